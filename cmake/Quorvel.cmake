@@ -1,0 +1,57 @@
+# Shared settings of both configurations.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(QUORVEL_WINDOWS ON)
+  set(QUORVEL_NATIVE OFF)
+else()
+  set(QUORVEL_WINDOWS OFF)
+  set(QUORVEL_NATIVE ON)
+endif()
+
+if(QUORVEL_WINDOWS)
+  # ANSI texts in code page 1252 (the programs' German captions), self-contained executables.
+  add_compile_options(-finput-charset=UTF-8 $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP1252>
+                      -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
+
+  find_package(ZLIB REQUIRED)
+  set(QUORVEL_DEPS "$ENV{QUORVEL_DEPS}")
+  if(NOT QUORVEL_DEPS)
+    set(QUORVEL_DEPS /var/cache/quorvel-deps)
+  endif()
+  add_library(quorvel_jpeg STATIC IMPORTED GLOBAL)
+  set_target_properties(quorvel_jpeg PROPERTIES
+    IMPORTED_LOCATION ${QUORVEL_DEPS}/libjpeg-mingw/lib/libjpeg.a
+    INTERFACE_INCLUDE_DIRECTORIES ${QUORVEL_DEPS}/libjpeg-mingw/include)
+
+  # GoogleTest from Debian's sources, built with the same toolchain.
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  option(QUORVEL_SANITIZE "Build the native tests with ASan and UBSan" ON)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  if(QUORVEL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+  find_package(ZLIB REQUIRED)
+  find_package(GTest REQUIRED)
+endif()
+
+include(GoogleTest)
+
+# quorvel_add_test(name SOURCES ... LIBS ...): one gtest executable, its cases registered with CTest.
+function(quorvel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(QUORVEL_WINDOWS)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
+    target_link_options(${name} PRIVATE -mconsole)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 300)
+endfunction()

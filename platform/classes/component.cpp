@@ -1,0 +1,146 @@
+#include "classes/component.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "classes/publish.h"
+#include "rtl/sysutils.h"
+
+namespace qv {
+
+QV_BEGIN_CLASS(TComponent, TPersistent)
+  p.Str("Name", &TComponent::Name, &TComponent::SetName);
+  p.Int("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+QV_END_CLASS
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+void TComponent::BeforeDestruction() { Destroying_(); }
+
+void TComponent::Destroying_() {
+  if (state_ & csDestroying) return;
+  state_ |= csDestroying;
+  for (TComponent* c : components_) c->Destroying_();
+}
+
+TComponent::~TComponent() {
+  Destroying_();
+  // Tell everyone who asked that this component goes away.
+  while (!freeNotifies_.empty()) {
+    TComponent* c = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    c->RemoveNotification(this);
+    c->Notification(this, TOperation::opRemove);
+  }
+  DestroyComponents();
+  if (owner_) owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  // Owned components are freed last-inserted first; each removes itself from the list.
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    Remove(c);
+    Free(c);
+  }
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (name_ == NewName) return;
+  if (!NewName.empty()) {
+    bool valid = (std::isalpha(static_cast<unsigned char>(NewName[0])) || NewName[0] == '_');
+    for (char ch : NewName)
+      if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_')) valid = false;
+    if (!valid) throw EComponentError(Format(SInvalidName, {NewName}));
+    if (owner_) {
+      TComponent* other = owner_->FindComponent(NewName);
+      if (other && other != this) throw EComponentError(Format(SDuplicateName, {NewName}));
+    }
+  }
+  name_ = NewName;
+}
+
+int TComponent::ComponentIndex() const {
+  if (!owner_) return -1;
+  auto& v = owner_->components_;
+  auto it = std::find(v.begin(), v.end(), this);
+  return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+}
+
+TComponent* TComponent::FindComponent(const std::string& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::SetLoadingState(bool on) {
+  if (on)
+    state_ |= csLoading | csReading;
+  else
+    state_ &= ~(csLoading | csReading);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (!AComponent->name_.empty()) {
+    TComponent* other = FindComponent(AComponent->name_);
+    if (other && other != AComponent)
+      throw EComponentError(Format(SDuplicateName, {AComponent->name_}));
+  }
+  if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
+  Insert(AComponent);
+  // Every component of the owner, and the owner itself, hears of the newcomer.
+  Notification(AComponent, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (AComponent->owner_ != this) return;
+  Notification(AComponent, TOperation::opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* c) {
+  components_.push_back(c);
+  c->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* c) {
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) components_.erase(it);
+  c->owner_ = nullptr;
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == TOperation::opRemove) RemoveNotification(AComponent);
+  // Walk over a snapshot: a handler may free or insert components.
+  std::vector<TComponent*> snapshot = components_;
+  for (TComponent* c : snapshot) {
+    if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
+    if (c != AComponent) c->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+    freeNotifies_.push_back(AComponent);
+  if (std::find(AComponent->freeNotifies_.begin(), AComponent->freeNotifies_.end(), this) ==
+      AComponent->freeNotifies_.end())
+    AComponent->freeNotifies_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  RemoveNotification(AComponent);
+  if (AComponent) AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* c) {
+  auto it = std::find(freeNotifies_.begin(), freeNotifies_.end(), c);
+  if (it != freeNotifies_.end()) freeNotifies_.erase(it);
+}
+
+void TComponent::Loaded() { state_ &= ~csLoading; }
+
+}  // namespace qv

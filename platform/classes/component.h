@@ -1,0 +1,81 @@
+// TComponent: ownership, names, ordered components, loading state and notifications.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "classes/object.h"
+
+namespace qv {
+
+enum class TOperation { opInsert, opRemove };
+
+// ComponentState flags.
+enum : uint32_t {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csDestroying = 1u << 2,
+  csDesigning = 1u << 3,  // never set: there is no designer
+  csFreeNotification = 1u << 4,
+};
+
+class TComponent : public TPersistent {
+  QV_CLASS(TComponent)
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  void BeforeDestruction() override;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  // Raises EComponentError when a sibling already has the name (compared without case).
+  virtual void SetName(const std::string& NewName);
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t v) { tag_ = v; }
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int i) const { return components_.at(static_cast<size_t>(i)); }
+  int ComponentIndex() const;
+  TComponent* FindComponent(const std::string& AName) const;
+  template <class T>
+  T* Find(const std::string& AName) const { return dynamic_cast<T*>(FindComponent(AName)); }
+
+  uint32_t ComponentState() const { return state_; }
+  bool Loading() const { return (state_ & csLoading) != 0; }
+  bool Destroying() const { return (state_ & csDestroying) != 0; }
+  void SetLoadingState(bool on);  // used by the layout reader (csLoading + csReading)
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void DestroyComponents();
+
+  // Asks AComponent to tell this one (opRemove) when it is freed, also across owners.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  virtual void Loaded();
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Streaming children: the components written under this one in a layout.
+  virtual void SetParentComponent(TComponent* Value) {}
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual bool HasParent() const { return false; }
+
+  TPersistent* GetOwner() override { return owner_; }
+
+ protected:
+  virtual void Destroying_();  // marks csDestroying on this and owned components
+
+ private:
+  void Insert(TComponent* c);
+  void Remove(TComponent* c);
+  void RemoveNotification(TComponent* c);
+
+  TComponent* owner_ = nullptr;
+  std::string name_;
+  intptr_t tag_ = 0;
+  uint32_t state_ = 0;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+};
+
+}  // namespace qv

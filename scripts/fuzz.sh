@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the native build for a bounded time (seconds, default 60)
+# on the seed corpus that the native tests wrote into build-native/fuzz-seeds/<target>/.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+secs=${1:-60}
+status=0
+shopt -s nullglob
+for bin in "$top"/build-native/fuzz/fuzz_*; do
+  name=$(basename "$bin")
+  corpus="$top/build-native/fuzz-corpus/$name"
+  mkdir -p "$corpus"
+  seeds="$top/build-native/fuzz-seeds/$name"
+  [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null
+  echo "fuzz: $name for ${secs}s"
+  if ! "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+        "$corpus" > "$top/build-native/$name.log" 2>&1; then
+    echo "fuzz: $name FAILED"; tail -40 "$top/build-native/$name.log"; status=1
+  fi
+done
+exit $status

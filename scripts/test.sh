@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both configurations and runs every test:
+# the Windows tests under Wine on a private Xvfb display, the native tests under the
+# sanitizers, then each fuzz target for a bounded time.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/setup.sh"
+bash "$top/scripts/build.sh" --native
+
+status=0
+echo "== native tests (ASan, UBSan)"
+( cd "$top/build-native" && ctest --output-on-failure -j"$(nproc)" ) || status=1
+
+if [ -x "$top/scripts/fuzz.sh" ]; then
+  echo "== fuzzing"
+  bash "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}" || status=1
+fi
+
+echo "== Windows tests under Wine"
+# shellcheck source=/dev/null
+. "$top/tests/support/test-env.sh"
+quorvel_env_start
+trap quorvel_env_stop EXIT
+( cd "$top/build" && ctest --output-on-failure -j"$(nproc)" ) || status=1
+exit $status
