@@ -44,6 +44,8 @@ inline constexpr const char* SNoCanvasHandle = "Leinwand/Bild erlaubt kein Zeich
 inline constexpr const char* SOutOfResources = "Nicht genügend Systemressourcen";
 inline constexpr const char* SMenuIndexError = "Menüindex außerhalb des gültigen Bereichs";
 inline constexpr const char* SOSError = "Systemfehler. Code: %d.\r\n%s";
+inline constexpr const char* SDateEncodeError = "Ungültiges Argument für Datumskodierung";
+inline constexpr const char* STimeEncodeError = "Ungültiges Argument für Zeitkodierung";
 inline constexpr const char* SUnkOSError = "Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen";
 
 }  // namespace qv

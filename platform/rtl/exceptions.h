@@ -42,10 +42,18 @@ QV_EXCEPTION(EInvalidGraphic, Exception)
 QV_EXCEPTION(EInvalidGraphicOperation, Exception)
 QV_EXCEPTION(EOutOfResources, Exception)
 QV_EXCEPTION(EComponentError, Exception)
-QV_EXCEPTION(EOSError, Exception)
 QV_EXCEPTION(EThread, Exception)
 QV_EXCEPTION(EMenuError, Exception)
 
 #undef QV_EXCEPTION
+
+// A failed system call, with the system's error code.
+class EOSError : public Exception {
+ public:
+  explicit EOSError(std::string message, unsigned long code = 0)
+      : Exception(std::move(message)), ErrorCode(code) {}
+  const char* ClassName() const override { return "EOSError"; }
+  unsigned long ErrorCode;
+};
 
 }  // namespace qv

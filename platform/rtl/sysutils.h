@@ -89,6 +89,7 @@ struct TSearchRec {
   int64_t Size = 0;
   uint32_t Attr = 0;
   void* FindHandle = nullptr;
+  uint32_t ExcludeAttr = 0;  // attributes the search skips
 };
 enum : uint32_t { faReadOnly = 1, faHidden = 2, faSysFile = 4, faDirectory = 0x10, faArchive = 0x20, faAnyFile = 0x3F };
 int FindFirst(const std::string& pattern, uint32_t attr, TSearchRec& rec);  // 0 on success
