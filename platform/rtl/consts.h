@@ -14,6 +14,7 @@ inline constexpr const char* SIniFileWriteError = "nach %s kann nicht geschriebe
 inline constexpr const char* SReadError = "Stream-Read-Fehler";
 inline constexpr const char* SWriteError = "Stream-Write-Fehler";
 inline constexpr const char* SInvalidImage = "Ungültiges Stream-Format";
+inline constexpr const char* SCantWriteResourceStream = "In einen Ressourcen-Stream kann nicht geschrieben werden";
 inline constexpr const char* SResNotFound = "Ressource %s wurde nicht gefunden";
 inline constexpr const char* SInvalidBitmap = "Bitmap ist ungültig";
 inline constexpr const char* SInvalidGraphic = "Ungültiges Grafikformat";

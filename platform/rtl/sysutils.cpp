@@ -481,6 +481,12 @@ int AnsiCompareText(const std::string& a, const std::string& b) {
          2;
 }
 
+int AnsiCompareStr(const std::string& a, const std::string& b) {
+  return CompareStringA(LOCALE_USER_DEFAULT, 0, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) -
+         2;
+}
+
 int Pos(const std::string& sub, const std::string& s) {
   if (sub.empty()) return 0;
   size_t p = s.find(sub);

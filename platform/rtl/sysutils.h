@@ -59,7 +59,8 @@ std::string AnsiLowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);  // ASCII case-insensitive
 int CompareText(const std::string& a, const std::string& b);
 int CompareStr(const std::string& a, const std::string& b);
-int AnsiCompareText(const std::string& a, const std::string& b);
+int AnsiCompareText(const std::string& a, const std::string& b);  // the user locale's order
+int AnsiCompareStr(const std::string& a, const std::string& b);
 // 1-based position of sub in s, 0 when absent (as Pos); an empty sub is never found.
 int Pos(const std::string& sub, const std::string& s);
 std::string StringReplace(const std::string& s, const std::string& from, const std::string& to,
