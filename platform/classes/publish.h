@@ -13,48 +13,61 @@
 
 namespace qv {
 
+namespace detail {
+template <class S>
+struct SetterArg;
+template <class C, class A>
+struct SetterArg<void (C::*)(A)> {
+  using type = std::decay_t<A>;
+};
+}  // namespace detail
+
 template <class C>
 class TPublish {
  public:
   explicit TPublish(TClassInfo& ci) : ci_(ci) {}
   TClassInfo& Info() { return ci_; }
 
-  template <class V>
-  TPropInfo& Int(const char* name, V (C::*get)() const, void (C::*set)(V)) {
+  // Getter: any member function returning an integral or enum value (const or not);
+  // setter: a member function taking one such value, or nullptr for read-only.
+  template <class G, class S>
+  TPropInfo& Int(const char* name, G get, S set) {
     TPropInfo p;
     p.Name = name;
     p.Kind = TPropKind::Ordinal;
     p.GetOrd = [get](TObject* o) { return static_cast<int64_t>((static_cast<C*>(o)->*get)()); };
-    if (set) p.SetOrd = [set](TObject* o, int64_t v) { (static_cast<C*>(o)->*set)(static_cast<V>(v)); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      using V = typename detail::SetterArg<S>::type;
+      p.SetOrd = [set](TObject* o, int64_t v) { (static_cast<C*>(o)->*set)(static_cast<V>(v)); };
+    }
     return ci_.AddProp(std::move(p));
   }
-  template <class V>
-  TPropInfo& Int(const char* name, V (C::*get)() const, void (C::*set)(V), int64_t def) {
+  template <class G, class S>
+  TPropInfo& Int(const char* name, G get, S set, int64_t def) {
     TPropInfo& p = Int(name, get, set);
     p.HasDefault = true;
     p.Default = def;
     return p;
   }
   // Booleans are enumerations with the names False and True.
-  TPropInfo& Bool(const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
+  template <class G, class S>
+  TPropInfo& Bool(const char* name, G get, S set) {
     static const std::vector<std::string> names{"False", "True"};
     TPropInfo& p = Int(name, get, set);
     p.Kind = TPropKind::Enum;
     p.Names = &names;
     return p;
   }
-  template <class E>
-  TPropInfo& Enum(const char* name, const std::vector<std::string>& names, E (C::*get)() const,
-                  void (C::*set)(E)) {
+  template <class G, class S>
+  TPropInfo& Enum(const char* name, const std::vector<std::string>& names, G get, S set) {
     TPropInfo& p = Int(name, get, set);
     p.Kind = TPropKind::Enum;
     p.Names = &names;
     return p;
   }
   // Sets are bit masks: element i of names is bit i.
-  template <class S>
-  TPropInfo& Set(const char* name, const std::vector<std::string>& names, S (C::*get)() const,
-                 void (C::*set)(S)) {
+  template <class G, class S>
+  TPropInfo& Set(const char* name, const std::vector<std::string>& names, G get, S set) {
     TPropInfo& p = Int(name, get, set);
     p.Kind = TPropKind::Set;
     p.Names = &names;

@@ -1,0 +1,66 @@
+#include "gui/bitbtn.h"
+
+#include "classes/publish.h"
+
+namespace qv {
+
+static const std::vector<std::string> kLayoutNames{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+
+QV_BEGIN_CLASS(TBitBtn, TButton)
+  p.Obj("Glyph", &TBitBtn::Glyph);
+  p.Enum("Layout", kLayoutNames, &TBitBtn::Layout, &TBitBtn::SetLayout);
+  p.Int("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin);
+  p.Int("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs);
+  p.Int("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing);
+QV_END_CLASS
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), glyph_(new TBitmap), canvas_(new TCanvas) {}
+TBitBtn::~TBitBtn() = default;
+
+void TBitBtn::CreateParams(TCreateParams& p) {
+  TButton::CreateParams(p);
+  p.Style = (p.Style & ~(BS_PUSHBUTTON | BS_DEFPUSHBUTTON)) | BS_OWNERDRAW;
+}
+
+void TBitBtn::Dispatch(TMessage& m) {
+  if (m.Msg == CN_DRAWITEM) {
+    DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam));
+    m.Result = 1;
+    return;
+  }
+  TButton::Dispatch(m);
+}
+
+void TBitBtn::DrawItem(const DRAWITEMSTRUCT& dis) {
+  HDC dc = dis.hDC;
+  RECT r = dis.rcItem;
+  bool pressed = (dis.itemState & ODS_SELECTED) != 0;
+  bool focused = (dis.itemState & ODS_FOCUS) != 0;
+  UINT state = DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) | (!Enabled() ? DFCS_INACTIVE : 0);
+  DrawFrameControl(dc, &r, DFC_BUTTON, state);
+  canvas_->SetHandle(dc);
+  canvas_->Font()->Assign(Font());
+  canvas_->Brush()->SetStyle(bsClear);
+  std::string caption = GetText();
+  SIZE ts = canvas_->TextExtent(caption);
+  int gw = glyph_->Empty() ? 0 : glyph_->Width() / numGlyphs_, gh = glyph_->Empty() ? 0 : glyph_->Height();
+  int total = gw + (gw && !caption.empty() ? spacing_ : 0) + ts.cx;
+  int x = r.left + ((r.right - r.left) - total) / 2 + (pressed ? 1 : 0);
+  int y = r.top + ((r.bottom - r.top) - ts.cy) / 2 + (pressed ? 1 : 0);
+  if (gw) {
+    RECT gr{x, r.top + ((r.bottom - r.top) - gh) / 2, x + gw, r.top + ((r.bottom - r.top) - gh) / 2 + gh};
+    glyph_->SetTransparent(true);
+    canvas_->StretchDraw(gr, glyph_.get());
+    x += gw + spacing_;
+  }
+  if (!Enabled()) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  canvas_->TextOut(x, y, caption);
+  canvas_->SetHandle(nullptr);
+  if (focused) {
+    RECT fr = r;
+    InflateRect(&fr, -4, -4);
+    ::DrawFocusRect(dc, &fr);
+  }
+}
+
+}  // namespace qv

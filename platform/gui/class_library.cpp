@@ -1,0 +1,46 @@
+// Start-up and shut-down of the class library, run from the program's entry.
+#include "gui/bitbtn.h"
+#include "gui/button.h"
+#include "gui/check_box.h"
+#include "gui/combo_box.h"
+#include "gui/edit.h"
+#include "gui/forms.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/menus.h"
+#include "gui/panel.h"
+#include "gui/timer.h"
+#include "rtl/strings.h"
+
+#include <commctrl.h>
+
+namespace qv {
+
+void InitializeClassLibrary() {
+  static bool done = false;
+  if (!done) {
+    done = true;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    RegisterColorIdents();
+    RegisterControlClasses();
+    for (const TClassInfo* c :
+         {&TButton::StaticClass(), &TBitBtn::StaticClass(), &TCheckBox::StaticClass(), &TLabel::StaticClass(),
+          &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
+          &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
+          &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass()})
+      RegisterClass(*c);
+  }
+  if (!Screen) Screen = new TScreen(nullptr);
+  if (!Application) Application = new TApplication(nullptr);
+}
+
+void FinalizeClassLibrary() {
+  // Forms are owned by the application and go with it.
+  Free(Application);
+  Application = nullptr;
+  Free(Screen);
+  Screen = nullptr;
+}
+
+}  // namespace qv

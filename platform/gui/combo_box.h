@@ -1,0 +1,64 @@
+// Combo boxes on the system COMBOBOX class.
+#pragma once
+#include <memory>
+
+#include "gui/controls.h"
+#include "rtl/strings.h"
+
+namespace qv {
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TCustomComboBox : public TWinControl {
+  QV_CLASS(TCustomComboBox)
+ public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TStrings* Items() const { return items_.get(); }
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle v);
+  int ItemIndex() const;
+  void SetItemIndex(int v);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int v) { itemHeight_ = v; }
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int v) { dropDownCount_ = v; }
+  bool DroppedDown() const;
+  void SetDroppedDown(bool v);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool v);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v) { maxLength_ = v; }
+  void Dispatch(TMessage& Message) override;
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void InitializeWindow() override;
+  virtual void DrawItem(int Index, const RECT& Rect, UINT State) {}
+  virtual void Change();
+
+ private:
+  void ItemsChanged(TObject*);
+  void SyncItems();
+  std::unique_ptr<TStringList> items_;
+  TComboBoxStyle style_ = csDropDown;
+  int itemIndex_ = -1;
+  int itemHeight_ = 13;
+  int dropDownCount_ = 8;
+  bool sorted_ = false;
+  int maxLength_ = 0;
+};
+
+class TComboBox : public TCustomComboBox {
+  QV_CLASS(TComboBox)
+ public:
+  using TCustomComboBox::TCustomComboBox;
+};
+
+}  // namespace qv

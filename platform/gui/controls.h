@@ -1,0 +1,387 @@
+// Controls: TControl (windowless or windowed), TWinControl (owns a window), and the two
+// painting bases TGraphicControl (paints through its parent) and TCustomControl.
+//
+// Every message a control receives passes through its WindowProc, a replaceable and
+// comparable method pointer (by default the virtual WndProc). WndProc does the common
+// mouse and focus work and calls Dispatch, where each class handles the messages it knows
+// in a switch and passes the rest to its parent class's Dispatch; what nobody handles
+// reaches DefaultHandler (for windows: the saved window procedure).
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classes/component.h"
+#include "gui/graphics.h"
+#include "gui/messages.h"
+
+namespace qv {
+
+class TWinControl;
+class TPopupMenu;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+using TShiftState = uint32_t;
+enum : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+TShiftState KeysToShiftState(WPARAM keys);
+TShiftState KeyboardStateToShiftState();
+
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
+
+// ControlStyle
+enum : uint32_t {
+  csAcceptsControls = 1u << 0,
+  csCaptureMouse = 1u << 1,
+  csClickEvents = 1u << 3,
+  csFramed = 1u << 4,
+  csSetCaption = 1u << 5,
+  csOpaque = 1u << 6,
+  csDoubleClicks = 1u << 7,
+  csFixedWidth = 1u << 8,
+  csFixedHeight = 1u << 9,
+  csNoDesignVisible = 1u << 10,
+  csReplicatable = 1u << 11,
+  csNoStdEvents = 1u << 12,
+  csDisplayDragImage = 1u << 13,
+  csReflector = 1u << 14,
+  csActionClient = 1u << 15,
+  csMenuEvents = 1u << 16,
+  csNeedsBorderPaint = 1u << 17,
+  csParentBackground = 1u << 18,
+};
+// ControlState
+enum : uint32_t {
+  csLButtonDown = 1u << 0,
+  csClicked = 1u << 1,
+  csPalette = 1u << 2,
+  csReadingState = 1u << 3,
+  csAlignmentNeeded = 1u << 4,
+  csFocusing = 1u << 5,
+  csCreating = 1u << 6,
+  csPaintCopy = 1u << 7,
+  csCustomPaint = 1u << 8,
+  csDestroyingHandle = 1u << 9,
+  csDocking = 1u << 10,
+};
+
+class TControl : public TComponent {
+  QV_CLASS(TControl)
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Message handling.
+  TWndMethod WindowProc;
+  virtual void WndProc(TMessage& Message);
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+
+  // Position and size (parent's client coordinates; screen coordinates for forms).
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* AParent);
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  RECT BoundsRect() const { return RECT{left_, top_, left_ + width_, top_ + height_}; }
+  virtual RECT ClientRect();
+  int ClientWidth() { return ClientRect().right; }
+  int ClientHeight() { return ClientRect().bottom; }
+  virtual void SetClientWidth(int v);
+  virtual void SetClientHeight(int v);
+  POINT ClientOrigin();
+  POINT ClientToScreen(POINT p);
+  POINT ScreenToClient(POINT p);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void Show();
+  void Hide();
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool v);
+  virtual bool Showing() const;  // visible and every parent showing
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool v);
+  TFont* Font() const { return font_.get(); }
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool v);
+
+  std::string Caption() const { return GetText(); }
+  void SetCaption(const std::string& v) { SetText(v); }
+  std::string Text() const { return GetText(); }
+  void SetTextProp(const std::string& v) { SetText(v); }
+  virtual std::string GetText() const;
+  virtual void SetText(const std::string& v);
+
+  std::string Hint() const { return hint_; }
+  void SetHint(const std::string& v) { hint_ = v; }
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v) { showHint_ = v; }
+  bool ParentShowHint() const { return parentShowHint_; }
+  void SetParentShowHint(bool v) { parentShowHint_ = v; }
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign v);
+  uint32_t Anchors() const { return anchors_; }
+  void SetAnchors(uint32_t v) { anchors_ = v; }
+  bool AutoSize() const { return autoSize_; }
+  virtual void SetAutoSize(bool v);
+  int Cursor() const { return cursor_; }
+  void SetCursor(int v) { cursor_ = v; }
+  TBiDiMode BiDiMode() const { return bidiMode_; }
+  void SetBiDiMode(TBiDiMode v) { bidiMode_ = v; }
+  UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* v);
+  virtual TPopupMenu* GetPopupMenu() const { return popupMenu_; }
+  int TabOrder() const;
+  void SetTabOrder(int v);
+
+  uint32_t ControlStyle() const { return controlStyle_; }
+  void SetControlStyle(uint32_t v) { controlStyle_ = v; }
+  uint32_t ControlState() const { return controlState_; }
+  void SetControlState(uint32_t v) { controlState_ = v; }
+
+  virtual void Invalidate();
+  void Repaint();
+  virtual void Update();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  // Streaming parent.
+  void SetParentComponent(TComponent* Value) override;
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
+  void Loaded() override;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnResize;
+
+ protected:
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void Resize();
+  virtual void AdjustSize();
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight) { return false; }
+  virtual void FontChanged();
+  virtual void ColorChanged() {}
+  void InvalidateControl(bool IsVisible, bool IsOpaque);
+  // Updates the stored bounds without moving anything (a window reported its new place).
+  void UpdateBoundsRect(const RECT& r);
+
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  std::string text_;
+
+ private:
+  void DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift);
+  void DoMouseUp(TMessage& m, TMouseButton button);
+  void FontOnChange(TObject* Sender);
+
+  TWinControl* parent_ = nullptr;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TColor color_ = clWindow;
+  bool parentColor_ = false;
+  std::unique_ptr<TFont> font_;
+  bool parentFont_ = true;
+  std::string hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
+  TAlign align_ = alNone;
+  uint32_t anchors_ = 3;  // akLeft, akTop
+  bool autoSize_ = false;
+  int cursor_ = 0;
+  TBiDiMode bidiMode_ = bdLeftToRight;
+  TPopupMenu* popupMenu_ = nullptr;
+  uint32_t controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  uint32_t controlState_ = 0;
+  friend class TWinControl;
+};
+
+// Parameters of a window about to be created.
+struct TCreateParams {
+  std::string Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  void* Param = nullptr;
+  WNDCLASSA WindowClass{};
+  std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+  QV_CLASS(TWinControl)
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  HWND Handle();
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  void HandleNeeded();
+  void RecreateWnd();
+  HWND ParentWindow() const { return parentWindow_; }
+  void SetParentWindow(HWND v) { parentWindow_ = v; }
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int i) const { return controls_.at(static_cast<size_t>(i)); }
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  void Broadcast(TMessage& Message);
+  bool ContainsControl(TControl* Control) const;
+  TControl* ControlAtPos(POINT p, bool AllowDisabled);
+
+  virtual bool CanFocus();
+  virtual void SetFocus();
+  bool Focused();
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v);
+  // Children in tab order.
+  std::vector<TWinControl*> TabList() const;
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool v) { doubleBuffered_ = v; }
+  TBrush* Brush() const { return brush_.get(); }
+  void PaintTo(HDC DC, int X, int Y);
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  RECT ClientRect() override;
+  bool Showing() const override { return showing_; }
+  std::string GetText() const override;
+  void SetText(const std::string& v) override;
+  void Invalidate() override;
+  void Update() override;
+  void SetEnabled(bool v) override;
+
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+  // The control that owns a window made by this class library, or null.
+  static TWinControl* FindControl(HWND Handle);
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  // Makes this control's window class a copy of a system class (BUTTON, EDIT, ...) whose
+  // window procedure becomes the default handler.
+  void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  virtual void DestroyWnd();
+  virtual void DestroyHandle();
+  virtual void CreateHandle();
+  virtual void PaintWindow(HDC DC);
+  void PaintHandler(TMessage& Message);
+  void PaintControls(HDC DC, TControl* First);
+  virtual void UpdateShowing();
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Called once a new window exists, before it is shown: send stored state (text, font).
+  virtual void InitializeWindow() {}
+
+  WNDPROC DefWndProc = nullptr;
+  HWND handle_ = nullptr;
+  DWORD wndStyleExtra_ = 0;
+
+ private:
+  friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend class TControl;
+  bool IsControlMouseMsg(TMessage& m);
+  void ReflectNotification(TMessage& m, HWND child);
+  void UpdateBounds();
+  void SetZOrderFromList();
+
+  HWND parentWindow_ = nullptr;
+  std::vector<TControl*> controls_;
+  std::unique_ptr<TBrush> brush_;
+  bool tabStop_ = false;
+  bool showing_ = false;
+  bool doubleBuffered_ = false;
+  TControl* mouseControl_ = nullptr;
+  TControl* captureControl_ = nullptr;
+  std::vector<TWinControl*> tabList_;
+  friend class TCustomForm;
+};
+
+// A canvas for windowless controls: a DC of the parent window, clipped to the control.
+class TControlCanvas : public TCanvas {
+ public:
+  explicit TControlCanvas(TControl* c) : control_(c) {}
+  ~TControlCanvas() override { FreeHandle(); }
+  void FreeHandle();
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  TControl* control_;
+  HDC dc_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+class TGraphicControl : public TControl {
+  QV_CLASS(TGraphicControl)
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() const { return canvas_.get(); }
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  virtual void Paint() {}
+
+ private:
+  std::unique_ptr<TControlCanvas> canvas_;
+};
+
+class TCustomControl : public TWinControl {
+  QV_CLASS(TCustomControl)
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() const { return canvas_.get(); }
+
+ protected:
+  void PaintWindow(HDC DC) override;
+  virtual void Paint() {}
+
+ private:
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+// Registers the classes of this unit for stored layouts.
+void RegisterControlClasses();
+
+}  // namespace qv

@@ -1,0 +1,677 @@
+#include "gui/forms.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "classes/layout_reader.h"
+#include "classes/publish.h"
+#include "gui/exception_handler.h"
+#include "gui/menus.h"
+#include "rtl/sysutils.h"
+
+namespace qv {
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+const std::vector<std::string> kBorderStyleNames{"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const std::vector<std::string> kBorderIconNames{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
+const std::vector<std::string> kWindowStateNames{"wsNormal", "wsMinimized", "wsMaximized"};
+const std::vector<std::string> kFormStyleNames{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
+const std::vector<std::string> kPositionNames{"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                              "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
+                                              "poOwnerFormCenter"};
+
+TCustomForm* FormOfWindow(HWND h) {
+  while (h) {
+    if (auto* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(h))) return f;
+    h = GetParent(h);
+  }
+  return nullptr;
+}
+
+// Next control in tab order after Current inside Root (depth first), wrapping around.
+TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forward) {
+  std::vector<TWinControl*> order;
+  std::function<void(TWinControl*)> walk = [&](TWinControl* p) {
+    for (TWinControl* c : p->TabList()) {
+      order.push_back(c);
+      walk(c);
+    }
+  };
+  walk(Root);
+  if (order.empty()) return nullptr;
+  auto it = std::find(order.begin(), order.end(), Current);
+  size_t start = it == order.end() ? (Forward ? order.size() - 1 : 0) : static_cast<size_t>(it - order.begin());
+  for (size_t n = 1; n <= order.size(); ++n) {
+    size_t i = Forward ? (start + n) % order.size() : (start + order.size() - n) % order.size();
+    TWinControl* c = order[i];
+    if (c->TabStop() && c->CanFocus() && c->HandleAllocated() && IsWindowVisible(c->Handle())) return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TCustomForm
+
+QV_BEGIN_CLASS(TCustomForm, TWinControl)
+  p.Ref("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+  p.Set("BorderIcons", kBorderIconNames, &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons);
+  p.Enum("BorderStyle", kBorderStyleNames, &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle);
+  p.Int("BorderWidth", &TCustomForm::BorderWidth, &TCustomForm::SetBorderWidth);
+  p.Enum("FormStyle", kFormStyleNames, &TCustomForm::FormStyle, &TCustomForm::SetFormStyle);
+  p.Ref("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+  p.Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
+  p.Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+  p.Enum("Position", kPositionNames, &TCustomForm::Position, &TCustomForm::SetPosition);
+  p.Int("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+  p.Enum("WindowState", kWindowStateNames, &TCustomForm::WindowState, &TCustomForm::SetWindowState);
+  p.Bool("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll);
+  p.Event("OnActivate", &TCustomForm::OnActivate);
+  p.Event("OnClose", &TCustomForm::OnClose);
+  p.Event("OnCloseQuery", &TCustomForm::OnCloseQuery);
+  p.Event("OnCreate", &TCustomForm::OnCreate);
+  p.Event("OnDeactivate", &TCustomForm::OnDeactivate);
+  p.Event("OnDestroy", &TCustomForm::OnDestroy);
+  p.Event("OnHide", &TCustomForm::OnHide);
+  p.Event("OnPaint", &TCustomForm::OnPaint);
+  p.Event("OnShow", &TCustomForm::OnShow);
+QV_END_CLASS
+
+QV_SIMPLE_CLASS(TForm, TCustomForm)
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(new TCanvas) {
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetControlStyle(ControlStyle() | csAcceptsControls);
+  width_ = 320;
+  height_ = 240;
+  if (Screen) Screen->forms_.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (Screen) {
+    auto& v = Screen->forms_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+  }
+  if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
+}
+
+void TCustomForm::AfterConstruction() {
+  formState_ |= fsCreating;
+  ReadLayoutResource(this, UpperCase(ClassName()));
+  SetLoadingState(false);
+  formState_ &= ~fsCreating;
+  DoCreate();
+  if (Visible()) UpdateShowing();
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (!Destroying()) {
+    try {
+      DoDestroy();
+    } catch (const std::exception& e) {
+      if (Application) Application->HandleException(this, e);
+    }
+  }
+  TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() {
+  try {
+    OnCreate(this);
+  } catch (const std::exception& e) {
+    // As the class library does: a failing OnCreate is reported and creation goes on.
+    if (!Application) throw;
+    Application->HandleException(this, e);
+  }
+}
+
+void TCustomForm::DoDestroy() { OnDestroy(this); }
+void TCustomForm::DoShow() { OnShow(this); }
+void TCustomForm::DoHide() { OnHide(this); }
+void TCustomForm::DoClose(TCloseAction& Action) { OnClose(this, Action); }
+void TCustomForm::Paint() { OnPaint(this); }
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
+  if (v == borderStyle_) return;
+  borderStyle_ = v;
+  if (HandleAllocated() && !Loading()) RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(uint32_t v) {
+  if (v == borderIcons_) return;
+  borderIcons_ = v;
+  if (HandleAllocated() && !Loading()) RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  if (v == formStyle_) return;
+  formStyle_ = v;
+  if (HandleAllocated())
+    SetWindowPos(handle_, v == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TWindowState TCustomForm::WindowState() const {
+  if (handle_) {
+    if (IsIconic(handle_)) return wsMinimized;
+    if (IsZoomed(handle_)) return wsMaximized;
+    return wsNormal;
+  }
+  return windowState_;
+}
+
+void TCustomForm::SetWindowState(TWindowState v) {
+  windowState_ = v;
+  if (handle_ && Showing())
+    ShowWindow(handle_, v == wsMinimized ? SW_MINIMIZE : v == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* v) {
+  activeControl_ = v;
+  if (v && !Loading() && handle_ && IsWindowVisible(handle_) && v->CanFocus()) v->SetFocus();
+}
+
+void TCustomForm::SetClientWidth(int v) {
+  clientWidth_ = v;
+  if (!Loading()) ApplyClientSize();
+}
+
+void TCustomForm::SetClientHeight(int v) {
+  clientHeight_ = v;
+  if (!Loading()) ApplyClientSize();
+}
+
+void TCustomForm::ApplyClientSize() {
+  if (!handle_) return;
+  RECT cr;
+  GetClientRect(handle_, &cr);
+  int dw = clientWidth_ >= 0 ? clientWidth_ - cr.right : 0;
+  int dh = clientHeight_ >= 0 ? clientHeight_ - cr.bottom : 0;
+  if (dw || dh) SetBounds(left_, top_, width_ + dw, height_ + dh);
+}
+
+RECT TCustomForm::ClientRect() {
+  if (handle_) return TWinControl::ClientRect();
+  TCreateParams p;
+  CreateParams(p);
+  return RECT{0, 0, p.Width, p.Height};  // an estimate before the window exists
+}
+
+void TCustomForm::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  p.ExStyle = 0;
+  DWORD iconStyle = 0;
+  switch (borderStyle_) {
+    case bsNone:
+      p.Style |= WS_POPUP;
+      break;
+    case bsSingle:
+      p.Style |= WS_CAPTION | WS_BORDER;
+      break;
+    case bsSizeable:
+      p.Style |= WS_CAPTION | WS_THICKFRAME;
+      break;
+    case bsDialog:
+      p.Style |= WS_POPUP | WS_CAPTION;
+      p.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+    case bsToolWindow:
+      p.Style |= WS_CAPTION;
+      p.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeToolWin:
+      p.Style |= WS_CAPTION | WS_THICKFRAME;
+      p.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+  }
+  if (borderStyle_ != bsNone && (borderIcons_ & biSystemMenu)) {
+    iconStyle |= WS_SYSMENU;
+    if (borderStyle_ != bsDialog && borderStyle_ != bsToolWindow && borderStyle_ != bsSizeToolWin) {
+      if (borderIcons_ & biMinimize) iconStyle |= WS_MINIMIZEBOX;
+      if (borderIcons_ & biMaximize) iconStyle |= WS_MAXIMIZEBOX;
+    }
+    if (borderStyle_ == bsDialog && (borderIcons_ & biHelp)) p.ExStyle |= WS_EX_CONTEXTHELP;
+  }
+  p.Style |= iconStyle;
+  if (formStyle_ == fsStayOnTop) p.ExStyle |= WS_EX_TOPMOST;
+  p.WndParent = Application ? Application->Handle() : nullptr;
+  p.WindowClass.style = CS_DBLCLKS;
+  p.WindowClass.hIcon = Application ? Application->Icon() : nullptr;
+  // The stored client size decides the window size.
+  RECT r{0, 0, clientWidth_ >= 0 ? clientWidth_ : width_, clientHeight_ >= 0 ? clientHeight_ : height_};
+  if (clientWidth_ >= 0 || clientHeight_ >= 0) {
+    AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+    p.Width = clientWidth_ >= 0 ? r.right - r.left : width_;
+    p.Height = clientHeight_ >= 0 ? r.bottom - r.top : height_;
+  }
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  ApplyClientSize();
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  canvas_->Lock();
+  canvas_->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+}
+
+void TCustomForm::UpdateShowing() { TWinControl::UpdateShowing(); }
+
+void TCustomForm::SetWindowToMonitor() {
+  if (positioned_ || !handle_) return;
+  positioned_ = true;
+  RECT target{};
+  switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      target = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* main = Application ? Application->MainForm() : nullptr;
+      if (!main || main == this || !main->HandleAllocated()) {
+        target = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      } else {
+        GetWindowRect(main->Handle(), &target);
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  int x = target.left + ((target.right - target.left) - width_) / 2;
+  int y = target.top + ((target.bottom - target.top) - height_) / 2;
+  SetBounds(std::max(0, x), std::max(0, y), width_, height_);
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::BringToFront() {
+  if (handle_ && IsWindowVisible(handle_)) {
+    SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(handle_);
+  }
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (formState_ & fsModal) {
+    modalResult_ = 2;  // mrCancel
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else if (action == caHide) {
+    Hide();
+  } else if (action == caMinimize) {
+    SetWindowState(wsMinimized);
+  } else {
+    Release();
+  }
+}
+
+void TCustomForm::Release() {
+  if (handle_) PostMessageA(handle_, CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CM_SHOWINGCHANGED:
+      if (Showing()) {
+        try {
+          DoShow();
+        } catch (const std::exception& e) {
+          if (Application) Application->HandleException(this, e);
+        }
+        SetWindowToMonitor();
+        int cmd = windowState_ == wsMinimized ? SW_SHOWMINNOACTIVE
+                : windowState_ == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        ShowWindow(handle_, cmd);
+        if (Application && Application->MainForm() == this && Application->handle_ &&
+            !IsWindowVisible(Application->handle_))
+          ShowWindow(Application->handle_, SW_SHOWNOACTIVATE);
+      } else {
+        try {
+          DoHide();
+        } catch (const std::exception& e) {
+          if (Application) Application->HandleException(this, e);
+        }
+        ShowWindow(handle_, SW_HIDE);
+      }
+      return;
+    case WM_CLOSE:
+      Close();
+      return;
+    case WM_QUERYENDSESSION:
+      m.Result = CloseQuery() ? 1 : 0;
+      return;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
+        DefaultHandler(m);
+        return;
+      }
+      break;
+    case WM_ACTIVATE:
+      active_ = LOWORD(m.WParam) != WA_INACTIVE;
+      if (Screen && active_) Screen->activeForm_ = this;
+      DefaultHandler(m);
+      if (active_) {
+        OnActivate(this);
+        if (activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated())
+          ::SetFocus(activeControl_->Handle());
+      } else {
+        OnDeactivate(this);
+      }
+      return;
+    case CM_RELEASE:
+      Free(this);
+      return;
+    case WM_GETMINMAXINFO:
+    case WM_NCCREATE:
+      DefaultHandler(m);
+      return;
+  }
+  TWinControl::Dispatch(m);
+}
+
+// ---------------------------------------------------------------- dialogs seam
+
+namespace {
+int RealMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+  // Test harnesses can ask for message boxes to be recorded instead of shown.
+  if (const char* log = std::getenv("QUORVEL_DIALOG_LOG")) {
+    if (FILE* f = std::fopen(log, "ab")) {
+      std::fprintf(f, "%s\x1F%s\n", caption.c_str(), text.c_str());
+      std::fclose(f);
+    }
+    return IDOK;
+  }
+  return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+}
+
+bool RealBrowseForFolder(HWND owner, const std::string& title, std::string& folder) {
+  char display[MAX_PATH] = {0};
+  BROWSEINFOA bi{};
+  bi.hwndOwner = owner;
+  bi.pidlRoot = nullptr;  // the desktop
+  bi.pszDisplayName = display;
+  bi.lpszTitle = title.c_str();
+  bi.ulFlags = BIF_RETURNONLYFSDIRS;
+  LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
+  if (!pidl) return false;
+  char path[MAX_PATH] = {0};
+  bool ok = SHGetPathFromIDListA(pidl, path) != FALSE;
+  CoTaskMemFree(pidl);
+  if (ok) folder = path;
+  return ok;
+}
+}  // namespace
+
+TDialogSeam& Dialogs() {
+  static TDialogSeam seam{RealMessageBox, RealBrowseForFolder};
+  return seam;
+}
+
+void ResetDialogs() { Dialogs() = TDialogSeam{RealMessageBox, RealBrowseForFolder}; }
+
+// ---------------------------------------------------------------- TApplication
+
+QV_SIMPLE_CLASS(TApplication, TComponent)
+
+static void ApplicationExceptionHandler(TObject* Sender, const std::exception& E) {
+  if (Application) Application->HandleException(Sender, E);
+}
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  SetControlExceptionHandler(ApplicationExceptionHandler);
+  char path[MAX_PATH] = {0};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  title_ = ChangeFileExt(ExtractFileName(path), "");
+}
+
+TApplication::~TApplication() {
+  if (handle_) {
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+  if (icon_) DestroyIcon(icon_);
+  SetControlExceptionHandler(nullptr);
+}
+
+void TApplication::Initialize() { Handle(); }
+
+HWND TApplication::Handle() {
+  if (!handle_) {
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(inst, "TApplication", &wc)) {
+      wc.lpfnWndProc = AppWndProc;
+      wc.hInstance = inst;
+      wc.hIcon = Icon();
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      wc.lpszClassName = "TApplication";
+      RegisterClassA(&wc);
+    }
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExA(0, "TApplication", title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, inst, nullptr);
+    if (handle_) SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  return handle_;
+}
+
+HICON TApplication::Icon() {
+  if (!icon_) {
+    icon_ = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (!icon_) icon_ = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
+  }
+  return icon_;
+}
+
+void TApplication::SetTitle(const std::string& v) {
+  title_ = v;
+  if (handle_) SetWindowTextA(handle_, v.c_str());
+}
+
+void TApplication::FormCreated(TCustomForm* form) {
+  if (!mainForm_) {
+    form->HandleNeeded();
+    mainForm_ = form;
+  }
+}
+
+void TApplication::Run() {
+  if (mainForm_ && showMainForm_) mainForm_->SetVisible(true);
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+bool TApplication::ProcessMessage(MSG& msg) {
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_MENU) >= 0) {
+    LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    if (!(code & DLGC_WANTTAB)) {
+      if (TCustomForm* form = FormOfWindow(msg.hwnd)) {
+        TWinControl* current = TWinControl::FindControl(msg.hwnd);
+        if (TWinControl* next = NextInTabOrder(form, current, GetKeyState(VK_SHIFT) >= 0)) {
+          ::SetFocus(next->Handle());
+          return true;
+        }
+      }
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  if (!ProcessMessage(msg)) {
+    OnIdle(this);
+    if (!terminated_) WaitMessage();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::Minimize() {
+  if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+  if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_RESTORE);
+}
+
+void TApplication::HookMainWindow(const TMessageHook& Hook) {
+  if (std::find(hooks_.begin(), hooks_.end(), Hook) == hooks_.end()) hooks_.push_back(Hook);
+}
+
+void TApplication::UnhookMainWindow(const TMessageHook& Hook) {
+  auto it = std::find(hooks_.begin(), hooks_.end(), Hook);
+  if (it != hooks_.end()) hooks_.erase(it);
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E) {
+  if (dynamic_cast<const EAbort*>(&E)) return;
+  ShowException(E);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  std::string msg = E.what();
+  // The class library ends the shown text with a full stop.
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
+  HWND owner = nullptr;
+  if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->HandleAllocated()) owner = Screen->ActiveForm()->Handle();
+  Dialogs().MessageBox(owner ? owner : Handle(), msg, title_, MB_OK | MB_ICONSTOP);
+}
+
+LRESULT CALLBACK TApplication::AppWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+  if (!app) return DefWindowProcA(h, msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  try {
+    app->WndProcApp(m);
+  } catch (const std::exception& e) {
+    app->HandleException(app, e);
+  }
+  return m.Result;
+}
+
+void TApplication::WndProcApp(TMessage& m) {
+  // Hooks first, over a snapshot: a hook may unhook itself.
+  std::vector<TMessageHook> hooks = hooks_;
+  for (const TMessageHook& hook : hooks)
+    if (hook(m)) return;
+  switch (m.Msg) {
+    case WM_CLOSE:
+      if (mainForm_) mainForm_->Close();
+      return;
+    case WM_QUERYENDSESSION:
+      m.Result = 1;
+      return;
+    case WM_ENDSESSION:
+      if (m.WParam) Terminate();
+      return;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_MINIMIZE) {
+        Minimize();
+        return;
+      }
+      if ((m.WParam & 0xFFF0) == SC_RESTORE) {
+        Restore();
+        return;
+      }
+      break;
+  }
+  m.Result = DefWindowProcA(handle_, m.Msg, m.WParam, m.LParam);
+}
+
+// ---------------------------------------------------------------- TScreen
+
+QV_SIMPLE_CLASS(TScreen, TComponent)
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+RECT TScreen::WorkAreaRect() const {
+  RECT r{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+TFont* TScreen::MenuFont() {
+  if (!menuFont_) {
+    menuFont_ = std::make_unique<TFont>();
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof ncm;
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+      HFONT f = CreateFontIndirectA(&ncm.lfMenuFont);
+      menuFont_->SetHandle(f, true);
+    }
+  }
+  return menuFont_.get();
+}
+
+HCURSOR TScreen::Cursors(int index) const {
+  for (const auto& c : cursors_)
+    if (c.first == index) return c.second;
+  return LoadCursorA(nullptr, IDC_ARROW);
+}
+
+void TScreen::SetCursors(int index, HCURSOR cursor) {
+  for (auto& c : cursors_)
+    if (c.first == index) {
+      c.second = cursor;
+      return;
+    }
+  cursors_.emplace_back(index, cursor);
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#include "gui/utility_window.h"
+
+#include "gui/exception_handler.h"
+
+namespace qv {
+
+namespace {
+struct Binding {
+  TWndMethod method;
+};
+
+LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* b = reinterpret_cast<Binding*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+  if (!b) return DefWindowProcA(h, msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  // Copy the method: the handler may free the window (and the binding) it runs in.
+  TWndMethod method = b->method;
+  try {
+    method(m);
+  } catch (const std::exception& e) {
+    HandleControlException(nullptr, e);
+  }
+  return m.Result;
+}
+}  // namespace
+
+HWND AllocateHWnd(const TWndMethod& Method) {
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(inst, "TPUtilWindow", &wc)) {
+    wc.lpfnWndProc = UtilWndProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "TPUtilWindow";
+    RegisterClassA(&wc);
+  }
+  HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+  if (h) SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Binding{Method}));
+  return h;
+}
+
+void DeallocateHWnd(HWND Wnd) {
+  if (!Wnd) return;
+  auto* b = reinterpret_cast<Binding*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+  SetWindowLongPtrA(Wnd, GWLP_USERDATA, 0);
+  DestroyWindow(Wnd);
+  delete b;
+}
+
+}  // namespace qv
