@@ -58,7 +58,7 @@ std::map<std::string, const TClassInfo*>& ClassRegistry() {
 }
 }  // namespace
 
-void RegisterClass(const TClassInfo& cls) { ClassRegistry()[UpperCase(cls.Name)] = &cls; }
+void RegisterComponentClass(const TClassInfo& cls) { ClassRegistry()[UpperCase(cls.Name)] = &cls; }
 
 const TClassInfo* FindClass(const std::string& name) {
   auto& r = ClassRegistry();

@@ -9,6 +9,7 @@ QV_SIMPLE_CLASS(TButtonControl, TWinControl)
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(csSetCaption | csDoubleClicks);
+  SetParentColor(true);
 }
 
 void TButtonControl::Dispatch(TMessage& m) {

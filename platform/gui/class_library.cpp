@@ -29,7 +29,7 @@ void InitializeClassLibrary() {
           &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
           &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass()})
-      RegisterClass(*c);
+      RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);
   if (!Application) Application = new TApplication(nullptr);

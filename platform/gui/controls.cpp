@@ -1090,10 +1090,10 @@ void TCustomControl::PaintWindow(HDC DC) {
 }
 
 void RegisterControlClasses() {
-  RegisterClass(TControl::StaticClass());
-  RegisterClass(TWinControl::StaticClass());
-  RegisterClass(TGraphicControl::StaticClass());
-  RegisterClass(TCustomControl::StaticClass());
+  RegisterComponentClass(TControl::StaticClass());
+  RegisterComponentClass(TWinControl::StaticClass());
+  RegisterComponentClass(TGraphicControl::StaticClass());
+  RegisterComponentClass(TCustomControl::StaticClass());
 }
 
 }  // namespace qv

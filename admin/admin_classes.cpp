@@ -1,0 +1,15 @@
+#include "admin_classes.h"
+
+#include "compose_form.h"
+#include "info_form.h"
+#include "settings_form.h"
+
+namespace admin {
+
+void RegisterAdminClasses() {
+  qv::RegisterComponentClass(TForm1::StaticClass());
+  qv::RegisterComponentClass(TForm2::StaticClass());
+  qv::RegisterComponentClass(TForm4::StaticClass());
+}
+
+}  // namespace admin

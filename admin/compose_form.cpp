@@ -1,0 +1,108 @@
+#include "compose_form.h"
+
+#include <windows.h>
+
+#include "classes/publish.h"
+#include "machine_names.h"
+#include "rtl/ini_files.h"
+#include "rtl/sysutils.h"
+#include "settings_form.h"
+
+namespace admin {
+
+TForm1* Form1 = nullptr;
+
+QV_BEGIN_CLASS(TForm1, TForm)
+  p.Field("sLabel1", &TForm1::sLabel1);
+  p.Field("sLabel2", &TForm1::sLabel2);
+  p.Field("Memo1", &TForm1::Memo1);
+  p.Field("sBitBtn1", &TForm1::sBitBtn1);
+  p.Field("sCheckBox1", &TForm1::sCheckBox1);
+  p.Field("sCheckBox2", &TForm1::sCheckBox2);
+  p.Field("sCheckBox3", &TForm1::sCheckBox3);
+  p.Field("sEdit1", &TForm1::sEdit1);
+  p.Field("sBitBtn2", &TForm1::sBitBtn2);
+  p.Method("FormCreate", &TForm1::FormCreate);
+  p.Method("sCheckBox1MouseUp", &TForm1::sCheckBox1MouseUp);
+  p.Method("sCheckBox2MouseUp", &TForm1::sCheckBox2MouseUp);
+  p.Method("sCheckBox3MouseUp", &TForm1::sCheckBox3MouseUp);
+  p.Method("sBitBtn1Click", &TForm1::sBitBtn1Click);
+  p.Method("sBitBtn2Click", &TForm1::sBitBtn2Click);
+  p.Method("WriteLog", &TForm1::WriteLog);
+QV_END_CLASS
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm1::FormCreate(TObject*) {
+  StartDir = GetCurrentDir();
+  SharedDir = GetCurrentDir();
+  LogEnabled = false;
+  UserName = quorvel::CurrentUserName();
+  sLabel1->SetCaption(UserName);
+  ComputerName = quorvel::LocalComputerName();
+  sLabel2->SetCaption(ComputerName);
+}
+
+// The three boxes act like radio buttons on mouse-up; "An alle " needs no selection.
+void TForm1::SetRecipients(bool all, bool machines, bool users) {
+  sCheckBox1->SetChecked(all);
+  sCheckBox2->SetChecked(machines);
+  sCheckBox3->SetChecked(users);
+  sEdit1->SetEnabled(!all);
+}
+
+void TForm1::sCheckBox1MouseUp(TObject*, TMouseButton, TShiftState, int, int) { SetRecipients(true, false, false); }
+void TForm1::sCheckBox2MouseUp(TObject*, TMouseButton, TShiftState, int, int) { SetRecipients(false, true, false); }
+void TForm1::sCheckBox3MouseUp(TObject*, TMouseButton, TShiftState, int, int) { SetRecipients(false, false, true); }
+
+void TForm1::sBitBtn2Click(TObject*) { Form2->Show(); }
+
+void TForm1::sBitBtn1Click(TObject*) {
+  std::string all = sCheckBox1->Checked() ? "1" : "0";
+  std::string machine = sCheckBox2->Checked() ? "1" : "0";
+  std::string user = sCheckBox3->Checked() ? "1" : "0";
+
+  {
+    TIniFile ini(SharedDir + "\\QUORVEL.INI");
+    ini.WriteString("SET", "TIME", Form2->sComboBox1->Text());
+    ini.WriteString("SET", "SENDER", sLabel1->Caption());
+    TDateTime now = Now();
+    ini.WriteString("SET", "DATETIME", DateToStr(now) + " " + TimeToStr(now));
+    ini.WriteString("SET", "RECEIVE_ALL", all);
+    ini.WriteString("SET", "RECEIVE_MACHINE", machine);
+    ini.WriteString("SET", "RECEIVE_USER", user);
+    ini.WriteString("SET", "SELECTION", sEdit1->Text());
+  }
+
+  Memo1->Lines()->SaveToFile(SharedDir + "\\QUORVEL.TXT");
+
+  if (LogEnabled) {
+    TDateTime now = Now();
+    LogLine = DateToStr(now) + " " + TimeToStr(now) + ": Nachricht gesendet";
+    WriteLog();
+    now = Now();
+    LogLine = DateToStr(now) + " " + TimeToStr(now) + ": Absender: " + sLabel1->Caption();
+    WriteLog();
+    TStrings* lines = Memo1->Lines();
+    int count = lines->Count();
+    for (int i = 0; i < count; ++i) {
+      LogLine = "Nachricht: " + lines->Get(i);
+      WriteLog();
+    }
+  }
+}
+
+void TForm1::WriteLog() {
+  if (!LogEnabled) return;
+  // Failures here are ignored: the line is lost, nothing is shown.
+  std::string path = StartDir + "\\Quorvel.LOG";
+  HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  std::string line = LogLine + "\r\n";
+  DWORD written = 0;
+  WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
+}  // namespace admin

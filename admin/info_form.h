@@ -1,0 +1,30 @@
+// The Info form: a picture with the program's name, opened from the settings form.
+#pragma once
+#include "gui/button.h"
+#include "gui/forms.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+
+namespace admin {
+
+using namespace qv;
+
+class TForm4 : public TForm {
+  QV_CLASS(TForm4)
+ public:
+  explicit TForm4(TComponent* AOwner);
+
+  TPanel* Panel1 = nullptr;
+  TImage* Image1 = nullptr;
+  TLabel* DCRSimpleLabel1 = nullptr;
+  TLabel* DCRSimpleLabel2 = nullptr;
+  TLabel* DCRSimpleLabel3 = nullptr;
+  TButton* sButton1 = nullptr;
+
+  void sButton1Click(TObject* Sender);  // "OK"
+};
+
+extern TForm4* Form4;
+
+}  // namespace admin

@@ -1,0 +1,14 @@
+// The logged-on user's name and the computer's name, as both programs show and compare them.
+#pragma once
+#include <string>
+
+namespace quorvel {
+
+// GetUserNameA into a buffer of 16 characters: a name of 16 or more characters does not
+// fit and gives the empty string, as does any failure.
+std::string CurrentUserName();
+// GetComputerNameA into a buffer of 20 bytes with the size argument 16; the text up to the
+// first zero byte, the empty string on failure.
+std::string LocalComputerName();
+
+}  // namespace quorvel

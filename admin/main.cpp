@@ -1,0 +1,24 @@
+// QuorvelAdmin: composes messages and drops them into the shared folder.
+#include <windows.h>
+
+#include "admin_classes.h"
+#include "compose_form.h"
+#include "info_form.h"
+#include "settings_form.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  qv::InitializeClassLibrary();
+  admin::RegisterAdminClasses();
+  try {
+    qv::Application->Initialize();
+    qv::Application->SetTitle("Quorvel - Admin");
+    qv::Application->CreateForm(admin::Form1);
+    qv::Application->CreateForm(admin::Form2);
+    qv::Application->CreateForm(admin::Form4);
+    qv::Application->Run();
+  } catch (const std::exception& e) {
+    qv::Application->ShowException(e);
+  }
+  qv::FinalizeClassLibrary();
+  return 0;
+}
