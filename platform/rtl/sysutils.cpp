@@ -187,7 +187,7 @@ std::string FormatGeneral(double v, int prec, int expDigits) {
   DecimalDigits(v, prec, d, e);
   while (d.size() > 1 && d.back() == '0') d.pop_back();
   std::string r = v < 0 ? "-" : "";
-  if (e >= prec || e < -5) {
+  if (e >= prec || e < -4) {
     r += d[0];
     if (d.size() > 1) r += "." + d.substr(1);
     r += 'E';
@@ -629,14 +629,16 @@ std::string ExpandFileName(const std::string& path) {
 std::string GetCurrentDir() {
   char buf[MAX_PATH];
   DWORD len = GetCurrentDirectoryA(MAX_PATH, buf);
-  if (len == 0) return std::string();
-  if (len < MAX_PATH) return std::string(buf, len);
-  // Longer than the buffer: the call filled nothing and told the size it needs.
-  std::string big(len, '\0');
-  len = GetCurrentDirectoryA(static_cast<DWORD>(big.size()), big.data());
-  if (len == 0 || len >= big.size()) return std::string();
-  big.resize(len);
-  return big;
+  if (len > 0 && len < MAX_PATH) return std::string(buf, len);
+  // Longer than the buffer: the ANSI call either asks for more room or refuses outright;
+  // the wide call has no such limit.
+  std::wstring wide(32768, L'\0');
+  DWORD wlen = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+  if (wlen == 0 || wlen >= wide.size()) return std::string();
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), nullptr, 0, nullptr, nullptr);
+  std::string r(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), r.data(), n, nullptr, nullptr);
+  return r;
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }
