@@ -338,8 +338,6 @@ std::string Format(const std::string& fmt, const std::vector<TVarRec>& args) {
     }
     if (i >= n) FormatError(fmt);
     const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[i])));
-    const bool upperHex = fmt[i] == 'X' || fmt[i] == 'x';
-    (void)upperHex;
     ++i;
     if (std::string("sduxfgenp").find(type) == std::string::npos) FormatError(fmt);
     if (argIndex >= args.size()) throw EConvertError(Format(SArgumentMissing, {fmt}));
@@ -570,7 +568,6 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
-// For units that include windows.h before this header (DeleteFile is then DeleteFileA).
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 std::string ExtractFilePath(const std::string& path) {
