@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,10 +143,12 @@ bool TryStrToFloat(const std::string& s, double& value) {
     if (expDigits == 0) return false;
   }
   if (i != end) return false;
-  const std::string text = s.substr(start, end - start);
-  char* stop = nullptr;
-  double v = std::strtod(text.c_str(), &stop);
-  if (stop != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  // from_chars knows no leading "+" and ignores the C locale's decimal separator.
+  size_t numStart = start;
+  if (s[numStart] == '+') ++numStart;
+  double v = 0;
+  const auto res = std::from_chars(s.data() + numStart, s.data() + end, v);
+  if (res.ec != std::errc() || res.ptr != s.data() + end || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
@@ -164,7 +167,8 @@ void DecimalDigits(double v, int prec, std::string& digits, int& exponent) {
   if (prec < 1) prec = 1;
   if (prec > 18) prec = 18;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", prec - 1, std::fabs(v));
+  const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, prec - 1);
+  *res.ptr = '\0';
   digits.clear();
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
@@ -235,8 +239,8 @@ std::string FormatFixed(double v, int prec, bool thousands) {
   prec = std::clamp(prec, 0, 18);
   if (std::fabs(v) >= 1e18) return FormatGeneral(v, 15, 0);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", prec, std::fabs(v));
-  std::string s = buf;
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, prec);
+  std::string s(buf, res.ptr);
   bool allZero = s.find_first_not_of("0.") == std::string::npos;
   if (thousands) {
     size_t dot = s.find('.');

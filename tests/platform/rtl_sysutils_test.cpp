@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -187,6 +188,21 @@ TEST(RtlStrToFloat, PointWhateverTheLocale) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'1,5' ist kein gültiger Gleitkommawert");
   }
+}
+
+TEST(RtlStrToFloat, IgnoresTheCLocale) {
+  const std::string old = setlocale(LC_NUMERIC, nullptr);
+  if (!setlocale(LC_NUMERIC, "German_Germany.1252") && !setlocale(LC_NUMERIC, "German"))
+    GTEST_SKIP() << "no German C locale";
+  double v = 0;
+  const bool ok = TryStrToFloat("1.5", v);
+  const std::string fixed = Format("%.2f", {2.25});
+  const std::string general = FloatToStr(0.5);
+  setlocale(LC_NUMERIC, old.c_str());
+  EXPECT_TRUE(ok);
+  EXPECT_DOUBLE_EQ(v, 1.5);
+  EXPECT_EQ(fixed, "2.25");
+  EXPECT_EQ(general, "0.5");
 }
 
 TEST(RtlFloatToStr, GeneralFormat) {
