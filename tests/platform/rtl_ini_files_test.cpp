@@ -82,6 +82,19 @@ TEST(RtlIniFile, TypedValuesAndSections) {
   ini.UpdateFile();
 }
 
+TEST(RtlIniFile, ReadSectionsBeyondOneBuffer) {
+  qv_test::TempDir dir;
+  const std::string name = dir.File("many.ini");
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "[SECTION_" + IntToStr(10000 + i) + "]\r\nK=v\r\n";
+  qv_test::TempDir::WriteAll(name, text);  // about 30000 bytes of section names
+  TIniFile ini(name);
+  TStringList list;
+  ini.ReadSections(&list);
+  ASSERT_EQ(list.Count(), 2000);
+  EXPECT_EQ(list.Get(1999), "SECTION_11999");
+}
+
 TEST(RtlIniFile, FailedWriteNamesTheFile) {
   qv_test::TempDir dir;
   const std::string name = dir.File("missing\\QUORVEL.INI");

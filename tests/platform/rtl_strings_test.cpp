@@ -153,6 +153,9 @@ TEST(RtlStringList, CommaText) {
   EXPECT_EQ(Lines(list), (V{"x", "y", "z"}));
   list.SetCommaText("\"open");
   EXPECT_EQ(Lines(list), (V{"open"}));
+  // A zero byte inside the text neither stalls the split nor swallows the rest.
+  list.SetCommaText(std::string("a\0b", 3));
+  EXPECT_EQ(Lines(list), (V{"a", "b"}));
 }
 
 TEST(RtlStringList, NamesAndValues) {
