@@ -259,13 +259,8 @@ TComponent* TControl::GetParentComponent() const { return parent_; }
 void TControl::Loaded() {
   TComponent::Loaded();
   if (parent_) {
-    if (parentFont_) {
-      font_->Assign(parent_->Font());
-      parentFont_ = true;
-    }
-    if (parentColor_) {
-      color_ = parent_->Color();
-    }
+    if (parentFont_) Perform(CM_PARENTFONTCHANGED);
+    if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
   }
   AdjustSize();
 }
@@ -683,13 +678,8 @@ void TWinControl::InsertControl(TControl* c) {
     tabList_.push_back(w);
     if (handle_) w->UpdateShowing();
   }
-  if (c->parentFont_) {
-    c->font_->Assign(Font());
-    c->parentFont_ = true;
-  }
-  if (c->parentColor_) {
-    c->color_ = Color();
-  }
+  if (c->parentFont_) c->Perform(CM_PARENTFONTCHANGED);
+  if (c->parentColor_) c->Perform(CM_PARENTCOLORCHANGED);
   c->Invalidate();
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(c), 1);
 }
