@@ -137,17 +137,17 @@ void TControl::Dispatch(TMessage& m) {
       DefaultHandler(m);
       if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
       if (m.Msg == WM_LBUTTONDBLCLK && (controlStyle_ & csDoubleClicks)) DblClick();
-      DoMouseDown(m, mbLeft, m.Msg == WM_LBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbLeft, m.Msg == WM_LBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
       DefaultHandler(m);
-      DoMouseDown(m, mbRight, m.Msg == WM_RBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbRight, m.Msg == WM_RBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
       DefaultHandler(m);
-      DoMouseDown(m, mbMiddle, m.Msg == WM_MBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbMiddle, m.Msg == WM_MBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_LBUTTONUP: {
       DefaultHandler(m);
