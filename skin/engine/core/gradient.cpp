@@ -100,6 +100,8 @@ struct Ramp {
     return 0xFF000000u | (uint32_t(RoundByte(r)) << 16) | (uint32_t(RoundByte(g)) << 8) | RoundByte(b);
   }
   void Step() { r += dr; g += dg; b += db; }
+  // Rows above the picture are not visited one by one.
+  void Skip(int64_t k) { r += dr * float(k); g += dg * float(k); b += db * float(k); }
 };
 
 inline uint32_t Solid(uint32_t c) { return 0xFF000000u | ExchangeRedBlue(c & 0x00FFFFFFu); }
@@ -128,14 +130,14 @@ void VerticalBands(const PixelView& bmp, const PixRect& r, const TsGradArray& st
     int64_t e = last ? lastRow : std::min<int64_t>((h + offset) * st.Percent / 100 + s, lastRow);
     if (e - s <= 0) continue;
     const int64_t n = e - s;
+    const int64_t first = std::max<int64_t>(s, 0);  // e <= lastRow < bmp.Height
     if (st.Color1 == st.Color2) {
       const uint32_t p = Solid(st.Color1);
-      for (int64_t y = s; y <= e; ++y)
-        if (y >= 0 && y < bmp.Height) row(int32_t(y), p);
+      for (int64_t y = first; y <= e; ++y) row(int32_t(y), p);
     } else {
       Ramp ramp(st.Color1, st.Color2, n);
-      for (int64_t y = s; y <= e; ++y, ramp.Step())
-        if (y >= 0 && y < bmp.Height) row(int32_t(y), ramp.Pixel());
+      if (first > s) ramp.Skip(first - s);
+      for (int64_t y = first; y <= e; ++y, ramp.Step()) row(int32_t(y), ramp.Pixel());
     }
     s = e;
   }
