@@ -522,3 +522,81 @@ TEST(DrawBitmap32, ReflectionFadesBelow) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The per-frame blends against their per-pixel formulas on random pixels, for widths that
+// are and are not multiples of four.
+TEST(FrameBlends, MatchPerPixelFormulas) {
+  auto ch = [](uint32_t v, int k) { return int((v >> (8 * k)) & 255); };
+  for (int w : {1 + 1, 4, 7, 13, 33}) {
+    test::Pic a(w, 3, 0), b(w, 3, 0), d0(w, 3, 0);
+    a.Pattern(1);
+    b.Pattern(2);
+    d0.Pattern(3);
+    for (uint8_t weight : {0, 1, 100, 254, 255}) {
+      test::Pic d = d0;
+      BlendBitmapsEqualSize(d.View(), a.View(), weight);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t want = 0;
+          for (int k = 0; k < 4; ++k)
+            want |= uint32_t((ch(d0(x, y), k) * weight + ch(a(x, y), k) * (255 - weight) + 127) >> 8) << (8 * k);
+          ASSERT_EQ(d(x, y), want) << w << " " << int(weight);
+        }
+    }
+    for (uint16_t weight : {0, 77, 256}) {
+      test::Pic d = d0;
+      CrossFadeBitmaps(d.View(), a.View(), b.View(), nullptr, weight);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t want = d0(x, y) & 0xFF000000u;
+          for (int k = 0; k < 3; ++k)
+            want |= uint32_t((weight * (ch(a(x, y), k) - ch(b(x, y), k)) + ch(b(x, y), k) * 256) >> 8) << (8 * k);
+          ASSERT_EQ(d(x, y), want) << w << " " << weight;
+        }
+    }
+    {
+      test::Pic d = d0;
+      DrawAlphaBitmap({0, 0, w, 3}, {0, 0, w, 3}, d.View(), a.View(), BgPixels{}, false);
+      test::Pic e = d0;
+      DrawBitmap32({0, 0, w, 3}, {0, 0, w, 3}, e.View(), a.View(), BgPixels{}, false, kClNone, 0, false);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint32_t s = a(x, y), dp = d0(x, y);
+          const int al = ch(s, 3), da = ch(dp, 3);
+          uint32_t colour = 0;
+          for (int k = 0; k < 3; ++k) colour |= uint32_t(((ch(s, k) - ch(dp, k)) * al + ch(dp, k) * 256) >> 8) << (8 * k);
+          ASSERT_EQ(d(x, y), colour | (uint32_t(da + al * (255 - da) / 255) << 24)) << w;
+          ASSERT_EQ(e(x, y), colour | (dp & 0xFF000000u)) << w;
+        }
+    }
+  }
+}
+
+TEST(FrameBlends, PictureOntoItself) {
+  test::Pic p(9, 3, 0);
+  p.Pattern(4);
+  test::Pic q = p;
+  DrawAlphaBitmap({1, 0, 9, 3}, {0, 0, 8, 3}, p.View(), p.View(), BgPixels{}, false);
+  // Left to right, each pixel reads its already drawn left neighbour.
+  for (int y = 0; y < 3; ++y)
+    for (int x = 1; x < 9; ++x) {
+      const uint32_t s = q(x - 1, y), dp = q(x, y);
+      const uint32_t a = s >> 24;
+      uint32_t c = 0;
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t sc = (s >> (8 * k)) & 255, dc = (dp >> (8 * k)) & 255;
+        c |= ((sc * a + dc * (256 - a)) >> 8) << (8 * k);
+      }
+      const uint32_t da = dp >> 24;
+      q.Ref(x, y) = c | ((da + a * (255 - da) / 255) << 24);
+    }
+  EXPECT_EQ(p.Pixels(), q.Pixels());
+  CrossFadeBitmaps(p.View(), p.View(), q.View(), nullptr, 128);  // the same pixels in place
+  EXPECT_TRUE(p.GuardsIntact());
+}
+
+}  // namespace
+}  // namespace qv

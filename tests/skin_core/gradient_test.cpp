@@ -27,7 +27,9 @@ TEST(GradientText, FieldSyntax) {
   for (auto c : cases) {
     int32_t v = 0;
     EXPECT_EQ(TryGradientInt(c.f, v), c.ok) << '"' << c.f << '"';
-    if (c.ok) EXPECT_EQ(v, c.v) << c.f;
+    if (c.ok) {
+      EXPECT_EQ(v, c.v) << c.f;
+    }
   }
 }
 

@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_SSE2 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QV_AVX2 1
+#define QV_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
+
 #include "core/pixel_math.h"
 
 namespace qv {
@@ -51,6 +61,216 @@ inline uint32_t BlendPixel(uint32_t target, uint32_t d, uint32_t w) {
   const uint32_t rb = ((target & 0x00FF00FFu) * w + (d & 0x00FF00FFu) * iw) >> 8;
   const uint32_t g = ((target & 0x0000FF00u) * w + (d & 0x0000FF00u) * iw) >> 8;
   return (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d & 0xFF000000u);
+}
+
+// True when two runs of n pixels share no byte (or are the very same pixels); the vector loops
+// need that, a picture drawn onto a shifted copy of itself takes the pixel-by-pixel loop.
+inline bool Disjoint(const uint32_t* p, const uint32_t* q, int32_t n) {
+  return p == q || p + n <= q || q + n <= p;  // the same pixels: each lane reads its own
+}
+
+// Row kernels of the per-frame blends. Each gives exactly the result of its scalar formula;
+// SSE2 (present on every x86-64 processor) handles four pixels at a time.
+
+
+#ifdef QV_AVX2
+// AVX2 versions of the row kernels (eight pixels at a time), chosen at run time. Each returns
+// how many bytes or pixels it did; the SSE2 and scalar loops finish the row.
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+QV_TARGET_AVX2 size_t FadeAvx2(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
+                viw = _mm256_set1_epi16(short(255 - w)), half = _mm256_set1_epi16(127);
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), viw));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), viw));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+QV_TARGET_AVX2 int32_t CrossFadeAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
+                viw = _mm256_set1_epi16(short(256 - w)), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+    const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(av, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(bv, zero), viw));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(av, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(bv, zero), viw));
+    const __m256i mix = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, dv)));
+  }
+  return x;
+}
+
+QV_TARGET_AVX2 inline __m256i AlphaOf256(__m256i s16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+}
+QV_TARGET_AVX2 inline __m256i AlphaMix256(__m256i s16, __m256i d16) {
+  const __m256i a = AlphaOf256(s16);
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), 8);
+}
+QV_TARGET_AVX2 inline __m256i AlphaUnion256(__m256i s16, __m256i d16) {
+  const __m256i t = _mm256_mullo_epi16(AlphaOf256(s16), _mm256_sub_epi16(_mm256_set1_epi16(255), d16));
+  const __m256i q = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_add_epi16(d16, q);
+}
+
+// withUnion: DrawAlphaBitmap (alpha union); otherwise DrawBitmap32 (destination alpha kept).
+QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool withUnion) {
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i mix = _mm256_packus_epi16(AlphaMix256(slo, dlo), AlphaMix256(shi, dhi));
+    const __m256i top = withUnion ? _mm256_packus_epi16(AlphaUnion256(slo, dlo), AlphaUnion256(shi, dhi)) : dv;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, top)));
+  }
+  return x;
+}
+#endif
+
+// Every byte: d := (d * w + s * (255 - w) + 127) shr 8.
+void FadeRow(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {  // d and s apart
+  const uint32_t iw = 255 - w;
+  size_t i = 0;
+#ifdef QV_AVX2
+  if (HasAvx2()) i = FadeAvx2(d, s, bytes, w);
+#endif
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(iw)),
+                half = _mm_set1_epi16(127);
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), vw),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), viw));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), vw),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), viw));
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < bytes; ++i) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
+}
+
+// Colour bytes: d := (w * a + (256 - w) * b) shr 8 (w <= 256); d's alpha kept.
+void CrossFadeRow(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const bool apart = Disjoint(d, a, n) && Disjoint(d, b, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = CrossFadeAvx2(d, a, b, n, w);
+#endif
+  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(256 - w)),
+                alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), vw),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(bv, zero), viw));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), vw),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(bv, zero), viw));
+    const __m128i mix = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t av = a[x], bv = b[x], iw = 256 - w;
+    const uint32_t rb = ((av & 0x00FF00FFu) * w + (bv & 0x00FF00FFu) * iw) >> 8;
+    const uint32_t g = ((av & 0x0000FF00u) * w + (bv & 0x0000FF00u) * iw) >> 8;
+    d[x] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d[x] & 0xFF000000u);
+  }
+}
+
+#ifdef QV_SSE2
+// Two pixels widened to 16-bit lanes: colour lanes (t * a + d * (256 - a)) shr 8 with a the
+// source alpha of each pixel; the alpha lane gets `alphaLane`.
+inline __m128i AlphaMix16(__m128i s16, __m128i d16) {
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);  // alpha in all 4 lanes
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(256), a);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, ia)), 8);
+}
+// dA + a * (255 - dA) div 255 in every lane (only the alpha lane is used).
+inline __m128i AlphaUnion16(__m128i s16, __m128i d16) {
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m128i t = _mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(255), d16));
+  // t div 255 = (t + 1 + t shr 8) shr 8 for 0 <= t <= 65025.
+  const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+  return _mm_add_epi16(d16, q);
+}
+#endif
+
+// DrawAlphaBitmap without background: colour blend and alpha union.
+void AlphaRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+  const bool apart = Disjoint(d, s, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, true);
+#endif
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i mix = _mm_packus_epi16(AlphaMix16(slo, dlo), AlphaMix16(shi, dhi));
+    const __m128i uni = _mm_packus_epi16(AlphaUnion16(slo, dlo), AlphaUnion16(shi, dhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, uni)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t sp = s[x], dp = d[x], a = sp >> 24, da = dp >> 24;
+    const uint32_t na = da + a * (255 - da) / 255;  // a = 0 keeps da
+    d[x] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
+  }
+}
+
+// DrawBitmap32's plain case: colour blend with the source alpha, destination alpha kept.
+void PlainRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+  const bool apart = Disjoint(d, s, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, false);
+#endif
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i mix = _mm_packus_epi16(AlphaMix16(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         AlphaMix16(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+  }
+#endif
+  for (; x < n; ++x) d[x] = BlendPixel(s[x], d[x], s[x] >> 24);
 }
 
 }  // namespace
@@ -114,9 +334,7 @@ void TacFastSum32::BlendRect() const {
       // The same picture with overlapping parts: keep the documented walking order.
       for (size_t i = bytes; i-- > 0;) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
     } else {
-      uint8_t* __restrict dd = d;
-      const uint8_t* __restrict ss = s;
-      for (size_t i = 0; i < bytes; ++i) dd[i] = uint8_t((dd[i] * w + ss[i] * iw + 127) >> 8);
+      FadeRow(d, s, bytes, w);
     }
   }
 }
@@ -325,13 +543,7 @@ void CrossFadeBitmaps(const PixelView& dst, const PixelView& a, const PixelView&
     const uint32_t* pm = mask ? mask->Row(y) : nullptr;
     if (!pm && w <= 256) {
       // Common case: one weight, no clamping needed (w * (a - b) + b * 256 stays in 0..65535).
-      for (int32_t x = 0; x < dst.Width; ++x) {
-        const uint32_t av = pa[x], bv = pb[x], dv = d[x];
-        const uint32_t iw = 256 - uint32_t(w);
-        const uint32_t rb = ((av & 0x00FF00FFu) * uint32_t(w) + (bv & 0x00FF00FFu) * iw) >> 8;
-        const uint32_t g = ((av & 0x0000FF00u) * uint32_t(w) + (bv & 0x0000FF00u) * iw) >> 8;
-        d[x] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (dv & 0xFF000000u);
-      }
+      CrossFadeRow(d, pa, pb, dst.Width, uint32_t(w));
       continue;
     }
     for (int32_t x = 0; x < dst.Width; ++x) {
@@ -404,14 +616,10 @@ void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelVi
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const bool ready = bg.Ready && bg.Bmp.Valid();
   for (int32_t row = 0; row < b.h; ++row) {
-    const uint32_t* __restrict s = src.Row(b.st + row) + b.sl;
-    uint32_t* __restrict d = dst.Row(b.dt + row) + b.dl;
+    const uint32_t* s = src.Row(b.st + row) + b.sl;
+    uint32_t* d = dst.Row(b.dt + row) + b.dl;
     if (!ready) {
-      for (int32_t c = 0; c < b.w; ++c) {
-        const uint32_t sp = s[c], dp = d[c], a = sp >> 24, da = dp >> 24;
-        const uint32_t na = da + a * (255 - da) / 255;  // a = 0 keeps da
-        d[c] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
-      }
+      AlphaRow(d, s, b.w);
       continue;
     }
     const int64_t by = int64_t(bg.Y) + b.dt + row;
@@ -453,11 +661,11 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   auto weight = [tr](uint32_t a) { return tr == 0 ? a : uint32_t((100 - tr) * int32_t(a) / 100); };
 
   for (int32_t row = 0; row < b.h; ++row) {
-    const uint32_t* __restrict s = src.Row(b.st + row) + b.sl;
-    uint32_t* __restrict d = dst.Row(b.dt + row) + b.dl;
+    const uint32_t* s = src.Row(b.st + row) + b.sl;
+    uint32_t* d = dst.Row(b.dt + row) + b.dl;
     if (!ready) {
       if (!tinted && tr == 0) {
-        for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(s[c], d[c], s[c] >> 24);
+        PlainRow(d, s, b.w);
       } else {
         for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
       }
