@@ -159,3 +159,29 @@ TEST(TintRoundRect, ScrollBarCaseMixesEveryPixel) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(ResampleDib, SizesFormatsAndErrors) {
+  HBITMAP src = NewBitmap32(6, 4);
+  const PixelView v = PixelViewOf(src);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) v.Set(x, y, 0x80204060);
+  HBITMAP out = ResampleBitmap(src, 11, 9, rfMitchell);
+  ASSERT_NE(out, nullptr);
+  const PixelView o = PixelViewOf(out);
+  EXPECT_EQ(o.Width, 11);
+  EXPECT_EQ(o.Height, 9);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(int((o.At(5, 4) >> (8 * k)) & 255), int((0x80204060u >> (8 * k)) & 255), 2);
+  DeleteObject(out);
+  EXPECT_EQ(ResampleBitmap(src, 5, 0, rfTriangle), nullptr);
+  EXPECT_EQ(ResampleBitmap(src, 5, 5, 7), nullptr);
+  DeleteObject(src);
+  HBITMAP thin = NewBitmap32(8, 1);
+  EXPECT_THROW(ResampleBitmap(thin, 4, 4, rfTriangle), Exception);
+  DeleteObject(thin);
+}
+
+}  // namespace
+}  // namespace qv

@@ -93,6 +93,44 @@ PixelView PixelViewOf(HBITMAP bmp) {
   return {bits, stride, w, h};
 }
 
+ByteImageView ByteViewOf(HBITMAP bmp) {
+  DIBSECTION ds = {};
+  if (!bmp || GetObject(bmp, sizeof ds, &ds) != sizeof ds) return {};
+  const int32_t bpp = ds.dsBm.bmBitsPixel / 8;
+  if ((bpp != 3 && bpp != 4) || !ds.dsBm.bmBits) return {};
+  GdiFlush();
+  const int32_t w = ds.dsBm.bmWidth, h = std::abs(ds.dsBmih.biHeight);
+  const ptrdiff_t stride = ds.dsBm.bmWidthBytes;
+  auto* bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  if (ds.dsBmih.biHeight > 0) return {bits + stride * (h - 1), -stride, w, h, bpp};
+  return {bits, stride, w, h, bpp};
+}
+
+HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filter) {
+  if (width <= 0 || height <= 0 || filter < rfBox || filter > rfMitchell) return nullptr;
+  const ByteImageView s = ByteViewOf(src);
+  if (!s.Valid()) return nullptr;
+  if (s.Width < 2 || s.Height < 2) throw Exception("Source bitmap is too small");
+  if (int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = WORD(s.BytesPerPixel * 8);
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dst = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dst) return nullptr;
+  try {
+    ResampleBitmap(s, ByteViewOf(dst), filter);
+  } catch (...) {
+    DeleteObject(dst);
+    throw;
+  }
+  return dst;
+}
+
 uint32_t ResolveColor(uint32_t color) {
   if (color & 0x80000000u) return GetSysColor(int(color & 0xFF));
   return color;

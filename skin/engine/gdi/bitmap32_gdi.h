@@ -9,6 +9,8 @@
 #include "core/bitmap32.h"
 #include "core/gradient.h"
 #include "core/pixel_view.h"
+#include "core/resample.h"
+#include "rtl/exceptions.h"
 
 namespace qv {
 
@@ -47,6 +49,14 @@ void UnbindGradientFill();
 void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t offset = 0);
 // Four triangles between the corners and the centre of R, coloured by the first five stops.
 bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops);
+
+// The bytes of a 24- or 32-bit DIB section; an empty view for anything else.
+ByteImageView ByteViewOf(HBITMAP bmp);
+// A new DIB section of Width x Height in Src's format (24 or 32 bits) holding Src resampled
+// with the filter (0..6). Null for Height or Width 0, a source that is no 24/32-bit DIB
+// section or a filter outside the table; raises Exception("Source bitmap is too small") for a
+// source under 2 x 2.
+HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filter);
 
 // Tints R of Bmp toward Color through a rounded mask with a soft edge of Steps grey levels;
 // the inner shape keeps Percent * 255 div 100 / 256 of the image.
