@@ -126,12 +126,6 @@ QV_TARGET_AVX2 inline __m256i AlphaMix256(__m256i s16, __m256i d16) {
   const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), 8);
 }
-QV_TARGET_AVX2 inline __m256i AlphaUnion256(__m256i s16, __m256i d16) {
-  const __m256i t = _mm256_mullo_epi16(AlphaOf256(s16), _mm256_sub_epi16(_mm256_set1_epi16(255), d16));
-  const __m256i q = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
-  return _mm256_add_epi16(d16, q);
-}
 
 // withUnion: DrawAlphaBitmap (alpha union); otherwise DrawBitmap32 (destination alpha kept).
 QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool withUnion) {
@@ -143,7 +137,15 @@ QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool
     const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
     const __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
     const __m256i mix = _mm256_packus_epi16(AlphaMix256(slo, dlo), AlphaMix256(shi, dhi));
-    const __m256i top = withUnion ? _mm256_packus_epi16(AlphaUnion256(slo, dlo), AlphaUnion256(shi, dhi)) : dv;
+    __m256i top = dv;
+    if (withUnion) {
+      // Per 32-bit lane: dA + a * (255 - dA) div 255, both alphas moved to the low byte.
+      const __m256i a = _mm256_srli_epi32(sv, 24), da = _mm256_srli_epi32(dv, 24);
+      const __m256i t = _mm256_mullo_epi16(a, _mm256_sub_epi32(_mm256_set1_epi32(255), da));
+      const __m256i q = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)),
+                                                           _mm256_srli_epi32(t, 8)), 8);
+      top = _mm256_slli_epi32(_mm256_add_epi32(da, q), 24);
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
                         _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, top)));
   }
