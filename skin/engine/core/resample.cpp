@@ -109,6 +109,27 @@ void HorizontalPass(const ByteImageView& src, const ByteImageView& mid,
   }
 }
 
+// acc[i] += q * src[i] over a row: the inner loop of the vertical pass. With AVX2 (chosen at
+// run time) the compiler uses eight 32-bit lanes and a real 32-bit multiply.
+void AccumulatePlain(int32_t* __restrict a, const uint8_t* __restrict s, size_t n, int32_t q) {
+  for (size_t i = 0; i < n; ++i) a[i] += q * s[i];
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void AccumulateAvx2(int32_t* __restrict a, const uint8_t* __restrict s, size_t n,
+                                                    int32_t q) {
+  for (size_t i = 0; i < n; ++i) a[i] += q * s[i];
+}
+void Accumulate(int32_t* a, const uint8_t* s, size_t n, int32_t q) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    AccumulateAvx2(a, s, n, q);
+  else
+    AccumulatePlain(a, s, n, q);
+}
+#else
+void Accumulate(int32_t* a, const uint8_t* s, size_t n, int32_t q) { AccumulatePlain(a, s, n, q); }
+#endif
+
 // The vertical pass walks destination rows and adds whole source rows, which gives the
 // same sums as filtering column by column.
 void VerticalPass(const ByteImageView& mid, const ByteImageView& dst,
@@ -118,14 +139,9 @@ void VerticalPass(const ByteImageView& mid, const ByteImageView& dst,
   for (int32_t y = 0; y < dst.Height; ++y) {
     const ResampleContribution& c = table[size_t(y)];
     std::fill(acc.begin(), acc.end(), 0);
-    int32_t* __restrict a = acc.data();
-    for (size_t k = 0; k < c.Index.size(); ++k) {
-      const uint8_t* __restrict s = mid.Row(c.Index[k]);
-      const int32_t q = c.Weight[k];
-      for (size_t i = 0; i < bytes; ++i) a[i] += q * s[i];
-    }
-    uint8_t* __restrict d = dst.Row(y);
-    for (size_t i = 0; i < bytes; ++i) d[i] = Sample(a[i]);
+    for (size_t k = 0; k < c.Index.size(); ++k) Accumulate(acc.data(), mid.Row(c.Index[k]), bytes, c.Weight[k]);
+    uint8_t* d = dst.Row(y);
+    for (size_t i = 0; i < bytes; ++i) d[i] = Sample(acc[i]);
   }
 }
 
