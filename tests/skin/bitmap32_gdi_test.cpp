@@ -185,3 +185,26 @@ TEST(ResampleDib, SizesFormatsAndErrors) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(TintRoundRect, SoftEdgeTowardTheInside) {
+  Dib b(24, 20);
+  const PixelView v = b.View();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) v.Set(x, y, 0xFF646464u);  // grey 100
+  TintRoundRect(b.h, RECT{0, 0, 24, 20}, 60, 0x000000, 3, 6);
+  // Inner shape: mask 153 (60 * 255 div 100): 100 * 153 shr 8 = 59.
+  EXPECT_EQ(Channel(v.At(12, 10), 1), 100 * 153 >> 8);
+  // Outside the outer rounded corner the mask stays white: 100 * 255 shr 8 = 99.
+  EXPECT_EQ(Channel(v.At(0, 0), 1), 99);
+  // Between the two the tint grows step by step toward the inside.
+  const int edge = Channel(v.At(1, 10), 1), inner = Channel(v.At(3, 10), 1);
+  EXPECT_GT(edge, inner);
+  EXPECT_GE(inner, 100 * 153 >> 8);
+  EXPECT_EQ(v.At(12, 10) >> 24, 0xFFu);  // alpha untouched by the tint
+}
+
+}  // namespace
+}  // namespace qv
