@@ -600,3 +600,41 @@ TEST(FrameBlends, PictureOntoItself) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Coordinates at the ends of the 32-bit range: nothing overflows, nothing is written outside.
+TEST(ExtremeCoordinates, EveryRoutineStaysInside) {
+  const int32_t lo = INT32_MIN, hi = INT32_MAX;
+  const PixRect rects[] = {{lo, lo, hi, hi}, {hi, hi, lo, lo}, {lo, 0, 3, hi}, {hi - 1, hi - 1, hi, hi},
+                           {lo, lo, lo + 1, lo + 1}, {-1, -1, 2, 2}};
+  const PixPoint points[] = {{lo, lo}, {hi, hi}, {lo, hi}, {-1, 2}};
+  for (const PixRect& r : rects) {
+    test::Pic d(5, 4, 0), s(4, 3, 0), k(4, 3, kHoleColor);
+    s.Pattern(2);
+    const PixelView dv = d.View(), sv = s.View(), kv = k.View();
+    FillBitmapRect32(dv, r, 0x123456);
+    FillBitmapFrame32(dv, r, hi, lo, hi, lo, 0x123456);
+    FillBitmapFrame32(dv, r, 1, 1, 1, 1, 0x123456);
+    SetRectAlpha(dv, r, 9, true);
+    BlendRectToColor(dv, r, 50, 0xFFFFFF);
+    BlendKeyedBitmap(dv, r.Left, r.Top, sv, r, 0.5, 0);
+    DrawAlphaBitmap(r, r, dv, sv, BgPixels{sv, lo, hi, true, 0}, true);
+    DrawBitmap32(r, r, dv, sv, BgPixels{sv, hi, lo, true, 0}, true, 0x808080, 30, true);
+    DrawBitmap32(r, {0, 0, 4, 3}, dv, sv, BgPixels{}, false, kClNone, 0, true);
+    for (const PixPoint& p : points) {
+      BlendBitmapPart(dv, sv, 7, r, p);
+      CopyBitmapKeyed(dv, sv, p.X, p.Y, 0);
+      CopyFromSourceWhereKey(dv, sv, r, r, &kv, p);
+      CopyFromSourceWhereKey(dv, sv, r, {p.X, p.Y, 0, 0}, nullptr, {});
+      PaintDisabledLook(dv, dkBlended, BgPixels{sv, hi, hi, true, 0}, p, 0);
+      (void)MaskCornerOrigin(r, hi, hi, lo, lo, 17);
+    }
+    EXPECT_TRUE(d.GuardsIntact());
+    EXPECT_TRUE(s.GuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace qv

@@ -241,3 +241,27 @@ TEST(PaintGradientTexture, DegenerateTexturesPaintNothing) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(PaintGradient, ExtremeRectanglesAndTextures) {
+  const int32_t lo = INT32_MIN, hi = INT32_MAX;
+  for (const char* text : {"255;65280;100;0;0", "255;65280;100;1;0", "255;0;255;1;0;1;2;255;1;0"}) {
+    TsGradArray stops;
+    ParseGradientData(text, stops);
+    for (PixRect r : {PixRect{lo, lo, hi, hi}, PixRect{hi - 1, 0, hi, 5}, PixRect{0, lo, 3, lo + 2}}) {
+      Pic p(6, 5, 0), tex(4, 4, 0x00808080);
+      PaintGradient(p.View(), r, stops, hi);
+      PaintGradient(p.View(), r, stops, lo);
+      for (PixRect t : {PixRect{lo, lo, hi, hi}, PixRect{0, 0, hi, hi}, PixRect{2, 2, hi, hi}, PixRect{3, 3, 4, 4}})
+        PaintGradientTexture(p.View(), r, stops, tex.View(), t, 200);
+      EXPECT_TRUE(p.GuardsIntact());
+    }
+  }
+  EXPECT_EQ((PixRect{lo, lo, hi, hi}.Width()), hi);
+  EXPECT_EQ((PixRect{hi, 0, lo, 0}.Width()), lo);
+}
+
+}  // namespace
+}  // namespace qv

@@ -29,6 +29,9 @@ bool ClipToView(const PixelView& v, const PixRect& r, int32_t& x0, int32_t& y0, 
   return x0 < x1 && y0 < y1;
 }
 
+// A 64-bit coordinate limited to the 32-bit range.
+inline int32_t Sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+
 inline int Ch(uint32_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); }
 
 bool SameSize(const PixelView& a, const PixelView& b) {
@@ -352,10 +355,12 @@ void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color) {
 
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
                        int32_t wb, uint32_t color) {
-  FillBitmapRect32(bmp, {r.Left, r.Top, r.Right, r.Top + wt}, color);
-  FillBitmapRect32(bmp, {r.Left, r.Top + wt, r.Left + wl, r.Bottom}, color);
-  FillBitmapRect32(bmp, {r.Left + wl, r.Bottom - wb, r.Right, r.Bottom}, color);
-  FillBitmapRect32(bmp, {r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb}, color);
+  const int32_t topIn = Sat32(int64_t(r.Top) + wt), leftIn = Sat32(int64_t(r.Left) + wl);
+  const int32_t bottomIn = Sat32(int64_t(r.Bottom) - wb), rightIn = Sat32(int64_t(r.Right) - wr);
+  FillBitmapRect32(bmp, {r.Left, r.Top, r.Right, topIn}, color);
+  FillBitmapRect32(bmp, {r.Left, topIn, leftIn, r.Bottom}, color);
+  FillBitmapRect32(bmp, {leftIn, bottomIn, r.Right, r.Bottom}, color);
+  FillBitmapRect32(bmp, {rightIn, topIn, r.Right, bottomIn}, color);
 }
 
 void SetRectAlpha(const PixelView& bmp, const PixRect& r, uint8_t alpha, bool spareHoles) {
@@ -459,8 +464,8 @@ void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, P
   if (kind & dkBlended) {
     PixRect r{0, 0, bmp.Width, bmp.Height};
     if (bg.Ready && bg.Bmp.Valid()) {
-      const int32_t dx = bg.X + offset.X, dy = bg.Y + offset.Y;
-      r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+      const int64_t dx = int64_t(bg.X) + offset.X, dy = int64_t(bg.Y) + offset.Y;
+      r = {Sat32(r.Left + dx), Sat32(r.Top + dy), Sat32(r.Right + dx), Sat32(r.Bottom + dy)};
       BlendKeyedBitmap(bmp, 0, 0, bg.Bmp, r, 0.4, kHoleColor);
     } else {
       const uint32_t c = bg.FillColor == kHoleColor ? controlColor : bg.FillColor;
@@ -583,31 +588,35 @@ void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const Pi
   if (!dst.Valid() || !src.Valid() || (key && !key->Valid())) return;
   const int64_t bw = std::min<int64_t>(std::max<int64_t>(int64_t(dr.Right) - dr.Left, 0), int64_t(src.Width) - sr.Left);
   const int64_t bh = std::min<int64_t>(std::max<int64_t>(int64_t(dr.Bottom) - dr.Top, 0), int64_t(src.Height) - sr.Top);
-  auto inside = [](const PixelView& v, int64_t x, int64_t y) {
-    return x >= 0 && y >= 0 && x < v.Width && y < v.Height;
-  };
-  for (int64_t oy = 0; oy < bh; ++oy)
-    for (int64_t ox = 0; ox < bw; ++ox) {
-      const int64_t dx = dr.Left + ox, dy = dr.Top + oy, sx = sr.Left + ox, sy = sr.Top + oy;
-      if (!inside(dst, dx, dy) || !inside(src, sx, sy)) continue;
-      uint32_t kp;
-      if (key) {
-        const int64_t kx = ko.X + ox, ky = ko.Y + oy;
-        if (!inside(*key, kx, ky)) continue;
-        kp = key->At(int32_t(kx), int32_t(ky));
-      } else {
-        kp = dst.At(int32_t(dx), int32_t(dy));
-      }
-      if (IsHoleColor(kp)) dst.Set(int32_t(dx), int32_t(dy), src.At(int32_t(sx), int32_t(sy)));
+  // Offsets o of the block for which destination, source (and key) pixels all exist.
+  int64_t x0 = std::max<int64_t>({0, -int64_t(dr.Left), -int64_t(sr.Left)});
+  int64_t x1 = std::min<int64_t>({bw, int64_t(dst.Width) - dr.Left, int64_t(src.Width) - sr.Left});
+  int64_t y0 = std::max<int64_t>({0, -int64_t(dr.Top), -int64_t(sr.Top)});
+  int64_t y1 = std::min<int64_t>({bh, int64_t(dst.Height) - dr.Top, int64_t(src.Height) - sr.Top});
+  if (key) {
+    x0 = std::max<int64_t>(x0, -int64_t(ko.X));
+    x1 = std::min<int64_t>(x1, int64_t(key->Width) - ko.X);
+    y0 = std::max<int64_t>(y0, -int64_t(ko.Y));
+    y1 = std::min<int64_t>(y1, int64_t(key->Height) - ko.Y);
+  }
+  for (int64_t oy = y0; oy < y1; ++oy) {
+    uint32_t* d = dst.Row(int32_t(dr.Top + oy));
+    const uint32_t* s = src.Row(int32_t(sr.Top + oy));
+    const uint32_t* k = key ? key->Row(int32_t(ko.Y + oy)) : nullptr;
+    for (int64_t ox = x0; ox < x1; ++ox) {
+      const uint32_t kp = k ? k[ko.X + ox] : d[dr.Left + ox];
+      if (IsHoleColor(kp)) d[dr.Left + ox] = s[sr.Left + ox];
     }
+  }
 }
 
 PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, int32_t wb,
                           int32_t corner) {
+  const int32_t right = Sat32(int64_t(r.Left) + fw - wr), bottom = Sat32(int64_t(r.Top) + fh - wb);
   switch (corner) {
-    case 14: return {r.Left + fw - wr, r.Top};
-    case 16: return {r.Left, r.Top + fh - wb};
-    case 17: return {r.Left + fw - wr, r.Top + fh - wb};
+    case 14: return {right, r.Top};
+    case 16: return {r.Left, bottom};
+    case 17: return {right, bottom};
     default: return {r.Left, r.Top};
   }
 }

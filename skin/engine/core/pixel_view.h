@@ -25,10 +25,17 @@ namespace qv {
 // Same layout as Win32 RECT: right and bottom exclusive unless a routine says otherwise.
 struct PixRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  constexpr int32_t Width() const { return Right - Left; }
-  constexpr int32_t Height() const { return Bottom - Top; }
+  // Right - Left and Bottom - Top, limited to the 32-bit range (no overflow at the extremes).
+  constexpr int32_t Width() const { return Span(Left, Right); }
+  constexpr int32_t Height() const { return Span(Top, Bottom); }
   constexpr bool Empty() const { return Right <= Left || Bottom <= Top; }
   friend constexpr bool operator==(const PixRect&, const PixRect&) = default;
+
+ private:
+  static constexpr int32_t Span(int32_t a, int32_t b) {
+    const int64_t d = int64_t(b) - a;
+    return d > INT32_MAX ? INT32_MAX : d < INT32_MIN ? INT32_MIN : int32_t(d);
+  }
 };
 
 // Same layout as Win32 POINT.

@@ -181,7 +181,7 @@ void UnbindGradientFill() {
 bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
   if (!dc || !bound::GradientFill || stops.empty() || r.right <= r.left || r.bottom <= r.top) return false;
   const POINT at[5] = {{r.left, r.top},
-                       {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2},
+                       {LONG(r.left + (int64_t(r.right) - r.left) / 2), LONG(r.top + (int64_t(r.bottom) - r.top) / 2)},
                        {r.right, r.top},
                        {r.right, r.bottom},
                        {r.left, r.bottom}};
@@ -217,8 +217,9 @@ void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t
 }
 
 void TintRoundRect(HBITMAP bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {
-  const int32_t w = r.right - r.left, h = r.bottom - r.top;
-  if (!bmp || w <= 0 || h <= 0) return;
+  const int64_t w64 = int64_t(r.right) - r.left, h64 = int64_t(r.bottom) - r.top;
+  if (!bmp || w64 <= 0 || h64 <= 0 || w64 > INT32_MAX || h64 > INT32_MAX) return;
+  const int32_t w = int32_t(w64), h = int32_t(h64);
   HBITMAP image = NewBitmap32(w, h), mask = NewBitmap32(w, h);
   if (image && mask) {
     steps = std::max(0, std::min({w / 2, h / 2, steps}));
