@@ -638,3 +638,19 @@ TEST(ExtremeCoordinates, EveryRoutineStaysInside) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(HueAndSaturation, ZeroLeavesPixelsAlone) {
+  // Hue 10.3 degrees: a literal turn by 0 would round it to 10 and change the pixel.
+  const uint32_t px = Px(0x40, 200, 34, 3);
+  ASSERT_NE(ShiftHue(0, px), px);
+  test::Pic p(3, 2, px);
+  ApplyHueOffset(p.View(), 0);
+  ApplySaturation(p.View(), 0);
+  for (uint32_t v : p.Pixels()) EXPECT_EQ(v, px);
+}
+
+}  // namespace
+}  // namespace qv
