@@ -18,9 +18,8 @@ void TacSkinConvertor::Clear() {
 }
 
 const TacImageItem* TacSkinConvertor::FindImage(std::string_view name) const {
-  std::string upper = UpperCase(name);
   for (const auto& item : Images)
-    if (UpperCase(item.Name) == upper) return &item;
+    if (SameText(item.Name, name)) return &item;
   return nullptr;
 }
 

@@ -8,6 +8,8 @@ namespace qv {
 void TacSkinIni::SetText(std::string_view text) {
   sections_.clear();
   sectionIndex_.clear();
+  parent_.clear();
+  first_.clear();
   Section* current = nullptr;
   for (std::string& line : SplitLines(text)) {
     if (line.empty() || line[0] == ';') continue;
@@ -28,6 +30,16 @@ void TacSkinIni::SetText(std::string_view text) {
     }
     current->KeyIndex.emplace(UpperCase(l.Key), current->Lines.size());
     current->Lines.push_back(std::move(l));
+  }
+  // Resolve every section's parent once. A parent that is empty, "?" or exactly the
+  // section's own name (case-sensitive) ends the chain.
+  parent_.assign(sections_.size(), -1);
+  first_.resize(sections_.size());
+  for (size_t i = 0; i < sections_.size(); ++i) first_[i] = FindSection(sections_[i].Name);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Line* pc = Find(static_cast<int>(i), "PARENTCLASS");
+    if (!pc || pc->Value.empty() || pc->Value == "?" || pc->Value == sections_[i].Name) continue;
+    parent_[i] = FindSection(pc->Value);
   }
 }
 
@@ -71,32 +83,32 @@ int32_t TacSkinIni::ReadInteger(std::string_view section, std::string_view key, 
   return n ? *n : def;
 }
 
-std::vector<int> TacSkinIni::ParentChain(int first) const {
-  std::vector<int> chain;
-  std::vector<bool> seen(sections_.size(), false);
-  seen[first] = true;
-  int cur = first;
-  while (true) {
-    const Section& sec = sections_[cur];
-    auto it = sec.KeyIndex.find("PARENTCLASS");
-    if (it == sec.KeyIndex.end()) break;
-    const std::string& parent = sec.Lines[it->second].Value;
-    if (parent.empty() || parent == "?" || parent == sec.Name) break;
-    int p = FindSection(parent);
-    if (p < 0 || seen[p]) break;
-    seen[p] = true;
-    chain.push_back(p);
-    cur = p;
-  }
-  return chain;
+const TacSkinIni::Line* TacSkinIni::Find(int section, const std::string& upperKey) const {
+  const Section& sec = sections_[section];
+  auto it = sec.KeyIndex.find(upperKey);
+  return it == sec.KeyIndex.end() ? nullptr : &sec.Lines[it->second];
+}
+
+std::optional<int32_t> TacSkinIni::IntegerOf(const Line* line) {
+  if (!line) return std::nullopt;
+  auto n = TryStrToInt(line->Value);
+  if (!n || *n == -1) return std::nullopt;
+  return n;
 }
 
 int32_t TacSkinIni::ReadInheritedInteger(std::string_view section, std::string_view key, int32_t def) const {
   int s = FindSection(section);
   if (s < 0) return def;
-  if (auto own = OwnInteger(sections_[s].Name, key)) return *own;
-  for (int p : ParentChain(s))
-    if (auto v = OwnInteger(sections_[p].Name, key)) return SkinColorToRGB(*v);
+  return ReadInheritedIntegerAt(s, UpperCase(key), def);
+}
+
+int32_t TacSkinIni::ReadInheritedIntegerAt(int section, const std::string& k, int32_t def) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
+  int s = first_[section];
+  if (auto own = IntegerOf(Find(s, k))) return *own;
+  int p = parent_[s];
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p])
+    if (auto v = IntegerOf(Find(p, k))) return SkinColorToRGB(*v);
   return def;
 }
 
@@ -104,11 +116,18 @@ std::string TacSkinIni::ReadInheritedString(std::string_view section, std::strin
                                             const std::string& def) const {
   int s = FindSection(section);
   if (s < 0) return def;
-  auto own = Value(sections_[s].Name, key);
-  if (own && *own != "?") return *own;
-  for (int p : ParentChain(s)) {
-    auto v = Value(sections_[p].Name, key);
-    if (v && *v != "?") return *v;
+  return ReadInheritedStringAt(s, UpperCase(key), def);
+}
+
+std::string TacSkinIni::ReadInheritedStringAt(int section, const std::string& k, const std::string& def) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
+  int s = first_[section];
+  const Line* own = Find(s, k);
+  if (own && own->Value != "?") return own->Value;
+  int p = parent_[s];
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
+    const Line* v = Find(p, k);
+    if (v && v->Value != "?") return v->Value;
   }
   return def;
 }

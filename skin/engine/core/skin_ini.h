@@ -47,22 +47,31 @@ class TacSkinIni {
   std::optional<int32_t> OwnInteger(std::string_view section, std::string_view key) const;
 
   // Inherited reads along "PARENTCLASS". A parent that is empty, "?" or exactly the
-  // section's own name ends the chain; so does a section met a second time on the way (a
-  // cycle such as A -> B -> A, or a section naming itself in another case), which then
-  // gives the default instead of looping.
+  // section's own name ends the chain. A cycle (A -> B -> A, or a section naming itself in
+  // another case) cannot loop: the walk stops after kMaxInheritanceDepth parents, and as a
+  // cycle only revisits sections already read, the result is the same as stopping at the
+  // first revisit (the default when no section on the way has the key).
   // Integer: own value as stored; a value found in a parent passes through ColorToRGB;
   // none found: the default, unchanged.
   int32_t ReadInheritedInteger(std::string_view section, std::string_view key, int32_t def) const;
   // String: an absent value is "?"; none found: the default.
   std::string ReadInheritedString(std::string_view section, std::string_view key, const std::string& def) const;
+  // The same reads for a section given by its index in Sections() (reads then use the
+  // first occurrence of its name) and a key already in upper case; no allocation for keys
+  // of up to 15 characters.
+  int32_t ReadInheritedIntegerAt(int section, const std::string& upperKey, int32_t def) const;
+  std::string ReadInheritedStringAt(int section, const std::string& upperKey, const std::string& def) const;
   // The upper-cased "TRUE" or "1" is true, anything else false (default text as given).
   bool ReadInheritedBool(std::string_view section, std::string_view key, const std::string& def) const;
 
  private:
-  // Section indexes along the PARENTCLASS chain of `section` after the section itself.
-  std::vector<int> ParentChain(int first) const;
+  static constexpr int kMaxInheritanceDepth = 100;
+  const Line* Find(int section, const std::string& upperKey) const;
+  static std::optional<int32_t> IntegerOf(const Line* line);
 
   std::vector<Section> sections_;
+  std::vector<int> parent_;  // per occurrence: the first occurrence of its PARENTCLASS, -1 none
+  std::vector<int> first_;   // per occurrence: the first occurrence of its name
   std::unordered_map<std::string, int> sectionIndex_;  // upper-cased name -> first occurrence
 };
 

@@ -50,13 +50,6 @@ TacRect MasterRect(std::string_view v) {
 
 bool IsGlobalInfo(std::string_view s) { return SameText(s, "GLOBALINFO"); }
 
-std::string Key2(std::string_view a, std::string_view b) {
-  std::string k(a);
-  k += '\0';
-  k.append(b);
-  return k;
-}
-
 }  // namespace
 
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
@@ -160,14 +153,26 @@ void TacSkinTables::BuildIndexes() {
   maskIndex_.clear();
   patternIndex_.clear();
   for (size_t i = 0; i < Sections.size(); ++i) sectionIndex_.emplace(Sections[i].SectionName, static_cast<int>(i));
+  parentIndex_.assign(Sections.size(), -1);
+  for (size_t i = 0; i < Sections.size(); ++i) {
+    const TsGeneralData& s = Sections[i];
+    if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
+  }
   for (size_t i = 0; i < Masks.size(); ++i)
-    maskIndex_.emplace(Key2(Masks[i].SectionName, Masks[i].PropertyName), static_cast<int>(i));
+    maskIndex_[Masks[i].SectionName].emplace(Masks[i].PropertyName, static_cast<int>(i));
   for (size_t i = 0; i < Patterns.size(); ++i)
-    patternIndex_.emplace(Key2(Patterns[i].SectionName, Patterns[i].PropertyName), static_cast<int>(i));
+    patternIndex_[Patterns[i].SectionName].emplace(Patterns[i].PropertyName, static_cast<int>(i));
+}
+
+int TacSkinTables::Find(const OwnerMap& map, std::string_view section, std::string_view property) {
+  auto s = map.find(section);
+  if (s == map.end()) return -1;
+  auto p = s->second.find(property);
+  return p == s->second.end() ? -1 : p->second;
 }
 
 int TacSkinTables::GetSkinIndex(std::string_view name) const {
-  auto it = sectionIndex_.find(std::string(name));
+  auto it = sectionIndex_.find(name);
   return it == sectionIndex_.end() ? -1 : it->second;
 }
 
@@ -175,36 +180,34 @@ template <typename Match>
 int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
                                    Match match) const {
   if (skinIndex < 0 || sectionName.empty()) return -1;
-  std::string section(sectionName);
-  // Each step moves to another section; more steps than sections means a cycle.
-  for (size_t steps = 0; steps <= Sections.size(); ++steps) {
-    int found = match(section);
+  int found = match(sectionName);
+  if (found >= 0) return found;
+  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != Sections.size()) return -1;
+  const std::string& parent = Sections[skinIndex].ParentClass;
+  if (parent.empty() || parent == sectionName) return -1;
+  // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping.
+  int idx = GetSkinIndex(parent);
+  for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = parentIndex_[idx]) {
+    found = match(Sections[idx].SectionName);
     if (found >= 0) return found;
-    if (!IsValidSkinIndex(skinIndex)) return -1;
-    const std::string& parent = Sections[skinIndex].ParentClass;
-    if (parent.empty() || parent == section) return -1;
-    skinIndex = GetSkinIndex(parent);
-    if (skinIndex < 0) return -1;
-    section = parent;
   }
   return -1;
 }
 
 int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
   return InheritedLookup(skinIndex, sectionName, propertyName,
-                         [&](const std::string& s) { return GetOwnMaskIndex(s, propertyName); });
+                         [&](std::string_view s) { return Find(maskIndex_, s, propertyName); });
 }
 
 int TacSkinTables::GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const {
   if (sectionName.empty()) return -1;
-  auto it = maskIndex_.find(Key2(sectionName, propertyName));
-  return it == maskIndex_.end() ? -1 : it->second;
+  return Find(maskIndex_, sectionName, propertyName);
 }
 
 int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionName,
                                        std::string_view propertyName) const {
-  return InheritedLookup(skinIndex, sectionName, propertyName, [&](const std::string& s) {
-    int first = GetOwnMaskIndex(s, propertyName);
+  return InheritedLookup(skinIndex, sectionName, propertyName, [&](std::string_view s) {
+    int first = Find(maskIndex_, s, propertyName);
     if (first < 0) return -1;
     for (size_t i = static_cast<size_t>(first); i < Masks.size(); ++i)
       if (Masks[i].ImgType == 1 && Masks[i].SectionName == s && Masks[i].PropertyName == propertyName)
@@ -215,10 +218,8 @@ int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionNa
 
 int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
   if (Patterns.empty()) return -1;
-  return InheritedLookup(skinIndex, sectionName, propertyName, [&](const std::string& s) {
-    auto it = patternIndex_.find(Key2(s, propertyName));
-    return it == patternIndex_.end() ? -1 : it->second;
-  });
+  return InheritedLookup(skinIndex, sectionName, propertyName,
+                         [&](std::string_view s) { return Find(patternIndex_, s, propertyName); });
 }
 
 int TacSkinTables::MaskWidthLeft(int index) {
@@ -636,8 +637,11 @@ class Loader {
   // path of its own when it holds a ":").
   std::optional<std::vector<uint8_t>> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
-      if (const TacImageItem* item = files_.Packed->FindImage(name)) return item->Data;
-      return std::nullopt;
+      if (entries_.empty() && !files_.Packed->Images.empty())
+        for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
+      auto it = entries_.find(UpperCase(name));
+      if (it == entries_.end()) return std::nullopt;
+      return it->second->Data;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
     return files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
@@ -883,10 +887,12 @@ class Loader {
 
   void LoadSections() {
     t_->Sections.clear();
-    for (const auto& sec : ini_.Sections()) {
-      const std::string& name = sec.Name;
-      auto ri = [&](const char* key, int32_t def) { return ini_.ReadInheritedInteger(name, key, def); };
-      auto rs = [&](const char* key, const char* def) { return ini_.ReadInheritedString(name, key, def); };
+    for (size_t i = 0; i < ini_.Sections().size(); ++i) {
+      const std::string& name = ini_.Sections()[i].Name;
+      int at = static_cast<int>(i);
+      std::string key;
+      auto ri = [&](const char* k, int32_t def) { return ini_.ReadInheritedIntegerAt(at, key.assign(k), def); };
+      auto rs = [&](const char* k, const char* def) { return ini_.ReadInheritedStringAt(at, key.assign(k), def); };
       TsGeneralData s = ReadSection(name, ri, rs, ri("STATES", 4));
       s.ParentClass = ini_.ReadString(name, "PARENTCLASS", "");
       t_->Sections.push_back(std::move(s));
@@ -916,6 +922,7 @@ class Loader {
 
   TacSkinIni ini_;
   TacSkinIni common_;
+  std::unordered_map<std::string, const TacImageItem*> entries_;  // upper-cased name -> first entry
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
   const TacImageDecoder& decoder_;

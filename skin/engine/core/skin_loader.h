@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,9 +127,18 @@ class TacSkinTables {
   int InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
                       Match match) const;
 
-  std::unordered_map<std::string, int> sectionIndex_;  // exact name -> first section
-  std::unordered_map<std::string, int> maskIndex_;     // section \0 property -> first image
-  std::unordered_map<std::string, int> patternIndex_;  // section \0 property -> first texture
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  using OwnerMap = std::unordered_map<std::string, NameMap, NameHash, std::equal_to<>>;
+  static int Find(const OwnerMap& map, std::string_view section, std::string_view property);
+
+  NameMap sectionIndex_;     // exact name -> first section
+  std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
+  OwnerMap maskIndex_;       // section -> property -> first image
+  OwnerMap patternIndex_;    // section -> property -> first texture
 };
 
 // Reads a skin text and its images into fresh tables: images, textures, sections (with the
