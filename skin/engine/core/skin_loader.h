@@ -51,7 +51,7 @@ struct TacSkinLoadOptions {
 };
 
 // Pictures larger than this many pixels are treated as missing (width x height in 64 bits).
-inline constexpr int64_t kSkinImagePixelCap = int64_t(1) << 26;
+inline constexpr int64_t kSkinImagePixelCap = int64_t(1) << 25;
 // JPEG textures of this many pixels or more stay in the texture table.
 inline constexpr int64_t kLargeTexturePixels = 900000;
 inline constexpr const char* kSkinVersionWarning =
