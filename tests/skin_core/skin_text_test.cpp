@@ -469,6 +469,24 @@ TEST(SkinLoad, CachedIndexesAndShadow) {
   EXPECT_EQ(b.Right, 12);
 }
 
+TEST(SkinLoad, FailedLoadLeavesTheTablesInUse) {
+  MemFolder f;
+  f.Files["A.BMP"] = test::MakeBmp24(9, 6, 0x445566);
+  std::unique_ptr<TacSkinTables> current = LoadText("[BUTTON]\nCOLOR=7\nBORDERSMASK=!A.BMP!3!1!0\n", f);
+  // The bad key comes after good images and sections of the new skin were already read.
+  const char* bad = "[EDIT]\nCOLOR=9\nBORDERSMASK=!A.BMP!3!1!0\n[GLOBALINFO]\nSHADOW1BLUR=soft\n";
+  try {
+    current = LoadText(bad, f);
+    FAIL();
+  } catch (const EacSkinConvertError& e) {
+    EXPECT_STREQ(e.what(), "'soft' ist kein gültiger Integerwert");
+  }
+  ASSERT_EQ(current->Sections.size(), 1u);
+  EXPECT_EQ(current->Sections[0].SectionName, "BUTTON");
+  EXPECT_EQ(current->Masks.size(), 1u);
+  EXPECT_EQ(current->GetSkinIndex("EDIT"), -1);
+}
+
 // Seeds for the skin text fuzz target: a few small texts that reach every descriptor form.
 TEST(SkinLoad, WritesFuzzSeeds) {
   test::WriteSeed("fuzz_skin_text", "forms.ini",
