@@ -468,6 +468,8 @@ void ForSectionColors(TsGeneralData& s, F f) {
   auto c = [&](TColor& v) {
     if (v >= 0) v = f(v);
   };
+  // Gradient stops hold no system colours (the parser makes negatives 0).
+  auto g = [&](uint32_t& v) { v = static_cast<uint32_t>(f(static_cast<TColor>(v))); };
   c(s.Color);
   c(s.HotColor);
   c(s.GlowColor);
@@ -477,15 +479,15 @@ void ForSectionColors(TsGeneralData& s, F f) {
     c(*v);
   for (TsGradArray* arr : {&s.GradientArray, &s.HotGradientArray})
     for (TsGradStop& st : *arr) {
-      c(st.Color1);
-      c(st.Color2);
+      g(st.Color1);
+      g(st.Color2);
     }
   for (TsGenState& st : s.Props) {
     for (TColor* v : {&st.Color, &st.GlowColor, &st.FontColor, &st.TCLeft, &st.TCTop, &st.TCRight, &st.TCBottom})
       c(*v);
-    for (TsGradStop& g : st.GradientArray) {
-      c(g.Color1);
-      c(g.Color2);
+    for (TsGradStop& stop : st.GradientArray) {
+      g(stop.Color1);
+      g(stop.Color2);
     }
   }
 }

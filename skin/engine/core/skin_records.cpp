@@ -47,37 +47,6 @@ int32_t MaskFrameHeight(const TsMaskData& m) {
   return h / rows;
 }
 
-void ParseGradientData(std::string_view text, TsGradArray& stops) {
-  stops.clear();
-  static const TacCharSet delims = MakeCharSet(";");
-  int words = CountWords(text, delims);
-  stops.resize(static_cast<size_t>(words / 5));
-  int n = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ';') {
-      ++i;
-      continue;
-    }
-    size_t end = text.find(';', i);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view field = text.substr(i, end - i);
-    i = end;
-    size_t stop = static_cast<size_t>(n / 5);
-    int slot = n % 5;
-    ++n;
-    int32_t v = StrToInt(field);
-    if (stop >= stops.size()) continue;  // trailing integers that fill no stop
-    TsGradStop& s = stops[stop];
-    switch (slot) {
-      case 0: s.Color1 = v < 0 ? 0 : v; break;
-      case 1: s.Color2 = v < 0 ? 0 : v; break;
-      case 2: s.Percent = static_cast<uint8_t>(v < 0 ? 0 : (v > 100 ? 100 : v)); break;
-      case 3: s.Mode = v; break;
-      default: break;
-    }
-  }
-}
 
 const std::array<TacCaption, 54> kSkinCaptions = {{
     {58981, "Restore"}, {58980, "Move"}, {58979, "Size"}, {58978, "Minimize"},

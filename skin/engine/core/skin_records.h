@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gradient.h"
 #include "core/skin_utils.h"
 
 namespace qv {
@@ -65,18 +66,8 @@ struct TsPatternData {
 };
 using TsPatternArray = std::vector<TsPatternData>;
 
-struct TsGradStop {
-  TColor Color1 = 0;
-  TColor Color2 = 0;
-  uint8_t Percent = 0;
-  int32_t Mode = 0;
-};
-using TsGradArray = std::vector<TsGradStop>;
-
-// Gradient text: decimal integers separated by ";" (empty fields do not count), five per
-// stop (Color1; Color2; Percent; Mode; unused). Negative colours become 0, Percent is
-// limited to 0..100. A field that does not convert raises EacSkinConvertError.
-void ParseGradientData(std::string_view text, TsGradArray& stops);
+// Gradient stops (TsGradStop, TsGradArray) and their text parser come with the gradient
+// painters.
 
 struct TsGenState {
   TColor Color = 0;
