@@ -2,6 +2,7 @@
 
 #include "core/skin_errors.h"
 #include "core/skin_ini.h"
+#include "core/pixel_math.h"
 #include "core/skin_loader.h"
 #include "skin_fixtures.h"
 
@@ -370,13 +371,13 @@ TEST(SkinGradients, TextForm) {
 }
 
 TEST(SkinColours, HueAndSaturationFormulas) {
-  EXPECT_EQ(SkinShiftHuePixel(120, 0xFFFF0000u), 0xFF00FF00u);
-  EXPECT_EQ(SkinShiftHuePixel(-120, 0x00FF0000u), 0x000000FFu);
-  EXPECT_EQ(SkinShiftHuePixel(77, 0x80808080u), 0x80808080u);
-  EXPECT_EQ(SkinShiftHueColor(120, 0x0000FF), 0x00FF00);  // colour order: red in the low byte
-  EXPECT_EQ(SkinShiftHueColor(0, -5), -5);
-  EXPECT_EQ(SkinChangeSaturation(-100, 0x00C86400u), 0x00646464u);
-  EXPECT_EQ(SkinChangeSaturation(100, 0x00C86400u), 0x00FF6400u);
+  EXPECT_EQ(ShiftHue(120, 0xFFFF0000u), 0xFF00FF00u);
+  EXPECT_EQ(ShiftHue(-120, 0x00FF0000u), 0x000000FFu);
+  EXPECT_EQ(ShiftHue(77, 0x80808080u), 0x80808080u);
+  EXPECT_EQ(ShiftHueColor(120, 0x0000FF), 0x00FF00u);  // colour order: red in the low byte
+  EXPECT_EQ(static_cast<TColor>(ShiftHueColor(0, static_cast<uint32_t>(-5))), -5);
+  EXPECT_EQ(ChangeSaturation(-100, 0x00C86400u), 0x00646464u);
+  EXPECT_EQ(ChangeSaturation(100, 0x00C86400u), 0x00FF6400u);
 }
 
 TEST(SkinColours, PassOverLoadedSkin) {
@@ -405,7 +406,7 @@ TEST(SkinColours, PassOverLoadedSkin) {
   o.HueOffset = 0;
   o.Saturation = 150;  // acts as 49
   auto s = LoadText("[A]\nCOLOR=$0064C8\n", f, o);
-  EXPECT_EQ(s->Sections[0].Color, static_cast<int32_t>(SkinChangeSaturation(49, 0x0064C8)));
+  EXPECT_EQ(s->Sections[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
 }
 
 // ---- Added sections ----------------------------------------------------------------------------------

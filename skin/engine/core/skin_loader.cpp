@@ -1,5 +1,7 @@
 #include "core/skin_loader.h"
 
+#include "core/pixel_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -397,54 +399,6 @@ TacShadowInfo ComputeShadowInfo(const TacSkinTables& t, bool extendedBordersActi
 // ---------------------------------------------------------------------------------------
 // Hue and saturation
 
-uint32_t SkinShiftHuePixel(int offset, uint32_t p) {
-  int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-  if (mx == 0 || mx == mn) return p;
-  double v = mx, s = static_cast<double>(mx - mn) / mx;
-  double k = 60.0 / (mx - mn), h;
-  if (r == mx) h = (g - b) * k;
-  else if (g == mx) h = 120 + (b - r) * k;
-  else h = 240 + (r - g) * k;
-  if (h < 0) h += 360;
-  long hh = std::lrint(offset + h) % 360;
-  if (hh < 0) hh += 360;
-  double hf = hh / 60.0;
-  int i = static_cast<int>(hf);
-  double f = hf - i;
-  auto lim = [](double x) { return std::clamp(x, 0.0, 255.0); };
-  double pp = lim((1 - s) * v), q = lim((1 - s * f) * v), t = lim((1 - (1 - f) * s) * v);
-  double rr, gg, bb;
-  switch (i) {
-    case 0: rr = v; gg = t; bb = pp; break;
-    case 1: rr = q; gg = v; bb = pp; break;
-    case 2: rr = pp; gg = v; bb = t; break;
-    case 3: rr = pp; gg = q; bb = v; break;
-    case 4: rr = t; gg = pp; bb = v; break;
-    default: rr = v; gg = pp; bb = q; break;
-  }
-  auto rd = [](double x) { return static_cast<uint32_t>(std::lrint(x)) & 0xFF; };
-  return (p & 0xFF000000u) | rd(rr) << 16 | rd(gg) << 8 | rd(bb);
-}
-
-TColor SkinShiftHueColor(int offset, TColor value) {
-  if (offset == 0) return value;
-  auto x = [](uint32_t v) { return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu); };
-  return static_cast<TColor>(x(SkinShiftHuePixel(offset, x(static_cast<uint32_t>(value)))));
-}
-
-uint32_t SkinChangeSaturation(int amount, uint32_t value) {
-  if (amount == 0) return value;
-  int c[3] = {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-              static_cast<int>((value >> 16) & 0xFF)};
-  double a = (c[0] + c[1] + c[2]) / 3.0;
-  uint32_t out = value & 0xFF000000u;
-  for (int i = 0; i < 3; ++i) {
-    long n = std::lrint(c[i] - (a - c[i]) * amount / 100.0);
-    out |= static_cast<uint32_t>(std::clamp<long>(n, 0, 255)) << (8 * i);
-  }
-  return out;
-}
 
 namespace {
 
@@ -536,15 +490,15 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
       for (const char* n : {"BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX", "SICONMIN", "SICONNORM"})
         protect(n, true);
   }
-  FilterImage(master, [&](uint32_t p) { return SkinShiftHuePixel(offset, p); });
+  FilterImage(master, [&](uint32_t p) { return ShiftHue(offset, p); });
   for (const Piece& p : pieces) {
     size_t k = 0;
     for (int y = p.R.Top; y < p.R.Bottom; ++y)
       for (int x = p.R.Left; x < p.R.Right; ++x) master->At(x, y) = p.Pixels[k++];
   }
   for (size_t i = 0; i < Masks.size(); ++i)
-    if (Masks[i].Bmp && !keep[i]) FilterImage(Masks[i].Bmp.get(), [&](uint32_t p) { return SkinShiftHuePixel(offset, p); });
-  auto shift = [&](TColor c) { return SkinShiftHueColor(offset, c); };
+    if (Masks[i].Bmp && !keep[i]) FilterImage(Masks[i].Bmp.get(), [&](uint32_t p) { return ShiftHue(offset, p); });
+  auto shift = [&](TColor c) { return static_cast<TColor>(ShiftHueColor(offset, static_cast<uint32_t>(c))); };
   for (TsGeneralData& s : Sections) ForSectionColors(s, shift);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = shift(SkinData.Shadow1Color);
   if (SkinData.BorderColor >= 0) SkinData.BorderColor = shift(SkinData.BorderColor);
@@ -554,11 +508,11 @@ void TacSkinTables::ApplySaturationToSkin(int amount) {
   if (amount == 0) return;
   amount %= 101;
   if (amount == 0) return;
-  auto sat = [&](uint32_t p) { return SkinChangeSaturation(amount, p); };
+  auto sat = [&](uint32_t p) { return ChangeSaturation(amount, p); };
   FilterImage(MasterBitmap.get(), sat);
   for (TsMaskData& m : Masks)
     if (m.Bmp) FilterImage(m.Bmp.get(), sat);
-  auto satColor = [&](TColor c) { return static_cast<TColor>(SkinChangeSaturation(amount, static_cast<uint32_t>(c))); };
+  auto satColor = [&](TColor c) { return static_cast<TColor>(ChangeSaturation(amount, static_cast<uint32_t>(c))); };
   for (TsGeneralData& s : Sections) ForSectionColors(s, satColor);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = satColor(SkinData.Shadow1Color);
   if (SkinData.BorderColor >= 0) SkinData.BorderColor = satColor(SkinData.BorderColor);

@@ -162,11 +162,5 @@ struct TacShadowInfo {
 };
 TacShadowInfo ComputeShadowInfo(const TacSkinTables& tables, bool extendedBordersActive, bool compositionOn);
 
-// Colour filters of the hue and saturation pass (the painting layer's hue and saturation
-// formulas, kept here under their own names so this layer stands alone). Pixel form: red in
-// byte 2; colour form: red in byte 0; the top byte is kept.
-uint32_t SkinShiftHuePixel(int offset, uint32_t pixel);
-TColor SkinShiftHueColor(int offset, TColor value);
-uint32_t SkinChangeSaturation(int amount, uint32_t value);
 
 }  // namespace qv
