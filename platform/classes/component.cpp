@@ -141,6 +141,7 @@ void TComponent::RemoveNotification(TComponent* c) {
   if (it != freeNotifies_.end()) freeNotifies_.erase(it);
 }
 
-void TComponent::Loaded() { state_ &= ~csLoading; }
+// Reading is over by the time Loaded runs: both flags go.
+void TComponent::Loaded() { state_ &= ~(csLoading | csReading); }
 
 }  // namespace qv

@@ -17,6 +17,10 @@ std::map<std::string, int64_t>& IntegerIdents() {
   return idents;
 }
 
+[[noreturn]] void LineError(const std::string& what, int line) {
+  throw EReadError(Format(SParseError, {what, line}));
+}
+
 [[noreturn]] void ValueError(const TLayoutProperty& prop) {
   throw EReadError(Format(SParseError, {std::string(SInvalidPropertyValue) + " (" + prop.Name + ")",
                                         prop.Value.Line}));
@@ -53,9 +57,9 @@ class Reader {
       path = path.substr(dot + 1);
       const TPropInfo* pi = target->ClassType().FindProp(head);
       if (!pi || pi->Kind != TPropKind::Object || !pi->GetObj)
-        throw EReadError(Format(SUnknownProperty, {head}));
+        LineError(Format(SUnknownProperty, {head}), prop.Value.Line);
       target = pi->GetObj(target);
-      if (!target) throw EReadError(Format(SUnknownProperty, {head}));
+      if (!target) LineError(Format(SUnknownProperty, {head}), prop.Value.Line);
     }
     const TPropInfo* pi = target->ClassType().FindProp(path);
     if (!pi) {
@@ -65,11 +69,17 @@ class Reader {
         TFiler filer;
         per->DefineProperties(filer);
         if (const TFiler::Reader* r = filer.Find(path)) {
-          (*r)(prop.Value);
+          try {
+            (*r)(prop.Value);
+          } catch (const EReadError& e) {
+            // The object's own reader knows what is wrong but not where.
+            if (e.Message().find(" in Zeile ") != std::string::npos) throw;
+            LineError(e.Message() + " (" + prop.Name + ")", prop.Value.Line);
+          }
           return;
         }
       }
-      throw EReadError(Format(SUnknownProperty, {prop.Name}));
+      LineError(Format(SUnknownProperty, {prop.Name}), prop.Value.Line);
     }
     Assign(target, *pi, prop);
   }
@@ -90,7 +100,7 @@ class Reader {
       c->SetName(layout.Name);
       if (const TPublishedField* f = root_->ClassType().FindField(layout.Name)) {
         if (!f->Set(root_, c))
-          throw EReadError(Format(SInvalidPropertyValue, {}) + std::string(" (") + layout.Name + ")");
+          LineError(std::string(SInvalidPropertyValue) + " (" + layout.Name + ")", layout.Line);
       }
     }
     c->SetParentComponent(parent);

@@ -174,8 +174,18 @@ void TCustomForm::SetWindowState(TWindowState v) {
     ShowWindow(handle_, v == wsMinimized ? SW_MINIMIZE : v == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  // Freed references go, so that activation never focuses a freed control.
+  if (Operation == TOperation::opRemove) {
+    if (AComponent == activeControl_) activeControl_ = nullptr;
+    if (AComponent == menu_) menu_ = nullptr;
+  }
+}
+
 void TCustomForm::SetActiveControl(TWinControl* v) {
   activeControl_ = v;
+  if (v) v->FreeNotification(this);
   if (v && !Loading() && handle_ && IsWindowVisible(handle_) && v->CanFocus()) v->SetFocus();
 }
 
