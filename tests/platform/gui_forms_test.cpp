@@ -7,9 +7,11 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/forms.h"
 #include "gui/timer.h"
 #include "gui_test_support.h"
+#include "rtl/exceptions.h"
 
 namespace {
 
@@ -20,7 +22,9 @@ class TFtForm : public TForm {
  public:
   using TForm::TForm;
   TButton* OkButton = nullptr;
+  TCheckBox* Box = nullptr;
   int Clicks = 0;
+  int BoxClicks = 0;
   int Creates = 0;
   std::vector<std::string> Events;
   bool AllowClose = true;
@@ -28,6 +32,7 @@ class TFtForm : public TForm {
   bool* DestroyedFlag = nullptr;
 
   void OkButtonClick(TObject*) { ++Clicks; }
+  void BoxClick(TObject*) { ++BoxClicks; }
   void FormCloseQuery(TObject*, bool& CanClose) {
     Events.push_back("closequery");
     CanClose = AllowClose;
@@ -46,7 +51,9 @@ QV_BEGIN_CLASS(TFtForm, TForm)
   p.Method("FormCloseQuery", &TFtForm::FormCloseQuery);
   p.Method("FormClose", &TFtForm::FormClose);
   p.Method("FormDestroy", &TFtForm::FormDestroy);
+  p.Method("BoxClick", &TFtForm::BoxClick);
   p.Field("OkButton", &TFtForm::OkButton);
+  p.Field("Box", &TFtForm::Box);
 QV_END_CLASS
 
 const char* const kFormLayout =
@@ -66,6 +73,12 @@ const char* const kFormLayout =
     "    Top = 90\n"
     "    Caption = 'OK'\n"
     "    OnClick = OkButtonClick\n"
+    "  end\n"
+    "  object Box: TCheckBox\n"
+    "    Left = 8\n"
+    "    Top = 60\n"
+    "    OnClick = BoxClick\n"   // stored before Checked on purpose: no click while loading
+    "    Checked = True\n"
     "  end\n"
     "end\n";
 
@@ -109,6 +122,12 @@ TEST_F(FormTest, LayoutGivesClientSizeChildrenAndEvents) {
 
   SendMessageA(form->OkButton->Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(form->Clicks, 1);
+
+  // A check box read as checked: no click while loading, and its window shows the state.
+  ASSERT_NE(form->Box, nullptr);
+  EXPECT_TRUE(form->Box->Checked());
+  EXPECT_EQ(form->BoxClicks, 0);
+  EXPECT_EQ(SendMessageA(form->Box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(FormTest, CloseOfAFormThatIsNotTheMainFormHidesIt) {
@@ -163,8 +182,10 @@ class TTickCounter : public TObject {
  public:
   int Ticks = 0;
   TTimer* FreeOnTick = nullptr;
+  bool Fail = false;
   void Tick(TObject*) {
     ++Ticks;
+    if (Fail) throw EConvertError("Zeitgeber kaputt");
     if (FreeOnTick) {
       TTimer* t = FreeOnTick;
       FreeOnTick = nullptr;
@@ -215,6 +236,19 @@ TEST(TimerTest, FreeingATimerInItsOwnOnTimerIsSafe) {
   EXPECT_EQ(owner->Components(0), other);
   Free(owner);
   EXPECT_TRUE(dialogs.Texts.empty());
+}
+
+TEST(TimerTest, ExceptionInOnTimerIsShownAndTheTimerGoesOn) {
+  qv_test::DialogRecorder dialogs;
+  TTickCounter counter;
+  counter.Fail = true;
+  auto* timer = Create<TTimer>(nullptr);
+  timer->OnTimer = TNotifyEvent(&counter, &TTickCounter::Tick);
+  timer->SetInterval(10);
+  EXPECT_TRUE(qv_test::PumpUntil([&] { return counter.Ticks >= 2; }));
+  Free(timer);
+  ASSERT_GE(dialogs.Texts.size(), 2u);
+  EXPECT_EQ(dialogs.Texts[0], "Zeitgeber kaputt.");
 }
 
 TEST(TimerTest, TimerReadFromALayoutStartsAfterLoading) {
