@@ -318,6 +318,11 @@ TEST_F(LayoutReaderTest, ChildrenEventsReferencesFieldsAndLoadedOrder) {
   EXPECT_EQ(root->Pings, (std::vector<TObject*>{root, root->First}));
   EXPECT_EQ(root->First->OnPing, TNotifyEvent(root, &TLtRoot::PingHandler));
   EXPECT_FALSE(root->Second->OnPing.Assigned());
+
+  // Freeing a component clears the root's published field that named it.
+  Free(root->First);
+  EXPECT_EQ(root->First, nullptr);
+  EXPECT_NE(root->Second, nullptr);
 }
 
 // Broken texts: each gives an EReadError that names the line of the fault.
