@@ -178,6 +178,67 @@ TEST_F(MessageTest, ButtonClickRunsOnClickOnce) {
   EXPECT_EQ(log.Log.size(), 1u);
 }
 
+TEST_F(MessageTest, DoubleClickIsASecondClick) {
+  auto* button = Create<TButton>(form);
+  button->SetParent(form);
+  auto* box = Create<TCheckBox>(form);
+  box->SetParent(form);
+  box->SetTop(40);
+  TEventLog log, boxLog;
+  button->OnClick = TNotifyEvent(&log, &TEventLog::Click);
+  box->OnClick = TNotifyEvent(&boxLog, &TEventLog::Click);
+  for (TWinControl* c : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(box)}) {
+    HWND h = c->Handle();
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    SendMessageA(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  }
+  EXPECT_EQ(log.Log.size(), 2u);
+  EXPECT_EQ(boxLog.Log.size(), 2u);
+  EXPECT_FALSE(box->Checked());  // toggled twice
+}
+
+// Hooks of the application window: comparable method pointers, True = handled.
+class THookLog : public TObject {
+ public:
+  std::vector<std::string> Log;
+  bool Unhook = false;
+  bool First(TMessage& m) {
+    if (m.Msg != WM_PROBE) return false;
+    Log.push_back("first");
+    if (Unhook) Application->UnhookMainWindow(TMessageHook(this, &THookLog::First));
+    return false;
+  }
+  bool Second(TMessage& m) {
+    if (m.Msg != WM_PROBE) return false;
+    Log.push_back("second");
+    m.Result = 77;
+    return true;
+  }
+};
+
+TEST_F(MessageTest, MainWindowHooks) {
+  THookLog hooks;
+  Application->HookMainWindow(TMessageHook(&hooks, &THookLog::First));
+  Application->HookMainWindow(TMessageHook(&hooks, &THookLog::First));  // once only
+  Application->HookMainWindow(TMessageHook(&hooks, &THookLog::Second));
+  EXPECT_EQ(SendMessageA(Application->Handle(), WM_PROBE, 0, 0), 77);
+  EXPECT_EQ(hooks.Log, (std::vector<std::string>{"first", "second"}));
+
+  // A hook may unhook itself while it runs; the others still run this time.
+  hooks.Log.clear();
+  hooks.Unhook = true;
+  SendMessageA(Application->Handle(), WM_PROBE, 0, 0);
+  SendMessageA(Application->Handle(), WM_PROBE, 0, 0);
+  EXPECT_EQ(hooks.Log, (std::vector<std::string>{"first", "second", "second"}));
+
+  Application->UnhookMainWindow(TMessageHook(&hooks, &THookLog::Second));
+  hooks.Log.clear();
+  EXPECT_EQ(SendMessageA(Application->Handle(), WM_PROBE, 0, 0), 0);
+  EXPECT_TRUE(hooks.Log.empty());
+}
+
 TEST_F(MessageTest, CheckBoxClickTogglesThenRunsOnClick) {
   auto* box = Create<TCheckBox>(form);
   box->SetParent(form);
