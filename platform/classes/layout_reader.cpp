@@ -40,9 +40,15 @@ class Reader {
   void ReadRoot(const TLayoutObject& layout) {
     root_->SetLoadingState(true);
     loaded_.push_back(root_);
-    if (!layout.Name.empty()) root_->SetName(layout.Name);
-    ReadBody(root_, layout);
-    ResolveFixups();
+    try {
+      if (!layout.Name.empty()) root_->SetName(layout.Name);
+      ReadBody(root_, layout);
+      ResolveFixups();
+    } catch (...) {
+      // A broken layout must not leave the root and what was read stuck in loading.
+      for (TComponent* c : loaded_) c->SetLoadingState(false);
+      throw;
+    }
     // Loaded runs on the root first, then on each component in the order it was read.
     for (TComponent* c : loaded_) c->Loaded();
   }
@@ -97,7 +103,11 @@ class Reader {
     c->SetLoadingState(true);
     loaded_.push_back(c);
     if (!layout.Name.empty()) {
-      c->SetName(layout.Name);
+      try {
+        c->SetName(layout.Name);
+      } catch (const EComponentError& e) {
+        LineError(e.Message(), layout.Line);  // a name used twice in one layout
+      }
       if (const TPublishedField* f = root_->ClassType().FindField(layout.Name)) {
         if (!f->Set(root_, c))
           LineError(std::string(SInvalidPropertyValue) + " (" + layout.Name + ")", layout.Line);

@@ -353,6 +353,7 @@ TEST_F(LayoutReaderTest, BrokenTextsNameTheLine) {
       {"method of another signature", head + "  OnPing = WrongHandler\nend\n", 3},
       {"missing reference", head + "  Buddy = Nobody\nend\n", 3},
       {"field of another class", head + "  object WrongType: TLtThing\n  end\nend\n", 3},
+      {"name used twice", head + "  object Twin: TLtThing\n  end\n  object Twin: TLtThing\n  end\nend\n", 5},
       {"character code out of range", head + "  Title = #256\nend\n", 3},
       {"missing equals sign", head + "  Alpha 1\nend\n", 3},
       {"text after the end", head + "end\nobject\n", 4},
@@ -365,6 +366,9 @@ TEST_F(LayoutReaderTest, BrokenTextsNameTheLine) {
       Read(c.text);
       ADD_FAILURE() << c.what << ": no error";
     } catch (const EReadError& e) {
+      EXPECT_EQ(root->ComponentState() & (csLoading | csReading), 0u) << c.what;
+      for (int i = 0; i < root->ComponentCount(); ++i)
+        EXPECT_FALSE(root->Components(i)->Loading()) << c.what;
       std::string msg = e.Message();
       std::string suffix = " in Zeile " + std::to_string(c.line);
       EXPECT_TRUE(msg.size() > suffix.size() && msg.compare(msg.size() - suffix.size(), suffix.size(), suffix) == 0)
