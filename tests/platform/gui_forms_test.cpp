@@ -130,6 +130,33 @@ TEST_F(FormTest, LayoutGivesClientSizeChildrenAndEvents) {
   EXPECT_EQ(SendMessageA(form->Box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+TEST_F(FormTest, SizeSurvivesARecreatedWindow) {
+  HWND h = form->Handle();
+  // Client size set by code after the window exists.
+  form->SetClientWidth(260);
+  form->SetClientHeight(150);
+  RECT cr;
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, 260);
+  EXPECT_EQ(cr.bottom, 150);
+
+  // Resized afterwards (by code or by the user): a re-created window keeps that size.
+  form->SetBounds(form->Left(), form->Top(), 500, 300);
+  GetClientRect(h, &cr);
+  RECT before = cr;
+  form->SetBorderIcons(biSystemMenu);  // same border style: a new window of the same size
+  ASSERT_NE(form->Handle(), h);
+  h = form->Handle();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  EXPECT_EQ(wr.right - wr.left, 500);
+  EXPECT_EQ(wr.bottom - wr.top, 300);
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, before.right);
+  EXPECT_EQ(cr.bottom, before.bottom);
+  EXPECT_EQ(form->Width(), 500);
+}
+
 TEST_F(FormTest, CloseOfAFormThatIsNotTheMainFormHidesIt) {
   form->Show();
   ASSERT_TRUE(IsWindowVisible(form->Handle()));
