@@ -107,6 +107,9 @@ TEST_F(FormTest, LayoutGivesClientSizeChildrenAndEvents) {
   EXPECT_EQ(form->OkButton->Owner(), form);
   EXPECT_EQ(form->OkButton->Font()->Height(), -11);  // the parent's font
   EXPECT_FALSE(form->Loading());
+  bool listed = false;
+  for (int i = 0; i < Screen->FormCount(); ++i) listed = listed || Screen->Forms(i) == form;
+  EXPECT_TRUE(listed);
 
   HWND h = form->Handle();
   RECT cr;
@@ -201,6 +204,7 @@ TEST_F(FormTest, CloseQueryAndCloseActions) {
   form->Close();
   EXPECT_FALSE(destroyed);
   EXPECT_TRUE(qv_test::PumpUntil([&] { return destroyed; }));
+  for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_NE(Screen->Forms(i), form);
   form = nullptr;
 }
 

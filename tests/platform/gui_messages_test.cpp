@@ -41,6 +41,18 @@ class TMsgProbe : public TWinControl {
 };
 QV_SIMPLE_CLASS(TMsgProbe, TWinControl)
 
+class TFormProbe : public TForm {
+  QV_CLASS(TFormProbe)
+ public:
+  using TForm::TForm;
+  std::vector<UINT> Seen;
+  void WndProc(TMessage& m) override {
+    Seen.push_back(m.Msg);
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TFormProbe, TForm)
+
 // Stands in for another object that takes over a control's messages.
 class TMsgSpy : public TObject {
  public:
@@ -91,6 +103,31 @@ TEST_F(MessageTest, CreationMessagesReachWindowProc) {
   EXPECT_TRUE(Has(probe->Seen, WM_NCDESTROY));
   EXPECT_EQ(TWinControl::FindControl(h), nullptr);
   Free(probe);
+}
+
+TEST_F(MessageTest, TopLevelCreationMessagesAndEarlyReplacement) {
+  // A form's window: its creation messages reach its WindowProc as well.
+  auto* probe = Create<TFormProbe>(nullptr);
+  probe->SetBounds(-2000, -2000, 200, 100);
+  probe->Seen.clear();
+  HWND h = probe->Handle();
+  EXPECT_TRUE(Has(probe->Seen, WM_NCCREATE));
+  EXPECT_TRUE(Has(probe->Seen, WM_CREATE));
+  EXPECT_EQ(TWinControl::FindControl(h), probe);
+  Free(probe);
+
+  // A WindowProc replaced before the window exists sees the window's first message.
+  auto* child = Create<TMsgProbe>(form);
+  child->SetParent(form);
+  TMsgSpy spy;
+  spy.Saved = child->WindowProc;
+  child->WindowProc = TWndMethod(&spy, &TMsgSpy::Hook);
+  child->HandleNeeded();
+  ASSERT_FALSE(spy.Seen.empty());
+  EXPECT_EQ(spy.Seen.front(), static_cast<UINT>(WM_NCCREATE));
+  EXPECT_TRUE(Has(spy.Seen, WM_CREATE));
+  EXPECT_TRUE(Has(child->Seen, WM_CREATE));  // passed on
+  child->WindowProc = spy.Saved;
 }
 
 TEST_F(MessageTest, WindowProcCanBeReplacedAndRestored) {
