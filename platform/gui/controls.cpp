@@ -387,7 +387,13 @@ void TControl::AdjustSize() {
 
 void TControl::SetPopupMenu(TPopupMenu* v) {
   popupMenu_ = v;
-  if (v) FreeNotification(reinterpret_cast<TComponent*>(v));
+  if (v) FreeNotification(v);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  // A freed popup menu must not stay behind as a dangling reference.
+  if (Operation == TOperation::opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
 }
 
 int TControl::TabOrder() const {
