@@ -184,10 +184,15 @@ class Reader {
         auto* coll = dynamic_cast<TCollection*>(obj);
         if (!coll || v.kind != TLayoutValue::Kind::Collection) ValueError(prop);
         coll->BeginUpdate();
-        coll->Clear();
-        for (const auto& item : v.Items) {
-          TCollectionItem* ci = coll->Add();
-          for (const TLayoutProperty& ip : item) SetProperty(ci, ip);
+        try {
+          coll->Clear();
+          for (const auto& item : v.Items) {
+            TCollectionItem* ci = coll->Add();
+            for (const TLayoutProperty& ip : item) SetProperty(ci, ip);
+          }
+        } catch (...) {
+          coll->EndUpdate();
+          throw;
         }
         coll->EndUpdate();
         return;

@@ -52,6 +52,8 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     control->WindowProc(m);
   } catch (const std::exception& e) {
     HandleControlException(control, e);
+  } catch (...) {
+    HandleControlException(control, Exception(SUnknown));
   }
   return m.Result;
 }
