@@ -437,6 +437,19 @@ TEST(PngReader, BytesConsumedEndsAfterIend) {
   EXPECT_EQ(DecodePng(png.data(), png.size()).bytesConsumed, size);
 }
 
+TEST(PngReader, ClearWhiteTransparent) {
+  DecodedImage img;
+  img.width = 3;
+  img.height = 2;
+  img.pixels = {0x00FFFFFF, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0x00FFFFFF, 0x00000000};
+  ClearWhiteTransparent(img);
+  EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0, 0}));
+  // Bottom-up rows: the walk starts at the last row in memory and steps back.
+  std::vector<uint32_t> bottomUp = {0x00FFFFFF, 7, 0x00FFFFFF, 8};
+  ClearWhiteTransparent(bottomUp.data() + 2, -8, 2, 2);
+  EXPECT_EQ(bottomUp, (std::vector<uint32_t>{0, 7, 0, 8}));
+}
+
 TEST(PngCrc, TableAndContinuation) {
   const auto* zlibTable = get_crc_table();
   for (int i = 0; i < 256; ++i) ASSERT_EQ(PngCrcTable()[i], uint32_t(zlibTable[i])) << i;

@@ -631,6 +631,16 @@ DecodedImage PngPictureToBgra32(PngPicture&& picture) {
   return out;
 }
 
+void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int height) {
+  if (!firstRow || width <= 0 || height <= 0) return;
+  auto* row = static_cast<uint8_t*>(firstRow);
+  for (int y = 0; y < height; ++y, row += rowStep) {
+    uint32_t* p = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x)
+      if (p[x] == 0x00FFFFFFu) p[x] = 0;
+  }
+}
+
 DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size) {
   return PngPictureToBgra32(DecodePng(data, size));
 }

@@ -108,4 +108,12 @@ PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progre
 DecodedImage PngPictureToBgra32(PngPicture&& picture);
 DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size);
 
+// Used after loading skin PNGs: every pixel of a 32-bit image that is exactly white with
+// alpha 0 ($00FFFFFF) becomes 0. Rows start at firstRow, rowStep bytes apart (negative
+// for bottom-up bitmaps).
+void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int height);
+inline void ClearWhiteTransparent(DecodedImage& image) {
+  if (!image.empty()) ClearWhiteTransparent(image.pixels.data(), image.rowStep(), image.width, image.height);
+}
+
 } // namespace quorvel::skin
