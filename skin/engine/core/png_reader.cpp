@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel::skin {
 
 namespace {
@@ -21,6 +25,7 @@ constexpr const char* kLZ77Error = "LZ77 decompression error.";
 
 constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
+constexpr size_t kStagingSize = 64 * 1024;
 
 [[noreturn]] void Invalid(const char* text) { throw GraphicError(GraphicError::Kind::InvalidGraphic, text); }
 [[noreturn]] void ShortRead() { throw GraphicError(GraphicError::Kind::ReadError, kStreamReadErrorText); }
@@ -50,6 +55,9 @@ constexpr Adam7Pass kAdam7[7] = {
     {0, 2, 2, 4, 0xAA}, {1, 2, 0, 2, 0x55}, {0, 1, 1, 2, 0xFF},
 };
 
+// MulDiv(row, 100, height): rounded to the nearest integer.
+inline int MulDivPercent(uint32_t row, uint32_t height) { return int((uint64_t(row) * 100 + height / 2) / height); }
+
 inline uint8_t Paeth(int a, int b, int c) {
   const int pa = std::abs(b - c);
   const int pb = std::abs(a - c);
@@ -57,6 +65,44 @@ inline uint8_t Paeth(int a, int b, int c) {
   if (pa <= pb && pa <= pc) return uint8_t(a);
   return uint8_t(pb <= pc ? b : c);
 }
+
+#if defined(__SSE2__)
+// Paeth for 3- and 4-byte pixels, four channels at a time in 16-bit lanes; the same
+// choice as Paeth() including its tie order.
+template <size_t Bpp>
+void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(int(v));
+  };
+  auto store = [](uint8_t* p, __m128i v) {
+    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &x, Bpp);
+  };
+  auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  auto select = [](__m128i c, __m128i t, __m128i e) { return _mm_or_si128(_mm_and_si128(c, t), _mm_andnot_si128(c, e)); };
+  __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
+  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
+    const __m128i b = _mm_unpacklo_epi8(load(previous + i), zero);
+    const __m128i x = load(row + i);
+    __m128i pa = _mm_sub_epi16(b, c);
+    __m128i pb = _mm_sub_epi16(a, c);
+    __m128i pc = _mm_add_epi16(pa, pb);
+    pa = absolute(pa);
+    pb = absolute(pb);
+    pc = absolute(pc);
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    const __m128i nearest =
+        select(_mm_cmpeq_epi16(smallest, pa), a, select(_mm_cmpeq_epi16(smallest, pb), b, c));
+    const __m128i d = _mm_add_epi8(x, _mm_packus_epi16(nearest, nearest));
+    store(row + i, d);
+    a = _mm_unpacklo_epi8(d, zero);
+    c = b;
+  }
+}
+#endif
 
 // Reverses the row filter in place. Bytes left of the row start and above the first
 // row count as 0 (the caller passes a zeroed previous row). Unknown types change nothing.
@@ -75,22 +121,20 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
     break;
   }
   case 4: { // Paeth
+#if defined(__SSE2__)
+    if (bpp == 4 && count % 4 == 0) {
+      UndoPaethSse2<4>(row, count, previous);
+      break;
+    }
+    if (bpp == 3 && count % 3 == 0) {
+      UndoPaethSse2<3>(row, count, previous);
+      break;
+    }
+#endif
     const size_t head = std::min(bpp, count);
     for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + previous[i]);
-    if (bpp == 4) {
-      for (size_t i = 4; i < count; i += 4) {
-        for (size_t k = 0; k < 4; ++k)
-          row[i + k] = uint8_t(row[i + k] + Paeth(row[i + k - 4], previous[i + k], previous[i + k - 4]));
-      }
-    } else if (bpp == 3) {
-      for (size_t i = 3; i < count; i += 3) {
-        for (size_t k = 0; k < 3; ++k)
-          row[i + k] = uint8_t(row[i + k] + Paeth(row[i + k - 3], previous[i + k], previous[i + k - 3]));
-      }
-    } else {
-      for (size_t i = bpp; i < count; ++i)
-        row[i] = uint8_t(row[i] + Paeth(row[i - bpp], previous[i], previous[i - bpp]));
-    }
+    for (size_t i = bpp; i < count; ++i)
+      row[i] = uint8_t(row[i] + Paeth(row[i - bpp], previous[i], previous[i - bpp]));
     break;
   }
   default: // None and unknown types
@@ -126,6 +170,7 @@ private:
   void TakeTransparency();
   void DecodeImageData();
   void InflateRow(uint8_t* buffer, size_t count);
+  void FillStaging();
   void Progress(ProgressStage stage, int percent, const char* message) {
     if (progress_) progress_(stage, percent, message);
   }
@@ -146,6 +191,9 @@ private:
   const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
+  std::vector<uint8_t> staging_; // inflated image data not yet taken by a row
+  size_t stagePos_ = 0, stageLen_ = 0;
+  uint64_t imageBytesLeft_ = 0;  // image data (filter bytes included) not yet inflated
 
   PngPicture picture_;
   size_t bytesPerPixel_ = 0;
@@ -358,11 +406,13 @@ void PngDecoder::TakeTransparency() {
   }
 }
 
-void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
-  size_t filled = 0;
-  while (filled < count) {
+// Inflates ahead into the staging buffer, never past the end of the image data, so
+// that zlib mostly runs its fast path; rows are then copied out of it.
+void PngDecoder::FillStaging() {
+  const size_t want = size_t(std::min<uint64_t>(staging_.size(), imageBytesLeft_));
+  stagePos_ = stageLen_ = 0;
+  while (stageLen_ < want) {
     if (pendingSize_ == 0) {
-      if (streamEnded_) break;
       // The image data ends before the image does.
       if (!chunkType_.Is("IDAT")) Invalid(kCompressionError);
       LoadChunkData();
@@ -371,18 +421,35 @@ void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
       NextChunkHeader();
       continue; // an empty IDAT is legal
     }
-    uint8_t* out = buffer + filled;
+    uint8_t* out = staging_.data() + stageLen_;
     const uint8_t* in = pendingInput_;
-    const int result = inflater_.Inflate(in, out, pendingSize_, count - filled);
+    const int result = inflater_.Inflate(in, out, pendingSize_, want - stageLen_);
     pendingSize_ -= size_t(in - pendingInput_);
     pendingInput_ = in;
-    filled = size_t(out - buffer);
+    stageLen_ = size_t(out - staging_.data());
     if (result == Z_STREAM_END) {
       streamEnded_ = true;
       break;
     }
     if (result != Z_OK) Invalid(kCompressionError);
   }
+  imageBytesLeft_ -= stageLen_;
+}
+
+void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
+  size_t filled = 0;
+  while (filled < count) {
+    if (stagePos_ < stageLen_) {
+      const size_t n = std::min(count - filled, stageLen_ - stagePos_);
+      std::memcpy(buffer + filled, staging_.data() + stagePos_, n);
+      stagePos_ += n;
+      filled += n;
+      continue;
+    }
+    if (streamEnded_) break;
+    FillStaging();
+  }
+  // After the end of the compressed stream: bytes left over, or a row still short.
   if (streamEnded_ && (pendingSize_ > 0 || filled < count)) Invalid(kExtraData);
 }
 
@@ -408,6 +475,20 @@ void PngDecoder::DecodeImageData() {
   uint8_t* current = rowA.data();
   uint8_t* previous = rowB.data();
 
+  // The whole image data, filter bytes included.
+  if (!p.interlaced) {
+    imageBytesLeft_ = (rowSize + 1) * p.height;
+  } else {
+    imageBytesLeft_ = 0;
+    for (const Adam7Pass& a : kAdam7) {
+      if (a.column >= p.width || a.row >= p.height) continue;
+      const uint64_t passWidth = (uint64_t(p.width) + a.columnStep - a.column - 1) / a.columnStep;
+      const uint64_t rows = (uint64_t(p.height) - a.row + a.rowStep - 1) / a.rowStep;
+      imageBytesLeft_ += ((passWidth * p.bitDepth + 7) / 8 * samples + 1) * rows;
+    }
+  }
+  staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
+
   if (!p.interlaced) {
     for (uint32_t y = 0; y < p.height; ++y) {
       InflateRow(current, size_t(rowSize) + 1);
@@ -415,7 +496,7 @@ void PngDecoder::DecodeImageData() {
       const uint8_t* source = current + 1;
       colorManager_.RowToTarget(&source, 0xFF, p.width, picture_.scanLine(int(y)));
       std::swap(current, previous);
-      if (progress_) Progress(ProgressStage::psRunning, int(uint64_t(y) * 100 / p.height), "");
+      if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
     for (int pass = 0; pass < 7; ++pass) {
@@ -430,7 +511,7 @@ void PngDecoder::DecodeImageData() {
         const uint8_t* source = current + 1;
         colorManager_.RowToTarget(&source, a.mask, p.width, picture_.scanLine(int(y)));
         std::swap(current, previous);
-        if (pass == 6 && progress_) Progress(ProgressStage::psRunning, int(uint64_t(y) * 100 / p.height), "");
+        if (pass == 6 && progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
       }
     }
   }
