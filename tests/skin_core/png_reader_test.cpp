@@ -122,6 +122,36 @@ TEST(PngReader, EachFilterAloneAtSeveralPixelSizes) {
       }
 }
 
+TEST(PngReader, LargeImagesOverManyChunks) {
+  // Image data far larger than the inflate staging, spread over many chunks.
+  for (auto [colorType, depth] : {std::pair{6, 16}, std::pair{2, 8}, std::pair{0, 1}})
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "type " << colorType << " interlaced " << interlaced);
+      const auto img = pngtest::MakeImage(301, 203, colorType, depth, interlaced, 5);
+      pngtest::Options o;
+      o.idatPieces = 37;
+      const Bytes png = pngtest::Encode(img, o);
+      ExpectImage(img, Decode(png), {});
+      // The same data with its last few hundred bytes missing.
+      const Bytes compressed = pngtest::Deflate(pngtest::FilteredData(img));
+      const Bytes cut(compressed.begin(), compressed.end() - 300);
+      EXPECT_EQ(ErrorOf(pngtest::EncodeCompressed(img, cut, o)), "Cannot load image. Compression error found in PNG file.");
+    }
+}
+
+TEST(PngReader, ChecksumInALaterChunkIsNotNeeded) {
+  const Bytes compressed = pngtest::Deflate(pngtest::FilteredData(kSmallRgba));
+  const Bytes ihdr = pngtest::Chunk("IHDR", pngtest::IhdrData(5, 4, 8, 6));
+  const Bytes body(compressed.begin(), compressed.end() - 4), adler(compressed.end() - 4, compressed.end());
+  Bytes badAdler = adler;
+  badAdler[0] ^= 0xFF;
+  for (const Bytes& tail : {adler, badAdler}) {
+    const Bytes png = Concat({pngtest::Signature(), ihdr, pngtest::Chunk("IDAT", body), pngtest::Chunk("IDAT", tail),
+                              pngtest::Chunk("IEND", {})});
+    ExpectImage(kSmallRgba, Decode(png), {});
+  }
+}
+
 TEST(PngReader, InterlacedUpFilterDecodesLikePlain) {
   auto plain = pngtest::MakeImage(19, 13, 2, 8, false, 3);
   auto inter = plain;
