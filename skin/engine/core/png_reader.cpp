@@ -532,8 +532,9 @@ PngPicture PngDecoder::Decode() {
   struct Finisher {
     PngDecoder* self;
     ~Finisher() {
+      // Runs while an error may be on its way out: nothing here may raise.
       try { self->inflater_.Finish(); } catch (...) {}
-      self->Progress(ProgressStage::psEnding, 0, "");
+      try { self->Progress(ProgressStage::psEnding, 0, ""); } catch (...) {}
     }
   } finisher{this};
 
