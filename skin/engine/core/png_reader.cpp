@@ -1,0 +1,730 @@
+#include "core/png_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quorvel::skin {
+
+namespace {
+
+constexpr const char* kInvalidFormat = "Cannot load image. Invalid or unexpected PNG image format.";
+constexpr const char* kCompressionScheme = "Cannot load image. The compression scheme is not supported for PNG files.";
+constexpr const char* kCrcError = "Cannot load image. CRC error found in PNG file.";
+constexpr const char* kPaletteInvalid = "Cannot load image. Palette in PNG file is invalid.";
+constexpr const char* kInvalidColorFormat = "Invalid color format in PNG file.";
+constexpr const char* kCompressionError = "Cannot load image. Compression error found in PNG file.";
+constexpr const char* kExtraData = "Cannot load image. Extra compressed data found in PNG file.";
+constexpr const char* kCriticalChunk = "Cannot load PNG image. Unexpected but critical chunk detected.";
+constexpr const char* kLZ77Error = "LZ77 decompression error.";
+
+constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
+constexpr size_t kStagingSize = 64 * 1024;
+
+[[noreturn]] void Invalid(const char* text) { throw GraphicError(GraphicError::Kind::InvalidGraphic, text); }
+[[noreturn]] void ShortRead() { throw GraphicError(GraphicError::Kind::ReadError, kStreamReadErrorText); }
+
+inline uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+inline uint32_t BigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+inline uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+
+// Chunk type as four characters, compared without regard to letter case.
+struct ChunkType {
+  uint8_t c[4]{};
+  bool Is(const char* name) const {
+    for (int i = 0; i < 4; ++i)
+      if ((c[i] & 0xDF) != (uint8_t(name[i]) & 0xDF)) return false;
+    return true;
+  }
+  bool Critical() const { return (c[0] & 0x20) == 0; }
+};
+
+// Adam7 passes: start column, column step, start row, row step, pixel mask.
+struct Adam7Pass { uint32_t column, columnStep, row, rowStep; uint8_t mask; };
+constexpr Adam7Pass kAdam7[7] = {
+    {0, 8, 0, 8, 0x80}, {4, 8, 0, 8, 0x08}, {0, 4, 4, 8, 0x88}, {2, 4, 0, 4, 0x22},
+    {0, 2, 2, 4, 0xAA}, {1, 2, 0, 2, 0x55}, {0, 1, 1, 2, 0xFF},
+};
+
+// MulDiv(row, 100, height): rounded to the nearest integer.
+inline int MulDivPercent(uint32_t row, uint32_t height) { return int((uint64_t(row) * 100 + height / 2) / height); }
+
+inline uint8_t Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c);
+  const int pb = std::abs(a - c);
+  const int pc = std::abs(a + b - 2 * c);
+  if (pa <= pb && pa <= pc) return uint8_t(a);
+  return uint8_t(pb <= pc ? b : c);
+}
+
+#if defined(__SSE2__)
+// Paeth for 3- and 4-byte pixels, four channels at a time in 16-bit lanes; the same
+// choice as Paeth() including its tie order.
+template <size_t Bpp>
+void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(int(v));
+  };
+  auto store = [](uint8_t* p, __m128i v) {
+    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &x, Bpp);
+  };
+  auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  auto select = [](__m128i c, __m128i t, __m128i e) { return _mm_or_si128(_mm_and_si128(c, t), _mm_andnot_si128(c, e)); };
+  __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
+  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
+    const __m128i b = _mm_unpacklo_epi8(load(previous + i), zero);
+    const __m128i x = load(row + i);
+    __m128i pa = _mm_sub_epi16(b, c);
+    __m128i pb = _mm_sub_epi16(a, c);
+    __m128i pc = _mm_add_epi16(pa, pb);
+    pa = absolute(pa);
+    pb = absolute(pb);
+    pc = absolute(pc);
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    const __m128i nearest =
+        select(_mm_cmpeq_epi16(smallest, pa), a, select(_mm_cmpeq_epi16(smallest, pb), b, c));
+    const __m128i d = _mm_add_epi8(x, _mm_packus_epi16(nearest, nearest));
+    store(row + i, d);
+    a = _mm_unpacklo_epi8(d, zero);
+    c = b;
+  }
+}
+#endif
+
+// Reverses the row filter in place. Bytes left of the row start and above the first
+// row count as 0 (the caller passes a zeroed previous row). Unknown types change nothing.
+void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
+  switch (type) {
+  case 1: // Sub
+    for (size_t i = bpp; i < count; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+    break;
+  case 2: // Up
+    for (size_t i = 0; i < count; ++i) row[i] = uint8_t(row[i] + previous[i]);
+    break;
+  case 3: { // Average
+    const size_t head = std::min(bpp, count);
+    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + (previous[i] >> 1));
+    for (size_t i = bpp; i < count; ++i) row[i] = uint8_t(row[i] + ((unsigned(row[i - bpp]) + previous[i]) >> 1));
+    break;
+  }
+  case 4: { // Paeth
+#if defined(__SSE2__)
+    if (bpp == 4 && count % 4 == 0) {
+      UndoPaethSse2<4>(row, count, previous);
+      break;
+    }
+    if (bpp == 3 && count % 3 == 0) {
+      UndoPaethSse2<3>(row, count, previous);
+      break;
+    }
+#endif
+    const size_t head = std::min(bpp, count);
+    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + previous[i]);
+    for (size_t i = bpp; i < count; ++i)
+      row[i] = uint8_t(row[i] + Paeth(row[i - bpp], previous[i], previous[i - bpp]));
+    break;
+  }
+  default: // None and unknown types
+    break;
+  }
+}
+
+class PngDecoder {
+public:
+  PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress)
+      : data_(data), size_(size), progress_(progress), inflater_(Z_PARTIAL_FLUSH, false) {}
+
+  bool Probe(PngImageProperties& props);
+  PngPicture Decode();
+
+private:
+  // Stream access.
+  const uint8_t* Read(size_t n) {
+    if (n > size_ - pos_) ShortRead();
+    const uint8_t* p = data_ + pos_;
+    pos_ += n;
+    return p;
+  }
+  void NextChunkHeader();
+  void LoadChunkData();
+  void SkipChunk();
+  void ReadHeader(PngImageProperties& props);
+
+  void PrepareConversion(uint8_t colorType, uint8_t bitDepth);
+  void TakePalette();
+  void TakeGamma();
+  void TakeBackground();
+  void TakeTransparency();
+  void DecodeImageData();
+  void InflateRow(uint8_t* buffer, size_t count);
+  void FillStaging();
+  void Progress(ProgressStage stage, int percent, const char* message) {
+    if (progress_) progress_(stage, percent, message);
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  const PngProgress& progress_;
+
+  // Current chunk.
+  uint32_t chunkLength_ = 0;
+  ChunkType chunkType_;
+  uint32_t crc_ = 0;
+  const uint8_t* chunkData_ = nullptr;
+
+  TColorManager colorManager_;
+  TLZ77Decoder inflater_;
+  const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
+  size_t pendingSize_ = 0;
+  bool streamEnded_ = false;
+  std::vector<uint8_t> staging_; // inflated image data not yet taken by a row
+  size_t stagePos_ = 0, stageLen_ = 0;
+  uint64_t imageBytesLeft_ = 0;  // image data (filter bytes included) not yet inflated
+
+  PngPicture picture_;
+  size_t bytesPerPixel_ = 0;
+  bool converterReady_ = false;
+  bool imageDone_ = false;
+};
+
+void PngDecoder::NextChunkHeader() {
+  const uint8_t* p = Read(8);
+  chunkLength_ = BigEndian32(p);
+  if (chunkLength_ > kMaxChunkLength) Invalid(kInvalidFormat);
+  std::memcpy(chunkType_.c, p + 4, 4);
+  crc_ = UpdateCrc(0, p + 4, 4);
+  chunkData_ = nullptr;
+}
+
+void PngDecoder::LoadChunkData() {
+  chunkData_ = Read(chunkLength_);
+  // A zero-length chunk keeps the CRC over its type.
+  if (chunkLength_ > 0) crc_ = UpdateCrc(crc_, chunkData_, chunkLength_);
+  const uint32_t stored = BigEndian32(Read(4));
+  if (stored != crc_) Invalid(kCrcError);
+}
+
+void PngDecoder::SkipChunk() {
+  Read(chunkLength_);
+  Read(4);
+}
+
+void PngDecoder::ReadHeader(PngImageProperties& props) {
+  NextChunkHeader();
+  if (!chunkType_.Is("IHDR") || chunkLength_ < 13) Invalid(kInvalidFormat);
+  LoadChunkData();
+  const uint8_t* d = chunkData_;
+  props = PngImageProperties{};
+  props.width = BigEndian32(d);
+  props.height = BigEndian32(d + 4);
+  if (!ImageSizeAllowed(props.width, props.height)) Invalid(kInvalidFormat);
+  props.bitDepth = d[8];
+  props.colorType = d[9];
+  props.compression = d[10];
+  props.filterMethod = d[11];
+  props.interlaced = d[12] != 0;
+  props.bitsPerSample = props.bitDepth;
+  switch (props.colorType) {
+  case 0: props.colorScheme = csG; props.samplesPerPixel = 1; break;
+  case 2: props.colorScheme = csRGB; props.samplesPerPixel = 3; break;
+  case 3: props.colorScheme = csIndexed; props.samplesPerPixel = 1; break;
+  case 4: props.colorScheme = csGA; props.samplesPerPixel = 1; break;
+  case 6: props.colorScheme = csRGBA; props.samplesPerPixel = 4; break;
+  default: props.colorScheme = csUnknown; props.samplesPerPixel = 1; break;
+  }
+  const unsigned dataSamples = props.colorScheme == csGA ? 2 : props.samplesPerPixel;
+  props.bitsPerPixel = uint8_t(std::min(255u, unsigned(props.bitDepth) * dataSamples));
+  props.hasAlpha = props.colorScheme == csGA || props.colorScheme == csRGBA || props.colorScheme == csBGRA;
+}
+
+bool PngDecoder::Probe(PngImageProperties& props) {
+  try {
+    if (size_ < 8 || std::memcmp(data_, kSignature, 8) != 0) return false;
+    pos_ = 8;
+    ReadHeader(props);
+    for (;;) {
+      NextChunkHeader();
+      if (chunkType_.Is("IEND")) break;
+      if (chunkType_.Is("gAMA")) {
+        LoadChunkData();
+        if (chunkLength_ == 4) props.fileGamma = float(double(BigEndian32(chunkData_)) / 100000.0);
+        break;
+      }
+      SkipChunk();
+    }
+  } catch (const GraphicError& e) {
+    if (e.kind() == GraphicError::Kind::InvalidGraphic && std::strcmp(e.what(), kCrcError) == 0) throw;
+    return false; // no IHDR, a zero or oversized image, or the data ends early
+  }
+  return true;
+}
+
+void PngDecoder::PrepareConversion(uint8_t colorType, uint8_t bitDepth) {
+  ColorScheme source = csUnknown, target = csUnknown;
+  int sourceSamples = 1, targetSamples = 1, targetBits = 8;
+  size_t bpp = 0;
+  const auto depthIn = [bitDepth](std::initializer_list<int> depths) {
+    return std::find(depths.begin(), depths.end(), int(bitDepth)) != depths.end();
+  };
+  switch (colorType) {
+  case 0:
+    if (!depthIn({1, 2, 4, 8, 16})) Invalid(kInvalidColorFormat);
+    source = csG; target = csG;
+    targetBits = bitDepth == 2 ? 4 : bitDepth == 16 ? 8 : bitDepth;
+    bpp = (bitDepth + 7) / 8;
+    break;
+  case 2:
+    if (!depthIn({8, 16})) Invalid(kInvalidColorFormat);
+    source = csRGB; target = csBGR; sourceSamples = targetSamples = 3;
+    bpp = bitDepth * 3 / 8;
+    break;
+  case 3:
+    if (!depthIn({1, 2, 4, 8})) Invalid(kInvalidColorFormat);
+    source = csIndexed; target = csIndexed;
+    targetBits = bitDepth == 2 ? 4 : bitDepth;
+    bpp = 1;
+    break;
+  case 4:
+    if (!depthIn({8, 16})) Invalid(kInvalidColorFormat);
+    source = csGA; target = csIndexed;
+    bpp = bitDepth * 2 / 8;
+    break;
+  case 6:
+    if (!depthIn({8, 16})) Invalid(kInvalidColorFormat);
+    source = csRGBA; target = csBGRA; sourceSamples = targetSamples = 4;
+    bpp = bitDepth * 4 / 8;
+    break;
+  default:
+    Invalid(kInvalidColorFormat);
+  }
+  colorManager_.SetSourceColorScheme(source);
+  colorManager_.SetTargetColorScheme(target);
+  colorManager_.SetSourceSamplesPerPixel(sourceSamples);
+  colorManager_.SetTargetSamplesPerPixel(targetSamples);
+  colorManager_.SetSourceBitsPerSample(bitDepth);
+  colorManager_.SetTargetBitsPerSample(targetBits);
+  picture_.pixelFormat = colorManager_.PixelFormatFor(true);
+  if (colorType == 0 || colorType == 4) picture_.palette = colorManager_.MakeGreyPalette(false);
+  bytesPerPixel_ = bpp;
+  converterReady_ = true;
+}
+
+void PngDecoder::TakePalette() {
+  if (chunkLength_ % 3 != 0) Invalid(kPaletteInvalid);
+  LoadChunkData();
+  if (picture_.properties.colorType != 3) return; // a suggested palette only
+  if (chunkLength_ == 0) Invalid(kPaletteInvalid);
+  PrepareConversion(picture_.properties.colorType, picture_.properties.bitDepth);
+  // A repeated palette replaces the earlier one.
+  picture_.palette = colorManager_.MakeColourPalette(chunkData_, 0, false, chunkLength_ / 3);
+}
+
+void PngDecoder::TakeGamma() {
+  LoadChunkData();
+  if (chunkLength_ != 4) return;
+  const float fileGamma = float(double(BigEndian32(chunkData_)) / 100000.0);
+  picture_.properties.fileGamma = fileGamma;
+  colorManager_.BuildGammaTable(2.2f, fileGamma);
+  colorManager_.SetTargetOptions(colorManager_.TargetOptions() | coApplyGamma);
+}
+
+void PngDecoder::TakeBackground() {
+  LoadChunkData();
+  const PngImageProperties& p = picture_.properties;
+  const uint8_t* d = chunkData_;
+  auto scale = [&p](uint32_t v) -> uint32_t {
+    if (p.bitDepth == 2) return v * 15 / 3;
+    if (p.bitDepth == 16) return v * 255 / 65535;
+    return v;
+  };
+  switch (p.colorType) {
+  case 0:
+  case 4:
+    if (chunkLength_ == 2) picture_.backgroundColor = scale(BigEndian16(d));
+    break;
+  case 2:
+  case 6:
+    if (chunkLength_ == 6) {
+      auto c = [&](int i) { return std::min<uint32_t>(scale(BigEndian16(d + 2 * i)), 255); };
+      picture_.backgroundColor = Rgb(c(0), c(1), c(2));
+    }
+    break;
+  case 3:
+    if (chunkLength_ == 1) picture_.backgroundColor = d[0];
+    break;
+  default: break;
+  }
+}
+
+void PngDecoder::TakeTransparency() {
+  LoadChunkData();
+  const PngImageProperties& p = picture_.properties;
+  const uint8_t* d = chunkData_;
+  // Samples are brought to the 8-bit levels that the converted pixels have, so that
+  // the transparent colour matches the pixels it names.
+  auto level = [&p](uint32_t v) -> uint32_t {
+    switch (p.bitDepth) {
+    case 1: return (v & 1) * 255;
+    case 2: return (v & 3) * 85;
+    case 4: return (v & 15) * 17;
+    case 16: return v * 255 / 65535;
+    default: return std::min<uint32_t>(v, 255);
+    }
+  };
+  switch (p.colorType) {
+  case 0:
+    if (chunkLength_ == 2) {
+      const uint32_t v = level(BigEndian16(d));
+      picture_.transparentColor = Rgb(v, v, v);
+    }
+    break;
+  case 2:
+    if (chunkLength_ == 6)
+      picture_.transparentColor = Rgb(level(BigEndian16(d)), level(BigEndian16(d + 2)), level(BigEndian16(d + 4)));
+    break;
+  case 3: {
+    const size_t n = std::min<size_t>(chunkLength_, 256);
+    std::memcpy(picture_.alphaTable.data(), d, n);
+    std::fill(picture_.alphaTable.begin() + n, picture_.alphaTable.end(), uint8_t(255));
+    break;
+  }
+  default: break; // grey with alpha and RGBA carry their own alpha
+  }
+}
+
+// Inflates ahead into the staging buffer, never past the end of the image data, so
+// that zlib mostly runs its fast path; rows are then copied out of it.
+void PngDecoder::FillStaging() {
+  const size_t want = size_t(std::min<uint64_t>(staging_.size(), imageBytesLeft_));
+  stagePos_ = stageLen_ = 0;
+  while (stageLen_ < want) {
+    if (pendingSize_ == 0) {
+      // The image data ends before the image does.
+      if (!chunkType_.Is("IDAT")) Invalid(kCompressionError);
+      LoadChunkData();
+      pendingInput_ = chunkData_;
+      pendingSize_ = chunkLength_;
+      NextChunkHeader();
+      continue; // an empty IDAT is legal
+    }
+    uint8_t* out = staging_.data() + stageLen_;
+    const uint8_t* in = pendingInput_;
+    const int result = inflater_.Inflate(in, out, pendingSize_, want - stageLen_);
+    pendingSize_ -= size_t(in - pendingInput_);
+    pendingInput_ = in;
+    stageLen_ = size_t(out - staging_.data());
+    if (result == Z_STREAM_END) {
+      streamEnded_ = true;
+      break;
+    }
+    if (result != Z_OK) Invalid(kCompressionError);
+  }
+  imageBytesLeft_ -= stageLen_;
+}
+
+void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
+  size_t filled = 0;
+  while (filled < count) {
+    if (stagePos_ < stageLen_) {
+      const size_t n = std::min(count - filled, stageLen_ - stagePos_);
+      std::memcpy(buffer + filled, staging_.data() + stagePos_, n);
+      stagePos_ += n;
+      filled += n;
+      continue;
+    }
+    if (streamEnded_) break;
+    FillStaging();
+  }
+  // After the end of the compressed stream: bytes left over, or a row still short.
+  if (streamEnded_ && (pendingSize_ > 0 || filled < count)) Invalid(kExtraData);
+}
+
+void PngDecoder::DecodeImageData() {
+  Progress(ProgressStage::psRunning, 0, "Transfering...");
+  PngImageProperties& p = picture_.properties;
+  if (!converterReady_) {
+    if (p.colorType == 3) Invalid(kPaletteInvalid); // no colour table before the image data
+    PrepareConversion(p.colorType, p.bitDepth);
+  }
+  const size_t samples = p.bitDepth == 16 ? bytesPerPixel_ / 2 : bytesPerPixel_;
+
+  // The bitmap: rows of the chosen format, 4-byte aligned.
+  const uint64_t bits = uint64_t(BitsOfPixelFormat(picture_.pixelFormat));
+  picture_.width = int(p.width);
+  picture_.height = int(p.height);
+  picture_.rowBytes = size_t((uint64_t(p.width) * bits + 31) / 32 * 4);
+  picture_.storage.assign(picture_.rowBytes / 4 * size_t(p.height), 0);
+  picture_.transparent = picture_.transparentColor != kColorNone;
+
+  const uint64_t rowSize = (uint64_t(p.width) * p.bitDepth + 7) / 8 * samples;
+  std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
+  uint8_t* current = rowA.data();
+  uint8_t* previous = rowB.data();
+
+  // The whole image data, filter bytes included.
+  if (!p.interlaced) {
+    imageBytesLeft_ = (rowSize + 1) * p.height;
+  } else {
+    imageBytesLeft_ = 0;
+    for (const Adam7Pass& a : kAdam7) {
+      if (a.column >= p.width || a.row >= p.height) continue;
+      const uint64_t passWidth = (uint64_t(p.width) + a.columnStep - a.column - 1) / a.columnStep;
+      const uint64_t rows = (uint64_t(p.height) - a.row + a.rowStep - 1) / a.rowStep;
+      imageBytesLeft_ += ((passWidth * p.bitDepth + 7) / 8 * samples + 1) * rows;
+    }
+  }
+  staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
+
+  if (!p.interlaced) {
+    for (uint32_t y = 0; y < p.height; ++y) {
+      InflateRow(current, size_t(rowSize) + 1);
+      UndoFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
+      const uint8_t* source = current + 1;
+      colorManager_.RowToTarget(&source, 0xFF, p.width, picture_.scanLine(int(y)));
+      std::swap(current, previous);
+      if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
+    }
+  } else {
+    for (int pass = 0; pass < 7; ++pass) {
+      const Adam7Pass& a = kAdam7[pass];
+      if (a.column >= p.width) continue;
+      const uint64_t passWidth = (uint64_t(p.width) + a.columnStep - a.column - 1) / a.columnStep;
+      const size_t passRow = size_t((passWidth * p.bitDepth + 7) / 8 * samples) + 1;
+      std::fill(previous, previous + passRow, uint8_t(0));
+      for (uint32_t y = a.row; y < p.height; y += a.rowStep) {
+        InflateRow(current, passRow);
+        UndoFilter(current[0], current + 1, passRow - 1, bytesPerPixel_, previous + 1);
+        const uint8_t* source = current + 1;
+        colorManager_.RowToTarget(&source, a.mask, p.width, picture_.scanLine(int(y)));
+        std::swap(current, previous);
+        if (pass == 6 && progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
+      }
+    }
+  }
+  imageDone_ = true;
+  // Remaining IDAT chunks are read and dropped.
+  while (chunkType_.Is("IDAT")) {
+    LoadChunkData();
+    NextChunkHeader();
+  }
+}
+
+PngPicture PngDecoder::Decode() {
+  PngImageProperties probe;
+  if (!Probe(probe)) Invalid(kInvalidFormat);
+
+  pos_ = 8; // back to IHDR
+  Progress(ProgressStage::psStarting, 0, "Preparing...");
+  struct Finisher {
+    PngDecoder* self;
+    ~Finisher() {
+      // Runs while an error may be on its way out: nothing here may raise.
+      try { self->inflater_.Finish(); } catch (...) {}
+      try { self->Progress(ProgressStage::psEnding, 0, ""); } catch (...) {}
+    }
+  } finisher{this};
+
+  picture_ = PngPicture{};
+  ReadHeader(picture_.properties);
+  picture_.properties.fileGamma = probe.fileGamma;
+  colorManager_.SetSourceOptions(coNeedByteSwap);
+  if (picture_.properties.compression != 0) Invalid(kCompressionScheme);
+  inflater_.Start();
+
+  NextChunkHeader();
+  for (;;) {
+    if (chunkType_.Is("IEND")) {
+      if (size_ - pos_ >= 4) pos_ += 4;
+      break;
+    }
+    if (chunkType_.Is("IDAT")) {
+      if (!imageDone_) {
+        DecodeImageData(); // stops at the header of the chunk after the image data
+        continue;
+      }
+      LoadChunkData(); // a later run of image data is dropped
+    } else if (chunkType_.Is("PLTE")) {
+      TakePalette();
+    } else if (chunkType_.Is("gAMA")) {
+      TakeGamma();
+    } else if (chunkType_.Is("bKGD")) {
+      TakeBackground();
+    } else if (chunkType_.Is("tRNS")) {
+      TakeTransparency();
+    } else {
+      if (chunkType_.Critical()) Invalid(kCriticalChunk);
+      SkipChunk();
+    }
+    NextChunkHeader();
+  }
+  if (!imageDone_) Invalid(kInvalidFormat); // no image data at all
+  picture_.bytesConsumed = pos_;
+  return std::move(picture_);
+}
+
+} // namespace
+
+const std::array<uint32_t, 256>& PngCrcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    // The generator polynomial from its terms x^0 .. x^26, bit-reflected.
+    constexpr int terms[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
+    uint32_t poly = 0;
+    for (int t : terms) poly |= 1u << (31 - t);
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? poly ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size) {
+  if (!data) return 0;
+  if (size >= 64) {
+    // zlib computes the same CRC-32, several bytes at a time.
+    while (size > 0) {
+      const uInt n = uInt(std::min<size_t>(size, 1u << 30));
+      crc = uint32_t(crc32(crc, data, n));
+      data += n;
+      size -= n;
+    }
+    return crc;
+  }
+  const auto& table = PngCrcTable();
+  uint32_t c = ~crc;
+  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return ~c;
+}
+
+uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft) { return Paeth(left, above, upperLeft); }
+
+TLZ77Decoder::TLZ77Decoder(int flushKind, bool resetEachCall) : flushKind_(flushKind), resetEachCall_(resetEachCall) {}
+
+TLZ77Decoder::~TLZ77Decoder() {
+  if (started_) inflateEnd(&stream_);
+}
+
+void TLZ77Decoder::Start() {
+  if (started_) Finish();
+  stream_ = z_stream{};
+  lastResult_ = inflateInit(&stream_);
+  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
+  started_ = true;
+}
+
+int TLZ77Decoder::Inflate(const uint8_t*& source, uint8_t*& dest, size_t packedSize, size_t unpackedSize) {
+  if (!started_) return lastResult_ = Z_STREAM_ERROR;
+  stream_.next_in = const_cast<Bytef*>(source);
+  stream_.avail_in = uInt(std::min<size_t>(packedSize, 0xFFFFFFFFu));
+  stream_.next_out = dest;
+  stream_.avail_out = uInt(std::min<size_t>(unpackedSize, 0xFFFFFFFFu));
+  lastResult_ = inflate(&stream_, flushKind_);
+  source = stream_.next_in;
+  dest = stream_.next_out;
+  if (resetEachCall_) inflateReset(&stream_);
+  return lastResult_;
+}
+
+void TLZ77Decoder::Finish() {
+  if (!started_) return;
+  started_ = false;
+  lastResult_ = inflateEnd(&stream_);
+  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
+}
+
+bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* properties) {
+  if (!data) return false;
+  PngProgress none;
+  PngDecoder decoder(data, size, none);
+  PngImageProperties props;
+  const bool ok = decoder.Probe(props);
+  if (ok && properties) *properties = props;
+  return ok;
+}
+
+PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progress) {
+  if (!data) Invalid(kInvalidFormat);
+  PngDecoder decoder(data, size, progress);
+  return decoder.Decode();
+}
+
+DecodedImage PngPictureToBgra32(PngPicture&& picture) {
+  DecodedImage out;
+  out.width = picture.width;
+  out.height = picture.height;
+  const size_t w = size_t(picture.width), h = size_t(picture.height);
+  if (picture.pixelFormat == PixelFormat::pf32bit) {
+    out.pixels = std::move(picture.storage);
+    return out;
+  }
+  out.pixels.resize(w * h);
+  if (picture.pixelFormat == PixelFormat::pf24bit) {
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* s = picture.scanLine(int(y));
+      uint32_t* d = out.row(int(y));
+      for (size_t x = 0; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+    }
+    return out;
+  }
+  uint32_t lut[256];
+  for (size_t i = 0; i < 256; ++i) {
+    if (i < picture.palette.size()) {
+      const PaletteEntry& e = picture.palette[i];
+      lut[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    } else {
+      lut[i] = 0xFF000000u;
+    }
+  }
+  const int bits = picture.bitsPerPixel();
+  for (size_t y = 0; y < h; ++y) {
+    const uint8_t* s = picture.scanLine(int(y));
+    uint32_t* d = out.row(int(y));
+    switch (bits) {
+    case 8:
+      for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
+      break;
+    case 4:
+      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+      break;
+    case 1:
+      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 3] >> (7 - (x & 7))) & 1];
+      break;
+    default:
+      break;
+    }
+  }
+  return out;
+}
+
+void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int height) {
+  if (!firstRow || width <= 0 || height <= 0) return;
+  auto* row = static_cast<uint8_t*>(firstRow);
+  for (int y = 0; y < height; ++y, row += rowStep) {
+    uint32_t* p = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x)
+      if (p[x] == 0x00FFFFFFu) p[x] = 0;
+  }
+}
+
+DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size) {
+  return PngPictureToBgra32(DecodePng(data, size));
+}
+
+} // namespace quorvel::skin
