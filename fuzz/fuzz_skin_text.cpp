@@ -1,11 +1,13 @@
 // Fuzz target: the skin text reader with its image descriptors, inheritance and look-ups.
 // Files named by the text resolve to a few tiny in-memory pictures; the last input byte
-// chooses the hue and saturation. Any input must end in loaded tables or an EacSkinError.
+// chooses the hue and saturation. Any input must end in loaded tables, an EacSkinError or
+// the conversion error of a gradient text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "../platform/rtl/exceptions.h"
 #include "core/skin_errors.h"
 #include "core/skin_loader.h"
 
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->GetHighLightColor(true);
     qv::ComputeShadowInfo(*t, true, true);
   } catch (const qv::EacSkinError&) {
+  } catch (const qv::EConvertError&) {  // a gradient text that does not convert
   }
   return 0;
 }
