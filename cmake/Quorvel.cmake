@@ -10,7 +10,8 @@ endif()
 if(QUORVEL_WINDOWS)
   # ANSI texts in code page 1252 (the programs' German captions), self-contained executables.
   add_compile_options(-finput-charset=UTF-8 $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP1252>
-                      -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+                      -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+                      $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)

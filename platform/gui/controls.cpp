@@ -137,17 +137,17 @@ void TControl::Dispatch(TMessage& m) {
       DefaultHandler(m);
       if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
       if (m.Msg == WM_LBUTTONDBLCLK && (controlStyle_ & csDoubleClicks)) DblClick();
-      DoMouseDown(m, mbLeft, m.Msg == WM_LBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbLeft, m.Msg == WM_LBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
       DefaultHandler(m);
-      DoMouseDown(m, mbRight, m.Msg == WM_RBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbRight, m.Msg == WM_RBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
       DefaultHandler(m);
-      DoMouseDown(m, mbMiddle, m.Msg == WM_MBUTTONDBLCLK ? ssDouble : 0);
+      DoMouseDown(m, mbMiddle, m.Msg == WM_MBUTTONDBLCLK ? TShiftState(ssDouble) : TShiftState(0));
       return;
     case WM_LBUTTONUP: {
       DefaultHandler(m);
@@ -259,13 +259,8 @@ TComponent* TControl::GetParentComponent() const { return parent_; }
 void TControl::Loaded() {
   TComponent::Loaded();
   if (parent_) {
-    if (parentFont_) {
-      font_->Assign(parent_->Font());
-      parentFont_ = true;
-    }
-    if (parentColor_) {
-      color_ = parent_->Color();
-    }
+    if (parentFont_) Perform(CM_PARENTFONTCHANGED);
+    if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
   }
   AdjustSize();
 }
@@ -683,13 +678,8 @@ void TWinControl::InsertControl(TControl* c) {
     tabList_.push_back(w);
     if (handle_) w->UpdateShowing();
   }
-  if (c->parentFont_) {
-    c->font_->Assign(Font());
-    c->parentFont_ = true;
-  }
-  if (c->parentColor_) {
-    c->color_ = Color();
-  }
+  if (c->parentFont_) c->Perform(CM_PARENTFONTCHANGED);
+  if (c->parentColor_) c->Perform(CM_PARENTCOLORCHANGED);
   c->Invalidate();
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(c), 1);
 }

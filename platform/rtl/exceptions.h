@@ -27,7 +27,7 @@ class Exception : public std::exception {
 QV_EXCEPTION(EAbort, Exception)            // silent: HandleException shows nothing
 QV_EXCEPTION(EConvertError, Exception)
 QV_EXCEPTION(EListError, Exception)
-QV_EXCEPTION(EStringListError, Exception)
+QV_EXCEPTION(EStringListError, EListError)
 QV_EXCEPTION(EStreamError, Exception)
 QV_EXCEPTION(EReadError, EStreamError)
 QV_EXCEPTION(EWriteError, EStreamError)

@@ -467,14 +467,11 @@ bool TStringList::Find(const std::string& s, int& index) const {
   return found;
 }
 
-namespace {
-int CompareListStrings(TStringList* list, int a, int b) {
-  return list->CaseSensitive() ? AnsiCompareStr(list->Get(a), list->Get(b))
-                               : AnsiCompareText(list->Get(a), list->Get(b));
+int TStringList::SortCompare(TStringList* list, int a, int b) {
+  return list->CompareStrings(list->items_[static_cast<size_t>(a)].Str, list->items_[static_cast<size_t>(b)].Str);
 }
-}  // namespace
 
-void TStringList::Sort() { CustomSort(&CompareListStrings); }
+void TStringList::Sort() { CustomSort(&TStringList::SortCompare); }
 
 void TStringList::CustomSort(TStringListSortCompare compare) {
   if (sorted_ || Count() <= 1) return;

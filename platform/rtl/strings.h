@@ -136,6 +136,7 @@ class TStringList : public TStrings {
   void InsertItem(int index, const std::string& s, void* obj);
   void ExchangeItems(int a, int b);
   void QuickSort(int l, int r, TStringListSortCompare compare);
+  static int SortCompare(TStringList* list, int a, int b);  // by CompareStrings
 
   std::vector<Item> items_;
   bool sorted_ = false;

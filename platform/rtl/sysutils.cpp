@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,10 +143,12 @@ bool TryStrToFloat(const std::string& s, double& value) {
     if (expDigits == 0) return false;
   }
   if (i != end) return false;
-  const std::string text = s.substr(start, end - start);
-  char* stop = nullptr;
-  double v = std::strtod(text.c_str(), &stop);
-  if (stop != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  // from_chars knows no leading "+" and ignores the C locale's decimal separator.
+  size_t numStart = start;
+  if (s[numStart] == '+') ++numStart;
+  double v = 0;
+  const auto res = std::from_chars(s.data() + numStart, s.data() + end, v);
+  if (res.ec != std::errc() || res.ptr != s.data() + end || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
@@ -164,7 +167,8 @@ void DecimalDigits(double v, int prec, std::string& digits, int& exponent) {
   if (prec < 1) prec = 1;
   if (prec > 18) prec = 18;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", prec - 1, std::fabs(v));
+  const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, prec - 1);
+  *res.ptr = '\0';
   digits.clear();
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
@@ -187,7 +191,7 @@ std::string FormatGeneral(double v, int prec, int expDigits) {
   DecimalDigits(v, prec, d, e);
   while (d.size() > 1 && d.back() == '0') d.pop_back();
   std::string r = v < 0 ? "-" : "";
-  if (e >= prec || e < -5) {
+  if (e >= prec || e < -4) {
     r += d[0];
     if (d.size() > 1) r += "." + d.substr(1);
     r += 'E';
@@ -235,8 +239,8 @@ std::string FormatFixed(double v, int prec, bool thousands) {
   prec = std::clamp(prec, 0, 18);
   if (std::fabs(v) >= 1e18) return FormatGeneral(v, 15, 0);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", prec, std::fabs(v));
-  std::string s = buf;
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, prec);
+  std::string s(buf, res.ptr);
   bool allZero = s.find_first_not_of("0.") == std::string::npos;
   if (thousands) {
     size_t dot = s.find('.');
@@ -338,8 +342,6 @@ std::string Format(const std::string& fmt, const std::vector<TVarRec>& args) {
     }
     if (i >= n) FormatError(fmt);
     const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[i])));
-    const bool upperHex = fmt[i] == 'X' || fmt[i] == 'x';
-    (void)upperHex;
     ++i;
     if (std::string("sduxfgenp").find(type) == std::string::npos) FormatError(fmt);
     if (argIndex >= args.size()) throw EConvertError(Format(SArgumentMissing, {fmt}));
@@ -570,7 +572,6 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
-// For units that include windows.h before this header (DeleteFile is then DeleteFileA).
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 std::string ExtractFilePath(const std::string& path) {
@@ -629,14 +630,16 @@ std::string ExpandFileName(const std::string& path) {
 std::string GetCurrentDir() {
   char buf[MAX_PATH];
   DWORD len = GetCurrentDirectoryA(MAX_PATH, buf);
-  if (len == 0) return std::string();
-  if (len < MAX_PATH) return std::string(buf, len);
-  // Longer than the buffer: the call filled nothing and told the size it needs.
-  std::string big(len, '\0');
-  len = GetCurrentDirectoryA(static_cast<DWORD>(big.size()), big.data());
-  if (len == 0 || len >= big.size()) return std::string();
-  big.resize(len);
-  return big;
+  if (len > 0 && len < MAX_PATH) return std::string(buf, len);
+  // Longer than the buffer: the ANSI call either asks for more room or refuses outright;
+  // the wide call has no such limit.
+  std::wstring wide(32768, L'\0');
+  DWORD wlen = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+  if (wlen == 0 || wlen >= wide.size()) return std::string();
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), nullptr, 0, nullptr, nullptr);
+  std::string r(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), r.data(), n, nullptr, nullptr);
+  return r;
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }

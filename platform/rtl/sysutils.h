@@ -72,6 +72,9 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);
 bool DeleteFile(const std::string& path);
+// The same; windows.h renames DeleteFile to DeleteFileA in units that include it, so both
+// names exist whatever the include order.
+bool DeleteFileA(const std::string& path);
 std::string ExtractFilePath(const std::string& path);   // with the trailing separator
 std::string ExtractFileDir(const std::string& path);    // without it
 std::string ExtractFileName(const std::string& path);

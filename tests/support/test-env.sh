@@ -17,10 +17,13 @@ quorvel_env_start() {
   QUORVEL_XVFB_PID=$!
   export DISPLAY=":$d"
   local i
-  for i in $(seq 1 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+  for i in $(seq 1 100); do
+    if [ -e /tmp/.X11-unix/X$d ]; then break; fi
+    sleep 0.1
+  done
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w || true
   fi
   # Windows 7, undecorated X11 windows (Wine draws the frames), Western code page 1252.
   cat > "$WINEPREFIX/quorvel.reg" <<'REG'
@@ -42,8 +45,9 @@ REGEDIT4
 "sShortDate"="dd.MM.yyyy"
 "sTimeFormat"="HH:mm:ss"
 REG
-  wine regedit "$WINEPREFIX/quorvel.reg" >/dev/null 2>&1
-  wineserver -p
+  wine regedit "$WINEPREFIX/quorvel.reg" >/dev/null 2>&1 || true
+  wineserver -w || true
+  wineserver -p || true
   echo "test environment: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }
 

@@ -1,0 +1,121 @@
+// QuorvelAdmin as a user meets it: started as its own process in a fresh start directory,
+// driven through its windows with real window messages; the files it writes are checked
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2e/e2e_support.h"
+
+namespace {
+
+std::string AdminExe() { return e2e::WindowsPath(QUORVEL_BINARY_DIR "/bin/QuorvelAdmin.exe"); }
+
+std::string Today() {
+  char buf[128] = {0};
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buf, sizeof buf);
+  return buf;
+}
+
+std::string IniValue(const std::string& file, const char* key) {
+  char buf[2048] = {0};
+  GetPrivateProfileStringA("SET", key, "<missing>", buf, sizeof buf, file.c_str());
+  return buf;
+}
+
+struct AdminWindows {
+  HWND form, memo, send, all, machines, users, selection;
+};
+
+AdminWindows FindAdmin(const e2e::Process& admin) {
+  AdminWindows w{};
+  w.form = admin.WaitTopWindow("TForm1", "Netzwerknachricht");
+  if (!w.form) return w;
+  e2e::WaitUntil([&] { return IsWindowVisible(w.form) != 0; });
+  w.memo = e2e::FindChild(w.form, "TMemo");
+  w.send = e2e::FindChild(w.form, "TBitBtn", "Senden");
+  w.all = e2e::FindChild(w.form, "TCheckBox", "An alle ");
+  w.machines = e2e::FindChild(w.form, "TCheckBox", "An Arbeitspl\xE4tze");
+  w.users = e2e::FindChild(w.form, "TCheckBox", "An Benutzer");
+  w.selection = e2e::FindChild(w.form, "TEdit");
+  return w;
+}
+
+TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
+  e2e::TempDir start("admin-start"), shared("admin-shared");
+  // Settings as the administrator saved them: the shared folder, an interval, logging on.
+  e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + shared.Path() +
+                                              "\r\nTIME=30\r\nLOG=1\r\nCCLOSE=0\r\nCSOUND=1\r\n");
+  e2e::Process admin(AdminExe(), start.Path(), {"QUORVEL_DIALOG_LOG=" + start.File("dialogs.log")});
+  AdminWindows w = FindAdmin(admin);
+  ASSERT_TRUE(w.form) << "the compose form did not appear";
+  ASSERT_TRUE(w.memo && w.send && w.all && w.machines && w.users && w.selection);
+  EXPECT_EQ(e2e::WindowText(w.form), "Netzwerknachricht");
+  EXPECT_TRUE(admin.FindTopWindow("TApplication", "Quorvel - Admin"));
+
+  // "An Arbeitsplätze" by mouse: the box is checked, the others cleared, the selection on.
+  e2e::Click(w.machines);
+  e2e::Type(w.selection, "PC1 PC2");
+  e2e::Type(w.memo, "Hallo\r\nzweite Zeile");
+  e2e::Click(w.send);
+
+  std::string ini = shared.File("QUORVEL.INI"), txt = shared.File("QUORVEL.TXT");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(txt); })) << "QUORVEL.TXT was not written";
+  EXPECT_EQ(e2e::ReadFile(txt), "Hallo\r\nzweite Zeile");
+  EXPECT_EQ(IniValue(ini, "TIME"), "30");
+  EXPECT_EQ(IniValue(ini, "RECEIVE_ALL"), "0");
+  EXPECT_EQ(IniValue(ini, "RECEIVE_MACHINE"), "1");
+  EXPECT_EQ(IniValue(ini, "RECEIVE_USER"), "0");
+  EXPECT_EQ(IniValue(ini, "SELECTION"), "PC1 PC2");
+  std::string sender = IniValue(ini, "SENDER");
+  EXPECT_NE(sender, "<missing>");
+  std::string stamp = IniValue(ini, "DATETIME");
+  EXPECT_EQ(stamp.rfind(Today() + " ", 0), 0u) << stamp;
+  // The seven keys in their fixed order, nothing else.
+  EXPECT_TRUE(std::regex_match(e2e::ReadFile(ini),
+                               std::regex("\\[SET\\]\r\nTIME=30\r\nSENDER=[^\r\n]*\r\nDATETIME=[^\r\n]+\r\n"
+                                          "RECEIVE_ALL=0\r\nRECEIVE_MACHINE=1\r\nRECEIVE_USER=0\r\n"
+                                          "SELECTION=PC1 PC2\r\n")))
+      << e2e::ReadFile(ini);
+
+  // Two memo lines with logging on: two dated lines, then one line per memo line.
+  std::string log = start.File("Quorvel.LOG");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("Nachricht: zweite Zeile") != std::string::npos; }));
+  std::string expectedTail = ": Absender: " + sender + "\r\nNachricht: Hallo\r\nNachricht: zweite Zeile\r\n";
+  std::string logText = e2e::ReadFile(log);
+  EXPECT_EQ(logText.rfind(Today() + " ", 0), 0u) << logText;
+  EXPECT_NE(logText.find(": Nachricht gesendet\r\n" + Today() + " "), std::string::npos) << logText;
+  EXPECT_EQ(logText.substr(logText.size() - expectedTail.size()), expectedTail) << logText;
+  EXPECT_FALSE(e2e::FileExists(start.File("dialogs.log")));
+
+  // "An alle " by mouse switches back and greys the selection.
+  e2e::Click(w.all);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowEnabled(w.selection); }));
+  EXPECT_EQ(SendMessageA(w.machines, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageA(w.all, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  // Closing the main form ends the program.
+  PostMessageA(w.form, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(admin.WaitExit(30));
+}
+
+TEST(AdminEndToEnd, MissingSharedFolderShowsTheWriteErrorAndWritesNothing) {
+  e2e::TempDir start("admin-start"), shared("admin-shared");
+  std::string missing = shared.Path() + "\\gibt-es-nicht";
+  e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + missing + "\r\nLOG=1\r\n");
+  std::string dialogs = start.File("dialogs.log");
+  e2e::Process admin(AdminExe(), start.Path(), {"QUORVEL_DIALOG_LOG=" + dialogs});
+  AdminWindows w = FindAdmin(admin);
+  ASSERT_TRUE(w.form);
+  e2e::Type(w.memo, "Text");
+  e2e::Click(w.send);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(dialogs); }));
+  EXPECT_EQ(e2e::ReadFile(dialogs),
+            "Quorvel - Admin\x1Fnach " + missing + "\\QUORVEL.INI kann nicht geschrieben werden.\n");
+  EXPECT_FALSE(e2e::FileExists(missing + "\\QUORVEL.TXT"));
+  EXPECT_FALSE(e2e::FileExists(start.File("Quorvel.LOG")));
+  // The program goes on after the message.
+  EXPECT_TRUE(admin.Running());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Helpers for end-to-end tests that start the programs as their own processes (under
+// Wine, like the test itself) and drive their windows with real window messages.
+#pragma once
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// A Unix path of the build as the Windows side sees it (Wine maps / to Z:).
+inline std::string WindowsPath(const std::string& unixPath) {
+  std::string p = unixPath;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return (!p.empty() && p[0] == '\\') ? "Z:" + p : p;
+}
+
+// Polls Condition every 50 ms until it holds or Seconds pass; true when it held.
+inline bool WaitUntil(const std::function<bool()>& Condition, double Seconds = 30.0) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (Condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return Condition();
+}
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag) {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    path_ = std::string(base) + "quorvel-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++counter) + "-" + std::to_string(GetTickCount());
+    CreateDirectoryA(path_.c_str(), nullptr);
+  }
+  ~TempDir() { RemoveTree(path_); }
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+  static void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        std::string n = fd.cFileName;
+        if (n == "." || n == "..") continue;
+        std::string full = dir + "\\" + n;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          RemoveTree(full);
+        else
+          DeleteFileA(full.c_str());
+      } while (FindNextFileA(h, &fd));
+      FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+  }
+
+ private:
+  std::string path_;
+};
+
+inline bool FileExists(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+// A program started by a test; terminated when the object goes (also when a test fails).
+class Process {
+ public:
+  // Extra environment entries "NAME=value" are added to the test's own environment.
+  Process(const std::string& exe, const std::string& startDir, const std::vector<std::string>& extraEnv = {}) {
+    std::string env;
+    char* block = GetEnvironmentStringsA();
+    for (char* p = block; *p; p += std::strlen(p) + 1) env.append(p, std::strlen(p) + 1);
+    FreeEnvironmentStringsA(block);
+    for (const std::string& x : extraEnv) {
+      env += x;
+      env += '\0';
+    }
+    env += '\0';
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(), startDir.c_str(), &si,
+                        &pi_))
+      throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")");
+  }
+  ~Process() { Kill(); }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  DWORD Id() const { return pi_.dwProcessId; }
+  bool Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+  bool WaitExit(double Seconds) {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(Seconds * 1000)) == WAIT_OBJECT_0;
+  }
+  void Kill() {
+    if (!pi_.hProcess) return;
+    if (Running()) {
+      TerminateProcess(pi_.hProcess, 1);
+      WaitForSingleObject(pi_.hProcess, 10000);
+    }
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+    pi_ = PROCESS_INFORMATION{};
+  }
+
+  // A top-level window of this process with the class and (if given) caption.
+  HWND FindTopWindow(const std::string& className, const std::string& caption = std::string()) const {
+    struct Ctx {
+      DWORD pid;
+      const std::string* cls;
+      const std::string* cap;
+      HWND found;
+    } ctx{pi_.dwProcessId, &className, &caption, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+          auto* c = reinterpret_cast<Ctx*>(lp);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(h, &pid);
+          if (pid != c->pid) return TRUE;
+          char cls[256], text[512];
+          GetClassNameA(h, cls, sizeof cls);
+          GetWindowTextA(h, text, sizeof text);
+          if (*c->cls == cls && (c->cap->empty() || *c->cap == text)) {
+            c->found = h;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+  }
+
+  HWND WaitTopWindow(const std::string& className, const std::string& caption = std::string(),
+                     double Seconds = 30.0) const {
+    HWND h = nullptr;
+    WaitUntil([&] { return (h = FindTopWindow(className, caption)) != nullptr; }, Seconds);
+    return h;
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+};
+
+// A child window (any depth) with the class and (if given) text.
+inline HWND FindChild(HWND parent, const std::string& className, const std::string& text = std::string()) {
+  struct Ctx {
+    const std::string* cls;
+    const std::string* text;
+    HWND found;
+  } ctx{&className, &text, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        char cls[256], t[512];
+        GetClassNameA(h, cls, sizeof cls);
+        GetWindowTextA(h, t, sizeof t);
+        if (*c->cls == cls && (c->text->empty() || *c->text == t)) {
+          c->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+inline std::string WindowText(HWND h) {
+  char buf[4096] = {0};
+  // WM_GETTEXT through SendMessageTimeout, so a busy target cannot hang the test.
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 10000, &got);
+  return std::string(buf, strnlen(buf, sizeof buf));
+}
+
+// A left click in the middle of a control, as the mouse would deliver it (posted, so the
+// target handles it in its own message loop).
+inline void Click(HWND h) {
+  RECT r;
+  GetClientRect(h, &r);
+  LPARAM pt = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+  PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+  PostMessageA(h, WM_LBUTTONUP, 0, pt);
+}
+
+// Types text into a control character by character (CR LF becomes Enter).
+inline void Type(HWND h, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n') continue;
+    PostMessageA(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+  }
+}
+
+}  // namespace e2e
