@@ -211,11 +211,11 @@ TEST_F(ClientFormTest, ClientIniSetsFolderAndOptionsWithDefaults) {
     std::string sharedDir, cclose, csound;
     bool quitEnabled;
   };
-  const std::string start = start_;
+  const std::string start = start_, other = root_ + "\\anderswo";
   const std::vector<Case> cases{
-      {{{"PATH", "X:\\shared"}, {"CCLOSE", "0"}, {"CSOUND", "0"}}, "X:\\shared", "0", "0", false},
-      {{{"CCLOSE", "1"}}, start, "1", "1", true},          // no PATH: the start directory
-      {{{"PATH", "Y:\\m"}, {"CCLOSE", "ja"}}, "Y:\\m", "ja", "1", true},  // neither 0 nor 1: stored state
+      {{{"PATH", shared_}, {"CCLOSE", "0"}, {"CSOUND", "0"}}, shared_, "0", "0", false},
+      {{{"CCLOSE", "1"}}, start, "1", "1", true},  // no PATH: the start directory
+      {{{"PATH", other}, {"CCLOSE", "ja"}}, other, "ja", "1", true},  // neither 0 nor 1: stored state
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sharedDir + " / " + c.cclose);
