@@ -150,6 +150,16 @@ TEST(ClientEndToEnd, QuitForbiddenRefusesCloseButNotLogOff) {
   ASSERT_TRUE(form);
   ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick("d")) >= 1; }));
 
+  // Neither the (greyed) quit item of the tray menu nor closing the window ends it.
+  PostMessageA(form, kTrayMessage, 0, WM_RBUTTONUP);
+  HWND menuWindow = clientProcess.WaitTopWindow("#32768");
+  ASSERT_TRUE(menuWindow) << "the tray menu did not pop up";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(menuWindow) != 0; }));
+  PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(menuWindow); }));
   PostMessageA(form, WM_CLOSE, 0, 0);
   // Closing is refused: the client keeps polling.
   int ticks = CountLines(client.trace, Tick("d"));
@@ -174,6 +184,38 @@ TEST(ClientEndToEnd, NonNumericTimeAtStartIsReportedAndTheClientStaysQuiet) {
   ASSERT_TRUE(form);
   EXPECT_TRUE(clientProcess.Running());
   EXPECT_FALSE(IsWindowVisible(form));
+}
+
+}  // namespace
+
+namespace {
+
+// Chooses an entry of the client's tray menu with the keyboard: right click on the icon,
+// then Down Count times and Enter into the menu window.
+bool ChooseTrayMenuItem(const e2e::Process& client, HWND form, int count) {
+  PostMessageA(form, kTrayMessage, 0, WM_RBUTTONUP);
+  HWND menu = client.WaitTopWindow("#32768");
+  if (!menu || !e2e::WaitUntil([&] { return IsWindowVisible(menu) != 0; })) return false;
+  for (int i = 0; i < count; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+  return true;
+}
+
+TEST(ClientEndToEnd, TrayMenuOpensTheWindowAndQuits) {
+  e2e::TempDir shared("shared");
+  ClientSetup client;
+  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=1\r\n");
+  e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
+  HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
+  ASSERT_TRUE(form);
+  ASSERT_FALSE(IsWindowVisible(form));
+
+  ASSERT_TRUE(ChooseTrayMenuItem(clientProcess, form, 1)) << "the tray menu did not pop up";  // "Quorvel öffnen"
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(form) != 0; }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !clientProcess.FindTopWindow("#32768") || !IsWindowVisible(clientProcess.FindTopWindow("#32768")); }));
+
+  ASSERT_TRUE(ChooseTrayMenuItem(clientProcess, form, 2));  // "Quorvel beenden"
+  EXPECT_TRUE(clientProcess.WaitExit(30));
 }
 
 }  // namespace
