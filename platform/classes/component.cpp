@@ -98,6 +98,9 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->owner_ != this) return;
   Notification(AComponent, TOperation::opRemove);
+  // The published field that the layout reader filled must not keep a freed component.
+  if (!AComponent->name_.empty())
+    if (const TPublishedField* f = ClassType().FindField(AComponent->name_)) f->Set(this, nullptr);
   Remove(AComponent);
 }
 
@@ -141,6 +144,7 @@ void TComponent::RemoveNotification(TComponent* c) {
   if (it != freeNotifies_.end()) freeNotifies_.erase(it);
 }
 
-void TComponent::Loaded() { state_ &= ~csLoading; }
+// Reading is over by the time Loaded runs: both flags go.
+void TComponent::Loaded() { state_ &= ~(csLoading | csReading); }
 
 }  // namespace qv

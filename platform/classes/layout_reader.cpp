@@ -17,6 +17,10 @@ std::map<std::string, int64_t>& IntegerIdents() {
   return idents;
 }
 
+[[noreturn]] void LineError(const std::string& what, int line) {
+  throw EReadError(Format(SParseError, {what, line}));
+}
+
 [[noreturn]] void ValueError(const TLayoutProperty& prop) {
   throw EReadError(Format(SParseError, {std::string(SInvalidPropertyValue) + " (" + prop.Name + ")",
                                         prop.Value.Line}));
@@ -36,9 +40,15 @@ class Reader {
   void ReadRoot(const TLayoutObject& layout) {
     root_->SetLoadingState(true);
     loaded_.push_back(root_);
-    if (!layout.Name.empty()) root_->SetName(layout.Name);
-    ReadBody(root_, layout);
-    ResolveFixups();
+    try {
+      if (!layout.Name.empty()) root_->SetName(layout.Name);
+      ReadBody(root_, layout);
+      ResolveFixups();
+    } catch (...) {
+      // A broken layout must not leave the root and what was read stuck in loading.
+      for (TComponent* c : loaded_) c->SetLoadingState(false);
+      throw;
+    }
     // Loaded runs on the root first, then on each component in the order it was read.
     for (TComponent* c : loaded_) c->Loaded();
   }
@@ -53,9 +63,9 @@ class Reader {
       path = path.substr(dot + 1);
       const TPropInfo* pi = target->ClassType().FindProp(head);
       if (!pi || pi->Kind != TPropKind::Object || !pi->GetObj)
-        throw EReadError(Format(SUnknownProperty, {head}));
+        LineError(Format(SUnknownProperty, {head}), prop.Value.Line);
       target = pi->GetObj(target);
-      if (!target) throw EReadError(Format(SUnknownProperty, {head}));
+      if (!target) LineError(Format(SUnknownProperty, {head}), prop.Value.Line);
     }
     const TPropInfo* pi = target->ClassType().FindProp(path);
     if (!pi) {
@@ -65,11 +75,17 @@ class Reader {
         TFiler filer;
         per->DefineProperties(filer);
         if (const TFiler::Reader* r = filer.Find(path)) {
-          (*r)(prop.Value);
+          try {
+            (*r)(prop.Value);
+          } catch (const EReadError& e) {
+            // The object's own reader knows what is wrong but not where.
+            if (e.Message().find(" in Zeile ") != std::string::npos) throw;
+            LineError(e.Message() + " (" + prop.Name + ")", prop.Value.Line);
+          }
           return;
         }
       }
-      throw EReadError(Format(SUnknownProperty, {prop.Name}));
+      LineError(Format(SUnknownProperty, {prop.Name}), prop.Value.Line);
     }
     Assign(target, *pi, prop);
   }
@@ -87,10 +103,14 @@ class Reader {
     c->SetLoadingState(true);
     loaded_.push_back(c);
     if (!layout.Name.empty()) {
-      c->SetName(layout.Name);
+      try {
+        c->SetName(layout.Name);
+      } catch (const EComponentError& e) {
+        LineError(e.Message(), layout.Line);  // a name used twice in one layout
+      }
       if (const TPublishedField* f = root_->ClassType().FindField(layout.Name)) {
         if (!f->Set(root_, c))
-          throw EReadError(Format(SInvalidPropertyValue, {}) + std::string(" (") + layout.Name + ")");
+          LineError(std::string(SInvalidPropertyValue) + " (" + layout.Name + ")", layout.Line);
       }
     }
     c->SetParentComponent(parent);
@@ -164,10 +184,15 @@ class Reader {
         auto* coll = dynamic_cast<TCollection*>(obj);
         if (!coll || v.kind != TLayoutValue::Kind::Collection) ValueError(prop);
         coll->BeginUpdate();
-        coll->Clear();
-        for (const auto& item : v.Items) {
-          TCollectionItem* ci = coll->Add();
-          for (const TLayoutProperty& ip : item) SetProperty(ci, ip);
+        try {
+          coll->Clear();
+          for (const auto& item : v.Items) {
+            TCollectionItem* ci = coll->Add();
+            for (const TLayoutProperty& ip : item) SetProperty(ci, ip);
+          }
+        } catch (...) {
+          coll->EndUpdate();
+          throw;
         }
         coll->EndUpdate();
         return;

@@ -52,6 +52,8 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     control->WindowProc(m);
   } catch (const std::exception& e) {
     HandleControlException(control, e);
+  } catch (...) {
+    HandleControlException(control, Exception(SUnknown));
   }
   return m.Result;
 }
@@ -387,7 +389,13 @@ void TControl::AdjustSize() {
 
 void TControl::SetPopupMenu(TPopupMenu* v) {
   popupMenu_ = v;
-  if (v) FreeNotification(reinterpret_cast<TComponent*>(v));
+  if (v) FreeNotification(v);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  // A freed popup menu must not stay behind as a dangling reference.
+  if (Operation == TOperation::opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
 }
 
 int TControl::TabOrder() const {

@@ -171,6 +171,7 @@ class TControl : public TComponent {
   TComponent* GetParentComponent() const override;
   bool HasParent() const override { return true; }
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

@@ -136,6 +136,12 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   p.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
+void TCustomEdit::InitializeWindow() {
+  // What was set before the window existed (or before it was re-created).
+  if (maxLength_) SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  if (passwordChar_) SendMessageA(handle_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
+}
+
 void TCustomEdit::SetReadOnly(bool v) {
   readOnly_ = v;
   if (HandleAllocated()) SendMessageA(handle_, EM_SETREADONLY, v, 0);

@@ -40,6 +40,7 @@ class TCustomEdit : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void InitializeWindow() override;
   virtual void Change();
 
   bool readOnly_ = false;

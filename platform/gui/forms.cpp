@@ -174,8 +174,18 @@ void TCustomForm::SetWindowState(TWindowState v) {
     ShowWindow(handle_, v == wsMinimized ? SW_MINIMIZE : v == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  // Freed references go, so that activation never focuses a freed control.
+  if (Operation == TOperation::opRemove) {
+    if (AComponent == activeControl_) activeControl_ = nullptr;
+    if (AComponent == menu_) menu_ = nullptr;
+  }
+}
+
 void TCustomForm::SetActiveControl(TWinControl* v) {
   activeControl_ = v;
+  if (v) v->FreeNotification(this);
   if (v && !Loading() && handle_ && IsWindowVisible(handle_) && v->CanFocus()) v->SetFocus();
 }
 
@@ -401,6 +411,20 @@ void TCustomForm::Dispatch(TMessage& m) {
     case CM_RELEASE:
       Free(this);
       return;
+    case WM_WINDOWPOSCHANGED: {
+      TWinControl::Dispatch(m);
+      // The client size kept for a re-created window follows every later resize, so that
+      // RecreateWnd does not snap the form back to its stored size.
+      auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+      if (handle_ && wp && !(wp->flags & SWP_NOSIZE) && !Loading() && !(ControlState() & csCreating) &&
+          !IsIconic(handle_) && (clientWidth_ >= 0 || clientHeight_ >= 0)) {
+        RECT cr;
+        GetClientRect(handle_, &cr);
+        if (clientWidth_ >= 0) clientWidth_ = cr.right;
+        if (clientHeight_ >= 0) clientHeight_ = cr.bottom;
+      }
+      return;
+    }
     case WM_GETMINMAXINFO:
     case WM_NCCREATE:
       DefaultHandler(m);

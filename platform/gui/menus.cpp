@@ -206,8 +206,13 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(null
 TMenu::~TMenu() {
   auto& v = AllMenus();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  // Items owned by the form are freed by the form; detach them first.
-  while (items_->Count() > 0) items_->Remove(items_->Items(items_->Count() - 1));
+  // Items owned by the form are freed by the form; detach them first. Items nobody owns
+  // go with the menu.
+  while (items_->Count() > 0) {
+    TMenuItem* item = items_->Items(items_->Count() - 1);
+    items_->Remove(item);
+    if (!item->Owner()) Free(item);
+  }
   if (items_->handle_) {
     DestroyMenu(items_->handle_);
     items_->handle_ = nullptr;

@@ -14,6 +14,7 @@ QV_END_CLASS
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   window_ = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
+  UpdateTimer();
 }
 
 TTimer::~TTimer() {
@@ -25,8 +26,9 @@ TTimer::~TTimer() {
 void TTimer::UpdateTimer() {
   KillTimer(window_, 1);
   if (Loading()) return;
-  // Interval 0 or no handler: the timer stands still.
-  if (interval_ != 0 && enabled_ && OnTimer.Assigned()) {
+  // Interval 0: the timer stands still. OnTimer is a plain field that may be assigned
+  // after Interval and Enabled, so the timer runs whether or not it is assigned yet.
+  if (interval_ != 0 && enabled_) {
     if (!SetTimer(window_, 1, interval_, nullptr)) throw EOutOfResources(SNoTimers);
   }
 }

@@ -1,6 +1,8 @@
 #include "gui/utility_window.h"
 
 #include "gui/exception_handler.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
 
 namespace qv {
 
@@ -19,6 +21,8 @@ LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     method(m);
   } catch (const std::exception& e) {
     HandleControlException(nullptr, e);
+  } catch (...) {
+    HandleControlException(nullptr, Exception(SUnknown));
   }
   return m.Result;
 }

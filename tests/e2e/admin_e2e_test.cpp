@@ -60,7 +60,10 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   e2e::Click(w.send);
 
   std::string ini = shared.File("QUORVEL.INI"), txt = shared.File("QUORVEL.TXT");
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(txt); })) << "QUORVEL.TXT was not written";
+  // The log is written last: once it holds the last memo line, the send is complete.
+  std::string log = start.File("Quorvel.LOG");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("Nachricht: zweite Zeile") != std::string::npos; }))
+      << "the send did not complete";
   EXPECT_EQ(e2e::ReadFile(txt), "Hallo\r\nzweite Zeile");
   EXPECT_EQ(IniValue(ini, "TIME"), "30");
   EXPECT_EQ(IniValue(ini, "RECEIVE_ALL"), "0");
@@ -79,8 +82,6 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
       << e2e::ReadFile(ini);
 
   // Two memo lines with logging on: two dated lines, then one line per memo line.
-  std::string log = start.File("Quorvel.LOG");
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("Nachricht: zweite Zeile") != std::string::npos; }));
   std::string expectedTail = ": Absender: " + sender + "\r\nNachricht: Hallo\r\nNachricht: zweite Zeile\r\n";
   std::string logText = e2e::ReadFile(log);
   EXPECT_EQ(logText.rfind(Today() + " ", 0), 0u) << logText;
@@ -109,7 +110,11 @@ TEST(AdminEndToEnd, MissingSharedFolderShowsTheWriteErrorAndWritesNothing) {
   ASSERT_TRUE(w.form);
   e2e::Type(w.memo, "Text");
   e2e::Click(w.send);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(dialogs); }));
+  // The record is complete once its line ends.
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    std::string t = e2e::ReadFile(dialogs);
+    return !t.empty() && t.back() == '\n';
+  }));
   EXPECT_EQ(e2e::ReadFile(dialogs),
             "Quorvel - Admin\x1Fnach " + missing + "\\QUORVEL.INI kann nicht geschrieben werden.\n");
   EXPECT_FALSE(e2e::FileExists(missing + "\\QUORVEL.TXT"));

@@ -45,9 +45,11 @@ REGEDIT4
 "sShortDate"="dd.MM.yyyy"
 "sTimeFormat"="HH:mm:ss"
 REG
-  wine regedit "$WINEPREFIX/quorvel.reg" >/dev/null 2>&1 || true
-  wineserver -w || true
+  # A persistent server first: the Wine services that the next command starts then stay
+  # up for the whole run, with their output going nowhere. (Started later by a test, they
+  # would inherit CTest's output pipe and keep it open.)
   wineserver -p || true
+  wine regedit "$WINEPREFIX/quorvel.reg" </dev/null >/dev/null 2>&1 || true
   echo "test environment: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }
 

@@ -1,0 +1,724 @@
+#include "core/bitmap32.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_SSE2 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QV_AVX2 1
+#define QV_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
+
+#include "core/pixel_math.h"
+
+namespace qv {
+namespace {
+
+// R limited to the picture; false when nothing is left.
+bool ClipToView(const PixelView& v, const PixRect& r, int32_t& x0, int32_t& y0, int32_t& x1,
+                int32_t& y1) {
+  if (!v.Valid()) return false;
+  x0 = std::max<int32_t>(r.Left, 0);
+  y0 = std::max<int32_t>(r.Top, 0);
+  x1 = std::min<int32_t>(r.Right, v.Width);
+  y1 = std::min<int32_t>(r.Bottom, v.Height);
+  return x0 < x1 && y0 < y1;
+}
+
+// A 64-bit coordinate limited to the 32-bit range.
+inline int32_t Sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+
+inline int Ch(uint32_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); }
+
+bool SameSize(const PixelView& a, const PixelView& b) {
+  return a.Width == b.Width && a.Height == b.Height;
+}
+
+// The block that DrawAlphaBitmap and DrawBitmap32 copy: the smaller size of both rectangles,
+// moved right/down past negative edges, limited to both pictures.
+struct Block {
+  int32_t dl, dt, sl, st, w, h;
+};
+bool ClipBlock(const PixRect& dr, const PixRect& sr, const PixelView& dst, const PixelView& src,
+               Block& b) {
+  if (!dst.Valid() || !src.Valid()) return false;
+  int64_t w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
+  int64_t h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
+  int64_t dl = dr.Left, sl = sr.Left, dt = dr.Top, st = sr.Top;
+  if (const int64_t m = std::min(dl, sl); m < 0) { dl -= m; sl -= m; w += m; }
+  if (const int64_t m = std::min(dt, st); m < 0) { dt -= m; st -= m; h += m; }
+  w = std::min({w, dst.Width - dl, src.Width - sl});
+  h = std::min({h, dst.Height - dt, src.Height - st});
+  if (w <= 0 || h <= 0) return false;
+  b = {int32_t(dl), int32_t(dt), int32_t(sl), int32_t(st), int32_t(w), int32_t(h)};
+  return true;
+}
+
+inline uint32_t BlendPixel(uint32_t target, uint32_t d, uint32_t w) {
+  // ((t - d) * w + d * 256) shr 8 = (t * w + d * (256 - w)) shr 8 for the three colour bytes.
+  const uint32_t iw = 256 - w;
+  const uint32_t rb = ((target & 0x00FF00FFu) * w + (d & 0x00FF00FFu) * iw) >> 8;
+  const uint32_t g = ((target & 0x0000FF00u) * w + (d & 0x0000FF00u) * iw) >> 8;
+  return (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d & 0xFF000000u);
+}
+
+// True when two runs of n pixels share no byte (or are the very same pixels); the vector loops
+// need that, a picture drawn onto a shifted copy of itself takes the pixel-by-pixel loop.
+inline bool Disjoint(const uint32_t* p, const uint32_t* q, int32_t n) {
+  return p == q || p + n <= q || q + n <= p;  // the same pixels: each lane reads its own
+}
+
+// Row kernels of the per-frame blends. Each gives exactly the result of its scalar formula;
+// SSE2 (present on every x86-64 processor) handles four pixels at a time.
+
+
+#ifdef QV_AVX2
+// AVX2 versions of the row kernels (eight pixels at a time), chosen at run time. Each returns
+// how many bytes or pixels it did; the SSE2 and scalar loops finish the row.
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+QV_TARGET_AVX2 size_t FadeAvx2(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
+                viw = _mm256_set1_epi16(short(255 - w)), half = _mm256_set1_epi16(127);
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), viw));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), viw));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+QV_TARGET_AVX2 int32_t CrossFadeAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
+                viw = _mm256_set1_epi16(short(256 - w)), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+    const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(av, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(bv, zero), viw));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(av, zero), vw),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(bv, zero), viw));
+    const __m256i mix = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, dv)));
+  }
+  return x;
+}
+
+QV_TARGET_AVX2 inline __m256i AlphaOf256(__m256i s16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+}
+QV_TARGET_AVX2 inline __m256i AlphaMix256(__m256i s16, __m256i d16) {
+  const __m256i a = AlphaOf256(s16);
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), 8);
+}
+
+// withUnion: DrawAlphaBitmap (alpha union); otherwise DrawBitmap32 (destination alpha kept).
+QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool withUnion) {
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i mix = _mm256_packus_epi16(AlphaMix256(slo, dlo), AlphaMix256(shi, dhi));
+    __m256i top = dv;
+    if (withUnion) {
+      // Per 32-bit lane: dA + a * (255 - dA) div 255, both alphas moved to the low byte.
+      const __m256i a = _mm256_srli_epi32(sv, 24), da = _mm256_srli_epi32(dv, 24);
+      const __m256i t = _mm256_mullo_epi16(a, _mm256_sub_epi32(_mm256_set1_epi32(255), da));
+      const __m256i q = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)),
+                                                           _mm256_srli_epi32(t, 8)), 8);
+      top = _mm256_slli_epi32(_mm256_add_epi32(da, q), 24);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, top)));
+  }
+  return x;
+}
+#endif
+
+// Every byte: d := (d * w + s * (255 - w) + 127) shr 8.
+void FadeRow(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {  // d and s apart
+  const uint32_t iw = 255 - w;
+  size_t i = 0;
+#ifdef QV_AVX2
+  if (HasAvx2()) i = FadeAvx2(d, s, bytes, w);
+#endif
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(iw)),
+                half = _mm_set1_epi16(127);
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), vw),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), viw));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), vw),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), viw));
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < bytes; ++i) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
+}
+
+// Colour bytes: d := (w * a + (256 - w) * b) shr 8 (w <= 256); d's alpha kept.
+void CrossFadeRow(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const bool apart = Disjoint(d, a, n) && Disjoint(d, b, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = CrossFadeAvx2(d, a, b, n, w);
+#endif
+  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(256 - w)),
+                alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), vw),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(bv, zero), viw));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), vw),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(bv, zero), viw));
+    const __m128i mix = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t av = a[x], bv = b[x], iw = 256 - w;
+    const uint32_t rb = ((av & 0x00FF00FFu) * w + (bv & 0x00FF00FFu) * iw) >> 8;
+    const uint32_t g = ((av & 0x0000FF00u) * w + (bv & 0x0000FF00u) * iw) >> 8;
+    d[x] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d[x] & 0xFF000000u);
+  }
+}
+
+#ifdef QV_SSE2
+// Two pixels widened to 16-bit lanes: colour lanes (t * a + d * (256 - a)) shr 8 with a the
+// source alpha of each pixel; the alpha lane gets `alphaLane`.
+inline __m128i AlphaMix16(__m128i s16, __m128i d16) {
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);  // alpha in all 4 lanes
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(256), a);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, ia)), 8);
+}
+// dA + a * (255 - dA) div 255 in every lane (only the alpha lane is used).
+inline __m128i AlphaUnion16(__m128i s16, __m128i d16) {
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m128i t = _mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(255), d16));
+  // t div 255 = (t + 1 + t shr 8) shr 8 for 0 <= t <= 65025.
+  const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+  return _mm_add_epi16(d16, q);
+}
+#endif
+
+// DrawAlphaBitmap without background: colour blend and alpha union.
+void AlphaRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+  const bool apart = Disjoint(d, s, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, true);
+#endif
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i mix = _mm_packus_epi16(AlphaMix16(slo, dlo), AlphaMix16(shi, dhi));
+    const __m128i uni = _mm_packus_epi16(AlphaUnion16(slo, dlo), AlphaUnion16(shi, dhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, uni)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t sp = s[x], dp = d[x], a = sp >> 24, da = dp >> 24;
+    const uint32_t na = da + a * (255 - da) / 255;  // a = 0 keeps da
+    d[x] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
+  }
+}
+
+// DrawBitmap32's plain case: colour blend with the source alpha, destination alpha kept.
+void PlainRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+  const bool apart = Disjoint(d, s, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, false);
+#endif
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i mix = _mm_packus_epi16(AlphaMix16(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         AlphaMix16(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+  }
+#endif
+  for (; x < n; ++x) d[x] = BlendPixel(s[x], d[x], s[x] >> 24);
+}
+
+}  // namespace
+
+// ---- TacFast32 ----
+
+bool TacFast32::BindBitmap(const PixelView& bmp) {
+  if (!bmp.Valid() || bmp.Width < 2 || bmp.Height < 2) {
+    Width = 0;
+    return false;
+  }
+  View = bmp;
+  Width = bmp.Width;
+  Height = bmp.Height;
+  FirstRow = bmp.FirstRow;
+  RowStep = bmp.RowStep;
+  return true;
+}
+
+uint32_t TacFast32::GetPixel(int32_t x, int32_t y) const { return ExchangeRedBlue(View.At(x, y)); }
+
+void TacFast32::SetPixel(int32_t x, int32_t y, uint32_t value) const {
+  View.Set(x, y, ExchangeRedBlue(value));
+}
+
+void TacFast32::FillRect(const PixRect& r, uint32_t& color) const {
+  color |= 0xFF000000u;
+  int32_t x0, y0, x1, y1;
+  if (Width == 0 || !ClipToView(View, r, x0, y0, x1, y1)) return;
+  for (int32_t y = y0; y < y1; ++y) std::fill(View.Row(y) + x0, View.Row(y) + x1, color);
+}
+
+// ---- TacFastSum32 ----
+
+bool TacFastSum32::BindBitmaps(const PixelView& src, const PixelView& dst) {
+  if (!src.Valid() || !dst.Valid() || src.Width < 2 || src.Height < 2 || dst.Width < 2 ||
+      dst.Height < 2)
+    return false;
+  Src = src;
+  Dst = dst;
+  CommonWidth = std::min(src.Width, dst.Width);
+  CommonHeight = std::min(src.Height, dst.Height);
+  return true;
+}
+
+void TacFastSum32::BlendRect() const {
+  if (!Src.Valid() || !Dst.Valid()) return;
+  // Source column = x - DstLeft + SrcLeft, source row = y - DstBottom + SrcBottom.
+  const int64_t dx = int64_t(SrcLeft) - DstLeft, dy = int64_t(SrcBottom) - DstBottom;
+  const int64_t x0 = std::max<int64_t>({DstLeft, 0, -dx});
+  const int64_t x1 = std::min<int64_t>({DstRight, Dst.Width, Src.Width - dx});
+  const int64_t y0 = std::max<int64_t>({DstTop, 0, -dy});
+  const int64_t y1 = std::min<int64_t>({DstBottom, Dst.Height, Src.Height - dy});
+  if (x0 >= x1 || y0 >= y1) return;
+  const uint32_t w = DstWeight, iw = 255 - w;
+  const size_t bytes = size_t(x1 - x0) * 4;
+  for (int64_t y = y1 - 1; y >= y0; --y) {
+    uint8_t* d = reinterpret_cast<uint8_t*>(Dst.Row(int32_t(y)) + x0);
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(Src.Row(int32_t(y + dy)) + (x0 + dx));
+    if (d < s + bytes && s < d + bytes) {
+      // The same picture with overlapping parts: keep the documented walking order.
+      for (size_t i = bytes; i-- > 0;) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
+    } else {
+      FadeRow(d, s, bytes, w);
+    }
+  }
+}
+
+// ---- one picture ----
+
+void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color) {
+  TacFast32 f;
+  if (!f.BindBitmap(bmp)) return;
+  uint32_t c = ExchangeRedBlue(color);
+  f.FillRect(r, c);
+}
+
+void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
+                       int32_t wb, uint32_t color) {
+  const int32_t topIn = Sat32(int64_t(r.Top) + wt), leftIn = Sat32(int64_t(r.Left) + wl);
+  const int32_t bottomIn = Sat32(int64_t(r.Bottom) - wb), rightIn = Sat32(int64_t(r.Right) - wr);
+  FillBitmapRect32(bmp, {r.Left, r.Top, r.Right, topIn}, color);
+  FillBitmapRect32(bmp, {r.Left, topIn, leftIn, r.Bottom}, color);
+  FillBitmapRect32(bmp, {leftIn, bottomIn, r.Right, r.Bottom}, color);
+  FillBitmapRect32(bmp, {rightIn, topIn, r.Right, bottomIn}, color);
+}
+
+void SetRectAlpha(const PixelView& bmp, const PixRect& r, uint8_t alpha, bool spareHoles) {
+  int32_t x0, y0, x1, y1;
+  if (!ClipToView(bmp, r, x0, y0, x1, y1)) return;
+  const uint32_t a = uint32_t(alpha) << 24;
+  for (int32_t y = y0; y < y1; ++y) {
+    uint32_t* row = bmp.Row(y);
+    for (int32_t x = x0; x < x1; ++x)
+      if (!(spareHoles && IsExactHole(row[x]))) row[x] = (row[x] & 0x00FFFFFFu) | a;
+  }
+}
+
+void BlendRectToColor(const PixelView& bmp, PixRect r, uint8_t percent, uint32_t color) {
+  if (!bmp.Valid()) return;
+  const double p = percent / 100.0;
+  const int32_t x0 = std::max(r.Left, 0), y0 = std::max(r.Top, 0);
+  const int32_t x1 = std::min(r.Right, bmp.Width - 1), y1 = std::min(r.Bottom, bmp.Height - 1);
+  const double k[3] = {double(Ch(color, 2)), double(Ch(color, 1)), double(Ch(color, 0))};
+  for (int32_t y = y0; y <= y1; ++y) {
+    uint32_t* row = bmp.Row(y);
+    for (int32_t x = x0; x <= x1; ++x) {
+      uint32_t v = row[x] & 0xFF000000u;
+      for (int i = 0; i < 3; ++i) v |= uint32_t(RoundByte(p * Ch(row[x], i) + (1 - p) * k[i])) << (8 * i);
+      row[x] = v;
+    }
+  }
+}
+
+void BlendBitmapToColor(const PixelView& bmp, uint32_t color, double x) {
+  if (!bmp.Valid()) return;
+  const double k[3] = {double(Ch(color, 2)), double(Ch(color, 1)), double(Ch(color, 0))};
+  for (int32_t y = 0; y < bmp.Height; ++y) {
+    uint32_t* row = bmp.Row(y);
+    for (int32_t c = 0; c < bmp.Width; ++c) {
+      if (IsExactHole(row[c])) continue;
+      uint32_t v = row[c] & 0xFF000000u;
+      for (int i = 0; i < 3; ++i) v |= uint32_t(RoundByte(x * (Ch(row[c], i) - k[i]) + k[i])) << (8 * i);
+      row[c] = v;
+    }
+  }
+}
+
+void TintByMask(const PixelView& bmp, const PixelView& mask, uint32_t color) {
+  if (!bmp.Valid() || !mask.Valid() || !SameSize(bmp, mask)) return;
+  const int k[3] = {Ch(color, 2), Ch(color, 1), Ch(color, 0)};
+  for (int32_t y = 0; y < bmp.Height; ++y) {
+    uint32_t* row = bmp.Row(y);
+    const uint32_t* m = mask.Row(y);
+    for (int32_t x = 0; x < bmp.Width; ++x) {
+      uint32_t v = row[x] & 0xFF000000u;
+      for (int i = 0; i < 3; ++i) {
+        const int c = Ch(row[x], i), mm = Ch(m[x], i);
+        v |= uint32_t(((c - k[i]) * mm + k[i] * 256) >> 8) << (8 * i);
+      }
+      row[x] = v;
+    }
+  }
+}
+
+static void Gray(const PixelView& bmp, bool keyed, uint32_t key) {
+  if (!bmp.Valid()) return;
+  for (int32_t y = 0; y < bmp.Height; ++y) {
+    uint32_t* row = bmp.Row(y);
+    for (int32_t x = 0; x < bmp.Width; ++x) {
+      const uint32_t p = row[x];
+      if (keyed && p == key) continue;
+      const uint32_t g = uint32_t(Ch(p, 0) + Ch(p, 1) + Ch(p, 2)) / 3;
+      row[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+    }
+  }
+}
+void GrayBitmap(const PixelView& bmp) { Gray(bmp, false, 0); }
+void GrayBitmapKeyed(const PixelView& bmp, uint32_t key) { Gray(bmp, true, key); }
+
+template <class F>
+static void ForColouredPixels(const PixelView& bmp, F f) {
+  if (!bmp.Valid()) return;
+  for (int32_t y = 0; y < bmp.Height; ++y) {
+    uint32_t* row = bmp.Row(y);
+    for (int32_t x = 0; x < bmp.Width; ++x) {
+      const uint32_t p = row[x];
+      if (IsExactHole(p) || (Ch(p, 0) == Ch(p, 1) && Ch(p, 1) == Ch(p, 2))) continue;
+      row[x] = f(p);
+    }
+  }
+}
+void ApplyHueOffset(const PixelView& bmp, int32_t offset) {
+  if (offset == 0) return;  // ShiftHue by 0 returns every pixel unchanged
+  ForColouredPixels(bmp, [offset](uint32_t p) { return ShiftHue(offset, p); });
+}
+void ApplySaturation(const PixelView& bmp, int32_t amount) {
+  if (amount == 0) return;
+  ForColouredPixels(bmp, [amount](uint32_t p) { return ChangeSaturation(amount, p); });
+}
+
+void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, PixPoint offset,
+                       uint32_t controlColor) {
+  if (!bmp.Valid()) return;
+  if (kind & dkGrayed) GrayBitmap(bmp);
+  if (kind & dkBlended) {
+    PixRect r{0, 0, bmp.Width, bmp.Height};
+    if (bg.Ready && bg.Bmp.Valid()) {
+      const int64_t dx = int64_t(bg.X) + offset.X, dy = int64_t(bg.Y) + offset.Y;
+      r = {Sat32(r.Left + dx), Sat32(r.Top + dy), Sat32(r.Right + dx), Sat32(r.Bottom + dy)};
+      BlendKeyedBitmap(bmp, 0, 0, bg.Bmp, r, 0.4, kHoleColor);
+    } else {
+      const uint32_t c = bg.FillColor == kHoleColor ? controlColor : bg.FillColor;
+      BlendRectToColor(bmp, r, 50, c);
+    }
+  }
+}
+
+// ---- two pictures ----
+
+void BlendBitmapsEqualSize(const PixelView& dst, const PixelView& src, uint8_t dstWeight) {
+  if (!SameSize(dst, src)) return;
+  TacFastSum32 f;
+  if (!f.BindBitmaps(src, dst)) return;
+  f.DstWeight = dstWeight;
+  f.DstRight = f.SrcRight = dst.Width;
+  f.DstBottom = f.SrcBottom = dst.Height;
+  f.BlendRect();
+}
+
+void BlendBitmapPart(const PixelView& dst, const PixelView& src, uint8_t dstWeight, PixRect sr,
+                     PixPoint pos) {
+  if (!dst.Valid() || !src.Valid()) return;
+  int64_t l = sr.Left, t = sr.Top, r = sr.Right, b = sr.Bottom, x = pos.X, y = pos.Y;
+  if (x < 0) { l -= x; x = 0; }
+  if (y < 0) { t -= y; y = 0; }
+  if (l < 0) { x -= l; l = 0; }
+  if (t < 0) { y -= t; t = 0; }
+  if (r <= l || b <= t || x >= dst.Width || y >= dst.Height || l >= src.Width || t >= src.Height)
+    return;
+  r = std::min<int64_t>(r, src.Width);
+  b = std::min<int64_t>(b, src.Height);
+  r = std::min<int64_t>(r, l + (dst.Width - x));
+  b = std::min<int64_t>(b, t + (dst.Height - y));
+  TacFastSum32 f;
+  if (!f.BindBitmaps(src, dst)) return;
+  f.DstWeight = dstWeight;
+  f.SrcLeft = int32_t(l); f.SrcTop = int32_t(t); f.SrcRight = int32_t(r); f.SrcBottom = int32_t(b);
+  f.DstLeft = int32_t(x); f.DstTop = int32_t(y);
+  f.DstRight = int32_t(x + (r - l)); f.DstBottom = int32_t(y + (b - t));
+  f.BlendRect();
+}
+
+void BlendKeyedBitmap(const PixelView& dst, int32_t x, int32_t y, const PixelView& src, PixRect sr,
+                      double blend, uint32_t key) {
+  if (!dst.Valid() || !src.Valid()) return;
+  int64_t l = sr.Left, t = sr.Top, dx0 = x, dy0 = y;
+  if (t < 0) { dy0 -= t; t = 0; }
+  if (l < 0) { dx0 -= l; l = 0; }
+  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1);
+  const int64_t b = std::min<int64_t>(sr.Bottom, src.Height - 1);
+  for (int64_t sy = t; sy <= b; ++sy) {
+    const int64_t dy = dy0 + (sy - t);
+    if (dy > dst.Height - 1) break;
+    if (dy < 0) continue;
+    const uint32_t* s = src.Row(int32_t(sy));
+    uint32_t* d = dst.Row(int32_t(dy));
+    for (int64_t sx = l; sx <= r; ++sx) {
+      const int64_t dx = dx0 + (sx - l);
+      if (dx > dst.Width - 1 || dx < 0) break;
+      const uint32_t sp = s[sx];
+      if (sp == key) continue;
+      uint32_t v = d[dx] & 0xFF000000u;
+      for (int i = 0; i < 3; ++i) {
+        const double sc = Ch(sp, i), dc = Ch(d[dx], i);
+        v |= uint32_t(RoundByte(sc - (sc - dc) * blend)) << (8 * i);
+      }
+      d[dx] = v;
+    }
+  }
+}
+
+void CrossFadeBitmaps(const PixelView& dst, const PixelView& a, const PixelView& b,
+                      const PixelView* mask, uint16_t weight) {
+  if (!dst.Valid() || !a.Valid() || !b.Valid() || !SameSize(a, b) || !SameSize(dst, a)) return;
+  if (mask && (!mask->Valid() || !SameSize(*mask, a))) return;
+  const int32_t w = weight;
+  for (int32_t y = 0; y < dst.Height; ++y) {
+    uint32_t* d = dst.Row(y);
+    const uint32_t* pa = a.Row(y);
+    const uint32_t* pb = b.Row(y);
+    const uint32_t* pm = mask ? mask->Row(y) : nullptr;
+    if (!pm && w <= 256) {
+      // Common case: one weight, no clamping needed (w * (a - b) + b * 256 stays in 0..65535).
+      CrossFadeRow(d, pa, pb, dst.Width, uint32_t(w));
+      continue;
+    }
+    for (int32_t x = 0; x < dst.Width; ++x) {
+      uint32_t v = d[x] & 0xFF000000u;
+      for (int i = 0; i < 3; ++i) {
+        const int32_t ww = pm ? Ch(pm[x], i) : w;
+        const int32_t ac = Ch(pa[x], i), bc = Ch(pb[x], i);
+        const int32_t r = (ww * (ac - bc) + bc * 256) >> 8;
+        v |= uint32_t(std::clamp(r, 0, 255)) << (8 * i);
+      }
+      d[x] = v;
+    }
+  }
+}
+
+void CopyBitmapKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, uint32_t key,
+                     bool compare24) {
+  if (!dst.Valid() || !src.Valid()) return;
+  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
+  const uint32_t cmpMask = compare24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(dst.Height - 1, int64_t(y) + src.Height - 1);
+  const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(dst.Width - 1, int64_t(x) + src.Width - 1);
+  for (int64_t dy = y0; dy <= y1; ++dy) {
+    const uint32_t* s = src.Row(int32_t(dy - y));
+    uint32_t* d = dst.Row(int32_t(dy));
+    for (int64_t dx = x0; dx <= x1; ++dx) {
+      const uint32_t p = s[dx - x];
+      if ((p & cmpMask) != k) d[dx] = p | 0xFF000000u;
+    }
+  }
+}
+
+void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const PixRect& dr,
+                            const PixRect& sr, const PixelView* key, PixPoint ko) {
+  if (!dst.Valid() || !src.Valid() || (key && !key->Valid())) return;
+  const int64_t bw = std::min<int64_t>(std::max<int64_t>(int64_t(dr.Right) - dr.Left, 0), int64_t(src.Width) - sr.Left);
+  const int64_t bh = std::min<int64_t>(std::max<int64_t>(int64_t(dr.Bottom) - dr.Top, 0), int64_t(src.Height) - sr.Top);
+  // Offsets o of the block for which destination, source (and key) pixels all exist.
+  int64_t x0 = std::max<int64_t>({0, -int64_t(dr.Left), -int64_t(sr.Left)});
+  int64_t x1 = std::min<int64_t>({bw, int64_t(dst.Width) - dr.Left, int64_t(src.Width) - sr.Left});
+  int64_t y0 = std::max<int64_t>({0, -int64_t(dr.Top), -int64_t(sr.Top)});
+  int64_t y1 = std::min<int64_t>({bh, int64_t(dst.Height) - dr.Top, int64_t(src.Height) - sr.Top});
+  if (key) {
+    x0 = std::max<int64_t>(x0, -int64_t(ko.X));
+    x1 = std::min<int64_t>(x1, int64_t(key->Width) - ko.X);
+    y0 = std::max<int64_t>(y0, -int64_t(ko.Y));
+    y1 = std::min<int64_t>(y1, int64_t(key->Height) - ko.Y);
+  }
+  for (int64_t oy = y0; oy < y1; ++oy) {
+    uint32_t* d = dst.Row(int32_t(dr.Top + oy));
+    const uint32_t* s = src.Row(int32_t(sr.Top + oy));
+    const uint32_t* k = key ? key->Row(int32_t(ko.Y + oy)) : nullptr;
+    for (int64_t ox = x0; ox < x1; ++ox) {
+      const uint32_t kp = k ? k[ko.X + ox] : d[dr.Left + ox];
+      if (IsHoleColor(kp)) d[dr.Left + ox] = s[sr.Left + ox];
+    }
+  }
+}
+
+PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, int32_t wb,
+                          int32_t corner) {
+  const int32_t right = Sat32(int64_t(r.Left) + fw - wr), bottom = Sat32(int64_t(r.Top) + fh - wb);
+  switch (corner) {
+    case 14: return {right, r.Top};
+    case 16: return {r.Left, bottom};
+    case 17: return {right, bottom};
+    default: return {r.Left, r.Top};
+  }
+}
+
+void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
+                     const BgPixels& bg, bool fillHoles) {
+  Block b;
+  if (!ClipBlock(dr, sr, dst, src, b)) return;
+  const bool ready = bg.Ready && bg.Bmp.Valid();
+  for (int32_t row = 0; row < b.h; ++row) {
+    const uint32_t* s = src.Row(b.st + row) + b.sl;
+    uint32_t* d = dst.Row(b.dt + row) + b.dl;
+    if (!ready) {
+      AlphaRow(d, s, b.w);
+      continue;
+    }
+    const int64_t by = int64_t(bg.Y) + b.dt + row;
+    for (int32_t c = 0; c < b.w; ++c) {
+      const uint32_t sp = s[c];
+      if (IsExactHole(sp)) {
+        if (!fillHoles) continue;
+        const int64_t bx = int64_t(bg.X) + b.dl + c;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+        continue;
+      }
+      const uint32_t dp = d[c], a = sp >> 24, da = dp >> 24;
+      const uint32_t na = da + a * (255 - da) / 255;
+      d[c] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
+    }
+  }
+}
+
+void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
+                  const BgPixels& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
+                  bool reflected) {
+  Block b;
+  if (!ClipBlock(dr, sr, dst, src, b)) return;
+  const int32_t tr = std::clamp(transparency, 0, 100);
+  const bool tinted = blendColor != kClNone;
+  const bool ready = bg.Ready && bg.Bmp.Valid();
+  // Tinted target per grey level: min(Round(g * k / 255), 255) with k each channel of the
+  // blend colour (red from the low byte).
+  uint32_t tint[256] = {};
+  if (tinted)
+    for (int g = 0; g < 256; ++g)
+      tint[g] = (uint32_t(RoundByte(g * double(Ch(blendColor, 0)) / 255)) << 16) |
+                (uint32_t(RoundByte(g * double(Ch(blendColor, 1)) / 255)) << 8) |
+                RoundByte(g * double(Ch(blendColor, 2)) / 255);
+  auto target = [&](uint32_t sp) {
+    return tinted ? tint[(Ch(sp, 0) + Ch(sp, 1) + Ch(sp, 2)) / 3] : sp;
+  };
+  auto weight = [tr](uint32_t a) { return tr == 0 ? a : uint32_t((100 - tr) * int32_t(a) / 100); };
+
+  for (int32_t row = 0; row < b.h; ++row) {
+    const uint32_t* s = src.Row(b.st + row) + b.sl;
+    uint32_t* d = dst.Row(b.dt + row) + b.dl;
+    if (!ready) {
+      if (!tinted && tr == 0) {
+        PlainRow(d, s, b.w);
+      } else {
+        for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
+      }
+      continue;
+    }
+    const int64_t by = int64_t(bg.Y) + b.dt + row;
+    for (int32_t c = 0; c < b.w; ++c) {
+      const uint32_t sp = s[c];
+      if (IsExactHole(sp)) {
+        if (!fillHoles) continue;
+        const int64_t bx = int64_t(bg.X) + b.dl + c;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+        continue;
+      }
+      const uint32_t a = sp >> 24;
+      uint32_t v = BlendPixel(target(sp), d[c], weight(a));
+      if (tr == 0 && !tinted) v = (v & 0x00FFFFFFu) | (std::max(v >> 24, a) << 24);
+      d[c] = v;
+    }
+  }
+
+  if (!reflected) return;
+  const int32_t half = src.Height / 2;
+  const int64_t n = std::min<int64_t>(int64_t(dst.Height) - dr.Bottom - 1, half - 1);
+  if (n < 1) return;
+  const uint8_t step = uint8_t(255 / half);
+  uint8_t f = 255;
+  for (int64_t i = 1; i <= n; ++i, f = uint8_t(f - step)) {
+    const int64_t dy = int64_t(dr.Bottom) + i, sy = int64_t(sr.Bottom) - 1 - i;
+    if (dy < 0 || dy >= dst.Height || sy < 0 || sy >= src.Height) continue;
+    const uint32_t* s = src.Row(int32_t(sy)) + b.sl;
+    uint32_t* d = dst.Row(int32_t(dy)) + b.dl;
+    for (int32_t c = 0; c < b.w; ++c) {
+      const uint32_t sp = s[c];
+      if (IsExactHole(sp)) continue;
+      const int32_t a = int32_t(sp >> 24);
+      int32_t w = tr == 0 ? (a / 3) * f / 255 : ((100 - tr) * a / 300) * f / 255;
+      if (w < 0) w = 0;
+      d[c] = BlendPixel(target(sp), d[c], uint32_t(w));
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,183 @@
+#include "core/packed_skin.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "core/skin_errors.h"
+#include "core/skin_utils.h"
+
+namespace qv {
+
+void TacSkinConvertor::Clear() {
+  ImageCount = 0;
+  Images.clear();
+  OptionsData.reset();
+}
+
+const TacImageItem* TacSkinConvertor::FindImage(std::string_view name) const {
+  for (const auto& item : Images)
+    if (SameText(item.Name, name)) return &item;
+  return nullptr;
+}
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> s) : s_(s) {}
+  size_t Left() const { return s_.size() - pos_; }
+  size_t Pos() const { return pos_; }
+  void Skip(size_t n) { pos_ += n; }
+  uint32_t U32() {
+    if (Left() < 4) throw EacSkinStreamError(kStreamReadErrorText);
+    uint32_t v = static_cast<uint32_t>(s_[pos_]) | static_cast<uint32_t>(s_[pos_ + 1]) << 8 |
+                 static_cast<uint32_t>(s_[pos_ + 2]) << 16 | static_cast<uint32_t>(s_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return v;
+  }
+  std::string Bytes(size_t n) {
+    if (Left() < n) throw EacSkinStreamError(kStreamReadErrorText);
+    std::string out(reinterpret_cast<const char*>(s_.data() + pos_), n);
+    pos_ += n;
+    return out;
+  }
+  std::span<const uint8_t> Rest() const { return s_.subspan(pos_); }
+
+ private:
+  std::span<const uint8_t> s_;
+  size_t pos_ = 0;
+};
+
+struct Inflater {
+  z_stream z{};
+  bool open = false;
+  Inflater() {
+    int rc = inflateInit(&z);
+    if (rc != Z_OK) throw EZDecompressionError(zError(rc), rc);
+    open = true;
+  }
+  ~Inflater() {
+    if (open) inflateEnd(&z);
+  }
+};
+
+[[noreturn]] void ZFail(int rc) {
+  // Z_NEED_DICT and the other positive codes are failures here as well.
+  throw EZDecompressionError(zError(rc), rc);
+}
+
+// Inflates one zlib stream from `in` into exactly `size` bytes, then on to the stream's
+// end; returns the number of compressed bytes consumed.
+size_t InflateEntry(std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
+  Inflater inf;
+  out.assign(size, 0);
+  inf.z.next_in = const_cast<Bytef*>(in.data());
+  inf.z.avail_in = static_cast<uInt>(in.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : in.size());
+  inf.z.next_out = out.data();
+  inf.z.avail_out = size;
+  uint8_t scratch[4096];
+  bool intoScratch = size == 0;
+  while (true) {
+    if (intoScratch) {
+      inf.z.next_out = scratch;
+      inf.z.avail_out = sizeof scratch;
+    }
+    uInt inBefore = inf.z.avail_in, outBefore = inf.z.avail_out;
+    int rc = inflate(&inf.z, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END) break;
+    if (rc != Z_OK && rc != Z_BUF_ERROR) ZFail(rc);
+    bool progress = inf.z.avail_in != inBefore || inf.z.avail_out != outBefore;
+    if (!progress || rc == Z_BUF_ERROR) {
+      // No input left before the stream's end: the container was cut short.
+      if (inf.z.avail_in == 0) throw EacSkinStreamError(kStreamReadErrorText);
+      ZFail(rc == Z_OK ? Z_DATA_ERROR : rc);
+    }
+    if (!intoScratch && inf.z.avail_out == 0) intoScratch = true;
+  }
+  if (!intoScratch && inf.z.avail_out != 0) {
+    // The stream ended before the stored size was produced.
+    throw EacSkinStreamError(kStreamReadErrorText);
+  }
+  return inf.z.total_in;
+}
+
+}  // namespace
+
+void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
+  conv.Clear();
+  try {
+    Reader r(source);
+    if (r.Left() < 4 || std::memcmp(source.data(), kPackedSkinMagic, 4) != 0)
+      throw EacSkinError(kNotPackedSkinText);
+    r.Skip(4);
+    uint32_t count = r.U32();
+    // Every entry needs at least its two lengths and a zlib header and trailer.
+    if (count > r.Left() / 14) throw EacSkinStreamError(kStreamReadErrorText);
+    conv.ImageCount = static_cast<int32_t>(count) - 1;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t nameLen = r.U32();
+      if (nameLen > kPackedNameCap || nameLen > r.Left()) throw EacSkinStreamError(kStreamReadErrorText);
+      std::string name = r.Bytes(nameLen);
+      uint32_t size = r.U32();
+      // Deflate cannot expand more than about 1032:1.
+      uint64_t bound = static_cast<uint64_t>(r.Left()) * 1032u + 64u;
+      if (size > kPackedEntryCap || size > bound) throw EacSkinStreamError(kStreamReadErrorText);
+      std::vector<uint8_t> data;
+      r.Skip(InflateEntry(r.Rest(), size, data));
+      if (UpperCase(name) == "OPTIONS.DAT") {
+        conv.OptionsData = std::move(data);
+      } else {
+        TacImageItem item;
+        size_t dot = name.rfind('.');
+        item.IsBitmap = dot != std::string::npos && UpperCase(name.substr(dot)) == ".BMP";
+        item.Name = std::move(name);
+        item.Data = std::move(data);
+        conv.Images.push_back(std::move(item));
+      }
+    }
+  } catch (...) {
+    conv.Clear();
+    throw;
+  }
+}
+
+bool LoadPackedFile(const std::string& fileName, std::unique_ptr<TacSkinConvertor>& conv) {
+  std::ifstream f(fileName, std::ios::binary);
+  if (!f) return false;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (!conv) conv = std::make_unique<TacSkinConvertor>();
+  try {
+    UnpackSkin(bytes, *conv);
+  } catch (const EacSkinError& e) {
+    if (std::string_view(e.what()) == kNotPackedSkinText) conv.reset();
+    throw;
+  }
+  return true;
+}
+
+namespace {
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+}  // namespace
+
+std::vector<uint8_t> WritePackedSkin(const std::vector<TacPackEntry>& entries) {
+  std::vector<uint8_t> out(kPackedSkinMagic, kPackedSkinMagic + 4);
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+  for (const auto& e : entries) {
+    PutU32(out, static_cast<uint32_t>(e.Name.size()));
+    out.insert(out.end(), e.Name.begin(), e.Name.end());
+    PutU32(out, static_cast<uint32_t>(e.Data.size()));
+    uLongf len = compressBound(static_cast<uLong>(e.Data.size()));
+    std::vector<uint8_t> packed(len);
+    int rc = compress2(packed.data(), &len, e.Data.data(), static_cast<uLong>(e.Data.size()), 9);
+    if (rc != Z_OK) throw EZDecompressionError(zError(rc), rc);
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(len));
+  }
+  return out;
+}
+
+}  // namespace qv

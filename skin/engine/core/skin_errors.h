@@ -1,0 +1,34 @@
+// Errors raised while skin data is read. The skin manager catches them (as std::exception),
+// restores the previous skin name and shows what() in an error box.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace qv {
+
+// Base of every error of the skin data layer.
+class EacSkinError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A number field that does not convert: "'%s' ist kein gültiger Integerwert".
+class EacSkinConvertError : public EacSkinError {
+ public:
+  using EacSkinError::EacSkinError;
+};
+
+// A packed skin whose bytes run out or do not form a container.
+class EacSkinStreamError : public EacSkinError {
+ public:
+  using EacSkinError::EacSkinError;
+};
+
+// A zlib failure inside a packed skin; keeps zlib's return code.
+class EZDecompressionError : public EacSkinError {
+ public:
+  EZDecompressionError(const std::string& text, int code) : EacSkinError(text), Code(code) {}
+  int Code;
+};
+
+}  // namespace qv

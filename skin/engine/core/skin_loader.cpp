@@ -1,0 +1,896 @@
+#include "core/skin_loader.h"
+
+#include "core/pixel_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "core/skin_errors.h"
+#include "core/skin_utils.h"
+
+namespace qv {
+
+namespace {
+
+int16_t I16(int64_t v) {
+  return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+uint8_t U8(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// Characters `from`..`to` (1-based, inclusive) of a value; past the end they read empty.
+std::string_view Chars(std::string_view v, size_t from, size_t to) {
+  if (from > v.size()) return {};
+  return v.substr(from - 1, std::min(to, v.size()) - (from - 1));
+}
+
+int32_t CharsInt(std::string_view v, size_t from, size_t to) { return StrToInt(Chars(v, from, to)); }
+
+// The widths of a nine-part image when the text gives none: a third of one frame.
+void DefaultWidths(TsMaskData& m, int32_t w, int32_t h) {
+  int64_t dx = static_cast<int64_t>(m.ImageCount) * 3;
+  int64_t dy = (static_cast<int64_t>(m.MaskType) + 1) * 3;
+  m.WL = m.WR = I16(dx > 0 ? w / dx : 0);
+  m.WT = m.WB = I16(dy > 0 ? h / dy : 0);
+}
+
+// "^" and "#" images: widths that add up to 0 come from BorderWidth or the default rule.
+void FrameWidths(TsMaskData& m) {
+  if (static_cast<int32_t>(m.WL) + m.WT + m.WR + m.WB != 0) return;
+  if (m.BorderWidth != 0) {
+    m.WL = m.WT = m.WR = m.WB = m.BorderWidth;
+  } else {
+    DefaultWidths(m, RectWidth(m.R), RectHeight(m.R));
+  }
+}
+
+TacRect MasterRect(std::string_view v) {
+  return {CharsInt(v, 2, 5), CharsInt(v, 7, 10), CharsInt(v, 12, 15), CharsInt(v, 17, 20)};
+}
+
+bool IsGlobalInfo(std::string_view s) { return SameText(s, "GLOBALINFO"); }
+
+}  // namespace
+
+std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
+  if (v.empty()) return std::nullopt;
+  TacImageDescriptor d;
+  TsMaskData& m = d.Mask;
+  switch (v[0]) {
+    case '!': {
+      static const TacCharSet bang = MakeCharSet("!");
+      d.Form = TacDescriptorForm::External;
+      d.File = NthWord(1, v, bang);
+      if (!ContainsText(d.File, ".BMP") && !ContainsText(d.File, ".PNG")) return std::nullopt;
+      int fields = CountWords(v, bang);
+      m.ImageCount = I16(StrToInt(NthWord(2, v, bang)));
+      m.MaskType = I16(StrToInt(NthWord(3, v, bang)));
+      int32_t kind = StrToInt(NthWord(4, v, bang));
+      m.ImgType = static_cast<uint8_t>(std::clamp(kind, 0, 4));  // a negative kind reads as 0
+      if (fields >= 5) {
+        d.OwnWidths = true;
+        m.WL = I16(StrToInt(NthWord(5, v, bang)));
+        m.WT = I16(StrToInt(NthWord(6, v, bang)));
+        m.WR = I16(StrToInt(NthWord(7, v, bang)));
+        m.WB = I16(StrToInt(NthWord(8, v, bang)));
+      }
+      m.DrawMode = I16(fields >= 9 ? StrToInt(NthWord(9, v, bang)) : 4);
+      return d;
+    }
+    case '@':
+      d.Form = TacDescriptorForm::Master;
+      m.ImgType = 2;
+      m.R = MasterRect(v);
+      m.ImageCount = I16(CharsInt(v, 22, 22));
+      m.MaskType = I16(CharsInt(v, 24, 24));
+      return d;
+    case '^':
+      d.Form = TacDescriptorForm::Frame;
+      m.ImgType = 0;
+      m.R = MasterRect(v);
+      m.WL = I16(CharsInt(v, 22, 25));
+      m.WT = I16(CharsInt(v, 27, 30));
+      m.WR = I16(CharsInt(v, 32, 35));
+      m.WB = I16(CharsInt(v, 37, 40));
+      m.ImageCount = I16(CharsInt(v, 42, 42));
+      m.MaskType = I16(CharsInt(v, 44, 44));
+      m.DrawMode = I16(CharsInt(v, 46, 46));
+      m.BorderWidth = I16(CharsInt(v, 48, 48));
+      FrameWidths(m);
+      return d;
+    case '~':
+      d.Form = TacDescriptorForm::Texture;
+      m.ImgType = 1;
+      m.ImageCount = 1;
+      m.R = MasterRect(v);
+      m.DrawMode = I16(CharsInt(v, 22, 23));
+      m.MaskType = v.size() < 25 ? 0 : I16(CharsInt(v, 25, 25));
+      return d;
+    default:
+      break;
+  }
+  if (v.find('#') != std::string_view::npos && v != "#") {
+    static const TacCharSet words = MakeCharSet(" ()");
+    static const TacCharSet numbers = MakeCharSet(" ,");
+    d.Form = TacDescriptorForm::Hash;
+    std::string rect = NthWord(2, v, words), params = NthWord(3, v, words);
+    auto num = [](const std::string& s, int n, int32_t def) {
+      std::string w = NthWord(n, s, numbers);
+      return w.empty() ? def : StrToInt(w);
+    };
+    m.R = {num(rect, 1, 0), num(rect, 2, 0), num(rect, 3, 0), num(rect, 4, 0)};
+    m.ImageCount = I16(std::max(1, num(params, 1, 1)));
+    m.MaskType = I16(std::max(0, num(params, 2, 0)));
+    m.BorderWidth = I16(std::max(0, num(params, 3, 0)));
+    m.DrawMode = I16(num(params, 4, 1));
+    m.ImgType = 0;
+    FrameWidths(m);
+    return d;
+  }
+  std::string upper = UpperCase(v);
+  if (ContainsText(upper, ".BMP")) {
+    d.Form = TacDescriptorForm::PlainFile;
+    d.File = std::string(v);
+    m.ImageCount = 3;
+    m.MaskType = 1;
+    m.DrawMode = 0;
+    return d;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> NormalizeCommonSections(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) out.push_back(l.empty() || l[0] == ';' ? l : RemoveChar(l, ' '));
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Look-ups
+
+void TacSkinTables::BuildIndexes() {
+  sectionIndex_.clear();
+  maskIndex_.clear();
+  patternIndex_.clear();
+  for (size_t i = 0; i < Sections.size(); ++i) sectionIndex_.emplace(Sections[i].SectionName, static_cast<int>(i));
+  parentIndex_.assign(Sections.size(), -1);
+  for (size_t i = 0; i < Sections.size(); ++i) {
+    const TsGeneralData& s = Sections[i];
+    if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
+  }
+  for (size_t i = 0; i < Masks.size(); ++i)
+    maskIndex_[Masks[i].SectionName].emplace(Masks[i].PropertyName, static_cast<int>(i));
+  for (size_t i = 0; i < Patterns.size(); ++i)
+    patternIndex_[Patterns[i].SectionName].emplace(Patterns[i].PropertyName, static_cast<int>(i));
+}
+
+int TacSkinTables::Find(const OwnerMap& map, std::string_view section, std::string_view property) {
+  auto s = map.find(section);
+  if (s == map.end()) return -1;
+  auto p = s->second.find(property);
+  return p == s->second.end() ? -1 : p->second;
+}
+
+int TacSkinTables::GetSkinIndex(std::string_view name) const {
+  auto it = sectionIndex_.find(name);
+  return it == sectionIndex_.end() ? -1 : it->second;
+}
+
+template <typename Match>
+int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
+                                   Match match) const {
+  if (skinIndex < 0 || sectionName.empty()) return -1;
+  int found = match(sectionName);
+  if (found >= 0) return found;
+  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != Sections.size()) return -1;
+  const std::string& parent = Sections[skinIndex].ParentClass;
+  if (parent.empty() || parent == sectionName) return -1;
+  // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping.
+  int idx = GetSkinIndex(parent);
+  for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = parentIndex_[idx]) {
+    found = match(Sections[idx].SectionName);
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
+  return InheritedLookup(skinIndex, sectionName, propertyName,
+                         [&](std::string_view s) { return Find(maskIndex_, s, propertyName); });
+}
+
+int TacSkinTables::GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const {
+  if (sectionName.empty()) return -1;
+  return Find(maskIndex_, sectionName, propertyName);
+}
+
+int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionName,
+                                       std::string_view propertyName) const {
+  return InheritedLookup(skinIndex, sectionName, propertyName, [&](std::string_view s) {
+    int first = Find(maskIndex_, s, propertyName);
+    if (first < 0) return -1;
+    for (size_t i = static_cast<size_t>(first); i < Masks.size(); ++i)
+      if (Masks[i].ImgType == 1 && Masks[i].SectionName == s && Masks[i].PropertyName == propertyName)
+        return static_cast<int>(i);
+    return -1;
+  });
+}
+
+int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
+  if (Patterns.empty()) return -1;
+  return InheritedLookup(skinIndex, sectionName, propertyName,
+                         [&](std::string_view s) { return Find(patternIndex_, s, propertyName); });
+}
+
+int TacSkinTables::MaskWidthLeft(int index) {
+  if (!IsValidImgIndex(index)) return 0;
+  TsMaskData& m = Masks[index];
+  if (m.WL > 0) return m.WL;
+  if (m.BorderWidth > 0) return m.BorderWidth;
+  if (m.ImageCount == 0) m.ImageCount = 1;
+  return MaskFrameWidth(m);
+}
+
+int TacSkinTables::MaskWidthTop(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = Masks[index];
+  if (m.WT > 0) return m.WT;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameHeight(m);
+}
+
+int TacSkinTables::MaskWidthRight(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = Masks[index];
+  if (m.WR > 0) return m.WR;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameWidth(m);
+}
+
+int TacSkinTables::MaskWidthBottom(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = Masks[index];
+  if (m.WB > 0) return m.WB;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameHeight(m);
+}
+
+namespace {
+// System colour values of the platform (COLOR_* index with the top bit).
+constexpr TColor kClBtnFace = static_cast<TColor>(0x8000000F);
+constexpr TColor kClWindow = static_cast<TColor>(0x80000005);
+constexpr TColor kClWindowText = static_cast<TColor>(0x80000008);
+constexpr TColor kClHighlight = static_cast<TColor>(0x8000000D);
+constexpr TColor kClHighlightText = static_cast<TColor>(0x8000000E);
+}  // namespace
+
+TColor TacSkinTables::GetGlobalColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClBtnFace);
+  return SkinColorToRGB(Sections[Cached.GlobalSection].Color);
+}
+
+TColor TacSkinTables::GetGlobalFontColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return kSkinTransparent;
+  return SkinColorToRGB(Sections[Cached.GlobalSection].FontColor);
+}
+
+TColor TacSkinTables::GetGlobalHotColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClWindow);
+  return SkinColorToRGB(Sections[Cached.GlobalSection].HotColor);
+}
+
+TColor TacSkinTables::GetEditFontColor() const {
+  int i = GetSkinIndex("EDIT");
+  if (i < 0) return kClWindowText;
+  return SkinColorToRGB(Sections[i].Props[0].FontColor);
+}
+
+TColor TacSkinTables::GetHighLightColor(bool focused) const {
+  int sel = GetSkinIndex("SELECTION");
+  if (sel >= 0) {
+    const TsGeneralData& s = Sections[sel];
+    TColor c = (focused && s.States > 1) ? s.Props[1].Color : s.Props[0].Color;
+    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+  }
+  int mi = GetSkinIndex("MENUITEM");
+  if (mi >= 0) {
+    TColor c = Sections[mi].HotColor;
+    if (c != kSkinTransparent && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
+  }
+  return kClHighlight;
+}
+
+TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
+  int sel = GetSkinIndex("SELECTION");
+  if (sel >= 0) {
+    const TsGeneralData& s = Sections[sel];
+    TColor c = (focused && s.States > 1) ? s.Props[1].FontColor : s.Props[0].FontColor;
+    if (c != -1 && c != kSkinTransparent) return c;
+  }
+  int mi = GetSkinIndex("MENUITEM");
+  if (mi >= 0) {
+    TColor c = Sections[mi].HotFontColor;
+    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+  }
+  return kClHighlightText;
+}
+
+void TacSkinTables::ComputeCachedIndexes() {
+  TacCachedIndexes c;
+  c.GlobalSection = GetSkinIndex("GLOBALINFO");
+  if (c.GlobalSection >= 0) {
+    auto g = [&](const char* name) { return GetMaskIndex(c.GlobalSection, "GLOBALINFO", name); };
+    c.BoxChecked = g("BOXCHECKED");
+    c.BoxUnchecked = g("BOXUNCHECKED");
+    c.BoxGrayed = g("BOXGRAYED");
+    c.RadioChecked = g("RADIOCHECKED");
+    c.RadioUnchecked = g("RADIOUNCHECKED");
+    c.RadioGrayed = g("RADIOGRAYED");
+    c.SmallChecked = g("SMALLCHECKED");
+    c.SmallUnchecked = g("SMALLUNCHECKED");
+    c.SmallGrayed = g("SMALLGRAYED");
+    c.ExBorder = g("EXBORDER");
+  }
+  c.ComboBtn = GetSkinIndex("COMBOBTN");
+  c.ComboBtnBorder = GetOwnMaskIndex("COMBOBTN", "BORDERSMASK");
+  c.ComboBtnPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "PATTERN");
+  c.ComboBtnHotPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "HOTPATTERN");
+  c.ComboGlyph = GetOwnMaskIndex("COMBOBOX", "GLYPHMASK");
+  auto part = [&](const char* name, bool glyph, bool patterns) {
+    TacCachedIndexes::Part p;
+    p.Section = GetSkinIndex(name);
+    p.Border = GetMaskIndex(p.Section, name, "BORDERSMASK");
+    if (glyph) p.Glyph = GetMaskIndex(p.Section, name, "GLYPHMASK");
+    if (patterns) {
+      p.Pattern = GetTextureMaskIndex(p.Section, name, "PATTERN");
+      p.HotPattern = GetTextureMaskIndex(p.Section, name, "HOTPATTERN");
+    }
+    return p;
+  };
+  c.TabTop = part("TABTOP", false, false);
+  c.TabBottom = part("TABBOTTOM", false, false);
+  c.TabLeft = part("TABLEFT", false, false);
+  c.TabRight = part("TABRIGHT", false, false);
+  c.ScrollBtnTop = part("SCROLLBTNTOP", true, true);
+  c.ScrollBtnBottom = part("SCROLLBTNBOTTOM", true, true);
+  c.ScrollBtnLeft = part("SCROLLBTNLEFT", true, true);
+  c.ScrollBtnRight = part("SCROLLBTNRIGHT", true, true);
+  c.ScrollSliderV = part("SCROLLSLIDERV", true, true);
+  c.ScrollSliderH = part("SCROLLSLIDERH", true, true);
+  c.ScrollBar1H = part("SCROLLBAR1H", false, true);
+  c.ScrollBar1V = part("SCROLLBAR1V", false, true);
+  c.ScrollBar2H = part("SCROLLBAR2H", false, true);
+  c.ScrollBar2V = part("SCROLLBAR2V", false, true);
+  Cached = c;
+}
+
+TacShadowInfo ComputeShadowInfo(const TacSkinTables& t, bool extendedBordersActive, bool compositionOn) {
+  TacShadowInfo s;
+  if (!extendedBordersActive) return s;
+  int ex = t.Cached.ExBorder;
+  if (t.IsValidImgIndex(ex)) {
+    const TsMaskData& m = t.Masks[ex];
+    int off = t.SkinData.FrameFormOffset;
+    if (t.SkinData.FrameBorderMode != 0) {
+      s.Left = s.Top = s.Right = s.Bottom = off;
+    } else {
+      s.Left = m.WL - off;
+      s.Top = m.WT - off;
+      s.Right = m.WR - off;
+      s.Bottom = m.WB - off;
+    }
+    int fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+    s.ExBorderIndex = ex;
+    s.InactiveFrame = {0, 0, fw, fh};
+    s.ActiveFrame = m.ImageCount == 1 ? s.InactiveFrame : TacRect{fw, 0, 2 * fw, fh};
+  } else {
+    int extra = compositionOn ? 1 : 0;
+    s.UseBuiltIn = true;
+    s.Left = 11 + extra;
+    s.Top = 7 + extra;
+    s.Right = 11 + extra;
+    s.Bottom = 11 + extra;
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hue and saturation
+
+
+namespace {
+
+bool IsGreyOrHole(uint32_t p) {
+  if (p == 0x00FF00FFu) return true;
+  uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return r == g && g == b;
+}
+
+template <typename F>
+void FilterImage(TacSkinImage* img, F f) {
+  if (!img) return;
+  for (uint32_t& p : img->Pixels)
+    if (!IsGreyOrHole(p)) p = f(p);
+}
+
+// Every colour of a section that the hue and saturation pass changes; -1 (not set) and
+// system colours (negative) stay as they are.
+template <typename F>
+void ForSectionColors(TsGeneralData& s, F f) {
+  auto c = [&](TColor& v) {
+    if (v >= 0) v = f(v);
+  };
+  // Gradient stops hold no system colours (the parser makes negatives 0).
+  auto g = [&](uint32_t& v) { v = static_cast<uint32_t>(f(static_cast<TColor>(v))); };
+  c(s.Color);
+  c(s.HotColor);
+  c(s.GlowColor);
+  c(s.HotGlowColor);
+  for (TColor* v : {&s.FontColor, &s.TCLeft, &s.TCTop, &s.TCRight, &s.TCBottom, &s.HotFontColor, &s.HotTCLeft,
+                    &s.HotTCTop, &s.HotTCRight, &s.HotTCBottom})
+    c(*v);
+  for (TsGradArray* arr : {&s.GradientArray, &s.HotGradientArray})
+    for (TsGradStop& st : *arr) {
+      g(st.Color1);
+      g(st.Color2);
+    }
+  for (TsGenState& st : s.Props) {
+    for (TColor* v : {&st.Color, &st.GlowColor, &st.FontColor, &st.TCLeft, &st.TCTop, &st.TCRight, &st.TCBottom})
+      c(*v);
+    for (TsGradStop& stop : st.GradientArray) {
+      g(stop.Color1);
+      g(stop.Color2);
+    }
+  }
+}
+
+}  // namespace
+
+void TacSkinTables::ApplyHueToSkin(int offset) {
+  if (offset == 0) return;
+  struct Piece {
+    TacRect R;
+    std::vector<uint32_t> Pixels;
+  };
+  std::vector<Piece> pieces;
+  std::vector<bool> keep(Masks.size(), false);
+  TacSkinImage* master = MasterBitmap.get();
+  auto clipToMaster = [&](TacRect r) {
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, master ? master->Width : 0);
+    r.Bottom = std::min(r.Bottom, master ? master->Height : 0);
+    return r;
+  };
+  auto protect = [&](const char* name, bool withGlow) {
+    int i = GetOwnMaskIndex("GLOBALINFO", name);
+    if (i >= 0) {
+      if (Masks[i].Bmp) {
+        keep[i] = true;
+      } else if (master) {
+        Piece p;
+        p.R = clipToMaster(Masks[i].R);
+        for (int y = p.R.Top; y < p.R.Bottom; ++y)
+          for (int x = p.R.Left; x < p.R.Right; ++x) p.Pixels.push_back(master->At(x, y));
+        pieces.push_back(std::move(p));
+      }
+    }
+    if (withGlow) {
+      int gl = GetOwnMaskIndex("GLOBALINFO", std::string(name) + "GLOW0");
+      if (gl >= 0 && Masks[gl].Bmp) keep[gl] = true;
+    }
+  };
+  int keepHue = SkinData.TitleIconKeepHue;
+  if (keepHue != 0) {
+    protect("BICONCLOSE", true);
+    protect("SICONCLOSE", true);
+    if (keepHue == 1)
+      for (const char* n : {"BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX", "SICONMIN", "SICONNORM"})
+        protect(n, true);
+  }
+  FilterImage(master, [&](uint32_t p) { return ShiftHue(offset, p); });
+  for (const Piece& p : pieces) {
+    size_t k = 0;
+    for (int y = p.R.Top; y < p.R.Bottom; ++y)
+      for (int x = p.R.Left; x < p.R.Right; ++x) master->At(x, y) = p.Pixels[k++];
+  }
+  for (size_t i = 0; i < Masks.size(); ++i)
+    if (Masks[i].Bmp && !keep[i]) FilterImage(Masks[i].Bmp.get(), [&](uint32_t p) { return ShiftHue(offset, p); });
+  auto shift = [&](TColor c) { return static_cast<TColor>(ShiftHueColor(offset, static_cast<uint32_t>(c))); };
+  for (TsGeneralData& s : Sections) ForSectionColors(s, shift);
+  if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = shift(SkinData.Shadow1Color);
+  if (SkinData.BorderColor >= 0) SkinData.BorderColor = shift(SkinData.BorderColor);
+}
+
+void TacSkinTables::ApplySaturationToSkin(int amount) {
+  if (amount == 0) return;
+  amount %= 101;
+  if (amount == 0) return;
+  auto sat = [&](uint32_t p) { return ChangeSaturation(amount, p); };
+  FilterImage(MasterBitmap.get(), sat);
+  for (TsMaskData& m : Masks)
+    if (m.Bmp) FilterImage(m.Bmp.get(), sat);
+  auto satColor = [&](TColor c) { return static_cast<TColor>(ChangeSaturation(amount, static_cast<uint32_t>(c))); };
+  for (TsGeneralData& s : Sections) ForSectionColors(s, satColor);
+  if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = satColor(SkinData.Shadow1Color);
+  if (SkinData.BorderColor >= 0) SkinData.BorderColor = satColor(SkinData.BorderColor);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A picture is usable when it has pixels, is not absurdly large (checked in 64 bits) and
+// holds exactly width x height pixels.
+bool Usable(const TacSkinImagePtr& img) {
+  if (!img || img->Width <= 0 || img->Height <= 0) return false;
+  int64_t n = static_cast<int64_t>(img->Width) * img->Height;
+  return n <= kSkinImagePixelCap && img->Pixels.size() == static_cast<size_t>(n);
+}
+
+// Pictures without their own alpha: alpha 255 on every pixel but pure $FF00FF ones.
+void MakeOpaque(TacSkinImage& img) {
+  for (uint32_t& p : img.Pixels) p = (p & 0x00FFFFFFu) == 0x00FF00FFu ? 0x00FF00FFu : (p | 0xFF000000u);
+}
+
+// PNG pictures after decoding: fully transparent white pixels become 0.
+void ClearWhiteTransparent(TacSkinImage& img) {
+  for (uint32_t& p : img.Pixels)
+    if (p == 0x00FFFFFFu) p = 0;
+}
+
+class Loader {
+ public:
+  Loader(std::string_view text, const TacSkinFiles& files, const TacImageDecoder& decoder,
+         const TacSkinLoadOptions& opts)
+      : ini_(text), files_(files), decoder_(decoder), opts_(opts), t_(std::make_unique<TacSkinTables>()) {
+    std::string common;
+    for (const auto& l : opts.CommonSections) {
+      common += l;
+      common += '\n';
+    }
+    common_.SetText(common);
+    hasCommon_ = !common_.Sections().empty();
+  }
+
+  std::unique_ptr<TacSkinTables> Run() {
+    t_->SkinData.SkinFolder = files_.SkinFolder;
+    LoadMaster();
+    LoadImages();
+    LoadTextures();
+    t_->BuildIndexes();
+    LoadGlobals();
+    LoadSections();
+    t_->BuildIndexes();
+    for (size_t i = 0; i < t_->Sections.size(); ++i) {
+      TsGeneralData& s = t_->Sections[i];
+      if (IsGlobalInfo(s.SectionName)) continue;
+      int idx = static_cast<int>(i);
+      s.BorderMaskIndex = t_->GetMaskIndex(idx, s.SectionName, "BORDERSMASK");
+      s.ImgTL = t_->GetMaskIndex(idx, s.SectionName, "IMGTOPLEFT");
+      s.ImgTR = t_->GetMaskIndex(idx, s.SectionName, "IMGTOPRIGHT");
+      s.ImgBL = t_->GetMaskIndex(idx, s.SectionName, "IMGBTMLEFT");
+      s.ImgBR = t_->GetMaskIndex(idx, s.SectionName, "IMGBTMRIGHT");
+    }
+    t_->ApplyHueToSkin(opts_.HueOffset);
+    t_->ApplySaturationToSkin(opts_.Saturation);
+    t_->ComputeCachedIndexes();
+    return std::move(t_);
+  }
+
+ private:
+  // Bytes of a file named by the skin text: the container entry of that name (without
+  // regard to case) for a packed skin, else the file in the skin's folder (the value as a
+  // path of its own when it holds a ":").
+  std::optional<std::vector<uint8_t>> Bytes(const std::string& name, bool fromContainer = true) {
+    if (files_.Packed && fromContainer) {
+      if (entries_.empty() && !files_.Packed->Images.empty())
+        for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
+      auto it = entries_.find(UpperCase(name));
+      if (it == entries_.end()) return std::nullopt;
+      return it->second->Data;
+    }
+    std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
+    return files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
+  }
+
+  TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
+    auto bytes = Bytes(name, fromContainer);
+    if (!bytes || !decoder_) return {};
+    TacDecodedImage d = decoder_(name, *bytes);
+    if (!Usable(d.Image)) return {};
+    return d;
+  }
+
+  // A bitmap of the skin as the master bitmap and plain images are read.
+  TacSkinImagePtr ReadBitmap(const std::string& name, bool fromContainer = true) {
+    TacDecodedImage d = Decode(name, fromContainer);
+    if (!d.Image) return nullptr;
+    if (!d.Has32Bits) MakeOpaque(*d.Image);
+    return d.Image;
+  }
+
+  void LoadMaster() {
+    t_->MasterBitmap = std::make_shared<TacSkinImage>();
+    int g = ini_.FindSection("GLOBALINFO");
+    if (g < 0) return;
+    auto v = ini_.Value("GLOBALINFO", "MASTERBITMAP");
+    if (!v || v->empty()) return;
+    if (auto img = ReadBitmap(*v)) t_->MasterBitmap = img;
+  }
+
+  void AddDescribed(TacImageDescriptor& d, const std::string& section, const std::string& key, bool fromContainer) {
+    TsMaskData m = d.Mask;
+    m.Manager = opts_.Manager;
+    bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
+    m.SectionName = upperNames ? UpperCase(section) : section;
+    m.PropertyName = upperNames ? UpperCase(key) : key;
+    if (d.Form == TacDescriptorForm::External) {
+      TacDecodedImage pic = Decode(d.File, fromContainer);
+      if (!pic.Image) return;
+      if (!pic.Has32Bits) MakeOpaque(*pic.Image);
+      if (ContainsText(d.File, ".PNG")) ClearWhiteTransparent(*pic.Image);
+      m.Bmp = pic.Image;
+      m.R = {0, 0, pic.Image->Width, pic.Image->Height};
+      if (!d.OwnWidths) DefaultWidths(m, pic.Image->Width, pic.Image->Height);
+    } else if (d.Form == TacDescriptorForm::PlainFile) {
+      TacSkinImagePtr pic = ReadBitmap(UpperCase(d.File), fromContainer);
+      if (!pic) return;
+      m.Bmp = pic;
+      m.R = {0, 0, pic->Width, pic->Height};
+      m.WL = m.WR = I16(pic->Width / 9);
+      m.WT = m.WB = I16(pic->Height / 6);
+    }
+    t_->Masks.push_back(std::move(m));
+  }
+
+  void LoadImages() {
+    for (const std::string& section : UniqueSections(ini_)) {
+      bool global = IsGlobalInfo(section);
+      for (const std::string& key : ini_.ReadSectionKeys(section)) {
+        if (global && SameText(key, "MASTERBITMAP")) continue;
+        auto d = ParseImageDescriptor(ini_.ReadString(section, key, std::string()));
+        if (d) AddDescribed(*d, section, key, true);
+      }
+    }
+    if (!hasCommon_) return;
+    for (const std::string& section : UniqueSections(common_)) {
+      if (IsGlobalInfo(section)) continue;
+      for (const std::string& key : common_.ReadSectionKeys(section)) {
+        std::string v = UpperCase(common_.ReadString(section, key, "-"));
+        auto d = ParseImageDescriptor(v);
+        if (!d || (d->Form != TacDescriptorForm::PlainFile && d->Form != TacDescriptorForm::Hash)) continue;
+        AddDescribed(*d, section, key, false);
+      }
+    }
+  }
+
+  void AddTexture(const std::string& section, const std::string& key, const std::string& value, bool common) {
+    TacDecodedImage pic = Decode(value, !common);
+    if (!pic.Image) return;
+    int64_t pixels = static_cast<int64_t>(pic.Image->Width) * pic.Image->Height;
+    if (common || pixels >= kLargeTexturePixels) {
+      TsPatternData p;
+      p.Image = pic.Image;
+      if (auto bytes = Bytes(value, !common)) p.Jpeg = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+      p.SectionName = UpperCase(section);
+      p.PropertyName = UpperCase(key);
+      t_->Patterns.push_back(std::move(p));
+      return;
+    }
+    MakeOpaque(*pic.Image);
+    TsMaskData m;
+    m.Bmp = pic.Image;
+    m.ImgType = 1;
+    m.ImageCount = 1;
+    m.SectionName = UpperCase(section);
+    m.PropertyName = UpperCase(key);
+    m.Manager = opts_.Manager;
+    t_->Masks.push_back(std::move(m));
+  }
+
+  static bool IsJpegName(const std::string& upper) {
+    return ContainsText(upper, ".JPG") || ContainsText(upper, ".JPEG");
+  }
+
+  void LoadTextures() {
+    for (const std::string& section : UniqueSections(ini_))
+      for (const std::string& key : ini_.ReadSectionKeys(section)) {
+        std::string v = UpperCase(ini_.ReadString(section, key, "-"));
+        if (IsJpegName(v)) AddTexture(section, key, v, false);
+      }
+    if (!hasCommon_) return;
+    for (const std::string& section : UniqueSections(common_))
+      for (const std::string& key : common_.ReadSectionKeys(section)) {
+        std::string v = UpperCase(common_.ReadString(section, key, "-"));
+        if (IsJpegName(v)) AddTexture(section, key, v, true);
+      }
+  }
+
+  static std::vector<std::string> UniqueSections(const TacSkinIni& ini) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < ini.Sections().size(); ++i)
+      if (ini.FindSection(ini.Sections()[i].Name) == static_cast<int>(i)) out.push_back(ini.Sections()[i].Name);
+    return out;
+  }
+
+  void LoadGlobals() {
+    TsSkinData& d = t_->SkinData;
+    const char* G = "GLOBALINFO";
+    auto i16 = [&](const char* key, int32_t def) { return I16(ini_.ReadInteger(G, key, def)); };
+    auto text16 = [&](const char* key, const char* def) { return I16(StrToInt(ini_.ReadString(G, key, def))); };
+    auto ver = ini_.Value(G, "VERSION");
+    d.Version = ver ? TryStrToFloatDot(*ver).value_or(0.0) : 0.0;
+    d.Author = ini_.ReadString(G, "AUTHOR", "");
+    d.Description = ini_.ReadString(G, "DESCRIPTION", "");
+    d.FrameBorderWidth = i16("BORDERWIDTH", 4);
+    d.FrameTitleHeight = i16("TITLEHEIGHT", 30);
+    d.FrameMaxTitleHeight = i16("MAXHEIGHT", 0);
+    d.FrameFormOffset = i16("FORMOFFSET", 8);
+    d.FrameAlignOffset = i16("ALIGNOFFSET", 0);
+    d.FrameCenterOffset = i16("CENTEROFFSET", 0);
+    d.FrameBorderMode = i16("BORDERMODE", 0);
+    d.Shadow1Color = ini_.ReadInteger(G, "SHADOW1COLOR", 0);
+    d.Shadow1Offset = text16("SHADOW1OFFSET", "0");
+    d.Shadow1Blur = text16("SHADOW1BLUR", "-1");
+    d.Shadow1Transparency = text16("SHADOW1TRANSPARENCY", "0");
+    d.TitleIconSpacing = i16("BISPACE", 0);
+    d.TitleIconVAlign = i16("BIVALIGN", 0);
+    d.TitleIconRightMargin = i16("BIRIGHT", 0);
+    d.TitleIconLeftMargin = i16("BILEFT", 0);
+    d.TitleIconTopMargin = i16("BITOP", 0);
+    d.BorderColor = ini_.ReadInteger(G, "BORDERCOLOR", 0);
+    d.TitleIconKeepHue = i16("BIKEEPHUE", 0);
+    d.CloseIconGlow = text16("BICONCLOSEGLOW", "0");
+    d.CloseIconGlowMargin = text16("BICONCLOSEGLOWMARGIN", "0");
+    d.MaxIconGlow = text16("BICONMAXGLOW", "0");
+    d.MaxIconGlowMargin = text16("BICONMAXGLOWMARGIN", "0");
+    d.MinIconGlow = text16("BICONMINGLOW", "0");
+    d.MinIconGlowMargin = text16("BICONMINGLOWMARGIN", "0");
+    t_->VersionWarning = d.Version > 7.99;
+  }
+
+  // Reads one section through two readers (integers and strings) that know where the
+  // values come from; `states` is the section's STATES value.
+  template <typename IntRead, typename StrRead>
+  TsGeneralData ReadSection(const std::string& name, IntRead ri, StrRead rs, int32_t states) {
+    TsGeneralData s;
+    s.SectionName = name;
+    s.Color = SkinColorToRGB(ri("COLOR", 0xFFFFFF));
+    s.ReservedBoolean = BoolText(rs("RESERVEDBOOLEAN", "0"));
+    s.GiveOwnFont = BoolText(rs("GIVEOWNFONT", "0"));
+    s.Glow = ri("GLOW", 0);
+    s.GlowMargin = ri("GLOWMARGIN", 0);
+    s.FontColor = ri("FONTCOLOR", 0);
+    s.TCLeft = ri("TCLEFT", -1);
+    s.TCTop = ri("TCTOP", -1);
+    s.TCRight = ri("TCRIGHT", -1);
+    s.TCBottom = ri("TCBOTTOM", -1);
+    s.Transparency = ri("TRANSPARENCY", 0);
+    s.GradientPercent = ri("GRADIENTPERCENT", 0);
+    s.ImagePercent = ri("IMAGEPERCENT", 0);
+    s.GradientData = rs("GRADIENTDATA", " ");
+    if (s.GradientData.size() < 2) s.GradientPercent = 0;
+    else ParseGradientData(s.GradientData, s.GradientArray);
+    s.ShowFocus = BoolText(rs("SHOWFOCUS", "0"));
+    s.FadingEnabled = BoolText(rs("FADINGENABLED", "0"));
+    s.FadingIterations = ri("FADINGITERATIONS", 5);
+    s.GlowColor = SkinColorToRGB(ri("GCOL", 0xFFFFFF));
+    s.GlowSize = U8(ri("GSIZE", 0));
+    TsGenState& n = s.Props[0];
+    n.Color = s.Color;
+    n.FontColor = s.FontColor;
+    n.TCLeft = s.TCLeft;
+    n.TCTop = s.TCTop;
+    n.TCRight = s.TCRight;
+    n.TCBottom = s.TCBottom;
+    n.GradientPercent = s.GradientPercent;
+    n.GradientData = s.GradientData;
+    n.GradientArray = s.GradientArray;
+    n.ImagePercent = s.ImagePercent;
+    n.GlowColor = s.GlowColor;
+    n.GlowSize = s.GlowSize;
+    n.Transparency = s.Transparency;
+    s.States = states;
+    if (states < 2) {
+      s.Props[1] = n;
+      return s;
+    }
+    s.HotFontColor = ri("HOTFONTCOLOR", 0);
+    s.HotTCLeft = ri("HOTTCLEFT", -1);
+    s.HotTCTop = ri("HOTTCTOP", -1);
+    s.HotTCRight = ri("HOTTCRIGHT", -1);
+    s.HotTCBottom = ri("HOTTCBOTTOM", -1);
+    s.HotGlowColor = SkinColorToRGB(ri("HGCOL", 0xFFFFFF));
+    s.HotGlowSize = U8(ri("HGSIZE", 0));
+    s.HotColor = ri("HOTCOLOR", 0xFFFFFF);
+    s.HotTransparency = ri("HOTTRANSPARENCY", 0);
+    s.HotGradientPercent = ri("HOTGRADIENTPERCENT", 0);
+    s.HotGradientData = rs("HOTGRADIENTDATA", "");
+    if (s.HotGradientData.size() < 2) s.HotGradientPercent = 0;
+    else ParseGradientData(s.HotGradientData, s.HotGradientArray);
+    s.HotImagePercent = ri("HOTIMAGEPERCENT", 0);
+    TsGenState& h = s.Props[1];
+    h.Color = s.HotColor;
+    h.FontColor = s.HotFontColor;
+    h.TCLeft = s.HotTCLeft;
+    h.TCTop = s.HotTCTop;
+    h.TCRight = s.HotTCRight;
+    h.TCBottom = s.HotTCBottom;
+    h.GradientPercent = s.HotGradientPercent;
+    h.GradientData = s.HotGradientData;
+    h.GradientArray = s.HotGradientArray;
+    h.ImagePercent = s.HotImagePercent;
+    h.GlowColor = s.HotGlowColor;
+    h.GlowSize = s.HotGlowSize;
+    h.Transparency = s.HotTransparency;
+    return s;
+  }
+
+  static bool BoolText(const std::string& v) {
+    std::string u = UpperCase(v);
+    return u == "1" || u == "TRUE";
+  }
+
+  void LoadSections() {
+    t_->Sections.clear();
+    for (size_t i = 0; i < ini_.Sections().size(); ++i) {
+      const std::string& name = ini_.Sections()[i].Name;
+      int at = static_cast<int>(i);
+      std::string key;
+      auto ri = [&](const char* k, int32_t def) { return ini_.ReadInheritedIntegerAt(at, key.assign(k), def); };
+      auto rs = [&](const char* k, const char* def) { return ini_.ReadInheritedStringAt(at, key.assign(k), def); };
+      TsGeneralData s = ReadSection(name, ri, rs, ri("STATES", 4));
+      s.ParentClass = ini_.ReadString(name, "PARENTCLASS", "");
+      t_->Sections.push_back(std::move(s));
+    }
+    if (!hasCommon_) return;
+    for (const std::string& name : UniqueSections(common_)) {
+      bool known = std::any_of(t_->Sections.begin(), t_->Sections.end(),
+                               [&](const TsGeneralData& s) { return s.SectionName == name; });
+      if (known) continue;  // a skin section of the same name keeps its own values
+      std::string parent = UpperCase(common_.ReadString(name, "PARENTCLASS", "-1"));
+      auto ri = [&](const char* key, int32_t def) {
+        if (auto v = common_.OwnInteger(name, key)) return *v;
+        if (ini_.SectionExists(parent)) return ini_.ReadInheritedInteger(parent, key, def);
+        return def;
+      };
+      auto rs = [&](const char* key, const char* def) -> std::string {
+        auto v = common_.Value(name, key);
+        if (v && *v != "?") return *v;
+        if (ini_.SectionExists(parent)) return ini_.ReadInheritedString(parent, key, def);
+        return def;
+      };
+      TsGeneralData s = ReadSection(name, ri, rs, ini_.ReadInheritedInteger(name, "STATES", 4));
+      s.ParentClass = parent;
+      t_->Sections.push_back(std::move(s));
+    }
+  }
+
+  TacSkinIni ini_;
+  TacSkinIni common_;
+  std::unordered_map<std::string, const TacImageItem*> entries_;  // upper-cased name -> first entry
+  bool hasCommon_ = false;
+  const TacSkinFiles& files_;
+  const TacImageDecoder& decoder_;
+  const TacSkinLoadOptions& opts_;
+  std::unique_ptr<TacSkinTables> t_;
+};
+
+}  // namespace
+
+std::unique_ptr<TacSkinTables> LoadSkinTables(std::string_view text, const TacSkinFiles& files,
+                                              const TacImageDecoder& decoder, const TacSkinLoadOptions& options) {
+  return Loader(text, files, decoder, options).Run();
+}
+
+}  // namespace qv

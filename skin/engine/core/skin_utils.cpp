@@ -1,0 +1,252 @@
+#include "core/skin_utils.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+
+#include "core/skin_errors.h"
+
+namespace qv {
+
+TacCharSet MakeCharSet(std::string_view chars) {
+  TacCharSet set;
+  for (char c : chars) set.set(static_cast<unsigned char>(c));
+  return set;
+}
+
+bool InCharSet(char ch, const TacCharSet& set) { return set.test(static_cast<unsigned char>(ch)); }
+
+int NthWordPos(int n, std::string_view s, const TacCharSet& delims) {
+  if (n < 1) return 0;
+  int count = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && InCharSet(s[i], delims)) ++i;
+    if (i >= s.size()) break;
+    if (++count == n) return static_cast<int>(i) + 1;
+    while (i < s.size() && !InCharSet(s[i], delims)) ++i;
+  }
+  return 0;
+}
+
+std::string NthWord(int n, std::string_view s, const TacCharSet& delims) {
+  int pos = NthWordPos(n, s, delims);
+  if (pos == 0) return {};
+  size_t start = static_cast<size_t>(pos - 1), end = start;
+  while (end < s.size() && !InCharSet(s[end], delims)) ++end;
+  return std::string(s.substr(start, end - start));
+}
+
+int CountWords(std::string_view s, const TacCharSet& delims) {
+  int count = 0;
+  bool inWord = false;
+  for (char c : s) {
+    bool d = InCharSet(c, delims);
+    if (!d && !inWord) ++count;
+    inWord = !d;
+  }
+  return count;
+}
+
+std::string RemoveChar(std::string_view s, char ch) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != ch) out += c;
+  return out;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view oldPattern, std::string_view newPattern) {
+  if (oldPattern.empty()) return std::string(s);
+  std::string out;
+  size_t pos = 0;
+  while (true) {
+    size_t hit = s.find(oldPattern, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(s.substr(pos, hit - pos));
+    out.append(newPattern);
+    pos = hit + oldPattern.size();
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool ContainsText(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+std::optional<int32_t> TryStrToInt(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    neg = s[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < s.size() && s[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (s.size() > 2 && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= s.size()) return std::nullopt;
+  uint64_t v = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return std::nullopt;
+    v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+    if (hex ? v > 0xFFFFFFFFull : v > 0x80000000ull) return std::nullopt;
+  }
+  if (hex) {
+    uint32_t u = static_cast<uint32_t>(v);
+    if (neg) u = 0u - u;
+    return static_cast<int32_t>(u);
+  }
+  if (!neg && v > 0x7FFFFFFFull) return std::nullopt;
+  int64_t r = neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  return static_cast<int32_t>(r);
+}
+
+std::string ConvertErrorText(std::string_view s) {
+  return "'" + std::string(s) + "' ist kein gültiger Integerwert";
+}
+
+int32_t StrToInt(std::string_view s) {
+  auto v = TryStrToInt(s);
+  if (!v) throw EacSkinConvertError(ConvertErrorText(s));
+  return *v;
+}
+
+std::optional<double> TryStrToFloatDot(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  if (b == e) return std::nullopt;
+  std::string_view t = s.substr(b, e - b);
+  if (t.front() == '+') t.remove_prefix(1);
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+void ParseIniLines(const std::vector<std::string>& lines, TacIniListSections& sections) {
+  sections.clear();
+  TacIniListSection* current = nullptr;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      sections.push_back({line.substr(1, line.size() - 2), {}});
+      current = &sections.back();
+    } else if (current) {
+      current->Lines.push_back(line);
+    }
+  }
+}
+
+std::string ReadIniListString(const TacIniListSections& sections, std::string_view section,
+                              std::string_view key, const std::string& def) {
+  for (const auto& s : sections) {
+    if (!SameText(s.Name, section)) continue;
+    for (const auto& line : s.Lines) {
+      size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      if (SameText(std::string_view(line).substr(0, eq), key)) return line.substr(eq + 1);
+    }
+    return def;
+  }
+  return def;
+}
+
+int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view section,
+                           std::string_view key, int32_t def) {
+  auto v = TryStrToInt(ReadIniListString(sections, section, key, std::string()));
+  return v ? *v : def;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string NormalizeFolderPath(const std::string& path) {
+  if (path.empty()) return path;
+  if (path.back() == '\\') return path;
+  if (path.back() == '/') return path.substr(0, path.size() - 1) + "\\";
+  if (path.size() == 1) return path + ":\\";
+  return path + "\\";
+}
+
+std::string ResolveSkinDirectory(const std::string& dir, const std::string& appDir) {
+  if (dir.rfind("..", 0) == 0) {
+    // The executable's folder less its last component, the separator kept.
+    std::string parent = appDir;
+    if (!parent.empty() && (parent.back() == '\\' || parent.back() == '/')) parent.pop_back();
+    size_t cut = parent.find_last_of("\\/");
+    parent = cut == std::string::npos ? std::string() : parent.substr(0, cut + 1);
+    return parent + (dir.size() > 3 ? dir.substr(3) : std::string());
+  }
+  if (dir.rfind(".\\", 0) == 0 || dir.rfind("./", 0) == 0) return appDir + dir.substr(2);
+  if (dir.find(':') == std::string::npos && dir.find("\\\\") == std::string::npos) return appDir + dir;
+  return dir;
+}
+
+int32_t RectWidth(const TacRect& r, bool nonNegative) {
+  int64_t w = static_cast<int64_t>(r.Right) - r.Left;
+  if (nonNegative && w < 0) w = 0;
+  return static_cast<int32_t>(w);
+}
+
+int32_t RectHeight(const TacRect& r, bool nonNegative) {
+  int64_t h = static_cast<int64_t>(r.Bottom) - r.Top;
+  if (nonNegative && h < 0) h = 0;
+  return static_cast<int32_t>(h);
+}
+
+bool RectVisibleIn(const TacRect& outer, const TacRect& r) {
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+  return r.Left < outer.Right && r.Right > outer.Left && r.Top < outer.Bottom && r.Bottom > outer.Top;
+}
+
+bool RectInRect(const TacRect& outer, const TacRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Left <= outer.Right &&
+         inner.Top <= outer.Bottom && inner.Right >= outer.Left && inner.Bottom >= outer.Top &&
+         inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
+}
+
+bool IsBetween(int32_t value, int32_t b1, int32_t b2) {
+  return b1 <= b2 ? (value >= b1 && value <= b2) : (value >= b2 && value <= b1);
+}
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+// Small portable routines of the skin library: words of skin values, ini text held in a
+// list of lines, integer conversion with the class library's rules, paths of the skin
+// directory, rectangles and numbers. No windows.h.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+using TacCharSet = std::bitset<256>;
+TacCharSet MakeCharSet(std::string_view chars);
+
+bool InCharSet(char ch, const TacCharSet& set);
+// Words are maximal runs of characters outside Delims; positions are 1-based.
+int NthWordPos(int n, std::string_view s, const TacCharSet& delims);
+std::string NthWord(int n, std::string_view s, const TacCharSet& delims);
+int CountWords(std::string_view s, const TacCharSet& delims);
+std::string RemoveChar(std::string_view s, char ch);
+std::string ReplaceAll(std::string_view s, std::string_view oldPattern, std::string_view newPattern);
+inline std::string IfThenStr(bool c, const std::string& a, const std::string& b) { return c ? a : b; }
+inline int IfThenInt(bool c, int a, int b) { return c ? a : b; }
+
+std::string UpperCase(std::string_view s);  // ASCII letters only
+bool SameText(std::string_view a, std::string_view b);  // ASCII case-insensitive
+bool ContainsText(std::string_view s, std::string_view part);  // case-sensitive substring
+
+// Integer text as the class library reads it: optional leading blanks, optional sign,
+// decimal digits, or hexadecimal after "$", "0x"/"0X" (more than two characters in all)
+// ; nothing after the digits. Hexadecimal takes up to 32 bits and wraps to a signed
+// value ("$FFFFFFFF" is -1); decimal must fit 32 bits.
+std::optional<int32_t> TryStrToInt(std::string_view s);
+// As TryStrToInt, raising EacSkinConvertError "'%s' ist kein gültiger Integerwert".
+int32_t StrToInt(std::string_view s);
+std::string ConvertErrorText(std::string_view s);
+// A decimal number with "." as separator, whatever the locale; nullopt when it does not convert.
+std::optional<double> TryStrToFloatDot(std::string_view s);
+
+// Ini text held in a list of lines (the manager's CommonSections).
+struct TacIniListSection {
+  std::string Name;
+  std::vector<std::string> Lines;
+};
+using TacIniListSections = std::vector<TacIniListSection>;
+void ParseIniLines(const std::vector<std::string>& lines, TacIniListSections& sections);
+std::string ReadIniListString(const TacIniListSections& sections, std::string_view section,
+                              std::string_view key, const std::string& def);
+int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view section,
+                           std::string_view key, int32_t def);
+// Splits a text into lines at CR LF, LF or CR.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Paths. The executable's folder is passed in (with its trailing backslash) so that the
+// rule can be used and tested without a running program.
+std::string NormalizeFolderPath(const std::string& path);
+std::string ResolveSkinDirectory(const std::string& skinDirectory, const std::string& appDirectory);
+
+// Rectangles (Win32 layout) and numbers.
+struct TacRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const TacRect&, const TacRect&) = default;
+};
+inline TacRect MakeRect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
+int32_t RectWidth(const TacRect& r, bool nonNegative = false);
+int32_t RectHeight(const TacRect& r, bool nonNegative = false);
+bool RectVisibleIn(const TacRect& outer, const TacRect& r);
+bool RectInRect(const TacRect& outer, const TacRect& inner);
+bool IsBetween(int32_t value, int32_t bound1, int32_t bound2);
+inline int32_t MaxOf(int32_t a, int32_t b) { return a > b ? a : b; }
+inline int32_t MinOf(int32_t a, int32_t b) { return a < b ? a : b; }
+inline void SwapInt(int32_t& a, int32_t& b) { int32_t t = a; a = b; b = t; }
+inline int32_t ClampByte(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+}  // namespace qv

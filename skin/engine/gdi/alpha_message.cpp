@@ -1,0 +1,116 @@
+#include "gdi/alpha_message.h"
+
+#include "gdi/engine_flags.h"
+#include "gui/forms.h"
+
+namespace qv {
+
+bool AnimationInProgress = false;
+bool SkinLoading = false;
+
+UINT SM_ALPHACMD = kAlphaCmdMessage;
+
+void InitAlphaMessage() {
+  SM_ALPHACMD = RegisterWindowMessageA("SM_ALPHACMD");
+  SM_ALPHACMD = kAlphaCmdMessage;
+}
+
+LRESULT SendAlphaCmd(HWND Wnd, uint16_t Cmd, LPARAM LParam) {
+  return SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), LParam);
+}
+
+LRESULT SendAlphaCmdToControl(TControl* Control, uint16_t Cmd, LPARAM LParam) {
+  if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+    if (w->Destroying() || !w->HandleAllocated()) return 0;
+    return SendMessageA(w->Handle(), SM_ALPHACMD, AlphaWParam(Cmd), LParam);
+  }
+  return Control->Perform(SM_ALPHACMD, AlphaWParam(Cmd), LParam);
+}
+
+bool AskControl(TControl* Control, uint16_t Cmd) { return (SendAlphaCmdToControl(Control, Cmd, 0) & 0xFF) != 0; }
+
+bool AskWindow(HWND Wnd, uint16_t Cmd) { return SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), 0) == 1; }
+
+void BroadcastToControls(TWinControl* Parent, TMessage& Message) {
+  // The count is read again on every pass: a child may add or remove controls.
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* child = Parent->Controls(i);
+    if (child->Destroying()) return;
+    auto* w = dynamic_cast<TWinControl*>(child);
+    if (!w || !w->HandleAllocated()) {
+      child->Perform(Message.Msg, Message.WParam, Message.LParam);
+    } else if (AskControl(w, AC_QUERYSKINNED)) {
+      SendMessageA(w->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    } else {
+      BroadcastToControls(w, Message);
+    }
+  }
+}
+
+void BroadcastToChildWindows(HWND Wnd, const TMessage& Message) {
+  struct Ctx {
+    HWND parent;
+    const TMessage* m;
+  } ctx{Wnd, &Message};
+  EnumChildWindows(
+      Wnd,
+      [](HWND child, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        if (GetParent(child) == c->parent) SendMessageA(child, c->m->Msg, c->m->WParam, c->m->LParam);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+}
+
+void SendParentPainted(TWinControl* Parent) {
+  if (AnimationInProgress) return;
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* child = Parent->Controls(i);
+    if (dynamic_cast<TGraphicControl*>(child) || child->Destroying()) continue;
+    if (auto* w = dynamic_cast<TWinControl*>(child)) {
+      if (w->HandleAllocated() && w->Showing()) SendAlphaCmd(w->Handle(), AC_PARENTPAINTED, 0);
+    } else {
+      SendAlphaCmdToControl(child, AC_PARENTPAINTED, 0);
+    }
+  }
+}
+
+void SendParentPaintedToWindows(HWND Wnd) {
+  for (HWND child = GetTopWindow(Wnd); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetWindowLongA(child, GWL_STYLE) & WS_CHILD) SendAlphaCmd(child, AC_PARENTPAINTED, 0);
+}
+
+void SendChildAdded(TControl* Control) {
+  if (Control->Loading()) return;
+  for (TWinControl* p = Control->Parent(); p; p = p->Parent())
+    if (auto* form = dynamic_cast<TCustomForm*>(p)) {
+      SendAlphaCmd(form->Handle(), AC_CHILDADDED, reinterpret_cast<LPARAM>(Control));
+      return;
+    }
+}
+
+COLORREF GetControlColor(TControl* Control) {
+  if (!Control) return 0xFF00FF;
+  if (SendAlphaCmdToControl(Control, AC_QUERYSKINNED, 0) != 1) return ColorToRGB(Control->Color());
+  return ColorToRGB(static_cast<TColor>(Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), 0xFF00FF)));
+}
+
+COLORREF GetWindowColor(HWND Wnd) {
+  if (!Wnd) return 0xFF00FF;
+  return ColorToRGB(static_cast<TColor>(SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), 0xFF00FF)));
+}
+
+bool AlphaCmdCarriesPointer(uint16_t Cmd) {
+  switch (Cmd) {
+    case AC_NEWSKIN: case AC_SKINREMOVED: case AC_REFRESH: case AC_SETSECTION: case AC_STOPANIMATION:
+    case AC_FADEFRAME: case AC_CHILDADDED: case AC_GETSKININDEX: case AC_MOUSEENTER: case AC_MOUSELEAVE:
+    case AC_GETBGINFO: case AC_GETDISABLEDKIND: case AC_PRINTDC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AlphaCmdFromThisThread() { return InSendMessageEx(nullptr) == ISMEX_NOSEND; }
+
+}  // namespace qv

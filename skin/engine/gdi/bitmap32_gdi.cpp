@@ -1,0 +1,264 @@
+#include "engine/gdi/bitmap32_gdi.h"
+
+#include <algorithm>
+
+#include "core/pixel_math.h"
+
+namespace qv {
+
+namespace bound {
+GradientFillProc GradientFill = nullptr;
+}
+
+namespace {
+HMODULE msimg32 = nullptr;
+
+// A memory DC with a bitmap selected; both put back on destruction.
+class SelectedBitmap {
+ public:
+  explicit SelectedBitmap(HBITMAP bmp) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_) old_ = SelectObject(dc_, bmp);
+  }
+  ~SelectedBitmap() {
+    if (dc_) {
+      SelectObject(dc_, old_);
+      DeleteDC(dc_);
+    }
+  }
+  SelectedBitmap(const SelectedBitmap&) = delete;
+  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+// Saves the DC and selects a solid brush; restores and frees on destruction.
+class SolidBrushScope {
+ public:
+  SolidBrushScope(HDC dc, uint32_t color) : dc_(dc), saved_(SaveDC(dc)), brush_(CreateSolidBrush(ResolveColor(color))) {
+    old_ = SelectObject(dc_, brush_);
+  }
+  ~SolidBrushScope() {
+    SelectObject(dc_, old_);
+    DeleteObject(brush_);
+    RestoreDC(dc_, saved_);
+  }
+  SolidBrushScope(const SolidBrushScope&) = delete;
+  SolidBrushScope& operator=(const SolidBrushScope&) = delete;
+  HBRUSH brush() const { return brush_; }
+
+ private:
+  HDC dc_;
+  int saved_;
+  HBRUSH brush_;
+  HGDIOBJ old_;
+};
+
+}  // namespace
+
+HBITMAP NewBitmap32(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;  // bottom-up
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bmp) return nullptr;
+  const PixelView v = PixelViewOf(bmp);
+  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, kNewPixel);
+  return bmp;
+}
+
+HBITMAP NewBitmapLike(HBITMAP bmp) {
+  BITMAP b = {};
+  if (!bmp || GetObject(bmp, sizeof b, &b) == 0) return nullptr;
+  return NewBitmap32(b.bmWidth, std::abs(b.bmHeight));
+}
+
+PixelView PixelViewOf(HBITMAP bmp) {
+  DIBSECTION ds = {};
+  if (!bmp || GetObject(bmp, sizeof ds, &ds) != sizeof ds) return {};
+  if (ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits) return {};
+  GdiFlush();
+  const int32_t w = ds.dsBm.bmWidth, h = std::abs(ds.dsBmih.biHeight);
+  const ptrdiff_t stride = ds.dsBm.bmWidthBytes;
+  auto* bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  if (ds.dsBmih.biHeight > 0) return {bits + stride * (h - 1), -stride, w, h};  // bottom-up
+  return {bits, stride, w, h};
+}
+
+ByteImageView ByteViewOf(HBITMAP bmp) {
+  DIBSECTION ds = {};
+  if (!bmp || GetObject(bmp, sizeof ds, &ds) != sizeof ds) return {};
+  const int32_t bpp = ds.dsBm.bmBitsPixel / 8;
+  if ((bpp != 3 && bpp != 4) || !ds.dsBm.bmBits) return {};
+  GdiFlush();
+  const int32_t w = ds.dsBm.bmWidth, h = std::abs(ds.dsBmih.biHeight);
+  const ptrdiff_t stride = ds.dsBm.bmWidthBytes;
+  auto* bits = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  if (ds.dsBmih.biHeight > 0) return {bits + stride * (h - 1), -stride, w, h, bpp};
+  return {bits, stride, w, h, bpp};
+}
+
+HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filter) {
+  if (width <= 0 || height <= 0 || filter < rfBox || filter > rfMitchell) return nullptr;
+  const ByteImageView s = ByteViewOf(src);
+  if (!s.Valid()) return nullptr;
+  if (s.Width < 2 || s.Height < 2) throw Exception("Source bitmap is too small");
+  if (int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = WORD(s.BytesPerPixel * 8);
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dst = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dst) return nullptr;
+  try {
+    ResampleBitmap(s, ByteViewOf(dst), filter);
+  } catch (...) {
+    DeleteObject(dst);
+    throw;
+  }
+  return dst;
+}
+
+uint32_t ResolveColor(uint32_t color) {
+  if (color & 0x80000000u) return GetSysColor(int(color & 0xFF));
+  return color;
+}
+
+void PaintSolidRect(HDC dc, const RECT& r, uint32_t color) {
+  if (!dc) return;
+  SolidBrushScope scope(dc, color);
+  FillRect(dc, &r, scope.brush());
+}
+
+void PaintSolidFrame(HDC dc, const RECT& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb, uint32_t color) {
+  if (!dc) return;
+  SolidBrushScope scope(dc, color);
+  const RECT strips[4] = {
+      {r.left, r.top, r.right, r.top + wt},
+      {r.left, r.top + wt, r.left + wl, r.bottom},
+      {r.left + wl, r.bottom - wb, r.right, r.bottom},
+      {r.right - wr, r.top + wt, r.right, r.bottom - wb},
+  };
+  for (const RECT& s : strips) FillRect(dc, &s, scope.brush());
+}
+
+void CopyBorderStrips(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX,
+                      int32_t srcY, int32_t b) {
+  if (!dst || !src) return;
+  BitBlt(dst, x, y, b, height, src, srcX, srcY, SRCCOPY);
+  BitBlt(dst, x + b, y, width - b, b, src, srcX + b, srcY, SRCCOPY);
+  BitBlt(dst, x + width - b, y + b, b, height - b, src, srcX + width - b, srcY + b, SRCCOPY);
+  BitBlt(dst, x + b, y + height - b, width - b, b, src, srcX + b, srcY + height - b, SRCCOPY);
+}
+
+bool BindGradientFill() {
+  if (bound::GradientFill) return true;
+  if (!msimg32) msimg32 = LoadLibraryA("msimg32.dll");
+  if (!msimg32) return false;
+  bound::GradientFill = reinterpret_cast<bound::GradientFillProc>(
+      reinterpret_cast<void*>(GetProcAddress(msimg32, "GradientFill")));
+  return bound::GradientFill != nullptr;
+}
+
+void UnbindGradientFill() {
+  bound::GradientFill = nullptr;
+  if (msimg32) FreeLibrary(msimg32);
+  msimg32 = nullptr;
+}
+
+bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
+  if (!dc || !bound::GradientFill || stops.empty() || r.right <= r.left || r.bottom <= r.top) return false;
+  const POINT at[5] = {{r.left, r.top},
+                       {LONG(r.left + (int64_t(r.right) - r.left) / 2), LONG(r.top + (int64_t(r.bottom) - r.top) / 2)},
+                       {r.right, r.top},
+                       {r.right, r.bottom},
+                       {r.left, r.bottom}};
+  TRIVERTEX v[5] = {};
+  uint32_t colour = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (size_t(i) < stops.size()) colour = stops[size_t(i)].Color1;  // a missing stop repeats the last
+    v[i].x = at[i].x;
+    v[i].y = at[i].y;
+    v[i].Red = COLOR16((colour & 0xFF) << 8);
+    v[i].Green = COLOR16(((colour >> 8) & 0xFF) << 8);
+    v[i].Blue = COLOR16(((colour >> 16) & 0xFF) << 8);
+    v[i].Alpha = 0xFF00;
+  }
+  GRADIENT_TRIANGLE tri[4] = {{0, 1, 2}, {1, 2, 3}, {0, 1, 4}, {4, 1, 3}};
+  return bound::GradientFill(dc, v, 5, tri, 4, GRADIENT_FILL_TRIANGLE) != FALSE;
+}
+
+void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t offset) {
+  const PixelView v = PixelViewOf(bmp);
+  if (!v.Valid() || stops.empty()) return;
+  if (stops[0].Mode != 2) {
+    PaintGradient(v, PixRect{r.left, r.top, r.right, r.bottom}, stops, offset);
+    return;
+  }
+  // Corner mode: the same preparation of R as the pixel painters.
+  RECT c = {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, v.Width),
+            std::min<LONG>(r.bottom, v.Height)};
+  if (r.right <= r.left || r.bottom <= r.top || c.right <= c.left || c.bottom <= c.top) return;
+  SelectedBitmap sel(bmp);
+  PaintGradientCorners(sel.dc(), c, stops);
+  GdiFlush();
+}
+
+void TintRoundRect(HBITMAP bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {
+  const int64_t w64 = int64_t(r.right) - r.left, h64 = int64_t(r.bottom) - r.top;
+  if (!bmp || w64 <= 0 || h64 <= 0 || w64 > INT32_MAX || h64 > INT32_MAX) return;
+  const int32_t w = int32_t(w64), h = int32_t(h64);
+  HBITMAP image = NewBitmap32(w, h), mask = NewBitmap32(w, h);
+  if (image && mask) {
+    steps = std::max(0, std::min({w / 2, h / 2, steps}));
+    radius = std::max(0, std::min({w / 2, h / 2, radius}));
+    const int32_t p = std::clamp(percent, 0, 100) * 255 / 100;
+    {
+      SelectedBitmap src(bmp), dst(image);
+      BitBlt(dst.dc(), 0, 0, w, h, src.dc(), r.left, r.top, SRCCOPY);
+    }
+    {
+      SelectedBitmap m(mask);
+      const HDC dc = m.dc();
+      const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+      const double k = (255.0 - p) / (steps + 1);
+      uint32_t grey = 0xFFFFFF;
+      for (int32_t i = 0; i <= steps; ++i) {
+        const HBRUSH brush = CreateSolidBrush(grey);
+        const HGDIOBJ old = SelectObject(dc, brush);
+        RoundRect(dc, i, i, w - i, h - i, radius, radius);
+        SelectObject(dc, old);
+        DeleteObject(brush);
+        const uint32_t level = std::min<uint32_t>(uint32_t(RoundEven((steps - i) * k) + p), 255);
+        grey = level | (level << 8) | (level << 16);
+      }
+      const HBRUSH brush = CreateSolidBrush(grey);
+      const HGDIOBJ old = SelectObject(dc, brush);
+      RoundRect(dc, steps, steps, w - steps, h - steps, steps, steps);
+      SelectObject(dc, old);
+      DeleteObject(brush);
+      SelectObject(dc, oldPen);
+      GdiFlush();
+    }
+    TintByMask(PixelViewOf(image), PixelViewOf(mask), ResolveColor(color));
+    SelectedBitmap src(image), dst(bmp);
+    BitBlt(dst.dc(), r.left, r.top, w, h, src.dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+  }
+  if (image) DeleteObject(image);
+  if (mask) DeleteObject(mask);
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+// The GDI side of the 32-bit picture routines: DIB sections as pixel views, solid fills and
+// border copies on device contexts, the rounded tint, and gradients that need the system's
+// GradientFill (bound by name from msimg32.dll).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/bitmap32.h"
+#include "core/gradient.h"
+#include "core/pixel_view.h"
+#include "core/resample.h"
+#include "rtl/exceptions.h"
+
+namespace qv {
+
+// A new 32-bit device-independent bitmap (bottom-up, as the class library makes them), every
+// pixel white ($00FFFFFF). Null for a size under 1 x 1 or beyond 2 GB of pixels. The caller
+// owns it (DeleteObject).
+HBITMAP NewBitmap32(int32_t width, int32_t height);
+// A new 32-bit bitmap of Bmp's size (nothing copied); null when Bmp is no bitmap.
+HBITMAP NewBitmapLike(HBITMAP bmp);
+// The pixels of a 32-bit DIB section (after GdiFlush); an empty view for anything else.
+PixelView PixelViewOf(HBITMAP bmp);
+
+// A platform colour value with system colours ($800000xx) resolved through GetSysColor.
+uint32_t ResolveColor(uint32_t color);
+
+// Solid fills with a brush of the resolved colour; the DC's brush and state are restored.
+void PaintSolidRect(HDC dc, const RECT& r, uint32_t color);
+// Top, left, bottom and right strips of the given widths inside R.
+void PaintSolidFrame(HDC dc, const RECT& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb, uint32_t color);
+// Four SRCCOPY strips of width B around (X, Y, Width, Height), read at the same offsets from
+// (SrcX, SrcY).
+void CopyBorderStrips(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX,
+                      int32_t srcY, int32_t borderWidth);
+
+// The system's GradientFill, bound by name (null while unbound or missing).
+namespace bound {
+using GradientFillProc = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+extern GradientFillProc GradientFill;
+}  // namespace bound
+// Loads "msimg32.dll" and looks up "GradientFill"; true when bound. Unbind releases the library.
+bool BindGradientFill();
+void UnbindGradientFill();
+
+// Gradients on a 32-bit DIB section: vertical and horizontal through the pixel painters, the
+// corner mode (2) through GradientFill (nothing when it is not bound).
+void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t offset = 0);
+// Four triangles between the corners and the centre of R, coloured by the first five stops.
+bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops);
+
+// The bytes of a 24- or 32-bit DIB section; an empty view for anything else.
+ByteImageView ByteViewOf(HBITMAP bmp);
+// A new DIB section of Width x Height in Src's format (24 or 32 bits) holding Src resampled
+// with the filter (0..6). Null for Height or Width 0, a source that is no 24/32-bit DIB
+// section or a filter outside the table; raises Exception("Source bitmap is too small") for a
+// source under 2 x 2.
+HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filter);
+
+// Tints R of Bmp toward Color through a rounded mask with a soft edge of Steps grey levels;
+// the inner shape keeps Percent * 255 div 100 / 256 of the image.
+void TintRoundRect(HBITMAP bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius);
+
+}  // namespace qv

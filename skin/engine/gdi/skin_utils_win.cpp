@@ -1,0 +1,192 @@
+#include "gdi/skin_utils_win.h"
+
+#include <shellapi.h>
+
+#include "core/skin_utils.h"
+#include "gui/forms.h"
+
+namespace qv {
+
+namespace {
+HMODULE kernelLibrary = nullptr;
+using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+IsWow64ProcessFn isWow64Process = nullptr;
+
+TOSVersion RealOSVersion() {
+  OSVERSIONINFOA vi{};
+  vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExA(&vi)) return {};
+#pragma GCC diagnostic pop
+  return {vi.dwMajorVersion, vi.dwMinorVersion};
+}
+}  // namespace
+
+std::string AppDirectory() {
+  char path[MAX_PATH] = {0};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return ExtractFilePath(path);
+}
+
+std::string ResolveSkinDirectory(const std::string& SkinDirectory) {
+  return qv::ResolveSkinDirectory(SkinDirectory, AppDirectory());
+}
+
+int FindFirstEntry(const std::string& Pattern, uint32_t Attr, TSearchRec& Rec) { return FindFirst(Pattern, Attr, Rec); }
+int FindNextEntry(TSearchRec& Rec) { return FindNext(Rec); }
+void FindCloseEntry(TSearchRec& Rec) { FindClose(Rec); }
+
+bool PropertyExists(TObject* Obj, const std::string& Name) {
+  return Obj && Obj->ClassType().FindProp(Name) != nullptr;
+}
+
+TObject* ObjectPropValue(TObject* Obj, const std::string& Name) {
+  if (!Obj) return nullptr;
+  const TPropInfo* p = Obj->ClassType().FindProp(Name);
+  if (!p || !p->GetObj) return nullptr;
+  return p->GetObj(Obj);
+}
+
+int64_t OrdPropValue(TObject* Obj, const std::string& Name) {
+  if (!Obj) return -1;
+  const TPropInfo* p = Obj->ClassType().FindProp(Name);
+  if (!p || !p->GetOrd) return -1;
+  return p->GetOrd(Obj);
+}
+
+void AssignOrdProp(TObject* Obj, const std::string& Name, int64_t Value) {
+  if (!Obj) return;
+  const TPropInfo* p = Obj->ClassType().FindProp(Name);
+  if (p && p->SetOrd) p->SetOrd(Obj, Value);
+}
+
+bool SetPropContains(TObject* Obj, const std::string& PropName, const std::string& ElementName) {
+  if (!Obj) return false;
+  const TPropInfo* p = Obj->ClassType().FindProp(PropName);
+  if (!p || p->Kind != TPropKind::Set || !p->Names || !p->GetOrd) return false;
+  int64_t value = p->GetOrd(Obj);
+  for (size_t i = 0; i < p->Names->size() && i < 32; ++i)
+    if ((*p->Names)[i] == ElementName) return (value >> i) & 1;
+  return false;
+}
+
+std::string SetPropText(const TPropInfo& PropInfo, int64_t Value) {
+  std::string text;
+  if (!PropInfo.Names) return text;
+  for (size_t i = 0; i < PropInfo.Names->size() && i < 32; ++i)
+    if ((Value >> i) & 1) {
+      if (!text.empty()) text += ",";
+      text += (*PropInfo.Names)[i];
+    }
+  return text;
+}
+
+void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::string& ElementName, bool Include) {
+  if (!Obj) return;
+  const TPropInfo* p = Obj->ClassType().FindProp(PropName);
+  if (!p || p->Kind != TPropKind::Set || !p->Names || !p->GetOrd || !p->SetOrd) return;
+  std::string text = SetPropText(*p, p->GetOrd(Obj));
+  if (Include) {
+    if (text.find(ElementName) == std::string::npos) text += (text.empty() ? "" : ",") + ElementName;
+  } else {
+    for (const std::string& form : {"," + ElementName, ElementName + ",", ElementName}) {
+      size_t at = text.find(form);
+      if (at != std::string::npos) {
+        text.erase(at, form.size());
+        break;
+      }
+    }
+  }
+  // Back through the text form: every name that is an element of the set.
+  int64_t value = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    std::string name = Trim(text.substr(at, end - at));
+    for (size_t i = 0; i < p->Names->size() && i < 32; ++i)
+      if (!name.empty() && SameText((*p->Names)[i], name)) value |= int64_t(1) << i;
+    at = end + 1;
+  }
+  p->SetOrd(Obj, value);
+}
+
+int GetCaptionFontHeight() {
+  NONCLIENTMETRICSA ncm{};
+  ncm.cbSize = sizeof ncm;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return 0;
+  return ncm.lfCaptionFont.lfHeight;
+}
+
+HFONT CreateCaptionFont() {
+  NONCLIENTMETRICSA ncm{};
+  ncm.cbSize = sizeof ncm;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return nullptr;
+  return CreateFontIndirectA(&ncm.lfCaptionFont);
+}
+
+bool WindowAnimationOn() {
+  ANIMATIONINFO ai{};
+  ai.cbSize = sizeof ai;
+  if (!SystemParametersInfoA(SPI_GETANIMATION, sizeof ai, &ai, 0)) return false;
+  return ai.iMinAnimate != 0;
+}
+
+void SetWindowAnimation(bool On) {
+  ANIMATIONINFO ai{};
+  ai.cbSize = sizeof ai;
+  ai.iMinAnimate = On ? 1 : 0;
+  SystemParametersInfoA(SPI_SETANIMATION, sizeof ai, &ai, 0);
+}
+
+TOSVersion (*&OSVersionSource())() {
+  static TOSVersion (*source)() = RealOSVersion;
+  return source;
+}
+
+bool IsXPOrLater() {
+  TOSVersion v = OSVersionSource()();
+  return v.Major > 5 || (v.Major == 5 && v.Minor > 0);
+}
+
+bool IsWow64() {
+  if (!isWow64Process) return false;
+  BOOL wow = FALSE;
+  if (!isWow64Process(GetCurrentProcess(), &wow)) return false;
+  return wow != FALSE;
+}
+
+void WaitProcessing(DWORD Milliseconds) {
+  DWORD start = GetTickCount();
+  do {
+    if (Application) Application->ProcessMessages();
+  } while (GetTickCount() - start < Milliseconds);
+}
+
+void ShowErrorMessage(const std::string& Text) {
+  HWND owner = Application ? Application->Handle() : nullptr;
+  Dialogs().MessageBox(owner, Text, "Fehler", MB_OK | MB_ICONERROR);
+}
+
+HICON FileIcon(const std::string& FileName, UINT Flags) {
+  if (!FileExists(FileName)) return nullptr;
+  SHFILEINFOA info{};
+  if (!SHGetFileInfoA(FileName.c_str(), 0, &info, sizeof info, Flags | SHGFI_ICON)) return nullptr;
+  return info.hIcon;
+}
+
+void InitSkinUtils() {
+  if (kernelLibrary) return;
+  kernelLibrary = LoadLibraryA("kernel32.dll");
+  if (kernelLibrary)
+    isWow64Process = reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(GetProcAddress(kernelLibrary, "IsWow64Process")));
+}
+
+void DoneSkinUtils() {
+  isWow64Process = nullptr;
+  if (kernelLibrary) FreeLibrary(kernelLibrary);
+  kernelLibrary = nullptr;
+}
+
+}  // namespace qv

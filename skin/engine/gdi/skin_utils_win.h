@@ -1,0 +1,61 @@
+// The skin library's small routines that need Windows or the class library: the program's
+// folder, file search, published properties by name, system settings, a message-pumping
+// delay, the error dialog and a file's shell icon. The portable ones are in core/skin_utils.h.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "classes/object.h"
+#include "rtl/sysutils.h"
+
+namespace qv {
+
+// Folder of the running executable, with a trailing backslash.
+std::string AppDirectory();
+// The manager's skin directory made absolute against the executable's folder.
+std::string ResolveSkinDirectory(const std::string& SkinDirectory);
+
+int FindFirstEntry(const std::string& Pattern, uint32_t Attr, TSearchRec& Rec);
+int FindNextEntry(TSearchRec& Rec);
+void FindCloseEntry(TSearchRec& Rec);
+
+// Published properties by name; all harmless when the property is missing.
+bool PropertyExists(TObject* Obj, const std::string& Name);
+TObject* ObjectPropValue(TObject* Obj, const std::string& Name);  // nil when absent
+int64_t OrdPropValue(TObject* Obj, const std::string& Name);      // -1 when absent
+void AssignOrdProp(TObject* Obj, const std::string& Name, int64_t Value);
+// The set property holds the element of that (case-sensitive) name; the 32 low elements only.
+bool SetPropContains(TObject* Obj, const std::string& PropName, const std::string& ElementName);
+// The element names of a set value, joined by ",".
+std::string SetPropText(const TPropInfo& PropInfo, int64_t Value);
+void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::string& ElementName, bool Include);
+
+// System settings.
+int GetCaptionFontHeight();  // 0 on failure
+HFONT CreateCaptionFont();   // nullptr on failure; the caller owns it
+bool WindowAnimationOn();
+void SetWindowAnimation(bool On);
+// The operating system's version, behind a seam that tests replace.
+struct TOSVersion {
+  DWORD Major = 0, Minor = 0;
+};
+TOSVersion (*&OSVersionSource())();
+bool IsXPOrLater();
+// The process runs under 32-bit emulation on 64-bit Windows; False when the function is
+// missing or fails.
+bool IsWow64();
+
+// Processes the application's messages until Milliseconds have passed (at least one pass).
+void WaitProcessing(DWORD Milliseconds);
+// A modal error message with one OK button (through the class library's dialog seam).
+void ShowErrorMessage(const std::string& Text);
+// The shell's icon of an existing file; nullptr when the file is missing or has none. The
+// caller owns the icon.
+HICON FileIcon(const std::string& FileName, UINT Flags);
+
+// Start-up and shut-down of the unit: binds IsWow64Process by name.
+void InitSkinUtils();
+void DoneSkinUtils();
+
+}  // namespace qv

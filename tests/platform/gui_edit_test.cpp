@@ -1,0 +1,61 @@
+// Edit controls: state set before the window exists reaches the window, and OnChange runs
+// once per change, with or without a window.
+#include <gtest/gtest.h>
+
+#include "gui/edit.h"
+#include "gui/forms.h"
+#include "gui_test_support.h"
+
+namespace {
+
+using namespace qv;
+
+class TChangeCounter : public TObject {
+ public:
+  int Changes = 0;
+  void Changed(TObject*) { ++Changes; }
+};
+
+TEST(EditTest, StoredStateReachesTheWindowAndChangesAreCounted) {
+  qv_test::DialogRecorder dialogs;
+  auto* form = Create<TForm>(nullptr);
+  form->SetBounds(-2000, -2000, 300, 200);
+  auto* edit = Create<TEdit>(form);
+  TChangeCounter counter;
+  edit->OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
+
+  // Before the window exists, as a stored layout sets them.
+  edit->SetMaxLength(5);
+  edit->SetPasswordChar('#');
+  edit->SetText("abc");
+  EXPECT_EQ(counter.Changes, 1);
+  edit->SetText("abc");
+  EXPECT_EQ(counter.Changes, 1);
+
+  edit->SetParent(form);
+  HWND h = edit->Handle();
+  EXPECT_EQ(SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 5);
+  EXPECT_EQ(SendMessageA(h, EM_GETPASSWORDCHAR, 0, 0), '#');
+  EXPECT_EQ(edit->Text(), "abc");
+
+  // With a window: the edit's own change notification, once per change.
+  counter.Changes = 0;
+  edit->SetText("abcd");
+  EXPECT_EQ(counter.Changes, 1);
+  SendMessageA(h, EM_SETSEL, 4, 4);
+  EXPECT_EQ(counter.Changes, 1);
+  SendMessageA(h, WM_CHAR, 'e', 1);
+  EXPECT_EQ(counter.Changes, 2);
+  SendMessageA(h, WM_CHAR, 'f', 1);  // beyond MaxLength: refused
+  EXPECT_EQ(edit->Text(), "abcde");
+
+  // Text and limit survive a re-created window (whose style now upper-cases the text).
+  edit->SetCharCase(ecUpperCase);
+  ASSERT_TRUE(edit->HandleAllocated());
+  EXPECT_NE(edit->Handle(), h);
+  EXPECT_EQ(edit->Text(), "ABCDE");
+  EXPECT_EQ(SendMessageA(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 5);
+  Free(form);
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include "core/skin_errors.h"
+#include "core/skin_ini.h"
+#include "core/pixel_math.h"
+#include "core/skin_loader.h"
+#include "skin_fixtures.h"
+
+namespace qv {
+namespace {
+
+using test::LoadText;
+using test::MemFolder;
+
+// ---- The ini reader and inheritance ----------------------------------------------------
+
+TEST(SkinIni, SectionsAndKeysIgnoreCase) {
+  TacSkinIni ini("junk=1\r\n[Button]\r\nColor=12\r\n;COLOR=13\r\n\r\nfontcolor= 7\r\n[BUTTON]\r\nCOLOR=99\n");
+  ASSERT_EQ(ini.Sections().size(), 2u);
+  EXPECT_EQ(ini.ReadInteger("button", "COLOR", 0), 12);  // the first occurrence
+  EXPECT_EQ(ini.ReadString("BUTTON", "FONTCOLOR", ""), " 7");  // values untrimmed
+  EXPECT_EQ(ini.ReadInteger("BUTTON", "FONTCOLOR", 3), 7);
+  EXPECT_FALSE(ini.SectionExists("junk"));
+}
+
+TEST(SkinIni, InheritedReads) {
+  const char* text =
+      "[BASE]\nCOLOR=100\nFONT=base\nSYS=-2147483633\nNEG=-1\n"
+      "[MID]\nPARENTCLASS=BASE\nFONTCOLOR=5\nFONT=?\n"
+      "[LEAF]\nPARENTCLASS=MID\nCOLOR=-2147483633\n"
+      "[SELF]\nPARENTCLASS=SELF\n"
+      "[Self2]\nPARENTCLASS=SELF2\n"  // the same section in another case
+      "[A]\nPARENTCLASS=B\n[B]\nPARENTCLASS=A\n"
+      "[Q]\nPARENTCLASS=?\n[E]\nPARENTCLASS=\n[GONE]\nPARENTCLASS=NOWHERE\n";
+  TacSkinIni ini(text);
+  struct Case {
+    const char* section;
+    const char* key;
+    int32_t def;
+    int32_t expected;
+  } cases[] = {
+      {"LEAF", "COLOR", 0, static_cast<int32_t>(0x8000000F)},  // own value as stored
+      {"MID", "COLOR", 0, 100},                                // from the parent
+      {"LEAF", "FONTCOLOR", 0, 5},
+      {"LEAF", "SYS", 0, 0xC8D0D4},  // a system colour found in a parent becomes RGB
+      {"LEAF", "NEG", 42, 42},       // -1 counts as absent all the way up
+      {"SELF", "COLOR", 9, 9},
+      {"SELF2", "COLOR", 9, 9},      // no endless walk through itself
+      {"A", "COLOR", 8, 8},          // A -> B -> A ends with the default
+      {"Q", "COLOR", 7, 7},
+      {"E", "COLOR", 7, 7},
+      {"GONE", "COLOR", 6, 6},
+      {"MISSING", "COLOR", 5, 5},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadInheritedInteger(c.section, c.key, c.def), c.expected) << c.section << "." << c.key;
+  EXPECT_EQ(ini.ReadInheritedString("LEAF", "FONT", "d"), "base");  // "?" counts as absent
+  EXPECT_EQ(ini.ReadInheritedString("A", "FONT", "d"), "d");
+}
+
+// ---- Image descriptors -------------------------------------------------------------------
+
+TEST(SkinDescriptors, Forms) {
+  auto d = ParseImageDescriptor("@0010@0020@0040@0050@3@1");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Form, TacDescriptorForm::Master);
+  EXPECT_EQ(d->Mask.R, MakeRect(10, 20, 40, 50));
+  EXPECT_EQ(d->Mask.ImageCount, 3);
+  EXPECT_EQ(d->Mask.MaskType, 1);
+  EXPECT_EQ(d->Mask.ImgType, 2);
+
+  d = ParseImageDescriptor("^0000^0000^0090^0060^0000^0000^0000^0000^3^1^5^0");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Mask.ImgType, 0);
+  EXPECT_EQ(d->Mask.WL, 10);  // 90 div (3 x 3)
+  EXPECT_EQ(d->Mask.WT, 10);  // 60 div ((1 + 1) x 3)
+  EXPECT_EQ(d->Mask.DrawMode, 5);
+
+  d = ParseImageDescriptor("^0000^0000^0090^0060^0000^0000^0000^0000^3^1^5^4");
+  EXPECT_EQ(d->Mask.WL, 4);  // BorderWidth for all four
+  EXPECT_EQ(d->Mask.WB, 4);
+  d = ParseImageDescriptor("^0000^0000^0090^0060^0002^0003^0004^0005^3^1^5^4");
+  EXPECT_EQ(d->Mask.WT, 3);  // own widths stay
+
+  // Zero counts and mask type -1 do not divide.
+  EXPECT_THROW(ParseImageDescriptor("^0000^0000^0090^0060^0000^0000^0000^0000^0^-^0^0"), EacSkinConvertError);
+  d = ParseImageDescriptor("#X#(0,0,90,60)(1,0,0,1)");
+  ASSERT_TRUE(d);
+  d = ParseImageDescriptor("^0000^0000^0090^0060^0000^0000^0000^0000^0^0^0^0");
+  EXPECT_EQ(d->Mask.WL, 0);  // ImageCount 0: no width instead of a division by zero
+  EXPECT_EQ(d->Mask.WT, 20);
+
+  d = ParseImageDescriptor("~0001@0002@0003@0004@12@2");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Mask.ImgType, 1);
+  EXPECT_EQ(d->Mask.DrawMode, 12);
+  EXPECT_EQ(d->Mask.MaskType, 2);
+  d = ParseImageDescriptor("~0001@0002@0003@0004@12");
+  EXPECT_EQ(d->Mask.MaskType, 0);  // shorter than 25 characters
+
+  d = ParseImageDescriptor("PART#(1,2,30,40)(3,1)");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Form, TacDescriptorForm::Hash);
+  EXPECT_EQ(d->Mask.R, MakeRect(1, 2, 30, 40));
+  EXPECT_EQ(d->Mask.ImageCount, 3);
+  EXPECT_EQ(d->Mask.MaskType, 1);
+  EXPECT_EQ(d->Mask.BorderWidth, 0);
+  EXPECT_EQ(d->Mask.DrawMode, 1);
+  EXPECT_EQ(d->Mask.WL, 3);  // 29 div 9
+  d = ParseImageDescriptor("P#(0,0,9,9)(-4,-2,-1)");
+  EXPECT_EQ(d->Mask.ImageCount, 1);
+  EXPECT_EQ(d->Mask.MaskType, 0);
+  EXPECT_EQ(d->Mask.BorderWidth, 0);
+
+  d = ParseImageDescriptor("!FRAME.PNG!3!1!9!1!2!3!4!6");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Mask.ImgType, 4);  // above 4 taken as 4
+  EXPECT_TRUE(d->OwnWidths);
+  EXPECT_EQ(d->Mask.WR, 3);
+  EXPECT_EQ(d->Mask.DrawMode, 6);
+  d = ParseImageDescriptor("!FRAME.BMP!3!1!-2");
+  EXPECT_EQ(d->Mask.ImgType, 0);  // a negative kind reads as 0
+  EXPECT_EQ(d->Mask.DrawMode, 4);
+
+  d = ParseImageDescriptor("frame.bmp");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Form, TacDescriptorForm::PlainFile);
+
+  for (const char* none : {"", "#", "16777215", "!frame.bmp!3!1!0", "!FRAME.GIF!1!0!0", "Text", "-"})
+    EXPECT_FALSE(ParseImageDescriptor(none)) << none;
+}
+
+TEST(SkinDescriptors, MalformedNumbersFailTheLoad) {
+  // Fixed-position fields past the end of a short value read as empty, which is no number.
+  for (const char* bad : {"@0010@0020", "@00x0@0020@0040@0050@3@1", "^0000^0000^0090^0060", "~0001@0002",
+                          "!FRAME.BMP!3!1", "!FRAME.BMP!3!1!0!1", "#(a,0,1,1)(1)", "P#(0,0,1,1)(z)"})
+    EXPECT_THROW(ParseImageDescriptor(bad), EacSkinConvertError) << bad;
+}
+
+// ---- Loading whole texts -------------------------------------------------------------------
+
+TEST(SkinLoad, ExternalImageWidthsFromPicture) {
+  MemFolder f;
+  f.Files["FRAME.BMP"] = test::MakeBmp24(90, 60, 0x123456);
+  auto t = LoadText("[BUTTON]\nBORDERSMASK=!FRAME.BMP!3!1!0\n", f);
+  ASSERT_EQ(t->Masks.size(), 1u);
+  const TsMaskData& m = t->Masks[0];
+  EXPECT_EQ(m.WL, 10);
+  EXPECT_EQ(m.WR, 10);
+  EXPECT_EQ(m.WT, 10);
+  EXPECT_EQ(m.WB, 10);
+  EXPECT_EQ(m.ImgType, 0);
+  EXPECT_EQ(m.DrawMode, 4);
+  EXPECT_EQ(m.R, MakeRect(0, 0, 90, 60));
+  ASSERT_TRUE(m.Bmp);
+  EXPECT_EQ(m.Bmp->At(0, 0), 0xFF123456u);  // a 24-bit picture gets alpha 255
+  EXPECT_EQ(m.SectionName, "BUTTON");
+  EXPECT_EQ(t->Sections[0].BorderMaskIndex, 0);
+  EXPECT_THROW(LoadText("[BUTTON]\nBORDERSMASK=!FRAME.BMP!3!1\n", f), EacSkinConvertError);
+}
+
+TEST(SkinLoad, MissingOrEmptyPicturesAreSkipped) {
+  MemFolder f;
+  f.Files["BAD.BMP"] = {'B', 'M'};  // the decoder raises: the load fails
+  auto t = LoadText("[A]\nX=!NONE.BMP!1!0!0\nY=NONE.BMP\nZ=TEX.JPG\n", f);
+  EXPECT_TRUE(t->Masks.empty());
+  EXPECT_TRUE(t->Patterns.empty());
+  EXPECT_THROW(LoadText("[A]\nX=!BAD.BMP!1!0!0\n", f), std::exception);
+  f.Files["ZERO.JPG"] = test::MakeJpegHeader(0, 10);
+  EXPECT_TRUE(LoadText("[A]\nZ=zero.jpg\n", f)->Masks.empty());
+}
+
+TEST(SkinLoad, HolesKeepAlphaZero) {
+  MemFolder f;
+  f.Files["M.BMP"] = test::MakeBmp24(4, 4, 0xFF00FF);
+  auto t = LoadText("[GLOBALINFO]\nMASTERBITMAP=M.BMP\n[A]\nIMG=@0000@0000@0004@0004@1@0\n", f);
+  ASSERT_EQ(t->MasterBitmap->Width, 4);
+  EXPECT_EQ(t->MasterBitmap->At(1, 1), 0x00FF00FFu);
+  ASSERT_EQ(t->Masks.size(), 1u);
+  EXPECT_FALSE(t->Masks[0].Bmp);
+  // Without the key the master bitmap exists and is empty.
+  auto e = LoadText("[GLOBALINFO]\n");
+  ASSERT_TRUE(e->MasterBitmap);
+  EXPECT_EQ(e->MasterBitmap->Width, 0);
+}
+
+TEST(SkinLoad, JpegTexturesBySize) {
+  MemFolder f;
+  f.Files["BIG.JPG"] = test::MakeJpegHeader(1000, 900);
+  f.Files["SMALL.JPG"] = test::MakeJpegHeader(1000, 899);
+  auto t = LoadText("[FORM]\nPATTERN=big.jpg\nHOTPATTERN=SMALL.JPG\n", f);
+  ASSERT_EQ(t->Patterns.size(), 1u);
+  EXPECT_EQ(t->Patterns[0].SectionName, "FORM");
+  EXPECT_EQ(t->Patterns[0].PropertyName, "PATTERN");
+  ASSERT_EQ(t->Masks.size(), 1u);
+  EXPECT_EQ(t->Masks[0].ImgType, 1);
+  EXPECT_EQ(t->Masks[0].ImageCount, 1);
+  EXPECT_EQ(t->Masks[0].PropertyName, "HOTPATTERN");
+  EXPECT_EQ(t->Masks[0].R, TacRect{});
+  int form = t->GetSkinIndex("FORM");
+  EXPECT_EQ(t->GetTextureIndex(form, "FORM", "PATTERN"), 0);
+  EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "HOTPATTERN"), 0);
+  EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "PATTERN"), -1);
+}
+
+TEST(SkinLoad, SectionDefaults) {
+  auto t = LoadText("[EMPTY]\n");
+  ASSERT_EQ(t->Sections.size(), 1u);
+  const TsGeneralData& s = t->Sections[0];
+  EXPECT_EQ(s.Color, 0xFFFFFF);
+  EXPECT_EQ(s.FontColor, 0);
+  EXPECT_EQ(s.TCLeft, -1);
+  EXPECT_EQ(s.FadingIterations, 5);
+  EXPECT_EQ(s.States, 4);
+  EXPECT_EQ(s.GlowColor, 0xFFFFFF);
+  EXPECT_EQ(s.HotColor, 0xFFFFFF);
+  EXPECT_EQ(s.HotTCBottom, -1);
+  EXPECT_EQ(s.GradientData, " ");
+  EXPECT_EQ(s.GradientPercent, 0);
+  EXPECT_EQ(s.BorderMaskIndex, -1);
+  EXPECT_EQ(s.ParentClass, "");
+  EXPECT_EQ(t->SkinData.FrameTitleHeight, 30);
+  EXPECT_EQ(t->SkinData.Shadow1Blur, -1);
+  EXPECT_EQ(t->Cached.GlobalSection, -1);
+  EXPECT_EQ(t->Cached.BoxChecked, -1);
+}
+
+TEST(SkinLoad, SectionValuesAndStates) {
+  const char* text =
+      "[BASE]\nHOTCOLOR=-2147483633\nFONTCOLOR=-2147483640\nGRADIENTDATA=255;65280;100;0;0\nGRADIENTPERCENT=40\n"
+      "[BUTTON]\nPARENTCLASS=BASE\nCOLOR=-2147483633\nSHOWFOCUS=true\nFADINGENABLED=1\nGSIZE=300\n"
+      "[OWNHOT]\nHOTCOLOR=-2147483633\n"
+      "[ONE]\nSTATES=1\nCOLOR=5\nHOTCOLOR=6\nHOTFONTCOLOR=7\n"
+      "[SHORTGRAD]\nGRADIENTDATA=1\nGRADIENTPERCENT=50\n";
+  auto t = LoadText(text);
+  const TsGeneralData& b = t->Sections[t->GetSkinIndex("BUTTON")];
+  EXPECT_EQ(b.Color, 0xC8D0D4);  // always RGB
+  EXPECT_EQ(b.HotColor, 0xC8D0D4);  // inherited: converted
+  EXPECT_EQ(b.FontColor, 0);         // clWindowText of the classic palette
+  EXPECT_TRUE(b.ShowFocus);
+  EXPECT_TRUE(b.FadingEnabled);
+  EXPECT_EQ(b.GlowSize, 255);  // a byte field keeps the nearest byte value
+  ASSERT_EQ(b.GradientArray.size(), 1u);
+  EXPECT_EQ(b.GradientPercent, 40);
+  EXPECT_EQ(b.Props[0].GradientArray.size(), 1u);
+  EXPECT_EQ(t->Sections[t->GetSkinIndex("OWNHOT")].HotColor, static_cast<int32_t>(0x8000000F));  // own: kept
+  const TsGeneralData& one = t->Sections[t->GetSkinIndex("ONE")];
+  EXPECT_EQ(one.Props[1].Color, 5);  // hot state equals the normal one
+  EXPECT_EQ(one.HotColor, 0);        // flat hot fields stay empty
+  EXPECT_EQ(one.HotFontColor, 0);
+  EXPECT_EQ(t->Sections[t->GetSkinIndex("SHORTGRAD")].GradientPercent, 0);
+}
+
+TEST(SkinLoad, DuplicateSectionsGetTwoEntriesWithTheFirstValues) {
+  auto t = LoadText("[A]\nCOLOR=1\n[B]\n[A]\nCOLOR=2\n");
+  ASSERT_EQ(t->Sections.size(), 3u);
+  EXPECT_EQ(t->Sections[0].Color, 1);
+  EXPECT_EQ(t->Sections[2].Color, 1);
+  EXPECT_EQ(t->GetSkinIndex("A"), 0);
+}
+
+TEST(SkinLoad, GlobalValues) {
+  auto t = LoadText(
+      "[GLOBALINFO]\nVERSION=8.5\nAUTHOR=Me\nBORDERWIDTH=6\nMAXHEIGHT=0\nSHADOW1OFFSET=3\nSHADOW1BLUR=$10\n"
+      "BIKEEPHUE=1\nBORDERCOLOR=255\nTITLEHEIGHT=99999\n");
+  EXPECT_DOUBLE_EQ(t->SkinData.Version, 8.5);
+  EXPECT_TRUE(t->VersionWarning);
+  EXPECT_EQ(t->SkinData.Author, "Me");
+  EXPECT_EQ(t->SkinData.FrameBorderWidth, 6);
+  EXPECT_EQ(t->SkinData.Shadow1Offset, 3);
+  EXPECT_EQ(t->SkinData.Shadow1Blur, 16);
+  EXPECT_EQ(t->SkinData.TitleIconKeepHue, 1);
+  EXPECT_EQ(t->SkinData.FrameTitleHeight, 32767);  // oversized values are clamped to the field
+  EXPECT_EQ(t->Cached.GlobalSection, 0);
+  EXPECT_FALSE(LoadText("[GLOBALINFO]\nVERSION=7.99\n")->VersionWarning);
+  for (const char* bad : {"SHADOW1OFFSET=x", "SHADOW1BLUR=", "BICONCLOSEGLOW=1.5"})
+    EXPECT_THROW(LoadText(std::string("[GLOBALINFO]\n") + bad + "\n"), EacSkinConvertError) << bad;
+  EXPECT_THROW(LoadText("[A]\nGRADIENTDATA=1;2;x;4;5\n"), std::exception);
+}
+
+// ---- Look-ups --------------------------------------------------------------------------------
+
+TEST(SkinLookups, MaskInheritance) {
+  MemFolder f;
+  f.Files["M.BMP"] = test::MakeBmp24(40, 40, 0x808080);
+  const char* text =
+      "[GLOBALINFO]\nMASTERBITMAP=M.BMP\n"
+      "[BTN]\nBORDERSMASK=@0000@0000@0030@0020@3@0\nGLYPHMASK=@0000@0000@0010@0010@1@0\n"
+      "[BUTTON]\nPARENTCLASS=BTN\nGLYPHMASK=@0000@0000@0012@0012@1@0\n"
+      "[SELF]\nPARENTCLASS=SELF\n"
+      "[CA]\nPARENTCLASS=CB\n[CB]\nPARENTCLASS=CA\n"
+      "[LOWER]\nPARENTCLASS=btn\n";
+  auto t = LoadText(text, f);
+  int button = t->GetSkinIndex("BUTTON");
+  EXPECT_EQ(t->GetMaskIndex(button, "BUTTON", "BORDERSMASK"), t->GetOwnMaskIndex("BTN", "BORDERSMASK"));
+  EXPECT_EQ(t->GetMaskIndex(button, "BUTTON", "GLYPHMASK"), t->GetOwnMaskIndex("BUTTON", "GLYPHMASK"));
+  EXPECT_EQ(t->Sections[button].BorderMaskIndex, t->GetOwnMaskIndex("BTN", "BORDERSMASK"));
+  EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("SELF"), "SELF", "BORDERSMASK"), -1);
+  EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("CA"), "CA", "BORDERSMASK"), -1);  // a cycle ends
+  EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("LOWER"), "LOWER", "BORDERSMASK"), -1);  // names compared exactly
+  EXPECT_EQ(t->GetMaskIndex(-1, "BUTTON", "BORDERSMASK"), -1);
+  EXPECT_EQ(t->GetMaskIndex(button, "", "BORDERSMASK"), -1);
+  EXPECT_EQ(t->GetMaskIndex(9999, "NOPE", "BORDERSMASK"), -1);  // an index past the table
+  EXPECT_EQ(t->GetSkinIndex("button"), -1);
+  EXPECT_EQ(t->GetTextureIndex(button, "BUTTON", "PATTERN"), -1);
+  EXPECT_FALSE(t->IsValidImgIndex(-1));
+  EXPECT_FALSE(t->IsValidSkinIndex(static_cast<int>(t->Sections.size())));
+}
+
+TEST(SkinLookups, FrameSizesAndBorderWidths) {
+  TsMaskData m;
+  m.R = MakeRect(0, 0, 90, 30);
+  struct Case {
+    int16_t count, mask;
+    int32_t w, h;
+  } cases[] = {{0, -1, 0, 0}, {1, 0, 90, 30}, {3, 1, 30, 15}, {2, 2, 45, 10}, {-3, -5, -30, 0}};
+  for (const auto& c : cases) {
+    m.ImageCount = c.count;
+    m.MaskType = c.mask;
+    EXPECT_EQ(MaskFrameWidth(m), c.w) << c.count;
+    EXPECT_EQ(MaskFrameHeight(m), c.h) << c.mask;
+  }
+  TacSkinTables t;
+  TsMaskData z;
+  z.R = MakeRect(0, 0, 40, 20);
+  t.Masks.push_back(z);
+  EXPECT_EQ(t.MaskWidthLeft(0), 40);
+  EXPECT_EQ(t.Masks[0].ImageCount, 1);  // changed in the record
+  EXPECT_EQ(t.MaskWidthTop(0), 20);
+  t.Masks[0].BorderWidth = 3;
+  EXPECT_EQ(t.MaskWidthRight(0), 3);
+  t.Masks[0].WB = 7;
+  EXPECT_EQ(t.MaskWidthBottom(0), 7);
+  EXPECT_EQ(t.MaskWidthLeft(5), 0);
+}
+
+TEST(SkinLookups, HighlightColours) {
+  auto t = LoadText("[MENUITEM]\nHOTCOLOR=16777215\n");
+  EXPECT_EQ(t->GetHighLightColor(true), static_cast<int32_t>(0x8000000D));
+  t = LoadText("[MENUITEM]\nHOTCOLOR=255\nHOTFONTCOLOR=128\n");
+  EXPECT_EQ(t->GetHighLightColor(false), 255);
+  EXPECT_EQ(t->GetHighLightFontColor(false), 128);
+  t = LoadText("[SELECTION]\nCOLOR=10\nHOTCOLOR=20\nSTATES=2\nFONTCOLOR=30\nHOTFONTCOLOR=40\n");
+  EXPECT_EQ(t->GetHighLightColor(false), 10);
+  EXPECT_EQ(t->GetHighLightColor(true), 20);
+  EXPECT_EQ(t->GetHighLightFontColor(true), 40);
+  EXPECT_EQ(t->GetEditFontColor(), static_cast<int32_t>(0x80000008));
+  EXPECT_EQ(t->GetGlobalFontColor(), kSkinTransparent);
+}
+
+// ---- Gradients, hue and saturation ----------------------------------------------------------------
+
+TEST(SkinGradients, TextForm) {
+  TsGradArray g;
+  ParseGradientData("16777215;0;50;0;0;0;16777215;50;0;0", g);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[1].Color2, 16777215);
+  ParseGradientData("1;2;3;4;5;6;7;8;9", g);
+  EXPECT_EQ(g.size(), 1u);
+  ParseGradientData("-16777201;;2;150;1;0", g);
+  ASSERT_EQ(g.size(), 1u);
+  EXPECT_EQ(g[0].Color1, 0);
+  EXPECT_EQ(g[0].Percent, 100);
+  EXPECT_EQ(g[0].Mode, 1);
+  ParseGradientData("", g);
+  EXPECT_TRUE(g.empty());
+  EXPECT_THROW(ParseGradientData("1;2;3;4;5;6;x;8;9;10", g), std::exception);
+  ASSERT_EQ(g.size(), 2u);  // full length, the stops before the failing field filled
+  EXPECT_EQ(g[1].Color1, 6);
+  EXPECT_EQ(g[1].Percent, 0);
+}
+
+TEST(SkinColours, HueAndSaturationFormulas) {
+  EXPECT_EQ(ShiftHue(120, 0xFFFF0000u), 0xFF00FF00u);
+  EXPECT_EQ(ShiftHue(-120, 0x00FF0000u), 0x000000FFu);
+  EXPECT_EQ(ShiftHue(77, 0x80808080u), 0x80808080u);
+  EXPECT_EQ(ShiftHueColor(120, 0x0000FF), 0x00FF00u);  // colour order: red in the low byte
+  EXPECT_EQ(static_cast<TColor>(ShiftHueColor(0, static_cast<uint32_t>(-5))), -5);
+  EXPECT_EQ(ChangeSaturation(-100, 0x00C86400u), 0x00646464u);
+  EXPECT_EQ(ChangeSaturation(100, 0x00C86400u), 0x00FF6400u);
+}
+
+TEST(SkinColours, PassOverLoadedSkin) {
+  MemFolder f;
+  f.Files["M.BMP"] = test::MakeBmp24(4, 2, 0xFF0000);
+  f.Files["C.BMP"] = test::MakeBmp24(3, 3, 0xFF0000);
+  const char* text =
+      "[GLOBALINFO]\nMASTERBITMAP=M.BMP\nBIKEEPHUE=2\nBICONCLOSE=@0000@0000@0002@0002@1@0\n"
+      "BICONMAX=!C.BMP!1!0!0\nSHADOW1COLOR=255\n"
+      "[A]\nCOLOR=255\nTCLEFT=-1\nHOTCOLOR=-2147483633\nGRADIENTDATA=255;255;100;0;0\nSTATES=2\n";
+  TacSkinLoadOptions o;
+  o.HueOffset = 120;
+  auto t = LoadText(text, f, o);
+  EXPECT_EQ(t->MasterBitmap->At(0, 0), 0xFFFF0000u);  // the close button's rectangle kept its hue
+  EXPECT_EQ(t->MasterBitmap->At(3, 1), 0xFF00FF00u);
+  EXPECT_EQ(t->Masks[t->GetOwnMaskIndex("GLOBALINFO", "BICONMAX")].Bmp->At(0, 0), 0xFF00FF00u);
+  const TsGeneralData& a = t->Sections[t->GetSkinIndex("A")];
+  EXPECT_EQ(a.Color, 0x00FF00);
+  EXPECT_EQ(a.Props[0].Color, 0x00FF00);
+  EXPECT_EQ(a.TCLeft, -1);
+  EXPECT_EQ(a.HotColor, static_cast<int32_t>(0x8000000F));  // a system colour is left alone
+  EXPECT_EQ(a.GradientArray[0].Color1, 0x00FF00);
+  EXPECT_EQ(a.Props[0].GradientArray[0].Color2, 0x00FF00);
+  EXPECT_EQ(t->SkinData.Shadow1Color, 0x00FF00);
+
+  o.HueOffset = 0;
+  o.Saturation = 150;  // acts as 49
+  auto s = LoadText("[A]\nCOLOR=$0064C8\n", f, o);
+  EXPECT_EQ(s->Sections[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
+}
+
+// ---- Added sections ----------------------------------------------------------------------------------
+
+TEST(SkinLoad, CommonSections) {
+  MemFolder f;
+  f.Files["EXTRA.BMP"] = test::MakeBmp24(18, 12, 0x00FF00);
+  f.Files["BIG.JPG"] = test::MakeJpegHeader(10, 10);
+  TacSkinLoadOptions o;
+  o.CommonSections = NormalizeCommonSections({"[MYBTN]", "PARENT CLASS=x", "PARENTCLASS = button", "FONTCOLOR=77",
+                                             "BORDERSMASK=extra.bmp", "PATTERN=big.jpg", "; a comment", "[BUTTON]",
+                                             "COLOR=1", "GLYPHMASK=EXTRA.BMP"});
+  EXPECT_EQ(o.CommonSections[1], "PARENTCLASS=x");
+  auto t = LoadText("[BUTTON]\nCOLOR=500\nSTATES=1\nGLYPHMASK=EXTRA.BMP\n", f, o);
+  int my = t->GetSkinIndex("MYBTN");
+  ASSERT_GE(my, 0);
+  const TsGeneralData& s = t->Sections[my];
+  EXPECT_EQ(s.ParentClass, "X");  // the first PARENTCLASS line, upper-cased
+  EXPECT_EQ(s.FontColor, 77);
+  EXPECT_EQ(s.Color, 0xFFFFFF);  // parent X is not in the skin: defaults
+  EXPECT_EQ(s.States, 4);
+  EXPECT_EQ(t->Sections[t->GetSkinIndex("BUTTON")].Color, 500);  // the skin's own section is kept
+  EXPECT_GE(t->GetOwnMaskIndex("MYBTN", "BORDERSMASK"), 0);
+  EXPECT_EQ(t->Patterns.size(), 1u);  // any size in the texture table
+  // The skin's own image of the same section and key comes first.
+  EXPECT_LT(t->GetOwnMaskIndex("BUTTON", "GLYPHMASK"), static_cast<int>(t->Masks.size()) - 1);
+}
+
+TEST(SkinLoad, CommonSectionTakesParentValues) {
+  TacSkinLoadOptions o;
+  o.CommonSections = {"[MYEDIT]", "PARENTCLASS=edit"};
+  auto t = LoadText("[EDIT]\nCOLOR=4242\nSTATES=1\n[MYEDIT2]\n", {}, o);
+  const TsGeneralData& s = t->Sections[t->GetSkinIndex("MYEDIT")];
+  EXPECT_EQ(s.Color, 4242);
+  EXPECT_EQ(s.ParentClass, "EDIT");
+}
+
+TEST(SkinLoad, CachedIndexesAndShadow) {
+  MemFolder f;
+  f.Files["EX.BMP"] = test::MakeBmp24(60, 30, 0x333333);
+  const char* text =
+      "[GLOBALINFO]\nFORMOFFSET=2\nEXBORDER=!EX.BMP!2!0!0!9!8!7!6\n"
+      "[COMBOBTN]\n[SCROLLBTNTOP]\n";
+  auto t = LoadText(text, f);
+  EXPECT_EQ(t->Cached.GlobalSection, 0);
+  EXPECT_EQ(t->Cached.ExBorder, 0);
+  EXPECT_GE(t->Cached.ComboBtn, 0);
+  EXPECT_GE(t->Cached.ScrollBtnTop.Section, 0);
+  EXPECT_EQ(t->Cached.ScrollBtnTop.Border, -1);
+  TacShadowInfo s = ComputeShadowInfo(*t, true, false);
+  EXPECT_FALSE(s.UseBuiltIn);
+  EXPECT_EQ(s.Left, 7);
+  EXPECT_EQ(s.Bottom, 4);
+  EXPECT_EQ(s.ActiveFrame, MakeRect(30, 0, 60, 30));
+  TacShadowInfo off = ComputeShadowInfo(*t, false, false);
+  EXPECT_EQ(off.Left + off.Top + off.Right + off.Bottom, 0);
+  auto plain = LoadText("[GLOBALINFO]\n");
+  TacShadowInfo b = ComputeShadowInfo(*plain, true, true);
+  EXPECT_TRUE(b.UseBuiltIn);
+  EXPECT_EQ(b.Top, 8);
+  EXPECT_EQ(b.Right, 12);
+}
+
+TEST(SkinLoad, FailedLoadLeavesTheTablesInUse) {
+  MemFolder f;
+  f.Files["A.BMP"] = test::MakeBmp24(9, 6, 0x445566);
+  std::unique_ptr<TacSkinTables> current = LoadText("[BUTTON]\nCOLOR=7\nBORDERSMASK=!A.BMP!3!1!0\n", f);
+  // The bad key comes after good images and sections of the new skin were already read.
+  const char* bad = "[EDIT]\nCOLOR=9\nBORDERSMASK=!A.BMP!3!1!0\n[GLOBALINFO]\nSHADOW1BLUR=soft\n";
+  try {
+    current = LoadText(bad, f);
+    FAIL();
+  } catch (const EacSkinConvertError& e) {
+    EXPECT_STREQ(e.what(), "'soft' ist kein gültiger Integerwert");
+  }
+  ASSERT_EQ(current->Sections.size(), 1u);
+  EXPECT_EQ(current->Sections[0].SectionName, "BUTTON");
+  EXPECT_EQ(current->Masks.size(), 1u);
+  EXPECT_EQ(current->GetSkinIndex("EDIT"), -1);
+}
+
+// Seeds for the skin text fuzz target: a few small texts that reach every descriptor form.
+TEST(SkinLoad, WritesFuzzSeeds) {
+  test::WriteSeed("fuzz_skin_text", "forms.ini",
+                  "[GLOBALINFO]\nMASTERBITMAP=M.BMP\nVERSION=7.05\n[BTN]\nBORDERSMASK=^0000^0000^0090^0060^0000^0000"
+                  "^0000^0000^3^1^5^0\nGLYPH=@0010@0020@0040@0050@3@1\nTEX=~0001@0002@0003@0004@12@2\n"
+                  "PART=P#(1,2,30,40)(3,1,0,1)\nEXT=!FRAME.BMP!3!1!0!1!2!3!4!6\n[BUTTON]\nPARENTCLASS=BTN\n"
+                  "GRADIENTDATA=255;65280;100;0;0\nSTATES=1\n");
+  test::WriteSeed("fuzz_skin_text", "cycle.ini", "[A]\nPARENTCLASS=B\n[B]\nPARENTCLASS=a\nCOLOR=$FF\n");
+}
+
+}  // namespace
+}  // namespace qv

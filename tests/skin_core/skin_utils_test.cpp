@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "core/skin_errors.h"
+#include "core/skin_utils.h"
+
+namespace qv {
+namespace {
+
+TEST(SkinUtils, WordsOfDescriptors) {
+  TacCharSet bang = MakeCharSet("!");
+  EXPECT_EQ(NthWord(2, "!A.BMP!3!1", bang), "3");
+  EXPECT_EQ(CountWords("!A.BMP!3!1", bang), 3);
+  EXPECT_EQ(CountWords("!!A.BMP!!3!", bang), 2);  // runs of delimiters are one separator
+  EXPECT_EQ(NthWordPos(2, "!!A!!3", bang), 6);
+  EXPECT_EQ(NthWordPos(3, "!!A!!3", bang), 0);
+  EXPECT_EQ(NthWord(4, "A!B", bang), "");
+  EXPECT_EQ(NthWord(0, "A!B", bang), "");
+  EXPECT_EQ(CountWords("", bang), 0);
+}
+
+TEST(SkinUtils, ReplaceAndRemove) {
+  EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");  // left to right in the unscanned rest
+  EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+  EXPECT_EQ(ReplaceAll("aXbX", "X", "YY"), "aYYbYY");
+  EXPECT_EQ(RemoveChar(" a b  c ", ' '), "abc");
+}
+
+TEST(SkinUtils, IntegerText) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"12", 12},         {"-7", -7},          {"  5", 5},          {"$FF", 255},
+      {"0x1F", 31},       {"0X1f", 31},        {"$FFFFFFFF", -1},   {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},              {"2147483648", std::nullopt},
+      {"$100000000", std::nullopt},            {"", std::nullopt},  {"0x", std::nullopt},
+      {"$", std::nullopt}, {"12 ", std::nullopt}, {"1a", std::nullopt}, {"-", std::nullopt},
+      {"0", 0},           {"00012", 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
+  try {
+    StrToInt("x1");
+    FAIL();
+  } catch (const EacSkinConvertError& e) {
+    EXPECT_STREQ(e.what(), "'x1' ist kein gültiger Integerwert");
+  }
+}
+
+TEST(SkinUtils, FloatWithDot) {
+  EXPECT_DOUBLE_EQ(*TryStrToFloatDot("7.05"), 7.05);
+  EXPECT_DOUBLE_EQ(*TryStrToFloatDot("8"), 8.0);
+  EXPECT_FALSE(TryStrToFloatDot("7,05"));
+  EXPECT_FALSE(TryStrToFloatDot(""));
+}
+
+TEST(SkinUtils, IniListText) {
+  TacIniListSections s;
+  ParseIniLines({"X=1", "[A]", ";c", "", "Key=v = w", "key=second", "[ b ]", "N=0x1F", "M=zz", "[A]", "Key=later"},
+                s);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].Name, " b ");  // untrimmed
+  EXPECT_EQ(ReadIniListString(s, "a", "KEY", "d"), "v = w");  // first section, first line
+  EXPECT_EQ(ReadIniListString(s, "a", "none", "d"), "d");
+  EXPECT_EQ(ReadIniListString(s, "zz", "Key", "d"), "d");
+  EXPECT_EQ(ReadIniListInteger(s, " B ", "n", 5), 31);
+  EXPECT_EQ(ReadIniListInteger(s, " b ", "M", 5), 5);
+}
+
+TEST(SkinUtils, FolderPaths) {
+  EXPECT_EQ(NormalizeFolderPath("c"), "c:\\");
+  EXPECT_EQ(NormalizeFolderPath("c:/skins/"), "c:/skins\\");
+  EXPECT_EQ(NormalizeFolderPath("c:\\skins\\"), "c:\\skins\\");
+  EXPECT_EQ(NormalizeFolderPath("c:\\skins"), "c:\\skins\\");
+  EXPECT_EQ(NormalizeFolderPath(""), "");
+  const std::string app = "d:\\apps\\prog\\";
+  EXPECT_EQ(ResolveSkinDirectory("..\\Skins", app), "d:\\apps\\Skins");
+  EXPECT_EQ(ResolveSkinDirectory("c:\\Skins", app), "c:\\Skins");
+  EXPECT_EQ(ResolveSkinDirectory("\\\\server\\share\\Skins", app), "\\\\server\\share\\Skins");
+  EXPECT_EQ(ResolveSkinDirectory("Skins", app), "d:\\apps\\prog\\Skins");
+  EXPECT_EQ(ResolveSkinDirectory(".\\Skins", app), "d:\\apps\\prog\\Skins");
+  EXPECT_EQ(ResolveSkinDirectory("./Skins", app), "d:\\apps\\prog\\Skins");
+}
+
+TEST(SkinUtils, Rectangles) {
+  EXPECT_EQ(RectWidth(MakeRect(5, 0, 2, 0)), -3);
+  EXPECT_EQ(RectWidth(MakeRect(5, 0, 2, 0), true), 0);
+  EXPECT_EQ(RectHeight(MakeRect(0, 1, 0, 4)), 3);
+  EXPECT_TRUE(RectInRect(MakeRect(0, 0, 10, 10), MakeRect(0, 0, 10, 10)));
+  EXPECT_FALSE(RectInRect(MakeRect(0, 0, 10, 10), MakeRect(0, 0, 11, 10)));
+  EXPECT_TRUE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(9, 9, 20, 20)));
+  EXPECT_FALSE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(10, 0, 20, 20)));
+  EXPECT_FALSE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(3, 3, 3, 5)));
+  EXPECT_TRUE(IsBetween(5, 9, 1));
+  EXPECT_FALSE(IsBetween(0, 9, 1));
+  EXPECT_EQ(ClampByte(-3), 0);
+  EXPECT_EQ(ClampByte(300), 255);
+}
+
+}  // namespace
+}  // namespace qv
