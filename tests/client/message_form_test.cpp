@@ -103,14 +103,8 @@ class ClientFormTest : public ::testing::Test {
     }
   }
 
-  // One poll tick as the timer runs it: an escaping error goes to the application's box.
-  void Tick() {
-    try {
-      form_->Timer1Timer(form_->Timer1);
-    } catch (const std::exception& e) {
-      qv::Application->HandleException(form_, e);
-    }
-  }
+  // One poll tick as the timer runs it; a failing tick shows its own error box.
+  void Tick() { form_->Timer1Timer(form_->Timer1); }
 
   static void WriteIni(const std::string& path, const std::map<std::string, std::string>& keys) {
     for (const auto& [key, value] : keys)
