@@ -361,6 +361,11 @@ void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_SHOWINGCHANGED:
       if (Showing()) {
+        // The application window (the taskbar button) is shown before OnShow runs, so
+        // that an OnShow handler can hide it again.
+        if (Application && Application->MainForm() == this && Application->handle_ &&
+            !IsWindowVisible(Application->handle_))
+          ShowWindow(Application->handle_, SW_SHOWNOACTIVATE);
         try {
           DoShow();
         } catch (const std::exception& e) {
@@ -370,9 +375,6 @@ void TCustomForm::Dispatch(TMessage& m) {
         int cmd = windowState_ == wsMinimized ? SW_SHOWMINNOACTIVE
                 : windowState_ == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         ShowWindow(handle_, cmd);
-        if (Application && Application->MainForm() == this && Application->handle_ &&
-            !IsWindowVisible(Application->handle_))
-          ShowWindow(Application->handle_, SW_SHOWNOACTIVATE);
       } else {
         try {
           DoHide();

@@ -1,0 +1,233 @@
+#include "message_form.h"
+
+#include <mmsystem.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "classes/publish.h"
+#include "client_system.h"
+#include "rtl/ini_files.h"
+#include "rtl/sysutils.h"
+
+namespace client {
+
+TForm1* Form1 = nullptr;
+
+QV_BEGIN_CLASS(TForm1, TForm)
+  p.Field("sLabel1", &TForm1::sLabel1);
+  p.Field("sLabel2", &TForm1::sLabel2);
+  p.Field("sLabel3", &TForm1::sLabel3);
+  p.Field("sLabel4", &TForm1::sLabel4);
+  p.Field("Memo1", &TForm1::Memo1);
+  p.Field("sBitBtn1", &TForm1::sBitBtn1);
+  p.Field("Timer1", &TForm1::Timer1);
+  p.Field("PopupMenu1", &TForm1::PopupMenu1);
+  p.Field("Quorvelffnen1", &TForm1::Quorvelffnen1);
+  p.Field("Quorvelbeenden1", &TForm1::Quorvelbeenden1);
+  p.Method("FormCreate", &TForm1::FormCreate);
+  p.Method("FormShow", &TForm1::FormShow);
+  p.Method("FormCloseQuery", &TForm1::FormCloseQuery);
+  p.Method("FormDestroy", &TForm1::FormDestroy);
+  p.Method("Timer1Timer", &TForm1::Timer1Timer);
+  p.Method("sBitBtn1Click", &TForm1::sBitBtn1Click);
+  p.Method("Quorvelffnen1Click", &TForm1::Quorvelffnen1Click);
+  p.Method("Quorvelbeenden1Click", &TForm1::Quorvelbeenden1Click);
+QV_END_CLASS
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm1::FormCreate(TObject*) {
+  StartDir = GetCurrentDir();
+  CClose = "1";
+  CSound = "1";
+
+  UserName = UpperCase(System().UserName());
+  sLabel1->SetCaption(UserName);
+  ComputerName = UpperCase(System().ComputerName());
+  sLabel2->SetCaption(ComputerName);
+
+  Sender.clear();
+
+  // Without "CLIENT.INI" the shared folder stays empty: the header is then looked for at
+  // the root of the current drive.
+  const std::string settings = StartDir + "\\CLIENT.INI";
+  if (FileExists(settings)) {
+    TIniFile ini(settings);
+    SharedDir = ini.ReadString("SET", "PATH", StartDir);
+    CClose = ini.ReadString("SET", "CCLOSE", CClose);
+    CSound = ini.ReadString("SET", "CSOUND", "1");
+  }
+
+  // A message already in the shared folder counts as seen.
+  const std::string header = SharedDir + "\\QUORVEL.INI";
+  if (FileExists(header)) {
+    TIniFile ini(header);
+    Time = ini.ReadString("SET", "TIME", "10");
+    LastDateTime = ini.ReadString("SET", "DATETIME", "");
+    SetPollInterval(Time);
+  }
+
+  Timer1->SetEnabled(true);
+  AddTrayIcon();
+
+  if (CClose == "0")
+    Quorvelbeenden1->SetEnabled(false);
+  else if (CClose == "1")
+    Quorvelbeenden1->SetEnabled(true);
+}
+
+void TForm1::AddTrayIcon() {
+  iconData_ = NOTIFYICONDATAA{};
+  iconData_.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  iconData_.hWnd = Handle();
+  iconData_.uID = 0;
+  iconData_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  iconData_.uCallbackMessage = WM_TRAYICON;
+  iconData_.hIcon = Application ? Application->Icon() : nullptr;
+  static const char kTip[] = "Quorvel - Client";
+  static_assert(sizeof kTip <= 64);
+  memcpy(iconData_.szTip, kTip, sizeof kTip);
+  System().ShellNotifyIcon(NIM_ADD, &iconData_);
+}
+
+void TForm1::SetPollInterval(const std::string& Seconds) {
+  // Computed wide and kept inside the timer's range: a negative time stops the timer as
+  // "0" does, a very long one waits as long as the system timer can.
+  int64_t ms = static_cast<int64_t>(StrToInt(Seconds)) * 1000;
+  if (ms < 0) ms = 0;
+  if (ms > USER_TIMER_MAXIMUM) ms = USER_TIMER_MAXIMUM;
+  Timer1->SetInterval(static_cast<unsigned>(ms));
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  // A tick that arrives while an earlier one still runs is skipped: the error box of a
+  // failed tick runs its own message loop, and without this every further tick would
+  // open another box inside the open one.
+  if (polling_) return;
+  polling_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{polling_};
+  try {
+    Poll();
+  } catch (const std::exception& e) {
+    // Shown here, while the tick still counts as running.
+    if (!Application) throw;
+    Application->HandleException(this, e);
+  }
+}
+
+void TForm1::Poll() {
+  const std::string header = SharedDir + "\\QUORVEL.INI";
+  if (!FileExists(header)) return;
+  {
+    TIniFile ini(header);
+    Time = ini.ReadString("SET", "TIME", "10");
+    Sender = ini.ReadString("SET", "SENDER", "");
+    DateTime = ini.ReadString("SET", "DATETIME", "");
+    Selection = UpperCase(ini.ReadString("SET", "SELECTION", ""));
+    ReceiveAll = ini.ReadString("SET", "RECEIVE_ALL", "0");
+    ReceiveMachine = ini.ReadString("SET", "RECEIVE_MACHINE", "0");
+    ReceiveUser = ini.ReadString("SET", "RECEIVE_USER", "0");
+  }
+
+  // Three independent tests: a message addressed twice is shown twice.
+  if (ReceiveAll == "1" && DateTime != LastDateTime) ShowMessageBlock();
+  if (ReceiveMachine == "1" && Pos(sLabel2->Caption(), Selection) > 0 && DateTime != LastDateTime)
+    ShowMessageBlock();
+  if (ReceiveUser == "1" && Pos(sLabel1->Caption(), Selection) > 0 && DateTime != LastDateTime)
+    ShowMessageBlock();
+
+  SetPollInterval(Time);
+  LastDateTime = DateTime;
+  System().Trace(std::string("tick") + kTraceSeparator + DateTime);
+}
+
+void TForm1::ShowMessageBlock() {
+  Memo1->Lines()->LoadFromFile(SharedDir + "\\QUORVEL.TXT");
+  sLabel3->SetCaption("Nachricht von " + Sender);
+  sLabel4->SetCaption(DateTime);
+  Show();
+  Hide();
+  Show();
+  System().Trace(std::string("show") + kTraceSeparator + sLabel3->Caption() + kTraceSeparator +
+                 sLabel4->Caption());
+  const std::string sound = StartDir + "\\SOUND.WAV";
+  if (FileExists(sound) && CSound == "1") System().PlayWave(sound.c_str(), SND_ASYNC);
+}
+
+void TForm1::FormShow(TObject*) {
+  // The application window is the taskbar button: hide it.
+  if (HWND owner = GetWindow(Handle(), GW_OWNER)) ShowWindow(owner, SW_HIDE);
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  if (CClose == "0")
+    CanClose = false;
+  else if (CClose == "1")
+    CanClose = true;
+}
+
+void TForm1::FormDestroy(TObject*) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = HandleAllocated() ? Handle() : iconData_.hWnd;
+  data.uID = 0;
+  System().ShellNotifyIcon(NIM_DELETE, &data);
+}
+
+void TForm1::sBitBtn1Click(TObject*) { Hide(); }
+void TForm1::Quorvelffnen1Click(TObject*) { Show(); }
+void TForm1::Quorvelbeenden1Click(TObject*) { Close(); }
+
+void TForm1::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_TRAYICON:
+      WMTrayIcon(m);
+      return;
+    case WM_SYSCOMMAND:
+      WMSysCommand(m);
+      return;
+    case WM_QUERYENDSESSION:
+      WMQueryEndSession(m);
+      return;
+  }
+  TForm::Dispatch(m);
+}
+
+void TForm1::WMTrayIcon(TMessage& m) {
+  switch (m.LParam) {
+    case WM_LBUTTONDBLCLK:
+      Show();
+      Hide();
+      Show();
+      break;
+    case WM_RBUTTONUP: {
+      System().SetForegroundWindow(Handle());
+      POINT p{0, 0};
+      System().GetCursorPos(&p);
+      System().Popup(PopupMenu1, p.x, p.y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TForm1::WMSysCommand(TMessage& m) {
+  if ((m.WParam & 0xFFF0) == SC_MINIMIZE) {
+    Hide();
+    return;
+  }
+  TForm::Dispatch(m);
+}
+
+void TForm1::WMQueryEndSession(TMessage& m) {
+  // Default handling first (it asks FormCloseQuery), then log-off is never blocked.
+  TForm::Dispatch(m);
+  m.Result = 1;
+}
+
+}  // namespace client

@@ -1,0 +1,92 @@
+// The client's only form: the stay-on-top message window. It starts hidden with an icon
+// in the notification area, polls the shared folder on its timer and shows a message
+// that is new and addressed to everybody, to this computer or to this user.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "gui/bitbtn.h"
+#include "gui/edit.h"
+#include "gui/forms.h"
+#include "gui/label.h"
+#include "gui/menus.h"
+#include "gui/timer.h"
+
+namespace client {
+
+using namespace qv;
+
+// The tray icon's callback message.
+constexpr UINT WM_TRAYICON = WM_USER + 1;
+
+class TForm1 : public TForm {
+  QV_CLASS(TForm1)
+ public:
+  explicit TForm1(TComponent* AOwner);
+
+  // Published components, filled from the stored layout.
+  TLabel* sLabel1 = nullptr;
+  TLabel* sLabel2 = nullptr;
+  TLabel* sLabel3 = nullptr;
+  TLabel* sLabel4 = nullptr;
+  TMemo* Memo1 = nullptr;
+  TBitBtn* sBitBtn1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TMenuItem* Quorvelffnen1 = nullptr;
+  TMenuItem* Quorvelbeenden1 = nullptr;
+
+  // Published handlers.
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormDestroy(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void sBitBtn1Click(TObject* Sender);
+  void Quorvelffnen1Click(TObject* Sender);
+  void Quorvelbeenden1Click(TObject* Sender);
+
+  // Loads the message text, sets the captions, shows the window and plays the sound.
+  void ShowMessageBlock();
+
+  // Message methods: the tray icon's callback, WM_SYSCOMMAND, WM_QUERYENDSESSION.
+  void Dispatch(TMessage& Message) override;
+
+  std::string StartDir;
+  std::string SharedDir;
+  std::string CClose = "1";
+  std::string CSound = "1";
+  std::string UserName;
+  std::string ComputerName;
+  std::string LastDateTime;
+  // The header last read; Selection upper-cased.
+  std::string Time;
+  std::string Sender;
+  std::string DateTime;
+  std::string Selection;
+  std::string ReceiveAll;
+  std::string ReceiveMachine;
+  std::string ReceiveUser;
+
+  // The tray icon record as it was added (zero until then).
+  const NOTIFYICONDATAA& IconData() const { return iconData_; }
+
+ private:
+  void WMTrayIcon(TMessage& Message);
+  void WMSysCommand(TMessage& Message);
+  void WMQueryEndSession(TMessage& Message);
+  // The timer interval from a TIME text in seconds; a text that is no integer raises.
+  void SetPollInterval(const std::string& Seconds);
+  void AddTrayIcon();
+  // One poll of the shared folder; errors leave it as exceptions.
+  void Poll();
+
+  NOTIFYICONDATAA iconData_{};
+  bool polling_ = false;
+};
+
+extern TForm1* Form1;
+
+}  // namespace client
