@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../platform/rtl/exceptions.h"
+#include "rtl/exceptions.h"
 #include "core/gradient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

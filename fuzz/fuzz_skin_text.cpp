@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../platform/rtl/exceptions.h"
+#include "rtl/exceptions.h"
 #include "core/skin_errors.h"
 #include "core/skin_loader.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../platform/rtl/exceptions.h"
+#include "rtl/exceptions.h"
 #include "core/gradient.h"
 #include "pixel_fixture.h"
 

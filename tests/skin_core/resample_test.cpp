@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "../../platform/rtl/exceptions.h"
+#include "rtl/exceptions.h"
 #include "core/resample.h"
 #include "pixel_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../../../platform/rtl/consts.h"
-#include "../../../platform/rtl/exceptions.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
 #include "core/pixel_math.h"
 
 namespace qv {

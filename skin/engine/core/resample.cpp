@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "../../../platform/rtl/exceptions.h"
+#include "rtl/exceptions.h"
 #include "core/pixel_math.h"
 
 namespace qv {
