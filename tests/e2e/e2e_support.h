@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "support/temp_dir.h"
+
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -35,58 +37,15 @@ inline bool WaitUntil(const std::function<bool()>& Condition, double Seconds = 3
 }
 
 // A fresh folder under the temporary directory, removed with everything in it.
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag) {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    static int counter = 0;
-    path_ = std::string(base) + "quorvel-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter) + "-" + std::to_string(GetTickCount());
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~TempDir() { RemoveTree(path_); }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "\\" + name; }
-
-  static void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        std::string n = fd.cFileName;
-        if (n == "." || n == "..") continue;
-        std::string full = dir + "\\" + n;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveTree(full);
-        else
-          DeleteFileA(full.c_str());
-      } while (FindNextFileA(h, &fd));
-      FindClose(h);
-    }
-    RemoveDirectoryA(dir.c_str());
-  }
-
- private:
-  std::string path_;
-};
+using TempDir = qv_test::TempDir;
 
 inline bool FileExists(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
+inline std::string ReadFile(const std::string& path) { return TempDir::ReadAll(path); }
+inline void WriteFile(const std::string& path, const std::string& bytes) { TempDir::WriteAll(path, bytes); }
 
 // A program started by a test; terminated when the object goes (also when a test fails).
 class Process {

@@ -6,7 +6,7 @@
 #include "rtl/ini_files.h"
 #include "rtl/strings.h"
 #include "rtl/sysutils.h"
-#include "rtl_temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace qv;
 

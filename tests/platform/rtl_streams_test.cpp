@@ -7,7 +7,7 @@
 
 #include "rtl/streams.h"
 #include "rtl/sysutils.h"
-#include "rtl_temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace qv;
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "rtl/sysutils.h"
-#include "rtl_temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace qv;
 

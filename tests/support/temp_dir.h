@@ -8,13 +8,13 @@ namespace qv_test {
 
 class TempDir {
  public:
-  TempDir() {
+  explicit TempDir(const std::string& tag = "qv") {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     static unsigned counter = 0;
     for (;;) {
-      path_ = std::string(base) + "qvrtl_" + std::to_string(GetCurrentProcessId()) + "_" +
-              std::to_string(GetTickCount()) + "_" + std::to_string(++counter);
+      path_ = std::string(base) + "quorvel-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(GetTickCount()) + "-" + std::to_string(++counter);
       if (CreateDirectoryA(path_.c_str(), nullptr)) break;
     }
   }
@@ -44,7 +44,6 @@ class TempDir {
     CloseHandle(h);
   }
 
- private:
   static void RemoveTree(const std::string& dir) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
@@ -62,6 +61,8 @@ class TempDir {
     }
     RemoveDirectoryA(dir.c_str());
   }
+
+ private:
   std::string path_;
 };
 
