@@ -1,5 +1,6 @@
 // String, number, file, date and error helpers of the runtime (declared in rtl/sysutils.h).
 #include "rtl/sysutils.h"
+#include "rtl/number_text.h"
 
 #include <windows.h>
 
@@ -22,69 +23,17 @@ namespace {
 
 // Parses the class library's integer syntax into a 64-bit magnitude with sign. hexLimit is
 // the largest hexadecimal magnitude, decPos/decNeg the decimal limits.
-bool ParseInteger(const std::string& s, uint64_t decPos, uint64_t decNeg, uint64_t hexLimit,
-                  bool& negative, uint64_t& magnitude, bool& hex) {
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n && s[i] == ' ') ++i;
-  negative = false;
-  if (i < n && (s[i] == '-' || s[i] == '+')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  hex = false;
-  if (i < n && s[i] == '$') {
-    hex = true;
-    ++i;
-  } else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= n) return false;
-  uint64_t v = 0;
-  const uint64_t limit = hex ? hexLimit : (negative ? decNeg : decPos);
-  for (; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    unsigned d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return false;
-    const unsigned base = hex ? 16 : 10;
-    if (v > (limit - d) / base) return false;
-    v = v * base + d;
-  }
-  magnitude = v;
-  return true;
-}
 
 }  // namespace
 
 bool TryStrToInt(const std::string& s, int& value) {
-  bool neg, hex;
-  uint64_t mag;
-  // Hexadecimal takes the full 32 bits ("$FFFFFFFF" is -1), decimal the signed range.
-  if (!ParseInteger(s, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFFull, neg, mag, hex)) return false;
-  uint32_t bits = static_cast<uint32_t>(mag);
-  if (neg) bits = 0u - bits;
-  value = static_cast<int32_t>(bits);
+  int32_t v;
+  if (!TryTextToInt(s, v)) return false;
+  value = v;
   return true;
 }
 
-bool TryStrToInt64(const std::string& s, int64_t& value) {
-  bool neg, hex;
-  uint64_t mag;
-  if (!ParseInteger(s, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, neg,
-                    mag, hex))
-    return false;
-  if (neg) mag = 0ull - mag;
-  value = static_cast<int64_t>(mag);
-  return true;
-}
+bool TryStrToInt64(const std::string& s, int64_t& value) { return TryTextToInt64(s, value); }
 
 int StrToInt(const std::string& s) {
   int v;

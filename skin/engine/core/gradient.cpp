@@ -4,44 +4,12 @@
 
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
+#include "rtl/number_text.h"
 #include "core/pixel_math.h"
 
 namespace qv {
 
-bool TryGradientInt(std::string_view f, int32_t& value) {
-  size_t i = 0;
-  while (i < f.size() && f[i] == ' ') ++i;
-  bool neg = false;
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) neg = f[i++] == '-';
-  bool hex = false;
-  if (i < f.size() && f[i] == '$') {
-    hex = true;
-    ++i;
-  } else if (i + 1 < f.size() && f[i] == '0' && (f[i + 1] == 'x' || f[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= f.size()) return false;
-  uint64_t v = 0;
-  for (; i < f.size(); ++i) {
-    const char c = f[i];
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
-    v = v * (hex ? 16 : 10) + d;
-    if (v > 0xFFFFFFFFull) return false;
-  }
-  if (hex) {
-    const uint32_t bits = neg ? uint32_t(0) - uint32_t(v) : uint32_t(v);
-    value = static_cast<int32_t>(bits);
-    return true;
-  }
-  if (neg ? v > 2147483648ull : v > 2147483647ull) return false;
-  value = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
-  return true;
-}
+bool TryGradientInt(std::string_view f, int32_t& value) { return TryTextToInt(f, value); }
 
 bool TryParseGradientData(std::string_view text, TsGradArray& stops, std::string* badField) {
   stops.clear();

@@ -1,5 +1,7 @@
 #include "core/skin_utils.h"
 
+#include "rtl/number_text.h"
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -92,41 +94,9 @@ bool SameText(std::string_view a, std::string_view b) {
 bool ContainsText(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 std::optional<int32_t> TryStrToInt(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    neg = s[i] == '-';
-    ++i;
-  }
-  bool hex = false;
-  if (i < s.size() && s[i] == '$') {
-    hex = true;
-    ++i;
-  } else if (s.size() > 2 && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= s.size()) return std::nullopt;
-  uint64_t v = 0;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
-    v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
-    if (hex ? v > 0xFFFFFFFFull : v > 0x80000000ull) return std::nullopt;
-  }
-  if (hex) {
-    uint32_t u = static_cast<uint32_t>(v);
-    if (neg) u = 0u - u;
-    return static_cast<int32_t>(u);
-  }
-  if (!neg && v > 0x7FFFFFFFull) return std::nullopt;
-  int64_t r = neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-  return static_cast<int32_t>(r);
+  int32_t v;
+  if (!TryTextToInt(s, v)) return std::nullopt;
+  return v;
 }
 
 std::string ConvertErrorText(std::string_view s) {
