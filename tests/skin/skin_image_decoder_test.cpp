@@ -8,7 +8,12 @@
 #include <iterator>
 #include <map>
 
+#include "classes/component.h"
+#include "classes/layout_reader.h"
+#include "classes/publish.h"
 #include "core/packed_skin.h"
+#include "gdi/stored_skins.h"
+#include "gui/forms.h"
 #include "core/skin_loader.h"
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_image_decoder.h"
@@ -16,6 +21,25 @@
 #include "skin_core/stand_in_decoder.h"
 
 namespace qv {
+namespace {
+
+// A component that publishes a stored-skin collection, as the skin manager does.
+class TDecoderSkinHolder : public TComponent {
+  QV_CLASS(TDecoderSkinHolder)
+ public:
+  explicit TDecoderSkinHolder(TComponent* Owner) : TComponent(Owner), skins_(new TsStoredSkins(this)) {}
+  TsStoredSkins* InternalSkins() const { return skins_.get(); }
+
+ private:
+  std::unique_ptr<TsStoredSkins> skins_;
+};
+
+}  // namespace
+
+QV_BEGIN_CLASS(TDecoderSkinHolder, TComponent)
+  p.Obj("InternalSkins", &TDecoderSkinHolder::InternalSkins);
+QV_END_CLASS
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -148,9 +172,22 @@ TEST(SkinImageDecoder, ProjectSkinLoadsFromFolderPackedFileAndStoredData) {
   auto fromPacked = LoadSkinTables(Text(*conv->OptionsData), packed, SkinImageDecoder());
   ExpectSameImages(*fromPacked, *reference);
 
-  // Stored data: the packed bytes as a form keeps them, unpacked in memory.
+  // Stored data: the packed bytes in a form's layout, read into the stored-skin collection.
+  InitializeClassLibrary();
+  const std::vector<uint8_t> bytes = ReadAll(kPacked);
+  std::string hex;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 32 == 0) hex += "\n      ";
+    hex += "0123456789ABCDEF"[bytes[i] >> 4];
+    hex += "0123456789ABCDEF"[bytes[i] & 15];
+  }
+  auto* holder = Create<TDecoderSkinHolder>(nullptr);
+  ReadLayout(holder, ParseLayout("object Holder: TDecoderSkinHolder\n  InternalSkins = <\n    item\n"
+                                 "      Name = 'Snow Leopard'\n      Data = {" + hex + "}\n    end>\nend\n"));
+  ASSERT_EQ(holder->InternalSkins()->Count(), 1);
   TacSkinConvertor stored;
-  UnpackSkin(ReadAll(kPacked), stored);
+  UnpackStoredSkin(*holder->InternalSkins()->Items(0), stored);
+  Free(holder);
   TacSkinFiles storedFiles;
   storedFiles.Packed = &stored;
   auto fromStored = LoadSkinTables(Text(*stored.OptionsData), storedFiles, SkinImageDecoder());

@@ -1,6 +1,7 @@
-// The GDI side of the 32-bit picture routines: DIB sections as pixel views, solid fills and
-// border copies on device contexts, the rounded tint, and gradients that need the system's
-// GradientFill (bound by name from msimg32.dll).
+// The GDI side of the 32-bit picture routines: the class library's 32-bit bitmaps (and DIB
+// sections) as pixel views, the picture painters on bitmaps, solid fills and border copies on
+// device contexts, clip exclusion, the rounded tint, and gradients that need the system's
+// GradientFill (bound by name from msimg32.dll; InitSkinEngine binds it).
 #pragma once
 #include <windows.h>
 

@@ -128,6 +128,7 @@ void TPNGGraphic::Draw(TCanvas* canvas, const RECT& r) {
   if (w64 <= 0 || h64 <= 0 || w64 > INT32_MAX || h64 > INT32_MAX) return;
   const int w = int(w64), h = int(h64);
   const int extra = reflected_ ? h / 2 : 0;
+  if (int64_t(h) + extra > INT32_MAX) return;
   std::unique_ptr<TBitmap> buffer = NewBitmap32(w, h + extra);
   const HDC target = canvas->Handle();
   const HDC bdc = buffer->Canvas()->Handle();
