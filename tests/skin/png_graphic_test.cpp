@@ -81,6 +81,21 @@ TEST(PNGGraphic, EveryColourTypeLoadsIntoItsPixelFormatWithItsRowsAndPalette) {
   EXPECT_EQ(LoadPng(pngtest::Encode(pngtest::MakeImage(3, 3, 3, 8, false)))->PixelFormat(), pf8bit);
 }
 
+TEST(PNGGraphic, ABitmapLentToThePictureSurvivesALoad) {
+  auto lent = NewBitmap32(3, 3);
+  TPNGGraphic g;
+  g.SetHandle(lent->Handle(), false);
+  TMemoryStream ms;
+  const Bytes png = pngtest::Encode(pngtest::MakeImage(2, 2, 6, 8, false));
+  ms.WriteBuffer(png.data(), int64_t(png.size()));
+  ms.SetPosition(0);
+  g.LoadFromStream(ms);
+  EXPECT_EQ(g.Width(), 2);
+  BITMAP b{};
+  EXPECT_NE(GetObject(lent->Handle(), sizeof b, &b), 0);  // still alive
+  EXPECT_EQ(b.bmWidth, 3);
+}
+
 TEST(PNGGraphic, AlphaOfA32BitPictureIsKept) {
   auto g = LoadPng(Rgba(2, 2, {0x80112233, 0x00FFFFFF, 0xFF000000, 0x01020304}));
   ASSERT_EQ(g->PixelFormat(), pf32bit);
