@@ -217,6 +217,28 @@ TEST(PNGGraphic, ErrorsRaiseTheClassLibrarysClassesAndLeaveTheBitmapEmpty) {
   EXPECT_EQ(bad.Position(), 2);
 }
 
+TEST(PNGGraphic, DecoderErrorKindsBecomeTheClassLibrarysExceptions) {
+  using quorvel::skin::GraphicError;
+  struct Case {
+    GraphicError::Kind kind;
+    const char* className;
+    const char* text;
+  } cases[] = {
+      {GraphicError::Kind::InvalidGraphic, "EInvalidGraphic", "Invalid color format in PNG file."},
+      {GraphicError::Kind::GraphicCompression, "EGraphicCompression", "LZ77 decompression error."},
+      {GraphicError::Kind::ReadError, "EReadError", "Stream-Read-Fehler"},
+  };
+  for (const Case& c : cases) {
+    try {
+      RaiseGraphicError(GraphicError(c.kind, c.kind == GraphicError::Kind::ReadError ? "short" : c.text));
+      ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.ClassName(), c.className);
+      EXPECT_EQ(e.Message(), c.text);
+    }
+  }
+}
+
 // A 32-bit target with every pixel `fill`.
 std::unique_ptr<TBitmap> Target(int w, int h, uint32_t fill) {
   auto t = NewBitmap32(w, h);

@@ -36,6 +36,14 @@ HBITMAP MakeMask(int w, int h, Pred set) {
 
 }  // namespace
 
+void RaiseGraphicError(const GraphicError& e) {
+  switch (e.kind()) {
+    case GraphicError::Kind::ReadError: throw EReadError(SReadError);
+    case GraphicError::Kind::GraphicCompression: throw EGraphicCompression(e.what());
+    default: throw EInvalidGraphic(e.what());
+  }
+}
+
 TPNGGraphic::TPNGGraphic() = default;
 
 void TPNGGraphic::TakePicture(PngPicture& pic) {
@@ -86,11 +94,7 @@ void TPNGGraphic::LoadFromStream(TStream& stream) {
     stream.SetPosition(start + static_cast<int64_t>(pic.bytesConsumed));
   } catch (const GraphicError& e) {
     stream.SetPosition(start);
-    switch (e.kind()) {
-      case GraphicError::Kind::ReadError: throw EReadError(SReadError);
-      case GraphicError::Kind::GraphicCompression: throw EGraphicCompression(e.what());
-      default: throw EInvalidGraphic(e.what());
-    }
+    RaiseGraphicError(e);
   } catch (const quorvel::skin::EColorConversionError& e) {
     stream.SetPosition(start);
     throw EColorConversionError(e.what());

@@ -26,6 +26,10 @@ class EColorConversionError : public Exception {
   const char* ClassName() const override { return "EColorConversionError"; }
 };
 
+// Raises the class library's exception for a decoder error: EInvalidGraphic and
+// EGraphicCompression with the decoder's text, EReadError with "Stream-Read-Fehler".
+[[noreturn]] void RaiseGraphicError(const quorvel::skin::GraphicError& e);
+
 inline constexpr const char* kPngFormatDescription = "Portable network graphics (skin engine)";
 
 class TPNGGraphic : public TBitmap {

@@ -30,14 +30,6 @@ ImageKind KindOf(const std::string& name, std::span<const uint8_t> b) {
 
 bool WithinCap(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kSkinImagePixelCap; }
 
-[[noreturn]] void Raise(const quorvel::skin::GraphicError& e) {
-  switch (e.kind()) {
-    case quorvel::skin::GraphicError::Kind::ReadError: throw EReadError(SReadError);
-    case quorvel::skin::GraphicError::Kind::GraphicCompression: throw EGraphicCompression(e.what());
-    default: throw EInvalidGraphic(e.what());
-  }
-}
-
 TacSkinImagePtr FromDecoded(quorvel::skin::DecodedImage&& d) {
   auto img = std::make_shared<TacSkinImage>();
   img->Width = d.width;
@@ -63,7 +55,7 @@ TacDecodedImage DecodePng(std::span<const uint8_t> b) {
     const bool has32 = pic.pixelFormat == quorvel::skin::PixelFormat::pf32bit;
     return {FromDecoded(quorvel::skin::PngPictureToBgra32(std::move(pic))), has32};
   } catch (const quorvel::skin::GraphicError& e) {
-    Raise(e);
+    RaiseGraphicError(e);
   } catch (const quorvel::skin::EColorConversionError& e) {
     throw EColorConversionError(e.what());
   }
@@ -95,7 +87,7 @@ TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
     if (!WithinCap(size.width, size.height)) return {};
     return {FromDecoded(quorvel::skin::DecodeJpeg(b.data(), b.size())), false};
   } catch (const quorvel::skin::GraphicError& e) {
-    Raise(e);
+    RaiseGraphicError(e);
   }
 }
 
