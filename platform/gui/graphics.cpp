@@ -768,13 +768,58 @@ TPicture::~TPicture() = default;
 
 void TPicture::Changed() { OnChange(this); }
 
+namespace {
+struct TFileFormat {
+  std::string Extension, Description, ClassName;
+  TGraphicFactory Create;
+};
+std::vector<TFileFormat>& FileFormats() {
+  static std::vector<TFileFormat> formats;
+  return formats;
+}
+// A new graphic of the class registered under the name, else a TBitmap.
+std::unique_ptr<TGraphic> NewGraphicOfClass(const std::string& ClassName) {
+  if (TGraphicFactory f = TPicture::FactoryForClass(ClassName)) return std::unique_ptr<TGraphic>(f());
+  return std::make_unique<TBitmap>();
+}
+}  // namespace
+
+void TPicture::RegisterFileFormat(const std::string& Extension, const std::string& Description,
+                                  const std::string& ClassName, TGraphicFactory Create) {
+  auto& formats = FileFormats();
+  for (auto& f : formats)
+    if (SameText(f.Extension, Extension)) {
+      f = {Extension, Description, ClassName, Create};
+      return;
+    }
+  formats.push_back({Extension, Description, ClassName, Create});
+}
+
+void TPicture::UnregisterGraphicClass(const std::string& ClassName) {
+  auto& formats = FileFormats();
+  std::erase_if(formats, [&](const TFileFormat& f) { return SameText(f.ClassName, ClassName); });
+}
+
+TGraphicFactory TPicture::FactoryForExtension(const std::string& Extension) {
+  for (const auto& f : FileFormats())
+    if (SameText(f.Extension, Extension)) return f.Create;
+  return nullptr;
+}
+
+TGraphicFactory TPicture::FactoryForClass(const std::string& ClassName) {
+  for (const auto& f : FileFormats())
+    if (SameText(f.ClassName, ClassName)) return f.Create;
+  return nullptr;
+}
+
 void TPicture::SetGraphic(TGraphic* g) {
   if (!g) {
     graphic_.reset();
   } else {
-    auto* b = new TBitmap;
-    graphic_.reset(b);
-    b->Assign(g);
+    // A copy of the same class when that class is registered, else a bitmap copy.
+    std::unique_ptr<TGraphic> copy = NewGraphicOfClass(g->ClassName());
+    copy->Assign(g);
+    graphic_ = std::move(copy);
   }
   Changed();
 }
@@ -789,7 +834,12 @@ TBitmap* TPicture::Bitmap() {
 }
 
 void TPicture::LoadFromFile(const std::string& fileName) {
-  auto b = std::make_unique<TBitmap>();
+  const size_t dot = fileName.find_last_of('.');
+  const size_t slash = fileName.find_last_of("\\/");
+  std::string ext;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = fileName.substr(dot + 1);
+  TGraphicFactory f = ext.empty() ? nullptr : FactoryForExtension(ext);
+  std::unique_ptr<TGraphic> b(f ? f() : new TBitmap);
   b->LoadFromFile(fileName);
   graphic_ = std::move(b);
   Changed();
@@ -815,7 +865,7 @@ void TPicture::DefineProperties(TFiler& filer) {
     if (v.kind != TLayoutValue::Kind::Binary || d.empty() || d[0] + 1u > d.size())
       throw EReadError(SInvalidBinary);
     std::string cls(reinterpret_cast<const char*>(d.data() + 1), d[0]);
-    if (!SameText(cls, "TBitmap")) throw EInvalidGraphic(SInvalidGraphic);
+    if (!SameText(cls, "TBitmap") && !FactoryForClass(cls)) throw EInvalidGraphic(SInvalidGraphic);
     size_t at = 1u + d[0];
     if (d.size() < at + 4) throw EReadError(SInvalidBinary);
     uint32_t size;
@@ -825,7 +875,7 @@ void TPicture::DefineProperties(TFiler& filer) {
     TMemoryStream ms;
     ms.WriteBuffer(d.data() + at, size);
     ms.SetPosition(0);
-    auto b = std::make_unique<TBitmap>();
+    std::unique_ptr<TGraphic> b = NewGraphicOfClass(cls);
     b->LoadFromStream(ms);
     graphic_ = std::move(b);
     Changed();

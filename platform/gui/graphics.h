@@ -277,10 +277,24 @@ class TBitmap : public TGraphic {
   friend class TBitmapCanvas;
 };
 
+// Makes an empty graphic of one registered class.
+using TGraphicFactory = TGraphic* (*)();
+
 // Holds one graphic; stored in layouts as "Picture.Data" = { class name, graphic data }.
+// Graphic classes other than TBitmap are registered by file extension and class name;
+// TBitmap is always known and is the default for unregistered extensions.
 class TPicture : public TPersistent {
   QV_CLASS(TPicture)
  public:
+  // Extension without the dot ("png"), compared without regard to case. A class registered
+  // again replaces its earlier entry.
+  static void RegisterFileFormat(const std::string& Extension, const std::string& Description,
+                                 const std::string& ClassName, TGraphicFactory Create);
+  static void UnregisterGraphicClass(const std::string& ClassName);
+  // Null when nothing is registered for it (TBitmap is never registered).
+  static TGraphicFactory FactoryForExtension(const std::string& Extension);
+  static TGraphicFactory FactoryForClass(const std::string& ClassName);
+
   TPicture();
   ~TPicture() override;
   TGraphic* Graphic() const { return graphic_.get(); }

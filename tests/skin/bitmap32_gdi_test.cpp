@@ -9,14 +9,12 @@
 namespace qv {
 namespace {
 
-// A DIB section owned by the test.
+// A 32-bit bitmap owned by the test, with its DIB section.
 struct Dib {
+  std::unique_ptr<TBitmap> bmp;
   HBITMAP h;
-  explicit Dib(int w, int hgt) : h(NewBitmap32(w, hgt)) {}
-  ~Dib() {
-    if (h) DeleteObject(h);
-  }
-  PixelView View() const { return PixelViewOf(h); }
+  explicit Dib(int w, int hgt) : bmp(NewBitmap32(w, hgt)), h(bmp->Handle()) {}
+  PixelView View() const { return PixelViewOf(bmp.get()); }
 };
 
 // A memory DC with a bitmap selected for the test's lifetime.
@@ -32,36 +30,54 @@ struct MemDC {
 
 int Channel(uint32_t p, int k) { return int((p >> (8 * k)) & 255); }
 
-TEST(NewBitmap32, WhiteBottomUpDib) {
+TEST(NewBitmap32, White32BitDib) {
   Dib b(5, 3);
   ASSERT_NE(b.h, nullptr);
+  EXPECT_EQ(b.bmp->PixelFormat(), pf32bit);
+  EXPECT_EQ(b.bmp->Width(), 5);
+  EXPECT_EQ(b.bmp->Height(), 3);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObject(b.h, sizeof ds, &ds), int(sizeof ds));  // a DIB section
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
   const PixelView v = b.View();
   ASSERT_TRUE(v.Valid());
   EXPECT_EQ(v.Width, 5);
   EXPECT_EQ(v.Height, 3);
-  EXPECT_LT(v.RowStep, 0);  // row 0 at the highest address
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(v.At(x, y), 0x00FFFFFFu);
-  // Row 0 is the top row as GDI sees it.
+  // Row 0 is the top row as GDI sees it, and the bitmap's own view is the same.
   v.Set(0, 0, 0x000000FF);
-  MemDC m(b.h);
-  EXPECT_EQ(GetPixel(m.dc, 0, 0), RGB(0, 0, 255));
-  for (auto [w, h] : {std::pair{0, 3}, {3, 0}, {-1, 4}, {100000, 100000}}) EXPECT_EQ(NewBitmap32(w, h), nullptr);
+  EXPECT_EQ(GetPixel(b.bmp->Canvas()->Handle(), 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(PixelViewOf(b.bmp.get()).At(0, 0), 0x000000FFu);
+  for (auto [w, h] : {std::pair{0, 3}, {3, 0}, {-1, 4}}) {
+    auto e = NewBitmap32(w, h);
+    EXPECT_TRUE(e->Empty());
+    EXPECT_EQ(e->PixelFormat(), pf32bit);
+    EXPECT_FALSE(PixelViewOf(e.get()).Valid());
+  }
+  EXPECT_THROW(NewBitmap32(100000, 100000), EOutOfResources);
 }
 
 TEST(NewBitmap32, LikeAndViews) {
   Dib b(7, 4);
-  HBITMAP like = NewBitmapLike(b.h);
+  auto like = NewBitmapLike(b.bmp.get());
   ASSERT_NE(like, nullptr);
-  EXPECT_EQ(PixelViewOf(like).Width, 7);
-  EXPECT_EQ(PixelViewOf(like).Height, 4);
-  DeleteObject(like);
+  EXPECT_EQ(PixelViewOf(like.get()).Width, 7);
+  EXPECT_EQ(PixelViewOf(like.get()).Height, 4);
+  TBitmap grey;
+  grey.SetPixelFormat(pf8bit);
+  grey.SetSize(3, 2);
+  auto like8 = NewBitmapLike(&grey);
+  EXPECT_EQ(like8->PixelFormat(), pf8bit);
+  EXPECT_EQ(like8->Width(), 3);
+  EXPECT_FALSE(PixelViewOf(like8.get()).Valid());  // only 32-bit bitmaps have a pixel view
   HDC screen = GetDC(nullptr);
   HBITMAP ddb = CreateCompatibleBitmap(screen, 4, 4);
   ReleaseDC(nullptr, screen);
   EXPECT_FALSE(PixelViewOf(ddb).Valid());  // not a DIB section
   DeleteObject(ddb);
-  EXPECT_FALSE(PixelViewOf(nullptr).Valid());
+  EXPECT_FALSE(PixelViewOf(HBITMAP(nullptr)).Valid());
+  EXPECT_FALSE(PixelViewOf(static_cast<TBitmap*>(nullptr)).Valid());
   EXPECT_EQ(NewBitmapLike(nullptr), nullptr);
 }
 
@@ -120,10 +136,10 @@ TEST(GradientFillBinding, CornerGradient) {
   ParseGradientData("255;0;0;2;0;65280;0;0;0;0;16711680;0;0;0;0", stops);  // red, green (centre), blue
   Dib b(40, 40);
   UnbindGradientFill();
-  PaintGradient(b.h, RECT{0, 0, 40, 40}, stops);
+  PaintGradient(b.bmp.get(), RECT{0, 0, 40, 40}, stops);
   EXPECT_EQ(b.View().At(0, 0), 0x00FFFFFFu);  // unbound: untouched
   ASSERT_TRUE(BindGradientFill());
-  PaintGradient(b.h, RECT{0, 0, 40, 40}, stops);
+  PaintGradient(b.bmp.get(), RECT{0, 0, 40, 40}, stops);
   const PixelView v = b.View();
   const uint32_t tl = v.At(0, 0), c = v.At(20, 20), tr = v.At(39, 0), bl = v.At(0, 39);
   EXPECT_GT(Channel(tl, 2), 200);  // red at the top-left
@@ -134,7 +150,7 @@ TEST(GradientFillBinding, CornerGradient) {
   EXPECT_LT(Channel(bl, 2), 60);
   // An area outside the bitmap paints nothing.
   Dib e(8, 8);
-  PaintGradient(e.h, RECT{20, 20, 30, 30}, stops);
+  PaintGradient(e.bmp.get(), RECT{20, 20, 30, 30}, stops);
   EXPECT_EQ(e.View().At(7, 7), 0x00FFFFFFu);
   UnbindGradientFill();
 }
@@ -146,15 +162,15 @@ TEST(TintRoundRect, ScrollBarCaseMixesEveryPixel) {
     for (int x = 0; x < 9; ++x) v.Set(x, y, 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 30));
   // R one pixel larger than the bitmap, Percent 60, Steps 0, Radius 0: 153/256 image and
   // 103/256 colour.
-  TintRoundRect(b.h, RECT{0, 0, 10, 7}, 60, 0x00FFFFFF, 0, 0);
+  TintRoundRect(b.bmp.get(), RECT{0, 0, 10, 7}, 60, 0x00FFFFFF, 0, 0);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 9; ++x) {
       const uint32_t p = v.At(x, y);
       EXPECT_EQ(Channel(p, 2), (x * 20 * 153 + 255 * 103) >> 8) << x << "," << y;
       EXPECT_EQ(Channel(p, 0), (y * 30 * 153 + 255 * 103) >> 8) << x << "," << y;
     }
-  TintRoundRect(b.h, RECT{3, 3, 3, 9}, 60, 0, 2, 2);  // empty: nothing, no failure
-  TintRoundRect(b.h, RECT{0, 0, 9, 6}, 500, 0, -4, -4);
+  TintRoundRect(b.bmp.get(), RECT{3, 3, 3, 9}, 60, 0, 2, 2);  // empty: nothing, no failure
+  TintRoundRect(b.bmp.get(), RECT{0, 0, 9, 6}, 500, 0, -4, -4);
 }
 
 }  // namespace
@@ -164,7 +180,8 @@ namespace qv {
 namespace {
 
 TEST(ResampleDib, SizesFormatsAndErrors) {
-  HBITMAP src = NewBitmap32(6, 4);
+  auto srcBmp = NewBitmap32(6, 4);
+  HBITMAP src = srcBmp->Handle();
   const PixelView v = PixelViewOf(src);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) v.Set(x, y, 0x80204060);
@@ -177,10 +194,8 @@ TEST(ResampleDib, SizesFormatsAndErrors) {
   DeleteObject(out);
   EXPECT_EQ(ResampleBitmap(src, 5, 0, rfTriangle), nullptr);
   EXPECT_EQ(ResampleBitmap(src, 5, 5, 7), nullptr);
-  DeleteObject(src);
-  HBITMAP thin = NewBitmap32(8, 1);
-  EXPECT_THROW(ResampleBitmap(thin, 4, 4, rfTriangle), Exception);
-  DeleteObject(thin);
+  auto thin = NewBitmap32(8, 1);
+  EXPECT_THROW(ResampleBitmap(thin->Handle(), 4, 4, rfTriangle), Exception);
 }
 
 }  // namespace
@@ -194,7 +209,7 @@ TEST(TintRoundRect, SoftEdgeTowardTheInside) {
   const PixelView v = b.View();
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 24; ++x) v.Set(x, y, 0xFF646464u);  // grey 100
-  TintRoundRect(b.h, RECT{0, 0, 24, 20}, 60, 0x000000, 3, 6);
+  TintRoundRect(b.bmp.get(), RECT{0, 0, 24, 20}, 60, 0x000000, 3, 6);
   // Inner shape: mask 153 (60 * 255 div 100): 100 * 153 shr 8 = 59.
   EXPECT_EQ(Channel(v.At(12, 10), 1), 100 * 153 >> 8);
   // Outside the outer rounded corner the mask stays white: 100 * 255 shr 8 = 99.

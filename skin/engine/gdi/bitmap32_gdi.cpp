@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/pixel_math.h"
+#include "gdi/alpha_message.h"
 
 namespace qv {
 
@@ -58,27 +59,96 @@ class SolidBrushScope {
 
 }  // namespace
 
-HBITMAP NewBitmap32(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = height;  // bottom-up
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bmp) return nullptr;
-  const PixelView v = PixelViewOf(bmp);
-  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, kNewPixel);
+std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->SetSize(std::max(0, width), std::max(0, height));
   return bmp;
 }
 
-HBITMAP NewBitmapLike(HBITMAP bmp) {
-  BITMAP b = {};
-  if (!bmp || GetObject(bmp, sizeof b, &b) == 0) return nullptr;
-  return NewBitmap32(b.bmWidth, std::abs(b.bmHeight));
+std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp) {
+  if (!bmp) return nullptr;
+  auto like = std::make_unique<TBitmap>();
+  like->SetPixelFormat(bmp->PixelFormat());
+  like->SetSize(bmp->Width(), bmp->Height());
+  return like;
+}
+
+PixelView PixelViewOf(TBitmap* bmp) {
+  if (!bmp || bmp->PixelFormat() != pf32bit || bmp->Empty() || !bmp->Handle()) return {};
+  // The class library knows its rows; a bitmap adopted through SetHandle without row
+  // access falls back to what the DIB section says.
+  try {
+    auto* first = static_cast<uint8_t*>(bmp->ScanLine(0));
+    const ptrdiff_t step = bmp->Height() > 1 ? static_cast<uint8_t*>(bmp->ScanLine(1)) - first : bmp->RowStep();
+    return {first, step, bmp->Width(), bmp->Height()};
+  } catch (const Exception&) {
+    return PixelViewOf(bmp->Handle());
+  }
+}
+
+BgPixels BgPixelsOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor) {
+  BgPixels bg;
+  bg.Bmp = PixelViewOf(bmp);
+  bg.X = x;
+  bg.Y = y;
+  bg.Ready = ready && bg.Bmp.Valid();  // a ready answer without pixels counts as not ready
+  bg.FillColor = fillColor;
+  return bg;
+}
+
+namespace {
+PixRect ToPix(const RECT& r) { return {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)}; }
+}  // namespace
+
+void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+                  bool fillHoles, TColor blendColor, int32_t transparency, bool reflected) {
+  if (!src || !dst) return;
+  src->SetPixelFormat(pf32bit);
+  const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
+  if (!d.Valid() || !s.Valid()) return;
+  DrawBitmap32(ToPix(dstRect), ToPix(srcRect), d, s, bg, fillHoles, uint32_t(blendColor), transparency, reflected);
+}
+
+void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+                     bool fillHoles) {
+  const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
+  if (!d.Valid() || !s.Valid()) return;
+  DrawAlphaBitmap(ToPix(dstRect), ToPix(srcRect), d, s, bg, fillHoles);
+}
+
+void CopyBitmapKeyed(TBitmap* dst, TBitmap* src, int32_t x, int32_t y, TColor key) {
+  if (!dst || !src || src->Empty()) return;
+  const PixelView d = PixelViewOf(dst);
+  if (!d.Valid()) return;
+  if (src->PixelFormat() == pf32bit) {
+    CopyBitmapKeyed(d, PixelViewOf(src), x, y, uint32_t(key), false);
+    return;
+  }
+  src->SetPixelFormat(pf24bit);
+  // The 24-bit pixels read through a 32-bit copy; only their low 24 bits are compared.
+  std::unique_ptr<TBitmap> wide = NewBitmap32(src->Width(), src->Height());
+  BitBlt(wide->Canvas()->Handle(), 0, 0, src->Width(), src->Height(), src->Canvas()->Handle(), 0, 0, SRCCOPY);
+  CopyBitmapKeyed(d, PixelViewOf(wide.get()), x, y, uint32_t(key), true);
+}
+
+void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const BgPixels& bg, POINT offset) {
+  const PixelView v = PixelViewOf(bmp);
+  if (!v.Valid()) return;
+  uint32_t controlColor = kHoleColor;
+  if ((kind & dkBlended) && !bg.Ready && (bg.FillColor & 0x00FFFFFF) == kHoleColor)
+    controlColor = GetControlColor(control);
+  PaintDisabledLook(v, kind, bg, PixPoint{int32_t(offset.x), int32_t(offset.y)}, controlColor);
+}
+
+void ExcludeGraphicControls(HDC dc, TWinControl* parent, void*, int32_t offsetX, int32_t offsetY) {
+  if (!dc || !parent) return;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!dynamic_cast<TGraphicControl*>(c) || !c->Visible()) continue;
+    const RECT r = c->BoundsRect();
+    ExcludeClipRect(dc, r.left + offsetX, r.top + offsetY, r.right + offsetX, r.bottom + offsetY);
+  }
 }
 
 PixelView PixelViewOf(HBITMAP bmp) {
@@ -200,7 +270,7 @@ bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
   return bound::GradientFill(dc, v, 5, tri, 4, GRADIENT_FILL_TRIANGLE) != FALSE;
 }
 
-void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t offset) {
+void PaintGradient(TBitmap* bmp, const RECT& r, const TsGradArray& stops, int32_t offset) {
   const PixelView v = PixelViewOf(bmp);
   if (!v.Valid() || stops.empty()) return;
   if (stops[0].Mode != 2) {
@@ -211,54 +281,45 @@ void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t
   RECT c = {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, v.Width),
             std::min<LONG>(r.bottom, v.Height)};
   if (r.right <= r.left || r.bottom <= r.top || c.right <= c.left || c.bottom <= c.top) return;
-  SelectedBitmap sel(bmp);
-  PaintGradientCorners(sel.dc(), c, stops);
+  PaintGradientCorners(bmp->Canvas()->Handle(), c, stops);
   GdiFlush();
 }
 
-void TintRoundRect(HBITMAP bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {
+void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {
   const int64_t w64 = int64_t(r.right) - r.left, h64 = int64_t(r.bottom) - r.top;
-  if (!bmp || w64 <= 0 || h64 <= 0 || w64 > INT32_MAX || h64 > INT32_MAX) return;
+  if (!bmp || bmp->Empty() || w64 <= 0 || h64 <= 0 || w64 > INT32_MAX || h64 > INT32_MAX) return;
   const int32_t w = int32_t(w64), h = int32_t(h64);
-  HBITMAP image = NewBitmap32(w, h), mask = NewBitmap32(w, h);
-  if (image && mask) {
-    steps = std::max(0, std::min({w / 2, h / 2, steps}));
-    radius = std::max(0, std::min({w / 2, h / 2, radius}));
-    const int32_t p = std::clamp(percent, 0, 100) * 255 / 100;
-    {
-      SelectedBitmap src(bmp), dst(image);
-      BitBlt(dst.dc(), 0, 0, w, h, src.dc(), r.left, r.top, SRCCOPY);
-    }
-    {
-      SelectedBitmap m(mask);
-      const HDC dc = m.dc();
-      const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-      const double k = (255.0 - p) / (steps + 1);
-      uint32_t grey = 0xFFFFFF;
-      for (int32_t i = 0; i <= steps; ++i) {
-        const HBRUSH brush = CreateSolidBrush(grey);
-        const HGDIOBJ old = SelectObject(dc, brush);
-        RoundRect(dc, i, i, w - i, h - i, radius, radius);
-        SelectObject(dc, old);
-        DeleteObject(brush);
-        const uint32_t level = std::min<uint32_t>(uint32_t(RoundEven((steps - i) * k) + p), 255);
-        grey = level | (level << 8) | (level << 16);
-      }
+  std::unique_ptr<TBitmap> image = NewBitmap32(w, h), mask = NewBitmap32(w, h);
+  steps = std::max(0, std::min({w / 2, h / 2, steps}));
+  radius = std::max(0, std::min({w / 2, h / 2, radius}));
+  const int32_t p = std::clamp(percent, 0, 100) * 255 / 100;
+  BitBlt(image->Canvas()->Handle(), 0, 0, w, h, bmp->Canvas()->Handle(), r.left, r.top, SRCCOPY);
+  {
+    const HDC dc = mask->Canvas()->Handle();
+    const int saved = SaveDC(dc);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    const double k = (255.0 - p) / (steps + 1);
+    uint32_t grey = 0xFFFFFF;
+    for (int32_t i = 0; i <= steps; ++i) {
       const HBRUSH brush = CreateSolidBrush(grey);
       const HGDIOBJ old = SelectObject(dc, brush);
-      RoundRect(dc, steps, steps, w - steps, h - steps, steps, steps);
+      RoundRect(dc, i, i, w - i, h - i, radius, radius);
       SelectObject(dc, old);
       DeleteObject(brush);
-      SelectObject(dc, oldPen);
-      GdiFlush();
+      const uint32_t level = std::min<uint32_t>(uint32_t(RoundEven((steps - i) * k) + p), 255);
+      grey = level | (level << 8) | (level << 16);
     }
-    TintByMask(PixelViewOf(image), PixelViewOf(mask), ResolveColor(color));
-    SelectedBitmap src(image), dst(bmp);
-    BitBlt(dst.dc(), r.left, r.top, w, h, src.dc(), 0, 0, SRCCOPY);
+    const HBRUSH brush = CreateSolidBrush(grey);
+    const HGDIOBJ old = SelectObject(dc, brush);
+    RoundRect(dc, steps, steps, w - steps, h - steps, steps, steps);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    RestoreDC(dc, saved);
     GdiFlush();
   }
-  if (image) DeleteObject(image);
-  if (mask) DeleteObject(mask);
+  TintByMask(PixelViewOf(image.get()), PixelViewOf(mask.get()), ResolveColor(color));
+  BitBlt(bmp->Canvas()->Handle(), r.left, r.top, w, h, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+  GdiFlush();
 }
 
 }  // namespace qv

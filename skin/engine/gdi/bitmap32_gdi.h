@@ -1,27 +1,55 @@
-// The GDI side of the 32-bit picture routines: DIB sections as pixel views, solid fills and
-// border copies on device contexts, the rounded tint, and gradients that need the system's
-// GradientFill (bound by name from msimg32.dll).
+// The GDI side of the 32-bit picture routines: the class library's 32-bit bitmaps (and DIB
+// sections) as pixel views, the picture painters on bitmaps, solid fills and border copies on
+// device contexts, clip exclusion, the rounded tint, and gradients that need the system's
+// GradientFill (bound by name from msimg32.dll; InitSkinEngine binds it).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/bitmap32.h"
 #include "core/gradient.h"
 #include "core/pixel_view.h"
 #include "core/resample.h"
+#include "gui/controls.h"
+#include "gui/graphics.h"
 #include "rtl/exceptions.h"
 
 namespace qv {
 
-// A new 32-bit device-independent bitmap (bottom-up, as the class library makes them), every
-// pixel white ($00FFFFFF). Null for a size under 1 x 1 or beyond 2 GB of pixels. The caller
-// owns it (DeleteObject).
-HBITMAP NewBitmap32(int32_t width, int32_t height);
-// A new 32-bit bitmap of Bmp's size (nothing copied); null when Bmp is no bitmap.
-HBITMAP NewBitmapLike(HBITMAP bmp);
-// The pixels of a 32-bit DIB section (after GdiFlush); an empty view for anything else.
+// A new 32-bit device-independent bitmap of Width x Height, every pixel white ($00FFFFFF).
+// Sizes under 1 give an empty bitmap; sizes the class library refuses raise EOutOfResources.
+std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height);
+// A new bitmap with Bmp's width, height and pixel format (nothing copied); null for nil.
+std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp);
+// The pixels of a 32-bit DIB section (after GdiFlush); an empty view for anything else. Rows
+// are ordered by the sign of the height GDI reports, which is not reliable for top-down
+// sections: for the class library's bitmaps use the TBitmap overload.
 PixelView PixelViewOf(HBITMAP bmp);
+// The pixels of a 32-bit bitmap; an empty view for nil, empty or other formats.
+PixelView PixelViewOf(TBitmap* bmp);
+// What lies behind a control, as the pixel routines take it: Bmp's pixels (32-bit only),
+// the offset of the parent's origin in it, whether it is ready, and the fill colour.
+BgPixels BgPixelsOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor);
+
+// The general painter of 32-bit pictures on bitmaps. Src is first made 32-bit (the bitmap
+// itself changes); a Dst that is not 32-bit is left alone. Nothing for nil bitmaps.
+void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+                  bool fillHoles, TColor blendColor, int32_t transparency, bool reflected);
+// Per-pixel alpha copy of a 32-bit Src (nothing for nil or another format).
+void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+                     bool fillHoles);
+// Src copied to (X, Y) of the 32-bit Dst with alpha 255, except the pixels equal to Key. A
+// 32-bit source is compared on all 32 bits as it is; any other source is first made 24-bit
+// (the bitmap itself changes) and compared on 24 bits.
+void CopyBitmapKeyed(TBitmap* dst, TBitmap* src, int32_t x, int32_t y, TColor key);
+// The disabled look (dkGrayed, dkBlended bits) on a 32-bit bitmap; without a ready background
+// and fill colour the blend colour is GetControlColor(Control).
+void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const BgPixels& bg, POINT offset);
+// Takes the bounds of every visible graphic (windowless) child of Parent, shifted by the
+// offset, out of the DC's clip region.
+void ExcludeGraphicControls(HDC dc, TWinControl* parent, void* unused, int32_t offsetX, int32_t offsetY);
 
 // A platform colour value with system colours ($800000xx) resolved through GetSysColor.
 uint32_t ResolveColor(uint32_t color);
@@ -44,9 +72,9 @@ extern GradientFillProc GradientFill;
 bool BindGradientFill();
 void UnbindGradientFill();
 
-// Gradients on a 32-bit DIB section: vertical and horizontal through the pixel painters, the
+// Gradients on a 32-bit bitmap: vertical and horizontal through the pixel painters, the
 // corner mode (2) through GradientFill (nothing when it is not bound).
-void PaintGradient(HBITMAP bmp, const RECT& r, const TsGradArray& stops, int32_t offset = 0);
+void PaintGradient(TBitmap* bmp, const RECT& r, const TsGradArray& stops, int32_t offset = 0);
 // Four triangles between the corners and the centre of R, coloured by the first five stops.
 bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops);
 
@@ -60,6 +88,6 @@ HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filte
 
 // Tints R of Bmp toward Color through a rounded mask with a soft edge of Steps grey levels;
 // the inner shape keeps Percent * 255 div 100 / 256 of the image.
-void TintRoundRect(HBITMAP bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius);
+void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius);
 
 }  // namespace qv

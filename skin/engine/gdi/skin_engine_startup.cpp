@@ -1,0 +1,23 @@
+#include "gdi/skin_engine_startup.h"
+
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/png_graphic.h"
+#include "gdi/skin_utils_win.h"
+
+namespace qv {
+
+void InitSkinEngine() {
+  InitAlphaMessage();
+  InitSkinUtils();
+  BindGradientFill();  // without msimg32 the corner gradients are simply not painted
+  RegisterPNGGraphic();
+}
+
+void DoneSkinEngine() {
+  UnregisterPNGGraphic();
+  UnbindGradientFill();
+  DoneSkinUtils();
+}
+
+}  // namespace qv

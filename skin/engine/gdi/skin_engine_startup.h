@@ -1,0 +1,12 @@
+// Start-up and shut-down of the skin engine's process-wide parts: the command message id,
+// the skin utilities' system settings, GradientFill bound by name and the PNG picture
+// format. The programs call InitSkinEngine once from their entry before any form is made,
+// and DoneSkinEngine once before they end.
+#pragma once
+
+namespace qv {
+
+void InitSkinEngine();
+void DoneSkinEngine();
+
+}  // namespace qv

@@ -1,0 +1,141 @@
+#include "gdi/skin_image_decoder.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/jpeg_reader.h"
+#include "core/png_reader.h"
+#include "core/skin_utils.h"
+#include "gdi/png_graphic.h"
+#include "rtl/consts.h"
+#include "rtl/streams.h"
+
+namespace qv {
+
+namespace {
+
+enum class ImageKind { Unknown, Png, Jpeg, Bmp };
+
+ImageKind KindOf(const std::string& name, std::span<const uint8_t> b) {
+  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return ImageKind::Png;
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return ImageKind::Jpeg;
+  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return ImageKind::Bmp;
+  const std::string u = UpperCase(name);
+  if (ContainsText(u, ".PNG")) return ImageKind::Png;
+  if (ContainsText(u, ".JPG") || ContainsText(u, ".JPEG")) return ImageKind::Jpeg;
+  if (ContainsText(u, ".BMP")) return ImageKind::Bmp;
+  return ImageKind::Unknown;
+}
+
+bool WithinCap(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kSkinImagePixelCap; }
+
+TacSkinImagePtr FromDecoded(quorvel::skin::DecodedImage&& d) {
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = d.width;
+  img->Height = d.height;
+  img->Pixels = std::move(d.pixels);
+  return img;
+}
+
+TacDecodedImage DecodePng(std::span<const uint8_t> b) {
+  try {
+    // The size stated in IHDR first: a picture beyond the cap counts as missing.
+    if (b.size() >= 24 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+      const auto be32 = [&](size_t at) {
+        return int64_t(b[at]) << 24 | int64_t(b[at + 1]) << 16 | int64_t(b[at + 2]) << 8 | int64_t(b[at + 3]);
+      };
+      if (!WithinCap(be32(16), be32(20))) return {};
+    }
+    quorvel::skin::PngImageProperties props;
+    if (!quorvel::skin::ProbePngHeader(b.data(), b.size(), &props))
+      throw EInvalidGraphic("Cannot load image. Invalid or unexpected PNG image format.");
+    if (!WithinCap(props.width, props.height)) return {};
+    quorvel::skin::PngPicture pic = quorvel::skin::DecodePng(b.data(), b.size());
+    const bool has32 = pic.pixelFormat == quorvel::skin::PixelFormat::pf32bit;
+    return {FromDecoded(quorvel::skin::PngPictureToBgra32(std::move(pic))), has32};
+  } catch (const quorvel::skin::GraphicError& e) {
+    RaiseGraphicError(e);
+  } catch (const quorvel::skin::EColorConversionError& e) {
+    throw EColorConversionError(e.what());
+  }
+}
+
+// The frame size of a JPEG by its markers; false when no frame header comes first.
+bool JpegFrameSize(std::span<const uint8_t> b, int64_t& w, int64_t& h) {
+  size_t pos = 2;
+  while (pos + 4 <= b.size() && b[pos] == 0xFF) {
+    const uint8_t m = b[pos + 1];
+    const size_t len = size_t(b[pos + 2]) << 8 | b[pos + 3];
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      if (pos + 9 > b.size()) return false;
+      h = int64_t(b[pos + 5]) << 8 | b[pos + 6];
+      w = int64_t(b[pos + 7]) << 8 | b[pos + 8];
+      return true;
+    }
+    if (m == 0xDA || len < 2) return false;
+    pos += 2 + len;
+  }
+  return false;
+}
+
+TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
+  int64_t w = 0, h = 0;
+  if (JpegFrameSize(b, w, h) && w > 0 && h > 0 && !WithinCap(w, h)) return {};
+  try {
+    const quorvel::skin::JpegSize size = quorvel::skin::ReadJpegSize(b.data(), b.size());
+    if (!WithinCap(size.width, size.height)) return {};
+    return {FromDecoded(quorvel::skin::DecodeJpeg(b.data(), b.size())), false};
+  } catch (const quorvel::skin::GraphicError& e) {
+    RaiseGraphicError(e);
+  }
+}
+
+uint32_t Le32(std::span<const uint8_t> b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TacDecodedImage DecodeBmp(std::span<const uint8_t> b) {
+  // The size from the info header first, so that nothing oversized is allocated.
+  if (b.size() < 26) throw EInvalidGraphic(SInvalidBitmap);
+  const uint32_t hdr = Le32(b, 14);
+  int64_t w = 0, h = 0;
+  if (hdr == 12) {
+    w = b[18] | b[19] << 8;
+    h = b[20] | b[21] << 8;
+  } else {
+    w = int32_t(Le32(b, 18));
+    h = int32_t(Le32(b, 22));
+    if (h < 0) h = -h;
+  }
+  if (!WithinCap(w, h)) return {};
+  TMemoryStream ms;
+  ms.WriteBuffer(b.data(), int64_t(b.size()));
+  ms.SetPosition(0);
+  TBitmap bmp;
+  bmp.LoadFromStream(ms);
+  const bool has32 = bmp.PixelFormat() == pf32bit;
+  bmp.SetPixelFormat(pf32bit);
+  if (bmp.Empty()) return {};
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = bmp.Width();
+  img->Height = bmp.Height();
+  img->Pixels.resize(size_t(img->Width) * size_t(img->Height));
+  for (int32_t y = 0; y < img->Height; ++y) std::memcpy(&img->At(0, y), bmp.ScanLine(y), size_t(img->Width) * 4);
+  return {img, has32};
+}
+
+}  // namespace
+
+TacDecodedImage DecodeSkinImage(const std::string& name, std::span<const uint8_t> bytes) {
+  switch (KindOf(name, bytes)) {
+    case ImageKind::Png: return DecodePng(bytes);
+    case ImageKind::Jpeg: return DecodeJpeg(bytes);
+    case ImageKind::Bmp: return DecodeBmp(bytes);
+    default: return {};
+  }
+}
+
+TacImageDecoder SkinImageDecoder() { return &DecodeSkinImage; }
+
+}  // namespace qv
