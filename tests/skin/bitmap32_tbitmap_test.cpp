@@ -80,7 +80,7 @@ TEST(CopyBitmapKeyedOnBitmaps, SwitchesOnTheSourceFormat) {
 
 TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   auto bmp = Filled(3, 3, 0xFF0A0B0D);
-  PaintDisabledLook(bmp.get(), dkGrayed, nullptr, BgPixels{}, POINT{0, 0});
+  PaintDisabledLook(bmp.get(), SetOf(dkGrayed), nullptr, BgPixels{}, POINT{0, 0});
   EXPECT_EQ(PixelViewOf(bmp.get()).At(1, 1) & 0xFFFFFF, 0x0B0B0Bu);
 
   // Without a background or fill colour: half way toward the control's own colour.
@@ -89,7 +89,7 @@ TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   auto b2 = Filled(3, 3, 0xFF0000FF);
   BgPixels none;
   none.FillColor = 0xFF00FF;
-  PaintDisabledLook(b2.get(), dkBlended, &panel, none, POINT{0, 0});
+  PaintDisabledLook(b2.get(), SetOf(dkBlended), &panel, none, POINT{0, 0});
   const uint32_t p = PixelViewOf(b2.get()).At(2, 2);
   EXPECT_EQ(Ch(p, 2), 128);  // red: Round(0.5 * 0 + 0.5 * 255) = 128
   EXPECT_EQ(Ch(p, 0), 128);  // blue: Round(0.5 * 255) = 128
@@ -98,12 +98,12 @@ TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   auto b3 = Filled(3, 3, 0xFF000000);
   BgPixels white;
   white.FillColor = 0xFFFFFF;
-  PaintDisabledLook(b3.get(), dkBlended, &panel, white, POINT{0, 0});
+  PaintDisabledLook(b3.get(), SetOf(dkBlended), &panel, white, POINT{0, 0});
   EXPECT_EQ(PixelViewOf(b3.get()).At(0, 0) & 0xFFFFFF, 0x808080u);
   // A ready background: 0.6 background, 0.4 image.
   auto bg = Filled(6, 6, 0xFF646464);
   auto b4 = Filled(3, 3, 0xFF000000);
-  PaintDisabledLook(b4.get(), dkBlended, &panel, BgPixelsOf(bg.get(), 1, 1, true, 0xFF00FF), POINT{1, 1});
+  PaintDisabledLook(b4.get(), SetOf(dkBlended), &panel, BgPixelsOf(bg.get(), 1, 1, true, 0xFF00FF), POINT{1, 1});
   EXPECT_EQ(PixelViewOf(b4.get()).At(1, 1) & 0xFF, 60u);
   // A "ready" answer without a bitmap counts as not ready.
   EXPECT_FALSE(BgPixelsOf(nullptr, 0, 0, true, 0).Ready);

@@ -198,21 +198,21 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
     Pic p(2, 2, Px(0, 0, 0, 0));
     BgPixels bg;
     bg.FillColor = 0xFFFFFF;
-    PaintDisabledLook(p.View(), dkBlended, bg, {}, 0);
+    PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, 0);
     EXPECT_EQ(p(1, 1), Px(0, 128, 128, 128));  // Round(127.5)
   }
   {
     Pic p(2, 2, Px(0, 30, 60, 90));
     BgPixels bg;
     bg.FillColor = kHoleColor;  // unknown: the control's colour
-    PaintDisabledLook(p.View(), dkGrayed | dkBlended, bg, {}, 0x000000);
+    PaintDisabledLook(p.View(), SetOf(dkGrayed) | SetOf(dkBlended), bg, {}, 0x000000);
     EXPECT_EQ(p(0, 0), Px(0, 30, 30, 30));  // grey 60, then half toward black
   }
   {
     Pic p(2, 2, Px(0, 100, 100, 100)), back(6, 6, Px(0, 200, 200, 200));
     back.Ref(3, 3) = kHoleColor;  // a hole in the background keeps the control pixel
     BgPixels bg{back.View(), 1, 1, true, 0};
-    PaintDisabledLook(p.View(), dkBlended, bg, {1, 1}, 0);
+    PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {1, 1}, 0);
     EXPECT_EQ(p(0, 0), Px(0, 160, 160, 160));  // 0.6 * 200 + 0.4 * 100
     EXPECT_EQ(p(1, 1), Px(0, 100, 100, 100));
   }
@@ -220,7 +220,7 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
     // A "ready" background without a picture falls back to the fill colour.
     Pic p(2, 2, Px(0, 0, 0, 0));
     BgPixels bg{PixelView{}, 0, 0, true, 0xFFFFFF};
-    PaintDisabledLook(p.View(), dkBlended, bg, {}, 0);
+    PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, 0);
     EXPECT_EQ(p(0, 0), Px(0, 128, 128, 128));
   }
 }
@@ -628,7 +628,7 @@ TEST(ExtremeCoordinates, EveryRoutineStaysInside) {
       CopyBitmapKeyed(dv, sv, p.X, p.Y, 0);
       CopyFromSourceWhereKey(dv, sv, r, r, &kv, p);
       CopyFromSourceWhereKey(dv, sv, r, {p.X, p.Y, 0, 0}, nullptr, {});
-      PaintDisabledLook(dv, dkBlended, BgPixels{sv, hi, hi, true, 0}, p, 0);
+      PaintDisabledLook(dv, SetOf(dkBlended), BgPixels{sv, hi, hi, true, 0}, p, 0);
       (void)MaskCornerOrigin(r, hi, hi, lo, lo, 17);
     }
     EXPECT_TRUE(d.GuardsIntact());

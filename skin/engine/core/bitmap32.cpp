@@ -460,8 +460,8 @@ void ApplySaturation(const PixelView& bmp, int32_t amount) {
 void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, PixPoint offset,
                        uint32_t controlColor) {
   if (!bmp.Valid()) return;
-  if (kind & dkGrayed) GrayBitmap(bmp);
-  if (kind & dkBlended) {
+  if (kind & SetOf(dkGrayed)) GrayBitmap(bmp);
+  if (kind & SetOf(dkBlended)) {
     PixRect r{0, 0, bmp.Width, bmp.Height};
     if (bg.Ready && bg.Bmp.Valid()) {
       const int64_t dx = int64_t(bg.X) + offset.X, dy = int64_t(bg.Y) + offset.Y;

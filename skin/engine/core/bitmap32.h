@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "core/pixel_view.h"
+#include "core/skin_types.h"
 
 namespace qv {
 
-inline constexpr uint32_t kClNone = 0x1FFFFFFF;  // "no colour" of the platform
 
 // What lies behind a control: a picture with the offset of the parent's origin in it,
 // ready or not, and a fill colour ($FF00FF = none known).
@@ -80,8 +80,6 @@ void GrayBitmapKeyed(const PixelView& bmp, uint32_t key);
 void ApplyHueOffset(const PixelView& bmp, int32_t offset);
 void ApplySaturation(const PixelView& bmp, int32_t amount);
 
-// TsDisabledKind as bits.
-enum : uint8_t { dkBlended = 1, dkGrayed = 2 };
 // Grey and/or half blend toward the background (or its fill colour, or controlColor when
 // that is $FF00FF).
 void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, PixPoint offset,

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/gradient.h"
+#include "core/skin_types.h"
 #include "core/skin_utils.h"
 
 namespace qv {
 
 using TColor = int32_t;  // $00BBGGRR; negative = system colour
 inline constexpr TColor kSkinTransparent = 0xFF00FF;
-inline constexpr TColor kClNone = 0x1FFFFFFF;
 
 // A system colour (negative value: $80000000 or the COLOR_* index) becomes its RGB value;
 // other values are unchanged. The GDI glue installs the real GetSysColor look-up with
@@ -132,14 +132,10 @@ enum TacAnimType { atFading, atAero };
 enum TacBtnEvent { beMouseEnter, beMouseLeave, beMouseDown, beMouseUp };
 enum TacAnimatEvent { aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp, aeGlobalDef };
 enum TsDisabledGlyphKindItem { dgBlended, dgGrayed };
-enum TsDisabledKindItem { dkBlended, dkGrayed };
 enum TsCaptionLayout { sclLeft, sclTopLeft, sclTopCenter, sclTopRight };
 using TacBtnEvents = uint8_t;
 using TacAnimatEvents = uint8_t;
 using TsDisabledGlyphKind = uint8_t;
-using TsDisabledKind = uint8_t;
-template <typename E>
-constexpr uint8_t SetOf(E e) { return static_cast<uint8_t>(1u << static_cast<unsigned>(e)); }
 using TAOR = std::vector<TacRect>;
 
 // The skin library's captions by resource id ("Root :" has id 0: fixed text).

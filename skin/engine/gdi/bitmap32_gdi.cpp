@@ -136,7 +136,7 @@ void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const BgPi
   const PixelView v = PixelViewOf(bmp);
   if (!v.Valid()) return;
   uint32_t controlColor = kHoleColor;
-  if ((kind & dkBlended) && !bg.Ready && (bg.FillColor & 0x00FFFFFF) == kHoleColor)
+  if ((kind & SetOf(dkBlended)) && !bg.Ready && (bg.FillColor & 0x00FFFFFF) == kHoleColor)
     controlColor = GetControlColor(control);
   PaintDisabledLook(v, kind, bg, PixPoint{int32_t(offset.x), int32_t(offset.y)}, controlColor);
 }
