@@ -21,5 +21,8 @@ echo "== Windows tests under Wine"
 . "$top/tests/support/test-env.sh"
 quorvel_env_start
 trap quorvel_env_stop EXIT
-( cd "$top/build" && ctest --output-on-failure -j"$(nproc)" ) || status=1
+# Now and then a Wine process dies at start before printing anything (seen about once in a
+# few thousand starts here); such a test gets up to two more runs. A test that fails for
+# real fails every run and still fails the whole run.
+( cd "$top/build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3 ) || status=1
 exit $status
