@@ -24,11 +24,17 @@ class EacSkinStreamError : public EacSkinError {
   using EacSkinError::EacSkinError;
 };
 
-// A zlib failure inside a packed skin; keeps zlib's return code.
-class EZDecompressionError : public EacSkinError {
+// A zlib failure; keeps zlib's return code.
+class EZLibError : public EacSkinError {
  public:
-  EZDecompressionError(const std::string& text, int code) : EacSkinError(text), Code(code) {}
+  EZLibError(const std::string& text, int code) : EacSkinError(text), Code(code) {}
   int Code;
+};
+
+// A zlib failure while inflating (a packed skin, a zlib reading stream).
+class EZDecompressionError : public EZLibError {
+ public:
+  using EZLibError::EZLibError;
 };
 
 }  // namespace qv
