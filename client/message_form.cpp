@@ -191,7 +191,7 @@ void TForm1::Dispatch(TMessage& m) {
       WMSysCommand(m);
       return;
     case WM_QUERYENDSESSION:
-      WMQueryEndSession(m);
+      WMQUERYENDSESSION(m);
       return;
   }
   TForm::Dispatch(m);
@@ -224,7 +224,7 @@ void TForm1::WMSysCommand(TMessage& m) {
   TForm::Dispatch(m);
 }
 
-void TForm1::WMQueryEndSession(TMessage& m) {
+void TForm1::WMQUERYENDSESSION(TMessage& m) {
   // Default handling first (it asks FormCloseQuery), then log-off is never blocked.
   TForm::Dispatch(m);
   m.Result = 1;

@@ -76,7 +76,7 @@ class TForm1 : public TForm {
  private:
   void WMTrayIcon(TMessage& Message);
   void WMSysCommand(TMessage& Message);
-  void WMQueryEndSession(TMessage& Message);
+  void WMQUERYENDSESSION(TMessage& Message);
   // The timer interval from a TIME text in seconds; a text that is no integer raises.
   void SetPollInterval(const std::string& Seconds);
   void AddTrayIcon();
