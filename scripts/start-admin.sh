@@ -9,10 +9,16 @@ exe=QuorvelAdmin.exe
 [ "${1:-}" = "client" ] && exe=QuorvelClient.exe
 export WINEDEBUG=-all
 if [ -z "${DISPLAY:-}" ]; then
-  for d in $(seq 60 90); do [ -e /tmp/.X11-unix/X$d ] || break; done
-  echo "No DISPLAY: starting a private Xvfb display :$d (look at it with: DISPLAY=:$d import -window root shot.png)"
-  Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  export DISPLAY=":$d"
-  sleep 1
+  # No display: a private Xvfb display, with a Wine prefix of its own under build/ set up as
+  # for the tests (Wine draws the window frames itself, as there is no window manager).
+  # shellcheck source=/dev/null
+  . "$top/tests/support/test-env.sh"
+  export QUORVEL_WINEPREFIX="$top/build/wine-display"
+  quorvel_env_start >/dev/null
+  echo "No DISPLAY: ${exe%.exe} runs on the private Xvfb display $DISPLAY" \
+       "(look at it with: DISPLAY=$DISPLAY import -window root shot.png; Ctrl+C ends it)"
+  trap quorvel_env_stop EXIT
+  wine "$top/build/bin/$exe"
+else
+  exec wine "$top/build/bin/$exe"
 fi
-exec wine "$top/build/bin/$exe"
