@@ -1052,17 +1052,8 @@ TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::Dispatch(TMessage& m) {
   if (m.Msg == WM_PAINT && m.WParam) {
-    canvas_->Lock();
-    canvas_->SetHandle(reinterpret_cast<HDC>(m.WParam));
-    try {
-      Paint();
-    } catch (...) {
-      canvas_->SetHandle(nullptr);
-      canvas_->Unlock();
-      throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    TCanvasDCLease lease(canvas_.get(), reinterpret_cast<HDC>(m.WParam));
+    Paint();
     return;
   }
   TControl::Dispatch(m);
@@ -1074,17 +1065,8 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(HDC DC) {
-  canvas_->Lock();
-  canvas_->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
+  TCanvasDCLease lease(canvas_.get(), DC);
+  Paint();
 }
 
 void RegisterControlClasses() {

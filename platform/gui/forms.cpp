@@ -271,17 +271,8 @@ void TCustomForm::CreateWnd() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  canvas_->Lock();
-  canvas_->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
+  TCanvasDCLease lease(canvas_.get(), DC);
+  Paint();
 }
 
 void TCustomForm::UpdateShowing() { TWinControl::UpdateShowing(); }

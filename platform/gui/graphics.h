@@ -206,6 +206,25 @@ class TCanvas : public TPersistent {
   HGDIOBJ oldFont_ = nullptr, oldBrush_ = nullptr, oldPen_ = nullptr;
 };
 
+// Lends a device context to a canvas for the length of one paint; the canvas gives it back
+// on every way out, also when the paint raises.
+class TCanvasDCLease {
+ public:
+  TCanvasDCLease(TCanvas* Canvas, HDC DC) : canvas_(Canvas) {
+    canvas_->Lock();
+    canvas_->SetHandle(DC);
+  }
+  ~TCanvasDCLease() {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+  }
+  TCanvasDCLease(const TCanvasDCLease&) = delete;
+  TCanvasDCLease& operator=(const TCanvasDCLease&) = delete;
+
+ private:
+  TCanvas* canvas_;
+};
+
 class TGraphic : public TPersistent {
   QV_CLASS(TGraphic)
  public:

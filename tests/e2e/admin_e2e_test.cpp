@@ -17,11 +17,6 @@ std::string Today() {
   return buf;
 }
 
-std::string IniValue(const std::string& file, const char* key) {
-  char buf[2048] = {0};
-  GetPrivateProfileStringA("SET", key, "<missing>", buf, sizeof buf, file.c_str());
-  return buf;
-}
 
 struct AdminWindows {
   HWND form, memo, send, all, machines, users, selection;
@@ -65,14 +60,14 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadFile(log).find("Nachricht: zweite Zeile") != std::string::npos; }))
       << "the send did not complete";
   EXPECT_EQ(e2e::ReadFile(txt), "Hallo\r\nzweite Zeile");
-  EXPECT_EQ(IniValue(ini, "TIME"), "30");
-  EXPECT_EQ(IniValue(ini, "RECEIVE_ALL"), "0");
-  EXPECT_EQ(IniValue(ini, "RECEIVE_MACHINE"), "1");
-  EXPECT_EQ(IniValue(ini, "RECEIVE_USER"), "0");
-  EXPECT_EQ(IniValue(ini, "SELECTION"), "PC1 PC2");
-  std::string sender = IniValue(ini, "SENDER");
+  EXPECT_EQ(e2e::IniValue(ini, "TIME"), "30");
+  EXPECT_EQ(e2e::IniValue(ini, "RECEIVE_ALL"), "0");
+  EXPECT_EQ(e2e::IniValue(ini, "RECEIVE_MACHINE"), "1");
+  EXPECT_EQ(e2e::IniValue(ini, "RECEIVE_USER"), "0");
+  EXPECT_EQ(e2e::IniValue(ini, "SELECTION"), "PC1 PC2");
+  std::string sender = e2e::IniValue(ini, "SENDER");
   EXPECT_NE(sender, "<missing>");
-  std::string stamp = IniValue(ini, "DATETIME");
+  std::string stamp = e2e::IniValue(ini, "DATETIME");
   EXPECT_EQ(stamp.rfind(Today() + " ", 0), 0u) << stamp;
   // The seven keys in their fixed order, nothing else.
   EXPECT_TRUE(std::regex_match(e2e::ReadFile(ini),

@@ -13,37 +13,13 @@ constexpr UINT kTrayMessage = WM_USER + 1;
 std::string AdminExe() { return e2e::WindowsPath(QUORVEL_BINARY_DIR "/bin/QuorvelAdmin.exe"); }
 std::string ClientExe() { return e2e::WindowsPath(QUORVEL_BINARY_DIR "/bin/QuorvelClient.exe"); }
 
-std::string IniValue(const std::string& file, const char* key) {
-  char buf[2048] = {0};
-  GetPrivateProfileStringA("SET", key, "<missing>", buf, sizeof buf, file.c_str());
-  return buf;
-}
-
-// Lines of the client's trace file that equal Line.
+// Lines of the client's trace file that equal Line, or that begin with Prefix.
 int CountLines(const std::string& file, const std::string& line) {
-  std::string text = e2e::ReadFile(file);
-  int n = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    if (text.compare(pos, end - pos, line) == 0) ++n;
-    pos = end + 1;
-  }
-  return n;
+  return e2e::CountLines(file, [&](const std::string& l) { return l == line; });
 }
 
 int CountPrefixed(const std::string& file, const std::string& prefix) {
-  std::string text = e2e::ReadFile(file);
-  int n = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    if (text.compare(pos, prefix.size(), prefix) == 0) ++n;
-    pos = end + 1;
-  }
-  return n;
+  return e2e::CountLines(file, [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
 std::string Tick(const std::string& dateTime) { return "tick\x1F" + dateTime; }
@@ -96,8 +72,8 @@ TEST(ClientEndToEnd, MessageFromTheAdminIsShownOnceWithSenderTimeAndText) {
   e2e::Click(send);
 
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(form) != 0; })) << "the message window did not show";
-  const std::string stamp = IniValue(ini, "DATETIME");
-  const std::string sender = IniValue(ini, "SENDER");
+  const std::string stamp = e2e::IniValue(ini, "DATETIME");
+  const std::string sender = e2e::IniValue(ini, "SENDER");
   ASSERT_NE(stamp, "vorher");
   // The controls' windows exist once the form has been shown.
   HWND memo = e2e::FindChild(form, "TMemo");

@@ -150,6 +150,27 @@ inline HWND FindChild(HWND parent, const std::string& className, const std::stri
   return ctx.found;
 }
 
+// A value of section "SET" of a profile file, "<missing>" when absent.
+inline std::string IniValue(const std::string& file, const char* key) {
+  char buf[2048] = {0};
+  GetPrivateProfileStringA("SET", key, "<missing>", buf, sizeof buf, file.c_str());
+  return buf;
+}
+
+// The number of lines of a text file for which Take holds.
+inline int CountLines(const std::string& file, const std::function<bool(const std::string&)>& Take) {
+  std::string text = ReadFile(file);
+  int n = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    if (Take(text.substr(pos, end - pos))) ++n;
+    pos = end + 1;
+  }
+  return n;
+}
+
 inline std::string WindowText(HWND h) {
   char buf[4096] = {0};
   // WM_GETTEXT through SendMessageTimeout, so a busy target cannot hang the test.
@@ -158,15 +179,11 @@ inline std::string WindowText(HWND h) {
   return std::string(buf, strnlen(buf, sizeof buf));
 }
 
-// A left click in the middle of a control, as the mouse would deliver it (posted, so the
-// target handles it in its own message loop).
-inline void Click(HWND h) {
-  RECT r;
-  GetClientRect(h, &r);
-  LPARAM pt = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
-  PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, pt);
-  PostMessageA(h, WM_LBUTTONUP, 0, pt);
-}
+// A left click on a button or check box, posted (so it is handled in turn after what was
+// posted before it). BM_CLICK makes the control send itself the button-down and button-up
+// messages in one go: a real mouse move on the display cannot slip in between and release
+// the button outside itself, as it can with separately posted mouse messages.
+inline void Click(HWND h) { PostMessageA(h, BM_CLICK, 0, 0); }
 
 // Types text into a control character by character (CR LF becomes Enter).
 inline void Type(HWND h, const std::string& text) {
