@@ -8,7 +8,7 @@ PKGS=(cmake make g++ clang libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
       wine wine64 fonts-wine xvfb xauth nasm dpkg-dev imagemagick
       googletest libgtest-dev libbenchmark-dev zlib1g-dev
-      libpng-dev libspng-dev libstb-dev libjpeg62-turbo-dev python3)
+      libpng-dev libspng-dev libstb-dev libjpeg62-turbo-dev pkg-config python3)
 
 missing=()
 for p in "${PKGS[@]}"; do
