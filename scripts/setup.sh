@@ -38,7 +38,8 @@ if [ $need_src = 1 ]; then
   here=$(cd "$(dirname "$0")/.." && pwd)
   work=$(mktemp -d)
   ( cd "$work" && apt-get source --download-only -qq libjpeg-turbo >/dev/null 2>&1 \
-      && dpkg-source -x --no-check libjpeg-turbo_*.dsc src >/dev/null )
+      && dpkg-source -x --no-check libjpeg-turbo_*.dsc src >/dev/null ) \
+    || { echo "setup: could not fetch or unpack Debian's libjpeg-turbo source package" >&2; exit 1; }
   cmake -S "$work/src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-toolchain.cmake" \
         -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$JPEG_CACHE/libjpeg-mingw" >/dev/null
