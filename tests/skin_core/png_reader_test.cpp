@@ -335,6 +335,20 @@ TEST(PngReader, LaterImageDataIsDropped) {
   ExpectImage(kSmallRgba, Decode(pngtest::Encode(kSmallRgba, o)), {});
 }
 
+TEST(PngReader, ColourChunksAfterTheImageDataAreDropped) {
+  // A palette, gamma, background or transparency after the image data would recolour an
+  // image already decoded; like libpng, the reader keeps the colours the data was read with.
+  const auto img = pngtest::MakeImage(6, 3, 3, 1, true);
+  pngtest::Options o;
+  o.palette = pngtest::MakePalette(2);
+  o.after.push_back({"gAMA", Bytes{0, 0, 0, 1}});
+  o.after.push_back({"PLTE", Bytes(6, 0x11)});
+  o.after.push_back({"tRNS", Bytes{0, 0x40}});
+  o.after.push_back({"bKGD", Bytes{1}});
+  o.after.push_back({"IDAT", {1, 2, 3, 4}});
+  ExpectImage(img, Decode(pngtest::Encode(img, o)), o.palette);
+}
+
 TEST(PngReader, RepeatedPaletteReplacesTheFirst) {
   const auto img = pngtest::MakeImage(8, 3, 3, 2, false);
   const Bytes second = pngtest::MakePalette(4);

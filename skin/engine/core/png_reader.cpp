@@ -557,6 +557,11 @@ PngPicture PngDecoder::Decode() {
         continue;
       }
       LoadChunkData(); // a later run of image data is dropped
+    } else if (imageDone_ && (chunkType_.Is("PLTE") || chunkType_.Is("gAMA") || chunkType_.Is("bKGD") ||
+                              chunkType_.Is("tRNS"))) {
+      // Colour chunks belong before the image data: after it they would recolour an image
+      // already decoded (and no other reader takes them there). Checked and dropped.
+      LoadChunkData();
     } else if (chunkType_.Is("PLTE")) {
       TakePalette();
     } else if (chunkType_.Is("gAMA")) {
