@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the native build for a bounded time (seconds, default 60)
-# on the seed corpus that the native tests wrote into build-native/fuzz-seeds/<target>/.
+# Runs every fuzz target of the native build on the seed corpus that the native tests wrote
+# into build-native/fuzz-seeds/<target>/. The targets share one time budget (seconds,
+# default 240), split evenly, each getting at least 10 seconds.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-secs=${1:-60}
+budget=${1:-240}
 status=0
 shopt -s nullglob
-for bin in "$top"/build-native/fuzz/fuzz_*; do
+targets=("$top"/build-native/fuzz/fuzz_*)
+[ ${#targets[@]} -gt 0 ] || exit 0
+secs=$(( budget / ${#targets[@]} ))
+[ "$secs" -ge 10 ] || secs=10
+for bin in "${targets[@]}"; do
   name=$(basename "$bin")
   corpus="$top/build-native/fuzz-corpus/$name"
   mkdir -p "$corpus"

@@ -13,7 +13,7 @@ echo "== native tests (ASan, UBSan)"
 
 if [ -x "$top/scripts/fuzz.sh" ]; then
   echo "== fuzzing"
-  bash "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}" || status=1
+  bash "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-240}" || status=1
 fi
 
 echo "== Windows tests under Wine"
