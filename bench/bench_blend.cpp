@@ -17,7 +17,7 @@ struct Buf {
     uint32_t s = seed;
     for (auto& v : px) v = (s = s * 1664525u + 1013904223u);
   }
-  qv::PixelView View() { return {reinterpret_cast<uint8_t*>(px.data()), ptrdiff_t(w) * 4, w, h}; }
+  qv::skin::PixelView View() { return {reinterpret_cast<uint8_t*>(px.data()), ptrdiff_t(w) * 4, w, h}; }
 };
 
 const int kSizes[][2] = {{64, 64}, {400, 300}, {1280, 1024}};
@@ -41,7 +41,7 @@ void BM_FadeConstantAlpha(benchmark::State& st) {  // BlendBitmapsEqualSize (fad
   const int w = kSizes[st.range(0)][0], h = kSizes[st.range(0)][1];
   Buf a(w, h, 1), d(w, h, 2);
   for (auto _ : st) {
-    qv::BlendBitmapsEqualSize(d.View(), a.View(), 100);
+    qv::skin::BlendBitmapsEqualSize(d.View(), a.View(), 100);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);
@@ -51,7 +51,7 @@ void BM_CrossFade(benchmark::State& st) {  // CrossFadeBitmaps (form animations)
   const int w = kSizes[st.range(0)][0], h = kSizes[st.range(0)][1];
   Buf a(w, h, 1), b(w, h, 3), d(w, h, 2);
   for (auto _ : st) {
-    qv::CrossFadeBitmaps(d.View(), a.View(), b.View(), nullptr, 100);
+    qv::skin::CrossFadeBitmaps(d.View(), a.View(), b.View(), nullptr, 100);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);
@@ -60,9 +60,9 @@ void BM_CrossFade(benchmark::State& st) {  // CrossFadeBitmaps (form animations)
 void BM_DrawAlphaBitmap(benchmark::State& st) {  // per-pixel alpha
   const int w = kSizes[st.range(0)][0], h = kSizes[st.range(0)][1];
   Buf a(w, h, 1), d(w, h, 2);
-  const qv::PixRect r{0, 0, w, h};
+  const qv::skin::PixRect r{0, 0, w, h};
   for (auto _ : st) {
-    qv::DrawAlphaBitmap(r, r, d.View(), a.View(), qv::BgPixels{}, false);
+    qv::skin::DrawAlphaBitmap(r, r, d.View(), a.View(), qv::skin::BgPixels{}, false);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);
@@ -71,9 +71,9 @@ void BM_DrawAlphaBitmap(benchmark::State& st) {  // per-pixel alpha
 void BM_DrawBitmap32(benchmark::State& st) {  // the general painter, plain case
   const int w = kSizes[st.range(0)][0], h = kSizes[st.range(0)][1];
   Buf a(w, h, 1), d(w, h, 2);
-  const qv::PixRect r{0, 0, w, h};
+  const qv::skin::PixRect r{0, 0, w, h};
   for (auto _ : st) {
-    qv::DrawBitmap32(r, r, d.View(), a.View(), qv::BgPixels{}, false, qv::kClNone, 0, false);
+    qv::skin::DrawBitmap32(r, r, d.View(), a.View(), qv::skin::BgPixels{}, false, qv::skin::kClNone, 0, false);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);

@@ -14,7 +14,7 @@
 #include "core/png_reader.h"
 #include "../tests/skin_core/png_test_encoder.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 using pngtest::Bytes;
 
 namespace {

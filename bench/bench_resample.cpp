@@ -25,12 +25,12 @@ std::vector<uint8_t> Picture(int w, int h) {
 // stb's closest filter to ours.
 stbir_filter StbFilter(int f) {
   switch (f) {
-    case qv::rfBox: return STBIR_FILTER_BOX;
-    case qv::rfTriangle: return STBIR_FILTER_TRIANGLE;
-    case qv::rfCubic: return STBIR_FILTER_CATMULLROM;
-    case qv::rfBell: return STBIR_FILTER_CUBICBSPLINE;
-    case qv::rfBSpline: return STBIR_FILTER_CUBICBSPLINE;
-    case qv::rfSinc: return STBIR_FILTER_CATMULLROM;
+    case qv::skin::rfBox: return STBIR_FILTER_BOX;
+    case qv::skin::rfTriangle: return STBIR_FILTER_TRIANGLE;
+    case qv::skin::rfCubic: return STBIR_FILTER_CATMULLROM;
+    case qv::skin::rfBell: return STBIR_FILTER_CUBICBSPLINE;
+    case qv::skin::rfBSpline: return STBIR_FILTER_CUBICBSPLINE;
+    case qv::skin::rfSinc: return STBIR_FILTER_CATMULLROM;
     default: return STBIR_FILTER_MITCHELL;
   }
 }
@@ -40,9 +40,9 @@ void BM_Quorvel(benchmark::State& st) {
   const Size z = kSizes[st.range(1)];
   auto src = Picture(z.sw, z.sh);
   std::vector<uint8_t> dst(size_t(z.dw) * z.dh * 4);
-  const qv::ByteImageView s{src.data(), z.sw * 4, z.sw, z.sh, 4}, d{dst.data(), z.dw * 4, z.dw, z.dh, 4};
+  const qv::skin::ByteImageView s{src.data(), z.sw * 4, z.sw, z.sh, 4}, d{dst.data(), z.dw * 4, z.dw, z.dh, 4};
   for (auto _ : st) {
-    qv::ResampleBitmap(s, d, f);
+    qv::skin::ResampleBitmap(s, d, f);
     benchmark::DoNotOptimize(dst.data());
   }
   st.SetItemsProcessed(int64_t(st.iterations()) * z.dw * z.dh);

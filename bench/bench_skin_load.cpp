@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace qv;
+using namespace qv::skin;
 
 const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path();
 const fs::path kFolder = kRoot / "resources" / "skins" / "Snow Leopard";

@@ -9,16 +9,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  qv::TsGradArray stops;
+  qv::skin::TsGradArray stops;
   try {
-    qv::ParseGradientData(text, stops);
+    qv::skin::ParseGradientData(text, stops);
   } catch (const qv::EConvertError&) {
     // Stops keep their full length, partly filled: paint them anyway.
   }
-  static qv::PixelBuffer bmp(23, 17), tex(5, 4);
+  static qv::skin::PixelBuffer bmp(23, 17), tex(5, 4);
   const int32_t seed = size ? data[0] : 0;
-  const qv::PixRect r{(seed & 7) - 3, (seed >> 3 & 7) - 3, 5 + (seed % 29), 4 + (seed % 19)};
-  qv::PaintGradient(bmp.View(), r, stops, (seed & 1) ? 0 : seed - 128);
-  qv::PaintGradientTexture(bmp.View(), r, stops, tex.View(), {}, uint8_t(seed));
+  const qv::skin::PixRect r{(seed & 7) - 3, (seed >> 3 & 7) - 3, 5 + (seed % 29), 4 + (seed % 19)};
+  qv::skin::PaintGradient(bmp.View(), r, stops, (seed & 1) ? 0 : seed - 128);
+  qv::skin::PaintGradientTexture(bmp.View(), r, stops, tex.View(), {}, uint8_t(seed));
   return 0;
 }

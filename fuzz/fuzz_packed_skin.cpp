@@ -8,12 +8,12 @@
 #include "core/skin_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qv::TacSkinConvertor conv;
+  qv::skin::TacSkinConvertor conv;
   try {
-    qv::UnpackSkin(std::span<const uint8_t>(data, size), conv);
+    qv::skin::UnpackSkin(std::span<const uint8_t>(data, size), conv);
     for (const auto& img : conv.Images)
-      if (img.Name.size() > qv::kPackedNameCap || img.Data.size() > qv::kPackedEntryCap) __builtin_trap();
-  } catch (const qv::EacSkinError&) {
+      if (img.Name.size() > qv::skin::kPackedNameCap || img.Data.size() > qv::skin::kPackedEntryCap) __builtin_trap();
+  } catch (const qv::skin::EacSkinError&) {
     if (!conv.Images.empty() || conv.OptionsData) __builtin_trap();  // a failed unpack leaves nothing
   }
   return 0;

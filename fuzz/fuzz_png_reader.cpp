@@ -8,7 +8,7 @@
 #include "core/png_reader.h"
 #include "../tests/skin_core_native/libpng_reference.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 
 namespace {
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t rawSize) {
     ours = DecodePngToBgra32(data, size);
     ok = true;
   } catch (const GraphicError&) {
-  } catch (const EColorConversionError&) {
+  } catch (const ColorConversionError&) {
   }
   if (!ok) return 0;
   const pngref::Result ref = pngref::Decode(data, size);

@@ -13,8 +13,8 @@
 
 namespace {
 
-qv::TacDecodedImage Picture(const std::string& name, std::span<const uint8_t> bytes) {
-  auto img = std::make_shared<qv::TacSkinImage>();
+qv::skin::TacDecodedImage Picture(const std::string& name, std::span<const uint8_t> bytes) {
+  auto img = std::make_shared<qv::skin::TacSkinImage>();
   img->Width = bytes.empty() ? 0 : 3 + bytes[0] % 60;
   img->Height = bytes.size() < 2 ? 0 : 2 + bytes[1] % 40;
   img->Pixels.assign(static_cast<size_t>(img->Width) * img->Height, 0xFF336699u);
@@ -28,18 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   uint8_t knobs = data[size - 1];
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  qv::TacSkinFiles files;
+  qv::skin::TacSkinFiles files;
   files.SkinFolder = "skin/";
   files.ReadFile = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
     if (path.size() < 6) return std::nullopt;
     return std::vector<uint8_t>(path.end() - 2, path.end());  // two bytes that size the picture
   };
-  qv::TacSkinLoadOptions options;
+  qv::skin::TacSkinLoadOptions options;
   options.HueOffset = (knobs & 0x0F) * 30 - 200;
   options.Saturation = (knobs >> 4) * 20 - 150;
   if (knobs & 1) options.CommonSections = {"[XTRA]", "PARENTCLASS=BUTTON", "GLYPH=A#(0,0,4,4)(1)", "IMG=X.BMP"};
   try {
-    auto t = qv::LoadSkinTables(text, files, Picture, options);
+    auto t = qv::skin::LoadSkinTables(text, files, Picture, options);
     for (size_t i = 0; i < t->Sections.size(); ++i) {
       const auto& s = t->Sections[i];
       t->GetMaskIndex(static_cast<int>(i), s.SectionName, "GLYPHMASK");
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < t->Masks.size(); ++i) {
       t->MaskWidthLeft(static_cast<int>(i));
       t->MaskWidthBottom(static_cast<int>(i));
-      qv::MaskFrameHeight(t->Masks[i]);
+      qv::skin::MaskFrameHeight(t->Masks[i]);
     }
     t->GetHighLightColor(true);
-    qv::ComputeShadowInfo(*t, true, true);
-  } catch (const qv::EacSkinError&) {
+    qv::skin::ComputeShadowInfo(*t, true, true);
+  } catch (const qv::skin::EacSkinError&) {
   } catch (const qv::EConvertError&) {  // a gradient text that does not convert
   }
   return 0;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(argv[1]))
       if (e.is_regular_file()) names.push_back(e.path().filename().string());
-    auto isText = [](const std::string& n) { return qv::UpperCase(n) == "OPTIONS.DAT"; };
+    auto isText = [](const std::string& n) { return qv::skin::UpperCase(n) == "OPTIONS.DAT"; };
     if (std::none_of(names.begin(), names.end(), isText)) {
       std::fprintf(stderr, "%s holds no Options.dat\n", argv[1]);
       return 1;
@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
       if (isText(a) != isText(b)) return isText(a);
       return a < b;
     });
-    std::vector<qv::TacPackEntry> entries;
+    std::vector<qv::skin::TacPackEntry> entries;
     for (const auto& n : names) {
       std::ifstream f(fs::path(argv[1]) / n, std::ios::binary);
       entries.push_back({n, std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>())});
     }
-    std::vector<uint8_t> bytes = qv::WritePackedSkin(entries);
+    std::vector<uint8_t> bytes = qv::skin::WritePackedSkin(entries);
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

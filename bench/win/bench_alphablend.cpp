@@ -9,7 +9,7 @@
 
 namespace {
 
-HBITMAP Dib(int w, int h, qv::PixelView& v, unsigned seed) {
+HBITMAP Dib(int w, int h, qv::skin::PixelView& v, unsigned seed) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
@@ -51,25 +51,25 @@ int main() {
   const int sizes[][2] = {{64, 64}, {400, 300}, {1280, 1024}};
   std::printf("%-28s %10s %12s %14s %8s\n", "blend", "size", "ours (us)", "AlphaBlend (us)", "ratio");
   for (auto [w, h] : sizes) {
-    qv::PixelView sv, dv;
+    qv::skin::PixelView sv, dv;
     HBITMAP src = Dib(w, h, sv, 1), dst = Dib(w, h, dv, 2);
     HDC sdc = CreateCompatibleDC(nullptr), ddc = CreateCompatibleDC(nullptr);
     HGDIOBJ so = SelectObject(sdc, src), dob = SelectObject(ddc, dst);
-    const qv::PixRect r{0, 0, w, h};
+    const qv::skin::PixRect r{0, 0, w, h};
 
     BLENDFUNCTION constant = {AC_SRC_OVER, 0, 155, 0};
-    const double fadeOurs = MicrosPerCall([&] { qv::BlendBitmapsEqualSize(dv, sv, 100); });
+    const double fadeOurs = MicrosPerCall([&] { qv::skin::BlendBitmapsEqualSize(dv, sv, 100); });
     const double fadeGdi = MicrosPerCall([&] { AlphaBlend(ddc, 0, 0, w, h, sdc, 0, 0, w, h, constant); GdiFlush(); });
     std::printf("%-28s %4dx%-5d %12.1f %14.1f %8.2f\n", "constant alpha (fade)", w, h, fadeOurs, fadeGdi,
                 fadeOurs / fadeGdi);
 
     BLENDFUNCTION perPixel = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const double alphaOurs = MicrosPerCall([&] { qv::DrawAlphaBitmap(r, r, dv, sv, qv::BgPixels{}, false); });
+    const double alphaOurs = MicrosPerCall([&] { qv::skin::DrawAlphaBitmap(r, r, dv, sv, qv::skin::BgPixels{}, false); });
     const double alphaGdi = MicrosPerCall([&] { AlphaBlend(ddc, 0, 0, w, h, sdc, 0, 0, w, h, perPixel); GdiFlush(); });
     std::printf("%-28s %4dx%-5d %12.1f %14.1f %8.2f\n", "per-pixel alpha", w, h, alphaOurs, alphaGdi,
                 alphaOurs / alphaGdi);
     const double drawOurs = MicrosPerCall(
-        [&] { qv::DrawBitmap32(r, r, dv, sv, qv::BgPixels{}, false, qv::kClNone, 0, false); });
+        [&] { qv::skin::DrawBitmap32(r, r, dv, sv, qv::skin::BgPixels{}, false, qv::skin::kClNone, 0, false); });
     std::printf("%-28s %4dx%-5d %12.1f %14.1f %8.2f\n", "DrawBitmap32 (plain)", w, h, drawOurs, alphaGdi,
                 drawOurs / alphaGdi);
 

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace qv;
+using namespace qv::skin;
 
 // A windowed control that answers the command message as a skinned control would.
 class TSkinnedButton : public TButton {

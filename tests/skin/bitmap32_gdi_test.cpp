@@ -6,7 +6,7 @@
 
 #include "engine/gdi/bitmap32_gdi.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 // A 32-bit bitmap owned by the test, with its DIB section.
@@ -174,9 +174,8 @@ TEST(TintRoundRect, ScrollBarCaseMixesEveryPixel) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 TEST(ResampleDib, SizesFormatsAndErrors) {
@@ -199,9 +198,8 @@ TEST(ResampleDib, SizesFormatsAndErrors) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 TEST(TintRoundRect, SoftEdgeTowardTheInside) {
@@ -222,4 +220,4 @@ TEST(TintRoundRect, SoftEdgeTowardTheInside) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -7,7 +7,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 std::unique_ptr<TBitmap> Filled(int w, int h, uint32_t fill) {
@@ -137,4 +137,4 @@ TEST(ExcludeGraphicControls, VisibleWindowlessChildrenAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

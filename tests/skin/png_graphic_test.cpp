@@ -13,7 +13,7 @@
 #include "rtl/streams.h"
 #include "skin_core/png_test_encoder.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 using pngtest::Bytes;
@@ -54,7 +54,7 @@ TEST(PNGGraphic, EveryColourTypeLoadsIntoItsPixelFormatWithItsRowsAndPalette) {
     for (bool interlaced : {false, true}) {
       SCOPED_TRACE(testing::Message() << "type " << type << " depth " << depth << " interlaced " << interlaced);
       const Bytes png = pngtest::Encode(pngtest::MakeImage(13, 7, type, depth, interlaced, 3));
-      const auto ref = quorvel::skin::DecodePng(png.data(), png.size());
+      const auto ref = qv::skin::DecodePng(png.data(), png.size());
       auto g = LoadPng(png);
       ASSERT_EQ(g->Width(), 13);
       ASSERT_EQ(g->Height(), 7);
@@ -218,7 +218,7 @@ TEST(PNGGraphic, ErrorsRaiseTheClassLibrarysClassesAndLeaveTheBitmapEmpty) {
 }
 
 TEST(PNGGraphic, DecoderErrorKindsBecomeTheClassLibrarysExceptions) {
-  using quorvel::skin::GraphicError;
+  using qv::skin::GraphicError;
   struct Case {
     GraphicError::Kind kind;
     const char* className;
@@ -511,4 +511,4 @@ TEST(PNGGraphic, PictureRegistryByExtensionAndStoredClassName) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -6,7 +6,7 @@
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_engine_startup.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 TEST(SkinEngineStartup, InitRegistersAndBindsDoneUndoes) {
@@ -24,4 +24,4 @@ TEST(SkinEngineStartup, InitRegistersAndBindsDoneUndoes) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -20,7 +20,7 @@
 #include "skin_core/png_test_encoder.h"
 #include "skin_core/stand_in_decoder.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 // A component that publishes a stored-skin collection, as the skin manager does.
@@ -195,4 +195,4 @@ TEST(SkinImageDecoder, ProjectSkinLoadsFromFolderPackedFileAndStoredData) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace qv;
+using namespace qv::skin;
 
 TEST(SkinUtilsWin, PublishedPropertiesByName) {
   InitializeClassLibrary();

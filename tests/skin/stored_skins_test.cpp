@@ -15,6 +15,7 @@
 namespace {
 
 using namespace qv;
+using namespace qv::skin;
 
 // A component that publishes a stored-skin collection, as the skin manager does.
 class TSkinHolder : public TComponent {

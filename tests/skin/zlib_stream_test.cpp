@@ -13,6 +13,7 @@
 namespace {
 
 using namespace qv;
+using namespace qv::skin;
 
 std::vector<uint8_t> Deflate(const std::string& text, const std::string& dictionary = std::string()) {
   z_stream z{};

@@ -7,7 +7,7 @@
 #include "core/pixel_math.h"
 #include "pixel_fixture.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 using test::Pic;
@@ -521,9 +521,8 @@ TEST(DrawBitmap32, ReflectionFadesBelow) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 // The per-frame blends against their per-pixel formulas on random pixels, for widths that
@@ -599,9 +598,8 @@ TEST(FrameBlends, PictureOntoItself) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 // Coordinates at the ends of the 32-bit range: nothing overflows, nothing is written outside.
@@ -637,9 +635,8 @@ TEST(ExtremeCoordinates, EveryRoutineStaysInside) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 TEST(HueAndSaturation, ZeroLeavesPixelsAlone) {
@@ -653,4 +650,4 @@ TEST(HueAndSaturation, ZeroLeavesPixelsAlone) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -6,14 +6,14 @@
 
 #include "core/color_manager.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 
 namespace {
 
 std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const EColorConversionError& e) {
+  } catch (const ColorConversionError& e) {
     return e.what();
   }
   return "no error";

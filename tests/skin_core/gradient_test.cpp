@@ -8,7 +8,7 @@
 #include "core/gradient.h"
 #include "pixel_fixture.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 using test::Pic;
@@ -240,9 +240,8 @@ TEST(PaintGradientTexture, DegenerateTexturesPaintNothing) {
 }
 
 }  // namespace
-}  // namespace qv
-
-namespace qv {
+}  // namespace qv::skin
+namespace qv::skin {
 namespace {
 
 TEST(PaintGradient, ExtremeRectanglesAndTextures) {
@@ -264,4 +263,4 @@ TEST(PaintGradient, ExtremeRectanglesAndTextures) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

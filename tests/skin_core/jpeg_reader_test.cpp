@@ -8,7 +8,7 @@
 
 #include "core/jpeg_reader.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/live_skin_block.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 std::vector<uint8_t> Block(uint32_t tag) {
@@ -47,4 +47,4 @@ TEST(LiveSkinBlock, RejectsOtherTagsSizesAndNull) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

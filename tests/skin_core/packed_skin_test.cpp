@@ -7,7 +7,7 @@
 #include "core/skin_errors.h"
 #include "skin_fixtures.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -225,4 +225,4 @@ TEST(PackedSkin, LoadsThroughTheLoader) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

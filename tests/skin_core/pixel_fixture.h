@@ -5,7 +5,7 @@
 
 #include "core/pixel_view.h"
 
-namespace qv::test {
+namespace qv::skin::test {
 
 // An owned picture that can be viewed top-down or bottom-up (negative row step), with a
 // guard band around the rows so that writes outside the picture are caught.
@@ -66,4 +66,4 @@ inline uint32_t Px(int a, int r, int g, int b) {
   return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
 
-}  // namespace qv::test
+}  // namespace qv::skin::test

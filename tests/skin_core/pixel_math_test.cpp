@@ -8,7 +8,7 @@
 #include "core/pixel_view.h"
 #include "pixel_fixture.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 TEST(PixelConventions, ByteOrderOfAPixel) {
@@ -114,4 +114,4 @@ TEST(ShiftHueColor, WorksInColourOrder) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

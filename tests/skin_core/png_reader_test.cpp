@@ -9,7 +9,7 @@
 #include "core/png_reader.h"
 #include "skin_core/png_test_encoder.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 using pngtest::Bytes;
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/skin_loader.h"
 #include "skin_fixtures.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST(ProjectSkin, BuiltInShadowPictures) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

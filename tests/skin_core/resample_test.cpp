@@ -7,7 +7,7 @@
 #include "core/resample.h"
 #include "pixel_fixture.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 using test::Pic;
@@ -158,4 +158,4 @@ TEST(ResampleBitmap, TwentyFourBitRows) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

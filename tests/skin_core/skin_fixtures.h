@@ -10,7 +10,7 @@
 #include "core/skin_loader.h"
 #include "stand_in_decoder.h"
 
-namespace qv::test {
+namespace qv::skin::test {
 
 // A skin folder held in memory: file name -> bytes.
 struct MemFolder {
@@ -45,4 +45,4 @@ inline void WriteSeed(const std::string& target, const std::string& name, const 
   WriteSeed(target, name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace qv::test
+}  // namespace qv::skin::test

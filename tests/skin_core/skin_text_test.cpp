@@ -6,7 +6,7 @@
 #include "core/skin_loader.h"
 #include "skin_fixtures.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 using test::LoadText;
@@ -499,4 +499,4 @@ TEST(SkinLoad, WritesFuzzSeeds) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

@@ -3,7 +3,7 @@
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 TEST(SkinUtils, WordsOfDescriptors) {
@@ -97,4 +97,4 @@ TEST(SkinUtils, Rectangles) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin

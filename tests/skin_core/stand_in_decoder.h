@@ -15,7 +15,7 @@
 #include "core/skin_loader.h"
 #include "core/skin_utils.h"
 
-namespace qv::test {
+namespace qv::skin::test {
 
 inline uint32_t Le32(std::span<const uint8_t> b, size_t at) {
   if (at + 4 > b.size()) throw std::runtime_error("short image");
@@ -182,4 +182,4 @@ inline std::vector<uint8_t> MakeJpegHeader(int w, int h) {
           static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w), 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
 }
 
-}  // namespace qv::test
+}  // namespace qv::skin::test

@@ -19,7 +19,7 @@ namespace pngref {
 struct Result {
   bool ok = false;
   std::string error;
-  quorvel::skin::DecodedImage image;
+  qv::skin::DecodedImage image;
 };
 
 namespace detail {
@@ -100,7 +100,7 @@ inline Result Decode(const uint8_t* data, size_t size) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (uint64_t(w) * h > quorvel::skin::kMaxImagePixels) png_error(png, "too many pixels");
+  if (uint64_t(w) * h > qv::skin::kMaxImagePixels) png_error(png, "too many pixels");
   if (depth < 8) png_set_packing(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);

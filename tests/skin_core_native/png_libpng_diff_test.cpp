@@ -12,7 +12,7 @@
 #include "skin_core/png_test_encoder.h"
 #include "skin_core_native/libpng_reference.h"
 
-using namespace quorvel::skin;
+using namespace qv::skin;
 using pngtest::Bytes;
 
 namespace {
@@ -30,7 +30,7 @@ Outcome Ours(const Bytes& png) {
     o.ok = true;
   } catch (const GraphicError& e) {
     o.error = e.what();
-  } catch (const EColorConversionError& e) {
+  } catch (const ColorConversionError& e) {
     o.error = e.what();
   }
   return o;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qv {
+namespace qv::skin {
 
 inline constexpr uint32_t kAlphaCmdMessage = 0xA100;
 
@@ -54,4 +54,4 @@ constexpr uint32_t MakeAlphaWParam(uint16_t low, uint16_t cmd) {
   return static_cast<uint32_t>(low) | (static_cast<uint32_t>(cmd) << 16);
 }
 
-}  // namespace qv
+}  // namespace qv::skin

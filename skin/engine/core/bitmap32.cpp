@@ -15,7 +15,7 @@
 
 #include "core/pixel_math.h"
 
-namespace qv {
+namespace qv::skin {
 namespace {
 
 // R limited to the picture; false when nothing is left.
@@ -721,4 +721,4 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   }
 }
 
-}  // namespace qv
+}  // namespace qv::skin

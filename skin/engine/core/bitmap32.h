@@ -13,7 +13,7 @@
 #include "core/pixel_view.h"
 #include "core/skin_types.h"
 
-namespace qv {
+namespace qv::skin {
 
 
 // What lies behind a control: a picture with the offset of the parent's origin in it,
@@ -122,4 +122,4 @@ void DrawBitmap32(PixRect dstRect, PixRect srcRect, const PixelView& dst, const 
                   const BgPixels& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
                   bool reflected);
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 namespace {
 
@@ -77,7 +77,7 @@ int BitsOfPixelFormat(PixelFormat format) {
 
 TColorManager::TColorManager() { BuildGammaTable(displayGamma_, fileGamma_); }
 
-void TColorManager::Fail(const char* message) { throw EColorConversionError(message); }
+void TColorManager::Fail(const char* message) { throw ColorConversionError(message); }
 
 void TColorManager::SetSourceBitsPerSample(int bits) {
   if (bits <= 0 || bits > 16) Fail(kBadDepth);
@@ -353,4 +353,4 @@ std::vector<PaletteEntry> TColorManager::MakeColourPalette(const uint8_t* data, 
   return palette;
 }
 
-} // namespace quorvel::skin
+} // namespace qv::skin

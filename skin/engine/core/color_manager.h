@@ -9,7 +9,7 @@
 
 #include "core/graphic_error.h"
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 enum ColorScheme : uint8_t {
   csUnknown = 0,
@@ -113,4 +113,4 @@ private:
   bool swapRedBlue_ = false; // fixed by the converter choice for the colour converters
 };
 
-} // namespace quorvel::skin
+} // namespace qv::skin

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 struct DecodedImage {
   int width = 0;
@@ -30,4 +30,4 @@ inline bool ImageSizeAllowed(uint64_t width, uint64_t height) {
          width * height <= kMaxImagePixels;
 }
 
-} // namespace quorvel::skin
+} // namespace qv::skin

@@ -7,7 +7,7 @@
 #include "rtl/number_text.h"
 #include "core/pixel_math.h"
 
-namespace qv {
+namespace qv::skin {
 
 bool TryGradientInt(std::string_view f, int32_t& value) { return TryTextToInt(f, value); }
 
@@ -194,4 +194,4 @@ void PaintGradientTexture(const PixelView& bmp, PixRect r, const TsGradArray& st
   }
 }
 
-}  // namespace qv
+}  // namespace qv::skin

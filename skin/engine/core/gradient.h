@@ -9,7 +9,7 @@
 
 #include "core/pixel_view.h"
 
-namespace qv {
+namespace qv::skin {
 
 struct TsGradStop {
   uint32_t Color1 = 0;  // colour order ($00BBGGRR) at the start of the band
@@ -43,4 +43,4 @@ bool PaintGradient(const PixelView& bmp, PixRect r, const TsGradArray& stops, in
 void PaintGradientTexture(const PixelView& bmp, PixRect r, const TsGradArray& stops,
                           const PixelView& tex, PixRect texRect, uint8_t weight);
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 class GraphicError : public std::runtime_error {
 public:
@@ -24,9 +24,11 @@ private:
 // The class library's text for a short stream read.
 inline constexpr const char* kStreamReadErrorText = "Stream-Read-Fehler";
 
-class EColorConversionError : public std::runtime_error {
+// A row that the colour converter cannot convert (the Windows glue raises the class
+// library's EColorConversionError with the same text).
+class ColorConversionError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
-} // namespace quorvel::skin
+} // namespace qv::skin

@@ -8,7 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 namespace {
 
@@ -131,4 +131,4 @@ JpegSize ReadJpegSize(const uint8_t* data, size_t size) {
 
 DecodedImage DecodeJpeg(const uint8_t* data, size_t size) { return Decode(data, size, false); }
 
-} // namespace quorvel::skin
+} // namespace qv::skin

@@ -7,7 +7,7 @@
 #include "core/decoded_image.h"
 #include "core/graphic_error.h"
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 struct JpegSize {
   int width = 0;
@@ -18,4 +18,4 @@ struct JpegSize {
 JpegSize ReadJpegSize(const uint8_t* data, size_t size);
 DecodedImage DecodeJpeg(const uint8_t* data, size_t size);
 
-} // namespace quorvel::skin
+} // namespace qv::skin

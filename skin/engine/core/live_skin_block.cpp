@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 std::string Field(const uint8_t* p, size_t size) {
@@ -24,4 +24,4 @@ std::optional<TacLiveSkinBlock> ParseLiveSkinBlock(const void* data, size_t size
   return b;
 }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace qv {
+namespace qv::skin {
 
 inline constexpr uint32_t kLiveSkinTag = 0xA400;
 inline constexpr size_t kLiveSkinNameSize = 128;
@@ -25,4 +25,4 @@ struct TacLiveSkinBlock {
 // nullopt unless `data` is not null, `size` is exactly 30,646 bytes and the tag is $A400.
 std::optional<TacLiveSkinBlock> ParseLiveSkinBlock(const void* data, size_t size);
 
-}  // namespace qv
+}  // namespace qv::skin

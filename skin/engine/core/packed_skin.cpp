@@ -9,7 +9,7 @@
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 
-namespace qv {
+namespace qv::skin {
 
 void TacSkinConvertor::Clear() {
   ImageCount = 0;
@@ -180,4 +180,4 @@ std::vector<uint8_t> WritePackedSkin(const std::vector<TacPackEntry>& entries) {
   return out;
 }
 
-}  // namespace qv
+}  // namespace qv::skin

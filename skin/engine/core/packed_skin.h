@@ -15,11 +15,12 @@
 #include <string_view>
 #include <vector>
 
-namespace qv {
+#include "core/graphic_error.h"  // kStreamReadErrorText
+
+namespace qv::skin {
 
 inline constexpr char kPackedSkinMagic[4] = {'A', 'S', 'z', 'f'};
 inline constexpr const char* kNotPackedSkinText = "Loaded data is not a packed skin file";
-inline constexpr const char* kStreamReadErrorText = "Stream-Read-Fehler";
 // Bounds of one entry: a name of at most 4 KB, at most 256 MB unpacked.
 inline constexpr uint32_t kPackedNameCap = 4096;
 inline constexpr uint32_t kPackedEntryCap = 256u << 20;
@@ -62,4 +63,4 @@ struct TacPackEntry {
 // gives the same bytes with the same zlib).
 std::vector<uint8_t> WritePackedSkin(const std::vector<TacPackEntry>& entries);
 
-}  // namespace qv
+}  // namespace qv::skin

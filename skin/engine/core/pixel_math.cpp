@@ -5,7 +5,7 @@
 
 #include "core/pixel_view.h"
 
-namespace qv {
+namespace qv::skin {
 
 int32_t RoundEven(double v) {
   if (std::isnan(v)) return 0;
@@ -87,4 +87,4 @@ uint32_t ShiftHueColor(int32_t offset, uint32_t value) {
   return ExchangeRedBlue(ShiftHue(offset, ExchangeRedBlue(value)));
 }
 
-}  // namespace qv
+}  // namespace qv::skin

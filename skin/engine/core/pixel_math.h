@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qv {
+namespace qv::skin {
 
 // Real to integer as the painting layer does it: nearest integer, halves to the even
 // neighbour. NaN gives 0; values beyond the 32-bit range are clamped to it.
@@ -27,4 +27,4 @@ uint32_t ShiftHue(int32_t offset, uint32_t pixel);
 // The same for a colour-order value; Offset 0 returns Value unchanged.
 uint32_t ShiftHueColor(int32_t offset, uint32_t value);
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-namespace qv {
+namespace qv::skin {
 
 // Same layout as Win32 RECT: right and bottom exclusive unless a routine says otherwise.
 struct PixRect {
@@ -117,4 +117,4 @@ class PixelBuffer {
   std::vector<uint32_t> pixels_;
 };
 
-}  // namespace qv
+}  // namespace qv::skin

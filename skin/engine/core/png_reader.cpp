@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 namespace {
 
@@ -732,4 +732,4 @@ DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size) {
   return PngPictureToBgra32(DecodePng(data, size));
 }
 
-} // namespace quorvel::skin
+} // namespace qv::skin

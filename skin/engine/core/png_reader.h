@@ -15,7 +15,7 @@
 #include "core/decoded_image.h"
 #include "core/graphic_error.h"
 
-namespace quorvel::skin {
+namespace qv::skin {
 
 inline constexpr uint32_t kColorNone = 0x1FFFFFFF;  // clNone
 inline constexpr uint32_t kPngDefaultBackground = 0xFFFFFF;
@@ -116,4 +116,4 @@ inline void ClearWhiteTransparent(DecodedImage& image) {
   if (!image.empty()) ClearWhiteTransparent(image.pixels.data(), image.rowStep(), image.width, image.height);
 }
 
-} // namespace quorvel::skin
+} // namespace qv::skin

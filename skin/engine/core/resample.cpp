@@ -7,7 +7,7 @@
 #include "rtl/exceptions.h"
 #include "core/pixel_math.h"
 
-namespace qv {
+namespace qv::skin {
 
 float ResampleFilterRadius(int32_t filter) {
   switch (filter) {
@@ -170,4 +170,4 @@ void ResampleBitmap(const ByteImageView& src, const ByteImageView& dst, int32_t 
   VerticalPass(mid, dst, down);
 }
 
-}  // namespace qv
+}  // namespace qv::skin

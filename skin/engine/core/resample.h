@@ -6,7 +6,7 @@
 
 #include "core/pixel_view.h"
 
-namespace qv {
+namespace qv::skin {
 
 // A picture of 3 or 4 bytes a pixel (blue, green, red[, alpha]) addressed by first row and
 // signed row step.
@@ -49,4 +49,4 @@ std::vector<ResampleContribution> ResampleContributions(int32_t dstSize, int32_t
 // invalid pictures do nothing.
 void ResampleBitmap(const ByteImageView& src, const ByteImageView& dst, int32_t filter);
 
-}  // namespace qv
+}  // namespace qv::skin

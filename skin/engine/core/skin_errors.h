@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace qv {
+namespace qv::skin {
 
 // Base of every error of the skin data layer.
 class EacSkinError : public std::runtime_error {
@@ -37,4 +37,4 @@ class EZDecompressionError : public EZLibError {
   using EZLibError::EZLibError;
 };
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -3,7 +3,7 @@
 #include "core/skin_records.h"
 #include "core/skin_utils.h"
 
-namespace qv {
+namespace qv::skin {
 
 void TacSkinIni::SetText(std::string_view text) {
   sections_.clear();
@@ -137,4 +137,4 @@ bool TacSkinIni::ReadInheritedBool(std::string_view section, std::string_view ke
   return v == "1" || v == "TRUE";
 }
 
-}  // namespace qv
+}  // namespace qv::skin

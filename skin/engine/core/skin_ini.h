@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace qv {
+namespace qv::skin {
 
 class TacSkinIni {
  public:
@@ -75,4 +75,4 @@ class TacSkinIni {
   std::unordered_map<std::string, int> sectionIndex_;  // upper-cased name -> first occurrence
 };
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -10,7 +10,7 @@
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 
@@ -893,4 +893,4 @@ std::unique_ptr<TacSkinTables> LoadSkinTables(std::string_view text, const TacSk
   return Loader(text, files, decoder, options).Run();
 }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -20,7 +20,7 @@
 #include "core/skin_ini.h"
 #include "core/skin_records.h"
 
-namespace qv {
+namespace qv::skin {
 
 // What a decoder returns: the picture in pixel order with straight alpha, and whether the
 // file itself had 32 bits per pixel (a PNG with alpha, a 32-bit BMP). Pictures of other
@@ -163,4 +163,4 @@ struct TacShadowInfo {
 TacShadowInfo ComputeShadowInfo(const TacSkinTables& tables, bool extendedBordersActive, bool compositionOn);
 
 
-}  // namespace qv
+}  // namespace qv::skin

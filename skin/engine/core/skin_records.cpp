@@ -2,7 +2,7 @@
 
 #include "core/skin_errors.h"
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 
@@ -87,4 +87,4 @@ const std::array<TacThirdPartyCategory, 18> kThirdPartyCategories = {{
     {"StatusBar", "ThirdStatusBar", " "},  {"SpeedButton", "ThirdSpeedButton", " "},
 }};
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -14,7 +14,7 @@
 #include "core/skin_types.h"
 #include "core/skin_utils.h"
 
-namespace qv {
+namespace qv::skin {
 
 using TColor = int32_t;  // $00BBGGRR; negative = system colour
 inline constexpr TColor kSkinTransparent = 0xFF00FF;
@@ -154,4 +154,4 @@ struct TacThirdPartyCategory {
 };
 extern const std::array<TacThirdPartyCategory, 18> kThirdPartyCategories;
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qv {
+namespace qv::skin {
 
 // The platform's "no colour" value.
 inline constexpr uint32_t kClNone = 0x1FFFFFFF;
@@ -17,4 +17,4 @@ constexpr uint8_t SetOf(E e) {
   return static_cast<uint8_t>(1u << static_cast<unsigned>(e));
 }
 
-}  // namespace qv
+}  // namespace qv::skin

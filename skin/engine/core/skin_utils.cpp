@@ -8,7 +8,7 @@
 
 #include "core/skin_errors.h"
 
-namespace qv {
+namespace qv::skin {
 
 TacCharSet MakeCharSet(std::string_view chars) {
   TacCharSet set;
@@ -219,4 +219,4 @@ bool IsBetween(int32_t value, int32_t b1, int32_t b2) {
   return b1 <= b2 ? (value >= b1 && value <= b2) : (value >= b2 && value <= b1);
 }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv {
+namespace qv::skin {
 
 using TacCharSet = std::bitset<256>;
 TacCharSet MakeCharSet(std::string_view chars);
@@ -74,4 +74,4 @@ inline int32_t MinOf(int32_t a, int32_t b) { return a < b ? a : b; }
 inline void SwapInt(int32_t& a, int32_t& b) { int32_t t = a; a = b; b = t; }
 inline int32_t ClampByte(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-}  // namespace qv
+}  // namespace qv::skin

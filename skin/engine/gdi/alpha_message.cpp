@@ -3,7 +3,7 @@
 #include "gdi/engine_flags.h"
 #include "gui/forms.h"
 
-namespace qv {
+namespace qv::skin {
 
 bool AnimationInProgress = false;
 bool SkinLoading = false;
@@ -113,4 +113,4 @@ bool AlphaCmdCarriesPointer(uint16_t Cmd) {
 
 bool AlphaCmdFromThisThread() { return InSendMessageEx(nullptr) == ISMEX_NOSEND; }
 
-}  // namespace qv
+}  // namespace qv::skin

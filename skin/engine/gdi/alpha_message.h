@@ -9,7 +9,7 @@
 #include "core/alpha_commands.h"
 #include "gui/controls.h"
 
-namespace qv {
+namespace qv::skin {
 
 // The message id: always $A100 once InitAlphaMessage has run (the name is registered with
 // the system too, and that id is not used).
@@ -53,4 +53,4 @@ COLORREF GetWindowColor(HWND Wnd);
 bool AlphaCmdCarriesPointer(uint16_t Cmd);
 bool AlphaCmdFromThisThread();
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -5,7 +5,7 @@
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
 
-namespace qv {
+namespace qv::skin {
 
 namespace bound {
 GradientFillProc GradientFill = nullptr;
@@ -322,4 +322,4 @@ void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color,
   GdiFlush();
 }
 
-}  // namespace qv
+}  // namespace qv::skin

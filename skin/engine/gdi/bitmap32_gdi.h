@@ -16,7 +16,7 @@
 #include "gui/graphics.h"
 #include "rtl/exceptions.h"
 
-namespace qv {
+namespace qv::skin {
 
 // A new 32-bit device-independent bitmap of Width x Height, every pixel white ($00FFFFFF).
 // Sizes under 1 give an empty bitmap; sizes the class library refuses raise EOutOfResources.
@@ -90,4 +90,4 @@ HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filte
 // the inner shape keeps Percent * 255 div 100 / 256 of the image.
 void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius);
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -9,10 +9,10 @@
 #include "rtl/consts.h"
 #include "rtl/streams.h"
 
-namespace qv {
+namespace qv::skin {
 
-using quorvel::skin::GraphicError;
-using quorvel::skin::PngPicture;
+using qv::skin::GraphicError;
+using qv::skin::PngPicture;
 
 QV_SIMPLE_CLASS(TPNGGraphic, TBitmap)
 
@@ -21,7 +21,7 @@ namespace {
 // More than any picture the reader accepts can take up in a stream.
 constexpr int64_t kMaxPngStreamBytes = int64_t(1) << 30;
 
-int BitsOf(quorvel::skin::PixelFormat pf) { return quorvel::skin::BitsOfPixelFormat(pf); }
+int BitsOf(qv::skin::PixelFormat pf) { return qv::skin::BitsOfPixelFormat(pf); }
 
 // A monochrome bitmap of W x H with the bits set where Set(x, y) says so.
 template <typename Pred>
@@ -89,13 +89,13 @@ void TPNGGraphic::LoadFromStream(TStream& stream) {
   std::vector<uint8_t> data(static_cast<size_t>(left));
   if (left > 0) stream.ReadBuffer(data.data(), left);
   try {
-    PngPicture pic = quorvel::skin::DecodePng(data.data(), data.size());
+    PngPicture pic = qv::skin::DecodePng(data.data(), data.size());
     TakePicture(pic);
     stream.SetPosition(start + static_cast<int64_t>(pic.bytesConsumed));
   } catch (const GraphicError& e) {
     stream.SetPosition(start);
     RaiseGraphicError(e);
-  } catch (const quorvel::skin::EColorConversionError& e) {
+  } catch (const ColorConversionError& e) {
     stream.SetPosition(start);
     throw EColorConversionError(e.what());
   }
@@ -226,7 +226,7 @@ HICON TPNGGraphic::CreateIconOver(TColor Color) {
 void ClearWhiteTransparent(TBitmap* Bmp) {
   const PixelView v = PixelViewOf(Bmp);
   if (!v.Valid()) return;
-  quorvel::skin::ClearWhiteTransparent(v.FirstRow, v.RowStep, v.Width, v.Height);
+  qv::skin::ClearWhiteTransparent(v.FirstRow, v.RowStep, v.Width, v.Height);
 }
 
 void RegisterPNGGraphic() {
@@ -236,4 +236,4 @@ void RegisterPNGGraphic() {
 
 void UnregisterPNGGraphic() { TPicture::UnregisterGraphicClass("TPNGGraphic"); }
 
-}  // namespace qv
+}  // namespace qv::skin

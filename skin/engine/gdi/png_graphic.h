@@ -11,7 +11,7 @@
 #include "gui/graphics.h"
 #include "rtl/exceptions.h"
 
-namespace qv {
+namespace qv::skin {
 
 // The inflater could not be set up or torn down.
 class EGraphicCompression : public Exception {
@@ -28,7 +28,7 @@ class EColorConversionError : public Exception {
 
 // Raises the class library's exception for a decoder error: EInvalidGraphic and
 // EGraphicCompression with the decoder's text, EReadError with "Stream-Read-Fehler".
-[[noreturn]] void RaiseGraphicError(const quorvel::skin::GraphicError& e);
+[[noreturn]] void RaiseGraphicError(const qv::skin::GraphicError& e);
 
 inline constexpr const char* kPngFormatDescription = "Portable network graphics (skin engine)";
 
@@ -59,13 +59,13 @@ class TPNGGraphic : public TBitmap {
 
   bool Reflected() const { return reflected_; }
   void SetReflected(bool v) { reflected_ = v; }
-  const quorvel::skin::PngImageProperties& ImageProperties() const { return properties_; }
+  const qv::skin::PngImageProperties& ImageProperties() const { return properties_; }
   TColor BackgroundColor() const { return background_; }
   const std::array<uint8_t, 256>& AlphaTable() const { return alphaTable_; }
 
  private:
-  void TakePicture(quorvel::skin::PngPicture& picture);
-  quorvel::skin::PngImageProperties properties_{};
+  void TakePicture(qv::skin::PngPicture& picture);
+  qv::skin::PngImageProperties properties_{};
   std::array<uint8_t, 256> alphaTable_{};
   TColor background_ = clWhite;
   bool reflected_ = false;
@@ -79,4 +79,4 @@ void ClearWhiteTransparent(TBitmap* Bmp);
 void RegisterPNGGraphic();
 void UnregisterPNGGraphic();
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -5,7 +5,7 @@
 #include "gdi/png_graphic.h"
 #include "gdi/skin_utils_win.h"
 
-namespace qv {
+namespace qv::skin {
 
 void InitSkinEngine() {
   InitAlphaMessage();
@@ -20,4 +20,4 @@ void DoneSkinEngine() {
   DoneSkinUtils();
 }
 
-}  // namespace qv
+}  // namespace qv::skin

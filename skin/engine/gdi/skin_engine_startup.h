@@ -4,9 +4,9 @@
 // and DoneSkinEngine once before they end.
 #pragma once
 
-namespace qv {
+namespace qv::skin {
 
 void InitSkinEngine();
 void DoneSkinEngine();
 
-}  // namespace qv
+}  // namespace qv::skin

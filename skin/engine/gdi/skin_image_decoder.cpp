@@ -10,7 +10,7 @@
 #include "rtl/consts.h"
 #include "rtl/streams.h"
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 
@@ -30,7 +30,7 @@ ImageKind KindOf(const std::string& name, std::span<const uint8_t> b) {
 
 bool WithinCap(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kSkinImagePixelCap; }
 
-TacSkinImagePtr FromDecoded(quorvel::skin::DecodedImage&& d) {
+TacSkinImagePtr FromDecoded(qv::skin::DecodedImage&& d) {
   auto img = std::make_shared<TacSkinImage>();
   img->Width = d.width;
   img->Height = d.height;
@@ -47,16 +47,16 @@ TacDecodedImage DecodePng(std::span<const uint8_t> b) {
       };
       if (!WithinCap(be32(16), be32(20))) return {};
     }
-    quorvel::skin::PngImageProperties props;
-    if (!quorvel::skin::ProbePngHeader(b.data(), b.size(), &props))
+    qv::skin::PngImageProperties props;
+    if (!qv::skin::ProbePngHeader(b.data(), b.size(), &props))
       throw EInvalidGraphic("Cannot load image. Invalid or unexpected PNG image format.");
     if (!WithinCap(props.width, props.height)) return {};
-    quorvel::skin::PngPicture pic = quorvel::skin::DecodePng(b.data(), b.size());
-    const bool has32 = pic.pixelFormat == quorvel::skin::PixelFormat::pf32bit;
-    return {FromDecoded(quorvel::skin::PngPictureToBgra32(std::move(pic))), has32};
-  } catch (const quorvel::skin::GraphicError& e) {
+    qv::skin::PngPicture pic = qv::skin::DecodePng(b.data(), b.size());
+    const bool has32 = pic.pixelFormat == qv::skin::PixelFormat::pf32bit;
+    return {FromDecoded(qv::skin::PngPictureToBgra32(std::move(pic))), has32};
+  } catch (const qv::skin::GraphicError& e) {
     RaiseGraphicError(e);
-  } catch (const quorvel::skin::EColorConversionError& e) {
+  } catch (const ColorConversionError& e) {
     throw EColorConversionError(e.what());
   }
 }
@@ -83,10 +83,10 @@ TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
   int64_t w = 0, h = 0;
   if (JpegFrameSize(b, w, h) && w > 0 && h > 0 && !WithinCap(w, h)) return {};
   try {
-    const quorvel::skin::JpegSize size = quorvel::skin::ReadJpegSize(b.data(), b.size());
+    const qv::skin::JpegSize size = qv::skin::ReadJpegSize(b.data(), b.size());
     if (!WithinCap(size.width, size.height)) return {};
-    return {FromDecoded(quorvel::skin::DecodeJpeg(b.data(), b.size())), false};
-  } catch (const quorvel::skin::GraphicError& e) {
+    return {FromDecoded(qv::skin::DecodeJpeg(b.data(), b.size())), false};
+  } catch (const qv::skin::GraphicError& e) {
     RaiseGraphicError(e);
   }
 }
@@ -138,4 +138,4 @@ TacDecodedImage DecodeSkinImage(const std::string& name, std::span<const uint8_t
 
 TacImageDecoder SkinImageDecoder() { return &DecodeSkinImage; }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -10,9 +10,9 @@
 
 #include "core/skin_loader.h"
 
-namespace qv {
+namespace qv::skin {
 
 TacDecodedImage DecodeSkinImage(const std::string& name, std::span<const uint8_t> bytes);
 TacImageDecoder SkinImageDecoder();
 
-}  // namespace qv
+}  // namespace qv::skin

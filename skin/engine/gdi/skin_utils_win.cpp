@@ -5,7 +5,7 @@
 #include "core/skin_utils.h"
 #include "gui/forms.h"
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 HMODULE kernelLibrary = nullptr;
@@ -30,7 +30,7 @@ std::string AppDirectory() {
 }
 
 std::string ResolveSkinDirectory(const std::string& SkinDirectory) {
-  return qv::ResolveSkinDirectory(SkinDirectory, AppDirectory());
+  return qv::skin::ResolveSkinDirectory(SkinDirectory, AppDirectory());
 }
 
 int FindFirstEntry(const std::string& Pattern, uint32_t Attr, TSearchRec& Rec) { return FindFirst(Pattern, Attr, Rec); }
@@ -189,4 +189,4 @@ void DoneSkinUtils() {
   kernelLibrary = nullptr;
 }
 
-}  // namespace qv
+}  // namespace qv::skin

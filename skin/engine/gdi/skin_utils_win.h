@@ -9,7 +9,7 @@
 #include "classes/object.h"
 #include "rtl/sysutils.h"
 
-namespace qv {
+namespace qv::skin {
 
 // Folder of the running executable, with a trailing backslash.
 std::string AppDirectory();
@@ -58,4 +58,4 @@ HICON FileIcon(const std::string& FileName, UINT Flags);
 void InitSkinUtils();
 void DoneSkinUtils();
 
-}  // namespace qv
+}  // namespace qv::skin

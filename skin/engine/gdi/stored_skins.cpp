@@ -4,7 +4,7 @@
 #include "classes/publish.h"
 #include "rtl/sysutils.h"
 
-namespace qv {
+namespace qv::skin {
 
 QV_BEGIN_CLASS(TsStoredSkin, TCollectionItem)
   p.Str("Name", &TsStoredSkin::Name, &TsStoredSkin::SetName);
@@ -64,4 +64,4 @@ void UnpackStoredSkin(const TsStoredSkin& Item, TacSkinConvertor& Convertor) {
   UnpackSkin(std::span<const uint8_t>(Item.Data().data(), Item.Data().size()), Convertor);
 }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -10,7 +10,7 @@
 #include "core/packed_skin.h"
 #include "gui/graphics.h"
 
-namespace qv {
+namespace qv::skin {
 
 class TsStoredSkin : public TCollectionItem {
   QV_CLASS(TsStoredSkin)
@@ -72,4 +72,4 @@ class TsStoredSkins : public TCollection {
 // Unpacks a stored skin; the item keeps its bytes whatever happens.
 void UnpackStoredSkin(const TsStoredSkin& Item, TacSkinConvertor& Convertor);
 
-}  // namespace qv
+}  // namespace qv::skin

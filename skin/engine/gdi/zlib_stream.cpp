@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qv {
+namespace qv::skin {
 
 namespace {
 constexpr int64_t kInputBuffer = 65536;
@@ -97,4 +97,4 @@ int64_t TZDecompressionStream::Seek(int64_t Offset, int Origin) {
   return static_cast<int64_t>(zs_.total_out);
 }
 
-}  // namespace qv
+}  // namespace qv::skin

@@ -10,7 +10,7 @@
 #include "core/skin_errors.h"
 #include "rtl/streams.h"
 
-namespace qv {
+namespace qv::skin {
 
 class TCustomZStream : public TStream {
  public:
@@ -47,4 +47,4 @@ class TZDecompressionStream : public TCustomZStream {
   bool ended_ = false;
 };
 
-}  // namespace qv
+}  // namespace qv::skin
