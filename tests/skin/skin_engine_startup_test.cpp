@@ -5,6 +5,7 @@
 #include "engine/gdi/bitmap32_gdi.h"
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_engine_startup.h"
+#include "engine/core/skin_loader.h"
 
 namespace qv::skin {
 namespace {
@@ -21,6 +22,20 @@ TEST(SkinEngineStartup, InitRegistersAndBindsDoneUndoes) {
   EXPECT_EQ(bound::GradientFill, nullptr);
   EXPECT_EQ(TPicture::FactoryForExtension("png"), nullptr);
   InitSkinEngine();  // left started for whatever runs next in this program
+}
+
+// A skin colour "clBtnFace" is the system's colour once the engine runs, not a fixed table.
+TEST(SkinEngineStartup, SystemColoursComeFromTheSystem) {
+  const int element = COLOR_BTNFACE;
+  const COLORREF saved = GetSysColor(element);
+  const COLORREF probe = RGB(12, 34, 56);
+  ASSERT_TRUE(SetSysColors(1, &element, &probe));
+  InitSkinEngine();
+  auto t = LoadSkinTables("[GLOBALINFO]\nCOLOR=-2147483633\n", {}, {});
+  EXPECT_EQ(static_cast<COLORREF>(t->GetGlobalColor()), probe);
+  EXPECT_EQ(static_cast<COLORREF>(SkinColorToRGB(static_cast<TColor>(0x80000000 | COLOR_BTNFACE))), probe);
+  EXPECT_EQ(ResolveColor(0x80000000 | COLOR_BTNFACE), probe);
+  SetSysColors(1, &element, &saved);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST(SkinDescriptors, Forms) {
   d = ParseImageDescriptor("#X#(0,0,90,60)(1,0,0,1)");
   ASSERT_TRUE(d);
   d = ParseImageDescriptor("^0000^0000^0090^0060^0000^0000^0000^0000^0^0^0^0");
-  EXPECT_EQ(d->Mask.WL, 0);  // ImageCount 0: no width instead of a division by zero
+  EXPECT_EQ(d->Mask.ImageCount, 1);  // a count of 0 reads as one frame
+  EXPECT_EQ(d->Mask.WL, 30);
   EXPECT_EQ(d->Mask.WT, 20);
 
   d = ParseImageDescriptor("~0001@0002@0003@0004@12@2");

@@ -6,6 +6,8 @@
 #include "rtl/exceptions.h"
 #include "rtl/number_text.h"
 #include "core/pixel_math.h"
+#include "core/skin_errors.h"
+#include "core/skin_utils.h"
 
 namespace qv::skin {
 
@@ -44,9 +46,9 @@ bool TryParseGradientData(std::string_view text, TsGradArray& stops, std::string
 void ParseGradientData(std::string_view text, TsGradArray& stops) {
   std::string bad;
   if (!TryParseGradientData(text, stops, &bad)) {
-    const std::string fmt = SInvalidInteger;
-    const size_t at = fmt.find("%s");
-    throw EConvertError(fmt.substr(0, at) + bad + fmt.substr(at + 2));
+    // The skin loader's one error type, so that a skin with a broken gradient fails like
+    // any other malformed number.
+    throw EacSkinConvertError(ConvertErrorText(bad));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/skin_loader.h"
 
+#include "core/bitmap32.h"
 #include "core/pixel_math.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ int16_t I16(int64_t v) {
 }
 
 uint8_t U8(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// Counts that painters divide by or step through (state frames, STATES, fade steps): a
+// skin's zero or negative value reads as 1.
+int16_t Count16(int64_t v) { return I16(std::max<int64_t>(v, 1)); }
+int32_t Count32(int32_t v) { return std::max(v, 1); }
 
 // Characters `from`..`to` (1-based, inclusive) of a value; past the end they read empty.
 std::string_view Chars(std::string_view v, size_t from, size_t to) {
@@ -65,7 +71,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
       d.File = NthWord(1, v, bang);
       if (!ContainsText(d.File, ".BMP") && !ContainsText(d.File, ".PNG")) return std::nullopt;
       int fields = CountWords(v, bang);
-      m.ImageCount = I16(StrToInt(NthWord(2, v, bang)));
+      m.ImageCount = Count16(StrToInt(NthWord(2, v, bang)));
       m.MaskType = I16(StrToInt(NthWord(3, v, bang)));
       int32_t kind = StrToInt(NthWord(4, v, bang));
       m.ImgType = static_cast<uint8_t>(std::clamp(kind, 0, 4));  // a negative kind reads as 0
@@ -83,7 +89,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
       d.Form = TacDescriptorForm::Master;
       m.ImgType = 2;
       m.R = MasterRect(v);
-      m.ImageCount = I16(CharsInt(v, 22, 22));
+      m.ImageCount = Count16(CharsInt(v, 22, 22));
       m.MaskType = I16(CharsInt(v, 24, 24));
       return d;
     case '^':
@@ -94,7 +100,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
       m.WT = I16(CharsInt(v, 27, 30));
       m.WR = I16(CharsInt(v, 32, 35));
       m.WB = I16(CharsInt(v, 37, 40));
-      m.ImageCount = I16(CharsInt(v, 42, 42));
+      m.ImageCount = Count16(CharsInt(v, 42, 42));
       m.MaskType = I16(CharsInt(v, 44, 44));
       m.DrawMode = I16(CharsInt(v, 46, 46));
       m.BorderWidth = I16(CharsInt(v, 48, 48));
@@ -402,19 +408,6 @@ TacShadowInfo ComputeShadowInfo(const TacSkinTables& t, bool extendedBordersActi
 
 namespace {
 
-bool IsGreyOrHole(uint32_t p) {
-  if (p == 0x00FF00FFu) return true;
-  uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  return r == g && g == b;
-}
-
-template <typename F>
-void FilterImage(TacSkinImage* img, F f) {
-  if (!img) return;
-  for (uint32_t& p : img->Pixels)
-    if (!IsGreyOrHole(p)) p = f(p);
-}
-
 // Every colour of a section that the hue and saturation pass changes; -1 (not set) and
 // system colours (negative) stay as they are.
 template <typename F>
@@ -490,14 +483,14 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
       for (const char* n : {"BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX", "SICONMIN", "SICONNORM"})
         protect(n, true);
   }
-  FilterImage(master, [&](uint32_t p) { return ShiftHue(offset, p); });
+  if (master) ApplyHueOffset(master->View(), offset);
   for (const Piece& p : pieces) {
     size_t k = 0;
     for (int y = p.R.Top; y < p.R.Bottom; ++y)
       for (int x = p.R.Left; x < p.R.Right; ++x) master->At(x, y) = p.Pixels[k++];
   }
   for (size_t i = 0; i < Masks.size(); ++i)
-    if (Masks[i].Bmp && !keep[i]) FilterImage(Masks[i].Bmp.get(), [&](uint32_t p) { return ShiftHue(offset, p); });
+    if (Masks[i].Bmp && !keep[i]) ApplyHueOffset(Masks[i].Bmp->View(), offset);
   auto shift = [&](TColor c) { return static_cast<TColor>(ShiftHueColor(offset, static_cast<uint32_t>(c))); };
   for (TsGeneralData& s : Sections) ForSectionColors(s, shift);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = shift(SkinData.Shadow1Color);
@@ -508,10 +501,9 @@ void TacSkinTables::ApplySaturationToSkin(int amount) {
   if (amount == 0) return;
   amount %= 101;
   if (amount == 0) return;
-  auto sat = [&](uint32_t p) { return ChangeSaturation(amount, p); };
-  FilterImage(MasterBitmap.get(), sat);
+  if (MasterBitmap) ApplySaturation(MasterBitmap->View(), amount);
   for (TsMaskData& m : Masks)
-    if (m.Bmp) FilterImage(m.Bmp.get(), sat);
+    if (m.Bmp) ApplySaturation(m.Bmp->View(), amount);
   auto satColor = [&](TColor c) { return static_cast<TColor>(ChangeSaturation(amount, static_cast<uint32_t>(c))); };
   for (TsGeneralData& s : Sections) ForSectionColors(s, satColor);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = satColor(SkinData.Shadow1Color);
@@ -638,7 +630,10 @@ class Loader {
       TacDecodedImage pic = Decode(d.File, fromContainer);
       if (!pic.Image) return;
       if (!pic.Has32Bits) MakeOpaque(*pic.Image);
-      if (ContainsText(d.File, ".PNG")) ClearWhiteTransparent(*pic.Image);
+      if (ContainsText(d.File, ".PNG")) {
+        ClearWhiteTransparent(*pic.Image);
+        if (pic.Has32Bits) PremultiplyAlpha(*pic.Image);
+      }
       m.Bmp = pic.Image;
       m.R = {0, 0, pic.Image->Width, pic.Image->Height};
       if (!d.OwnWidths) DefaultWidths(m, pic.Image->Width, pic.Image->Height);
@@ -783,7 +778,7 @@ class Loader {
     else ParseGradientData(s.GradientData, s.GradientArray);
     s.ShowFocus = BoolText(rs("SHOWFOCUS", "0"));
     s.FadingEnabled = BoolText(rs("FADINGENABLED", "0"));
-    s.FadingIterations = ri("FADINGITERATIONS", 5);
+    s.FadingIterations = Count32(ri("FADINGITERATIONS", 5));
     s.GlowColor = SkinColorToRGB(ri("GCOL", 0xFFFFFF));
     s.GlowSize = U8(ri("GSIZE", 0));
     TsGenState& n = s.Props[0];
@@ -800,8 +795,8 @@ class Loader {
     n.GlowColor = s.GlowColor;
     n.GlowSize = s.GlowSize;
     n.Transparency = s.Transparency;
-    s.States = states;
-    if (states < 2) {
+    s.States = Count32(states);
+    if (s.States < 2) {
       s.Props[1] = n;
       return s;
     }

@@ -44,7 +44,7 @@ struct TacSkinFiles {
 };
 
 struct TacSkinLoadOptions {
-  void* Manager = nullptr;                  // recorded in every image
+  TsSkinManager* Manager = nullptr;         // recorded in every image
   int HueOffset = 0;
   int Saturation = 0;
   std::vector<std::string> CommonSections;  // extra skin text, one line per entry

@@ -87,4 +87,14 @@ const std::array<TacThirdPartyCategory, 18> kThirdPartyCategories = {{
     {"StatusBar", "ThirdStatusBar", " "},  {"SpeedButton", "ThirdSpeedButton", " "},
 }};
 
+void PremultiplyAlpha(TacSkinImage& img) {
+  for (uint32_t& p : img.Pixels) {
+    if (IsExactHole(p)) continue;
+    const uint32_t a = p >> 24;
+    if (a == 255) continue;
+    auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
+    p = (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
+  }
+}
+
 }  // namespace qv::skin

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/gradient.h"
+#include "core/pixel_view.h"
 #include "core/skin_types.h"
 #include "core/skin_utils.h"
 
@@ -33,7 +34,17 @@ struct TacSkinImage {
   std::vector<uint32_t> Pixels;  // Width * Height, row after row
   uint32_t& At(int32_t x, int32_t y) { return Pixels[static_cast<size_t>(y) * Width + x]; }
   uint32_t At(int32_t x, int32_t y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+  // The pixel routines' view of this picture (empty when it has no pixels).
+  PixelView View() {
+    if (Width <= 0 || Height <= 0 || Pixels.size() != static_cast<size_t>(Width) * Height) return {};
+    return {reinterpret_cast<uint8_t*>(Pixels.data()), static_cast<ptrdiff_t>(Width) * 4, Width, Height};
+  }
 };
+// Premultiplies every pixel but exact holes by its alpha (c * a / 255, rounded): the form
+// the layered windows take.
+void PremultiplyAlpha(TacSkinImage& img);
+
+class TsSkinManager;  // the component that loads the skin (window glue)
 using TacSkinImagePtr = std::shared_ptr<TacSkinImage>;
 
 // One skin image.
@@ -47,7 +58,7 @@ struct TsMaskData {
   int16_t BorderWidth = 0;
   int16_t DrawMode = 0;       // bit 0 stretch sides, bit 1 skip state 0, bit 2 paint centre
   uint8_t ImgType = 0;        // 0 frame, 1 texture, 2 image of the master bitmap (3, 4 as 2)
-  void* Manager = nullptr;    // the manager that loaded the image
+  TsSkinManager* Manager = nullptr;  // the manager that loaded the image
   int16_t WL = 0, WT = 0, WR = 0, WB = 0;
 };
 using TsMaskArray = std::vector<TsMaskData>;

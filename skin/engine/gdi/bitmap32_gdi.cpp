@@ -201,10 +201,7 @@ HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filte
   return dst;
 }
 
-uint32_t ResolveColor(uint32_t color) {
-  if (color & 0x80000000u) return GetSysColor(int(color & 0xFF));
-  return color;
-}
+uint32_t ResolveColor(uint32_t color) { return ColorToRGB(static_cast<TColor>(color)); }
 
 void PaintSolidRect(HDC dc, const RECT& r, uint32_t color) {
   if (!dc) return;

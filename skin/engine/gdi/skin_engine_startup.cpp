@@ -4,10 +4,17 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_utils_win.h"
+#include "core/skin_records.h"
 
 namespace qv::skin {
 
+namespace {
+// The skin tables' system colours come from the running system, as everywhere else.
+TColor SystemColor(int index) { return static_cast<TColor>(GetSysColor(index)); }
+}  // namespace
+
 void InitSkinEngine() {
+  SetSkinColorResolver(&SystemColor);
   InitAlphaMessage();
   InitSkinUtils();
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
@@ -15,6 +22,7 @@ void InitSkinEngine() {
 }
 
 void DoneSkinEngine() {
+  SetSkinColorResolver(nullptr);
   UnregisterPNGGraphic();
   UnbindGradientFill();
   DoneSkinUtils();
