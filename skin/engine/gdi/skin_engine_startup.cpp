@@ -3,6 +3,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
+#include "gdi/skin_effects.h"
 #include "gdi/skin_utils_win.h"
 
 namespace qv {
@@ -10,6 +11,7 @@ namespace qv {
 void InitSkinEngine() {
   InitAlphaMessage();
   InitSkinUtils();
+  skin::InitGlowSwitch();  // needs IsWow64 bound
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
 }
