@@ -1,6 +1,7 @@
 #include "gdi/skin_engine_startup.h"
 
 #include "gdi/alpha_message.h"
+#include "gdi/alpha_message_guard.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_effects.h"
@@ -10,6 +11,7 @@ namespace qv {
 
 void InitSkinEngine() {
   InitAlphaMessage();
+  skin::InstallAlphaCmdGuard();
   InitSkinUtils();
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
@@ -17,6 +19,7 @@ void InitSkinEngine() {
 }
 
 void DoneSkinEngine() {
+  skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();
   UnbindGradientFill();
   DoneSkinUtils();
