@@ -10,6 +10,7 @@
 #include "gui/menus.h"
 #include "gui/panel.h"
 #include "gui/timer.h"
+#include "classes/thread.h"
 #include "rtl/strings.h"
 
 #include <commctrl.h>
@@ -33,6 +34,9 @@ void InitializeClassLibrary() {
   }
   if (!Screen) Screen = new TScreen(nullptr);
   if (!Application) Application = new TApplication(nullptr);
+  // Synchronise calls of worker threads run on this thread, and are dropped once the
+  // application is terminating.
+  InitThreadSynchronization([] { return Application && Application->Terminated(); });
 }
 
 void FinalizeClassLibrary() {
@@ -41,6 +45,7 @@ void FinalizeClassLibrary() {
   Application = nullptr;
   Free(Screen);
   Screen = nullptr;
+  DoneThreadSynchronization();
 }
 
 }  // namespace qv

@@ -49,7 +49,9 @@ COLORREF GetControlColor(TControl* Control);
 COLORREF GetWindowColor(HWND Wnd);
 
 // Sub-commands whose LParam carries a pointer may be acted on only when the message comes
-// from this thread: any process can send or post the fixed id.
+// from this thread: any process can send or post the fixed id. AlphaCmdFromThisThread
+// reports sends from other threads and processes; posted ones never reach a handler
+// (alpha_message_guard.h).
 bool AlphaCmdCarriesPointer(uint16_t Cmd);
 bool AlphaCmdFromThisThread();
 

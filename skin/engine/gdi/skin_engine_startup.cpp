@@ -1,8 +1,10 @@
 #include "gdi/skin_engine_startup.h"
 
 #include "gdi/alpha_message.h"
+#include "gdi/alpha_message_guard.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
+#include "gdi/skin_effects.h"
 #include "gdi/skin_utils_win.h"
 #include "core/skin_records.h"
 
@@ -16,13 +18,16 @@ TColor SystemColor(int index) { return static_cast<TColor>(GetSysColor(index)); 
 void InitSkinEngine() {
   SetSkinColorResolver(&SystemColor);
   InitAlphaMessage();
+  skin::InstallAlphaCmdGuard();
   InitSkinUtils();
+  skin::InitGlowSwitch();  // needs IsWow64 bound
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
 }
 
 void DoneSkinEngine() {
   SetSkinColorResolver(nullptr);
+  skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();
   UnbindGradientFill();
   DoneSkinUtils();

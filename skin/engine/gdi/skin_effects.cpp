@@ -1,0 +1,217 @@
+#include "gdi/skin_effects.h"
+
+#include <windows.h>
+
+#include "classes/publish.h"
+#include "gdi/skin_utils_win.h"
+
+namespace qv::skin {
+
+namespace {
+const std::vector<std::string>& AnimTypeNames() {
+  static const std::vector<std::string> names{"atFading", "atAero"};
+  return names;
+}
+const std::vector<std::string>& BtnEventNames() {
+  static const std::vector<std::string> names{"beMouseEnter", "beMouseLeave", "beMouseDown", "beMouseUp"};
+  return names;
+}
+template <class C>
+void PublishMode(TPublish<C>& p) {
+  p.Enum("Mode", AnimTypeNames(), &C::Mode, &C::SetMode);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- animations
+
+QV_BEGIN_CLASS(TacFormAnimation, TPersistent)
+  TPropInfo& active = p.Bool("Active", &TacFormAnimation::Active, &TacFormAnimation::SetActive);
+  active.HasDefault = true;
+  active.Default = 1;
+  p.Int("Time", &TacFormAnimation::Time, &TacFormAnimation::SetTime, 0);
+QV_END_CLASS
+
+TacFormAnimation::TacFormAnimation() = default;
+
+QV_BEGIN_CLASS(TacFormShow, TacFormAnimation)
+  PublishMode(p);
+QV_END_CLASS
+
+QV_BEGIN_CLASS(TacFormHide, TacFormAnimation)
+  PublishMode(p);
+QV_END_CLASS
+
+QV_BEGIN_CLASS(TacDialogShow, TacFormAnimation)
+  PublishMode(p);
+QV_END_CLASS
+
+QV_BEGIN_CLASS(TacSkinChanging, TacFormAnimation)
+  PublishMode(p);
+QV_END_CLASS
+
+TacSkinChanging::TacSkinChanging() {
+  SetTime(100);
+  SetMode(atFading);
+}
+
+QV_SIMPLE_CLASS(TacMinimizing, TacFormAnimation)
+
+TacMinimizing::TacMinimizing() { SetTime(200); }
+
+QV_BEGIN_CLASS(TacBlendOnMoving, TacFormAnimation)
+  p.Int("BlendValue", &TacBlendOnMoving::BlendValue, &TacBlendOnMoving::SetBlendValue, 170);
+QV_END_CLASS
+
+TacBlendOnMoving::TacBlendOnMoving() {
+  SetActive(false);
+  SetTime(1000);
+}
+
+QV_SIMPLE_CLASS(TacPageChange, TacFormAnimation)
+
+QV_BEGIN_CLASS(TacBtnEffects, TPersistent)
+  TPropInfo& events = p.Set("Events", BtnEventNames(), &TacBtnEffects::Events, &TacBtnEffects::SetEvents);
+  events.HasDefault = true;
+  events.Default = TacBtnEffects::kAllEvents;
+QV_END_CLASS
+
+QV_BEGIN_CLASS(TacAnimEffects, TPersistent)
+  p.Obj("BlendOnMoving", &TacAnimEffects::BlendOnMoving);
+  p.Obj("Buttons", &TacAnimEffects::Buttons);
+  p.Obj("DialogShow", &TacAnimEffects::DialogShow);
+  p.Obj("FormShow", &TacAnimEffects::FormShow);
+  p.Obj("FormHide", &TacAnimEffects::FormHide);
+  p.Obj("DialogHide", &TacAnimEffects::DialogHide);
+  p.Obj("Minimizing", &TacAnimEffects::Minimizing);
+  p.Obj("PageChange", &TacAnimEffects::PageChange);
+  p.Obj("SkinChanging", &TacAnimEffects::SkinChanging);
+QV_END_CLASS
+
+TacAnimEffects::TacAnimEffects()
+    : blendOnMoving_(Create<TacBlendOnMoving>()),
+      buttons_(Create<TacBtnEffects>()),
+      dialogShow_(Create<TacDialogShow>()),
+      formShow_(Create<TacFormShow>()),
+      formHide_(Create<TacFormHide>()),
+      dialogHide_(Create<TacFormHide>()),
+      minimizing_(Create<TacMinimizing>()),
+      pageChange_(Create<TacPageChange>()),
+      skinChanging_(Create<TacSkinChanging>()) {}
+
+TacAnimEffects::~TacAnimEffects() = default;
+
+void TacAnimEffects::SetManager(TComponent* m) {
+  manager_ = m;
+  buttons_->SetManager(m);
+}
+
+// ---------------------------------------------------------------- glowing
+
+namespace {
+bool RealLayeredWindows() {
+  HMODULE user = GetModuleHandleA("user32.dll");
+  return user && GetProcAddress(user, "UpdateLayeredWindow") && GetProcAddress(user, "SetLayeredWindowAttributes");
+}
+
+// Desktop composition, asked of dwmapi (bound by name; absent before Windows 6).
+bool CompositionOn() {
+  HMODULE dwm = LoadLibraryA("dwmapi.dll");
+  if (!dwm) return false;
+  using Fn = HRESULT(WINAPI*)(BOOL*);
+  auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+  BOOL on = FALSE;
+  bool result = fn && SUCCEEDED(fn(&on)) && on;
+  FreeLibrary(dwm);
+  return result;
+}
+}  // namespace
+
+TLayeredWindowsSource& LayeredWindowsSource() {
+  static TLayeredWindowsSource source = RealLayeredWindows;
+  return source;
+}
+
+bool LayeredWindowsAvailable() { return LayeredWindowsSource()(); }
+
+bool GlowingSwitchedOff = false;
+
+void InitGlowSwitch() { GlowingSwitchedOff = IsWow64() && !CompositionOn(); }
+
+QV_BEGIN_CLASS(TacSkinEffects, TPersistent)
+  TPropInfo& allow = p.Bool("AllowGlowing", &TacSkinEffects::GetAllowGlowing, &TacSkinEffects::SetAllowGlowing);
+  allow.HasDefault = true;
+  allow.Default = 1;
+QV_END_CLASS
+
+bool TacSkinEffects::GetAllowGlowing() const {
+  if (!allowGlowing_ || GlowingSwitchedOff) return false;
+  bool designing = manager_ && (manager_->ComponentState() & csDesigning);
+  return designing || LayeredWindowsAvailable();
+}
+
+// ---------------------------------------------------------------- class-name lists
+
+namespace {
+// Declaration order of the published strings.
+constexpr const char* kThirdPartyOrder[] = {
+    "ThirdEdits",        "ThirdButtons",     "ThirdBitBtns",    "ThirdCheckBoxes",   "ThirdGroupBoxes",
+    "ThirdListViews",    "ThirdPanels",      "ThirdGrids",      "ThirdTreeViews",    "ThirdComboBoxes",
+    "ThirdWWEdits",      "ThirdVirtualTrees", "ThirdGridEh",    "ThirdPageControl",  "ThirdTabControl",
+    "ThirdToolBar",      "ThirdStatusBar",   "ThirdSpeedButton"};
+static_assert(std::size(kThirdPartyOrder) == kThirdPartyCategories.size());
+
+int CategoryIndex(const std::string& property) {
+  for (size_t i = 0; i < kThirdPartyCategories.size(); ++i)
+    if (property == kThirdPartyCategories[i].Property) return static_cast<int>(i);
+  return -1;
+}
+
+void PublishThirdParty(TPublish<ThirdPartyList>& p) {
+  for (const char* name : kThirdPartyOrder) {
+    int index = CategoryIndex(name);
+    TPropInfo info;
+    info.Name = name;
+    info.Kind = TPropKind::String;
+    info.Index = index;
+    info.GetStr = [index](TObject* o) { return static_cast<ThirdPartyList*>(o)->GetByIndex(index); };
+    info.SetStr = [index](TObject* o, const std::string& v) { static_cast<ThirdPartyList*>(o)->SetByIndex(index, v); };
+    p.Info().AddProp(std::move(info));
+  }
+}
+}  // namespace
+
+QV_BEGIN_CLASS(ThirdPartyList, TPersistent)
+  PublishThirdParty(p);
+QV_END_CLASS
+
+std::string ThirdPartyList::GetByIndex(int Index) const {
+  if (Index < 0 || Index >= kThirdPartyCount) return {};
+  return strings_[static_cast<size_t>(Index)];
+}
+
+void ThirdPartyList::SetByIndex(int Index, const std::string& Value) {
+  if (Index < 0 || Index >= kThirdPartyCount) return;
+  strings_[static_cast<size_t>(Index)] = Value;
+}
+
+TacThirdPartyLists MakeThirdPartyLists() {
+  TacThirdPartyLists lists;
+  for (auto& l : lists) l.reset(Create<TStringList>());
+  return lists;
+}
+
+void SetThirdPartyDefaults(ThirdPartyList& Strings, TacThirdPartyLists& Lists, bool Force) {
+  for (int i = 0; i < kThirdPartyCount; ++i) {
+    if (Force || Strings.GetByIndex(i).empty()) Strings.SetByIndex(i, kThirdPartyCategories[static_cast<size_t>(i)].Default);
+    auto& list = Lists[static_cast<size_t>(i)];
+    if (!list) list.reset(Create<TStringList>());
+    list->SetText(Strings.GetByIndex(i));
+  }
+}
+
+void StoreThirdPartyLists(const TacThirdPartyLists& Lists, ThirdPartyList& Strings) {
+  for (int i = 0; i < kThirdPartyCount; ++i)
+    if (const auto& list = Lists[static_cast<size_t>(i)]) Strings.SetByIndex(i, list->Text());
+}
+
+}  // namespace qv::skin
