@@ -428,14 +428,6 @@ void TCustomForm::Dispatch(TMessage& m) {
 
 namespace {
 int RealMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-  // Test harnesses can ask for message boxes to be recorded instead of shown.
-  if (const char* log = std::getenv("QUORVEL_DIALOG_LOG")) {
-    if (FILE* f = std::fopen(log, "ab")) {
-      std::fprintf(f, "%s\x1F%s\n", caption.c_str(), text.c_str());
-      std::fclose(f);
-    }
-    return IDOK;
-  }
   return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
 }
 

@@ -41,7 +41,7 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   // Settings as the administrator saved them: the shared folder, an interval, logging on.
   e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + shared.Path() +
                                               "\r\nTIME=30\r\nLOG=1\r\nCCLOSE=0\r\nCSOUND=1\r\n");
-  e2e::Process admin(AdminExe(), start.Path(), {"QUORVEL_DIALOG_LOG=" + start.File("dialogs.log")});
+  e2e::Process admin(AdminExe(), start.Path());
   AdminWindows w = FindAdmin(admin);
   ASSERT_TRUE(w.form) << "the compose form did not appear";
   ASSERT_TRUE(w.memo && w.send && w.all && w.machines && w.users && w.selection);
@@ -82,7 +82,7 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   EXPECT_EQ(logText.rfind(Today() + " ", 0), 0u) << logText;
   EXPECT_NE(logText.find(": Nachricht gesendet\r\n" + Today() + " "), std::string::npos) << logText;
   EXPECT_EQ(logText.substr(logText.size() - expectedTail.size()), expectedTail) << logText;
-  EXPECT_FALSE(e2e::FileExists(start.File("dialogs.log")));
+  EXPECT_FALSE(admin.FindTopWindow(e2e::kDialogClass)) << "an error box was shown";
 
   // "An alle " by mouse switches back and greys the selection.
   e2e::Click(w.all);
@@ -99,19 +99,17 @@ TEST(AdminEndToEnd, MissingSharedFolderShowsTheWriteErrorAndWritesNothing) {
   e2e::TempDir start("admin-start"), shared("admin-shared");
   std::string missing = shared.Path() + "\\gibt-es-nicht";
   e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + missing + "\r\nLOG=1\r\n");
-  std::string dialogs = start.File("dialogs.log");
-  e2e::Process admin(AdminExe(), start.Path(), {"QUORVEL_DIALOG_LOG=" + dialogs});
+  e2e::Process admin(AdminExe(), start.Path());
   AdminWindows w = FindAdmin(admin);
   ASSERT_TRUE(w.form);
   e2e::Type(w.memo, "Text");
   e2e::Click(w.send);
-  // The record is complete once its line ends.
-  ASSERT_TRUE(e2e::WaitUntil([&] {
-    std::string t = e2e::ReadFile(dialogs);
-    return !t.empty() && t.back() == '\n';
-  }));
-  EXPECT_EQ(e2e::ReadFile(dialogs),
-            "Quorvel - Admin\x1Fnach " + missing + "\\QUORVEL.INI kann nicht geschrieben werden.\n");
+  // The application's error box, as the user sees it; "OK" closes it.
+  HWND box = admin.WaitDialog("Quorvel - Admin");
+  ASSERT_TRUE(box) << "no error box appeared";
+  EXPECT_EQ(e2e::DialogText(box), "nach " + missing + "\\QUORVEL.INI kann nicht geschrieben werden.");
+  ASSERT_TRUE(e2e::PressDialogButton(box, IDOK));
+  ASSERT_TRUE(e2e::WaitGone(box));
   EXPECT_FALSE(e2e::FileExists(missing + "\\QUORVEL.TXT"));
   EXPECT_FALSE(e2e::FileExists(start.File("Quorvel.LOG")));
   // The program goes on after the message.

@@ -154,8 +154,11 @@ TEST(ClientEndToEnd, NonNumericTimeAtStartIsReportedAndTheClientStaysQuiet) {
   e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\n");
   e2e::WriteFile(shared.File("QUORVEL.INI"), "[SET]\r\nTIME=oft\r\nDATETIME=d\r\n");
   e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(client.dialogs); }));
-  EXPECT_EQ(e2e::ReadFile(client.dialogs), "Quorvel - Client\x1F'oft' ist kein g\xFCltiger Integerwert.\n");
+  HWND box = clientProcess.WaitDialog("Quorvel - Client");
+  ASSERT_TRUE(box) << "no error box appeared";
+  EXPECT_EQ(e2e::DialogText(box), "'oft' ist kein g\xFCltiger Integerwert.");
+  ASSERT_TRUE(e2e::PressDialogButton(box, IDOK));
+  ASSERT_TRUE(e2e::WaitGone(box));
   HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
   ASSERT_TRUE(form);
   EXPECT_TRUE(clientProcess.Running());
