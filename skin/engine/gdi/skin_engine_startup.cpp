@@ -2,6 +2,7 @@
 
 #include "gdi/alpha_message.h"
 #include "gdi/alpha_message_guard.h"
+#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_effects.h"
@@ -23,6 +24,7 @@ void InitSkinEngine() {
   skin::InstallAlphaCmdGuard();
   InitSkinUtils();
   skin::InitGlowSwitch();  // needs IsWow64 bound
+  BindLayeredWindowFunctions();
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
   InitSkinManagerUnit();  // decodes the shadow pictures: after the PNG format
@@ -36,6 +38,7 @@ void DoneSkinEngine() {
   skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();
   UnbindGradientFill();
+  UnbindLayeredWindowFunctions();
   DoneSkinUtils();
 }
 

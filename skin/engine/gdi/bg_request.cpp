@@ -1,0 +1,127 @@
+#include "gdi/bg_request.h"
+
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The caller's DC painted by the parent itself: origin and R moved by the request's offset,
+// clipped to R, then WM_ERASEBKGND and WM_PAINT with the DC.
+template <typename Send>
+void PaintParentIntoDC(TacBgRequest& r, Send send) {
+  HDC dc = RequestDC(r);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  POINT org{};
+  GetViewportOrgEx(dc, &org);
+  SetViewportOrgEx(dc, org.x - r.OffsetX, org.y - r.OffsetY, nullptr);
+  RECT rc = RequestRect(r);
+  OffsetRect(&rc, r.OffsetX, r.OffsetY);
+  SetRequestRect(r, rc);
+  IntersectClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+  send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+  send(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+bool QueryWindowBackground(TacBgRequest& Request, HWND Wnd, bool PaintToDC) {
+  const bool preset = Request.PaintToDC;
+  Request.Kind = bgkNone;
+  Request.PaintToDC = PaintToDC;
+  if (Wnd) SendAlphaCmd(Wnd, AC_GETBGINFO, reinterpret_cast<LPARAM>(&Request));
+  if (Request.Kind != bgkNone) return true;
+  if (preset) {
+    PaintParentIntoDC(Request, [Wnd](UINT msg, WPARAM w) { SendMessage(Wnd, msg, w, 0); });
+    return false;
+  }
+  Request.Color = static_cast<uint32_t>(DefaultManager ? DefaultManager->GetGlobalColor() : ColorToRGB(clBtnFace));
+  Request.Kind = bgkColor;
+  return false;
+}
+
+bool QueryParentBackground(TacBgRequest& Request, TControl* Control, bool PaintToDC) {
+  const bool preset = Request.PaintToDC;
+  Request.Kind = bgkNone;
+  Request.PaintToDC = PaintToDC;
+  if (!Control) {
+    Request.Kind = bgkColor;
+    Request.Color = static_cast<uint32_t>(ColorToRGB(clBtnFace));
+    return false;
+  }
+  auto* w = dynamic_cast<TWinControl*>(Control);
+  if (w && w->HandleAllocated())
+    SendMessage(w->Handle(), SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&Request));
+  else
+    Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&Request));
+  if (Request.Kind != bgkNone) return true;
+  if (preset) {
+    PaintParentIntoDC(Request, [Control](UINT msg, WPARAM wp) { Control->Perform(msg, wp, 0); });
+    return false;
+  }
+  Request.Kind = bgkColor;
+  LRESULT answer = Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), 0);
+  Request.Color = static_cast<uint32_t>(answer != 0 ? answer : ColorToRGB(Control->Color()));
+  if (PaintToDC && Request.Bmp && Request.DC)
+    PaintSolidRect(RequestDC(Request), RequestRect(Request), Request.Color);
+  return false;
+}
+
+TacBgSource MakeBgSource(TBitmap* Bmp, int32_t X, int32_t Y) {
+  return ::qv::skin::MakeBgSource(Bmp ? PixelViewOf(Bmp) : PixelView{}, X, Y);
+}
+
+void BgRequestToSource(const TacBgRequest& Request, TacBgSource& Source) {
+  TBitmap* bmp = Request.Kind == bgkBitmap ? RequestBitmap(Request) : nullptr;
+  TacBgRequest r = Request;
+  // System colours are resolved here, where the system is at hand.
+  if (r.Kind != bgkBitmap) r.Color = static_cast<uint32_t>(ColorToRGB(static_cast<TColor>(r.Color)));
+  Source = BgRequestToSource(r, bmp ? PixelViewOf(bmp) : PixelView{});
+}
+
+void GetWindowBgSource(HWND Wnd, TacBgSource& Source) {
+  Source.Ready = false;
+  HWND parent = Wnd ? GetParent(Wnd) : nullptr;
+  if (!parent) {
+    Source = TacBgSource{};
+    Source.FillColor = kHoleColor;
+    return;
+  }
+  TacBgRequest r{};
+  QueryWindowBackground(r, parent, false);
+  BgRequestToSource(r, Source);
+}
+
+// ---------------------------------------------------------------- layered windows
+
+namespace bound {
+UpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
+SetLayeredWindowAttributesProc SetLayeredWindowAttributes = nullptr;
+}  // namespace bound
+
+static HMODULE g_user32 = nullptr;
+
+void BindLayeredWindowFunctions() {
+  if (bound::UpdateLayeredWindow) return;
+  if (!g_user32) g_user32 = LoadLibraryA("user32.dll");
+  if (!g_user32) return;
+  bound::UpdateLayeredWindow =
+      reinterpret_cast<bound::UpdateLayeredWindowProc>(GetProcAddress(g_user32, "UpdateLayeredWindow"));
+  bound::SetLayeredWindowAttributes =
+      reinterpret_cast<bound::SetLayeredWindowAttributesProc>(GetProcAddress(g_user32, "SetLayeredWindowAttributes"));
+}
+
+void UnbindLayeredWindowFunctions() {
+  bound::UpdateLayeredWindow = nullptr;
+  bound::SetLayeredWindowAttributes = nullptr;
+  if (g_user32) FreeLibrary(g_user32);
+  g_user32 = nullptr;
+}
+
+bool LayeredFunctionsBound() { return bound::UpdateLayeredWindow != nullptr; }
+
+}  // namespace qv::skin

@@ -1,0 +1,49 @@
+// Asking a parent what lies behind a control: the command message AC_GETBGINFO with a
+// request record, and the fallbacks for parents that do not answer (the parent paints itself
+// into the asker's DC, or a plain colour). Also the layered-window functions bound at
+// start-up.
+#pragma once
+#include <windows.h>
+
+#include "core/bg_source.h"
+#include "gui/controls.h"
+#include "gui/graphics.h"
+
+namespace qv::skin {
+
+// The request's bitmap and DC as the window glue stores them.
+inline TBitmap* RequestBitmap(const TacBgRequest& r) { return static_cast<TBitmap*>(r.Bmp); }
+inline HDC RequestDC(const TacBgRequest& r) { return static_cast<HDC>(r.DC); }
+inline RECT RequestRect(const TacBgRequest& r) { return RECT{r.R.Left, r.R.Top, r.R.Right, r.R.Bottom}; }
+inline void SetRequestRect(TacBgRequest& r, const RECT& v) { r.R = PixRect{v.left, v.top, v.right, v.bottom}; }
+
+// Asks the window Wnd. True when it answered; otherwise the request holds the fallback (the
+// window painted into DC when the caller had preset PaintToDC, else the skin's global colour).
+bool QueryWindowBackground(TacBgRequest& Request, HWND Wnd, bool PaintToDC);
+// Asks a control: by SendMessage when it has a window, else by direct dispatch. The colour
+// fallback is the control's own AC_GETBGCOLOR answer, or its Color.
+bool QueryParentBackground(TacBgRequest& Request, TControl* Control, bool PaintToDC);
+
+// A ready source on a 32-bit bitmap; a bitmap that has no pixels gives a source that is not
+// ready (a "ready" answer always carries pixels).
+TacBgSource MakeBgSource(TBitmap* Bmp, int32_t X, int32_t Y);
+// The answer of a request as a source for the painters.
+void BgRequestToSource(const TacBgRequest& Request, TacBgSource& Source);
+// What lies behind the window Wnd: its parent window's answer; not ready without a parent.
+void GetWindowBgSource(HWND Wnd, TacBgSource& Source);
+
+// The layered-window functions, bound by name from user32 at start-up (nil when missing).
+namespace bound {
+using UpdateLayeredWindowProc = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
+using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+extern UpdateLayeredWindowProc UpdateLayeredWindow;
+extern SetLayeredWindowAttributesProc SetLayeredWindowAttributes;
+}  // namespace bound
+// Start-up: loads "user32.dll" and looks both names up, unless already bound. The library
+// handle is kept until UnbindLayeredWindowFunctions.
+void BindLayeredWindowFunctions();
+void UnbindLayeredWindowFunctions();
+// UpdateLayeredWindow was found at start-up.
+bool LayeredFunctionsBound();
+
+}  // namespace qv::skin

@@ -1,0 +1,189 @@
+// The skin data object that every skinned control, form provider and adapter item owns: its
+// skin section and the indexes into the manager's tables, the 32-bit cache bitmap, the paint
+// flags, and the standard answers to the command message (CommonWndProc, HandleAlphaCmd).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/skin_records.h"
+#include "gui/controls.h"
+#include "gui/forms.h"
+#include "gui/graphics.h"
+
+namespace qv::skin {
+
+class TsSkinManager;
+struct TacBgRequest;
+struct TacBgSource;
+
+// Kind codes that the owners give their skin data.
+enum : int32_t {
+  kKindEdit = 3,           // edit and combo box
+  kKindCheckBox = 32,
+  kKindSpeedButton = 92,
+  kKindButton = 93,
+  kKindBitBtn = 94,
+  kKindSkinProvider = 224,
+  kKindAdapterItem = 227,
+};
+
+// The section a kind takes when none is set; empty for kinds without one (they take the
+// owner's class name).
+std::string DefaultSectionForKind(int32_t KindCode);
+bool IsContainerKind(int32_t KindCode);  // never hovered, never active by hover
+bool IsNoGlowKind(int32_t KindCode);     // no glow on hover from the shared handler
+bool IsEditKind(int32_t KindCode);       // skin colours applied to the owner
+
+// SkinState bits.
+enum : uint16_t {
+  kStatePlainColor = 0x1,
+  kStatePrinting = 0x200,
+  kStateMenuPending = 0x400,
+  kStateUpdating = 0x800,
+};
+// BgKind bits.
+enum : uint16_t { kBgWidth = 0x1, kBgHeight = 0x2, kBgImage = 0x4 };
+
+// The glow windows come later; until then these hooks are empty and nothing glows.
+struct TacGlowHooks {
+  // Shows a glow around Rect (screen), clipped by Clip (owner coordinates); returns its index.
+  int (*Show)(const RECT& Rect, const RECT& Clip, const std::string& Section, TsSkinManager* Manager,
+              HWND OwnerWnd, uint8_t Alpha, int32_t Margin, const char* PropertyName) = nullptr;
+  void (*Hide)(int Index) = nullptr;
+  void (*HideAll)() = nullptr;
+};
+TacGlowHooks& GlowHooks();
+void HideGlowWindow(int& Index);  // hides when Index >= 0; Index becomes -1
+void HideAllGlowWindows();
+
+class TsCommonData;
+// Implemented by the skinned controls so that shared code can reach their skin data.
+class IacSkinnedControl {
+ public:
+  virtual ~IacSkinnedControl() = default;
+  virtual TsCommonData* SkinData() = 0;
+};
+
+class TsCommonData : public TPersistent {
+  QV_CLASS(TsCommonData)
+ public:
+  TsCommonData(TPersistent* AOwner, bool CreateCacheBmp);
+  ~TsCommonData() override;
+
+  // ---- published
+  std::string SkinSection() const { return skinSection_; }
+  void SetSkinSection(const std::string& Value);
+  bool CustomFont() const { return customFont_; }
+  void SetCustomFont(bool Value);
+  bool CustomColor() const { return customColor_; }
+  void SetCustomColor(bool Value);
+  int32_t HUEOffset() const { return hueOffset_; }
+  void SetHUEOffset(int32_t Value);
+  int32_t Saturation() const { return saturation_; }
+  void SetSaturation(int32_t Value);
+  TsSkinManager* SkinManager() const { return skinManager_; }  // nil = the default manager
+  void SetSkinManager(TsSkinManager* Value);
+
+  // ---- state
+  int32_t GlowIndex = -1;
+  bool Updating = false;
+  int32_t BorderMaskIndex = -1;
+  int32_t SectionIndex = -1;
+  int32_t TextureIndex = -1;
+  int32_t HotTextureIndex = -1;
+  bool PaintUrgent = false;
+  bool BgDirty = true;
+  bool PartlyCovered = true;
+  TControl* OwnerControl = nullptr;
+  TPersistent* OwnerObject = nullptr;
+  std::unique_ptr<TBitmap> CacheBmp;
+  int32_t KindCode = 0;
+  bool Focused = false;
+  bool MouseAbove = false;
+  uint16_t SkinState = 0;
+  uint16_t BgKind = 0;
+  HDC PrintingDC = nullptr;
+  // The form of a provider owner (set by the provider); nil for other owners.
+  TCustomForm* ProviderForm = nullptr;
+
+  // ---- queries
+  TsSkinManager* GetSkinManager() const;
+  // The section of SectionIndex in the manager's tables, or nil.
+  const TsGeneralData* Section() const;
+  bool Skinned(bool CheckActive = false) const;
+  bool ControlIsActive() const;
+  bool ComplexBackground() const;
+  bool Preparing() const;
+  bool RepaintOnMove() const;
+  bool IsComplexSection() const;
+
+  // ---- updates
+  void Loaded();
+  void SetDefaultSection();
+  void SetUpdating(bool Value) { Updating = Value; }
+  void UpdateIndexes();
+  void UpdateBgKind();
+  void UpdateSkinState(bool WithChildren);
+  void ApplyColours(bool Repaint);
+  void Invalidate();
+  void BeginUpdate();
+  void EndUpdate(bool Repaint);
+  // Makes the cache when missing (32-bit, device-independent) and sizes it to the owner.
+  void InitCacheBmp();
+
+  // ---- background answers
+  void FillBgRequest(TacBgRequest& Request, int32_t State, HWND Wnd);
+  COLORREF GetBgColor(int32_t State, HWND Wnd) const;
+  void GetParentBgSource(TacBgSource& Source);
+  // The answer to AC_GETBGCOLOR, as an RGB value.
+  COLORREF BgColorAnswer() const;
+
+  // ---- glow
+  void UpdateGlow(bool HideIfShown, HWND Wnd);
+
+ private:
+  TCustomForm* OwnerForm() const;  // a provider owner's form
+  COLORREF OwnColor() const;
+  void ResetIndexes();
+
+  std::string skinSection_;
+  bool customFont_ = false;
+  bool customColor_ = false;
+  int32_t hueOffset_ = 0;
+  int32_t saturation_ = 0;
+  TsSkinManager* skinManager_ = nullptr;
+};
+
+// The controls' skin data (publishes HUEOffset and Saturation); nothing else differs.
+class TsCtrlSkinData : public TsCommonData {
+  QV_CLASS(TsCtrlSkinData)
+ public:
+  using TsCommonData::TsCommonData;
+};
+
+// The section whose font colours a child uses: its parent's when that gives its own font,
+// looking past parents that are mostly transparent; Default otherwise.
+int32_t GetParentSkinIndex(TControl* Control, int32_t Default, TsSkinManager* Manager);
+
+// The owner's window procedures call this first; True = handled, the owner stops.
+bool CommonWndProc(TMessage& Message, TsCommonData* SkinData);
+// The standard command-message handler; True = handled.
+bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData);
+
+// Copies SkinData's cache into DC without painting over child controls (windowless, opaque
+// or designed children are clipped out, shifted by the offset).
+void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect,
+                                HDC DC, bool Update, int32_t OffsetX, int32_t OffsetY);
+// The same over the child windows of Wnd; group boxes keep only their frame clipped out.
+void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect, HDC DC,
+                               bool Update, int32_t OffsetX, int32_t OffsetY);
+
+// Parts of the cache copy that belong to the border painters: the parent's picture into the
+// border corners' holes. Empty until the painters install it.
+using TacCornerCopy = void (*)(TsCommonData* SkinData);
+TacCornerCopy& CornerCopyHook();
+
+}  // namespace qv::skin

@@ -1,0 +1,242 @@
+#include "gdi/control_tree.h"
+
+#include <algorithm>
+
+#include "classes/publish.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+
+namespace qv::skin {
+
+void GetCursorPosition(POINT& P) {
+  if (!GetCursorPos(&P)) P = POINT{0, 0};
+}
+
+bool ControlIsReady(TControl* Control) {
+  if (!Control) return false;
+  if (auto* w = dynamic_cast<TWinControl*>(Control); w && !w->HandleAllocated()) return false;
+  if (Control->ControlState() & (csCreating | csReadingState)) return false;
+  if (Control->ComponentState() & (csLoading | csReading | csDestroying)) return false;
+  return Control->Parent() != nullptr;
+}
+
+TCustomForm* GetOwnerForm(TComponent* Component) {
+  for (TComponent* c = Component; c; c = c->Owner())
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+  return nullptr;
+}
+
+UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment) {
+  UINT f = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0;
+  f |= DT_VCENTER | DT_EXPANDTABS;
+  return Control ? Control->DrawTextBiDiModeFlags(f) : f;
+}
+
+void GetClientRectInWindow(HWND Wnd, RECT& R) {
+  GetClientRect(Wnd, &R);
+  POINT origin{0, 0};
+  ClientToScreen(Wnd, &origin);
+  RECT wr{};
+  GetWindowRect(Wnd, &wr);
+  OffsetRect(&R, origin.x - wr.left, origin.y - wr.top);
+}
+
+int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic) {
+  if (!Parent) return 0;
+  int sum = 0;
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->Visible() || c->Align() != Align) continue;
+    if (!WithGraphic && !dynamic_cast<TWinControl*>(c)) continue;
+    if (Align == alTop || Align == alBottom)
+      sum += c->Height();
+    else if (Align == alLeft || Align == alRight)
+      sum += c->Width();
+  }
+  return sum;
+}
+
+HWND GetTopLevelWindow(HWND Wnd) {
+  HWND w = Wnd;
+  for (HWND p = GetParent(w); p; p = GetParent(w)) w = p;
+  return w;
+}
+
+// ---------------------------------------------------------------- painting a tree
+
+static void PrintControl(HDC DC, TControl* c) {
+  SendAlphaCmdToControl(c, AC_PRINTDC, reinterpret_cast<LPARAM>(DC));
+  if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated())
+    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), 0);
+  else
+    c->Perform(WM_PRINT, reinterpret_cast<WPARAM>(DC), 0);
+  SendAlphaCmdToControl(c, AC_PRINTDC, 0);
+}
+
+static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provider, TBitmap* Bmp) {
+  auto* w = dynamic_cast<TWinControl*>(Control);
+  if (!w) {
+    // Windowless: direct dispatch, marked as printing for the time of the paint.
+    SendAlphaCmdToControl(Control, AC_PRINTDC, reinterpret_cast<LPARAM>(DC));
+    Control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(DC), 0);
+    SendAlphaCmdToControl(Control, AC_PRINTDC, 0);
+    return;
+  }
+  if (AskControl(w, AC_QUERYSKINNED))
+    PrintControl(DC, w);
+  else if (w->HandleAllocated())
+    // The children follow below, each at its own place: not PRF_CHILDREN here.
+    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  for (int i = 0; i < w->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(w->Controls(i));
+    if (!child || !child->Visible()) continue;
+    const int saved = SaveDC(DC);
+    const bool topForm = dynamic_cast<TCustomForm*>(child) && !child->Parent();
+    if (!topForm) {
+      POINT org{};
+      GetWindowOrgEx(DC, &org);
+      SetWindowOrgEx(DC, org.x - child->Left(), org.y - child->Top(), nullptr);
+      IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
+    }
+    PaintTree(DC, child, nullptr, Bmp);
+    RestoreDC(DC, saved);
+  }
+  if (Provider && Provider->HasBorderForm && Bmp) {
+    PixelView v = PixelViewOf(Bmp);
+    RECT cr{};
+    if (w->HandleAllocated()) GetClientRect(w->Handle(), &cr);
+    OffsetRect(&cr, Provider->ClientOffsetX, Provider->ClientOffsetY);
+    cr.bottom = std::min<LONG>(cr.bottom, v.Height);
+    for (LONG y = std::max<LONG>(cr.top, 0); y < cr.bottom; ++y)
+      for (LONG x = std::max<LONG>(cr.left, 0); x < std::min<LONG>(cr.right, v.Width); ++x)
+        v.Set(x, y, v.At(x, y) | 0xFF000000u);
+  }
+}
+
+void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const TacFormPaintInfo* Provider) {
+  if (!Bmp || !Control) return;
+  if (!Control->Visible() && Control->Parent() && !Provider) {
+    TacBgRequest req{};
+    QueryParentBackground(req, Control->Parent(), false);
+    const RECT dst{X, Y, X + Control->Width(), Y + Control->Height()};
+    if (req.Kind == bgkBitmap && req.Bmp)
+      BitBlt(Bmp->Canvas()->Handle(), X, Y, Control->Width(), Control->Height(), req.Bmp->Canvas()->Handle(),
+             req.OffsetX + Control->Left(), req.OffsetY + Control->Top(), SRCCOPY);
+    else
+      PaintSolidRect(Bmp->Canvas()->Handle(), dst, static_cast<uint32_t>(req.Color));
+    return;
+  }
+  HDC dc = Bmp->Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  if (!(Provider && Provider->HasBorderForm)) IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
+  PaintTree(dc, Control, Provider, Bmp);
+  RestoreDC(dc, saved);
+}
+
+// ---------------------------------------------------------------- windowless children
+
+static bool g_paintingGraphics = false;
+
+static bool IsGraphicChildToPaint(TControl* c, HDC DC) {
+  if (!(c->Visible() || (c->ComponentState() & csDesigning))) return false;
+  if (!dynamic_cast<TGraphicControl*>(c)) return false;
+  if (c->Width() < 1 || c->Height() < 1) return false;
+  if (c->ControlStyle() & csNoDesignVisible) return false;
+  if (c->Destroying()) return false;
+  RECT b = c->BoundsRect();
+  return RectVisible(DC, &b) != 0;
+}
+
+void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible) {
+  if (g_paintingGraphics || !Parent) return;
+  g_paintingGraphics = true;
+  struct Guard {
+    ~Guard() { g_paintingGraphics = false; }
+  } guard;
+  if (!(Parent->Visible() || !OnlyWhenVisible) || Parent->ControlCount() == 0) return;
+  RECT clip{};
+  if (GetClipBox(DC, &clip) == NULLREGION || clip.right <= clip.left || clip.bottom <= clip.top) {
+    if (Parent->HandleAllocated()) SendAlphaCmd(Parent->Handle(), AC_SETPARTLYCOVERED, 0);
+    return;
+  }
+  TacBgRequest req{};
+  QueryParentBackground(req, Parent, false);
+
+  std::vector<TControl*> todo;
+  for (int i = 0; i < Parent->ControlCount(); ++i)
+    if (IsGraphicChildToPaint(Parent->Controls(i), DC)) todo.push_back(Parent->Controls(i));
+  if (todo.empty()) return;
+
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, std::max(Parent->Width(), 1), std::max(Parent->Height(), 1));
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  auto* form = dynamic_cast<TCustomForm*>(Parent);
+  for (TControl* c : todo) {
+    const RECT b = c->BoundsRect();
+    if (c->ControlStyle() & csOpaque)
+      PaintSolidRect(mem, b, GetControlColor(c));
+    else if (req.Kind == bgkBitmap && req.Bmp)
+      BitBlt(mem, b.left, b.top, c->Width(), c->Height(), req.Bmp->Canvas()->Handle(), c->Left() + req.OffsetX,
+             c->Top() + req.OffsetY, SRCCOPY);
+    else
+      PaintSolidRect(mem, b, static_cast<uint32_t>(req.Color));
+  }
+  for (TControl* c : todo) {
+    if (form && form->FormStyle() == fsMDIForm && c->Align() != alNone)
+      c->Perform(SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
+    const int saved = SaveDC(mem);
+    SetViewportOrgEx(mem, c->Left(), c->Top(), nullptr);
+    IntersectClipRect(mem, 0, 0, c->Width(), c->Height());
+    const uint32_t state = c->ControlState();
+    if (Parent->ControlState() & csPaintCopy) c->SetControlState(state | csPaintCopy);
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    c->SetControlState(state);
+    RestoreDC(mem, saved);
+  }
+  for (TControl* c : todo) {
+    if ((GetPixel(mem, c->Left(), c->Top()) & 0xFFFFFF) == 0xFF00FF) continue;
+    BitBlt(DC, c->Left() + Offset.x, c->Top() + Offset.y, c->Width(), c->Height(), mem, c->Left(), c->Top(), SRCCOPY);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+}
+
+// ---------------------------------------------------------------- output window
+
+QV_SIMPLE_CLASS(TOutputWindow, TCustomControl)
+
+TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetVisible(false);
+  SetCaption("acOutputWindow");
+  SetColor(static_cast<TColor>(0xFF00FF));
+  SetTag(-98);
+}
+
+void TOutputWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (!Parent() && !ParentWindow()) {
+    Params.Style = WS_POPUP;
+    Params.WndParent = Application ? Application->Handle() : nullptr;
+    if (auto* ow = dynamic_cast<TWinControl*>(Owner()); ow && ow->HandleAllocated() &&
+                                                     (GetWindowLong(ow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST))
+      Params.ExStyle |= WS_EX_TOPMOST;
+  }
+}
+
+void TOutputWindow::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_ERASEBKGND) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == WM_NCPAINT) {
+    Message.Result = 0;
+    return;
+  }
+  TCustomControl::Dispatch(Message);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,50 @@
+// Small routines over the control tree that skinned forms, controls and window adapters
+// share: painting a control tree into a bitmap, painting a parent's windowless children in
+// one pass, the owning form, readiness and geometry, and the invisible output window that
+// stands in for a form during a skin-change animation.
+#pragma once
+#include <windows.h>
+
+#include "gui/controls.h"
+#include "gui/forms.h"
+#include "gui/graphics.h"
+
+namespace qv::skin {
+
+void GetCursorPosition(POINT& P);
+// False for nil, a windowed control without a window, a control being created, read,
+// loaded or destroyed, and a control without a parent.
+bool ControlIsReady(TControl* Control);
+// The component itself or its first owner that is a form; nil when none.
+TCustomForm* GetOwnerForm(TComponent* Component);
+UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment);
+void GetClientRectInWindow(HWND Wnd, RECT& R);
+int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic);
+HWND GetTopLevelWindow(HWND Wnd);
+
+// What painting a whole form needs of its skin provider.
+struct TacFormPaintInfo {
+  bool HasBorderForm = false;  // the provider paints through a layered border window
+  int ClientOffsetX = 0, ClientOffsetY = 0;
+};
+
+// Paints Control and its windowed children into Bmp. A hidden control with a parent gets its
+// parent's background at (X, Y) instead. Provider is given only for a whole form.
+void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const TacFormPaintInfo* Provider = nullptr);
+// Paints Parent's windowless children into DC through one off-screen copy laid over the
+// parent's background.
+void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible);
+
+// The invisible window that stands in for a form during a skin-change animation. Tag -98:
+// the skin engine never skins it.
+class TOutputWindow : public TCustomControl {
+  QV_CLASS(TOutputWindow)
+ public:
+  explicit TOutputWindow(TComponent* AOwner);
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+};
+
+}  // namespace qv::skin
