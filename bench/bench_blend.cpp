@@ -62,7 +62,7 @@ void BM_DrawAlphaBitmap(benchmark::State& st) {  // per-pixel alpha
   Buf a(w, h, 1), d(w, h, 2);
   const qv::skin::PixRect r{0, 0, w, h};
   for (auto _ : st) {
-    qv::skin::DrawAlphaBitmap(r, r, d.View(), a.View(), qv::skin::BgPixels{}, false);
+    qv::skin::DrawAlphaBitmap(r, r, d.View(), a.View(), qv::skin::TacBgSource{}, false);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);
@@ -73,7 +73,7 @@ void BM_DrawBitmap32(benchmark::State& st) {  // the general painter, plain case
   Buf a(w, h, 1), d(w, h, 2);
   const qv::skin::PixRect r{0, 0, w, h};
   for (auto _ : st) {
-    qv::skin::DrawBitmap32(r, r, d.View(), a.View(), qv::skin::BgPixels{}, false, qv::skin::kClNone, 0, false);
+    qv::skin::DrawBitmap32(r, r, d.View(), a.View(), qv::skin::TacBgSource{}, false, qv::skin::kClNone, 0, false);
     benchmark::DoNotOptimize(d.px.data());
   }
   Bytes(st, w, h);

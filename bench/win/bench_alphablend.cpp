@@ -64,12 +64,12 @@ int main() {
                 fadeOurs / fadeGdi);
 
     BLENDFUNCTION perPixel = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const double alphaOurs = MicrosPerCall([&] { qv::skin::DrawAlphaBitmap(r, r, dv, sv, qv::skin::BgPixels{}, false); });
+    const double alphaOurs = MicrosPerCall([&] { qv::skin::DrawAlphaBitmap(r, r, dv, sv, qv::skin::TacBgSource{}, false); });
     const double alphaGdi = MicrosPerCall([&] { AlphaBlend(ddc, 0, 0, w, h, sdc, 0, 0, w, h, perPixel); GdiFlush(); });
     std::printf("%-28s %4dx%-5d %12.1f %14.1f %8.2f\n", "per-pixel alpha", w, h, alphaOurs, alphaGdi,
                 alphaOurs / alphaGdi);
     const double drawOurs = MicrosPerCall(
-        [&] { qv::skin::DrawBitmap32(r, r, dv, sv, qv::skin::BgPixels{}, false, qv::skin::kClNone, 0, false); });
+        [&] { qv::skin::DrawBitmap32(r, r, dv, sv, qv::skin::TacBgSource{}, false, qv::skin::kClNone, 0, false); });
     std::printf("%-28s %4dx%-5d %12.1f %14.1f %8.2f\n", "DrawBitmap32 (plain)", w, h, drawOurs, alphaGdi,
                 drawOurs / alphaGdi);
 

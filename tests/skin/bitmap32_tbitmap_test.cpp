@@ -22,10 +22,10 @@ int Ch(uint32_t p, int k) { return int((p >> (8 * k)) & 255); }
 TEST(DrawBitmap32OnBitmaps, SourceIsMade32BitAndBlended) {
   auto dst = Filled(4, 4, 0xFF000000);
   auto src = Filled(2, 2, 0xFFFF8000);
-  DrawBitmap32(RECT{1, 1, 3, 3}, RECT{0, 0, 2, 2}, dst.get(), src.get(), BgPixels{}, false, clNone, 0, false);
+  DrawBitmap32(RECT{1, 1, 3, 3}, RECT{0, 0, 2, 2}, dst.get(), src.get(), TacBgSource{}, false, clNone, 0, false);
   // Exactly what the pixel painter gives on plain buffers.
   PixelBuffer want(4, 4, 0xFF000000), from(2, 2, 0xFFFF8000);
-  DrawBitmap32(PixRect{1, 1, 3, 3}, PixRect{0, 0, 2, 2}, want.View(), from.View(), BgPixels{}, false, kClNone, 0, false);
+  DrawBitmap32(PixRect{1, 1, 3, 3}, PixRect{0, 0, 2, 2}, want.View(), from.View(), TacBgSource{}, false, kClNone, 0, false);
   const PixelView v = PixelViewOf(dst.get());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(v.At(x, y), want.At(x, y)) << x << "," << y;
@@ -35,17 +35,17 @@ TEST(DrawBitmap32OnBitmaps, SourceIsMade32BitAndBlended) {
   rgb.SetPixelFormat(pf24bit);
   rgb.SetSize(2, 2);
   auto dst2 = Filled(4, 4, 0xFF000000);
-  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst2.get(), &rgb, BgPixels{}, false, clNone, 0, false);
+  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst2.get(), &rgb, TacBgSource{}, false, clNone, 0, false);
   EXPECT_EQ(rgb.PixelFormat(), pf32bit);
   EXPECT_EQ(PixelViewOf(dst2.get()).At(0, 0) & 0xFFFFFF, 0u);
   // A target that is not 32-bit and nil bitmaps are left alone.
   TBitmap dst24;
   dst24.SetSize(3, 3);
-  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, &dst24, src.get(), BgPixels{}, false, clNone, 0, false);
+  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, &dst24, src.get(), TacBgSource{}, false, clNone, 0, false);
   EXPECT_EQ(dst24.PixelFormat(), pf24bit);
-  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, nullptr, src.get(), BgPixels{}, false, clNone, 0, false);
-  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst.get(), nullptr, BgPixels{}, false, clNone, 0, false);
-  DrawAlphaBitmap(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst.get(), nullptr, BgPixels{}, false);
+  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, nullptr, src.get(), TacBgSource{}, false, clNone, 0, false);
+  DrawBitmap32(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst.get(), nullptr, TacBgSource{}, false, clNone, 0, false);
+  DrawAlphaBitmap(RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, dst.get(), nullptr, TacBgSource{}, false);
 }
 
 TEST(CopyBitmapKeyedOnBitmaps, SwitchesOnTheSourceFormat) {
@@ -80,14 +80,14 @@ TEST(CopyBitmapKeyedOnBitmaps, SwitchesOnTheSourceFormat) {
 
 TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   auto bmp = Filled(3, 3, 0xFF0A0B0D);
-  PaintDisabledLook(bmp.get(), SetOf(dkGrayed), nullptr, BgPixels{}, POINT{0, 0});
+  PaintDisabledLook(bmp.get(), SetOf(dkGrayed), nullptr, TacBgSource{}, POINT{0, 0});
   EXPECT_EQ(PixelViewOf(bmp.get()).At(1, 1) & 0xFFFFFF, 0x0B0B0Bu);
 
   // Without a background or fill colour: half way toward the control's own colour.
   TPanel& panel = *Create<TPanel>(nullptr);
   panel.SetColor(clRed);
   auto b2 = Filled(3, 3, 0xFF0000FF);
-  BgPixels none;
+  TacBgSource none;
   none.FillColor = 0xFF00FF;
   PaintDisabledLook(b2.get(), SetOf(dkBlended), &panel, none, POINT{0, 0});
   const uint32_t p = PixelViewOf(b2.get()).At(2, 2);
@@ -96,17 +96,17 @@ TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   EXPECT_EQ(Ch(p, 1), 0);
   // A known fill colour wins over the control.
   auto b3 = Filled(3, 3, 0xFF000000);
-  BgPixels white;
+  TacBgSource white;
   white.FillColor = 0xFFFFFF;
   PaintDisabledLook(b3.get(), SetOf(dkBlended), &panel, white, POINT{0, 0});
   EXPECT_EQ(PixelViewOf(b3.get()).At(0, 0) & 0xFFFFFF, 0x808080u);
   // A ready background: 0.6 background, 0.4 image.
   auto bg = Filled(6, 6, 0xFF646464);
   auto b4 = Filled(3, 3, 0xFF000000);
-  PaintDisabledLook(b4.get(), SetOf(dkBlended), &panel, BgPixelsOf(bg.get(), 1, 1, true, 0xFF00FF), POINT{1, 1});
+  PaintDisabledLook(b4.get(), SetOf(dkBlended), &panel, BgSourceOf(bg.get(), 1, 1, true, 0xFF00FF), POINT{1, 1});
   EXPECT_EQ(PixelViewOf(b4.get()).At(1, 1) & 0xFF, 60u);
   // A "ready" answer without a bitmap counts as not ready.
-  EXPECT_FALSE(BgPixelsOf(nullptr, 0, 0, true, 0).Ready);
+  EXPECT_FALSE(BgSourceOf(nullptr, 0, 0, true, 0).Ready);
   Free(&panel);
 }
 

@@ -282,7 +282,7 @@ TEST(PNGGraphic, ReflectedDrawAddsTheFadingMirrorBelow) {
   g->Draw(t->Canvas(), RECT{0, 0, 4, 4});
   // What the pixel painter gives on a buffer of R's size plus half its height.
   PixelBuffer expected(4, 6, 0xFF000000);
-  DrawBitmap32(PixRect{0, 0, 4, 4}, PixRect{0, 0, 4, 4}, expected.View(), PixelViewOf(g.get()), BgPixels{}, false,
+  DrawBitmap32(PixRect{0, 0, 4, 4}, PixRect{0, 0, 4, 4}, expected.View(), PixelViewOf(g.get()), TacBgSource{}, false,
                kClNone, 0, true);
   const PixelView v = PixelViewOf(t.get());
   bool mirrored = false;

@@ -196,14 +196,14 @@ TEST(HueAndSaturation, SpareGreyAndHoles) {
 TEST(PaintDisabledLook, GreyAndBlendVariants) {
   {
     Pic p(2, 2, Px(0, 0, 0, 0));
-    BgPixels bg;
+    TacBgSource bg;
     bg.FillColor = 0xFFFFFF;
     PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, 0);
     EXPECT_EQ(p(1, 1), Px(0, 128, 128, 128));  // Round(127.5)
   }
   {
     Pic p(2, 2, Px(0, 30, 60, 90));
-    BgPixels bg;
+    TacBgSource bg;
     bg.FillColor = kHoleColor;  // unknown: the control's colour
     PaintDisabledLook(p.View(), SetOf(dkGrayed) | SetOf(dkBlended), bg, {}, 0x000000);
     EXPECT_EQ(p(0, 0), Px(0, 30, 30, 30));  // grey 60, then half toward black
@@ -211,7 +211,7 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
   {
     Pic p(2, 2, Px(0, 100, 100, 100)), back(6, 6, Px(0, 200, 200, 200));
     back.Ref(3, 3) = kHoleColor;  // a hole in the background keeps the control pixel
-    BgPixels bg{back.View(), 1, 1, true, 0};
+    TacBgSource bg{back.View(), 1, 1, 0, true};
     PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {1, 1}, 0);
     EXPECT_EQ(p(0, 0), Px(0, 160, 160, 160));  // 0.6 * 200 + 0.4 * 100
     EXPECT_EQ(p(1, 1), Px(0, 100, 100, 100));
@@ -219,7 +219,7 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
   {
     // A "ready" background without a picture falls back to the fill colour.
     Pic p(2, 2, Px(0, 0, 0, 0));
-    BgPixels bg{PixelView{}, 0, 0, true, 0xFFFFFF};
+    TacBgSource bg{PixelView{}, 0, 0, 0xFFFFFF, true};
     PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, 0);
     EXPECT_EQ(p(0, 0), Px(0, 128, 128, 128));
   }
@@ -404,7 +404,7 @@ TEST(DrawAlphaBitmap, PerPixelAlpha) {
   s.Ref(1, 0) = Px(128, 255, 0, 0);
   s.Ref(2, 0) = Px(255, 10, 20, 30);
   Pic d(3, 2, Px(0, 0, 0, 200));
-  DrawAlphaBitmap({0, 0, 3, 1}, {0, 0, 3, 1}, d.View(), s.View(), BgPixels{}, false);
+  DrawAlphaBitmap({0, 0, 3, 1}, {0, 0, 3, 1}, d.View(), s.View(), TacBgSource{}, false);
   EXPECT_EQ(d(0, 0), Px(0, 0, 0, 200));       // alpha 0: unchanged
   EXPECT_EQ(d(1, 0), Px(128, 127, 0, 100));   // ((255 - 0) * 128 + 0) shr 8; alpha 0 -> 128
   EXPECT_EQ(d(2, 0), Px(255, 9, 19, 30));     // (s * 255 + d) shr 8
@@ -421,7 +421,7 @@ TEST(DrawAlphaBitmap, BlockClipping) {
     Pic s(4, 4, 0), d(5, 4, 0);
     s.Pattern(11);
     for (uint32_t& v : s.mem) v |= 0xFF000000u;  // opaque: a copy
-    DrawAlphaBitmap(c.dr, c.sr, d.View(), s.View(), BgPixels{}, false);
+    DrawAlphaBitmap(c.dr, c.sr, d.View(), s.View(), TacBgSource{}, false);
     int64_t w = std::min(c.dr.Width(), c.sr.Width()), h = std::min(c.dr.Height(), c.sr.Height());
     int64_t dl = c.dr.Left, sl = c.sr.Left, dt = c.dr.Top, st = c.sr.Top;
     if (std::min(dl, sl) < 0) { const int64_t m = -std::min(dl, sl); dl += m; sl += m; w -= m; }
@@ -448,7 +448,7 @@ TEST(DrawAlphaBitmap, ReadyBackgroundFillsHoles) {
   s.Ref(1, 0) = kHoleColor;
   s.Ref(3, 0) = kHoleColor;
   Pic back(4, 4, Px(0, 70, 70, 70));
-  BgPixels bg{back.View(), 1, 0, true, 0};
+  TacBgSource bg{back.View(), 1, 0, 0, true};
   Pic d(4, 2, Px(0, 1, 2, 3));
   DrawAlphaBitmap({0, 0, 4, 2}, {0, 0, 4, 2}, d.View(), s.View(), bg, false);
   EXPECT_EQ(d(1, 0), Px(0, 1, 2, 3));  // skipped
@@ -459,7 +459,7 @@ TEST(DrawAlphaBitmap, ReadyBackgroundFillsHoles) {
   EXPECT_EQ(d2(3, 0), Px(0, 1, 2, 3));  // background column 4 lies outside: rest of row untouched
   // A ready answer without a picture is taken as not ready.
   Pic d3(4, 2, Px(0, 1, 2, 3));
-  DrawAlphaBitmap({0, 0, 4, 2}, {0, 0, 4, 2}, d3.View(), s.View(), BgPixels{PixelView{}, 0, 0, true, 0}, true);
+  DrawAlphaBitmap({0, 0, 4, 2}, {0, 0, 4, 2}, d3.View(), s.View(), TacBgSource{PixelView{}, 0, 0, 0, true}, true);
   EXPECT_TRUE(d3.GuardsIntact());
 }
 
@@ -473,7 +473,7 @@ TEST(DrawBitmap32, TransparencyAndAlpha) {
   };
   for (auto c : cases) {
     Pic s(2, 2, c.s), d(2, 2, c.d);
-    DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d.View(), s.View(), BgPixels{}, false, kClNone, c.tr, false);
+    DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d.View(), s.View(), TacBgSource{}, false, kClNone, c.tr, false);
     EXPECT_EQ(d(1, 1), c.out) << c.tr;
   }
 }
@@ -481,14 +481,14 @@ TEST(DrawBitmap32, TransparencyAndAlpha) {
 TEST(DrawBitmap32, BlendColourAndBackgroundAlpha) {
   Pic s(2, 2, Px(255, 30, 60, 90));  // grey 60
   Pic d(2, 2, Px(0, 0, 0, 0));
-  DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d.View(), s.View(), BgPixels{}, false, 0x0080FF, 0, false);
+  DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d.View(), s.View(), TacBgSource{}, false, 0x0080FF, 0, false);
   // Target: red min(Round(60 * 255 / 255), 255) = 60, green Round(60 * 128 / 255) = 30, blue 0.
   EXPECT_EQ(d(0, 0), Px(0, (60 * 255) >> 8, (30 * 255) >> 8, 0));
   // A ready background raises the destination alpha to the source's.
   Pic back(2, 2, 0);
   Pic s2(2, 2, Px(0x90, 0, 0, 0)), d2(2, 2, Px(0x20, 0, 0, 0));
   s2.Ref(1, 1) = kHoleColor;
-  DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d2.View(), s2.View(), BgPixels{back.View(), 0, 0, true, 0}, false,
+  DrawBitmap32({0, 0, 2, 2}, {0, 0, 2, 2}, d2.View(), s2.View(), TacBgSource{back.View(), 0, 0, 0, true}, false,
                kClNone, 0, false);
   EXPECT_EQ(d2(0, 0) >> 24, 0x90u);
   EXPECT_EQ(d2(1, 1), Px(0x20, 0, 0, 0));
@@ -499,7 +499,7 @@ TEST(DrawBitmap32, ReflectionFadesBelow) {
   for (int y = 0; y < 8; ++y) s.Ref(0, y) = s.Ref(1, y) = Px(255, 30 * y, 0, 0);
   s.Ref(1, 5) = kHoleColor;
   Pic d(2, 20, 0);
-  DrawBitmap32({0, 0, 2, 8}, {0, 0, 2, 8}, d.View(), s.View(), BgPixels{}, false, kClNone, 0, true);
+  DrawBitmap32({0, 0, 2, 8}, {0, 0, 2, 8}, d.View(), s.View(), TacBgSource{}, false, kClNone, 0, true);
   // n = min(20 - 8 - 1, 8 div 2 - 1) = 3 rows; F = 255, 192, 129 (step 255 div 4 = 63).
   const int f[3] = {255, 192, 129};
   for (int i = 1; i <= 3; ++i) {
@@ -511,12 +511,12 @@ TEST(DrawBitmap32, ReflectionFadesBelow) {
   EXPECT_EQ(d(0, 12), 0u);
   // A destination without room below: no reflection, no writes outside.
   Pic d2(2, 9, 0);
-  DrawBitmap32({0, 0, 2, 8}, {0, 0, 2, 8}, d2.View(), s.View(), BgPixels{}, false, kClNone, 0, true);
+  DrawBitmap32({0, 0, 2, 8}, {0, 0, 2, 8}, d2.View(), s.View(), TacBgSource{}, false, kClNone, 0, true);
   EXPECT_TRUE(d2.GuardsIntact());
   // Rectangles far outside both pictures.
   Pic d3(4, 4, 0);
-  DrawBitmap32({-100, -100, 2, 2}, {0, 0, 102, 102}, d3.View(), s.View(), BgPixels{}, false, kClNone, 0, true);
-  DrawBitmap32({0, -50, 2, -40}, {0, 0, 2, 10}, d3.View(), s.View(), BgPixels{}, false, kClNone, 0, true);
+  DrawBitmap32({-100, -100, 2, 2}, {0, 0, 102, 102}, d3.View(), s.View(), TacBgSource{}, false, kClNone, 0, true);
+  DrawBitmap32({0, -50, 2, -40}, {0, 0, 2, 10}, d3.View(), s.View(), TacBgSource{}, false, kClNone, 0, true);
   EXPECT_TRUE(d3.GuardsIntact());
 }
 
@@ -558,9 +558,9 @@ TEST(FrameBlends, MatchPerPixelFormulas) {
     }
     {
       test::Pic d = d0;
-      DrawAlphaBitmap({0, 0, w, 3}, {0, 0, w, 3}, d.View(), a.View(), BgPixels{}, false);
+      DrawAlphaBitmap({0, 0, w, 3}, {0, 0, w, 3}, d.View(), a.View(), TacBgSource{}, false);
       test::Pic e = d0;
-      DrawBitmap32({0, 0, w, 3}, {0, 0, w, 3}, e.View(), a.View(), BgPixels{}, false, kClNone, 0, false);
+      DrawBitmap32({0, 0, w, 3}, {0, 0, w, 3}, e.View(), a.View(), TacBgSource{}, false, kClNone, 0, false);
       for (int y = 0; y < 3; ++y)
         for (int x = 0; x < w; ++x) {
           const uint32_t s = a(x, y), dp = d0(x, y);
@@ -578,7 +578,7 @@ TEST(FrameBlends, PictureOntoItself) {
   test::Pic p(9, 3, 0);
   p.Pattern(4);
   test::Pic q = p;
-  DrawAlphaBitmap({1, 0, 9, 3}, {0, 0, 8, 3}, p.View(), p.View(), BgPixels{}, false);
+  DrawAlphaBitmap({1, 0, 9, 3}, {0, 0, 8, 3}, p.View(), p.View(), TacBgSource{}, false);
   // Left to right, each pixel reads its already drawn left neighbour.
   for (int y = 0; y < 3; ++y)
     for (int x = 1; x < 9; ++x) {
@@ -618,15 +618,15 @@ TEST(ExtremeCoordinates, EveryRoutineStaysInside) {
     SetRectAlpha(dv, r, 9, true);
     BlendRectToColor(dv, r, 50, 0xFFFFFF);
     BlendKeyedBitmap(dv, r.Left, r.Top, sv, r, 0.5, 0);
-    DrawAlphaBitmap(r, r, dv, sv, BgPixels{sv, lo, hi, true, 0}, true);
-    DrawBitmap32(r, r, dv, sv, BgPixels{sv, hi, lo, true, 0}, true, 0x808080, 30, true);
-    DrawBitmap32(r, {0, 0, 4, 3}, dv, sv, BgPixels{}, false, kClNone, 0, true);
+    DrawAlphaBitmap(r, r, dv, sv, TacBgSource{sv, lo, hi, 0, true}, true);
+    DrawBitmap32(r, r, dv, sv, TacBgSource{sv, hi, lo, 0, true}, true, 0x808080, 30, true);
+    DrawBitmap32(r, {0, 0, 4, 3}, dv, sv, TacBgSource{}, false, kClNone, 0, true);
     for (const PixPoint& p : points) {
       BlendBitmapPart(dv, sv, 7, r, p);
       CopyBitmapKeyed(dv, sv, p.X, p.Y, 0);
       CopyFromSourceWhereKey(dv, sv, r, r, &kv, p);
       CopyFromSourceWhereKey(dv, sv, r, {p.X, p.Y, 0, 0}, nullptr, {});
-      PaintDisabledLook(dv, SetOf(dkBlended), BgPixels{sv, hi, hi, true, 0}, p, 0);
+      PaintDisabledLook(dv, SetOf(dkBlended), TacBgSource{sv, hi, hi, 0, true}, p, 0);
       (void)MaskCornerOrigin(r, hi, hi, lo, lo, 17);
     }
     EXPECT_TRUE(d.GuardsIntact());

@@ -457,7 +457,7 @@ void ApplySaturation(const PixelView& bmp, int32_t amount) {
   ForColouredPixels(bmp, [amount](uint32_t p) { return ChangeSaturation(amount, p); });
 }
 
-void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, PixPoint offset,
+void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
                        uint32_t controlColor) {
   if (!bmp.Valid()) return;
   if (kind & SetOf(dkGrayed)) GrayBitmap(bmp);
@@ -622,7 +622,7 @@ PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, 
 }
 
 void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
-                     const BgPixels& bg, bool fillHoles) {
+                     const TacBgSource& bg, bool fillHoles) {
   Block b;
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const bool ready = bg.Ready && bg.Bmp.Valid();
@@ -651,7 +651,7 @@ void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelVi
 }
 
 void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
-                  const BgPixels& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
+                  const TacBgSource& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
                   bool reflected) {
   Block b;
   if (!ClipBlock(dr, sr, dst, src, b)) return;

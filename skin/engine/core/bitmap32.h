@@ -10,20 +10,13 @@
 #pragma once
 #include <cstdint>
 
+#include "core/bg_source.h"
 #include "core/pixel_view.h"
 #include "core/skin_types.h"
 
 namespace qv::skin {
 
 
-// What lies behind a control: a picture with the offset of the parent's origin in it,
-// ready or not, and a fill colour ($FF00FF = none known).
-struct BgPixels {
-  PixelView Bmp;
-  int32_t X = 0, Y = 0;
-  bool Ready = false;
-  uint32_t FillColor = 0;
-};
 
 // Direct access to one 32-bit picture.
 struct TacFast32 {
@@ -82,7 +75,7 @@ void ApplySaturation(const PixelView& bmp, int32_t amount);
 
 // Grey and/or half blend toward the background (or its fill colour, or controlColor when
 // that is $FF00FF).
-void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const BgPixels& bg, PixPoint offset,
+void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
                        uint32_t controlColor);
 
 // Same-size pictures only: TacFastSum32 over the whole pictures.
@@ -115,11 +108,11 @@ PixPoint MaskCornerOrigin(const PixRect& imageRect, int32_t frameWidth, int32_t 
 
 // Per-pixel alpha copy: d := ((s - d) * a + d * 256) shr 8, dA := dA + a * (255 - dA) div 255.
 void DrawAlphaBitmap(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
-                     const BgPixels& bg, bool fillHoles);
+                     const TacBgSource& bg, bool fillHoles);
 // The general painter of 32-bit pictures (transparency 0..100, blend colour or kClNone,
 // optional fading reflection below).
 void DrawBitmap32(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
-                  const BgPixels& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
+                  const TacBgSource& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
                   bool reflected);
 
 }  // namespace qv::skin

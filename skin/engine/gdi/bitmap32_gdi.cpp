@@ -87,8 +87,8 @@ PixelView PixelViewOf(TBitmap* bmp) {
   }
 }
 
-BgPixels BgPixelsOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor) {
-  BgPixels bg;
+TacBgSource BgSourceOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor) {
+  TacBgSource bg;
   bg.Bmp = PixelViewOf(bmp);
   bg.X = x;
   bg.Y = y;
@@ -101,7 +101,7 @@ namespace {
 PixRect ToPix(const RECT& r) { return {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)}; }
 }  // namespace
 
-void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                   bool fillHoles, TColor blendColor, int32_t transparency, bool reflected) {
   if (!src || !dst) return;
   src->SetPixelFormat(pf32bit);
@@ -110,7 +110,7 @@ void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitma
   DrawBitmap32(ToPix(dstRect), ToPix(srcRect), d, s, bg, fillHoles, uint32_t(blendColor), transparency, reflected);
 }
 
-void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                      bool fillHoles) {
   const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
   if (!d.Valid() || !s.Valid()) return;
@@ -132,7 +132,7 @@ void CopyBitmapKeyed(TBitmap* dst, TBitmap* src, int32_t x, int32_t y, TColor ke
   CopyBitmapKeyed(d, PixelViewOf(wide.get()), x, y, uint32_t(key), true);
 }
 
-void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const BgPixels& bg, POINT offset) {
+void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const TacBgSource& bg, POINT offset) {
   const PixelView v = PixelViewOf(bmp);
   if (!v.Valid()) return;
   uint32_t controlColor = kHoleColor;

@@ -31,14 +31,14 @@ PixelView PixelViewOf(HBITMAP bmp);
 PixelView PixelViewOf(TBitmap* bmp);
 // What lies behind a control, as the pixel routines take it: Bmp's pixels (32-bit only),
 // the offset of the parent's origin in it, whether it is ready, and the fill colour.
-BgPixels BgPixelsOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor);
+TacBgSource BgSourceOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor);
 
 // The general painter of 32-bit pictures on bitmaps. Src is first made 32-bit (the bitmap
 // itself changes); a Dst that is not 32-bit is left alone. Nothing for nil bitmaps.
-void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                   bool fillHoles, TColor blendColor, int32_t transparency, bool reflected);
 // Per-pixel alpha copy of a 32-bit Src (nothing for nil or another format).
-void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const BgPixels& bg,
+void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                      bool fillHoles);
 // Src copied to (X, Y) of the 32-bit Dst with alpha 255, except the pixels equal to Key. A
 // 32-bit source is compared on all 32 bits as it is; any other source is first made 24-bit
@@ -46,7 +46,7 @@ void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBi
 void CopyBitmapKeyed(TBitmap* dst, TBitmap* src, int32_t x, int32_t y, TColor key);
 // The disabled look (dkGrayed, dkBlended bits) on a 32-bit bitmap; without a ready background
 // and fill colour the blend colour is GetControlColor(Control).
-void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const BgPixels& bg, POINT offset);
+void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const TacBgSource& bg, POINT offset);
 // Takes the bounds of every visible graphic (windowless) child of Parent, shifted by the
 // offset, out of the DC's clip region.
 void ExcludeGraphicControls(HDC dc, TWinControl* parent, void* unused, int32_t offsetX, int32_t offsetY);

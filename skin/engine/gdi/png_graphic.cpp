@@ -138,7 +138,7 @@ void TPNGGraphic::Draw(TCanvas* canvas, const RECT& r) {
   const HDC bdc = buffer->Canvas()->Handle();
   BitBlt(bdc, 0, 0, w, h + extra, target, r.left, r.top, SRCCOPY);
   if (w == Width() && h == Height()) {
-    DrawBitmap32(RECT{0, 0, w, h}, RECT{0, 0, w, h}, buffer.get(), this, BgPixels{}, false, clNone, 0, reflected_);
+    DrawBitmap32(RECT{0, 0, w, h}, RECT{0, 0, w, h}, buffer.get(), this, TacBgSource{}, false, clNone, 0, reflected_);
   } else {
     // Colour and alpha are stretched separately: the colour plainly, the alpha channel as a
     // grey picture with averaging, then put back.
@@ -161,7 +161,7 @@ void TPNGGraphic::Draw(TCanvas* canvas, const RECT& r) {
     const PixelView c = PixelViewOf(colour.get()), as = PixelViewOf(alphaStretched.get());
     for (int y = 0; y < c.Height; ++y)
       for (int x = 0; x < c.Width; ++x) c.Set(x, y, (c.At(x, y) & 0x00FFFFFF) | ((as.At(x, y) >> 8) & 0xFF) << 24);
-    DrawBitmap32(RECT{0, 0, w, h}, RECT{0, 0, w, h}, buffer.get(), colour.get(), BgPixels{}, false, clNone, 0,
+    DrawBitmap32(RECT{0, 0, w, h}, RECT{0, 0, w, h}, buffer.get(), colour.get(), TacBgSource{}, false, clNone, 0,
                  false);
   }
   BitBlt(target, r.left, r.top, w, h + extra, bdc, 0, 0, SRCCOPY);

@@ -1,0 +1,669 @@
+#include "core/skin_image_paint.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/bitmap32.h"
+#include "core/skin_loader.h"
+
+namespace qv::skin {
+
+namespace {
+
+inline int32_t Clamp32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+inline uint32_t Ch(uint32_t p, int i) { return (p >> (8 * i)) & 0xFFu; }
+
+// d := ((d - s) * m + s * 256) shr 8 on the three colour channels, alpha kept.
+inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
+  uint32_t v = d & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) {
+    const int32_t dc = int32_t(Ch(d, i)), sc = int32_t(Ch(s, i)), mc = int32_t(Ch(m, i));
+    int32_t c = ((dc - sc) * mc + sc * 256) >> 8;
+    c = c < 0 ? 0 : c > 255 ? 255 : c;
+    v |= uint32_t(c) << (8 * i);
+  }
+  return v;
+}
+
+// The block of two rectangles (exclusive) of the smaller size, moved inward where the
+// smaller left (top) is negative, clipped to both pictures; `srcExtraRows` rows below every
+// source row must exist too. False when nothing is left.
+struct Block {
+  int64_t dl, dt, sl, st, w, h;
+};
+bool ClipBlock(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src, int64_t srcExtraRows, Block& b) {
+  b.w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
+  b.h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
+  b.dl = dr.Left; b.dt = dr.Top; b.sl = sr.Left; b.st = sr.Top;
+  const int64_t ml = std::min(b.dl, b.sl), mt = std::min(b.dt, b.st);
+  if (ml < 0) { b.dl -= ml; b.sl -= ml; b.w += ml; }
+  if (mt < 0) { b.dt -= mt; b.st -= mt; b.h += mt; }
+  if (srcExtraRows < 0) return false;
+  b.w = std::min({b.w, int64_t(dst.Width) - b.dl, int64_t(src.Width) - b.sl});
+  b.h = std::min({b.h, int64_t(dst.Height) - b.dt, int64_t(src.Height) - srcExtraRows - b.st});
+  return b.w > 0 && b.h > 0;
+}
+
+// Calls piece(dstX, dstY, w, h, srcX, srcY) for tiles of a pw x ph piece at (sx, sy) over
+// [x0, x1) x [y0, y1), the last column and row cut. A piece without size tiles nothing.
+template <typename F>
+void Tile(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy, int32_t pw, int32_t ph, F piece) {
+  if (pw <= 0 || ph <= 0) return;
+  for (int64_t y = y0; y < y1; y += ph) {
+    const int64_t h = std::min<int64_t>(ph, y1 - y);
+    for (int64_t x = x0; x < x1; x += pw) {
+      const int64_t w = std::min<int64_t>(pw, x1 - x);
+      piece(x, y, w, h, sx, sy);
+    }
+  }
+}
+
+// Border widths of an image, negative ones as 0, shrunk for a w x h area: half the excess
+// from each side, the right (bottom) one one more when the size is odd.
+struct Widths {
+  int32_t l, t, r, b;
+};
+Widths ShrunkWidths(const TsMaskData& m, int32_t w, int32_t h) {
+  Widths v{std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
+           std::max<int32_t>(m.WB, 0)};
+  auto shrink = [](int32_t& a, int32_t& b, int32_t size) {
+    if (size >= a + b) return;
+    const int32_t e = (a + b - size) / 2;
+    a -= e;
+    b -= e;
+    if (size % 2 != 0) b -= 1;
+    a = std::max(a, 0);
+    b = std::max(b, 0);
+  };
+  shrink(v.l, v.r, w);
+  shrink(v.t, v.b, h);
+  return v;
+}
+
+bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
+
+}  // namespace
+
+PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) {
+  if (image.Bmp) return image.Bmp->View();
+  if (tables.MasterBitmap) return tables.MasterBitmap->View();
+  return {};
+}
+
+void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& src, int32_t sx, int32_t sy,
+                int32_t w, int32_t h) {
+  if (!dst.Valid() || !src.Valid()) return;
+  Block b;
+  if (!ClipBlock({dx, dy, Clamp32(int64_t(dx) + w), Clamp32(int64_t(dy) + h)},
+                 {sx, sy, Clamp32(int64_t(sx) + w), Clamp32(int64_t(sy) + h)}, dst, src, 0, b))
+    return;
+  for (int64_t row = 0; row < b.h; ++row)
+    std::memmove(dst.Row(int32_t(b.dt + row)) + b.dl, src.Row(int32_t(b.st + row)) + b.sl, size_t(b.w) * 4);
+}
+
+void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRect sr) {
+  if (!dst.Valid() || !src.Valid() || dr.Empty() || sr.Empty()) return;
+  const int64_t dw = int64_t(dr.Right) - dr.Left, dh = int64_t(dr.Bottom) - dr.Top;
+  const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
+  const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
+  const int64_t y0 = std::max<int64_t>(dr.Top, 0), y1 = std::min<int64_t>(dr.Bottom, dst.Height);
+  for (int64_t y = y0; y < y1; ++y) {
+    const int64_t syy = sr.Top + (y - dr.Top) * sh / dh;
+    if (syy < 0 || syy >= src.Height) continue;
+    const uint32_t* s = src.Row(int32_t(syy));
+    uint32_t* d = dst.Row(int32_t(y));
+    for (int64_t x = x0; x < x1; ++x) {
+      const int64_t sxx = sr.Left + (x - dr.Left) * sw / dw;
+      if (sxx < 0 || sxx >= src.Width) continue;
+      d[x] = s[sxx];
+    }
+  }
+}
+
+void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
+                       int32_t maskRows, const TacBgSource& bg, bool fillHoles) {
+  if (!dst.Valid() || !src.Valid()) return;
+  Block b;
+  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
+  const bool ready = bg.HasPixels();
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor);
+  for (int64_t row = 0; row < b.h; ++row) {
+    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
+    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
+    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
+    const int64_t by = int64_t(bg.Y) + b.dt + row;
+    for (int64_t c = 0; c < b.w; ++c) {
+      const uint32_t sp = s[c];
+      if (ready && fillHoles) {
+        d[c] |= 0xFF000000u;
+        if (IsExactHole(sp)) {
+          const int64_t bx = int64_t(bg.X) + b.dl + c;
+          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+          d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+          continue;
+        }
+      } else if (IsExactHole(sp) && !ready) {
+        if (fillHoles) d[c] = fill;
+        continue;
+      }
+      d[c] = MaskBlend(d[c], sp, m[c]);
+    }
+  }
+}
+
+void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
+                    const TacBgSource& bg, bool fillHoles) {
+  if (!dst.Valid() || !src.Valid()) return;
+  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
+  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
+  const bool ready = bg.HasPixels();
+  const bool ontoBg = ready && SameMemory(dst, bg.Bmp);
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  for (int64_t sy = t; sy <= b; ++sy) {
+    const int64_t dy = int64_t(y) + (sy - t);
+    if (dy < 0) continue;
+    if (dy >= dst.Height) break;
+    const uint32_t* s = src.Row(int32_t(sy));
+    uint32_t* d = dst.Row(int32_t(dy));
+    const int64_t by = int64_t(bg.Y) + dy;
+    for (int64_t sx = l; sx <= r; ++sx) {
+      const int64_t dx = int64_t(x) + (sx - l);
+      if (dx < 0) continue;
+      if (dx >= dst.Width) break;
+      const uint32_t sp = s[sx];
+      const bool hole = sp == key;
+      if (ready && fillHoles) {
+        if (!hole) {
+          d[dx] = sp | 0xFF000000u;
+        } else if (!ontoBg) {
+          const int64_t bx = int64_t(bg.X) + dx;
+          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+          d[dx] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+        }
+      } else if (ready) {
+        if (!hole) d[dx] = sp;
+      } else {
+        d[dx] = hole ? fill : sp;
+      }
+    }
+  }
+}
+
+void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
+                         uint32_t key) {
+  if (!dst.Valid() || !src.Valid()) return;
+  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
+  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
+  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
+  for (int64_t sy = t; sy <= b; ++sy) {
+    const int64_t dy = int64_t(y) + (sy - t);
+    if (dy < 0) continue;
+    if (dy >= dst.Height) break;
+    const uint32_t* s = src.Row(int32_t(sy));
+    uint32_t* d = dst.Row(int32_t(dy));
+    for (int64_t sx = l; sx <= r; ++sx) {
+      const int64_t dx = int64_t(x) + (sx - l);
+      if (dx < 0) continue;
+      if (dx >= dst.Width) break;
+      if (s[sx] != k) d[dx] = s[sx];
+    }
+  }
+}
+
+void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src, int32_t mode,
+                     const TsMaskData& image) {
+  if (!dst.Valid() || !src.Valid()) return;
+  const int32_t rows = int32_t(image.MaskType) + 1;
+  if (rows <= 0) return;
+  const int32_t mh = RectHeight(image.R) / rows;
+  if (image.MaskType == 0) {
+    CopyImageKeyedColor(dst, src, dstRect.Left, dstRect.Top, srcRect, kHoleColor);
+    return;
+  }
+  if (mh <= 0) return;
+  PixRect d{dstRect.Left, dstRect.Top, Clamp32(int64_t(dstRect.Right) + 1), Clamp32(int64_t(dstRect.Bottom) + 1)};
+  PixRect s{srcRect.Left, srcRect.Top, Clamp32(int64_t(srcRect.Right) + 1), Clamp32(int64_t(srcRect.Bottom) + 1)};
+  if (image.ImageCount == 0) s.Bottom = std::min(s.Bottom, Clamp32(int64_t(image.R.Top) + mh));
+  Block b;
+  if (!ClipBlock(d, s, dst, src, mh, b)) return;
+  for (int64_t row = 0; row < b.h; ++row) {
+    uint32_t* dp = dst.Row(int32_t(b.dt + row)) + b.dl;
+    const uint32_t* sp = src.Row(int32_t(b.st + row)) + b.sl;
+    const uint32_t* mp = src.Row(int32_t(b.st + row + mh)) + b.sl;
+    for (int64_t c = 0; c < b.w; ++c) {
+      const uint32_t a = Ch(mp[c], 2);
+      if (IsExactHole(sp[c]) || a == 255) continue;
+      uint32_t m = mp[c];
+      if (mode != 1) {
+        uint32_t raised = 0;
+        for (int i = 0; i < 3; ++i) raised |= std::min<uint32_t>(Ch(m, i) + 100, 255) << (8 * i);
+        m = raised;
+      }
+      uint32_t v = MaskBlend(dp[c], sp[c], m);
+      const uint32_t da = dp[c] >> 24;
+      const uint32_t na = da + (255 - a) * (255 - da) / 255;
+      dp[c] = (v & 0x00FFFFFFu) | (std::min<uint32_t>(na, 255) << 24);
+    }
+  }
+}
+
+void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
+                      const TacBgSource& bg, const TsMaskData& image) {
+  if (!dst.Valid() || !src.Valid()) return;
+  const int32_t maskRows = RectHeight(image.R) / 2;
+  if (maskRows <= 0) return;
+  Block b;
+  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
+  const bool ready = bg.HasPixels();
+  const bool fromBg = ready && bg.FillColor == kHoleColor;
+  const bool fillColour = bg.FillColor != kHoleColor;
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  for (int64_t row = 0; row < b.h; ++row) {
+    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
+    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
+    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
+    const int64_t by = int64_t(bg.Y) + b.dt + row;
+    for (int64_t c = 0; c < b.w; ++c) {
+      if (!IsExactHole(s[c])) {
+        d[c] = MaskBlend(d[c], s[c], m[c]);
+      } else if (fromBg) {
+        const int64_t bx = int64_t(bg.X) + b.dl + c;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      } else if (fillColour) {
+        d[c] = fill;
+      }
+    }
+  }
+}
+
+void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
+                        const TsMaskData& m, int32_t state, bool fillCorners) {
+  if (!bmp.Valid()) return;
+  if (state == 0 && (m.DrawMode & 2)) return;
+  if (r.Width() < 2 || r.Height() < 2) return;
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid() || m.ImageCount <= 0) return;
+  const Widths w = ShrunkWidths(m, r.Width(), r.Height());
+  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  const int32_t cw = fw - w.l - w.r, ch = fh - w.t - w.b;
+  if (fw <= 0 || fh <= 0 || cw < 0 || ch < 0) return;
+  const int32_t fx = Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), fy = m.R.Top;
+  const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+
+  if (m.MaskType != 0) {
+    if (m.MaskType < 0) return;
+    const int32_t maskRows = RectHeight(m.R) / 2;
+    const TacBgSource none;
+    auto piece = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy, bool corner) {
+      CopyImageOverMask({Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)},
+                        {sx, sy, Clamp32(int64_t(sx) + pw), Clamp32(int64_t(sy) + ph)}, bmp, src, maskRows,
+                        corner ? bg : none, corner && fillCorners);
+    };
+    auto tiled = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy) {
+      piece(dx, dy, pw, ph, sx, sy, false);
+    };
+    piece(L, T, w.l, w.t, fx, fy, true);
+    Tile(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, tiled);
+    Tile(L + w.l, T, R - w.r, T + w.t, fx + w.l, fy, cw, w.t, tiled);
+    piece(L, B - w.b, w.l, w.b, fx, fy + fh - w.b, true);
+    Tile(L + w.l, B - w.b, R - w.r, B, fx + w.l, fy + fh - w.b, cw, w.b, tiled);
+    piece(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b, true);
+    piece(R - w.r, T, w.r, w.t, fx + fw - w.r, fy, true);
+    Tile(R - w.r, T + w.t, R, B - w.b, fx + fw - w.r, fy + w.t, w.r, ch, tiled);
+    if (m.DrawMode & 4) Tile(L + w.l, T + w.t, R - w.r, B - w.b, fx + w.l, fy + w.t, cw, ch, tiled);
+    return;
+  }
+
+  auto corner = [&](int64_t dx, int64_t dy, int32_t pw, int32_t ph, int32_t sx, int32_t sy) {
+    if (pw <= 0 || ph <= 0) return;
+    CopyImageKeyed(bmp, src, Clamp32(dx), Clamp32(dy), {sx, sy, sx + pw - 1, sy + ph - 1}, kHoleColor, bg,
+                   fillCorners);
+  };
+  auto copy = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy) {
+    CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, sx, sy, int32_t(pw), int32_t(ph));
+  };
+  const bool stretch = m.DrawMode & 1;
+  // A side or the centre: one stretch over its whole length, or tiles.
+  auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy, int32_t pw, int32_t ph,
+                  bool stretchIt) {
+    if (stretchIt) {
+      if (pw > 0 && ph > 0)
+        StretchPixels(bmp, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src, {sx, sy, sx + pw, sy + ph});
+    } else {
+      Tile(x0, y0, x1, y1, sx, sy, pw, ph, copy);
+    }
+  };
+  corner(L, T, w.l, w.t, fx, fy);
+  side(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, stretch);
+  side(L + w.l, T, R - w.r, T + w.t, fx + w.l, fy, cw, w.t, stretch);
+  corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
+  side(L + w.l, B - w.b, R - w.r, B, fx + w.l, fy + fh - w.b, cw, w.b, stretch);
+  corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
+  corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
+  side(R - w.r, T + w.t, R, B - w.b, fx + fw - w.r, fy + w.t, w.r, ch, stretch);
+  if (m.DrawMode & 4) side(L + w.l, T + w.t, R - w.r, B - w.b, fx + w.l, fy + w.t, cw, ch, stretch);
+}
+
+void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
+                      const TsMaskData& m, const TacBgSource& bg) {
+  if (!bmp.Valid()) return;
+  const bool own = m.Bmp != nullptr;
+  // An own picture without frame count holds one frame.
+  const int32_t count = m.ImageCount > 0 ? m.ImageCount : (own ? 1 : 0);
+  if (count <= 0) return;
+  const int32_t s = std::clamp<int32_t>(state, 0, count - 1);
+  const int32_t fw = m.ImageCount > 0 ? MaskFrameWidth(m) : RectWidth(m.R);
+  const int32_t fh = MaskFrameHeight(m);
+  if (fw <= 0 || fh <= 0) return;
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid()) return;
+  if (own && (m.R.Left < 0 || m.R.Top < 0 || m.R.Right > src.Width || m.R.Bottom > src.Height)) return;
+  const int64_t skipX = p.X < 0 ? -int64_t(p.X) : 0, skipY = p.Y < 0 ? -int64_t(p.Y) : 0;
+  if (skipX >= fw || skipY >= fh) return;
+  const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s;
+  const PixRect srcIncl{Clamp32(fx + skipX), Clamp32(m.R.Top + skipY), Clamp32(fx + fw - 1),
+                        Clamp32(int64_t(m.R.Top) + fh - 1)};
+  const int32_t dx = Clamp32(p.X + skipX), dy = Clamp32(p.Y + skipY);
+  const PixRect dstIncl{dx, dy, Clamp32(int64_t(dx) + fw - 1 - skipX), Clamp32(int64_t(dy) + fh - 1 - skipY)};
+  if (own || m.MaskType > 0) {
+    DrawMaskedFrame(dstIncl, srcIncl, bmp, src, mode, m);
+  } else if (m.MaskType == 0 && mode == 1) {
+    CopyImageKeyed(bmp, src, dx, dy, srcIncl, kHoleColor, bg, true);
+  } else if (m.MaskType == 0) {
+    BlendKeyedBitmap(bmp, dx, dy, src, srcIncl, 0.5, kHoleColor);
+  }
+}
+
+void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& m, int32_t y,
+                            bool bottom) {
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid()) return;
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
+  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  if (fw <= 0 || fh <= 0) return;
+  const int32_t rows = bottom ? wb : wt;
+  const int64_t firstRow = bottom ? int64_t(m.R.Top) + fh - wb : m.R.Top;
+  if (firstRow < 0 || firstRow + rows > src.Height) return;
+  auto scan = [&](const uint32_t* row, int64_t c0, int64_t c1, int64_t shift, int32_t ry) {
+    c0 = std::max<int64_t>(c0, 0);
+    int64_t start = -1;
+    for (int64_t c = c0; c <= c1; ++c) {
+      const int64_t sx = int64_t(m.R.Left) + c;
+      const bool hole = c < c1 && sx >= 0 && sx < src.Width && IsExactHole(row[sx]);
+      if (hole && start < 0) start = c;
+      if (!hole && start >= 0) {
+        runs.push_back({Clamp32(start + shift), ry, Clamp32(c + shift), Clamp32(int64_t(ry) + 1)});
+        start = -1;
+      }
+    }
+  };
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint32_t* row = src.Row(int32_t(firstRow + r));
+    const int32_t ry = Clamp32(int64_t(y) + r);
+    scan(row, 0, std::min(wl, fw), 0, ry);
+    scan(row, int64_t(fw) - wr, fw, int64_t(width) - fw, ry);
+  }
+}
+
+void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& tables, const TsMaskData& border,
+                                 int32_t state, const TacBgSource& parent) {
+  if (!cache.Valid()) return;
+  TsMaskData m = border;
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid()) return;
+  if (m.ImageCount == 0 && m.Bmp) {
+    m.MaskType = 1;
+    m.ImageCount = 3;
+    m.R = {0, 0, src.Width, src.Height};
+  }
+  if (m.ImageCount <= 0 || m.MaskType < 0) return;
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  if (fw <= 0 || fh <= 0) return;
+  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
+  const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s, fy = m.R.Top;
+  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
+  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  const bool ready = parent.HasPixels();
+  const bool masked = m.MaskType != 0;
+  const uint32_t colour = ExchangeRedBlue(parent.FillColor) & 0x00FFFFFFu;
+  const int64_t W = cache.Width, H = cache.Height;
+  auto corner = [&](int64_t cx, int64_t cy, int64_t w, int64_t h, int64_t sx, int64_t sy) {
+    for (int64_t row = 0; row < h; ++row) {
+      const int64_t y = cy + row, iy = sy + row;
+      if (y < 0 || y >= H || iy < 0 || iy >= src.Height) continue;
+      uint32_t* d = cache.Row(int32_t(y));
+      const uint32_t* s = src.Row(int32_t(iy));
+      const int64_t py = int64_t(parent.Y) + y;
+      for (int64_t col = 0; col < w; ++col) {
+        const int64_t x = cx + col, ix = sx + col;
+        if (x < 0 || x >= W || ix < 0 || ix >= src.Width) continue;
+        if (!IsExactHole(s[ix])) continue;
+        uint32_t v;
+        if (ready) {
+          const int64_t px = int64_t(parent.X) + x;
+          if (px < 0 || py < 0 || px >= parent.Bmp.Width || py >= parent.Bmp.Height) break;
+          v = parent.Bmp.At(int32_t(px), int32_t(py)) & 0x00FFFFFFu;
+        } else {
+          v = colour;
+        }
+        d[x] = masked ? (v | (d[x] & 0xFF000000u)) : v;
+      }
+    }
+  };
+  corner(0, 0, wl, wt, fx, fy);
+  corner(0, H - wb, wl, wb, fx, fy + fh - wb);
+  corner(W - wr, H - wb, wr, wb, fx + fw - wr, fy + fh - wb);
+  corner(W - wr, 0, wr, wt, fx + fw - wr, fy);
+}
+
+void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dr, PixRect sr, PixRect mg,
+                         PixRect im, PixRect modes, int32_t centreMode, bool drawCentre) {
+  if (!dst.Valid() || !src.Valid()) return;
+  mg = {std::max(mg.Left, 0), std::max(mg.Top, 0), std::max(mg.Right, 0), std::max(mg.Bottom, 0)};
+  const int32_t dl = std::max(std::min(mg.Left, im.Left), 0), dt = std::max(std::min(mg.Top, im.Top), 0);
+  const int32_t drr = std::max(std::min(mg.Right, im.Right), 0), db = std::max(std::min(mg.Bottom, im.Bottom), 0);
+  const int64_t DL = dr.Left, DT = dr.Top, DR = dr.Right, DB = dr.Bottom;
+  const int64_t SL = sr.Left, ST = sr.Top, SR = sr.Right, SB = sr.Bottom;
+  auto copy = [&](int64_t dx, int64_t dy, int64_t w, int64_t h, int64_t sx, int64_t sy) {
+    if (w <= 0 || h <= 0) return;
+    CopyPixels(dst, Clamp32(dx), Clamp32(dy), src, Clamp32(sx), Clamp32(sy), Clamp32(w), Clamp32(h));
+  };
+  // Corners, each an L shape.
+  copy(DL, DT, mg.Left, dt, SL, ST);
+  if (dt != mg.Top) copy(DL, DT + dt, dl, mg.Top - dt, SL, ST + dt);
+  copy(DL, DB - db, mg.Left, db, SL, SB - db);
+  if (db != mg.Bottom) copy(DL, DB - mg.Bottom, dl, mg.Bottom - db, SL, SB - mg.Bottom);
+  copy(DR - mg.Right, DT, mg.Right, dt, SR - mg.Right, ST);
+  if (dt != mg.Top) copy(DR - drr, DT + dt, drr, mg.Top - dt, SR - drr, ST + dt);
+  copy(DR - mg.Right, DB - db, mg.Right, db, SR - mg.Right, SB - db);
+  if (db != mg.Bottom) copy(DR - drr, DB - mg.Bottom, drr, mg.Bottom - db, SR - drr, SB - mg.Bottom);
+  const int64_t cw = std::max<int64_t>(0, (SR - SL) - mg.Left - mg.Right);
+  const int64_t ch = std::max<int64_t>(0, (SB - ST) - mg.Top - mg.Bottom);
+  auto part = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t sx, int64_t sy, int64_t pw, int64_t ph,
+                  int32_t mode) {
+    if (pw <= 0 || ph <= 0 || x1 <= x0 || y1 <= y0) return;
+    if (mode == 1) {
+      StretchPixels(dst, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src,
+                    {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)});
+    } else {
+      Tile(x0, y0, x1, y1, Clamp32(sx), Clamp32(sy), Clamp32(pw), Clamp32(ph),
+           [&](int64_t dx, int64_t dy, int64_t w, int64_t h, int32_t px, int32_t py) { copy(dx, dy, w, h, px, py); });
+    }
+  };
+  part(DL, DT + mg.Top, DL + dl, DB - mg.Bottom, SL, ST + mg.Top, dl, ch, modes.Left);
+  part(DL + mg.Left, DT, DR - mg.Right, DT + dt, SL + mg.Left, ST, cw, dt, modes.Top);
+  part(DR - drr, DT + mg.Top, DR, DB - mg.Bottom, SR - drr, ST + mg.Top, drr, ch, modes.Right);
+  part(DL + mg.Left, DB - db, DR - mg.Right, DB, SL + mg.Left, SB - db, cw, db, modes.Bottom);
+  if (drawCentre)
+    part(DL + mg.Left, DT + mg.Top, DR - mg.Right, DB - mg.Bottom, SL + mg.Left, ST + mg.Top, cw, ch, centreMode);
+}
+
+void DrawGlyphStrip(const PixelView& g, bool fourBitGlyph, const PixelView& dst, PixRect r, int32_t numGlyphs,
+                    bool enabled, TsDisabledGlyphKind disabledKind, int32_t state, int32_t blend, bool down) {
+  if (!g.Valid() || !dst.Valid() || numGlyphs < 1) return;
+  auto colourKey = [&](int32_t x) { return ExchangeRedBlue(g.At(x, g.Height - 1)) & 0x00FFFFFFu; };
+  if (numGlyphs == 1) {
+    uint32_t key = colourKey(0);
+    if (enabled) {
+      if (state == 0 && blend >= 1)
+        BlendKeyedBitmap(dst, r.Left, r.Top, g, {0, 0, r.Width(), r.Height()}, blend / 100.0, kHoleColor);
+      else
+        CopyBitmapKeyed(dst, g, r.Left, r.Top, key);
+      return;
+    }
+    if (disabledKind & SetOf(dgGrayed)) {
+      GrayBitmap(g);
+      key = colourKey(0);
+    }
+    if (disabledKind & SetOf(dgBlended))
+      BlendKeyedBitmap(dst, r.Left, r.Top, g, {0, 0, g.Width - 1, g.Height - 1}, 0.5, ExchangeRedBlue(key));
+    else
+      CopyBitmapKeyed(dst, g, r.Left, r.Top, key);
+    return;
+  }
+  const int32_t fw = g.Width / numGlyphs;
+  if (fw <= 0) return;
+  int32_t frame = 0;
+  if (enabled && state > 2) return;
+  if (enabled && state > 0) {
+    const int32_t hot = fourBitGlyph ? 0 : 1;
+    frame = hot;
+    if (state == 2 && (down ? 3 : 2) < numGlyphs) frame = down ? 3 : 2;
+  }
+  const PixRect fr{frame * fw, 0, frame * fw + fw - 1, g.Height - 1};
+  if (!enabled && state == 0 && blend > 0) {
+    BlendKeyedBitmap(dst, r.Left, r.Top, g, fr, blend / 100.0, kHoleColor);
+    return;
+  }
+  const uint32_t key = enabled ? colourKey(fr.Left) : colourKey(0);
+  CopyImageKeyedColor(dst, g, r.Left, r.Top, fr, key);
+}
+
+namespace {
+
+// One piece of PaintSkinImageOnBitmap (rectangles inclusive); hole runs of a cut piece are
+// appended to cutOuts.
+void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, bool cutHoles, const TsMaskData& m,
+                            const PixelView& src, TAOR* cutOuts) {
+  const int32_t maskRows = m.MaskType == 1 ? RectHeight(m.R) / 2 : 0;
+  Block b;
+  if (!ClipBlock({dIncl.Left, dIncl.Top, Clamp32(int64_t(dIncl.Right) + 1), Clamp32(int64_t(dIncl.Bottom) + 1)},
+                 {sIncl.Left, sIncl.Top, Clamp32(int64_t(sIncl.Right) + 1), Clamp32(int64_t(sIncl.Bottom) + 1)}, bmp,
+                 src, maskRows, b))
+    return;
+  for (int64_t row = 0; row < b.h; ++row) {
+    uint32_t* d = bmp.Row(int32_t(b.dt + row)) + b.dl;
+    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
+    const uint32_t* mk = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
+    const int32_t y = int32_t(b.dt + row);
+    int64_t start = -1;
+    for (int64_t c = 0; c <= b.w; ++c) {
+      const bool hole = c < b.w && IsExactHole(s[c]);
+      if (cutHoles && cutOuts) {
+        if (hole && start < 0) start = c;
+        if (!hole && start >= 0) {
+          cutOuts->push_back({Clamp32(b.dl + start), y, Clamp32(b.dl + c), y + 1});
+          start = -1;
+        }
+      }
+      if (c == b.w) break;
+      if (m.MaskType == 1) {
+        if (!hole) d[c] = MaskBlend(d[c], s[c], mk[c]);
+      } else if (!hole || !cutHoles) {
+        d[c] = s[c];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
+                            const TsMaskData& image, int32_t state) {
+  if (!bmp.Valid() || bmp.Width < 2 || bmp.Height < 2) return;
+  TsMaskData m = image;
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid()) return;
+  if (m.ImageCount < 1) {
+    m.ImageCount = 1;
+    if (m.Bmp) m.R = {0, 0, src.Width, src.Height};
+  }
+  const int32_t rows = int32_t(m.MaskType) + 1;
+  if (rows <= 0) return;
+  const Widths w = ShrunkWidths(m, bmp.Width, bmp.Height);
+  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
+  const int32_t fw = RectWidth(m.R) / m.ImageCount, fh = RectHeight(m.R) / rows;
+  if (fw <= 0 || fh <= 0) return;
+  const int32_t cw = std::max(fw - w.l - w.r, 0), ch = std::max(fh - w.t - w.b, 0);
+  const int64_t fx = int64_t(m.R.Left) + int64_t(s) * fw, fy = m.R.Top;
+  const int64_t W = bmp.Width, H = bmp.Height;
+  auto piece = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int64_t sx, int64_t sy, bool cut) {
+    if (pw <= 0 || ph <= 0) return;
+    CopyImagePieceToBitmap(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw - 1), Clamp32(dy + ph - 1)},
+                           {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw - 1), Clamp32(sy + ph - 1)}, cut, m, src,
+                           cutOuts);
+  };
+  const bool stretch = (m.DrawMode & 1) && m.MaskType != 1;
+  auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t sx, int64_t sy, int32_t pw, int32_t ph) {
+    if (stretch) {
+      if (pw > 0 && ph > 0)
+        StretchPixels(bmp, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src,
+                      {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)});
+      return;
+    }
+    Tile(x0, y0, x1, y1, Clamp32(sx), Clamp32(sy), pw, ph,
+         [&](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t px, int32_t py) {
+           piece(dx, dy, tw, th, px, py, false);
+         });
+  };
+  piece(0, 0, w.l, w.t, fx, fy, true);
+  piece(0, H - w.b, w.l, w.b, fx, fy + fh - w.b, true);
+  side(0, w.t, w.l, H - w.b, fx, fy + w.t, w.l, ch);
+  side(w.l, 0, W - w.r, w.t, fx + w.l, fy, cw, w.t);
+  side(w.l, H - w.b, W - w.r, H, fx + w.l, fy + fh - w.b, cw, w.b);
+  side(W - w.r, w.t, W, H - w.b, fx + fw - w.r, fy + w.t, w.r, ch);
+  piece(W - w.r, H - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b, true);
+  piece(W - w.r, 0, w.r, w.t, fx + fw - w.r, fy, true);
+  if (drawCentre && (m.DrawMode & 4) && cw > 0 && ch > 0) side(w.l, w.t, W - w.r, H - w.b, fx + w.l, fy + w.t, cw, ch);
+}
+
+bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,
+                            int32_t borderIndex, int32_t states, int32_t state, uint32_t color,
+                            const TacBgSource& parent, PixRect& clientRect) {
+  if (!tables.IsValidImgIndex(borderIndex)) return false;
+  const TsMaskData& m = tables.Masks[size_t(borderIndex)];
+  state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
+  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
+  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  if (m.MaskType == 1) {
+    if (parent.HasPixels())
+      CopyPixels(cache, r.Left, r.Top, parent.Bmp, Clamp32(int64_t(parent.X) + r.Left),
+                 Clamp32(int64_t(parent.Y) + r.Top), r.Width(), r.Height());
+    else
+      FillBitmapFrame32(cache, r, wl, wt, wr, wb, color);
+  }
+  PaintSkinImageRect(cache, r, parent, tables, m, state, true);
+  clientRect = {Clamp32(int64_t(r.Left) + wl), Clamp32(int64_t(r.Top) + wt), Clamp32(int64_t(r.Right) - wr),
+                Clamp32(int64_t(r.Bottom) - wb)};
+  if (extraWidth != 0) {
+    const int32_t w = r.Width(), h = r.Height();
+    const int32_t fl = std::max(std::min(extraWidth, w - wr) - wl, 0);
+    const int32_t ft = std::max(std::min(extraWidth, h - wb) - wt, 0);
+    const int32_t fr = std::max(std::min(extraWidth, w - wl) - wr, 0);
+    const int32_t fb = std::max(std::min(extraWidth, h - wt) - wb, 0);
+    FillBitmapFrame32(cache, clientRect, fl, ft, fr, fb, color);
+    PixRect c{Clamp32(int64_t(r.Left) + extraWidth), Clamp32(int64_t(r.Top) + extraWidth),
+              Clamp32(int64_t(r.Right) - extraWidth), Clamp32(int64_t(r.Bottom) - extraWidth)};
+    c.Right = std::max(c.Right, c.Left);
+    c.Bottom = std::max(c.Bottom, c.Top);
+    clientRect = c;
+  }
+  return true;
+}
+
+}  // namespace qv::skin

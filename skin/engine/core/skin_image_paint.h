@@ -1,0 +1,111 @@
+// Painting skin images (TsMaskData) into 32-bit pictures: nine-part stretching over a
+// rectangle, an unsliced frame at a point, the piece copies behind both (fuchsia holes of
+// plain images, images over an alpha mask), the parent's picture in the transparent
+// corners of a border, the transparent runs of a border for window regions, a nine-part
+// copy with two margin sets and multi-frame glyph strips. No windows.h.
+//
+// An image lies in its own picture (TsMaskData.Bmp) or in the skin's master bitmap; the
+// painters take the loaded tables for the latter. Every width, count and step read from a
+// skin is guarded: a zero or negative one makes its piece absent, never a loop or a write
+// outside the destination. Where Windows stretches with COLORONCOLOR these painters use a
+// nearest-neighbour stretch (StretchPixels).
+#pragma once
+#include <cstdint>
+
+#include "core/bg_source.h"
+#include "core/pixel_view.h"
+#include "core/skin_records.h"
+
+namespace qv::skin {
+
+class TacSkinTables;
+
+// The picture an image's rectangle R refers to: its own, else the master bitmap (empty
+// when there is neither).
+PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image);
+
+// Nearest-neighbour stretch of SrcRect of Src over DstRect of Dst (both right- and
+// bottom-exclusive), clipped to both pictures; source column sx + (i * sw) div dw.
+void StretchPixels(const PixelView& dst, PixRect dstRect, const PixelView& src, PixRect srcRect);
+// Plain copy of a w x h block, clipped to both pictures.
+void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& src, int32_t sx, int32_t sy,
+                int32_t w, int32_t h);
+
+// One piece of an image over a mask that lies `maskRows` rows below it. The block is the
+// smaller of both rectangles, clipped to both pictures (mask rows included). Per channel:
+// d := ((d - s) * m + s * 256) shr 8. Exact holes: with a background that has pixels and
+// fillHoles they take the background pixel at (bg.X + DstRect.Left + column, ...) and every
+// pixel of the block gets alpha 255; with pixels but without fillHoles they blend like the
+// others; without pixels and with fillHoles they become FillColor; otherwise they are skipped.
+void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
+                       int32_t maskRows, const TacBgSource& bg, bool fillHoles);
+// One plain piece: SrcRect (right and bottom inclusive) drawn at (x, y); pixels equal to
+// `key` (pixel order, whole value) are holes. With fillHoles and a background with pixels,
+// holes take the background (or, when Dst is that picture, stay) and written pixels get
+// alpha 255; a background with pixels but no fillHoles skips holes; a background without
+// pixels turns holes into FillColor (alpha 255).
+void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
+                    uint32_t key, const TacBgSource& bg, bool fillHoles);
+// SrcRect (inclusive) at (x, y); pixels other than `key` (colour order, compared as a pixel
+// with alpha 0) are copied unchanged.
+void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
+                         uint32_t key);
+// The unsliced frame painter: both rectangles inclusive. Plain images copy keyed on
+// $FF00FF; masked images blend every non-hole pixel whose mask is not 255 (mode 1 as is,
+// other modes with the mask raised by 100) and grow the destination alpha.
+void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src, int32_t mode,
+                     const TsMaskData& image);
+// One masked texture frame (rectangles exclusive): non-hole pixels blend with the mask;
+// holes take the background (pixels and FillColor $FF00FF) or FillColor (when not $FF00FF).
+void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
+                      const TacBgSource& bg, const TsMaskData& image);
+
+// State frame of a border image stretched over R in nine parts. Corners fill their holes
+// from `bg` when fillCorners is set (bg's origin is R's point (0, 0) minus R's top-left:
+// the background pixel for Bmp's (x, y) is (bg.X + x, bg.Y + y)).
+void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
+                        const TsMaskData& image, int32_t state, bool fillCorners);
+// State frame placed unsliced with its top-left at P (parts left of or above the picture
+// skipped). Mode 1 paints normally, other modes half-transparently.
+void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
+                      const TsMaskData& image, const TacBgSource& bg);
+
+// The transparent border runs of an image's first frame, one row high each, for a window
+// of the given width whose top (or, with bottom, bottom border) starts at row Y: the left
+// corner's runs, then the right corner's moved right by width - frame width.
+void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& image,
+                            int32_t y, bool bottom);
+
+// Puts the parent's picture into the four corner areas of a control's cache wherever the
+// border image's frame has a hole. `parent` is the parent's answer already moved to the
+// control (its pixel for cache point (x, y) is (X + x, Y + y)), or its colour in FillColor.
+void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& tables, const TsMaskData& border,
+                                 int32_t state, const TacBgSource& parent);
+
+// Nine-part copy of SrcRect over DstRect with outer and inner margins (Left, Top, Right,
+// Bottom); SideModes and centreMode: 0 tile, 1 stretch.
+void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dstRect, PixRect srcRect,
+                         PixRect margins, PixRect innerMargins, PixRect sideModes, int32_t centreMode,
+                         bool drawCentre);
+
+// A strip of numGlyphs frames drawn at R's top-left. `glyph` is the glyph's 32-bit copy
+// (greying changes it); fourBitGlyph tells that the original had 4 bits a pixel. State
+// 0 normal, 1 hot, 2 pressed; blend in per cent. A count under 1 draws nothing.
+void DrawGlyphStrip(const PixelView& glyph, bool fourBitGlyph, const PixelView& dst, PixRect r, int32_t numGlyphs,
+                    bool enabled, TsDisabledGlyphKind disabledKind, int32_t state, int32_t blend, bool down);
+
+// A border image over a whole picture in nine parts. With cutOuts, the runs of hole pixels
+// of the corner pieces (rectangles one row high, picture coordinates) are appended: the
+// window glue removes them from the window's region.
+void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
+                            const TsMaskData& image, int32_t state);
+
+// The border of a control painted into its cache over R: a masked border gets the parent's
+// pixels (or `color` in its strips) first, then the image; an extra frame of `color`
+// extraWidth wide. Returns false, painting nothing, without a valid border image (the
+// glue then paints its strips into the device context). clientRect becomes the area inside.
+bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,
+                            int32_t borderIndex, int32_t states, int32_t state, uint32_t color,
+                            const TacBgSource& parent, PixRect& clientRect);
+
+}  // namespace qv::skin

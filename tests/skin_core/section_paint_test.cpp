@@ -1,0 +1,304 @@
+// Section backgrounds (colour, texture by DrawMode, gradient, transparency over the parent)
+// and complete section items (corner images, border, hue and saturation).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/bitmap32.h"
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "paint_fixtures.h"
+#include "skin_fixtures.h"
+
+namespace qv::skin {
+namespace {
+
+using test::H;
+using test::Image;
+using test::OwnImage;
+using test::Pic;
+using test::Px;
+
+// A 2 x 2 texture of four pixels named by column and row.
+const uint32_t P00 = Px(255, 1, 0, 0), P10 = Px(255, 2, 0, 0), P01 = Px(255, 3, 0, 0), P11 = Px(255, 4, 0, 0);
+constexpr uint32_t Z = 0x12345678;
+
+TEST(TileTextureImage, DrawModeTable) {
+  auto tex = Image(2, 2, {P00, P10, P01, P11});
+  struct Check {
+    int x, y;
+    uint32_t want;
+  };
+  struct Case {
+    int32_t mode;
+    bool whole;
+    std::optional<PixRect> rest;
+    std::vector<Check> checks;
+  } cases[] = {
+      {0, false, std::nullopt, {{0, 0, P00}, {3, 1, P11}, {4, 4, P00}}},
+      {1, false, std::nullopt, {{1, 1, P00}, {3, 3, P11}, {4, 0, P10}}},              // stretched 2 -> 5
+      {2, false, PixRect{0, 2, 5, 5}, {{4, 1, P01}, {0, 2, Z}}},                      // band along the top
+      {3, false, PixRect{2, 0, 5, 5}, {{1, 4, P10}, {2, 0, Z}}},                      // band along the left
+      {4, false, PixRect{0, 2, 5, 5}, {{4, 0, P10}, {2, 1, P01}, {0, 2, Z}}},         // stretched to the width
+      {5, false, PixRect{2, 0, 5, 5}, {{0, 4, P01}, {1, 2, P10}, {2, 2, Z}}},         // stretched to the height
+      {6, false, PixRect{0, 0, 5, 3}, {{0, 3, P00}, {1, 4, P11}, {0, 2, Z}}},         // band along the bottom
+      {7, false, PixRect{0, 0, 3, 5}, {{4, 4, P00}, {3, 0, P10}}},                    // tiled, rest left of the band
+      {8, false, PixRect{3, 0, 5, 5}, {{4, 4, P00}}},                                 // tiled, rest the right band
+      {13, false, PixRect{3, 0, 5, 5}, {{1, 1, P11}}},
+      {10, false, std::nullopt, {{0, 3, P01}, {4, 2, P00}, {0, 4, Z}}},               // no row ends at the bottom
+      {15, false, PixRect{0, 0, 5, 5}, {{0, 0, Z}}},                                  // not a mode: absent
+      {-1, false, PixRect{0, 0, 5, 5}, {{0, 0, Z}}},
+      {2, true, std::nullopt, {{4, 4, P00}, {1, 3, P11}}},                            // own picture: tiled whole
+  };
+  for (const auto& c : cases) {
+    Pic dst(5, 5, Z);
+    const auto rest = TileTextureImage(dst.View(), {0, 0, 5, 5}, tex->View(), {0, 0, 2, 2}, c.mode, c.whole);
+    EXPECT_EQ(rest, c.rest) << "mode " << c.mode;
+    for (const auto& k : c.checks) EXPECT_EQ(dst(k.x, k.y), k.want) << "mode " << c.mode << " at " << k.x << "," << k.y;
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+  Pic dst(5, 5, Z);  // a texture without size is absent
+  EXPECT_EQ(TileTextureImage(dst.View(), {0, 0, 5, 5}, tex->View(), {1, 1, 1, 3}, 0, false), (PixRect{0, 0, 5, 5}));
+}
+
+TEST(TileMaskedImage, WholeFramesThenTheBackgroundInMode10) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(0, 50, 60, 70);
+  // One 2 x 2 frame over a zero mask (the image shows unchanged); one hole.
+  const TsMaskData m = OwnImage(Image(2, 4, {S, S, S, H, 0, 0, 0, 0}), 1, 1, 0, 0, 0, 0, 10);
+  Pic back(10, 10);
+  back.Pattern(4);
+  const uint32_t SZ = (Z & 0xFF000000u) | S;  // the image's colour, the target's alpha
+  Pic dst(5, 5, Z);
+  const auto rest = TileMaskedImage(dst.View(), {0, 0, 5, 5}, MakeBgSource(back.View(), 1, 1), tables, m, 10);
+  EXPECT_EQ(rest, std::nullopt);
+  EXPECT_EQ(dst(0, 0), SZ);                                // rows at 0 and 2 (row 4 would end at the bottom)
+  EXPECT_EQ(dst(1, 1), Px(255, 0, 0, 0) | back(2, 2));     // a hole takes the background
+  EXPECT_EQ(dst(3, 2), SZ);
+  EXPECT_EQ(dst(4, 0), back(5, 1));                        // right strip from the background
+  EXPECT_EQ(dst(2, 4), back(3, 5));                        // bottom strip
+  Pic plain(5, 5, Z);  // mode 0 cuts the last column and leaves the strip below
+  TileMaskedImage(plain.View(), {0, 0, 5, 5}, TacBgSource{}, tables, m, 0);
+  EXPECT_EQ(plain(4, 0), SZ);
+  EXPECT_EQ(plain(0, 4), Z);
+  Pic other(5, 5, Z);  // other modes draw nothing and leave the whole area
+  EXPECT_EQ(TileMaskedImage(other.View(), {0, 0, 5, 5}, TacBgSource{}, tables, m, 2), (PixRect{0, 0, 5, 5}));
+}
+
+// Paints section 0 of `t` over a 3 x 3 picture and returns it.
+struct Painted {
+  std::vector<uint32_t> px;
+  uint32_t At(int x, int y) const { return px[size_t(y) * 3 + x]; }
+};
+Painted PaintBackground(TacSkinTables& t, const TacBgSource& bg, PixPoint offset = {}, uint32_t custom = kHoleColor,
+                        int32_t state = 0) {
+  t.BuildIndexes();
+  Pic dst(3, 3, Z);
+  PaintSectionBackground(t, 0, t.Sections[0].SectionName, bg, state, {0, 0, 3, 3}, offset, dst.View(), -1, -1, custom);
+  EXPECT_TRUE(dst.GuardsIntact());
+  return {dst.Pixels()};
+}
+
+TacSkinTables WithSection(const TsGeneralData& s) {
+  auto t = test::EmptyTables();
+  t.Sections.push_back(s);
+  return t;
+}
+
+constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
+
+TEST(PaintSectionBackground, ColourAndTransparencyOverTheParent) {
+  Pic back(8, 8);
+  back.Pattern(7);
+  back.Ref(4, 3) = Px(255, 0, 0, 200);
+  const TacBgSource parent = MakeBgSource(back.View(), 2, 1);
+  struct Case {
+    const char* what;
+    int32_t transparency;
+    TacBgSource bg;
+    uint32_t custom;
+    uint32_t want11;  // pixel (1, 1); offset (1, 1)
+  } cases[] = {
+      {"opaque colour", 0, parent, kHoleColor, Px(255, 255, 0, 0)},
+      {"fully transparent, parent known only as a colour", 100, ColorBgSource(kGreen), kHoleColor,
+       Px(255, 0, 255, 0)},
+      {"half over a parent colour", 50, ColorBgSource(kWhite), kHoleColor, Px(255, 255, 128, 128)},
+      {"half over parent pixels", 50, parent, kHoleColor, Px(254, 127, 0, 99)},
+      {"half over an unknown background: the plain colour", 50, ColorBgSource(kHoleColor), kHoleColor,
+       Px(255, 255, 0, 0)},
+      {"custom colour overrides the section", 50, parent, uint32_t(kGreen), Px(255, 0, 255, 0)},
+  };
+  for (const auto& c : cases) {
+    auto t = WithSection(test::Section("PANEL", kRed, c.transparency));
+    EXPECT_EQ(PaintBackground(t, c.bg, {1, 1}, c.custom).At(1, 1), c.want11) << c.what;
+  }
+  // Fully transparent over pixels: exactly the parent's pixels at the offset.
+  auto t = WithSection(test::Section("PANEL", kRed, 100));
+  const Painted p = PaintBackground(t, parent, {1, 1});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(p.At(x, y), back(2 + 1 + x, 1 + 1 + y));
+}
+
+TEST(PaintSectionBackground, GradientAndTextureLayers) {
+  TsGradArray green{{uint32_t(kGreen), uint32_t(kGreen), 100, 0}};
+  auto texture = [](int16_t drawMode, int16_t maskType) {
+    const uint32_t W = Px(255, 255, 255, 255);  // white; a masked texture has its zero mask below
+    TsMaskData m = maskType == 0 ? OwnImage(Image(3, 3, std::vector<uint32_t>(9, W)), 1, 0, 0, 0, 0, 0, drawMode)
+                                 : OwnImage(Image(2, 4, {W, W, W, W}), 1, maskType, 0, 0, 0, 0, drawMode);
+    m.SectionName = "PANEL";
+    m.PropertyName = "PATTERN";
+    return m;
+  };
+  struct Case {
+    const char* what;
+    int32_t g, i;
+    std::optional<TsMaskData> tex;
+    uint32_t want;
+  } cases[] = {
+      // The gradient, then 30 per cent of it kept against COLOR: Round(0.7 * 255) = 178 (half to even).
+      {"gradient 30 without texture", 30, 0, std::nullopt, Px(255, 178, 76, 0)},
+      // One pass: (102 * (X - P) + P * 256) shr 8, weight 40 * 255 div 100 = 102.
+      {"gradient 60 and tiled texture 40", 60, 40, texture(0, 0), Px(255, 101, 255, 101)},
+      // Stretched texture first, then the gradient blended keeping 40 per cent of it.
+      {"gradient 60 and stretched texture 40", 60, 40, texture(1, 0), Px(254, 102, 254, 102)},
+      {"masked texture in mode 2 leaves the colour", 0, 100, texture(2, 1), Px(255, 255, 0, 0)},
+      {"texture named but missing leaves the colour", 0, 100, std::nullopt, Px(255, 255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    TsGeneralData s = test::Section("PANEL", kRed, 0);
+    s.Props[0].GradientPercent = c.g;
+    s.Props[0].GradientArray = green;
+    s.Props[0].ImagePercent = c.i;
+    auto t = WithSection(s);
+    if (c.tex) t.Masks.push_back(*c.tex);
+    EXPECT_EQ(PaintBackground(t, ColorBgSource(kWhite)).At(1, 1), c.want) << c.what;
+  }
+}
+
+TEST(PaintSectionBackground, HotStateUsesTheHotValues) {
+  TsGeneralData s = test::Section("BUTTON", kRed, 0, 2);
+  s.Props[1].Color = kGreen;
+  auto t = WithSection(s);
+  EXPECT_EQ(PaintBackground(t, TacBgSource{}, {}, kHoleColor, 1).At(0, 0), Px(255, 0, 255, 0));
+  EXPECT_EQ(PaintBackground(t, TacBgSource{}, {}, kHoleColor, 0).At(0, 0), Px(255, 255, 0, 0));
+}
+
+TEST(PaintSectionItem, AreaMustLieInsideThePicture) {
+  auto t = WithSection(test::Section("PANEL", kRed, 0));
+  t.BuildIndexes();
+  for (PixRect r : {PixRect{0, 0, 4, 3}, PixRect{-1, 0, 3, 3}, PixRect{1, 1, 1, 3}, PixRect{0, 0, 3, 4}}) {
+    Pic dst(3, 3, Z);
+    PaintSectionItem(t, 0, "PANEL", TacBgSource{}, 0, r, {}, dst.View());
+    EXPECT_EQ(dst.Pixels(), Pic(3, 3, Z).Pixels());
+  }
+  Pic dst(3, 3, Z);
+  PaintSectionItem(t, 1, "PANEL", TacBgSource{}, 0, {0, 0, 3, 3}, {}, dst.View());  // no such section
+  EXPECT_EQ(dst(0, 0), Z);
+}
+
+TEST(PaintSectionItem, CornerImagesAndBorderOverTheBackground) {
+  auto t = test::EmptyTables();
+  TsGeneralData s = test::Section("PANEL", kRed, 0, 1);
+  const uint32_t B = Px(255, 0, 0, 9), K = Px(255, 0, 0, 7);
+  // Border: 3 x 3, hole in the top-left, no centre. Corner image: 1 x 1 at the top-right.
+  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
+  t.Masks.push_back(OwnImage(Image(2, 1, {K, H}), 1, 0, 0, 0, 0, 0, 0));
+  s.BorderMaskIndex = 0;
+  s.ImgTR = 1;
+  s.ImgBL = 7;  // not an image: skipped
+  t.Sections.push_back(s);
+  t.BuildIndexes();
+  Pic back(8, 8, Px(0, 1, 2, 3));
+  Pic dst(5, 4, Z);
+  PaintSectionItem(t, 0, "PANEL", MakeBgSource(back.View(), 0, 0), 4, {0, 0, 5, 4}, {2, 2}, dst.View());
+  EXPECT_EQ(dst(0, 0), Px(255, 1, 2, 3));  // the border's hole shows the parent
+  EXPECT_EQ(dst(2, 2), Px(255, 255, 0, 0));  // the background
+  EXPECT_EQ(dst(1, 0), B);
+  EXPECT_EQ(dst(3, 0), B);  // the border paints over the corner image's K
+  EXPECT_TRUE(dst.GuardsIntact());
+}
+
+TEST(PaintSkinDataItem, HueOnlyWhenBorderedOrOpaque) {
+  TsGeneralData s = test::Section("EDIT", kRed, 30, 1);
+  auto t = WithSection(s);
+  t.Masks.push_back(OwnImage(Image(3, 3, std::vector<uint32_t>(9, Px(255, 255, 0, 0))), 1, 0, 1, 1, 1, 1, 0));
+  t.BuildIndexes();
+  TacItemSkin skin;
+  skin.SkinIndex = 0;
+  skin.SectionName = "EDIT";
+  skin.HueOffset = 120;
+  const TacBgSource parent = ColorBgSource(kRed);
+  {
+    Pic dst(5, 3, Px(255, 255, 0, 0));
+    PaintSkinDataItem(t, skin, parent, 0, {0, 0, 3, 3}, {}, dst.View(), true);
+    EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));  // TRANSPARENCY 30, no border: no hue shift
+    EXPECT_EQ(dst(4, 0), Px(255, 255, 0, 0));
+  }
+  skin.BorderIndex = 0;
+  {
+    Pic dst(5, 3, Px(255, 255, 0, 0));
+    PaintSkinDataItem(t, skin, parent, 0, {0, 0, 3, 3}, {}, dst.View(), true);
+    EXPECT_EQ(dst(1, 0), Px(255, 0, 255, 0));  // with a border the shift covers the whole picture
+    EXPECT_EQ(dst(4, 2), Px(255, 0, 255, 0));
+  }
+}
+
+TEST(PaintSectionItemBorder, TexturesByIndexOnly) {
+  TsGeneralData s = test::Section("SCROLLBAR1H", kRed, 0, 2);
+  s.Props[0].ImagePercent = 100;
+  auto t = WithSection(s);
+  t.Masks.push_back(OwnImage(Image(1, 1, {Px(255, 9, 9, 9)}), 1, 0, 0, 0, 0, 0, 0));
+  t.BuildIndexes();
+  Pic dst(3, 3, Z);
+  PaintSectionItemBorder(t, 0, -1, -1, -1, "SCROLLBAR1H", TacBgSource{}, 0, {0, 0, 3, 3}, {}, dst.View());
+  EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));  // no index: the colour
+  PaintSectionItemBorder(t, 0, -1, 0, -1, "SCROLLBAR1H", TacBgSource{}, 0, {0, 0, 3, 3}, {}, dst.View());
+  EXPECT_EQ(dst(1, 1), Px(255, 9, 9, 9));
+}
+
+// The project's skin: every section painted at a few sizes and states stays inside the
+// picture; the texts also seed the section painting fuzz target.
+TEST(ProjectSkinPainting, EverySectionStaysInside) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(QUORVEL_SOURCE_DIR) / "resources" / "skins" / "Snow Leopard";
+  std::ifstream f(folder / "Options.dat", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(text.empty());
+  TacSkinFiles files;
+  files.SkinFolder = folder.string() + "/";
+  auto t = LoadSkinTables(text, files, test::StandInDecoder());
+  Pic back(400, 300);
+  back.Pattern(2);
+  for (size_t i = 0; i < t->Sections.size(); ++i) {
+    for (auto [w, h] : {std::pair{97, 33}, std::pair{3, 2}, std::pair{1, 40}}) {
+      Pic dst(w, h, Z);
+      TacItemSkin skin;
+      skin.SkinIndex = int32_t(i);
+      skin.SectionName = t->Sections[i].SectionName;
+      skin.BorderIndex = t->Sections[i].BorderMaskIndex;
+      for (int32_t state : {0, 1, 2}) {
+        PaintSkinDataItem(*t, skin, MakeBgSource(back.View(), 5, 7), state, {0, 0, w, h}, {3, 3}, dst.View(), true);
+        PaintSectionItem(*t, int32_t(i), skin.SectionName, TacBgSource{}, state, {0, 0, w, h}, {}, dst.View());
+      }
+      ASSERT_TRUE(dst.GuardsIntact()) << t->Sections[i].SectionName;
+    }
+  }
+  // Fuzz seeds: a few sections of the project skin and hand-made hostile ones.
+  std::string button;
+  const size_t at = text.find("[BUTTON]");
+  if (at != std::string::npos) button = text.substr(at, text.find("\n\n", at) - at);
+  const std::string seeds[] = {
+      button + "\n",
+      "[PANEL]\nCOLOR=255\nTRANSPARENCY=50\nGRADIENTPERCENT=40\nGRADIENTDATA=255;65280;100;0;0\nIMAGEPERCENT=60\n"
+      "PATTERN=P.BMP\nBORDERSMASK=B.BMP\nSTATES=2\nHOTTRANSPARENCY=100\n",
+      "[EDIT]\nBORDERSMASK=!E.PNG!3!1!0!4!4!4!4!5\nIMGTOPLEFT=C.BMP\nTRANSPARENCY=30\n",
+      "[X]\nPATTERN=T.JPG\nIMAGEPERCENT=100\nSTATES=0\n",
+  };
+  int n = 0;
+  for (const std::string& s : seeds) test::WriteSeed("fuzz_section_paint", "seed" + std::to_string(n++), s + "\x35");
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -1,0 +1,367 @@
+// Skin images painted in nine parts and unsliced, their piece copies, the parent's picture
+// in border corners, transparent border runs, margins and glyph strips.
+#include <gtest/gtest.h>
+
+#include "core/bitmap32.h"
+#include "core/skin_image_paint.h"
+#include "paint_fixtures.h"
+
+namespace qv::skin {
+namespace {
+
+using test::H;
+using test::Image;
+using test::OwnImage;
+using test::Pic;
+using test::Px;
+
+// Distinct half-transparent pixels named by number.
+constexpr uint32_t P(uint32_t id) { return 0x80000000u | id; }
+constexpr uint32_t Opaque(uint32_t p) { return p | 0xFF000000u; }
+
+// A 4 x 4 plain border frame: hole in the top-left corner, 1-pixel borders, 2 x 2 centre.
+TacSkinImagePtr PlainFrame() {
+  return Image(4, 4, {H,     P(0x12), P(0x13), P(0x14),   //
+                      P(0x21), P(0x22), P(0x23), P(0x24),  //
+                      P(0x31), P(0x32), P(0x33), P(0x34),  //
+                      P(0x41), P(0x42), P(0x43), P(0x44)});
+}
+
+TEST(PaintSkinImageRect, NinePartsTiledOrStretchedWithHoleFilledFromBackground) {
+  auto tables = test::EmptyTables();
+  Pic back(12, 12);
+  back.Pattern(3);
+  const TacBgSource bg = MakeBgSource(back.View(), 2, 1);
+  const uint32_t T1 = P(0x12), T2 = P(0x13), L1 = P(0x21), L2 = P(0x31), C1 = P(0x22), C2 = P(0x23), C3 = P(0x32),
+                 C4 = P(0x33), R1 = P(0x24), R2 = P(0x34), B1 = P(0x42), B2 = P(0x43);
+  const uint32_t TL = Opaque(back(2, 1)), TR = Opaque(P(0x14)), BL = Opaque(P(0x41)), BR = Opaque(P(0x44));
+  struct Case {
+    int16_t drawMode;
+    std::vector<uint32_t> want;  // 7 x 6
+  } cases[] = {
+      {4,  // sides and centre tiled, the last piece cut
+       {TL, T1, T2, T1, T2, T1, TR,  //
+        L1, C1, C2, C1, C2, C1, R1,  //
+        L2, C3, C4, C3, C4, C3, R2,  //
+        L1, C1, C2, C1, C2, C1, R1,  //
+        L2, C3, C4, C3, C4, C3, R2,  //
+        BL, B1, B2, B1, B2, B1, BR}},
+      {5,  // stretched nearest-neighbour: 2 source pixels over 5 columns (0,0,0,1,1) and 4 rows (0,0,1,1)
+       {TL, T1, T1, T1, T2, T2, TR,  //
+        L1, C1, C1, C1, C2, C2, R1,  //
+        L1, C1, C1, C1, C2, C2, R1,  //
+        L2, C3, C3, C3, C4, C4, R2,  //
+        L2, C3, C3, C3, C4, C4, R2,  //
+        BL, B1, B1, B1, B2, B2, BR}},
+  };
+  auto img = PlainFrame();
+  for (const auto& c : cases) {
+    const TsMaskData m = OwnImage(img, 1, 0, 1, 1, 1, 1, c.drawMode);
+    Pic dst(7, 6, 0x11111111);
+    PaintSkinImageRect(dst.View(), {0, 0, 7, 6}, bg, tables, m, 0, true);
+    EXPECT_EQ(dst.Pixels(), c.want) << "DrawMode " << c.drawMode;
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+}
+
+TEST(PaintSkinImageRect, ModesThatLeaveTheTarget) {
+  auto tables = test::EmptyTables();
+  const TacSkinImagePtr img = PlainFrame();
+  Pic back(8, 8, Px(255, 1, 2, 3));
+  struct Case {
+    const char* what;
+    TsMaskData m;
+    int32_t state;
+    PixRect r;
+  } cases[] = {
+      {"state 0 skipped by DrawMode 2", OwnImage(img, 1, 0, 1, 1, 1, 1, 2 | 4), 0, {0, 0, 6, 6}},
+      {"one pixel wide", OwnImage(img, 1, 0, 1, 1, 1, 1, 4), 0, {0, 0, 1, 6}},
+      {"no frames", OwnImage(img, 0, 0, 1, 1, 1, 1, 4), 0, {0, 0, 6, 6}},
+      {"negative frame count", OwnImage(img, -3, 0, 1, 1, 1, 1, 4), 0, {0, 0, 6, 6}},
+      {"borders wider than the frame", OwnImage(img, 1, 0, 3, 1, 3, 1, 4), 0, {0, 0, 6, 6}},
+  };
+  for (auto& c : cases) {
+    Pic dst(6, 6, 0x22222222);
+    PaintSkinImageRect(dst.View(), c.r, MakeBgSource(back.View(), 0, 0), tables, c.m, c.state, true);
+    EXPECT_EQ(dst.Pixels(), Pic(6, 6, 0x22222222).Pixels()) << c.what;
+    EXPECT_TRUE(dst.GuardsIntact()) << c.what;
+  }
+}
+
+TEST(PaintSkinImageRect, NarrowAreaShrinksTheBordersOddWidthFromTheRight) {
+  // wl = wr = 4 over 5 columns: e = 1, wl = 3, wr = 4 - 1 - 1 = 2.
+  auto tables = test::EmptyTables();
+  std::vector<uint32_t> px(9 * 2);
+  for (int x = 0; x < 9; ++x) px[x] = px[9 + x] = P(0x100 + x);
+  const TsMaskData m = OwnImage(Image(9, 2, px), 1, 0, 4, 1, 4, 1, 0);
+  Pic dst(5, 2, 0);
+  PaintSkinImageRect(dst.View(), {0, 0, 5, 2}, TacBgSource{}, tables, m, 0, false);
+  for (int x = 0; x < 5; ++x) {
+    const int from[] = {0, 1, 2, 7, 8};
+    EXPECT_EQ(dst(x, 0), P(0x100 + from[x])) << x;  // no background: copied with their own alpha
+  }
+}
+
+TEST(PaintSkinImageRect, StateBeyondTheFramesPaintsTheLast) {
+  auto tables = test::EmptyTables();
+  // Two 2 x 2 frames of one colour each, no borders: the centre shows the frame.
+  const TsMaskData m = OwnImage(Image(4, 2, {P(1), P(1), P(2), P(2), P(1), P(1), P(2), P(2)}), 2, 0, 0, 0, 0, 0, 4);
+  Pic dst(3, 3, 0);
+  PaintSkinImageRect(dst.View(), {0, 0, 3, 3}, TacBgSource{}, tables, m, 3, false);
+  EXPECT_EQ(dst(2, 2), P(2));
+  PaintSkinImageRect(dst.View(), {0, 0, 3, 3}, TacBgSource{}, tables, m, 0, false);
+  EXPECT_EQ(dst(2, 2), P(1));
+}
+
+TEST(PaintSkinImageRect, MaskTypeOneBlendsOverTheMask) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(0, 200, 100, 50);
+  // 3 x 3 image over its 3 x 3 mask: mask 0 everywhere but 128 at the top-right corner and
+  // 255 in the centre; the top-left image pixel is a hole.
+  const TsMaskData m = OwnImage(Image(3, 6, {H, S, S,  S, S, S,  S, S, S,  //
+                                             0, 0, Px(0, 128, 128, 128),  0, Px(0, 255, 255, 255), 0,  0, 0, 0}),
+                                1, 1, 1, 1, 1, 1, 4);
+  const uint32_t D = Px(0x40, 10, 20, 100);
+  Pic back(4, 4, Px(0, 7, 8, 9));
+  {
+    Pic dst(3, 3, D);
+    PaintSkinImageRect(dst.View(), {0, 0, 3, 3}, MakeBgSource(back.View(), 0, 0), tables, m, 0, true);
+    EXPECT_EQ(dst(0, 0), Px(255, 7, 8, 9));      // hole: the background, alpha 255
+    EXPECT_EQ(dst(2, 0), Px(255, 105, 60, 75));  // ((d - s) * 128 + s * 256) shr 8 per channel
+    EXPECT_EQ(dst(1, 0), Px(0x40, 200, 100, 50));  // a side under mask 0: exactly the image
+    EXPECT_EQ(dst(1, 1), Px(0x40, 10, 20, 99));    // mask 255: (255 * d + s) shr 8
+    EXPECT_EQ(dst(0, 2), Px(255, 200, 100, 50));   // a corner with a ready background gets alpha 255
+  }
+  {
+    Pic dst(3, 3, D);  // no background known: the hole is skipped without filling
+    PaintSkinImageRect(dst.View(), {0, 0, 3, 3}, TacBgSource{}, tables, m, 0, false);
+    EXPECT_EQ(dst(0, 0), D);
+    Pic filled(3, 3, D);  // with filling: the fill colour (colour order $00BBGGRR)
+    PaintSkinImageRect(filled.View(), {0, 0, 3, 3}, ColorBgSource(0x0000FF), tables, m, 0, true);
+    EXPECT_EQ(filled(0, 0), Px(0, 255, 0, 0));
+  }
+}
+
+TEST(PaintSkinImageRect, MasterBitmapFramesAndNoPicture) {
+  auto tables = test::EmptyTables();
+  TsMaskData m;
+  m.R = {2, 1, 4, 3};  // a 2 x 2 frame inside the master bitmap
+  m.ImageCount = 1;
+  m.DrawMode = 4;
+  Pic dst(2, 2, 0);
+  PaintSkinImageRect(dst.View(), {0, 0, 2, 2}, TacBgSource{}, tables, m, 0, false);  // empty master
+  EXPECT_EQ(dst(0, 0), 0u);
+  tables.MasterBitmap = Image(5, 4, {});
+  tables.MasterBitmap->At(3, 2) = P(9);
+  PaintSkinImageRect(dst.View(), {0, 0, 2, 2}, TacBgSource{}, tables, m, 0, false);
+  EXPECT_EQ(dst(1, 1), P(9));
+}
+
+TEST(PaintSkinImageAt, NegativePositionSkipsIntoTheFrameOnly) {
+  auto tables = test::EmptyTables();
+  std::vector<uint32_t> px(10 * 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 10; ++x) px[y * 10 + x] = Px(0, 0, y, x + 1);
+  const TsMaskData m = OwnImage(Image(10, 2, px), 2, 0, 0, 0, 0, 0, 0);
+  Pic dst(6, 2, 0x33333333);
+  PaintSkinImageAt(dst.View(), {-3, 0}, 0, 1, tables, m, TacBgSource{});
+  EXPECT_EQ(dst(0, 0), Px(0, 0, 0, 4));
+  EXPECT_EQ(dst(1, 1), Px(0, 0, 1, 5));
+  EXPECT_EQ(dst(2, 0), 0x33333333u);  // nothing of frame 1
+  EXPECT_TRUE(dst.GuardsIntact());
+  Pic far(6, 2, 0x33333333);
+  PaintSkinImageAt(far.View(), {-5, 0}, 0, 1, tables, m, TacBgSource{});
+  EXPECT_EQ(far.Pixels(), Pic(6, 2, 0x33333333).Pixels());
+}
+
+TEST(PaintSkinImageAt, MasterFrameKeyedOrHalfBlended) {
+  auto tables = test::EmptyTables();
+  tables.MasterBitmap = Image(2, 1, {H, Px(0, 200, 0, 0)});
+  TsMaskData m;
+  m.R = {0, 0, 2, 1};
+  m.ImageCount = 1;
+  Pic dst(2, 1, Px(0, 0, 0, 100));
+  Pic back(2, 1, Px(0, 1, 2, 3));
+  PaintSkinImageAt(dst.View(), {0, 0}, 0, 1, tables, m, MakeBgSource(back.View(), 0, 0));
+  EXPECT_EQ(dst(0, 0), Px(255, 1, 2, 3));  // the hole takes the background
+  EXPECT_EQ(dst(1, 0), Px(255, 200, 0, 0));
+  Pic half(2, 1, Px(0, 0, 0, 100));
+  PaintSkinImageAt(half.View(), {0, 0}, 0, 0, tables, m, TacBgSource{});
+  EXPECT_EQ(half(0, 0), Px(0, 0, 0, 100));
+  EXPECT_EQ(half(1, 0), Px(0, 100, 0, 50));
+}
+
+TEST(DrawMaskedFrame, AlphaGrowsWithTheMask) {
+  const uint32_t S = Px(0, 200, 100, 50);
+  TsMaskData m = OwnImage(Image(1, 2, {S, Px(0, 0, 0, 0)}), 1, 1, 0, 0, 0, 0, 0);
+  Pic dst(1, 1, Px(0, 10, 20, 30));
+  DrawMaskedFrame({0, 0, 0, 0}, {0, 0, 0, 0}, dst.View(), m.Bmp->View(), 1, m);
+  EXPECT_EQ(dst(0, 0), Px(255, 200, 100, 50));  // mask 0: the image, alpha + 255 * 255 / 255
+}
+
+TEST(CollectTransparentRuns, CornerRunsOfTopAndBottomBorders) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(255, 1, 1, 1);
+  const TsMaskData m = OwnImage(Image(5, 4, {H, H, S, H, H,  //
+                                             S, H, S, S, S,  //
+                                             S, S, S, S, S,  //
+                                             H, S, S, S, H}),
+                                1, 0, 3, 2, 2, 1, 0);
+  TAOR top;
+  CollectTransparentRuns(top, 20, tables, m, 10, false);
+  const TAOR wantTop = {{0, 10, 2, 11}, {18, 10, 20, 11}, {1, 11, 2, 12}};
+  EXPECT_EQ(top, wantTop);
+  TAOR bottom;
+  CollectTransparentRuns(bottom, 20, tables, m, 30, true);
+  const TAOR wantBottom = {{0, 30, 1, 31}, {19, 30, 20, 31}};
+  EXPECT_EQ(bottom, wantBottom);
+  TsMaskData tall = m;
+  tall.WT = 9;  // more border rows than the picture has
+  TAOR none;
+  CollectTransparentRuns(none, 20, tables, tall, 0, false);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(CopyParentIntoBorderCorners, HolesTakeTheParentOrItsColour) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(255, 1, 1, 1);
+  const TsMaskData m = OwnImage(Image(3, 3, {H, S, S, S, S, S, S, S, H}), 1, 0, 1, 1, 1, 1, 0);
+  Pic parent(12, 12);
+  parent.Pattern(5);
+  const uint32_t C = Px(0x77, 9, 9, 9);
+  Pic cache(6, 4, C);
+  CopyParentIntoBorderCorners(cache.View(), tables, m, 0, MakeBgSource(parent.View(), 1, 2));
+  EXPECT_EQ(cache(0, 0), parent(1, 2) & 0x00FFFFFFu);  // plain images: written with alpha 0
+  EXPECT_EQ(cache(5, 3), parent(6, 5) & 0x00FFFFFFu);
+  EXPECT_EQ(cache(5, 0), C);
+  EXPECT_EQ(cache(0, 3), C);
+  Pic coloured(6, 4, C);
+  CopyParentIntoBorderCorners(coloured.View(), tables, m, 0, ColorBgSource(0x0000FF));
+  EXPECT_EQ(coloured(0, 0), Px(0, 255, 0, 0));
+  // A masked border keeps the cache pixel's alpha.
+  TsMaskData masked = OwnImage(Image(3, 6, {H, S, S, S, S, S, S, S, H}), 1, 1, 1, 1, 1, 1, 0);
+  Pic keep(6, 4, C);
+  CopyParentIntoBorderCorners(keep.View(), tables, masked, 0, ColorBgSource(0x0000FF));
+  EXPECT_EQ(keep(0, 0), Px(0x77, 255, 0, 0));
+}
+
+TEST(PaintSkinImageOnBitmap, CornerHolesBecomeRegionCutOuts) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(255, 5, 5, 5);
+  const TsMaskData m = OwnImage(Image(4, 3, {H, H, S, S,  S, S, S, S,  S, S, S, H}), 1, 0, 2, 1, 1, 1, 4);
+  Pic bmp(6, 4, 0x44444444);
+  TAOR cut;
+  PaintSkinImageOnBitmap(bmp.View(), &cut, true, tables, m, 0);
+  const TAOR want = {{0, 0, 2, 1}, {5, 3, 6, 4}};
+  EXPECT_EQ(cut, want);
+  EXPECT_EQ(bmp(0, 0), 0x44444444u);  // cut pixels are not painted
+  EXPECT_EQ(bmp(5, 3), 0x44444444u);
+  EXPECT_EQ(bmp(2, 0), S);
+  EXPECT_EQ(bmp(3, 2), S);  // the centre
+  EXPECT_TRUE(bmp.GuardsIntact());
+}
+
+TEST(DrawGlyphStrip, FrameChoice) {
+  // Four 2 x 2 frames: top row the frame's colour, bottom row its key.
+  std::vector<uint32_t> px(8 * 2);
+  for (int f = 0; f < 4; ++f)
+    for (int x = 0; x < 2; ++x) {
+      px[f * 2 + x] = Px(0, 10 * (f + 1), 0, 0);
+      px[8 + f * 2 + x] = Px(0, 0, 0, 1 + f);
+    }
+  struct Case {
+    int32_t state;
+    bool down, enabled;
+    int32_t frame;  // -1: nothing drawn
+  } cases[] = {{0, false, true, 0}, {1, false, true, 1}, {2, false, true, 2}, {2, true, true, 3},
+               {3, false, true, -1}, {2, true, false, 0}};
+  for (const auto& c : cases) {
+    auto g = Image(8, 2, px);
+    Pic dst(2, 2, 0x55555555);
+    DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 4, c.enabled, 0, c.state, 0, c.down);
+    const uint32_t want = c.frame < 0 ? 0x55555555u : Px(0, 10 * (c.frame + 1), 0, 0);
+    EXPECT_EQ(dst(1, 0), want) << c.state << c.down << c.enabled;
+    EXPECT_EQ(dst(0, 1), 0x55555555u);  // the key row stays
+  }
+  auto g = Image(8, 2, px);
+  Pic dst(2, 2, 0x55555555);
+  DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 0, true, 0, 0, 0, false);
+  DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 100, true, 0, 0, 0, false);  // frames 0 wide
+  EXPECT_EQ(dst.Pixels(), Pic(2, 2, 0x55555555).Pixels());
+}
+
+TEST(DrawBitmapByMargins, CornersSidesAndCentre) {
+  // 3 x 3 source with 1-pixel margins over 5 x 4: sides stretched, centre tiled.
+  Pic src(3, 3);
+  src.Pattern(9);
+  Pic dst(5, 4, 0);
+  DrawBitmapByMargins(dst.View(), src.View(), {0, 0, 5, 4}, {0, 0, 3, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+                      0, true);
+  EXPECT_EQ(dst(0, 0), src(0, 0));
+  EXPECT_EQ(dst(4, 3), src(2, 2));
+  EXPECT_EQ(dst(2, 0), src(1, 0));
+  EXPECT_EQ(dst(0, 2), src(0, 1));
+  EXPECT_EQ(dst(3, 2), src(1, 1));
+  EXPECT_TRUE(dst.GuardsIntact());
+}
+
+TEST(SkinImagePainters, HostileImagesNeverWriteOutside) {
+  auto tables = test::EmptyTables();
+  tables.MasterBitmap = Image(6, 6, {});
+  auto img = PlainFrame();
+  std::vector<TsMaskData> images;
+  for (int16_t count : {-1, 0, 1, 3, 200})
+    for (int16_t maskType : {-2, -1, 0, 1, 3})
+      for (int16_t w : {-5, 0, 1, 30}) {
+        TsMaskData own = OwnImage(img, count, maskType, w, w, w, w, 5);
+        images.push_back(own);
+        own.R = {-3, 2, 40, -7};
+        images.push_back(own);
+        TsMaskData master = own;
+        master.Bmp = nullptr;
+        master.R = {1, 1, 9, 9};
+        images.push_back(master);
+      }
+  Pic back(3, 3, 0);
+  for (const TsMaskData& m : images) {
+    Pic dst(7, 5, 0x66666666);
+    const PixelView v = dst.View();
+    for (int32_t state : {-1, 0, 2, 99}) {
+      PaintSkinImageRect(v, {-2, -2, 9, 7}, MakeBgSource(back.View(), -4, 5), tables, m, state, true);
+      PaintSkinImageAt(v, {-1, 3}, state, 1, tables, m, MakeBgSource(back.View(), 2, 2));
+      PaintSkinImageAt(v, {4, -2}, state, 0, tables, m, TacBgSource{});
+      CopyParentIntoBorderCorners(v, tables, m, state, MakeBgSource(back.View(), -1, -1));
+      TAOR runs;
+      PaintSkinImageOnBitmap(v, &runs, true, tables, m, state);
+      CollectTransparentRuns(runs, 7, tables, m, 0, state > 0);
+    }
+    ASSERT_TRUE(dst.GuardsIntact());
+  }
+}
+
+TEST(BgRequestToSource, ReadyOnlyWithPixels) {
+  Pic pic(2, 2);
+  TacBgRequest req{};
+  EXPECT_EQ(req.Kind, bgkNone);
+  EXPECT_EQ(req.Bmp, nullptr);
+  req.Kind = bgkBitmap;
+  req.OffsetX = 3;
+  req.OffsetY = 4;
+  TacBgSource s = BgRequestToSource(req, pic.View());
+  EXPECT_TRUE(s.HasPixels());
+  EXPECT_EQ(s.X, 3);
+  EXPECT_EQ(s.FillColor, kHoleColor);
+  s = BgRequestToSource(req, PixelView{});  // a bitmap answer without pixels
+  EXPECT_FALSE(s.Ready);
+  EXPECT_EQ(s.FillColor, kHoleColor);
+  req.Kind = bgkNone;
+  req.Color = 0x123456;
+  s = BgRequestToSource(req, pic.View());
+  EXPECT_FALSE(s.Ready);
+  EXPECT_EQ(s.FillColor, 0x123456u);
+  EXPECT_EQ(s.Y, 4);
+  EXPECT_FALSE(MakeBgSource(PixelView{}, 0, 0).Ready);
+}
+
+}  // namespace
+}  // namespace qv::skin
