@@ -1,5 +1,6 @@
 #include "gdi/skin_engine_startup.h"
 
+#include "gdi/alpha_image_list.h"
 #include "gdi/alpha_message.h"
 #include "gdi/alpha_message_guard.h"
 #include "gdi/bitmap32_gdi.h"
@@ -16,6 +17,7 @@ void InitSkinEngine() {
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
+  skin::RegisterAlphaImageList();
 }
 
 void DoneSkinEngine() {
