@@ -6,6 +6,7 @@
 #include "gui/edit.h"
 #include "gui/forms.h"
 #include "gui/image.h"
+#include "gui/image_list.h"
 #include "gui/label.h"
 #include "gui/menus.h"
 #include "gui/panel.h"
@@ -29,7 +30,8 @@ void InitializeClassLibrary() {
          {&TButton::StaticClass(), &TBitBtn::StaticClass(), &TCheckBox::StaticClass(), &TLabel::StaticClass(),
           &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
-          &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass()})
+          &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass(),
+          &TImageList::StaticClass()})
       RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);

@@ -1,5 +1,6 @@
 #include "gdi/skin_engine_startup.h"
 
+#include "gdi/alpha_image_list.h"
 #include "gdi/alpha_message.h"
 #include "gdi/alpha_message_guard.h"
 #include "gdi/bg_request.h"
@@ -27,6 +28,7 @@ void InitSkinEngine() {
   BindLayeredWindowFunctions();
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
+  skin::RegisterAlphaImageList();
   InitSkinManagerUnit();  // decodes the shadow pictures: after the PNG format
   InitSkinnedFormsUnit();
 }
