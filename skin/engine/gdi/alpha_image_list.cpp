@@ -371,7 +371,7 @@ void TsAlphaImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT, bo
   HDC underDC = under->Canvas()->Handle();
   BitBlt(underDC, 0, 0, w, h, dc, X, Y, SRCCOPY);
   const RECT r{0, 0, w, h};
-  DrawBitmap32(r, r, under.get(), image.get(), BgPixelsOf(under.get(), 0, 0, true, kHoleColor), false, clNone, 0,
+  DrawBitmap32(r, r, under.get(), image.get(), BgSourceOf(under.get(), 0, 0, true, kHoleColor), false, clNone, 0,
                false);
   BitBlt(dc, X, Y, w, h, under->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -446,7 +446,7 @@ void DrawListImageFrame(TCustomImageList* List, TBitmap* Bmp, int X, int Y, int 
   if (dynamic_cast<TsAlphaImageList*>(List)) {
     std::unique_ptr<TBitmap> image = NewBitmap32(List->Width(), h);
     if (!GetListImage32(List, Index, image.get())) return;
-    DrawBitmap32(dst, src, Bmp, image.get(), BgPixels{}, false, BlendColor, Blend, Reflected);
+    DrawBitmap32(dst, src, Bmp, image.get(), TacBgSource{}, false, BlendColor, Blend, Reflected);
     return;
   }
   std::unique_ptr<TBitmap> tmp = NewBitmap32(List->Width(), h);
