@@ -15,12 +15,13 @@ using CacheCopy = SkinDataTest;
 TEST_F(SkinIndexes, SectionNamesAreStoredUpperCaseAndRepeatsSendNothing) {
   InstallSkin(manager, {MakeSection("BUTTON", clRed)});
   auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("button");
+  EXPECT_EQ(c->Data->SkinSection(), "BUTTON");
+  EXPECT_EQ(c->Data->SectionIndex, 0);
   c->Data->SetSkinSection("");
   EXPECT_EQ(c->Data->SkinSection(), "UNKNOWN");
   EXPECT_EQ(c->Data->SectionIndex, -1);
   c->Data->SetSkinSection("button");
-  EXPECT_EQ(c->Data->SkinSection(), "BUTTON");
-  EXPECT_EQ(c->Data->SectionIndex, 0);
   c->Commands.clear();
   c->Data->SetSkinSection("BUTTON");
   EXPECT_TRUE(c->Commands.empty());
