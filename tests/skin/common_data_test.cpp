@@ -15,12 +15,13 @@ using CacheCopy = SkinDataTest;
 TEST_F(SkinIndexes, SectionNamesAreStoredUpperCaseAndRepeatsSendNothing) {
   InstallSkin(manager, {MakeSection("BUTTON", clRed)});
   auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("button");
+  EXPECT_EQ(c->Data->SkinSection(), "BUTTON");
+  EXPECT_EQ(c->Data->SectionIndex, 0);
   c->Data->SetSkinSection("");
   EXPECT_EQ(c->Data->SkinSection(), "UNKNOWN");
   EXPECT_EQ(c->Data->SectionIndex, -1);
   c->Data->SetSkinSection("button");
-  EXPECT_EQ(c->Data->SkinSection(), "BUTTON");
-  EXPECT_EQ(c->Data->SectionIndex, 0);
   c->Commands.clear();
   c->Data->SetSkinSection("BUTTON");
   EXPECT_TRUE(c->Commands.empty());
@@ -109,6 +110,27 @@ TEST_F(AlphaCommands, SmallAnswers) {
   EXPECT_TRUE(c->Data->Updating);
   SendMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 0), 0);
   EXPECT_FALSE(c->Data->Updating);
+}
+
+TEST_F(AlphaCommands, PreparingFollowsTheParent) {
+  InstallSkin(manager, {MakeSection("HOST", clWhite), MakeSection("CHILD", clBlue)});
+  auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
+  host->Data->SetSkinSection("HOST");
+  auto* child = Add<TSkinProbe>(host, 5, 5, 10, 10);
+  child->Data->SetSkinSection("CHILD");
+  child->Data->Updating = false;
+  host->Data->Updating = false;
+  host->Data->BgDirty = true;  // the parent's background is not ready yet
+  EXPECT_TRUE(child->Data->Preparing());
+  host->Data->BgDirty = false;
+  EXPECT_FALSE(child->Data->Preparing());
+  child->Data->Updating = true;
+  EXPECT_TRUE(child->Data->Preparing());
+}
+
+TEST_F(AlphaCommands, LayeredWindowFunctionsAreBoundAtStartUp) {
+  EXPECT_TRUE(LayeredFunctionsBound());
+  EXPECT_NE(bound::SetLayeredWindowAttributes, nullptr);
 }
 
 TEST_F(AlphaCommands, PositionQueryOfAnUnskinnedControlIsNotHandled) {

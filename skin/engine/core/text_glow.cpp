@@ -35,12 +35,13 @@ void BlurLine(uint8_t* first, ptrdiff_t step, int32_t count, const GaussianKerne
   buf.resize(size_t(count));
   const int32_t last = count - 1;
   for (int32_t j = 0; j < count; ++j) {
-    float acc = 0;
+    double acc = 0;
     for (int32_t i = -k.Radius; i <= k.Radius; ++i) {
       const int32_t src = std::clamp(j - i, 0, last);
-      acc += k.W[size_t(i + 100)] * first[src * step];
+      acc += double(k.W[size_t(i + 100)]) * first[src * step];
     }
-    buf[size_t(j)] = uint8_t(std::clamp(int32_t(acc), 0, 255));
+    // The single-precision weights may sum a hair below 1: a flat 255 must stay 255.
+    buf[size_t(j)] = uint8_t(std::clamp(int32_t(acc + 1e-3), 0, 255));
   }
   for (int32_t j = 0; j < count; ++j) first[j * step] = buf[size_t(j)];
 }

@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "classes/publish.h"
+#include "core/bg_source.h"
 #include "core/pixel_math.h"
+#include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
@@ -78,9 +80,15 @@ void HideAllGlowWindows() {
   if (GlowHooks().HideAll) GlowHooks().HideAll();
 }
 
-TacCornerCopy& CornerCopyHook() {
-  static TacCornerCopy hook = nullptr;
-  return hook;
+void CopyParentIntoCacheCorners(TsCommonData* SkinData) {
+  if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m || !m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) return;
+  TacBgSource bg;
+  SkinData->GetParentBgSource(bg);
+  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
+                              m->Tables().Masks[static_cast<size_t>(SkinData->BorderMaskIndex)], 0,
+                              bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 
 // ---------------------------------------------------------------- object
@@ -741,7 +749,7 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
 void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect,
                                 HDC DC, bool Update, int32_t OffsetX, int32_t OffsetY) {
   if (!SkinData || !SkinData->CacheBmp || !Parent) return;
-  if (Update && CornerCopyHook()) CornerCopyHook()(SkinData);
+  if (Update) CopyParentIntoCacheCorners(SkinData);
   const int saved = SaveDC(DC);
   IntersectClipRect(DC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
   for (int i = 0; i < Parent->ControlCount(); ++i) {
@@ -762,7 +770,7 @@ void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POI
 void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect, HDC DC,
                                bool Update, int32_t OffsetX, int32_t OffsetY) {
   if (!SkinData || !SkinData->CacheBmp) return;
-  if (Update && CornerCopyHook()) CornerCopyHook()(SkinData);
+  if (Update) CopyParentIntoCacheCorners(SkinData);
   const int saved = SaveDC(DC);
   IntersectClipRect(DC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
   RECT wr{};

@@ -75,6 +75,7 @@ class TsCommonData : public TPersistent {
 
   // ---- published
   std::string SkinSection() const { return skinSection_; }
+  const std::string& SkinSectionRef() const { return skinSection_; }
   void SetSkinSection(const std::string& Value);
   bool CustomFont() const { return customFont_; }
   void SetCustomFont(bool Value);
@@ -181,9 +182,7 @@ void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POI
 void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect, HDC DC,
                                bool Update, int32_t OffsetX, int32_t OffsetY);
 
-// Parts of the cache copy that belong to the border painters: the parent's picture into the
-// border corners' holes. Empty until the painters install it.
-using TacCornerCopy = void (*)(TsCommonData* SkinData);
-TacCornerCopy& CornerCopyHook();
+// The parent's picture put into the holes of the cache's border corners.
+void CopyParentIntoCacheCorners(TsCommonData* SkinData);
 
 }  // namespace qv::skin

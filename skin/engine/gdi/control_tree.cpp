@@ -120,8 +120,8 @@ void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const T
     TacBgRequest req{};
     QueryParentBackground(req, Control->Parent(), false);
     const RECT dst{X, Y, X + Control->Width(), Y + Control->Height()};
-    if (req.Kind == bgkBitmap && req.Bmp)
-      BitBlt(Bmp->Canvas()->Handle(), X, Y, Control->Width(), Control->Height(), req.Bmp->Canvas()->Handle(),
+    if (req.Kind == bgkBitmap && RequestBitmap(req))
+      BitBlt(Bmp->Canvas()->Handle(), X, Y, Control->Width(), Control->Height(), RequestBitmap(req)->Canvas()->Handle(),
              req.OffsetX + Control->Left(), req.OffsetY + Control->Top(), SRCCOPY);
     else
       PaintSolidRect(Bmp->Canvas()->Handle(), dst, static_cast<uint32_t>(req.Color));
@@ -178,8 +178,8 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     const RECT b = c->BoundsRect();
     if (c->ControlStyle() & csOpaque)
       PaintSolidRect(mem, b, GetControlColor(c));
-    else if (req.Kind == bgkBitmap && req.Bmp)
-      BitBlt(mem, b.left, b.top, c->Width(), c->Height(), req.Bmp->Canvas()->Handle(), c->Left() + req.OffsetX,
+    else if (req.Kind == bgkBitmap && RequestBitmap(req))
+      BitBlt(mem, b.left, b.top, c->Width(), c->Height(), RequestBitmap(req)->Canvas()->Handle(), c->Left() + req.OffsetX,
              c->Top() + req.OffsetY, SRCCOPY);
     else
       PaintSolidRect(mem, b, static_cast<uint32_t>(req.Color));

@@ -1,0 +1,39 @@
+// The painters as controls and device contexts call them: a control's section item painted
+// into its cache over what lies behind it, a section painted into a device context, and the
+// transparent cut-outs of a border turned into a window region.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "core/bg_source.h"
+#include "core/section_paint.h"
+#include "core/skin_records.h"
+#include "gui/graphics.h"
+
+namespace qv::skin {
+
+class TsCommonData;
+class TsSkinManager;
+
+// What the painters need of a control's skin data. The section name points into SkinData,
+// which must outlive the result.
+TacItemSkin ItemSkinOf(const TsCommonData& SkinData);
+
+// The control's cache (made and sized to the owner when needed) painted with its section in
+// State over its parent's background, corners filled from the parent when FillCorners; the
+// cache is then up to date (BgDirty cleared). False when the control is not skinned.
+bool PaintSkinDataItem(TsCommonData* SkinData, int32_t State, bool FillCorners = true);
+// The same into R of a 32-bit bitmap, with an explicit background seen from the bitmap's
+// parent and R's top-left at Offset in the parent's coordinates.
+bool PaintSkinDataItem(TBitmap* Bmp, TsCommonData* SkinData, const TacBgSource& Bg, int32_t State, const RECT& R,
+                       POINT Offset, bool FillCorners);
+// Section SkinIndex painted into R of DC over Bg (through a 32-bit picture of R's size).
+bool PaintSectionItem(HDC DC, const RECT& R, int32_t SkinIndex, const std::string& SectionName, int32_t State,
+                      TsSkinManager* Manager, const TacBgSource& Bg, POINT Offset);
+
+// A window region of Width x Height without the given cut-outs (rectangles in window
+// coordinates). The caller owns the region; nil when the size is empty.
+HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
+
+}  // namespace qv::skin
