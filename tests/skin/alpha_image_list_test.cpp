@@ -497,6 +497,24 @@ TEST_F(AlphaImageListTest, AssignCopiesSettingsSizeItemsAndImagesAndLeavesTheSou
   EXPECT_FALSE(dst.HandleAllocated());
 }
 
+TEST_F(AlphaImageListTest, ASourceThatDroppedItsItemsStillGivesItsImages) {
+  auto srcOwned = NewList();
+  TsAlphaImageList& src = *srcOwned;
+  src.SetKeepItems(false);
+  AddItem(src, skin::ifPNG, Png(16, 16, Probe({}, 0xFF0000FF)));
+  AddItem(src, skin::ifICO, Ico(16, 16, 32, Probe({}, 0xFFFF0000)));
+  src.GenerateImages();
+  ASSERT_EQ(src.Items()->Count(), 0);
+  ASSERT_EQ(src.Count(), 2);
+  auto dstOwned = NewList();
+  TsAlphaImageList& dst = *dstOwned;
+  dst.Assign(&src);
+  EXPECT_EQ(dst.Count(), 2);
+  auto bmp = Filled(16, 16, kBack);
+  dst.Draw(bmp->Canvas(), 0, 0, 1);
+  EXPECT_EQ(At(*bmp, 8, 8) & 0xFFFFFF, 0xFF0000u);
+}
+
 // ---- Frames
 
 TEST_F(AlphaImageListTest, FramesAreTakenSideBySideAndAFrameBeyondTheLastDrawsTheLast) {
