@@ -19,7 +19,8 @@
 #include "rtl/streams.h"
 #include "skin_core/png_test_encoder.h"
 
-namespace qv {
+// The skin engine's names are used unqualified: written inside its namespace.
+namespace qv::skin {
 namespace {
 
 using pngtest::Bytes;
@@ -603,4 +604,4 @@ TEST_F(AlphaImageListTest, FramesOfAnOrdinaryListAreDrawnByTheList) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin
