@@ -19,7 +19,8 @@
 #include "rtl/streams.h"
 #include "skin_core/png_test_encoder.h"
 
-namespace qv {
+// The skin engine's names are used unqualified: written inside its namespace.
+namespace qv::skin {
 namespace {
 
 using pngtest::Bytes;
@@ -497,6 +498,24 @@ TEST_F(AlphaImageListTest, AssignCopiesSettingsSizeItemsAndImagesAndLeavesTheSou
   EXPECT_FALSE(dst.HandleAllocated());
 }
 
+TEST_F(AlphaImageListTest, ASourceThatDroppedItsItemsStillGivesItsImages) {
+  auto srcOwned = NewList();
+  TsAlphaImageList& src = *srcOwned;
+  src.SetKeepItems(false);
+  AddItem(src, skin::ifPNG, Png(16, 16, Probe({}, 0xFF0000FF)));
+  AddItem(src, skin::ifICO, Ico(16, 16, 32, Probe({}, 0xFFFF0000)));
+  src.GenerateImages();
+  ASSERT_EQ(src.Items()->Count(), 0);
+  ASSERT_EQ(src.Count(), 2);
+  auto dstOwned = NewList();
+  TsAlphaImageList& dst = *dstOwned;
+  dst.Assign(&src);
+  EXPECT_EQ(dst.Count(), 2);
+  auto bmp = Filled(16, 16, kBack);
+  dst.Draw(bmp->Canvas(), 0, 0, 1);
+  EXPECT_EQ(At(*bmp, 8, 8) & 0xFFFFFF, 0xFF0000u);
+}
+
 // ---- Frames
 
 TEST_F(AlphaImageListTest, FramesAreTakenSideBySideAndAFrameBeyondTheLastDrawsTheLast) {
@@ -538,6 +557,22 @@ TEST_F(AlphaImageListTest, FramesAreTakenSideBySideAndAFrameBeyondTheLastDrawsTh
   }
 }
 
+TEST_F(AlphaImageListTest, AFrameDrawnOnADeviceContextBlendsOverWhatLiesThere) {
+  auto listOwned = NewList();
+  TsAlphaImageList& list = *listOwned;
+  list.SetSize(8, 4);
+  std::vector<uint32_t> px(8 * 4, 0xFF0000FF);
+  for (int y = 0; y < 4; ++y) px[size_t(y * 8 + 4)] = 0x00FF0000;  // a transparent column in frame 2
+  AddItem(list, skin::ifPNG, Png(8, 4, px));
+  list.GenerateImages();
+  auto target = Filled(12, 8, 0xFF203040);
+  skin::DrawListImageFrameDC(&list, target->Canvas()->Handle(), 2, 1, 0, 0, clNone, 1, 2, false);
+  EXPECT_EQ(At(*target, 2, 1) & 0xFFFFFF, 0x203040u);  // frame 2's transparent first column
+  EXPECT_EQ(At(*target, 3, 1) & 0xFFFFFF, uint32_t(Blend(0, 0x20, 255) << 16 | Blend(0, 0x30, 255) << 8 | Blend(255, 0x40, 255)));
+  EXPECT_EQ(At(*target, 6, 1) & 0xFFFFFF, 0x203040u);  // beyond the frame's width
+  EXPECT_EQ(At(*target, 1, 1) & 0xFFFFFF, 0x203040u);
+}
+
 TEST_F(AlphaImageListTest, FramesOfAnOrdinaryListAreDrawnByTheList) {
   TImageList list(nullptr);
   list.SetSize(20, 4);
@@ -569,4 +604,4 @@ TEST_F(AlphaImageListTest, FramesOfAnOrdinaryListAreDrawnByTheList) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::skin
