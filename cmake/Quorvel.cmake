@@ -50,7 +50,7 @@ include(GoogleTest)
 
 # quorvel_add_test(name SOURCES ... LIBS ...): one gtest executable, its cases registered with CTest.
 function(quorvel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(QUORVEL_WINDOWS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
@@ -59,7 +59,7 @@ function(quorvel_add_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
 endfunction()
 
 # quorvel_stored_layout(<out var> <source layout> DEPENDS files...): the layout as the
