@@ -44,4 +44,32 @@ TEST_F(AdminFormsTest, ComposeFormCarriesTheStoredSkin) {
   EXPECT_EQ(entries(2), (std::vector<std::string>{" "}));
 }
 
+// Without an EXBORDER image the built-in shadow pictures from the program's resources
+// serve, as 32-bit premultiplied pictures.
+TEST_F(AdminFormsTest, BuiltInShadowsArePremultiplied) {
+  qv::skin::InitSkinEngine();
+  CreateForms();
+  auto* manager = admin::Form1->Find<TsSkinManager>("sSkinManager1");
+  ASSERT_NE(manager, nullptr);
+  auto saved = qv::skin::LayeredWindowsSource();
+  qv::skin::LayeredWindowsSource() = [] { return true; };
+  manager->SetExtendedBorders(true);
+  for (bool active : {true, false}) {
+    qv::skin::TacSkinImagePtr shadow = active ? manager->ShadowActive() : manager->ShadowInactive();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow, qv::skin::BuiltInShadow(active));
+    int translucent = 0;
+    for (uint32_t p : shadow->Pixels) {
+      const uint32_t a = p >> 24;
+      if (a > 0 && a < 255) ++translucent;
+      EXPECT_LE((p >> 16) & 0xFF, a);
+      EXPECT_LE((p >> 8) & 0xFF, a);
+      EXPECT_LE(p & 0xFF, a);
+    }
+    EXPECT_GT(translucent, 0);
+  }
+  EXPECT_EQ(manager->ShadowMargins(), (qv::skin::TacRect{11, 7, 11, 11}));
+  qv::skin::LayeredWindowsSource() = saved;
+}
+
 }  // namespace
