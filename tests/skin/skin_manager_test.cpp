@@ -384,14 +384,14 @@ TEST_F(SkinManagerTest, OptionSettersWhileNoSkinIsReadyOnlyStore) {
   // refreshes the forms.
   TsStoredSkins* skins = manager->InternalSkins();
   (void)skins;
-  const TColor shifted = manager->Tables().Sections[static_cast<size_t>(global)].Color;
+  const TColor shifted = manager->Tables().Sections()[static_cast<size_t>(global)].Color;
   g_log.clear();
   manager->SetHueOffset(0);
   manager->SetSaturation(0);
-  EXPECT_NE(manager->Tables().Sections[static_cast<size_t>(global)].Color, shifted);
+  EXPECT_NE(manager->Tables().Sections()[static_cast<size_t>(global)].Color, shifted);
   manager->SetHueOffset(90);
   manager->SetSaturation(150);
-  EXPECT_EQ(manager->Tables().Sections[static_cast<size_t>(global)].Color, shifted);
+  EXPECT_EQ(manager->Tables().Sections()[static_cast<size_t>(global)].Color, shifted);
   EXPECT_GE(Count("f:" + std::to_string(AC_REFRESH)), 1u);
   EXPECT_TRUE(manager->SkinReady());
 }

@@ -358,7 +358,7 @@ void TsSkinManager::ComputeShadows() {
     shadowActive_ = g_shadowActive;
     shadowInactive_ = g_shadowInactive;
   } else if (tables_->IsValidImgIndex(s.ExBorderIndex)) {
-    const TsMaskData& m = tables_->Masks[static_cast<size_t>(s.ExBorderIndex)];
+    const TsMaskData& m = tables_->Masks()[static_cast<size_t>(s.ExBorderIndex)];
     shadowInactive_ = CutFrame(*tables_, m, s.InactiveFrame);
     shadowActive_ = CutFrame(*tables_, m, s.ActiveFrame);
   }
@@ -440,7 +440,7 @@ void TsSkinManager::ClearTables() {
   auto empty = std::make_unique<TacSkinTables>();
   empty->SkinData.SkinFolder = tables_ ? tables_->SkinData.SkinFolder : std::string();
   empty->MasterBitmap = std::make_shared<TacSkinImage>();
-  empty->BuildIndexes();
+  empty->SetTables({}, {}, {});
   empty->ComputeCachedIndexes();
   tables_ = std::move(empty);
   shadowActive_.reset();
