@@ -114,11 +114,8 @@ inline TsGeneralData MakeSection(const std::string& name, TColor color, int32_t 
 // Replaces the manager's skin with the given sections and images, as a loaded skin.
 inline void InstallSkin(TsSkinManager* m, std::vector<TsGeneralData> sections, TsMaskArray masks = {}) {
   auto& t = m->Tables();
-  t.Sections = std::move(sections);
-  t.Masks = std::move(masks);
-  t.Patterns.clear();
+  t.SetTables(std::move(masks), {}, std::move(sections));
   t.SkinData.SkinReady = true;
-  t.BuildIndexes();
   t.ComputeCachedIndexes();
 }
 

@@ -87,7 +87,7 @@ void CopyParentIntoCacheCorners(TsCommonData* SkinData) {
   TacBgSource bg;
   SkinData->GetParentBgSource(bg);
   CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
-                              m->Tables().Masks[static_cast<size_t>(SkinData->BorderMaskIndex)], 0,
+                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], 0,
                               bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 
@@ -135,7 +135,7 @@ TsSkinManager* TsCommonData::GetSkinManager() const { return skinManager_ ? skin
 const TsGeneralData* TsCommonData::Section() const {
   TsSkinManager* m = GetSkinManager();
   if (!m || !m->Tables().IsValidSkinIndex(SectionIndex)) return nullptr;
-  return &m->Tables().Sections[static_cast<size_t>(SectionIndex)];
+  return &m->Tables().Sections()[static_cast<size_t>(SectionIndex)];
 }
 
 TCustomForm* TsCommonData::OwnerForm() const { return OwnerControl ? nullptr : ProviderForm; }
@@ -252,7 +252,7 @@ bool TsCommonData::IsComplexSection() const {
   const TsGeneralData* s = Section();
   if (!m || !s) return false;
   if (m->Tables().IsValidImgIndex(BorderMaskIndex)) {
-    const TsMaskData& b = m->Tables().Masks[static_cast<size_t>(BorderMaskIndex)];
+    const TsMaskData& b = m->Tables().Masks()[static_cast<size_t>(BorderMaskIndex)];
     if (int(b.WL) + b.WR > 20 || int(b.WT) + b.WB > 20) return true;
   }
   if (s->Transparency == 100) {
@@ -291,7 +291,7 @@ void TsCommonData::UpdateIndexes() {
   UpdateBgKind();
   SkinState = 0;
   if (m && m->Tables().IsValidSkinIndex(SectionIndex)) {
-    BorderMaskIndex = m->Tables().Sections[static_cast<size_t>(SectionIndex)].BorderMaskIndex;
+    BorderMaskIndex = m->Tables().Sections()[static_cast<size_t>(SectionIndex)].BorderMaskIndex;
     TextureIndex = m->GetTextureIndex(SectionIndex, skinSection_, "PATTERN");
     HotTextureIndex = m->GetTextureIndex(SectionIndex, skinSection_, "HOTPATTERN");
     UpdateSkinState(false);
@@ -511,7 +511,7 @@ int32_t GetParentSkinIndex(TControl* Control, int32_t Default, TsSkinManager* Ma
     parent->Perform(SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
   TsSkinManager* m = Manager ? Manager : DefaultManager;
   if (info.SectionIndex < 0 || !m || !m->Tables().IsValidSkinIndex(info.SectionIndex)) return Default;
-  const TsGeneralData& s = m->Tables().Sections[static_cast<size_t>(info.SectionIndex)];
+  const TsGeneralData& s = m->Tables().Sections()[static_cast<size_t>(info.SectionIndex)];
   if (s.Transparency > 50 && parent->Parent()) return GetParentSkinIndex(parent, Default, Manager);
   return s.GiveOwnFont ? info.SectionIndex : Default;
 }
@@ -790,9 +790,9 @@ void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, c
       const int idx = m->GetSkinIndex("GROUPBOX");
       int wl = 0, wr2 = 0, wb = 0;
       if (m->Tables().IsValidSkinIndex(idx)) {
-        const int mask = m->Tables().Sections[static_cast<size_t>(idx)].BorderMaskIndex;
+        const int mask = m->Tables().Sections()[static_cast<size_t>(idx)].BorderMaskIndex;
         if (m->Tables().IsValidImgIndex(mask)) {
-          const TsMaskData& b = m->Tables().Masks[static_cast<size_t>(mask)];
+          const TsMaskData& b = m->Tables().Masks()[static_cast<size_t>(mask)];
           wl = b.WL;
           wr2 = b.WR;
           wb = b.WB;

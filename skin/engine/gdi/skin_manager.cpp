@@ -57,7 +57,8 @@ bool FilePresent(const std::string& path) {
 
 std::string TextOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// One state frame of an image as its own premultiplied picture.
+// One state frame of an image as its own premultiplied picture. External PNG images are
+// premultiplied when they are read; parts of the master bitmap are premultiplied here.
 TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacRect& frame) {
   const TacSkinImage* src = m.Bmp ? m.Bmp.get() : t.MasterBitmap.get();
   if (!src) return nullptr;
@@ -71,7 +72,7 @@ TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacR
       int sx = ox + frame.Left + x, sy = oy + frame.Top + y;
       if (sx >= 0 && sy >= 0 && sx < src->Width && sy < src->Height) img->At(x, y) = src->At(sx, sy);
     }
-  PremultiplyAlpha(*img);
+  if (!m.Bmp) PremultiplyAlpha(*img);
   return img;
 }
 
@@ -357,7 +358,7 @@ void TsSkinManager::ComputeShadows() {
     shadowActive_ = g_shadowActive;
     shadowInactive_ = g_shadowInactive;
   } else if (tables_->IsValidImgIndex(s.ExBorderIndex)) {
-    const TsMaskData& m = tables_->Masks[static_cast<size_t>(s.ExBorderIndex)];
+    const TsMaskData& m = tables_->Masks()[static_cast<size_t>(s.ExBorderIndex)];
     shadowInactive_ = CutFrame(*tables_, m, s.InactiveFrame);
     shadowActive_ = CutFrame(*tables_, m, s.ActiveFrame);
   }
@@ -439,7 +440,7 @@ void TsSkinManager::ClearTables() {
   auto empty = std::make_unique<TacSkinTables>();
   empty->SkinData.SkinFolder = tables_ ? tables_->SkinData.SkinFolder : std::string();
   empty->MasterBitmap = std::make_shared<TacSkinImage>();
-  empty->BuildIndexes();
+  empty->SetTables({}, {}, {});
   empty->ComputeCachedIndexes();
   tables_ = std::move(empty);
   shadowActive_.reset();

@@ -91,14 +91,14 @@ void DrawSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, U
   if (c && c->Parent() && c->ParentFont() &&
       (SkinData->KindCode == 32 || SkinData->KindCode == 33 || SkinData->KindCode == 74 ||
        dynamic_cast<TGraphicControl*>(c))) {
-    const TsGeneralData& sec = m->Tables().Sections[static_cast<size_t>(s)];
+    const TsGeneralData& sec = m->Tables().Sections()[static_cast<size_t>(s)];
     if ((f ? sec.HotTransparency : sec.Transparency) > 0) s = GetParentSkinIndex(c, s, m);
   }
   if (!m->Tables().IsValidSkinIndex(s)) {
     PutText(Canvas, Text, R, Format, fontColor);
     return;
   }
-  const TsGeneralData& sec = m->Tables().Sections[static_cast<size_t>(s)];
+  const TsGeneralData& sec = m->Tables().Sections()[static_cast<size_t>(s)];
   const int32_t hue = SkinData->HUEOffset(), sat = SkinData->Saturation();
   const uint8_t glowSize = f ? sec.HotGlowSize : sec.GlowSize;
   if (SkinData->CacheBmp && glowSize > 0) {
@@ -128,7 +128,7 @@ void DrawSectionText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UI
                      TsSkinManager* Manager) {
   TsSkinManager* m = Manager ? Manager : DefaultManager;
   if (!Text || !Canvas || !m || !m->Tables().IsValidSkinIndex(SkinIndex)) return;
-  const TsGeneralData& sec = m->Tables().Sections[static_cast<size_t>(SkinIndex)];
+  const TsGeneralData& sec = m->Tables().Sections()[static_cast<size_t>(SkinIndex)];
   const bool hot = Hot != 0;
   if (Enabled) {
     const Contours tc = ContoursOf(sec, hot);
@@ -163,7 +163,7 @@ void DrawSkinTextContour(TBitmap* Bmp, const char* Text, bool Contours_, RECT R,
     WriteKeepingAlpha(Bmp, Text, R, Format, Bmp->Canvas()->Font()->Color(), true);
     return;
   }
-  const TsGeneralData& sec = Manager->Tables().Sections[static_cast<size_t>(SkinIndex)];
+  const TsGeneralData& sec = Manager->Tables().Sections()[static_cast<size_t>(SkinIndex)];
   if (Contours_) {
     const Contours tc = ContoursOf(sec, Hot);
     for (int side = 0; side < 4; ++side)
