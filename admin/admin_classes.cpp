@@ -1,7 +1,7 @@
 #include "admin_classes.h"
 
 #include "compose_form.h"
-#include "gui/dcr_simple_label.h"
+#include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
 

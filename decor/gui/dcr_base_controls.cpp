@@ -220,7 +220,7 @@ TDCRBaseLabel::TDCRBaseLabel(qv::TComponent* AOwner) : TDCRBaseGraphicControl(AO
 TDCRBaseLabel::~TDCRBaseLabel() { FreeTimer(); }
 
 void TDCRBaseLabel::FreeTimer() {
-  qv::TTimer* t = timer_;
+  TDCRTimer* t = timer_;
   timer_ = nullptr;
   if (t) qv::Free(t);
 }
@@ -272,11 +272,8 @@ void TDCRBaseLabel::SetTwinkle(bool v) {
   twinkle_ = v;
   if (v && !Designing(this)) {
     FreeTimer();
-    timer_ = qv::Create<qv::TTimer>(nullptr);
-    timer_->SetEnabled(false);
-    timer_->SetInterval(static_cast<unsigned>(twinkleVisible_));
-    timer_->OnTimer = qv::TNotifyEvent(this, &TDCRBaseLabel::TwinkleTick);
-    timer_->SetEnabled(Enabled());
+    timer_ = qv::Create<TDCRTimer>(static_cast<uint16_t>(twinkleVisible_), useGlobalTimer_, Enabled(),
+                                   qv::TNotifyEvent(this, &TDCRBaseLabel::TwinkleTick));
   } else {
     FreeTimer();
     visiblePhase_ = true;
@@ -287,7 +284,7 @@ void TDCRBaseLabel::SetTwinkle(bool v) {
 void TDCRBaseLabel::TwinkleTick(qv::TObject*) {
   if (!timer_) return;
   visiblePhase_ = !visiblePhase_;
-  timer_->SetInterval(static_cast<unsigned>(visiblePhase_ ? twinkleVisible_ : twinkleInVisible_));
+  timer_->SetInterval(static_cast<uint16_t>(visiblePhase_ ? twinkleVisible_ : twinkleInVisible_));
   if (Visible()) RepaintNow();
 }
 

@@ -11,8 +11,9 @@
 
 #include "core/graph_math.h"
 #include "gui/controls.h"
+#include "gui/dcr_component.h"
+#include "gui/dcr_application.h"
 #include "gui/dcr_objects.h"
-#include "gui/timer.h"
 
 namespace qv::decor {
 
@@ -21,12 +22,6 @@ constexpr const char* kIID_IDCRFamilyIdent = "{42DEE038-9F98-4CA3-9734-F770483E9
 constexpr const char* kIID_IDCRThemeSetting = "{E795105E-6BB6-4A44-84D3-2E9664BBC1FE}";
 constexpr const char* kIID_IDCRBackground = "{0068598D-C5C6-488F-8E00-D813525C9163}";
 constexpr const char* kIID_IDCRCaptionText = "{F85159D2-2952-4FAB-B795-D772368DEBC4}";
-
-class IDCRFamilyIdent {
- public:
-  virtual ~IDCRFamilyIdent() = default;
-  virtual uint8_t FamilyIdent() = 0;
-};
 
 class IDCRThemeSetting {
  public:
@@ -68,12 +63,12 @@ class TDCRBaseControl : public qv::TGraphicControl, public IDCRFamilyIdent {
  public:
   explicit TDCRBaseControl(qv::TComponent* AOwner) : TGraphicControl(AOwner) {}
 
-  std::string About() const { return about_; }
-  void SetAbout(const std::string& v) { about_ = v; }
+  TDCRAboutVar About() const { return about_; }
+  void SetAbout(const TDCRAboutVar& v) { about_ = v; }
   qv::TNotifyEvent OnMouseEnter;
   qv::TNotifyEvent OnMouseExit;
 
-  uint8_t FamilyIdent() override { return 22; }
+  int FamilyIdent() const override { return 22; }
   void Dispatch(qv::TMessage& Message) override;
 
  protected:
@@ -85,7 +80,7 @@ class TDCRBaseControl : public qv::TGraphicControl, public IDCRFamilyIdent {
   void FillBackground();
 
  private:
-  std::string about_;
+  TDCRAboutVar about_;
 };
 
 class TDCRBaseGraphicControl : public TDCRBaseControl, public IDCRThemeSetting, public IDCRBackground {
@@ -172,7 +167,7 @@ class TDCRBaseLabel : public TDCRBaseGraphicControl, public IDCRCaptionText {
   virtual void SetFocusControl(qv::TWinControl* v);
   void SetAutoSize(bool v) override;
   bool VisiblePhase() const { return visiblePhase_; }
-  qv::TTimer* TwinkleTimer() const { return timer_; }
+  TDCRTimer* TwinkleTimer() const { return timer_; }
 
   // IDCRCaptionText
   void SetCaptionText(const std::string& v) override { SetText(v); }
@@ -205,7 +200,7 @@ class TDCRBaseLabel : public TDCRBaseGraphicControl, public IDCRCaptionText {
   bool multiLine_ = false;
   TDCRAlignment alignment_ = agTopLeft;
   TDCRLabelOptions options_ = 0;
-  qv::TTimer* timer_ = nullptr;
+  TDCRTimer* timer_ = nullptr;
   int twinkleVisible_ = 700;
   int twinkleInVisible_ = 700;
   TColor twinkleColor_ = qv::clNone;

@@ -1,5 +1,8 @@
 #include "gui/dcr_graph.h"
 
+#include "gui/dcr_application.h"
+#include "gui/dcr_system.h"
+
 namespace qv::decor {
 
 HPALETTE PaletteFromColorList(const std::vector<uint32_t>& colors) {
@@ -79,6 +82,22 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
   if (place.Columns == 0 || place.Rows == 0) return rect;  // an empty bitmap draws nothing
 
   HDC dc = canvas->Handle();
+  // The bitmap's own colours as the canvas palette (only a bitmap with a colour table has
+  // them), unless the application asks to leave palettes alone on a palette display.
+  HPALETTE bitmapPalette = nullptr, oldPalette = nullptr;
+  if ((flags & dbfPalette) && !(DCRApplication && (DCRApplication->Options() & 1) && DisplayColorDepth <= 8)) {
+    RGBQUAD table[256];
+    UINT n = GetDIBColorTable(bmp->Canvas()->Handle(), 0, 256, table);
+    if (n > 0) {
+      std::vector<uint32_t> colors;
+      for (UINT i = 0; i < n; ++i) colors.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
+      bitmapPalette = PaletteFromColorList(colors);
+      if (bitmapPalette) {
+        oldPalette = SelectPalette(dc, bitmapPalette, FALSE);
+        RealizePalette(dc);
+      }
+    }
+  }
   HRGN clip = nullptr;
   if (flags & dbfClip) {
     RECT cr = rect;
@@ -135,6 +154,10 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
 
   if (clip) {
     if (DeleteObject(clip)) SelectClipRgn(dc, nullptr);
+  }
+  if (bitmapPalette) {
+    SelectPalette(dc, oldPalette, FALSE);
+    DeleteObject(bitmapPalette);
   }
   return IsRectEmpty(&placed) ? rect : placed;
 }

@@ -247,8 +247,4 @@ void TDCRCustomSimpleLabel::Paint() {
   }
 }
 
-void RegisterDecorClasses() {
-  qv::RegisterComponentClass(TDCRSimpleLabel::StaticClass());
-}
-
 }  // namespace qv::decor

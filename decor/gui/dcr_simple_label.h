@@ -80,7 +80,4 @@ class TDCRSimpleLabel : public TDCRCustomSimpleLabel {
   using TDCRCustomSimpleLabel::TDCRCustomSimpleLabel;
 };
 
-// Registers the decorative component classes that stored layouts may name.
-void RegisterDecorClasses();
-
 }  // namespace qv::decor

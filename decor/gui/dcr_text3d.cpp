@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gui/dcr_system.h"
 #include "gui/forms.h"
 
 namespace qv::decor {
@@ -241,14 +242,30 @@ RECT Align3DTextRect(TDCRAlignment alignment, const std::string& text, TDCR3DCap
 // ---- the shell
 
 static bool SystemOpenTarget(const std::wstring& target) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_NOCLOSEPROCESS;
-  info.lpVerb = L"Open";
-  info.lpFile = target.c_str();
-  info.nShow = 0;
-  if (!ShellExecuteExW(&info)) return false;
-  if (info.hProcess) CloseHandle(info.hProcess);
+  HANDLE process = nullptr;
+  if (OSIsNT) {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = L"Open";
+    info.lpFile = target.c_str();
+    info.nShow = 0;
+    if (!ShellExecuteExW(&info)) return false;
+    process = info.hProcess;
+  } else {
+    int n = WideCharToMultiByte(CP_ACP, 0, target.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(n > 0 ? n : 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, target.c_str(), -1, ansi.data(), n, nullptr, nullptr);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = "Open";
+    info.lpFile = ansi.c_str();
+    info.nShow = 0;
+    if (!ShellExecuteExA(&info)) return false;
+    process = info.hProcess;
+  }
+  if (process) CloseHandle(process);
   return true;
 }
 

@@ -142,3 +142,21 @@ TEST(PaletteFromColorList, EntriesAndEmptyList) {
 
 }  // namespace
 }  // namespace qv::decor
+
+namespace qv::decor {
+namespace {
+
+TEST(DrawBitmapFlags, PaletteFlagDrawsTheBitmapAndPutsThePaletteBack) {
+  auto src = Solid(2, 2, clRed);
+  src->SetPixelFormat(pf8bit);
+  auto dst = Solid(3, 3, clWhite);
+  HDC dc = dst->Canvas()->Handle();
+  HGDIOBJ before = GetCurrentObject(dc, OBJ_PAL);
+  DrawBitmapFlags(dst->Canvas(), RECT{0, 0, 3, 3}, src.get(), nullptr, clNone, nullptr, 0, dbfPalette);
+  EXPECT_EQ(dst->Canvas()->Pixel(1, 1), src->Canvas()->Pixel(1, 1));
+  EXPECT_EQ(dst->Canvas()->Pixel(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), before);
+}
+
+}  // namespace
+}  // namespace qv::decor

@@ -13,6 +13,7 @@
 #include "classes/publish.h"
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_text3d.h"
+#include "gui/decor_startup.h"
 #include "gui/edit.h"
 #include "gui/panel.h"
 
@@ -273,6 +274,27 @@ TEST_F(SimpleLabelTest, FontSmoothingSurvivesFontChangesAndIsNotRemadeNeedlessly
   EXPECT_EQ(Quality(l->Canvas()->Font()), ANTIALIASED_QUALITY);  // the canvas draws with it
   l->SetFontSmoothing(false);
   EXPECT_NE(Quality(l->Font()), ANTIALIASED_QUALITY);
+}
+
+TEST_F(SimpleLabelTest, AdoptedFontHandlesAreOwnedAndFreed) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  HFONT smoothed = l->Font()->Handle();
+  ASSERT_EQ(Quality(l->Font()), ANTIALIASED_QUALITY);
+  l->Font()->SetHeight(-20);  // the smoothed font made for the label goes with its replacement
+  EXPECT_NE(l->Font()->Handle(), smoothed);
+  EXPECT_EQ(GetObjectType(smoothed), 0u);
+  // A rotated caption leaves its turned font with the canvas, which frees it in turn.
+  TBitmap b;
+  b.SetSize(60, 60);
+  TDCRFxCaption fx;
+  fx.SetAngle(90);
+  Draw3DText(b.Canvas(), "Turn", &fx, nullptr, dtsEnabled, 0, RECT{0, 0, 60, 60});
+  HFONT turned = b.Canvas()->Font()->Handle();
+  LOGFONTA lf{};
+  ASSERT_TRUE(GetObjectA(turned, sizeof lf, &lf));
+  EXPECT_EQ(lf.lfEscapement, 900);
+  b.Canvas()->Font()->SetHeight(-30);
+  EXPECT_EQ(GetObjectType(turned), 0u);
 }
 
 // A label whose smoothed font cannot be made.
