@@ -448,6 +448,29 @@ TEST_F(SimpleLabelTest, UpdateCounterHoldsResizing) {
   EXPECT_EQ(l->Width(), 200);
 }
 
+// Records the bounds-change notifications of a control.
+struct BoundsRecorder : TObject {
+  std::vector<uint32_t> Changes;
+  void Changed(TObject*, uint32_t c) { Changes.push_back(c); }
+};
+
+TEST_F(SimpleLabelTest, BoundsChangesAndThemeMessages) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  BoundsRecorder rec;
+  l->OnBoundsChange = TEvent<void(TObject*, uint32_t)>(&rec, &BoundsRecorder::Changed);
+  l->SetAutoSize(false);
+  l->SetBounds(l->Left(), l->Top(), l->Width(), l->Height());  // nothing changed: no call
+  l->SetBounds(l->Left() + 1, l->Top(), l->Width(), l->Height());
+  l->SetBounds(l->Left(), l->Top(), l->Width() + 1, l->Height());
+  l->SetBounds(0, 0, 5, 5);
+  EXPECT_EQ(rec.Changes, (std::vector<uint32_t>{2, 1, 3}));
+  EXPECT_EQ(l->Perform(WM_THEMECHANGED, 0, 0), 1);
+  EXPECT_FALSE(l->UsesThemes());
+  l->SetThemeSetting(3);
+  EXPECT_EQ(l->GetThemeSetting(), 3);
+  l->OnBoundsChange = {};
+}
+
 // A form-level background provider: a component that is not a control.
 class TBackgroundSource : public TComponent, public IDCRBackground {
  public:
