@@ -261,6 +261,25 @@ TEST_F(SimpleLabelTest, TwinkleRunsOnItsTimer) {
   EXPECT_TRUE(qv_test::PumpUntil([&] { return l->VisiblePhase(); }, 5000));
 }
 
+TEST_F(SimpleLabelTest, TwinkleOnTheGlobalTimerPool) {
+  ASSERT_EQ(DCRApplication, nullptr);
+  {
+    TDCRApplication app;
+    DCRApplication = &app;
+    TDCRSimpleLabel* l = form->ByLabel;
+    l->SetUseGlobalTimer(true);
+    l->SetTwinkleVisible(120);
+    l->SetTwinkle(true);
+    ASSERT_NE(l->TwinkleTimer(), nullptr);
+    EXPECT_TRUE(l->TwinkleTimer()->Global());
+    EXPECT_EQ(l->TwinkleTimer()->Interval(), 150u);  // the pool's 50 ms steps
+    EXPECT_TRUE(qv_test::PumpUntil([&] { return !l->VisiblePhase(); }, 5000));
+    l->SetTwinkle(false);  // the pool item goes before the pool
+    EXPECT_EQ(l->TwinkleTimer(), nullptr);
+    DCRApplication = nullptr;
+  }
+}
+
 TEST_F(SimpleLabelTest, FontSmoothingSurvivesFontChangesAndIsNotRemadeNeedlessly) {
   TDCRSimpleLabel* l = form->ByLabel;
   HFONT h = l->Font()->Handle();
