@@ -87,8 +87,8 @@ TEST(LZRW, TwentyEqualBytesBecomeOneRunItem) {
 TEST(LZRW, BlocksOfFiveBytesOrFewerAreStored) {
   for (size_t n = 0; n <= 5; ++n) {
     const std::vector<uint8_t> in(n, 'x');
-    std::vector<uint8_t> expected{0x80};
-    expected.insert(expected.end(), in.begin(), in.end());
+    std::vector<uint8_t> expected(n + 1, 'x');
+    expected[0] = 0x80;
     EXPECT_EQ(Compress(in), expected) << n;
   }
   EXPECT_EQ(Compress({1, 2, 3}), (std::vector<uint8_t>{0x80, 1, 2, 3}));
