@@ -3,6 +3,7 @@
 #include "gui/dcr_application.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_simple_label.h"
 #include "gui/dcr_system.h"
 #include "gui/dcr_timer_pool.h"
 #include "gui/hand_cursor.h"
@@ -10,7 +11,8 @@
 namespace qv::decor {
 
 void RegisterDecorClasses() {
-  for (const TClassInfo* c : {&TDCRTimerPool::StaticClass(), &TDCRIniCtrl::StaticClass()})
+  for (const TClassInfo* c :
+       {&TDCRTimerPool::StaticClass(), &TDCRIniCtrl::StaticClass(), &TDCRSimpleLabel::StaticClass()})
     RegisterComponentClass(*c);
 }
 
