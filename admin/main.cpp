@@ -3,11 +3,13 @@
 
 #include "admin_classes.h"
 #include "compose_form.h"
+#include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qv::InitializeClassLibrary();
+  qv::decor::InitDecorComponents();
   admin::RegisterAdminClasses();
   try {
     qv::Application->Initialize();
@@ -19,6 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     qv::Application->ShowException(e);
   }
+  qv::decor::DoneDecorComponents();
   qv::FinalizeClassLibrary();
   return 0;
 }
