@@ -6,6 +6,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_lists.h"
 #include "gui/dcr_system.h"
 #include "gui/decor_startup.h"
 #include "gui/hand_cursor.h"
@@ -191,7 +192,11 @@ TEST(DecorStartup, MakesAndFreesTheProcessWideObjects) {
   EXPECT_GE(DisplayColorDepth, 8);
   EXPECT_NE(FindClass("TDCRTimerPool"), nullptr);
   EXPECT_NE(OptionalAlphaBlend(), nullptr);
+  ASSERT_NE(DCRContainer, nullptr);
+  EXPECT_EQ(DCRContainer->BitmapList()->Count(), 0);
+  EXPECT_NE(FindClass("TDCRStringListItem"), nullptr);
   DoneDecorComponents();
+  EXPECT_EQ(DCRContainer, nullptr);
   EXPECT_EQ(DCRApplication, nullptr);
   EXPECT_EQ(OptionalAlphaBlend(), nullptr);
   EXPECT_FALSE(ThemeLibraryBound());
