@@ -166,8 +166,8 @@ TEST_F(ListsFixture, ImageItemLimits) {
   }
   TDCRImageListItem wide(nullptr);
   TBitmap big;
-  Paint(&big, 16, 16, 2);
-  for (int i = 0; i < 2047; ++i) wide.AddImages(&big);
+  big.SetSize(2047 * 16, 16);
+  wide.AddImages(&big);
   EXPECT_EQ(wide.ImageCount(), 2047);
   TDCRImageListItem two(nullptr);
   two.AddImages(&strip);
