@@ -261,6 +261,25 @@ TEST_F(SimpleLabelTest, TwinkleRunsOnItsTimer) {
   EXPECT_TRUE(qv_test::PumpUntil([&] { return l->VisiblePhase(); }, 5000));
 }
 
+TEST_F(SimpleLabelTest, TwinkleOnTheGlobalTimerPool) {
+  ASSERT_EQ(DCRApplication, nullptr);
+  {
+    TDCRApplication app;
+    DCRApplication = &app;
+    TDCRSimpleLabel* l = form->ByLabel;
+    l->SetUseGlobalTimer(true);
+    l->SetTwinkleVisible(120);
+    l->SetTwinkle(true);
+    ASSERT_NE(l->TwinkleTimer(), nullptr);
+    EXPECT_TRUE(l->TwinkleTimer()->Global());
+    EXPECT_EQ(l->TwinkleTimer()->Interval(), 150u);  // the pool's 50 ms steps
+    EXPECT_TRUE(qv_test::PumpUntil([&] { return !l->VisiblePhase(); }, 5000));
+    l->SetTwinkle(false);  // the pool item goes before the pool
+    EXPECT_EQ(l->TwinkleTimer(), nullptr);
+    DCRApplication = nullptr;
+  }
+}
+
 TEST_F(SimpleLabelTest, FontSmoothingSurvivesFontChangesAndIsNotRemadeNeedlessly) {
   TDCRSimpleLabel* l = form->ByLabel;
   HFONT h = l->Font()->Handle();
@@ -446,6 +465,29 @@ TEST_F(SimpleLabelTest, UpdateCounterHoldsResizing) {
   l->SetWidth(200);
   l->SetAlignment(agTopRight);
   EXPECT_EQ(l->Width(), 200);
+}
+
+// Records the bounds-change notifications of a control.
+struct BoundsRecorder : TObject {
+  std::vector<uint32_t> Changes;
+  void Changed(TObject*, uint32_t c) { Changes.push_back(c); }
+};
+
+TEST_F(SimpleLabelTest, BoundsChangesAndThemeMessages) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  BoundsRecorder rec;
+  l->OnBoundsChange = TEvent<void(TObject*, uint32_t)>(&rec, &BoundsRecorder::Changed);
+  l->SetAutoSize(false);
+  l->SetBounds(l->Left(), l->Top(), l->Width(), l->Height());  // nothing changed: no call
+  l->SetBounds(l->Left() + 1, l->Top(), l->Width(), l->Height());
+  l->SetBounds(l->Left(), l->Top(), l->Width() + 1, l->Height());
+  l->SetBounds(0, 0, 5, 5);
+  EXPECT_EQ(rec.Changes, (std::vector<uint32_t>{2, 1, 3}));
+  EXPECT_EQ(l->Perform(WM_THEMECHANGED, 0, 0), 1);
+  EXPECT_FALSE(l->UsesThemes());
+  l->SetThemeSetting(3);
+  EXPECT_EQ(l->GetThemeSetting(), 3);
+  l->OnBoundsChange = {};
 }
 
 // A form-level background provider: a component that is not a control.
