@@ -84,6 +84,16 @@ TEST_F(AppFixture, GlobalTimerFiresWithItselfAsSenderAndLeavesThePoolWhenFreed) 
   EXPECT_FALSE(app->TimerPool()->Running()) << "a disabled timer does not arm the pool";
 }
 
+TEST_F(AppFixture, GlobalTimerIntervalChangesKeepToTheBaseInterval) {
+  Counter counter;
+  TDCRTimer timer(100, true, true, TNotifyEvent(&counter, &Counter::Hit));
+  timer.SetInterval(300);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Interval(), 300);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Period(), 6);
+  timer.SetInterval(320);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Interval(), 300) << "not a multiple of 50: ignored by the pool";
+}
+
 TEST_F(AppFixture, TwoHundredFiftyGlobalTimersThenOutOfResources) {
   Counter counter;
   std::vector<std::unique_ptr<TDCRTimer>> timers;
