@@ -126,10 +126,14 @@ long LZRWDecompress(const uint8_t* source, uint8_t* dest, size_t size, size_t ca
       } else {
         const size_t length = (source[x + 1] & 15u) + 3;
         if (distance > y || length > capacity - y) return -1;
-        // Overlapping references repeat their pattern: copy forwards, byte by byte.
         uint8_t* out = dest + y;
         const uint8_t* from = out - distance;
-        for (size_t k = 0; k < length; ++k) out[k] = from[k];
+        if (distance >= length) {
+          std::memcpy(out, from, length);
+        } else {
+          // Overlapping references repeat their pattern: copy forwards, byte by byte.
+          for (size_t k = 0; k < length; ++k) out[k] = from[k];
+        }
         x += 2;
         y += length;
       }

@@ -97,7 +97,12 @@ int TDCRTimerPool::AddItem(uint16_t Ident, uint16_t Interval, const TNotifyEvent
   auto* item = new TDCRTimerItem(this, Ident);
   item->SetInterval(Interval);
   item->OnTimer = Handler;
-  SetActive(true);
+  try {
+    SetActive(true);
+  } catch (...) {
+    delete item;  // no window timer: the item is not kept half-added
+    throw;
+  }
   return ItemCount() - 1;
 }
 

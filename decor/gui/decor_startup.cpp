@@ -3,6 +3,7 @@
 #include "gui/dcr_application.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_lists.h"
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_system.h"
 #include "gui/dcr_timer_pool.h"
@@ -14,6 +15,7 @@ void RegisterDecorClasses() {
   for (const TClassInfo* c :
        {&TDCRTimerPool::StaticClass(), &TDCRIniCtrl::StaticClass(), &TDCRSimpleLabel::StaticClass()})
     RegisterComponentClass(*c);
+  RegisterListClasses();
 }
 
 namespace {
@@ -29,11 +31,15 @@ void InitDecorComponents() {
   BindThemeLibrary();
   if (!DCRApplication) DCRApplication = new TDCRApplication();
   InitSystemInfo();
+  if (!DCRContainer) DCRContainer = new TDCRContainer(nullptr);
 }
 
 void DoneDecorComponents() {
   if (!started) return;
   started = false;
+  TDCRContainer* container = DCRContainer;
+  DCRContainer = nullptr;
+  if (container) Free(container);
   TDCRApplication* app = DCRApplication;
   DCRApplication = nullptr;
   if (app) Free(app);

@@ -6,6 +6,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_lists.h"
 #include "gui/dcr_system.h"
 #include "gui/decor_startup.h"
 #include "gui/hand_cursor.h"
@@ -81,6 +82,16 @@ TEST_F(AppFixture, GlobalTimerFiresWithItselfAsSenderAndLeavesThePoolWhenFreed) 
   TDCRTimer again(50, true, false, TNotifyEvent(&counter, &Counter::Hit));
   EXPECT_EQ(again.Ident(), 0xFD01);
   EXPECT_FALSE(app->TimerPool()->Running()) << "a disabled timer does not arm the pool";
+}
+
+TEST_F(AppFixture, GlobalTimerIntervalChangesKeepToTheBaseInterval) {
+  Counter counter;
+  TDCRTimer timer(100, true, true, TNotifyEvent(&counter, &Counter::Hit));
+  timer.SetInterval(300);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Interval(), 300);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Period(), 6);
+  timer.SetInterval(320);
+  EXPECT_EQ(app->TimerItem(timer.Ident())->Interval(), 300) << "not a multiple of 50: ignored by the pool";
 }
 
 TEST_F(AppFixture, TwoHundredFiftyGlobalTimersThenOutOfResources) {
@@ -191,7 +202,11 @@ TEST(DecorStartup, MakesAndFreesTheProcessWideObjects) {
   EXPECT_GE(DisplayColorDepth, 8);
   EXPECT_NE(FindClass("TDCRTimerPool"), nullptr);
   EXPECT_NE(OptionalAlphaBlend(), nullptr);
+  ASSERT_NE(DCRContainer, nullptr);
+  EXPECT_EQ(DCRContainer->BitmapList()->Count(), 0);
+  EXPECT_NE(FindClass("TDCRStringListItem"), nullptr);
   DoneDecorComponents();
+  EXPECT_EQ(DCRContainer, nullptr);
   EXPECT_EQ(DCRApplication, nullptr);
   EXPECT_EQ(OptionalAlphaBlend(), nullptr);
   EXPECT_FALSE(ThemeLibraryBound());
