@@ -95,6 +95,24 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   EXPECT_TRUE(admin.WaitExit(30));
 }
 
+TEST(AdminEndToEnd, MinimisingTheComposeFormMinimisesTheApplication) {
+  e2e::TempDir start("admin-start");
+  e2e::Process admin(AdminExe(), start.Path());
+  AdminWindows w = FindAdmin(admin);
+  ASSERT_TRUE(w.form);
+  HWND app = admin.FindTopWindow("TApplication", "Quorvel - Admin");
+  ASSERT_TRUE(app);
+  // The minimise button of the caption: the taskbar button goes to the taskbar with the form.
+  PostMessageA(w.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsIconic(app) && !IsWindowVisible(w.form); }))
+      << "application window iconic: " << (IsIconic(app) != 0);
+  EXPECT_FALSE(IsIconic(w.form));
+  // A click on the taskbar button brings it back.
+  PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsIconic(app) && IsWindowVisible(w.form); }));
+  EXPECT_TRUE(admin.Running());
+}
+
 TEST(AdminEndToEnd, MissingSharedFolderShowsTheWriteErrorAndWritesNothing) {
   e2e::TempDir start("admin-start"), shared("admin-shared");
   std::string missing = shared.Path() + "\\gibt-es-nicht";
