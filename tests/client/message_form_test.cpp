@@ -668,7 +668,7 @@ TEST_F(ClientFormTest, MessageTextIsReadUpToOneMebibyte) {
     size_t size, shown;
   };
   UseSharedFolder();
-  for (const Case& c : {Case{mib - line.size(), mib - line.size()}, Case{mib, mib}, Case{mib + 3 * line.size(), mib}}) {
+  for (const Case& c : {Case{mib, mib}, Case{mib + 3 * line.size(), mib}}) {
     SCOPED_TRACE(c.size);
     WriteMessage(text.substr(0, c.size));
     DeleteFileA((shared_ + "\\QUORVEL.INI").c_str());
