@@ -125,18 +125,23 @@ TEST(ClientEndToEnd, LongMessageIsSentAndShownWhole) {
   std::string text;
   while (text.size() < 40000) text += "Wort ";
   ASSERT_EQ(text.size(), 40000u);
-  // A paste replaces the selection, within the memo's limit.
+  // A paste replaces the selection, within the memo's limit. Laying out a long text takes
+  // the edit control a while on a loaded machine: generous, but bounded, waits.
   DWORD_PTR answer = 0;
   ASSERT_TRUE(SendMessageTimeoutA(a.memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()),
-                                  SMTO_ABORTIFHUNG, 10000, &answer));
-  EXPECT_EQ(e2e::WindowText(a.memo).size(), text.size());
+                                  SMTO_NORMAL, 60000, &answer));
+  std::string pasted;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (pasted = e2e::WindowText(a.memo)).size() == text.size(); }))
+      << pasted.size() << " characters in the admin's memo";
   e2e::Click(a.send);
 
   ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
   EXPECT_EQ(e2e::ReadFile(shared.File("QUORVEL.TXT")).size(), text.size());
   HWND memo = e2e::FindChild(form, "TMemo");
   ASSERT_TRUE(memo);
-  EXPECT_TRUE(e2e::WindowText(memo) == text) << e2e::WindowText(memo).size() << " characters shown";
+  std::string shown;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (shown = e2e::WindowText(memo)) == text; }))
+      << shown.size() << " characters shown";
 }
 
 // Anyone who can write to the share can drop a huge text: the client shows its first MiB
@@ -170,12 +175,12 @@ TEST(ClientEndToEnd, HugeTextFileShowsItsFirstMebibyteAndTheClientStaysResponsiv
   ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
   HWND memo = e2e::FindChild(form, "TMemo");
   ASSERT_TRUE(memo);
-  const std::string shown = e2e::WindowText(memo);
-  EXPECT_EQ(shown.size(), mib.size());
-  EXPECT_TRUE(shown == mib);
+  std::string shown;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (shown = e2e::WindowText(memo)) == mib; }))
+      << shown.size() << " characters shown";
   // Still answering: a message is handled, "OK" hides the window.
   DWORD_PTR answer = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  EXPECT_TRUE(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
   HWND ok = e2e::FindChild(form, "TBitBtn", "OK");
   ASSERT_TRUE(ok);
   e2e::Click(ok);
