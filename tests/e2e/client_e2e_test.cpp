@@ -122,8 +122,14 @@ TEST(ClientEndToEnd, LongMessageIsSentAndShownWhole) {
   e2e::Process admin(AdminExe(), adminStart.Path());
   Admin a(admin);
   ASSERT_TRUE(a.Ok());
+  // 1000 lines of 40 characters with their line breaks (one long paragraph would take the
+  // edit control here far longer to wrap than the test may wait).
   std::string text;
-  while (text.size() < 40000) text += "Wort ";
+  for (int i = 0; i < 1000; ++i) {
+    char line[64];
+    snprintf(line, sizeof line, "Zeile %04d Wort Wort Wort Wort Wort Wx\r\n", i);
+    text += line;
+  }
   ASSERT_EQ(text.size(), 40000u);
   // A paste replaces the selection, within the memo's limit. Laying out a long text takes
   // the edit control a while on a loaded machine: generous, but bounded, waits.
