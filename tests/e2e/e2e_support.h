@@ -89,31 +89,7 @@ class Process {
   }
 
   // A top-level window of this process with the class and (if given) caption.
-  HWND FindTopWindow(const std::string& className, const std::string& caption = std::string()) const {
-    struct Ctx {
-      DWORD pid;
-      const std::string* cls;
-      const std::string* cap;
-      HWND found;
-    } ctx{pi_.dwProcessId, &className, &caption, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-          auto* c = reinterpret_cast<Ctx*>(lp);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(h, &pid);
-          if (pid != c->pid) return TRUE;
-          char cls[256], text[512];
-          GetClassNameA(h, cls, sizeof cls);
-          GetWindowTextA(h, text, sizeof text);
-          if (*c->cls == cls && (c->cap->empty() || *c->cap == text)) {
-            c->found = h;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-  }
+  HWND FindTopWindow(const std::string& className, const std::string& caption = std::string()) const;
 
   HWND WaitTopWindow(const std::string& className, const std::string& caption = std::string(),
                      double Seconds = 30.0) const {
@@ -122,9 +98,63 @@ class Process {
     return h;
   }
 
+  // A visible dialog box of this process (a message box is one), waited for; null when none
+  // appeared within Seconds.
+  HWND WaitDialog(const std::string& caption = std::string(), double Seconds = 30.0) const;
+
  private:
   PROCESS_INFORMATION pi_{};
 };
+
+// A top-level window of the process Pid with the class and (if given) caption; with
+// VisibleOnly only a visible one. Null when there is none.
+inline HWND FindTopWindowOf(DWORD Pid, const std::string& className, const std::string& caption = std::string(),
+                            bool VisibleOnly = false) {
+  struct Ctx {
+    DWORD pid;
+    const std::string* cls;
+    const std::string* cap;
+    bool visibleOnly;
+    HWND found;
+  } ctx{Pid, &className, &caption, VisibleOnly, nullptr};
+  EnumWindows(
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid != c->pid) return TRUE;
+        if (c->visibleOnly && !IsWindowVisible(h)) return TRUE;
+        char cls[256], text[512];
+        GetClassNameA(h, cls, sizeof cls);
+        GetWindowTextA(h, text, sizeof text);
+        if (*c->cls == cls && (c->cap->empty() || *c->cap == text)) {
+          c->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+// The system's dialog class: message boxes and dialog boxes of every process.
+inline constexpr const char* kDialogClass = "#32770";
+
+// A visible dialog box (a message box is one) of the process Pid with the caption (if
+// given), waited for up to Seconds; null when none appeared.
+inline HWND WaitDialogOf(DWORD Pid, const std::string& caption = std::string(), double Seconds = 30.0) {
+  HWND h = nullptr;
+  WaitUntil([&] { return (h = FindTopWindowOf(Pid, kDialogClass, caption, true)) != nullptr; }, Seconds);
+  return h;
+}
+
+inline HWND Process::FindTopWindow(const std::string& className, const std::string& caption) const {
+  return FindTopWindowOf(pi_.dwProcessId, className, caption);
+}
+
+inline HWND Process::WaitDialog(const std::string& caption, double Seconds) const {
+  return WaitDialogOf(pi_.dwProcessId, caption, Seconds);
+}
 
 // A child window (any depth) with the class and (if given) text.
 inline HWND FindChild(HWND parent, const std::string& className, const std::string& text = std::string()) {
@@ -171,12 +201,43 @@ inline int CountLines(const std::string& file, const std::function<bool(const st
   return n;
 }
 
+// The text of a window of any length, read with WM_GETTEXTLENGTH and WM_GETTEXT through
+// SendMessageTimeout, so a busy target cannot hang the test (empty after 10 seconds).
 inline std::string WindowText(HWND h) {
-  char buf[4096] = {0};
-  // WM_GETTEXT through SendMessageTimeout, so a busy target cannot hang the test.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &length)) return std::string();
+  std::vector<char> buf(length + 1, '\0');
   DWORD_PTR got = 0;
-  SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 10000, &got);
-  return std::string(buf, strnlen(buf, sizeof buf));
+  if (!SendMessageTimeoutA(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
+                           10000, &got))
+    return std::string();
+  return std::string(buf.data(), strnlen(buf.data(), buf.size()));
+}
+
+// The message text of a message box: the text of its static control that holds text (the
+// other static shows the icon).
+inline std::string DialogText(HWND box) {
+  std::string found;
+  for (HWND c = GetWindow(box, GW_CHILD); c && found.empty(); c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[64] = {0};
+    GetClassNameA(c, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") == 0) found = WindowText(c);
+  }
+  return found;
+}
+
+// Presses the button with the control id (IDOK, IDCANCEL...) of a dialog box as a click
+// does; false when the box has no such button.
+inline bool PressDialogButton(HWND box, int id) {
+  HWND button = GetDlgItem(box, id);
+  if (!button) return false;
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return true;
+}
+
+// Waits until the window is gone (destroyed or hidden), at most Seconds.
+inline bool WaitGone(HWND h, double Seconds = 30.0) {
+  return WaitUntil([&] { return !IsWindow(h) || !IsWindowVisible(h); }, Seconds);
 }
 
 // A left click on a button or check box, posted (so it is handled in turn after what was
