@@ -1,9 +1,9 @@
 // The Info form: a picture with the program's name, opened from the settings form.
 #pragma once
 #include "gui/button.h"
+#include "gui/dcr_simple_label.h"
 #include "gui/forms.h"
 #include "gui/image.h"
-#include "gui/label.h"
 #include "gui/panel.h"
 
 namespace admin {
@@ -17,9 +17,9 @@ class TForm4 : public TForm {
 
   TPanel* Panel1 = nullptr;
   TImage* Image1 = nullptr;
-  TLabel* DCRSimpleLabel1 = nullptr;
-  TLabel* DCRSimpleLabel2 = nullptr;
-  TLabel* DCRSimpleLabel3 = nullptr;
+  qv::decor::TDCRSimpleLabel* DCRSimpleLabel1 = nullptr;
+  qv::decor::TDCRSimpleLabel* DCRSimpleLabel2 = nullptr;
+  qv::decor::TDCRSimpleLabel* DCRSimpleLabel3 = nullptr;
   TButton* sButton1 = nullptr;
 
   void sButton1Click(TObject* Sender);  // "OK"

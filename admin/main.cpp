@@ -5,11 +5,13 @@
 
 #include "admin_classes.h"
 #include "compose_form.h"
+#include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qv::InitializeClassLibrary();
+  qv::decor::InitDecorComponents();
   admin::RegisterAdminClasses();
   try {
     qv::Application->Initialize();
@@ -23,6 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qv::Application->ShowException(e);
   }
   qv::skin::DoneSkinEngine();
+  qv::decor::DoneDecorComponents();
   qv::FinalizeClassLibrary();
   return 0;
 }

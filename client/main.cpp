@@ -5,10 +5,12 @@
 #include "gdi/skin_engine_startup.h"
 
 #include "client_classes.h"
+#include "gui/hand_cursor.h"
 #include "message_form.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qv::InitializeClassLibrary();
+  qv::decor::RegisterHandCursor();
   client::RegisterClientClasses();
   try {
     qv::Application->Initialize();

@@ -1,0 +1,258 @@
+#include "gui/dcr_application.h"
+
+#include "classes/publish.h"
+#include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_system.h"
+#include "gui/forms.h"
+#include "gui/timer.h"
+#include "gui/utility_window.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+
+namespace qv::decor {
+
+TDCRApplication* DCRApplication = nullptr;
+
+namespace {
+constexpr int kOBMCheckBoxes = 32759;  // OBM_CHECKBOXES: the system's check-box glyphs
+}
+
+QV_SIMPLE_CLASS(TDCRApplication, TComponent)
+QV_SIMPLE_CLASS(TDCRTimer, TObject)
+QV_SIMPLE_CLASS(TDCRXPThemeManager, TDCRCustomComponent)
+
+// ---- TDCRApplication ----
+
+TDCRApplication::TDCRApplication() : TComponent(nullptr) {
+  LogFileName("");
+  PrevInstanceRecord();
+  pool_ = new TDCRTimerPool(nullptr, 50);
+  iniCtrl_ = new TDCRIniCtrl(nullptr);
+  LARGE_INTEGER f{};
+  if (QueryPerformanceFrequency(&f)) perfFrequency_ = f.QuadPart;
+  if (HBITMAP bmp = LoadBitmapA(nullptr, MAKEINTRESOURCEA(kOBMCheckBoxes))) {
+    BITMAP bm{};
+    if (GetObjectA(bmp, sizeof bm, &bm)) {
+      checkHeight_ = bm.bmHeight / 3;
+      checkWidth_ = bm.bmWidth / 4;
+    }
+    DeleteObject(bmp);
+  }
+}
+
+TDCRApplication::~TDCRApplication() {
+  Free(iniCtrl_);
+  iniCtrl_ = nullptr;
+  Free(pool_);
+  pool_ = nullptr;
+  if (mapping_) CloseHandle(mapping_);
+  mapping_ = nullptr;
+}
+
+std::string TDCRApplication::PrevInstanceName() { return ExtractFileName(UpperCase(ParamStr(0))); }
+
+void TDCRApplication::PrevInstanceRecord() {
+  const std::string name = PrevInstanceName();
+  mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                sizeof(TDCRPrevInstanceRecord), name.c_str());
+  const DWORD created = GetLastError();
+  if (!mapping_) return;  // nothing is reported: no previous instance is assumed
+  auto* rec = static_cast<TDCRPrevInstanceRecord*>(
+      MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TDCRPrevInstanceRecord)));
+  if (!rec) return;
+  if (created == ERROR_ALREADY_EXISTS) {
+    prevInstanceFound_ = true;
+    prevAppWindow_ = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(rec->AppWindow)));
+  } else {
+    rec->Instance = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)));
+    rec->AppWindow = Application ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Application->Handle())) : 0;
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    rec->MainFormWindow = main ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(main->Handle())) : 0;
+    rec->Reserved = 0;
+  }
+  UnmapViewOfFile(rec);
+}
+
+std::string TDCRApplication::LogFileName(const std::string& Name) {
+  std::string name = Name.empty() ? ChangeFileExt(ParamStr(0), ".LOG") : Name;
+  if (ExtractFileExt(name).empty()) name += ".LOG";
+  logFileName_ = logPrefix_ == ppFixed ? name : PathOfPrefix(logPrefix_, true) + ExtractFileName(name);
+  return logFileName_;
+}
+
+bool TDCRApplication::ThemesAvailable() const { return ThemeLibraryBound() && ThemeIsActive(); }
+
+void TDCRApplication::SetUseThemes(bool v) {
+  if (v == useThemes_ || (v && !ThemesAvailable())) return;
+  useThemes_ = v;
+  if (!ThemeLibraryBound()) return;
+  if (Application) SendMessageA(Application->Handle(), WM_THEMECHANGED, 0, 0);
+  if (!themeFlagA_) ThemeSetAppProperties(v ? 3 : 0);
+  NotifyThemeChange();
+}
+
+namespace {
+void PerformThemeChangedBelow(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!w || !w->HandleAllocated()) continue;
+    PerformThemeChangedBelow(w);
+    w->Perform(WM_THEMECHANGED, 0, 0);
+  }
+}
+}  // namespace
+
+void TDCRApplication::NotifyThemeChange() {
+  if (TDCRXPThemeManager::InstanceMade()) TDCRXPThemeManager::Instance()->CloseThemeHandles();
+  if (!Screen) return;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    form->Perform(kDCRThemeChangedMessage, 0, 0);
+    if (!form->Visible()) continue;
+    TMessage m{kDCRThemeChangedMessage, 0, 0, 0};
+    form->Broadcast(m);
+    PerformThemeChangedBelow(form);
+    if (!themeFlagA_) form->Perform(WM_THEMECHANGED, 0, 0);
+  }
+}
+
+uint16_t TDCRApplication::AllocTimer(uint16_t Interval, const TNotifyEvent& Handler) {
+  for (int s = 0; s < kDCRTimerSlots; ++s) {
+    if (slots_[s]) continue;
+    const uint16_t ident = static_cast<uint16_t>(kDCRTimerIdentBase + s + 1);
+    if (pool_->AddItem(ident, Interval, Handler) < 0) return 0;
+    slots_[s] = true;
+    return ident;
+  }
+  return 0;
+}
+
+void TDCRApplication::FreeTimer(uint16_t Ident) {
+  if (Ident <= kDCRTimerIdentBase) return;
+  pool_->RemoveItem(Ident);
+  const int s = Ident - kDCRTimerIdentBase - 1;
+  if (s < kDCRTimerSlots) slots_[s] = false;
+}
+
+TDCRTimerItem* TDCRApplication::TimerItem(uint16_t Ident) const { return pool_->ItemOf(Ident); }
+
+// ---- TDCRTimer ----
+
+uint16_t GlobalTimerInterval(uint16_t Interval) {
+  if (Interval % 50 == 0 && Interval != 0) return Interval;
+  const unsigned up = Interval / 50u * 50u + 50u;
+  return static_cast<uint16_t>(up > 65535u ? 65500u : up);
+}
+
+TDCRTimer::TDCRTimer(uint16_t Interval, bool Global, bool Enabled, const TNotifyEvent& AOnTimer)
+    : OnTimer(AOnTimer), global_(Global), enabled_(Enabled), interval_(Interval) {
+  Start();
+}
+
+TDCRTimer::~TDCRTimer() { Stop(); }
+
+void TDCRTimer::Start() {
+  Stop();
+  if (global_) {
+    interval_ = GlobalTimerInterval(interval_);
+    ident_ = DCRApplication ? DCRApplication->AllocTimer(interval_, TNotifyEvent(this, &TDCRTimer::HandleTimer)) : 0;
+    if (ident_ == 0) throw EOutOfResources(SNoTimers);
+    DCRApplication->TimerItem(ident_)->SetEnabled(enabled_);
+  } else {
+    timer_ = new TTimer(nullptr);
+    timer_->SetEnabled(enabled_);
+    timer_->SetInterval(interval_);
+    timer_->OnTimer = TNotifyEvent(this, &TDCRTimer::HandleTimer);
+  }
+}
+
+void TDCRTimer::Stop() {
+  if (global_) {
+    if (ident_ && DCRApplication) {
+      if (TDCRTimerItem* item = DCRApplication->TimerItem(ident_)) {
+        item->SetEnabled(false);
+        item->OnTimer = TNotifyEvent();
+      }
+      DCRApplication->FreeTimer(ident_);
+    }
+    ident_ = 0;
+  } else if (timer_) {
+    timer_->SetEnabled(false);
+    Free(timer_);
+    timer_ = nullptr;
+  }
+}
+
+void TDCRTimer::SetInterval(uint16_t v) {
+  interval_ = v;
+  if (timer_) {
+    timer_->SetInterval(v);
+  } else if (global_ && ident_ && DCRApplication) {
+    if (TDCRTimerItem* item = DCRApplication->TimerItem(ident_)) item->SetInterval(v);
+  }
+}
+
+void TDCRTimer::HandleTimer(TObject*) { OnTimer(this); }
+
+// ---- TDCRXPThemeManager ----
+
+namespace {
+TDCRXPThemeManager* themeManager = nullptr;
+}
+
+TDCRXPThemeManager::TDCRXPThemeManager(TComponent* AOwner) : TDCRCustomComponent(AOwner) {
+  useThemes_ = DCRApplication && DCRApplication->UseThemes();
+  window_ = AllocateHWnd(TWndMethod(this, &TDCRXPThemeManager::WndProc));
+}
+
+TDCRXPThemeManager::~TDCRXPThemeManager() {
+  if (window_) DeallocateHWnd(window_);
+  window_ = nullptr;
+  CloseThemeHandles();
+  if (themeManager == this) themeManager = nullptr;
+}
+
+TDCRXPThemeManager* TDCRXPThemeManager::Instance() {
+  if (!themeManager) themeManager = new TDCRXPThemeManager(nullptr);
+  return themeManager;
+}
+
+bool TDCRXPThemeManager::InstanceMade() { return themeManager != nullptr; }
+
+void TDCRXPThemeManager::FreeInstance() {
+  TDCRXPThemeManager* m = themeManager;
+  themeManager = nullptr;
+  if (m) Free(m);
+}
+
+void TDCRXPThemeManager::CloseThemeHandles() {
+  for (HANDLE& h : handles_) {
+    if (h) ThemeCloseData(h);
+    h = nullptr;
+  }
+  useThemes_ = DCRApplication && DCRApplication->UseThemes();
+}
+
+void TDCRXPThemeManager::WndProc(TMessage& m) {
+  if (m.Msg == WM_THEMECHANGED) {
+    if (DCRApplication && DCRApplication->UseThemes()) {
+      reapplying_ = true;
+      try {
+        CloseThemeHandles();
+        DCRApplication->SetUseThemes(false);
+        DCRApplication->SetUseThemes(true);
+      } catch (...) {
+        reapplying_ = false;
+        throw;
+      }
+      reapplying_ = false;
+    } else {
+      CloseThemeHandles();
+    }
+    return;
+  }
+  m.Result = DefWindowProcA(window_, m.Msg, m.WParam, m.LParam);
+}
+
+}  // namespace qv::decor

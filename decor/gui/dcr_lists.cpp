@@ -1,0 +1,945 @@
+#include "gui/dcr_lists.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "classes/layout_value.h"
+#include "classes/publish.h"
+#include "core/dcr_text.h"
+#include "gui/dcr_graph.h"
+#include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_streams.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+
+namespace qv::decor {
+
+TDCRContainer* DCRContainer = nullptr;
+
+namespace {
+const std::vector<std::string> kPixelFormatNames{"spfDefault", "spfMono", "spf4bit", "spf8bit", "spf16bit"};
+
+// Writes bytes into a stream at its position.
+void PutBytes(TStream* s, const std::vector<uint8_t>& b) {
+  if (!b.empty()) s->WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
+}
+}  // namespace
+
+// ---- TDCRItemOwner ----
+
+TDCRItemOwner::~TDCRItemOwner() = default;
+
+int TDCRItemOwner::IndexOf(const TDCRListItem* item) const {
+  auto it = std::find(items_.begin(), items_.end(), item);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+TDCRListItem* TDCRItemOwner::Add(TDCRListItem* Item) {
+  if (!Item) Item = NewItem();
+  if (IndexOf(Item) < 0) {
+    if (Item->List() && Item->List() != this) Item->List()->ItemDestroyed(Item);
+    items_.push_back(Item);
+    Item->SetList(this);
+  }
+  ItemsChanged(OwnerComponent());
+  return Item;
+}
+
+void TDCRItemOwner::FreeItems() {
+  std::vector<TDCRListItem*> items;
+  items.swap(items_);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    (*it)->SetList(nullptr);
+    Free(*it);
+  }
+}
+
+void TDCRItemOwner::Clear() {
+  FreeItems();
+  ItemsChanged(OwnerComponent());
+}
+
+void TDCRItemOwner::ItemDestroyed(TDCRListItem* item) {
+  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+}
+
+void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
+  // Every record is turned into an item before the old items go: a record that does not
+  // make an item (a damaged picture) leaves the list as it was.
+  std::vector<TDCRListItem*> made;
+  try {
+    for (const TDCRItemRecord& r : records) {
+      TDCRListItem* item = NewItem();
+      made.push_back(item);
+      item->FromRecord(r);
+    }
+  } catch (...) {
+    for (TDCRListItem* i : made) Free(i);
+    throw;
+  }
+  FreeItems();
+  for (TDCRListItem* i : made) {
+    items_.push_back(i);
+    i->SetList(this);
+  }
+  ItemsChanged(OwnerComponent());
+}
+
+void TDCRItemOwner::LoadFromStream(TStream* Stream, bool WithOffsets) {
+  const int64_t start = Stream->Position();
+  const std::vector<uint8_t> rest = ReadRest(Stream, size_t(1) << 30);
+  ByteReader r(rest);
+  std::vector<TDCRItemRecord> records;
+  try {
+    ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records);
+  } catch (...) {
+    Stream->SetPosition(start);
+    throw;
+  }
+  Stream->SetPosition(start + static_cast<int64_t>(r.Position()));
+  LoadRecords(records);
+}
+
+void TDCRItemOwner::SaveToStream(TStream* Stream, bool WithOffsets) {
+  std::vector<TDCRItemRecord> records(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) items_[i]->ToRecord(records[i]);
+  // Offsets are positions in the stream: write after what the stream already holds.
+  ByteWriter w;
+  const int64_t base = Stream->Position();
+  WriteContainer(w, ItemKindOfList(ListKind()), records, WithOffsets);
+  std::vector<uint8_t> bytes = w.Bytes();
+  if (WithOffsets && base != 0) {
+    ByteWriter fix;
+    fix.Write(bytes.data(), bytes.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      ByteReader rd(bytes);
+      rd.Seek(4 + 4 * i);
+      fix.PatchI32(4 + 4 * i, static_cast<int32_t>(rd.I32() + base));
+    }
+    bytes = fix.Bytes();
+  }
+  PutBytes(Stream, bytes);
+}
+
+void TDCRItemOwner::LoadFromFile(const std::string& FileName) {
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  const std::vector<uint8_t> data = ReadRest(&f, size_t(1) << 30);
+  std::vector<TDCRItemRecord> records;
+  ReadListFile(data, ListKind(), records);
+  LoadRecords(records);
+}
+
+void TDCRItemOwner::SaveToFile(const std::string& FileName) {
+  std::vector<TDCRItemRecord> records(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) items_[i]->ToRecord(records[i]);
+  ByteWriter w;
+  WriteListFile(w, ListKind(), records);
+  TFileStream f(FileName, fmCreate);
+  PutBytes(&f, w.Bytes());
+}
+
+// ---- TDCRListItem ----
+
+QV_BEGIN_CLASS(TDCRListItem, TDCRCustomComponent)
+QV_END_CLASS
+
+TDCRListItem::TDCRListItem(TComponent* AOwner) : TDCRCustomComponent(AOwner) {}
+
+TDCRListItem::~TDCRListItem() {
+  if (list_) list_->ItemDestroyed(this);
+}
+
+void TDCRListItem::SetDescription(const std::string& v) {
+  if (v == description_) return;
+  description_ = v;
+  Change();
+}
+
+void TDCRListItem::SetIdent(uint16_t v) {
+  if (v == ident_) return;
+  ident_ = v;
+  Change();
+}
+
+void TDCRListItem::SetCompressed(bool v) {
+  if (v == compressed_) return;
+  compressed_ = v;
+  Change();
+}
+
+uint8_t TDCRListItem::StreamFlags() const {
+  uint8_t f = 0;
+  if (compressed_) f |= ifCompressed;
+  if (!description_.empty()) f |= ifDescription;
+  if (ident_ != 0) f |= ifIdent;
+  return f;
+}
+
+void TDCRListItem::ToRecord(TDCRItemRecord& Record) {
+  Record = TDCRItemRecord();
+  Record.Flags = StreamFlags();
+  Record.Description = description_.substr(0, 255);
+  Record.Ident = ident_;
+}
+
+void TDCRListItem::FromRecord(const TDCRItemRecord& Record) {
+  BeginUpdate();
+  compressed_ = Record.Compressed();
+  description_ = Record.Description;
+  ident_ = static_cast<uint16_t>(Record.Ident);
+  EndUpdate(false);
+}
+
+void TDCRListItem::LoadFromStream(TStream* Stream) {
+  const int64_t start = Stream->Position();
+  const std::vector<uint8_t> rest = ReadRest(Stream, size_t(1) << 30);
+  ByteReader r(rest);
+  TDCRItemRecord record;
+  try {
+    ReadItemRecord(r, RecordKind(), record);
+    FromRecord(record);
+  } catch (...) {
+    Stream->SetPosition(start);
+    throw;
+  }
+  Stream->SetPosition(start + static_cast<int64_t>(r.Position()));
+  Change();
+}
+
+void TDCRListItem::SaveToStream(TStream* Stream) {
+  TDCRItemRecord record;
+  ToRecord(record);
+  ByteWriter w;
+  WriteItemRecord(w, RecordKind(), record);
+  PutBytes(Stream, w.Bytes());
+}
+
+void TDCRListItem::Change() {
+  TDCRCustomComponent::Change();
+  if (Updating()) return;
+  if (auto* c = dynamic_cast<TDCRCustomContainer*>(Owner())) c->OnChange(this);
+}
+
+void TDCRListItem::SetParentComponent(TComponent* Value) {
+  auto* owner = dynamic_cast<TDCRItemOwner*>(Value);
+  if (!owner) return;
+  TDCRListItem* probe = owner->NewItem();  // the list's item class
+  const bool sameKind = &probe->ClassType() == &ClassType();
+  Free(probe);
+  if (sameKind) owner->Add(this);
+}
+
+TComponent* TDCRListItem::GetParentComponent() const { return list_ ? list_->OwnerComponent() : nullptr; }
+
+void TDCRListItem::DefineProperties(TFiler& filer) {
+  filer.DefineProperty("Internal", [this](const TLayoutValue& v) {
+    if (v.kind != TLayoutValue::Kind::Binary) throw EReadError(SInvalidBinary);
+    ByteReader r(v.Binary);
+    TDCRItemRecord record;
+    ReadItemRecord(r, RecordKind(), record);
+    FromRecord(record);
+  });
+}
+
+// ---- TDCRBitmapListItem ----
+
+QV_BEGIN_CLASS(TDCRBitmapListItem, TDCRListItem)
+  p.Bool("Compressed", &TDCRBitmapListItem::Compressed, &TDCRBitmapListItem::SetCompressed);
+  p.Int("Ident", &TDCRBitmapListItem::Ident, &TDCRBitmapListItem::SetIdent);
+  p.Str("Description", &TDCRBitmapListItem::Description, &TDCRBitmapListItem::SetDescription);
+  p.Enum("PixelFormat", kPixelFormatNames, &TDCRBitmapListItem::PixelFormat, &TDCRBitmapListItem::SetPixelFormat);
+QV_END_CLASS
+
+TDCRBitmapListItem::TDCRBitmapListItem(TComponent* AOwner) : TDCRListItem(AOwner), bitmap_(new TBitmap()) {
+  bitmap_->SetSize(0, 0);
+  bitmap_->OnChange = TNotifyEvent(this, &TDCRBitmapListItem::BitmapChanged);
+}
+
+TDCRBitmapListItem::~TDCRBitmapListItem() = default;
+
+void TDCRBitmapListItem::SetBitmap(TBitmap* v) {
+  bitmap_->Assign(v);
+  Change();
+}
+
+void TDCRBitmapListItem::SetPixelFormat(TDCRSavePixelFormat v) {
+  if (v == pixelFormat_) return;
+  pixelFormat_ = v;
+  Change();
+}
+
+uint8_t TDCRBitmapListItem::StreamFlags() const {
+  uint8_t f = TDCRListItem::StreamFlags() | PixelFormatFlags(pixelFormat_);
+  if (!bitmap_->Empty()) f |= ifHasData;
+  return f;
+}
+
+void TDCRBitmapListItem::ClearItem() {
+  bitmap_.reset(new TBitmap());
+  bitmap_->SetSize(0, 0);
+  bitmap_->OnChange = TNotifyEvent(this, &TDCRBitmapListItem::BitmapChanged);
+}
+
+void TDCRBitmapListItem::ToRecord(TDCRItemRecord& Record) {
+  TDCRListItem::ToRecord(Record);
+  if (Record.Flags & ifHasData) Record.Payload = BitmapPayloadBytes(bitmap_.get(), PixelFormatDIBKind(pixelFormat_));
+}
+
+void TDCRBitmapListItem::FromRecord(const TDCRItemRecord& Record) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(0, 0);
+  if (Record.Flags & ifHasData) BitmapFromPayloadBytes(Record.Payload, bmp.get());
+  TDCRListItem::FromRecord(Record);
+  pixelFormat_ = PixelFormatOfFlags(Record.Flags);
+  bitmap_ = std::move(bmp);
+  bitmap_->OnChange = TNotifyEvent(this, &TDCRBitmapListItem::BitmapChanged);
+}
+
+TBitmap* TDCRBitmapListItem::Picture() {
+  if (!bitmap_->Empty() || sourceTried_ || Loading()) return bitmap_.get();
+  auto* c = dynamic_cast<TDCRCustomContainer*>(list_ ? list_->OwnerComponent() : nullptr);
+  if (!c) return bitmap_.get();
+  sourceTried_ = true;
+  BeginUpdate();
+  try {
+    const std::string file = c->SourceFileName();
+    switch (c->SourceKind()) {
+      case 1:
+        LoadListItemFromFile(PathOfPrefix(c->SourcePrefix(), true) + file, lkBitmapList, nullptr, this, ident_);
+        break;
+      case 2:
+        bitmap_->SetHandle(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ident_)));
+        break;
+      case 3:
+        // A resource library: only checked for presence.
+        if (HMODULE m = LoadLibraryExA((PathOfPrefix(c->SourcePrefix(), true) + file).c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE))
+          FreeLibrary(m);
+        break;
+      case 4: {
+        const std::string dir =
+            c->SourcePrefix() == ppFixed ? AddTrailingBackslash(ExtractFileDir(file)) : PathOfPrefix(c->SourcePrefix(), true);
+        bitmap_->LoadFromFile(dir + ExtractFileName(file).substr(0, 3) + std::to_string(ident_) + ".bmp");
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+  return bitmap_.get();
+}
+
+void TDCRBitmapListItem::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TDCRBitmapListItem*>(Source)) {
+    BeginUpdate();
+    compressed_ = s->compressed_;
+    description_ = s->description_;
+    ident_ = s->ident_;
+    bitmap_->Assign(s->Picture());
+    pixelFormat_ = s->pixelFormat_;
+    EndUpdate(true);
+    return;
+  }
+  TDCRListItem::Assign(Source);
+}
+
+// ---- TDCRImageListItem ----
+
+QV_BEGIN_CLASS(TDCRImageListItem, TDCRListItem)
+  p.Int("AllocBy", &TDCRImageListItem::AllocBy, &TDCRImageListItem::SetAllocBy, 4);
+  p.Str("Description", &TDCRImageListItem::Description, &TDCRImageListItem::SetDescription);
+  p.Bool("Masked", &TDCRImageListItem::Masked, &TDCRImageListItem::SetMasked);
+  p.Int("Height", &TDCRImageListItem::Height, &TDCRImageListItem::SetHeight, 16);
+  p.Int("Width", &TDCRImageListItem::Width, &TDCRImageListItem::SetWidth, 16);
+QV_END_CLASS
+
+TDCRImageListItem::TDCRImageListItem(TComponent* AOwner)
+    : TDCRListItem(AOwner), strip_(new TBitmap()), mask_(new TBitmap()) {
+  strip_->SetSize(0, height_);
+  mask_->SetPixelFormat(pf1bit);
+  mask_->SetSize(0, height_);
+}
+
+TDCRImageListItem::~TDCRImageListItem() = default;
+
+void TDCRImageListItem::RebuildEntries(int count) {
+  entries_.assign(static_cast<size_t>(count), TDCRImageEntry{});
+  for (int i = 0; i < count; ++i) {
+    entries_[static_cast<size_t>(i)].X = static_cast<uint16_t>(i * width_);
+    entries_[static_cast<size_t>(i)].Masked = masked_;
+  }
+}
+
+void TDCRImageListItem::DeleteImages() {
+  BeginUpdate();
+  strip_.reset(new TBitmap());
+  strip_->SetSize(0, height_);
+  mask_.reset(new TBitmap());
+  if (masked_) mask_->SetPixelFormat(pf1bit);
+  mask_->SetSize(0, height_);
+  entries_.clear();
+  EndUpdate(false);
+}
+
+void TDCRImageListItem::SetWidth(int v) {
+  if (v <= 0 || v == width_) return;
+  width_ = v;
+  DeleteImages();
+  Change();
+}
+
+void TDCRImageListItem::SetHeight(int v) {
+  if (v <= 0 || v == height_) return;
+  height_ = v;
+  DeleteImages();
+  Change();
+}
+
+void TDCRImageListItem::SetMasked(bool v) {
+  if (v == masked_) return;
+  masked_ = v;
+  mask_.reset(new TBitmap());
+  if (v) {
+    mask_->SetPixelFormat(pf1bit);
+    mask_->SetSize(strip_->Width(), strip_->Height());
+  } else {
+    mask_->SetSize(0, height_);
+  }
+  RebuildEntries(ImageCount());
+  Change();
+}
+
+void TDCRImageListItem::AddImages(TBitmap* Bitmap, TBitmap* Mask) {
+  if (!Bitmap || Bitmap->Empty()) return;
+  if (Bitmap->Height() != height_) throw EInvalidGraphicOperation(SInvalidImageSize);
+  const int add = Bitmap->Width() / width_;
+  if (add <= 0) return;
+  const int oldWidth = ImageCount() * width_;
+  if (oldWidth + add * width_ > kMaxStripWidth) throw EInvalidGraphicOperation(STooManyImages);
+  TBitmap wider;
+  wider.SetSize(oldWidth + add * width_, height_);
+  if (oldWidth) BitBlt(wider.Canvas()->Handle(), 0, 0, oldWidth, height_, strip_->Canvas()->Handle(), 0, 0, SRCCOPY);
+  BitBlt(wider.Canvas()->Handle(), oldWidth, 0, add * width_, height_, Bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  strip_->Assign(&wider);
+  if (masked_) {
+    TBitmap m;
+    m.SetPixelFormat(pf1bit);
+    m.SetSize(oldWidth + add * width_, height_);
+    if (oldWidth) BitBlt(m.Canvas()->Handle(), 0, 0, oldWidth, height_, mask_->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (Mask && !Mask->Empty())
+      BitBlt(m.Canvas()->Handle(), oldWidth, 0, add * width_, height_, Mask->Canvas()->Handle(), 0, 0, SRCCOPY);
+    mask_->Assign(&m);
+  }
+  for (int i = 0; i < add; ++i)
+    entries_.push_back(TDCRImageEntry{static_cast<uint16_t>(oldWidth + i * width_), masked_, 0});
+  Change();
+}
+
+void TDCRImageListItem::AppendImages(TDCRImageListItem* Source) {
+  if (!Source) return;
+  if (Source->width_ != width_ || Source->height_ != height_) throw EInvalidGraphicOperation(SInvalidImageSize);
+  if (Source->ImageCount() == 0) return;
+  if ((ImageCount() + Source->ImageCount()) * width_ > kMaxStripWidth) throw EInvalidGraphicOperation(STooManyImages);
+  BeginUpdate();
+  const size_t first = entries_.size();
+  try {
+    AddImages(Source->strip_.get(), Source->masked_ ? Source->mask_.get() : nullptr);
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  for (size_t i = 0; i < Source->entries_.size() && first + i < entries_.size(); ++i) {
+    entries_[first + i].Masked = Source->entries_[i].Masked;
+    entries_[first + i].Spare = Source->entries_[i].Spare;
+  }
+  EndUpdate(true);
+}
+
+bool TDCRImageListItem::CopyImage(int Index, TBitmap* Bitmap) {
+  if (!Bitmap || Index < 0 || Index >= ImageCount()) return false;
+  Bitmap->SetSize(width_, height_);
+  BitBlt(Bitmap->Canvas()->Handle(), 0, 0, width_, height_, strip_->Canvas()->Handle(), Entry(Index).X, 0, SRCCOPY);
+  return true;
+}
+
+void TDCRImageListItem::DrawImage(TCanvas* Canvas, int X, int Y, int Index) {
+  if (!Canvas || Index < 0 || Index >= ImageCount()) return;
+  const int sx = Entry(Index).X;
+  HDC dc = Canvas->Handle();
+  if (masked_ && !mask_->Empty()) {
+    BitBlt(dc, X, Y, width_, height_, mask_->Canvas()->Handle(), sx, 0, SRCAND);
+    BitBlt(dc, X, Y, width_, height_, strip_->Canvas()->Handle(), sx, 0, SRCPAINT);
+  } else {
+    BitBlt(dc, X, Y, width_, height_, strip_->Canvas()->Handle(), sx, 0, SRCCOPY);
+  }
+}
+
+uint8_t TDCRImageListItem::StreamFlags() const { return TDCRListItem::StreamFlags() | PixelFormatFlags(pixelFormat_); }
+
+void TDCRImageListItem::ToRecord(TDCRItemRecord& Record) {
+  TDCRListItem::ToRecord(Record);
+  Record.Height = height_;
+  Record.Width = width_;
+  Record.AllocBy = allocBy_;
+  Record.Masked = masked_ ? 1 : 0;
+  Record.ImageCount = ImageCount();
+  if (Record.ImageCount > 0) {
+    TBitmap cut;
+    cut.SetSize(Record.ImageCount * width_, height_);
+    BitBlt(cut.Canvas()->Handle(), 0, 0, cut.Width(), height_, strip_->Canvas()->Handle(), 0, 0, SRCCOPY);
+    Record.Payload = BitmapPayloadBytes(&cut, PixelFormatDIBKind(pixelFormat_));
+    if (masked_) Record.Mask = MakeDIBFile(mask_->Handle(), nullptr, 2);
+  }
+}
+
+void TDCRImageListItem::FromRecord(const TDCRItemRecord& Record) {
+  auto strip = std::make_unique<TBitmap>();
+  auto mask = std::make_unique<TBitmap>();
+  strip->SetSize(0, Record.Height);
+  mask->SetSize(0, Record.Height);
+  if (Record.ImageCount > 0) {
+    BitmapFromPayloadBytes(Record.Payload, strip.get());
+    if (Record.Masked) BitmapFromPayloadBytes(Record.Mask, mask.get());
+    if (strip->Width() < Record.ImageCount * Record.Width || strip->Height() != Record.Height)
+      throw EReadError(SInvalidImage);
+  }
+  TDCRListItem::FromRecord(Record);
+  pixelFormat_ = PixelFormatOfFlags(Record.Flags);
+  height_ = Record.Height;
+  width_ = Record.Width;
+  allocBy_ = Record.AllocBy;
+  masked_ = Record.Masked != 0;
+  strip_ = std::move(strip);
+  mask_ = std::move(mask);
+  RebuildEntries(Record.ImageCount);
+}
+
+void TDCRImageListItem::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TDCRImageListItem*>(Source)) {
+    BeginUpdate();
+    compressed_ = s->compressed_;
+    description_ = s->description_;
+    pixelFormat_ = s->pixelFormat_;
+    ident_ = s->ident_;
+    allocBy_ = s->allocBy_;
+    height_ = s->height_;
+    masked_ = s->masked_;
+    width_ = s->width_;
+    DeleteImages();
+    try {
+      AppendImages(s);
+    } catch (...) {
+      EndUpdate(false);
+      throw;
+    }
+    EndUpdate(true);
+    return;
+  }
+  TDCRListItem::Assign(Source);
+}
+
+// ---- TDCRWaveListItem ----
+
+QV_BEGIN_CLASS(TDCRWaveListItem, TDCRListItem)
+  p.Str("Description", &TDCRWaveListItem::Description, &TDCRWaveListItem::SetDescription);
+  p.Int("Ident", &TDCRWaveListItem::Ident, &TDCRWaveListItem::SetIdent);
+QV_END_CLASS
+
+TDCRWaveListItem::TDCRWaveListItem(TComponent* AOwner) : TDCRListItem(AOwner), wave_(new TDCRWave()) {
+  wave_->OnChange = TNotifyEvent(this, &TDCRWaveListItem::WaveChanged);
+}
+
+TDCRWaveListItem::~TDCRWaveListItem() = default;
+
+uint8_t TDCRWaveListItem::StreamFlags() const {
+  return TDCRListItem::StreamFlags() | (wave_->Empty() ? 0 : ifHasData);
+}
+
+void TDCRWaveListItem::ToRecord(TDCRItemRecord& Record) {
+  TDCRListItem::ToRecord(Record);
+  if (Record.Flags & ifHasData) Record.Payload = wave_->Bytes();
+}
+
+void TDCRWaveListItem::FromRecord(const TDCRItemRecord& Record) {
+  auto wave = std::make_unique<TDCRWave>();
+  if ((Record.Flags & ifHasData) && !Record.Payload.empty()) {
+    TMemoryStream m;
+    m.WriteBuffer(Record.Payload.data(), static_cast<int64_t>(Record.Payload.size()));
+    m.SetPosition(0);
+    wave->LoadFromStream(&m);
+  }
+  TDCRListItem::FromRecord(Record);
+  wave->OnChange = TNotifyEvent(this, &TDCRWaveListItem::WaveChanged);
+  wave_ = std::move(wave);
+}
+
+void TDCRWaveListItem::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TDCRWaveListItem*>(Source)) {
+    BeginUpdate();
+    ident_ = s->ident_;
+    description_ = s->description_;
+    compressed_ = s->compressed_;
+    wave_->Assign(s->wave_.get());
+    EndUpdate(true);
+    return;
+  }
+  TDCRListItem::Assign(Source);
+}
+
+// ---- TDCRStringListItem ----
+
+QV_BEGIN_CLASS(TDCRStringListItem, TDCRListItem)
+  p.Str("Description", &TDCRStringListItem::Description, &TDCRStringListItem::SetDescription);
+  p.Int("Ident", &TDCRStringListItem::Ident, &TDCRStringListItem::SetIdent);
+QV_END_CLASS
+
+TDCRStringListItem::TDCRStringListItem(TComponent* AOwner) : TDCRListItem(AOwner), strings_(new TStringList()) {}
+
+TDCRStringListItem::~TDCRStringListItem() = default;
+
+bool TDCRStringListItem::IsEmptyItem() const { return strings_->Count() == 0; }
+
+uint8_t TDCRStringListItem::StreamFlags() const {
+  return TDCRListItem::StreamFlags() | (strings_->Count() ? ifHasData : 0);
+}
+
+void TDCRStringListItem::ClearItem() { strings_->Clear(); }
+
+void TDCRStringListItem::ToRecord(TDCRItemRecord& Record) {
+  TDCRListItem::ToRecord(Record);
+  if (Record.Flags & ifHasData) {
+    const std::string text = strings_->Text();
+    Record.Payload.assign(text.begin(), text.end());
+  }
+}
+
+void TDCRStringListItem::FromRecord(const TDCRItemRecord& Record) {
+  TDCRListItem::FromRecord(Record);
+  if (Record.Flags & ifHasData)
+    strings_->SetText(std::string(Record.Payload.begin(), Record.Payload.end()));
+  else
+    strings_->Clear();
+}
+
+void TDCRStringListItem::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TDCRStringListItem*>(Source)) {
+    BeginUpdate();
+    ident_ = s->ident_;
+    description_ = s->description_;
+    compressed_ = s->compressed_;
+    strings_->Assign(s->strings_.get());
+    EndUpdate(true);
+    return;
+  }
+  if (auto* s = dynamic_cast<TStrings*>(Source)) {
+    strings_->Assign(s);
+    Change();
+    return;
+  }
+  TDCRListItem::Assign(Source);
+}
+
+// ---- containers ----
+
+QV_BEGIN_CLASS(TDCRCustomContainer, TDCRBaseController)
+QV_END_CLASS
+QV_BEGIN_CLASS(TDCRWaveList, TDCRCustomContainer)
+  p.Bool("DefaultCompressed", &TDCRWaveList::DefaultCompressed, &TDCRWaveList::SetDefaultCompressed);
+QV_END_CLASS
+QV_BEGIN_CLASS(TDCRStringList, TDCRCustomContainer)
+  p.Bool("DefaultCompressed", &TDCRStringList::DefaultCompressed, &TDCRStringList::SetDefaultCompressed);
+QV_END_CLASS
+
+TDCRCustomContainer::TDCRCustomContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {}
+
+TDCRCustomContainer::~TDCRCustomContainer() { FreeItems(); }
+
+void TDCRCustomContainer::ItemsChanged(TObject*) { Change(); }
+
+void TDCRCustomContainer::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TDCRCustomContainer*>(Source);
+  if (s && ClassType().InheritsFrom(&s->ClassType())) {
+    BeginUpdate();
+    try {
+      Clear();
+      SetDefaultCompressed(s->DefaultCompressed());
+      for (int i = 0; i < s->Count(); ++i) {
+        TDCRListItem* item = NewItem();
+        items_.push_back(item);
+        item->SetList(this);
+        item->Assign(s->Items(i));
+      }
+    } catch (...) {
+      EndUpdate(false);
+      throw;
+    }
+    EndUpdate(true);
+    return;
+  }
+  TDCRBaseController::Assign(Source);
+}
+
+TDCRListItem* TDCRWaveList::NewItem() { return new TDCRWaveListItem(this); }
+TDCRListItem* TDCRStringList::NewItem() { return new TDCRStringListItem(this); }
+
+// ---- image lists ----
+
+QV_BEGIN_CLASS(TDCRCustomImageList, TComponent)
+QV_END_CLASS
+QV_BEGIN_CLASS(TDCRBitmapList, TDCRCustomImageList)
+  p.Str("About", &TDCRBitmapList::About, &TDCRBitmapList::SetAbout);
+  p.Enum("DefaultPixelFormat", kPixelFormatNames, &TDCRBitmapList::DefaultPixelFormat,
+         &TDCRBitmapList::SetDefaultPixelFormat);
+  p.Event("OnChange", static_cast<TNotifyEvent TDCRBitmapList::*>(&TDCRBitmapList::OnChange));
+QV_END_CLASS
+QV_BEGIN_CLASS(TDCRImageList, TDCRCustomImageList)
+  p.Str("About", &TDCRImageList::About, &TDCRImageList::SetAbout);
+  p.Enum("DefaultPixelFormat", kPixelFormatNames, &TDCRImageList::DefaultPixelFormat,
+         &TDCRImageList::SetDefaultPixelFormat);
+  p.Event("OnChange", static_cast<TNotifyEvent TDCRImageList::*>(&TDCRImageList::OnChange));
+QV_END_CLASS
+
+TDCRCustomImageList::TDCRCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDCRCustomImageList::~TDCRCustomImageList() {
+  ++updateCount_;
+  FreeItems();
+}
+
+void TDCRCustomImageList::EndUpdate(bool Notify) {
+  if (updateCount_ > 0) --updateCount_;
+  if (updateCount_ == 0 && Notify) Change();
+}
+
+void TDCRCustomImageList::Change() {
+  if (Updating() || Destroying()) return;
+  OnChange(this);
+}
+
+void TDCRCustomImageList::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TDCRCustomImageList*>(Source);
+  if (s && ClassType().InheritsFrom(&s->ClassType())) {
+    BeginUpdate();
+    try {
+      Clear();
+      SetDefaultCompressed(s->DefaultCompressed());
+      defaultPixelFormat_ = s->defaultPixelFormat_;
+      for (int i = 0; i < s->Count(); ++i) {
+        TDCRListItem* item = NewItem();
+        items_.push_back(item);
+        item->SetList(this);
+        item->Assign(s->Items(i));
+      }
+    } catch (...) {
+      EndUpdate(false);
+      throw;
+    }
+    EndUpdate(true);
+    return;
+  }
+  TComponent::Assign(Source);
+}
+
+bool TDCRCustomImageList::CopyPicture(int List, int Index, TBitmap* Dest) {
+  if (!Dest || !IsValidImage(List, Index)) return false;
+  CopyImage(List, Index, Dest);
+  return true;
+}
+
+// TDCRBitmapList
+
+TDCRListItem* TDCRBitmapList::NewItem() { return new TDCRBitmapListItem(this); }
+
+TCanvas* TDCRBitmapList::ListCanvas(int List) { return InRange(List) ? Bitmap(List)->Bitmap()->Canvas() : nullptr; }
+
+RECT TDCRBitmapList::ImageRect(int List, int) {
+  if (!InRange(List)) return RECT{0, 0, 0, 0};
+  return RECT{0, 0, Bitmap(List)->Bitmap()->Width(), Bitmap(List)->Bitmap()->Height()};
+}
+
+int TDCRBitmapList::ImageDimension(int List, int Which) {
+  if (!InRange(List)) return 0;
+  if (Which == 0) return Bitmap(List)->Bitmap()->Width();
+  if (Which == 1) return Bitmap(List)->Bitmap()->Height();
+  return 0;
+}
+
+int TDCRBitmapList::ImageCountOf(int List) { return InRange(List) && !Bitmap(List)->Bitmap()->Empty() ? 1 : 0; }
+
+bool TDCRBitmapList::IsValidImage(int List, int) { return InRange(List) && !Bitmap(List)->Bitmap()->Empty(); }
+
+void TDCRBitmapList::CopyImage(int List, int, TBitmap* B) {
+  if (InRange(List) && B) B->Assign(Bitmap(List)->Picture());
+}
+
+HPALETTE TDCRBitmapList::ListPalette(int) { return nullptr; }
+
+TColor TDCRBitmapList::TransparentColor(int List, int) {
+  return InRange(List) ? Bitmap(List)->Bitmap()->TransparentColor() : TColor(0xFFFFFF);
+}
+
+TColor TDCRBitmapList::Pixel(POINT Pt, int List, int) {
+  if (!IsValidImage(List, 0)) return 0xFFFFFF;
+  return static_cast<TColor>(Bitmap(List)->Bitmap()->Canvas()->Pixel(Pt.x, Pt.y));
+}
+
+void TDCRBitmapList::DrawAt(TCanvas* Canvas, int X, int Y, int List, int) {
+  if (!Canvas || !IsValidImage(List, 0)) return;
+  TBitmap* b = Bitmap(List)->Picture();
+  DrawBitmapFlags(Canvas, RECT{X, Y, X + b->Width(), Y + b->Height()}, b, nullptr, clNone, nullptr, 0, 0);
+}
+
+RECT TDCRBitmapList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int, HPALETTE Palette, uint32_t Extra,
+                                   uint32_t Flags) {
+  if (!Canvas || !IsValidImage(List, 0)) return Rect;
+  TBitmap* b = Bitmap(List)->Picture();
+  return DrawBitmapFlags(Canvas, Rect, b, nullptr, b->TransparentColor(), Palette, Extra, Flags);
+}
+
+// TDCRImageList
+
+TDCRListItem* TDCRImageList::NewItem() { return new TDCRImageListItem(this); }
+
+TCanvas* TDCRImageList::ListCanvas(int List) { return InRange(List) ? Image(List)->Strip()->Canvas() : nullptr; }
+
+RECT TDCRImageList::ImageRect(int List, int Index) {
+  if (!IsValidImage(List, Index)) return RECT{0, 0, 0, 0};
+  const int x = Image(List)->Entry(Index).X;
+  return RECT{x, 0, x + Image(List)->Width(), Image(List)->Height()};
+}
+
+int TDCRImageList::ImageDimension(int List, int Which) {
+  if (!InRange(List)) return 0;
+  if (Which == 0) return Image(List)->Width();
+  if (Which == 1) return Image(List)->Height();
+  return 0;
+}
+
+int TDCRImageList::ImageCountOf(int List) { return InRange(List) ? Image(List)->ImageCount() : -1; }
+
+bool TDCRImageList::IsValidImage(int List, int Index) {
+  return InRange(List) && Index >= 0 && Index < Image(List)->ImageCount();
+}
+
+void TDCRImageList::CopyImage(int List, int Index, TBitmap* B) {
+  if (InRange(List)) Image(List)->CopyImage(Index, B);
+}
+
+bool TDCRImageList::IsMasked(int List) { return InRange(List) && Image(List)->Masked(); }
+
+HPALETTE TDCRImageList::ListPalette(int) { return nullptr; }
+
+TColor TDCRImageList::TransparentColor(int List, int Index) {
+  if (!IsValidImage(List, Index)) return 0xFFFFFF;
+  TDCRImageListItem* item = Image(List);
+  return static_cast<TColor>(item->Strip()->Canvas()->Pixel(item->Entry(Index).X, item->Height() - 1));
+}
+
+TColor TDCRImageList::Pixel(POINT Pt, int List, int Index) {
+  if (!IsValidImage(List, Index)) return 0xFFFFFF;
+  TDCRImageListItem* item = Image(List);
+  return static_cast<TColor>(item->Strip()->Canvas()->Pixel(item->Entry(Index).X + Pt.x, Pt.y));
+}
+
+void TDCRImageList::DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) {
+  if (InRange(List)) Image(List)->DrawImage(Canvas, X, Y, Index);
+}
+
+RECT TDCRImageList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette,
+                                  uint32_t Extra, uint32_t Flags) {
+  if (!Canvas || !IsValidImage(List, Index)) return Rect;
+  TDCRImageListItem* item = Image(List);
+  TBitmap image, mask;
+  item->CopyImage(Index, &image);
+  if (item->Masked()) {
+    mask.SetPixelFormat(pf1bit);
+    mask.SetSize(item->Width(), item->Height());
+    BitBlt(mask.Canvas()->Handle(), 0, 0, item->Width(), item->Height(), item->MaskStrip()->Canvas()->Handle(),
+           item->Entry(Index).X, 0, SRCCOPY);
+    return DrawBitmapFlags(Canvas, Rect, &image, &mask, clNone, Palette, Extra, Flags | dbfMasked);
+  }
+  return DrawBitmapFlags(Canvas, Rect, &image, nullptr, TransparentColor(List, Index), Palette, Extra, Flags);
+}
+
+// ---- TDCRContainer ----
+
+QV_BEGIN_CLASS(TDCRContainer, TDCRBaseController)
+QV_END_CLASS
+
+TDCRContainer::TDCRContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {
+  bitmapList_ = new TDCRBitmapList(nullptr);
+  imageList_ = new TDCRImageList(nullptr);
+  waveList_ = new TDCRWaveList(nullptr);
+  stringList_ = new TDCRStringList(nullptr);
+  bitmapList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
+  imageList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
+  waveList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
+  stringList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
+}
+
+TDCRContainer::~TDCRContainer() {
+  Free(stringList_);
+  Free(waveList_);
+  Free(imageList_);
+  Free(bitmapList_);
+}
+
+// ---- module routines ----
+
+bool IsValidListImage(TComponent* List, int ListIndex, int Index) {
+  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) return l->IsValidImage(ListIndex, Index);
+  return false;
+}
+
+void CopyListImage(TComponent* List, int ListIndex, int Index, TBitmap* Bitmap) {
+  if (!Bitmap) return;
+  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) l->CopyImage(ListIndex, Index, Bitmap);
+}
+
+std::string ImageListReference(TComponent* List) {
+  if (!List || !DCRContainer) return std::string();
+  if (List == DCRContainer->BitmapList()) return "DCRBML30";
+  if (List == DCRContainer->ImageList()) return "DCRIML30";
+  return std::string();
+}
+
+TDCRCustomImageList* ImageListOfReference(const std::string& Reference) {
+  if (!DCRContainer) return nullptr;
+  if (Reference == "DCRBML30") return DCRContainer->BitmapList();
+  if (Reference == "DCRIML30") return DCRContainer->ImageList();
+  return nullptr;
+}
+
+bool LoadListItemFromFile(const std::string& FileName, int Kind, const std::vector<uint32_t>* Offsets,
+                          TDCRListItem* Item, int Index) {
+  if (!Item) return false;
+  std::vector<uint32_t> own;
+  if (!Offsets) {
+    int32_t count = 0;
+    const int kind = ListFileKind(FileName, count, &own);
+    if (kind == lkUnknown || std::string(ListSignature(kind)) != ListSignature(Kind))
+      throw Exception(FileName + ": " + Format(SFOpenError, {FileName}));
+    Offsets = &own;
+  }
+  if (Index < 0 || static_cast<size_t>(Index) >= Offsets->size()) throw EListError(Format(SListIndexError, {Index}));
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  if ((*Offsets)[static_cast<size_t>(Index)] >= f.Size()) throw EReadError(SReadError);
+  f.SetPosition((*Offsets)[static_cast<size_t>(Index)]);
+  Item->LoadFromStream(&f);
+  return true;
+}
+
+void RegisterListClasses() {
+  for (const TClassInfo* c :
+       {&TDCRBitmapList::StaticClass(), &TDCRImageList::StaticClass(), &TDCRWaveList::StaticClass(),
+        &TDCRStringList::StaticClass(), &TDCRBitmapListItem::StaticClass(), &TDCRImageListItem::StaticClass(),
+        &TDCRWaveListItem::StaticClass(), &TDCRStringListItem::StaticClass(), &TDCRContainer::StaticClass()})
+    RegisterComponentClass(*c);
+}
+
+}  // namespace qv::decor

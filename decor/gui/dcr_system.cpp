@@ -1,0 +1,149 @@
+#include "gui/dcr_system.h"
+
+#include <array>
+#include <string>
+
+namespace qv::decor {
+
+bool OSIsNT = false;
+uint8_t DisplayColorDepth = 0;
+
+TDCRSystemVersion RealSystemVersion() {
+  OSVERSIONINFOA vi{};
+  vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExA(&vi)) return {};
+#pragma GCC diagnostic pop
+  return {vi.dwPlatformId, vi.dwMajorVersion, vi.dwMinorVersion};
+}
+
+TDCRSystemVersion (*&SystemVersionSource())() {
+  static TDCRSystemVersion (*source)() = RealSystemVersion;
+  return source;
+}
+
+void InitSystemInfo() {
+  OSIsNT = SystemVersionSource()().Platform == VER_PLATFORM_WIN32_NT;
+  DisplayColorDepth = 0;
+  if (HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr)) {
+    DisplayColorDepth = static_cast<uint8_t>(GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL));
+    DeleteDC(dc);
+  }
+}
+
+const char* const ThemeEntryNames[teThemeEntryCount] = {
+    "IsThemeActive", "EnableTheming", "OpenThemeData", "CloseThemeData", "DrawThemeParentBackground",
+    "DrawThemeBackground", "DrawThemeText", "GetThemeBackgroundContentRect", "GetThemeBackgroundExtent",
+    "GetThemePartSize", "GetThemeTextExtent", "GetThemeTextMetrics", "GetThemeBackgroundRegion",
+    "HitTestThemeBackground", "DrawThemeEdge", "DrawThemeIcon", "IsThemePartDefined",
+    "IsThemeBackgroundPartiallyTransparent", "GetThemeColor", "GetThemeMetric", "GetThemeString",
+    "GetThemeBool", "GetThemeInt", "GetThemeEnumValue", "GetThemeFilename", "GetThemePosition",
+    "GetThemeFont", "GetThemeRect", "GetThemeMargins", "GetThemeIntList", "GetThemePropertyOrigin",
+    "SetWindowTheme", "GetThemeSysColor", "GetThemeSysColorBrush", "GetThemeSysSize", "GetThemeSysBool",
+    "GetThemeSysFont", "GetThemeSysString", "GetThemeSysInt", "IsAppThemed", "GetWindowTheme",
+    "EnableThemeDialogTexture", "IsThemeDialogTextureEnabled", "GetThemeAppProperties",
+    "SetThemeAppProperties", "GetThemeDocumentationProperty", "GetCurrentThemeName"};
+
+namespace {
+struct ThemeLibrary {
+  int users = 0;
+  bool bound = false;
+  HMODULE module = nullptr;
+  std::array<FARPROC, teThemeEntryCount> entries{};
+};
+ThemeLibrary& Theme() {
+  static ThemeLibrary t;
+  return t;
+}
+
+// Loads a library without the system's error box when it is missing.
+HMODULE SafeLoadLibrary(const char* name) {
+  const UINT old = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+  HMODULE m = LoadLibraryA(name);
+  SetErrorMode(old);
+  return m;
+}
+
+struct Optional {
+  HMODULE msimg = nullptr;
+  HMODULE user = nullptr;
+  FARPROC alphaBlend = nullptr, transparentBlt = nullptr, changeFilter = nullptr;
+};
+Optional& Opt() {
+  static Optional o;
+  return o;
+}
+}  // namespace
+
+void BindThemeLibrary() {
+  ThemeLibrary& t = Theme();
+  if (t.users++ > 0) return;
+  const TDCRSystemVersion v = SystemVersionSource()();
+  const bool xpOrLater = v.Platform == VER_PLATFORM_WIN32_NT && (v.Major > 5 || (v.Major == 5 && v.Minor > 0));
+  if (!xpOrLater) return;
+  t.module = SafeLoadLibrary("UxTheme.dll");
+  if (!t.module) return;
+  for (int i = 0; i < teThemeEntryCount; ++i) t.entries[i] = GetProcAddress(t.module, ThemeEntryNames[i]);
+  t.bound = true;
+}
+
+void UnbindThemeLibrary() {
+  ThemeLibrary& t = Theme();
+  if (t.users == 0 || --t.users > 0) return;
+  t.entries.fill(nullptr);
+  if (t.module) FreeLibrary(t.module);
+  t.module = nullptr;
+  t.bound = false;
+}
+
+bool ThemeLibraryBound() { return Theme().bound; }
+
+FARPROC ThemeEntry(TDCRThemeEntry Entry) {
+  if (Entry < 0 || Entry >= teThemeEntryCount) return nullptr;
+  return Theme().entries[Entry];
+}
+
+bool ThemeIsActive() {
+  auto f = reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(ThemeEntry(teIsThemeActive)));
+  return f && f();
+}
+
+void ThemeSetAppProperties(DWORD Flags) {
+  auto f = reinterpret_cast<void(WINAPI*)(DWORD)>(reinterpret_cast<void*>(ThemeEntry(teSetThemeAppProperties)));
+  if (f) f(Flags);
+}
+
+void ThemeCloseData(HANDLE Theme) {
+  auto f = reinterpret_cast<HRESULT(WINAPI*)(HANDLE)>(reinterpret_cast<void*>(ThemeEntry(teCloseThemeData)));
+  if (f && Theme) f(Theme);
+}
+
+void BindOptionalFunctions() {
+  Optional& o = Opt();
+  if (!o.msimg) {
+    o.msimg = LoadLibraryA("msimg32.dll");
+    if (o.msimg) {
+      o.alphaBlend = GetProcAddress(o.msimg, "AlphaBlend");
+      o.transparentBlt = GetProcAddress(o.msimg, "TransparentBlt");
+    }
+  }
+  if (!o.user) {
+    o.user = LoadLibraryA("user32.dll");
+    if (o.user) o.changeFilter = GetProcAddress(o.user, "ChangeWindowMessageFilter");
+  }
+}
+
+void UnbindOptionalFunctions() {
+  Optional& o = Opt();
+  o.alphaBlend = o.transparentBlt = o.changeFilter = nullptr;
+  if (o.msimg) FreeLibrary(o.msimg);
+  if (o.user) FreeLibrary(o.user);
+  o.msimg = o.user = nullptr;
+}
+
+FARPROC OptionalAlphaBlend() { return Opt().alphaBlend; }
+FARPROC OptionalTransparentBlt() { return Opt().transparentBlt; }
+FARPROC OptionalChangeWindowMessageFilter() { return Opt().changeFilter; }
+
+}  // namespace qv::decor

@@ -1,0 +1,145 @@
+#include "gui/dcr_wave.h"
+
+#include <mmsystem.h>
+
+#include <cstring>
+
+#include "classes/layout_value.h"
+#include "classes/publish.h"
+#include "core/block_stream.h"
+#include "gui/dcr_streams.h"
+#include "rtl/consts.h"
+
+namespace qv::decor {
+
+QV_SIMPLE_CLASS(TDCRCustomWave, TDCRObject)
+QV_SIMPLE_CLASS(TDCRWave, TDCRCustomWave)
+
+TDCRWaveSeam& WaveSeam() {
+  static TDCRWaveSeam seam{[] { return waveOutGetNumDevs(); },
+                           [](const void* s, UINT f) { return sndPlaySoundA(static_cast<LPCSTR>(s), f); }};
+  return seam;
+}
+
+void ResetWaveSeam() {
+  WaveSeam().NumDevs = [] { return waveOutGetNumDevs(); };
+  WaveSeam().PlayMemory = [](const void* s, UINT f) { return sndPlaySoundA(static_cast<LPCSTR>(s), f); };
+}
+
+bool WaveDevicePresent() { return WaveSeam().NumDevs() != 0; }
+
+bool IsRiffWave(TStream* Stream, TDCRWaveFormat* Format) {
+  if (!Stream || Stream->Size() == 0) return false;
+  struct Rewind {
+    TStream* s;
+    ~Rewind() { s->SetPosition(0); }
+  } rewind{Stream};
+  Stream->SetPosition(0);
+  uint8_t h[36];
+  const int64_t got = Stream->Read(h, 4);
+  if (got == 4 && std::memcmp(h, "RIFF", 4) != 0) return false;
+  if (got < 4 || Stream->Read(h + 4, 32) < 32)
+    throw EDCRErrorCheckingWave(std::string("GetWaveData: ") + SFOpenError);
+  if (std::memcmp(h + 8, "WAVE", 4) != 0 || std::memcmp(h + 12, "fmt ", 4) != 0) return false;
+  if (Format) {
+    const unsigned tag = h[20] | (h[21] << 8), channels = h[22] | (h[23] << 8);
+    Format->PCM = tag == 1;
+    Format->Mono = channels == 1;
+    Format->Stereo = channels == 2;
+    Format->SampleRate = h[24] | (h[25] << 8) | (h[26] << 16) | (static_cast<uint32_t>(h[27]) << 24);
+  }
+  return true;
+}
+
+TDCRWave::TDCRWave() = default;
+
+TDCRWave::TDCRWave(const std::string& FileName) { LoadFromFile(FileName); }
+
+TDCRWave::~TDCRWave() {
+  if (!Empty()) Stop();
+}
+
+std::vector<uint8_t> TDCRWave::Bytes() const {
+  std::vector<uint8_t> b(static_cast<size_t>(Size()));
+  if (!b.empty()) std::memcpy(b.data(), data_->Memory(), b.size());
+  return b;
+}
+
+void TDCRWave::Replace(std::unique_ptr<TMemoryStream> stream) {
+  if (!Empty()) Stop();
+  data_ = std::move(stream);
+  if (data_) data_->SetPosition(0);
+  Change();
+}
+
+void TDCRWave::LoadFromFile(const std::string& FileName) {
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadBytes(&f, f.Size());
+}
+
+void TDCRWave::LoadFromStream(TStream* Stream) { LoadBytes(Stream, Stream->Size() - Stream->Position()); }
+
+void TDCRWave::LoadBytes(TStream* Stream, int64_t Count) {
+  if (Count <= 0) {
+    Replace(nullptr);
+    return;
+  }
+  if (Count > Stream->Size() - Stream->Position() || static_cast<uint64_t>(Count) > kMaxPayload)
+    throw EReadError(SReadError);
+  auto m = std::make_unique<TMemoryStream>();
+  m->CopyFrom(Stream, Count);
+  if (!IsRiffWave(m.get())) throw EDCRInvalidWave(std::string(ClassName()) + ": " + SFOpenError);
+  Replace(std::move(m));
+}
+
+void TDCRWave::SaveToFile(const std::string& FileName) const {
+  TFileStream f(FileName, fmCreate);
+  SaveToStream(&f);
+}
+
+void TDCRWave::SaveToStream(TStream* Stream) const {
+  if (!Empty()) Stream->WriteBuffer(data_->Memory(), data_->Size());
+}
+
+bool TDCRWave::Play(int Mode) {
+  if (Empty() || !WaveDevicePresent()) return false;
+  UINT flags = SND_MEMORY | SND_NODEFAULT;
+  if (Mode == wpmAsync) flags |= SND_ASYNC;
+  if (Mode == wpmLoop) flags |= SND_ASYNC | SND_LOOP;
+  return WaveSeam().PlayMemory(data_->Memory(), flags) != FALSE;
+}
+
+void TDCRWave::Stop() { WaveSeam().PlayMemory(nullptr, SND_MEMORY); }
+
+void TDCRWave::Assign(TPersistent* Source) {
+  if (!Source) {
+    Clear();
+    return;
+  }
+  if (auto* w = dynamic_cast<TDCRWave*>(Source)) {
+    if (w == this) return;
+    if (w->Empty()) {
+      Replace(nullptr);
+      return;
+    }
+    auto m = std::make_unique<TMemoryStream>();
+    m->WriteBuffer(w->data_->Memory(), w->data_->Size());
+    w->data_->SetPosition(0);
+    Replace(std::move(m));
+    return;
+  }
+  TDCRCustomWave::Assign(Source);
+}
+
+void TDCRWave::DefineProperties(TFiler& filer) {
+  filer.DefineProperty("Data", [this](const TLayoutValue& v) {
+    if (v.kind != TLayoutValue::Kind::Binary) throw EReadError(SInvalidBinary);
+    TMemoryStream m;
+    if (!v.Binary.empty()) m.WriteBuffer(v.Binary.data(), static_cast<int64_t>(v.Binary.size()));
+    m.SetPosition(0);
+    const int32_t n = ReadInt32(&m);
+    LoadBytes(&m, n);
+  });
+}
+
+}  // namespace qv::decor

@@ -1,0 +1,417 @@
+// The list components: every list kind saved to a list file and read back, image items,
+// wave objects, list references, single items from files, and damaged input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "core/list_format.h"
+#include "gui/dcr_lists.h"
+#include "gui/dcr_streams.h"
+#include "gui/dcr_wave.h"
+#include "platform/gui_test_support.h"
+#include "rtl/exceptions.h"
+#include "support/temp_dir.h"
+
+namespace qv::decor {
+namespace {
+
+// A RIFF wave of n samples, 8-bit mono PCM at 11025 Hz.
+std::vector<uint8_t> WaveBytes(uint32_t samples, uint8_t fill = 0x80) {
+  std::vector<uint8_t> w(44 + samples, fill);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) w[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(w.data(), "RIFF", 4);
+  put32(4, 36 + samples);
+  std::memcpy(w.data() + 8, "WAVEfmt ", 8);
+  put32(16, 16);
+  w[20] = 1, w[21] = 0, w[22] = 1, w[23] = 0;
+  put32(24, 11025);
+  put32(28, 11025);
+  w[32] = 1, w[33] = 0, w[34] = 8, w[35] = 0;
+  std::memcpy(w.data() + 36, "data", 4);
+  put32(40, samples);
+  return w;
+}
+
+void Paint(TBitmap* b, int w, int h, uint32_t seed) {
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b->Canvas()->SetPixel(x, y, static_cast<TColor>(((x * 40 + seed) & 0xFF) | (((y * 30 + seed) & 0xFF) << 8) | 0x400000));
+}
+
+struct ListsFixture : ::testing::Test {
+  qv_test::DialogRecorder dialogs;
+  qv_test::TempDir dir{"decor"};
+};
+
+TEST_F(ListsFixture, BitmapListRoundTripsThroughAListFileInEveryPixelFormat) {
+  TDCRBitmapList list(nullptr);
+  const TDCRSavePixelFormat formats[] = {spfDefault, spfMono, spf4bit, spf8bit, spf16bit};
+  for (int i = 0; i < 5; ++i) {
+    auto* item = static_cast<TDCRBitmapListItem*>(list.Add());
+    TBitmap b;
+    Paint(&b, 10 + i, 7, 50 * i);
+    item->SetBitmap(&b);
+    item->SetPixelFormat(formats[i]);
+    item->SetCompressed(i % 2 == 1);
+    item->SetDescription("bild " + std::to_string(i));
+    item->SetIdent(static_cast<uint16_t>(100 + i));
+  }
+  list.Add();  // an empty item: no payload
+  const std::string file = dir.File("bilder.bmp");
+  list.SaveToFile(file);
+  int32_t count = 0;
+  std::vector<uint32_t> offsets;
+  EXPECT_EQ(ListFileKind(file, count, &offsets), lkBitmapList);
+  EXPECT_EQ(count, 6);
+  TDCRBitmapList back(nullptr);
+  back.LoadFromFile(file);
+  ASSERT_EQ(back.Count(), 6);
+  for (int i = 0; i < 5; ++i) {
+    TDCRBitmapListItem* a = list.Bitmap(i);
+    TDCRBitmapListItem* b = back.Bitmap(i);
+    EXPECT_EQ(b->Description(), a->Description());
+    EXPECT_EQ(b->Ident(), a->Ident());
+    EXPECT_EQ(b->Compressed(), a->Compressed());
+    EXPECT_EQ(b->PixelFormat(), a->PixelFormat());
+    EXPECT_EQ(b->Bitmap()->Width(), a->Bitmap()->Width());
+    EXPECT_EQ(b->Bitmap()->Height(), 7);
+  }
+  // the default and 16-bit (stored as 24) formats keep every pixel
+  EXPECT_EQ(back.Bitmap(0)->Bitmap()->Canvas()->Pixel(3, 2), list.Bitmap(0)->Bitmap()->Canvas()->Pixel(3, 2));
+  EXPECT_EQ(back.Bitmap(4)->Bitmap()->Canvas()->Pixel(5, 6), list.Bitmap(4)->Bitmap()->Canvas()->Pixel(5, 6));
+  EXPECT_TRUE(back.Bitmap(5)->Bitmap()->Empty());
+}
+
+TEST_F(ListsFixture, An8BitItemCarriesABMPImageWithA256EntryColourTable) {
+  TDCRBitmapListItem item(nullptr);
+  TBitmap b;
+  Paint(&b, 9, 5, 3);
+  item.SetBitmap(&b);
+  item.SetPixelFormat(spf8bit);
+  TMemoryStream m;
+  item.SaveToStream(&m);
+  const auto* p = static_cast<const uint8_t*>(m.Memory());
+  EXPECT_EQ(p[0], ifHasData | if8bit);
+  // 32-bit length, then "BM", then the info header at 14 + 4
+  EXPECT_EQ(p[5], 'B');
+  EXPECT_EQ(p[6], 'M');
+  const uint32_t bitsOffset = p[5 + 10] | (p[5 + 11] << 8);
+  EXPECT_EQ(bitsOffset, 14u + 1064u);
+  EXPECT_EQ(p[5 + 14 + 14], 8);  // bit count
+}
+
+TEST_F(ListsFixture, ImageListItemsRoundTripWithTheirMasks) {
+  TDCRImageList list(nullptr);
+  auto* item = static_cast<TDCRImageListItem*>(list.Add());
+  EXPECT_EQ(item->Width(), 16);
+  EXPECT_EQ(item->Height(), 16);
+  EXPECT_EQ(item->ImageCount(), 0);
+  EXPECT_EQ(item->MaskStrip()->Width(), 0);
+  TBitmap strip;
+  Paint(&strip, 48, 16, 9);
+  item->AddImages(&strip);
+  ASSERT_EQ(item->ImageCount(), 3);
+  item->SetMasked(true);
+  EXPECT_EQ(item->ImageCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(item->Entry(i).Masked);
+    EXPECT_EQ(item->Entry(i).X, 16 * i);
+  }
+  EXPECT_EQ(item->MaskStrip()->Width(), 48);
+  EXPECT_EQ(item->MaskStrip()->Height(), 16);
+  EXPECT_EQ(item->MaskStrip()->PixelFormat(), pf1bit);
+  item->SetDescription("symbole");
+  item->SetCompressed(true);
+  list.Add();  // an empty image item
+  const std::string file = dir.File("symbole.iml");
+  list.SaveToFile(file);
+  TDCRImageList back(nullptr);
+  back.LoadFromFile(file);
+  ASSERT_EQ(back.Count(), 2);
+  TDCRImageListItem* b = back.Image(0);
+  EXPECT_EQ(b->ImageCount(), 3);
+  EXPECT_TRUE(b->Masked());
+  EXPECT_EQ(b->Description(), "symbole");
+  EXPECT_EQ(back.ImageCountOf(1), 0);
+  EXPECT_EQ(back.ImageCountOf(2), -1);
+  EXPECT_TRUE(back.IsValidImage(0, 2));
+  EXPECT_FALSE(back.IsValidImage(0, 3));
+  const RECT r = back.ImageRect(0, 2);
+  EXPECT_EQ(r.left, 32);
+  EXPECT_EQ(back.Pixel(POINT{4, 5}, 0, 1), static_cast<TColor>(strip.Canvas()->Pixel(20, 5)));
+  TBitmap one;
+  EXPECT_TRUE(back.CopyPicture(0, 2, &one));
+  EXPECT_EQ(one.Width(), 16);
+  EXPECT_EQ(one.Canvas()->Pixel(1, 1), strip.Canvas()->Pixel(33, 1));
+  EXPECT_FALSE(back.CopyPicture(0, 3, &one));
+}
+
+TEST_F(ListsFixture, ImageItemLimits) {
+  TDCRImageListItem a(nullptr), other(nullptr);
+  TBitmap strip;
+  Paint(&strip, 32, 16, 1);
+  a.AddImages(&strip);
+  other.SetWidth(8);
+  other.AddImages(&strip);
+  try {
+    a.AppendImages(&other);
+    ADD_FAILURE();
+  } catch (const EInvalidGraphicOperation& e) {
+    EXPECT_STREQ(e.what(), "Ungültige Bildgröße");
+  }
+  TDCRImageListItem wide(nullptr);
+  TBitmap big;
+  big.SetSize(2047 * 16, 16);
+  wide.AddImages(&big);
+  EXPECT_EQ(wide.ImageCount(), 2047);
+  TDCRImageListItem two(nullptr);
+  two.AddImages(&strip);
+  try {
+    wide.AppendImages(&two);
+    ADD_FAILURE();
+  } catch (const EInvalidGraphicOperation& e) {
+    EXPECT_STREQ(e.what(), "Zu viele Bilder");
+  }
+  EXPECT_EQ(wide.ImageCount(), 2047) << "a refused append changes nothing";
+  a.AppendImages(&two);
+  EXPECT_EQ(a.ImageCount(), 4);
+  EXPECT_EQ(a.Entry(3).X, 48);
+}
+
+TEST_F(ListsFixture, WaveAndStringListsRoundTrip) {
+  TDCRWaveList waves(nullptr);
+  auto* w = static_cast<TDCRWaveListItem*>(waves.Add());
+  TMemoryStream m;
+  const auto bytes = WaveBytes(5000, 0x90);
+  m.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  m.SetPosition(0);
+  w->Wave()->LoadFromStream(&m);
+  w->SetCompressed(true);
+  w->SetIdent(4);
+  waves.Add();  // no data
+  auto* w3 = static_cast<TDCRWaveListItem*>(waves.Add());
+  m.SetPosition(0);
+  w3->Wave()->LoadFromStream(&m);
+  waves.SaveToFile(dir.File("klang.wav"));
+  TDCRWaveList wback(nullptr);
+  wback.LoadFromFile(dir.File("klang.wav"));
+  ASSERT_EQ(wback.Count(), 3);
+  EXPECT_EQ(wback.Wave(0)->Wave()->Bytes(), bytes);
+  EXPECT_EQ(wback.Wave(0)->Ident(), 4);
+  EXPECT_TRUE(wback.Wave(1)->Wave()->Empty());
+  EXPECT_EQ(wback.Wave(2)->Wave()->Bytes(), bytes) << "the record after an empty one is read correctly";
+
+  TDCRStringList texts(nullptr);
+  auto* s = static_cast<TDCRStringListItem*>(texts.Add());
+  s->Items()->Add("Erste Zeile");
+  s->Items()->Add("Zweite Zeile äöü");
+  s->SetDescription("texte");
+  texts.Add();
+  texts.SaveToFile(dir.File("texte.txt"));
+  TDCRStringList sback(nullptr);
+  sback.LoadFromFile(dir.File("texte.txt"));
+  ASSERT_EQ(sback.Count(), 2);
+  EXPECT_EQ(sback.Strings(0)->Items()->Text(), s->Items()->Text());
+  EXPECT_EQ(sback.Strings(1)->Items()->Count(), 0);
+}
+
+TEST_F(ListsFixture, ContainerStreamOffsetsArePositionsInTheStream) {
+  TDCRStringList texts(nullptr);
+  for (const char* t : {"eins", "zwei", "drei"}) static_cast<TDCRStringListItem*>(texts.Add())->Items()->Add(t);
+  TMemoryStream m;
+  m.WriteBuffer("prefix", 6);
+  texts.SaveToStream(&m, true);
+  m.SetPosition(6 + 4 + 4 * 2);  // the third offset
+  const int32_t third = ReadInt32(&m);
+  m.SetPosition(third);
+  TDCRStringListItem item(nullptr);
+  item.LoadFromStream(&m);
+  EXPECT_EQ(item.Items()->Strings(0), "drei");
+  m.SetPosition(6);
+  TDCRStringList back(nullptr);
+  back.LoadFromStream(&m, true);
+  EXPECT_EQ(back.Count(), 3);
+  EXPECT_EQ(m.Position(), m.Size());
+}
+
+TEST_F(ListsFixture, LoadingOneItemFromAListFile) {
+  TDCRStringList texts(nullptr);
+  for (const char* t : {"eins", "zwei"}) static_cast<TDCRStringListItem*>(texts.Add())->Items()->Add(t);
+  const std::string file = dir.File("texte.txt");
+  texts.SaveToFile(file);
+  TDCRStringListItem item(nullptr);
+  EXPECT_TRUE(LoadListItemFromFile(file, lkStringList, nullptr, &item, 1));
+  EXPECT_EQ(item.Items()->Strings(0), "zwei");
+  EXPECT_FALSE(LoadListItemFromFile(file, lkStringList, nullptr, nullptr, 0));
+  try {
+    LoadListItemFromFile(file, lkWaveList, nullptr, &item, 0);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), file + ": Datei " + file + " kann nicht geöffnet werden");
+  }
+  EXPECT_THROW(LoadListItemFromFile(file, lkStringList, nullptr, &item, 2), EListError);
+}
+
+TEST_F(ListsFixture, ADamagedListFileLeavesTheListAsItWas) {
+  TDCRStringList texts(nullptr);
+  static_cast<TDCRStringListItem*>(texts.Add())->Items()->Add("bleibt");
+  const std::string file = dir.File("kaputt.txt");
+  TDCRStringList other(nullptr);
+  for (int i = 0; i < 3; ++i) static_cast<TDCRStringListItem*>(other.Add())->Items()->Add("x");
+  other.SaveToFile(file);
+  std::string bytes = qv_test::TempDir::ReadAll(file);
+  bytes.resize(bytes.size() - 3);
+  qv_test::TempDir::WriteAll(file, bytes);
+  EXPECT_THROW(texts.LoadFromFile(file), EReadError);
+  ASSERT_EQ(texts.Count(), 1);
+  EXPECT_EQ(texts.Strings(0)->Items()->Strings(0), "bleibt");
+  qv_test::TempDir::WriteAll(file, std::string("\x08" "DCRWVL30\x00\x00\x00\x00", 13));
+  EXPECT_THROW(texts.LoadFromFile(file), EReadError) << "a wave list file is no string list";
+}
+
+TEST_F(ListsFixture, DecompressStreamRefusesANegativeBlockSizeInsteadOfLooping) {
+  TMemoryStream src, dest;
+  WriteInt32(&src, 4);
+  WriteInt32(&src, -4);
+  src.SetPosition(0);
+  EXPECT_THROW(DecompressStream(&src, &dest), EReadError);
+  // and a good stream round-trips through the class library's streams
+  TMemoryStream plain, packed, back;
+  const std::string text(100000, 'q');
+  plain.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  plain.SetPosition(0);
+  CompressStream(&plain, &packed, plain.Size());
+  EXPECT_LT(packed.Size(), 2000);
+  packed.SetPosition(0);
+  DecompressStream(&packed, &back);
+  EXPECT_EQ(back.Size(), static_cast<int64_t>(text.size()));
+  EXPECT_EQ(packed.Position(), packed.Size());
+}
+
+TEST_F(ListsFixture, MakeDIBFileNeedsABitmap) {
+  try {
+    MakeDIBFile(nullptr, nullptr, 0);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Bitmap ist ungültig");
+  }
+}
+
+// ---- waves ----
+
+struct SoundLog {
+  std::vector<UINT> flags;
+  UINT devices = 1;
+};
+SoundLog sounds;
+
+struct WaveFixture : ::testing::Test {
+  WaveFixture() {
+    sounds = SoundLog();
+    WaveSeam().NumDevs = [] { return sounds.devices; };
+    WaveSeam().PlayMemory = [](const void*, UINT f) {
+      sounds.flags.push_back(f);
+      return TRUE;
+    };
+  }
+  ~WaveFixture() override { ResetWaveSeam(); }
+  static void Load(TDCRWave& w, const std::vector<uint8_t>& bytes) {
+    TMemoryStream m;
+    if (!bytes.empty()) m.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    m.SetPosition(0);
+    w.LoadFromStream(&m);
+  }
+};
+
+TEST_F(WaveFixture, A44ByteRiffWaveLoadsAndOtherBytesKeepThePreviousWave) {
+  TDCRWave w;
+  Load(w, WaveBytes(0));
+  EXPECT_EQ(w.Size(), 44);
+  TDCRWaveFormat f;
+  TMemoryStream m;
+  m.WriteBuffer(w.Bytes().data(), 44);
+  EXPECT_TRUE(IsRiffWave(&m, &f));
+  EXPECT_TRUE(f.PCM);
+  EXPECT_TRUE(f.Mono);
+  EXPECT_EQ(f.SampleRate, 11025u);
+  EXPECT_EQ(m.Position(), 0);
+  std::vector<uint8_t> text(60, 'x');
+  try {
+    Load(w, text);
+    ADD_FAILURE();
+  } catch (const EDCRInvalidWave& e) {
+    EXPECT_STREQ(e.what(), "TDCRWave: Datei %s kann nicht geöffnet werden");
+  }
+  EXPECT_EQ(w.Size(), 44) << "the previous wave stays";
+  std::vector<uint8_t> cut = {'R', 'I', 'F', 'F', 1, 2};
+  EXPECT_THROW(Load(w, cut), EDCRErrorCheckingWave);
+  EXPECT_EQ(w.Size(), 44);
+  Load(w, {});
+  EXPECT_TRUE(w.Empty()) << "an empty source clears the wave";
+}
+
+TEST_F(WaveFixture, PlayModesAndNoDevice) {
+  TDCRWave w;
+  EXPECT_FALSE(w.Play(wpmSync)) << "no data";
+  Load(w, WaveBytes(100));
+  EXPECT_TRUE(w.Play(wpmSync));
+  EXPECT_TRUE(w.Play(wpmAsync));
+  EXPECT_TRUE(w.Play(wpmLoop));
+  EXPECT_TRUE(w.Play(9));
+  EXPECT_EQ(sounds.flags, (std::vector<UINT>{6, 7, 15, 6}));
+  sounds.devices = 0;
+  EXPECT_FALSE(w.Play(wpmSync));
+  EXPECT_EQ(sounds.flags.size(), 4u);
+}
+
+TEST_F(WaveFixture, AssignCopiesTheBytes) {
+  TDCRWave a, b;
+  Load(a, WaveBytes(10, 0x11));
+  b.Assign(&a);
+  EXPECT_EQ(b.Bytes(), a.Bytes());
+  b.Assign(nullptr);
+  EXPECT_TRUE(b.Empty());
+}
+
+// ---- references and the global container ----
+
+TEST(ListReferences, OnlyTheGlobalContainersListsAreStored) {
+  qv_test::DialogRecorder dialogs;
+  TDCRContainer container(nullptr);
+  DCRContainer = &container;
+  TDCRBitmapList own(nullptr);
+  EXPECT_EQ(ImageListReference(container.BitmapList()), "DCRBML30");
+  EXPECT_EQ(ImageListReference(container.ImageList()), "DCRIML30");
+  EXPECT_EQ(ImageListReference(&own), "");
+  EXPECT_EQ(ImageListOfReference("DCRBML30"), container.BitmapList());
+  EXPECT_EQ(ImageListOfReference("DCRIML30"), container.ImageList());
+  EXPECT_EQ(ImageListOfReference("DCRWVL30"), nullptr);
+  EXPECT_EQ(ImageListOfReference(""), nullptr);
+  DCRContainer = nullptr;
+}
+
+class ChangeCount : public TObject {
+ public:
+  void Hit(TObject* s) { senders.push_back(s); }
+  std::vector<TObject*> senders;
+};
+
+TEST(ListChanges, AnItemChangeReachesItsContainersOnChange) {
+  TDCRStringList list(nullptr);
+  ChangeCount c;
+  auto* item = static_cast<TDCRStringListItem*>(list.Add());
+  list.OnChange = TNotifyEvent(&c, &ChangeCount::Hit);
+  item->SetDescription("neu");
+  ASSERT_FALSE(c.senders.empty());
+  EXPECT_EQ(c.senders.back(), item);
+  Free(item);
+  EXPECT_EQ(list.Count(), 0) << "a freed item leaves its list";
+}
+
+}  // namespace
+}  // namespace qv::decor

@@ -1,0 +1,74 @@
+// Telling the forms of a theme change: every form hears $B0D6; a visible form passes it to
+// its controls and performs WM_THEMECHANGED on its windowed controls and on itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "classes/publish.h"
+#include "gui/button.h"
+#include "gui/dcr_application.h"
+#include "gui/forms.h"
+#include "platform/gui_test_support.h"
+
+namespace qv::decor {
+namespace {
+
+std::vector<std::string> heard;
+
+void Note(const std::string& who, UINT msg) {
+  if (msg == kDCRThemeChangedMessage) heard.push_back(who + ":B0D6");
+  if (msg == WM_THEMECHANGED) heard.push_back(who + ":themechanged");
+}
+
+class TThemeForm : public TForm {
+  QV_CLASS(TThemeForm)
+ public:
+  using TForm::TForm;
+  void Dispatch(TMessage& m) override {
+    Note(Name(), m.Msg);
+    TForm::Dispatch(m);
+  }
+};
+QV_SIMPLE_CLASS(TThemeForm, TForm)
+
+class TThemeButton : public TButton {
+  QV_CLASS(TThemeButton)
+ public:
+  using TButton::TButton;
+  void Dispatch(TMessage& m) override {
+    Note(Name(), m.Msg);
+    TButton::Dispatch(m);
+  }
+};
+QV_SIMPLE_CLASS(TThemeButton, TButton)
+
+TEST(ThemeChange, FormsAndTheirWindowedControlsAreTold) {
+  qv_test::DialogRecorder dialogs;
+  TDCRApplication app;
+  auto* shown = Create<TThemeForm>(nullptr);
+  shown->SetName("Shown");
+  shown->SetBounds(-2000, -2000, 200, 100);
+  auto* button = Create<TThemeButton>(shown);
+  button->SetName("Button");
+  button->SetParent(shown);
+  auto* hidden = Create<TThemeForm>(nullptr);
+  hidden->SetName("Hidden");
+  shown->Show();
+  heard.clear();
+  app.NotifyThemeChange();
+  auto has = [](const std::string& s) { return std::find(heard.begin(), heard.end(), s) != heard.end(); };
+  EXPECT_TRUE(has("Shown:B0D6"));
+  EXPECT_TRUE(has("Hidden:B0D6"));
+  EXPECT_TRUE(has("Button:B0D6")) << "broadcast to the controls of a visible form";
+  EXPECT_TRUE(has("Button:themechanged"));
+  EXPECT_TRUE(has("Shown:themechanged"));
+  EXPECT_FALSE(has("Hidden:themechanged")) << "an invisible form is only told once";
+  Free(hidden);
+  Free(shown);
+  qv_test::PumpPending();
+}
+
+}  // namespace
+}  // namespace qv::decor

@@ -1,0 +1,167 @@
+// The timer pool: periods counted in pool ticks, arming only while an item is enabled, call
+// limits, handlers that change the pool while it ticks, and errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gui/dcr_timer_pool.h"
+#include "platform/gui_test_support.h"
+#include "rtl/exceptions.h"
+
+namespace qv::decor {
+namespace {
+
+// Records which ticks fired which item.
+class Recorder : public TObject {
+ public:
+  void First(TObject*) { first.push_back(pool->TickCounter()); }
+  void Second(TObject*) { second.push_back(pool->TickCounter()); }
+  void PoolTimer(TObject*, uint16_t ident, int counter) { poolCalls.push_back({ident, counter}); }
+  void RemoveSecond(TObject*) {
+    first.push_back(pool->TickCounter());
+    pool->RemoveItem(2);
+  }
+  void Throw(TObject*) {
+    ++throws;
+    throw Exception("handler failed");
+  }
+  TDCRTimerPool* pool = nullptr;
+  std::vector<int> first, second;
+  std::vector<std::pair<int, int>> poolCalls;
+  int throws = 0;
+};
+
+struct PoolFixture : ::testing::Test {
+  qv_test::DialogRecorder dialogs;
+  std::unique_ptr<TDCRTimerPool> pool{new TDCRTimerPool(nullptr, 50)};
+  Recorder rec;
+  PoolFixture() { rec.pool = pool.get(); }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) pool->Tick();
+  }
+};
+
+TEST_F(PoolFixture, ItemFiresOnTheMultiplesOfItsPeriodCountedFromTheArmingTick) {
+  pool->AddItem(1, 700, TNotifyEvent(&rec, &Recorder::First));
+  pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
+  EXPECT_EQ(pool->Items(0)->Period(), 14);
+  EXPECT_EQ(pool->TickCounter(), 1);
+  Ticks(30);  // pool ticks 1 .. 30
+  EXPECT_EQ(rec.first, (std::vector<int>{14, 28}));
+  EXPECT_EQ(rec.second.size(), 30u);
+}
+
+TEST_F(PoolFixture, ItemsWithoutHandlerGoToThePoolsOnTimerWithTheirCounter) {
+  pool->OnTimer = TDCRTimerPoolEvent(&rec, &Recorder::PoolTimer);
+  pool->AddItem(7, 100, TNotifyEvent());
+  Ticks(6);
+  EXPECT_EQ(rec.poolCalls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 3}}));
+}
+
+TEST_F(PoolFixture, ArmedOnlyWhileAnItemIsEnabled) {
+  EXPECT_FALSE(pool->Running());
+  pool->AddItem(1, 100, TNotifyEvent(&rec, &Recorder::First));
+  pool->AddItem(2, 100, TNotifyEvent(&rec, &Recorder::Second));
+  EXPECT_TRUE(pool->Running());
+  pool->ItemOf(1)->SetEnabled(false);
+  EXPECT_TRUE(pool->Running());
+  pool->ItemOf(2)->SetEnabled(false);
+  EXPECT_FALSE(pool->Running()) << "no item enabled: the window timer must be killed";
+  pool->ItemOf(2)->SetEnabled(true);
+  EXPECT_TRUE(pool->Running());
+  pool->RemoveItem(2);
+  EXPECT_FALSE(pool->Running()) << "the remaining item is disabled";
+  pool->RemoveItem(1);
+  EXPECT_EQ(pool->ItemCount(), 0);
+  EXPECT_FALSE(pool->Running());
+}
+
+TEST_F(PoolFixture, CallLimitFiresThatOftenThenStaysDisabledUntilReEnabled) {
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::First));
+  TDCRTimerItem* item = pool->ItemOf(1);
+  item->SetCallLimit(3);
+  Ticks(6);
+  EXPECT_EQ(rec.first.size(), 3u);
+  EXPECT_FALSE(item->Enabled());
+  EXPECT_FALSE(pool->Running());
+  item->SetEnabled(true);
+  EXPECT_EQ(item->Counter(), 0);
+  Ticks(5);
+  EXPECT_EQ(rec.first.size(), 6u);
+}
+
+TEST_F(PoolFixture, CallLimitZeroKeepsTheItemFromBeingEnabled) {
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::First));
+  TDCRTimerItem* item = pool->ItemOf(1);
+  item->SetEnabled(false);
+  item->SetCallLimit(0);
+  item->SetEnabled(true);
+  EXPECT_FALSE(item->Enabled());
+}
+
+TEST_F(PoolFixture, IntervalChangesMustBeMultiplesOfTheBaseInterval) {
+  pool->AddItem(1, 100, TNotifyEvent(&rec, &Recorder::First));
+  TDCRTimerItem* item = pool->ItemOf(1);
+  item->SetInterval(120);
+  EXPECT_EQ(item->Interval(), 100);
+  item->SetInterval(0);
+  EXPECT_EQ(item->Interval(), 50);
+  EXPECT_EQ(item->Period(), 1);
+  item->SetInterval(65500);
+  EXPECT_EQ(item->Period(), 1310);
+}
+
+TEST_F(PoolFixture, AddItemRejectsIncompatibleIntervalsAndDuplicateIdentifiers) {
+  struct Case {
+    uint16_t ident, interval;
+    const char* text;
+  };
+  pool->AddItem(1, 100, TNotifyEvent());
+  for (const Case& c : {Case{2, 75, "Interval not compatible with MinInterval property!"},
+                        Case{3, 25, "Interval not compatible with MinInterval property!"},
+                        Case{1, 100, "Der Index der Liste überschreitet das Maximum (%d)"}}) {
+    try {
+      pool->AddItem(c.ident, c.interval, TNotifyEvent());
+      ADD_FAILURE() << "no error for interval " << c.interval;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  EXPECT_EQ(pool->ItemCount(), 1);
+}
+
+TEST_F(PoolFixture, AHandlerThatRemovesAnotherItemDuringTheTickDoesNotReachIt) {
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::RemoveSecond));
+  pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
+  Ticks(3);
+  EXPECT_EQ(rec.first.size(), 3u);
+  EXPECT_TRUE(rec.second.empty());
+  EXPECT_EQ(pool->ItemCount(), 1);
+}
+
+TEST_F(PoolFixture, AFailingHandlerIsReportedAndThePoolGoesOnTicking) {
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::Throw));
+  ASSERT_NE(pool->Window(), nullptr);
+  SendMessageA(pool->Window(), WM_TIMER, 1, 0);
+  EXPECT_EQ(rec.throws, 1);
+  ASSERT_EQ(dialogs.Texts.size(), 1u);
+  EXPECT_EQ(dialogs.Texts[0], "handler failed.");  // the handler adds the full stop
+  EXPECT_FALSE(pool->InTick());
+  SendMessageA(pool->Window(), WM_TIMER, 1, 0);
+  EXPECT_EQ(rec.throws, 2) << "the in-tick flag must be cleared after a failure";
+}
+
+TEST_F(PoolFixture, TheWindowTimerDrivesTheItems) {
+  pool->AddItem(1, 100, TNotifyEvent(&rec, &Recorder::First));
+  EXPECT_TRUE(qv_test::PumpUntil([&] { return rec.first.size() >= 2; }));
+  EXPECT_EQ(rec.first[0], 2);
+  EXPECT_EQ(rec.first[1], 4);
+}
+
+TEST(TimerItem, NeedsAPool) {
+  EXPECT_THROW(TDCRTimerItem(nullptr, 1), EInvalidOperation);
+}
+
+}  // namespace
+}  // namespace qv::decor

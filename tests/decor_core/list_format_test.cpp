@@ -1,0 +1,214 @@
+// List files and container streams: every list kind written and read back, the DIB layout,
+// and a table of damaged files.
+#include <gtest/gtest.h>
+
+#include "core/block_stream.h"
+#include "core/dib_file.h"
+#include "core/list_format.h"
+#include "decor_core/decor_fixtures.h"
+#include "rtl/exceptions.h"
+
+namespace qv::decor {
+namespace {
+
+TDCRItemRecord Item(uint8_t flags, std::string desc, uint32_t ident, std::vector<uint8_t> payload) {
+  TDCRItemRecord r;
+  r.Flags = flags;
+  r.Description = std::move(desc);
+  r.Ident = ident;
+  r.Payload = std::move(payload);
+  return r;
+}
+
+std::vector<TDCRItemRecord> SampleItems(int kind) {
+  std::vector<TDCRItemRecord> items;
+  if (ItemKindOfList(kind) == ikImage) {
+    TDCRItemRecord a = Item(ifCompressed | if8bit, "icons", 3, qv_test::PictureBytes(3000));
+    a.Width = 16;
+    a.Height = 16;
+    a.ImageCount = 3;
+    a.Masked = 1;
+    a.Mask = qv_test::PictureBytes(200);
+    TDCRItemRecord b = Item(0, "", 0, {});
+    b.Width = 32;
+    b.Height = 8;
+    items = {a, b};
+  } else {
+    items = {Item(ifHasData | ifCompressed, "first", 7, qv_test::TextBytes(40000, 1)),
+             Item(0, "", 0, {}),  // no data: only the header is written
+             Item(ifHasData, std::string(300, 'd'), 0, qv_test::RandomBytes(50, 2))};
+    if (kind == lkBitmapList) items[2].Flags |= ifMono;
+  }
+  return items;
+}
+
+void ExpectSame(const TDCRItemRecord& a, const TDCRItemRecord& b, TDCRItemKind kind) {
+  EXPECT_EQ(a.Flags, ItemFlags(b, kind));
+  EXPECT_EQ(a.Description, b.Description.substr(0, 255));
+  EXPECT_EQ(a.Ident, b.Ident);
+  if (kind == ikImage) {
+    EXPECT_EQ(a.Width, b.Width);
+    EXPECT_EQ(a.Height, b.Height);
+    EXPECT_EQ(a.ImageCount, b.ImageCount);
+    EXPECT_EQ(a.Masked, b.Masked);
+    EXPECT_EQ(a.Payload, b.ImageCount ? b.Payload : std::vector<uint8_t>());
+    EXPECT_EQ(a.Mask, b.ImageCount && b.Masked ? b.Mask : std::vector<uint8_t>());
+  } else {
+    EXPECT_EQ(a.Payload, (b.Flags & ifHasData) ? b.Payload : std::vector<uint8_t>());
+  }
+}
+
+TEST(ListFormat, ListFilesOfEveryKindRoundTrip) {
+  for (int kind : {lkImageList, lkBitmapList, lkWaveList, lkStringList, lkGraphicList}) {
+    const auto items = SampleItems(kind);
+    ByteWriter w;
+    WriteListFile(w, kind, items);
+    const auto& file = w.Bytes();
+    // the header names the kind and points at each record
+    ByteReader r(file);
+    const TDCRListHeader h = ReadListHeader(r);
+    EXPECT_EQ(h.Kind, kind == lkImageList ? lkImageList : kind);
+    ASSERT_EQ(h.Count, static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+      ByteReader at(file);
+      at.Seek(h.Offsets[i]);
+      TDCRItemRecord one;
+      ReadItemRecord(at, ItemKindOfList(kind), one);
+      ExpectSame(one, items[i], ItemKindOfList(kind));
+    }
+    std::vector<TDCRItemRecord> back;
+    ReadListFile(file, kind, back);
+    ASSERT_EQ(back.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ItemKindOfList(kind));
+    qv_test::WriteDecorSeed("fuzz_list_file", "kind" + std::to_string(kind), file);
+  }
+}
+
+TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
+  const auto items = SampleItems(lkStringList);
+  for (bool offsets : {false, true}) {
+    ByteWriter w;
+    WriteContainer(w, ikString, items, offsets);
+    ByteReader r(w.Bytes());
+    std::vector<TDCRItemRecord> back;
+    ReadContainer(r, ikString, offsets, back);
+    EXPECT_EQ(r.Remaining(), 0u);
+    ASSERT_EQ(back.size(), 3u);
+    ExpectSame(back[0], items[0], ikString);
+    ExpectSame(back[1], items[1], ikString);
+  }
+  ByteWriter empty;
+  WriteContainer(empty, ikBitmap, {}, true);
+  EXPECT_EQ(empty.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(ListFormat, AnItemWithoutDataIsOnlyItsHeaderAndTheNextRecordFollows) {
+  ByteWriter w;
+  WriteItemRecord(w, ikWave, Item(0, "", 5, {}));
+  EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{ifIdent, 5, 0, 0, 0}));
+  WriteItemRecord(w, ikWave, Item(ifHasData, "", 0, {1, 2}));
+  ByteReader r(w.Bytes());
+  TDCRItemRecord a, b;
+  ReadItemRecord(r, ikWave, a);
+  ReadItemRecord(r, ikWave, b);
+  EXPECT_TRUE(a.Payload.empty());
+  EXPECT_EQ(b.Payload, (std::vector<uint8_t>{1, 2}));
+}
+
+TEST(ListFormat, SignaturesAndExtensions) {
+  const uint8_t sll[9] = {8, 'D', 'C', 'R', 'S', 'L', 'L', '3', '0'};
+  EXPECT_EQ(ListKindOfSignature(sll), lkStringList);
+  const uint8_t shortLen[9] = {7, 'D', 'C', 'R', 'S', 'L', 'L', '3', '0'};
+  EXPECT_EQ(ListKindOfSignature(shortLen), lkUnknown) << "the length byte is part of the signature";
+  const uint8_t iml[9] = {8, 'D', 'C', 'R', 'I', 'M', 'L', '3', '0'};
+  EXPECT_EQ(ListKindOfSignature(iml), lkImageList) << "the first of two equal entries wins";
+  const char* ext[] = {"iml", "bmp", "wav", "txt", "*", "bmp", ""};
+  for (int k = 0; k <= 6; ++k) EXPECT_EQ(ListKindExtension(k, false), ext[k]);
+  EXPECT_EQ(ListKindExtension(3, true), ".txt");
+  EXPECT_EQ(ListKindExtension(9, true), "");
+}
+
+std::vector<uint8_t> Header(const char* sig, std::initializer_list<int32_t> ints) {
+  ByteWriter w;
+  w.U8(8);
+  w.Write(sig, 8);
+  for (int32_t v : ints) w.I32(v);
+  return w.Bytes();
+}
+
+TEST(ListFormat, DamagedListFilesRaiseReadErrors) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+  };
+  ByteWriter good;
+  WriteListFile(good, lkStringList, SampleItems(lkStringList));
+  std::vector<Case> cases = {
+      {"cut inside the signature", {8, 'D', 'C'}},
+      {"count missing", Header("DCRSLL30", {})},
+      {"negative count", Header("DCRSLL30", {-1})},
+      {"count beyond the file", Header("DCRSLL30", {0x10000000})},
+      {"offset beyond the file", Header("DCRSLL30", {1, 5000, 0})},
+      {"other signature", Header("DCRWVL30", {0})},
+      {"unknown signature", Header("XXXXXXXX", {0})},
+      {"description cut", Header("DCRSLL30", {1, 17}) + std::vector<uint8_t>{ifDescription, 200, 'a'}},
+      {"negative payload length", Header("DCRSLL30", {1, 17}) + std::vector<uint8_t>{ifHasData, 0xFC, 0xFF, 0xFF, 0xFF}},
+      {"payload beyond the file", Header("DCRSLL30", {1, 17}) + std::vector<uint8_t>{ifHasData, 100, 0, 0, 0, 1}},
+      {"compressed block size -4", Header("DCRSLL30", {1, 17}) + std::vector<uint8_t>{ifHasData | ifCompressed, 4, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
+  };
+  auto cut = good.Bytes();
+  cut.resize(cut.size() - 10);
+  cases.push_back({"last record cut", cut});
+  for (const Case& c : cases) {
+    std::vector<TDCRItemRecord> items;
+    EXPECT_THROW(ReadListFile(c.file, lkStringList, items), EReadError) << c.name;
+  }
+}
+
+TEST(ListFormat, DamagedImageItemsRaiseReadErrors) {
+  struct Case {
+    const char* name;
+    int32_t height, width, count;
+  } cases[] = {{"width 0", 16, 0, 1},       {"negative height", -1, 16, 1}, {"too many images", 16, 16, 2049},
+               {"negative count", 16, 16, -1}, {"huge width", 16, 0x7FFFFFFF, 1}};
+  for (const Case& c : cases) {
+    ByteWriter w;
+    w.U8(0);
+    w.I32(c.height);
+    w.I32(c.width);
+    w.I32(4);
+    w.U8(0);
+    w.I32(c.count);
+    w.I32(0);
+    ByteReader r(w.Bytes());
+    TDCRItemRecord item;
+    EXPECT_THROW(ReadItemRecord(r, ikImage, item), EReadError) << c.name;
+  }
+}
+
+TEST(DIBLayout, SizesByKind) {
+  auto l8 = DIBLayout(10, 4, 256, 24);
+  ASSERT_TRUE(l8);
+  EXPECT_EQ(l8->BitCount, 8);
+  EXPECT_EQ(l8->InfoSize, 1064u);
+  EXPECT_EQ(l8->ImageSize, 4u * 12u);
+  EXPECT_EQ(l8->FileSize, 14u + 1064u + 48u);
+  EXPECT_EQ(DIBLayout(10, 4, 2, 24)->InfoSize, 48u);
+  EXPECT_EQ(DIBLayout(10, 4, 65536, 24)->BitCount, 24) << "16 bits are written as 24";
+  EXPECT_EQ(DIBLayout(10, 4, 0, 32)->BitCount, 24);
+  EXPECT_EQ(DIBLayout(10, 4, 0, 32)->InfoSize, 40u);
+  EXPECT_FALSE(DIBLayout(10, 4, 3, 24));
+  // sizes that overflow 32 bits are refused, not wrapped
+  EXPECT_FALSE(DIBLayout(100000, 100000, 0, 24));
+  EXPECT_FALSE(DIBLayout(0x7FFFFFFF, 2, 0, 24));
+  EXPECT_FALSE(DIBLayout(-1, 2, 0, 24));
+  uint8_t h[54];
+  WriteDIBHeaders(*l8, h);
+  EXPECT_EQ(h[0], 'B');
+  EXPECT_EQ(h[1], 'M');
+  EXPECT_EQ(h[10] | (h[11] << 8), 14 + 1064);
+  EXPECT_EQ(h[14 + 14], 8);
+}
+
+}  // namespace
+}  // namespace qv::decor
