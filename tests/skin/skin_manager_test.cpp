@@ -17,6 +17,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/temp_dir.h"
+#include "skin_core/png_test_encoder.h"
 
 namespace qv::skin {
 namespace {
@@ -520,6 +521,45 @@ TEST_F(SkinManagerTest, VersionSwitchIsCaseBlind) {
   EXPECT_TRUE(CommandLineAsksVersion({"/ACVER"}));
   EXPECT_TRUE(CommandLineAsksVersion({"x", "/AcVer"}));
   EXPECT_FALSE(CommandLineAsksVersion({"/acver2", "acver"}));
+}
+
+// The extended-border shadow from the skin's EXBORDER image: margins from its widths less
+// FORMOFFSET, the two state frames as 32-bit premultiplied pictures; nothing while
+// extended borders are off.
+TEST_F(SkinManagerTest, ShadowPicturesFromTheSkinArePremultiplied) {
+  pngtest::Image img;
+  img.width = 8;
+  img.height = 4;
+  img.colorType = 6;
+  img.depth = 8;
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x)
+      for (uint16_t v : {uint16_t(x < 4 ? 200 : 100), uint16_t(100), uint16_t(50), uint16_t(128)}) img.samples.push_back(v);
+  auto png = pngtest::Encode(img);
+  CreateDirectoryA(dir.File("Ex").c_str(), nullptr);
+  TempDir::WriteAll(dir.File("Ex\\EX.PNG"), std::string(png.begin(), png.end()));
+  TempDir::WriteAll(dir.File("Ex\\Options.dat"),
+                    "[GLOBALINFO]\r\nFORMOFFSET=3\r\nEXBORDER=!EX.PNG!2!0!0!10!11!12!13\r\n");
+  NewManager(dir.Path());
+  auto saved = LayeredWindowsSource();
+  LayeredWindowsSource() = [] { return true; };
+  manager->SetSkinName("Ex");
+  EXPECT_EQ(manager->ShadowActive(), nullptr);  // extended borders off
+  EXPECT_EQ(manager->ShadowMargins(), TacRect{});
+  manager->SetExtendedBorders(true);
+  ASSERT_NE(manager->ShadowActive(), nullptr);
+  ASSERT_NE(manager->ShadowInactive(), nullptr);
+  EXPECT_EQ(manager->ShadowMargins(), (TacRect{7, 8, 9, 10}));
+  auto* inactive = manager->ShadowInactive().get();
+  auto* active = manager->ShadowActive().get();
+  EXPECT_EQ(inactive->Width, 4);
+  EXPECT_EQ(inactive->Height, 4);
+  // straight (R 200, G 100, B 50, A 128) premultiplied once: 100, 50, 25
+  EXPECT_EQ(inactive->At(0, 0), 0x80643219u);
+  EXPECT_EQ(active->At(0, 0), 0x80323219u);  // the second frame (R 100)
+  manager->SetExtendedBorders(false);
+  EXPECT_EQ(manager->ShadowActive(), nullptr);
+  LayeredWindowsSource() = saved;
 }
 
 }  // namespace

@@ -583,22 +583,38 @@ class Loader {
   // Bytes of a file named by the skin text: the container entry of that name (without
   // regard to case) for a packed skin, else the file in the skin's folder (the value as a
   // path of its own when it holds a ":").
-  std::optional<std::vector<uint8_t>> Bytes(const std::string& name, bool fromContainer = true) {
+  // The bytes of a file: a container entry is lent (no copy), a file is read into `owned`.
+  struct FileBytes {
+    std::vector<uint8_t> owned;
+    const std::vector<uint8_t>* lent = nullptr;
+    std::span<const uint8_t> Span() const {
+      const std::vector<uint8_t>& v = lent ? *lent : owned;
+      return {v.data(), v.size()};
+    }
+    std::vector<uint8_t> Copy() const { return lent ? *lent : owned; }
+  };
+  std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
       if (entries_.empty() && !files_.Packed->Images.empty())
         for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
       auto it = entries_.find(UpperCase(name));
       if (it == entries_.end()) return std::nullopt;
-      return it->second->Data;
+      FileBytes b;
+      b.lent = &it->second->Data;
+      return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
-    return files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
+    auto data = files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
+    if (!data) return std::nullopt;
+    FileBytes b;
+    b.owned = std::move(*data);
+    return b;
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
     auto bytes = Bytes(name, fromContainer);
     if (!bytes || !decoder_) return {};
-    TacDecodedImage d = decoder_(name, *bytes);
+    TacDecodedImage d = decoder_(name, bytes->Span());
     if (!Usable(d.Image)) return {};
     return d;
   }
@@ -676,7 +692,7 @@ class Loader {
     if (common || pixels >= kLargeTexturePixels) {
       TsPatternData p;
       p.Image = pic.Image;
-      if (auto bytes = Bytes(value, !common)) p.Jpeg = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+      if (auto bytes = Bytes(value, !common)) p.Jpeg = std::make_shared<const std::vector<uint8_t>>(bytes->Copy());
       p.SectionName = UpperCase(section);
       p.PropertyName = UpperCase(key);
       t_->Patterns.push_back(std::move(p));

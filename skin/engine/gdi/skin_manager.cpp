@@ -57,7 +57,8 @@ bool FilePresent(const std::string& path) {
 
 std::string TextOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// One state frame of an image as its own premultiplied picture.
+// One state frame of an image as its own premultiplied picture. External PNG images are
+// premultiplied when they are read; parts of the master bitmap are premultiplied here.
 TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacRect& frame) {
   const TacSkinImage* src = m.Bmp ? m.Bmp.get() : t.MasterBitmap.get();
   if (!src) return nullptr;
@@ -71,7 +72,7 @@ TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacR
       int sx = ox + frame.Left + x, sy = oy + frame.Top + y;
       if (sx >= 0 && sy >= 0 && sx < src->Width && sy < src->Height) img->At(x, y) = src->At(sx, sy);
     }
-  PremultiplyAlpha(*img);
+  if (!m.Bmp) PremultiplyAlpha(*img);
   return img;
 }
 
