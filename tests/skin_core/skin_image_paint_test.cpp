@@ -365,3 +365,40 @@ TEST(BgRequestToSource, ReadyOnlyWithPixels) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// The row and column maps against the plain formula: source (sx + i * sw div dw).
+TEST(StretchPixels, NearestNeighbourEnlargingShrinkingAndClipped) {
+  const uint32_t Z = 0x12345678;
+  Pic src(3, 2);
+  src.Pattern(11);
+  struct Case {
+    PixRect dr, sr;
+  } cases[] = {
+      {{0, 0, 11, 2}, {0, 0, 2, 2}},    // enlarging: runs of 5 and 6 columns
+      {{0, 0, 13, 4}, {1, 0, 3, 2}},    // enlarging both ways
+      {{0, 0, 2, 1}, {0, 0, 3, 2}},     // shrinking
+      {{-4, -1, 9, 3}, {0, 0, 3, 2}},   // partly outside the destination
+      {{0, 0, 6, 2}, {-2, 0, 2, 2}},    // partly outside the source: those columns are left
+  };
+  for (const auto& c : cases) {
+    Pic dst(11, 3, Z);
+    StretchPixels(dst.View(), c.dr, src.View(), c.sr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 11; ++x) {
+        uint32_t want = Z;
+        if (x >= c.dr.Left && x < c.dr.Right && y >= c.dr.Top && y < c.dr.Bottom) {
+          const int sx = c.sr.Left + (x - c.dr.Left) * c.sr.Width() / c.dr.Width();
+          const int sy = c.sr.Top + (y - c.dr.Top) * c.sr.Height() / c.dr.Height();
+          if (sx >= 0 && sx < 3 && sy >= 0 && sy < 2) want = src(sx, sy);
+        }
+        EXPECT_EQ(dst(x, y), want) << x << "," << y;
+      }
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/bitmap32.h"
 #include "core/skin_loader.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_SSE2 1
+#endif
 
 namespace qv::skin {
 
@@ -84,6 +90,20 @@ Widths ShrunkWidths(const TsMaskData& m, int32_t w, int32_t h) {
 
 bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
 
+// n pixels of one value.
+inline void FillRun(uint32_t* p, int64_t n, uint32_t v) {
+#ifdef QV_SSE2
+  if (n >= 4) {
+    const __m128i x = _mm_set1_epi32(int32_t(v));
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), x);
+    return;
+  }
+#endif
+  for (int64_t i = 0; i < n; ++i) p[i] = v;
+}
+
 }  // namespace
 
 PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) {
@@ -109,16 +129,63 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
   const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
   const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
   const int64_t y0 = std::max<int64_t>(dr.Top, 0), y1 = std::min<int64_t>(dr.Bottom, dst.Height);
+  if (x1 <= x0 || y1 <= y0) return;
+  // The source column of every destination column, worked out once (-1 outside the source).
+  thread_local std::vector<int32_t> map;
+  map.resize(size_t(x1 - x0));
+  bool allInside = true;
+  // sr.Left + (x - dr.Left) * sw div dw, stepped without dividing per column.
+  const int64_t q = sw / dw, rem = sw % dw;
+  int64_t sxx = sr.Left + (x0 - dr.Left) * sw / dw, frac = ((x0 - dr.Left) * sw) % dw;
+  const int64_t srcWidth = src.Width;
+  int32_t* const mp = map.data();
+  for (int64_t x = x0; x < x1; ++x) {
+    const bool in = sxx >= 0 && sxx < srcWidth;
+    mp[x - x0] = in ? int32_t(sxx) : -1;
+    allInside &= in;
+    sxx += q;
+    frac += rem;
+    if (frac >= dw) {
+      frac -= dw;
+      ++sxx;
+    }
+  }
+  const bool straight = allInside && sw == dw;  // one to one across: plain row copies
+  int64_t lastSy = -1;
+  const uint32_t* lastRow = nullptr;
   for (int64_t y = y0; y < y1; ++y) {
     const int64_t syy = sr.Top + (y - dr.Top) * sh / dh;
     if (syy < 0 || syy >= src.Height) continue;
-    const uint32_t* s = src.Row(int32_t(syy));
     uint32_t* d = dst.Row(int32_t(y));
-    for (int64_t x = x0; x < x1; ++x) {
-      const int64_t sxx = sr.Left + (x - dr.Left) * sw / dw;
-      if (sxx < 0 || sxx >= src.Width) continue;
-      d[x] = s[sxx];
+    if (allInside && syy == lastSy && lastRow) {
+      std::memcpy(d + x0, lastRow + x0, size_t(x1 - x0) * 4);  // the same source row again
+    } else {
+      const uint32_t* s = src.Row(int32_t(syy));
+      if (straight) {
+        std::memmove(d + x0, s + map[0], size_t(x1 - x0) * 4);
+      } else {
+        const int32_t* m = map.data();
+        uint32_t* out = d + x0;
+        const int64_t n = x1 - x0;
+        if (allInside && sw < dw) {
+          // Enlarging: every source pixel covers a run of columns, filled four at a time.
+          for (int64_t i = 0; i < n;) {
+            const int32_t col = m[i];
+            int64_t j = i + 1;
+            while (j < n && m[j] == col) ++j;
+            FillRun(out + i, j - i, s[col]);
+            i = j;
+          }
+        } else if (allInside) {
+          for (int64_t i = 0; i < n; ++i) out[i] = s[m[i]];
+        } else {
+          for (int64_t i = 0; i < n; ++i)
+            if (m[i] >= 0) out[i] = s[m[i]];
+        }
+      }
     }
+    lastSy = syy;
+    lastRow = d;
   }
 }
 
