@@ -302,3 +302,31 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// An area away from the picture's origin: the colour step stays inside it, and the border's
+// hole reads the parent at the offset of the area's own corner.
+TEST(PaintSectionItem, AreaAwayFromTheOrigin) {
+  TsGeneralData s = test::Section("PANEL", kRed, 0);
+  s.Props[0].GradientPercent = 30;
+  s.Props[0].GradientArray = {{uint32_t(kGreen), uint32_t(kGreen), 100, 0}};
+  s.BorderMaskIndex = 0;
+  auto t = WithSection(s);
+  const uint32_t B = Px(255, 0, 0, 9);
+  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
+  t.BuildIndexes();
+  Pic back(12, 12);
+  back.Pattern(8);
+  Pic dst(7, 6, Z);
+  PaintSectionItem(t, 0, "PANEL", MakeBgSource(back.View(), 1, 2), 0, {2, 1, 5, 4}, {4, 3}, dst.View());
+  EXPECT_EQ(dst(2, 1), back(1 + 4, 2 + 3) | 0xFF000000u);  // parent pixel at the area's corner
+  EXPECT_EQ(dst(3, 2), Px(255, 178, 76, 0));                // gradient mixed 30/70 with the colour
+  EXPECT_EQ(dst(5, 4), Z);                                  // just outside the area
+  EXPECT_EQ(dst(1, 1), Z);
+  EXPECT_TRUE(dst.GuardsIntact());
+}
+
+}  // namespace
+}  // namespace qv::skin
