@@ -132,25 +132,42 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
   if (x1 <= x0 || y1 <= y0) return;
   // The source column of every destination column, worked out once (-1 outside the source).
   thread_local std::vector<int32_t> map;
-  map.resize(size_t(x1 - x0));
-  bool allInside = true;
-  // sr.Left + (x - dr.Left) * sw div dw, stepped without dividing per column.
-  const int64_t q = sw / dw, rem = sw % dw;
-  int64_t sxx = sr.Left + (x0 - dr.Left) * sw / dw, frac = ((x0 - dr.Left) * sw) % dw;
-  const int64_t srcWidth = src.Width;
+  const int64_t n = x1 - x0;
+  map.resize(size_t(n));
   int32_t* const mp = map.data();
-  for (int64_t x = x0; x < x1; ++x) {
-    const bool in = sxx >= 0 && sxx < srcWidth;
-    mp[x - x0] = in ? int32_t(sxx) : -1;
-    allInside &= in;
-    sxx += q;
-    frac += rem;
-    if (frac >= dw) {
-      frac -= dw;
-      ++sxx;
+  // sr.Left + (x - dr.Left) * sw div dw without dividing per column: a 32.32 fixed-point
+  // step rounded up gives the exact quotient while (x - dr.Left) * dw stays below 2^32.
+  // The columns never decrease, so the first and the last tell whether all lie inside.
+  const int64_t off = x0 - dr.Left;
+  if ((off + n) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31)) {
+    const uint64_t step = ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw);
+    const int64_t left = sr.Left;
+    for (int64_t i = 0; i < n; ++i)
+      mp[i] = int32_t(std::clamp<int64_t>(left + int64_t((uint64_t(off + i) * step) >> 32), -1, INT32_MAX));
+  } else {
+    for (int64_t i = 0; i < n; ++i)
+      mp[i] = int32_t(std::clamp<int64_t>(sr.Left + (off + i) * sw / dw, -1, INT32_MAX));
+  }
+  const bool allInside = mp[0] >= 0 && mp[n - 1] < src.Width;
+  if (!allInside)
+    for (int64_t i = 0; i < n; ++i)
+      if (mp[i] < 0 || mp[i] >= src.Width) mp[i] = -1;
+  const bool straight = allInside && sw == dw;  // one to one across: plain row copies
+  // Enlarging: every source pixel covers a run of columns (start, length, source column).
+  struct Run {
+    int32_t start, length, col;
+  };
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  const bool enlarging = allInside && sw < dw;
+  if (enlarging) {
+    for (int64_t i = 0; i < n;) {
+      int64_t j = i + 1;
+      while (j < n && mp[j] == mp[i]) ++j;
+      runs.push_back({int32_t(i), int32_t(j - i), mp[i]});
+      i = j;
     }
   }
-  const bool straight = allInside && sw == dw;  // one to one across: plain row copies
   int64_t lastSy = -1;
   const uint32_t* lastRow = nullptr;
   for (int64_t y = y0; y < y1; ++y) {
@@ -164,18 +181,10 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
       if (straight) {
         std::memmove(d + x0, s + map[0], size_t(x1 - x0) * 4);
       } else {
-        const int32_t* m = map.data();
+        const int32_t* m = mp;
         uint32_t* out = d + x0;
-        const int64_t n = x1 - x0;
-        if (allInside && sw < dw) {
-          // Enlarging: every source pixel covers a run of columns, filled four at a time.
-          for (int64_t i = 0; i < n;) {
-            const int32_t col = m[i];
-            int64_t j = i + 1;
-            while (j < n && m[j] == col) ++j;
-            FillRun(out + i, j - i, s[col]);
-            i = j;
-          }
+        if (enlarging) {
+          for (const Run& run : runs) FillRun(out + run.start, run.length, s[run.col]);
         } else if (allInside) {
           for (int64_t i = 0; i < n; ++i) out[i] = s[m[i]];
         } else {
