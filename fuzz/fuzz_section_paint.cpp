@@ -96,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              -1);
     }
   }
+  if (!t->Sections.empty())
+    PaintSectionByName(*t, cv, t->Sections[knobs % t->Sections.size()].SectionName, "FORM", knobs % 3, 0xFF00FF,
+                       knobs & 32);
   const size_t masks = std::min<size_t>(t->Masks.size(), 24);
   for (size_t i = 0; i < masks; ++i) {
     const TsMaskData& m = t->Masks[i];

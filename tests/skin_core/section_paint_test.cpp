@@ -330,3 +330,29 @@ TEST(PaintSectionItem, AreaAwayFromTheOrigin) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+TEST(PaintSectionByName, FallbackSectionWhenTheNameIsUnknown) {
+  auto t = test::EmptyTables();
+  t.Sections.push_back(test::Section("PANEL", kRed, 0));
+  t.Sections.push_back(test::Section("GLASS", kGreen, 100));
+  t.BuildIndexes();
+  Pic dst(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, dst.View(), "NOSUCH", "PANEL", 0, kWhite, false), 0);
+  EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));
+  Pic none(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, none.View(), "NOSUCH", "NEITHER", 0, kWhite, false), -1);
+  EXPECT_EQ(none(1, 1), Z);
+  // A fully transparent section over the picture's own pixels leaves them.
+  Pic own(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, own.View(), "GLASS", "PANEL", 0, kWhite, true), 1);
+  EXPECT_EQ(own(2, 2), Z);
+  Pic colour(3, 3, Z);  // without those pixels: the fill colour
+  PaintSectionByName(t, colour.View(), "GLASS", "PANEL", 0, kWhite, false);
+  EXPECT_EQ(colour(2, 2), Px(255, 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace qv::skin
