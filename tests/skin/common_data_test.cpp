@@ -494,3 +494,46 @@ TEST_F(OwnerColours, MouseLeaveHidesEveryGlow) {
 
 }  // namespace
 }  // namespace qv::skin::probes
+
+#include "support/temp_dir.h"
+
+namespace qv::skin::probes {
+namespace {
+
+using SkinChange = SkinDataTest;
+
+TEST_F(SkinChange, LoadedSkinsReachTheControlsIndexes) {
+  qv_test::TempDir dir{"skindata"};
+  CreateDirectoryA(dir.File("A").c_str(), nullptr);
+  CreateDirectoryA(dir.File("B").c_str(), nullptr);
+  qv_test::TempDir::WriteAll(dir.File("A\\Options.dat"),
+                             "[GLOBALINFO]\r\nVERSION=5.5\r\nCOLOR=16777215\r\n[PANEL]\r\nCOLOR=255\r\n");
+  qv_test::TempDir::WriteAll(dir.File("B\\Options.dat"),
+                             "[GLOBALINFO]\r\nVERSION=5.5\r\nCOLOR=16777215\r\n[BUTTON]\r\nCOLOR=1\r\n");
+  manager->SetSkinDirectory(dir.Path());
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("PANEL");
+  ASSERT_EQ(c->Data->SectionIndex, -1);  // no skin yet
+
+  manager->SetSkinName("A");
+  ASSERT_TRUE(manager->SkinReady());
+  EXPECT_TRUE(c->Data->Skinned(true));
+  EXPECT_EQ(GetControlColor(c), 0x0000FFu);
+
+  manager->SetSkinName("B");  // no PANEL in this one
+  EXPECT_EQ(c->Data->SectionIndex, -1);
+  EXPECT_EQ(c->Data->BorderMaskIndex, -1);
+  EXPECT_FALSE(c->Data->Skinned());
+  c->SetColor(clLime);
+  EXPECT_EQ(GetControlColor(c), static_cast<COLORREF>(clLime));
+
+  manager->SetSkinName("A");
+  ASSERT_TRUE(c->Data->Skinned(true));
+  EXPECT_FALSE(c->Data->Updating);
+  manager->SetActive(false);  // the skin is removed from every window
+  EXPECT_EQ(c->Data->SectionIndex, -1);
+  EXPECT_TRUE(c->Data->Updating);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
