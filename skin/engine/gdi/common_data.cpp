@@ -641,8 +641,6 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
   }
 }
 
-static bool IsWin(TControl* c) { return dynamic_cast<TWinControl*>(c) != nullptr; }
-
 bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
   if (!SkinData) return false;
   TsCommonData& d = *SkinData;
@@ -741,7 +739,6 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
     default:
       break;
   }
-  (void)IsWin;
   return false;
 }
 
