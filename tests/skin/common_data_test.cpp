@@ -2,6 +2,9 @@
 // background answers between skinned and unskinned parents, and the cache copy.
 #include <thread>
 
+#include "gui/edit.h"
+#include "gui/label.h"
+
 #include "skin_probes.h"
 
 namespace qv::skin::probes {
@@ -413,6 +416,123 @@ TEST_F(CacheCopy, NothingWithoutACache) {
   CopyCacheExcludingControls(host, host->Data.get(), POINT{0, 0}, all, screen->Canvas()->Handle(), false, 0, 0);
   CopyCacheExcludingWindows(host->Handle(), host->Data.get(), POINT{0, 0}, all, screen->Canvas()->Handle(), false, 0, 0);
   EXPECT_EQ(PixelAt(screen.get(), 5, 5), RGB(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using OwnerColours = SkinDataTest;
+
+TEST_F(OwnerColours, EditTakesTheSkinColoursAndGivesThemBack) {
+  TsGeneralData edit = MakeSection("EDIT", RGB(1, 2, 3));
+  edit.FontColor = RGB(4, 5, 6);
+  InstallSkin(manager, {edit});
+  auto* e = Add<TEdit>(form, 0, 0, 50, 20);
+  TsCommonData d(e, true);
+  d.KindCode = kKindEdit;
+  d.SetSkinSection("EDIT");
+  d.ApplyColours(false);
+  EXPECT_EQ(e->Color(), TColor(RGB(1, 2, 3)));
+  EXPECT_EQ(e->Font()->Color(), TColor(RGB(4, 5, 6)));
+  TMessage m{SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager), 0};
+  HandleAlphaCmd(m, &d);
+  EXPECT_EQ(e->Color(), clWindow);
+  EXPECT_EQ(e->Font()->Color(), clWindowText);
+
+  // With its own colours kept, the edit keeps them through the removal too.
+  e->SetColor(clYellow);
+  d.SetCustomColor(true);
+  d.SetSkinSection("EDIT2");
+  d.SetSkinSection("EDIT");
+  HandleAlphaCmd(m, &d);
+  EXPECT_EQ(e->Color(), clYellow);
+}
+
+TEST_F(OwnerColours, PlainLabelsOfARemovedContainerGetTheWindowTextColour) {
+  InstallSkin(manager, {MakeSection("PANEL", clBlue)});
+  auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
+  host->Data->SetSkinSection("PANEL");
+  auto* label = Add<TLabel>(host, 0, 0, 20, 10);
+  label->Font()->SetColor(clRed);
+  host->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(label->Font()->Color(), clWindowText);
+}
+
+TEST_F(OwnerColours, DefaultManagerIsNeverStored) {
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  ASSERT_EQ(DefaultManager, manager);
+  c->Data->SetSkinManager(manager);
+  EXPECT_EQ(c->Data->SkinManager(), nullptr);
+  EXPECT_EQ(c->Data->GetSkinManager(), manager);
+}
+
+int g_hideAll = 0;
+
+TEST_F(OwnerColours, MouseLeaveHidesEveryGlow) {
+  InstallSkin(manager, {MakeSection("BUTTONLIKE", clBlue)});
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->KindCode = 5;  // an edit kind that may glow
+  c->Data->SetSkinSection("BUTTONLIKE");
+  GlowHooks().HideAll = [] { ++g_hideAll; };
+  g_hideAll = 0;
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(c->Data->MouseAbove);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(c->Data->MouseAbove);
+  EXPECT_EQ(g_hideAll, 1);
+  // A container kind is never "above" and a panel kind does not glow.
+  c->Data->KindCode = 51;
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(c->Data->MouseAbove);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(g_hideAll, 1);
+  GlowHooks() = TacGlowHooks{};
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+#include "support/temp_dir.h"
+
+namespace qv::skin::probes {
+namespace {
+
+using SkinChange = SkinDataTest;
+
+TEST_F(SkinChange, LoadedSkinsReachTheControlsIndexes) {
+  qv_test::TempDir dir{"skindata"};
+  CreateDirectoryA(dir.File("A").c_str(), nullptr);
+  CreateDirectoryA(dir.File("B").c_str(), nullptr);
+  qv_test::TempDir::WriteAll(dir.File("A\\Options.dat"),
+                             "[GLOBALINFO]\r\nVERSION=5.5\r\nCOLOR=16777215\r\n[PANEL]\r\nCOLOR=255\r\n");
+  qv_test::TempDir::WriteAll(dir.File("B\\Options.dat"),
+                             "[GLOBALINFO]\r\nVERSION=5.5\r\nCOLOR=16777215\r\n[BUTTON]\r\nCOLOR=1\r\n");
+  manager->SetSkinDirectory(dir.Path());
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("PANEL");
+  ASSERT_EQ(c->Data->SectionIndex, -1);  // no skin yet
+
+  manager->SetSkinName("A");
+  ASSERT_TRUE(manager->SkinReady());
+  EXPECT_TRUE(c->Data->Skinned(true));
+  EXPECT_EQ(GetControlColor(c), 0x0000FFu);
+
+  manager->SetSkinName("B");  // no PANEL in this one
+  EXPECT_EQ(c->Data->SectionIndex, -1);
+  EXPECT_EQ(c->Data->BorderMaskIndex, -1);
+  EXPECT_FALSE(c->Data->Skinned());
+  c->SetColor(clLime);
+  EXPECT_EQ(GetControlColor(c), static_cast<COLORREF>(clLime));
+
+  manager->SetSkinName("A");
+  ASSERT_TRUE(c->Data->Skinned(true));
+  EXPECT_FALSE(c->Data->Updating);
+  manager->SetActive(false);  // the skin is removed from every window
+  EXPECT_EQ(c->Data->SectionIndex, -1);
+  EXPECT_TRUE(c->Data->Updating);
 }
 
 }  // namespace

@@ -110,6 +110,14 @@ TEST_F(SkinnedText, FreshGlowMaskSurroundsTheText) {
   EXPECT_NE(v.At(40, 30) & 0x00FF0000u, 0u);  // red at the text's centre
 }
 
+TEST_F(SkinnedText, HugeGlowSizeIsLimited) {
+  std::unique_ptr<TBitmap> b = Canvas32(20, 20, 0);
+  std::unique_ptr<TBitmap> mask;
+  DrawGlowingText(b.get(), "M", RECT{0, 0, 10, 10}, 0, 15, 1 << 24, RGB(255, 0, 0), mask);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->Width(), 10 + 2 * (255 + 4));
+}
+
 TEST_F(SkinnedText, EllipsisCases) {
   std::unique_ptr<TBitmap> b = Canvas32(10, 10, 0);
   TCanvas* c = b->Canvas();

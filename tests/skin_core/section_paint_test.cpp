@@ -309,3 +309,57 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// An area away from the picture's origin: the colour step stays inside it, and the border's
+// hole reads the parent at the offset of the area's own corner.
+TEST(PaintSectionItem, AreaAwayFromTheOrigin) {
+  TsGeneralData s = test::Section("PANEL", kRed, 0);
+  s.Props[0].GradientPercent = 30;
+  s.Props[0].GradientArray = {{uint32_t(kGreen), uint32_t(kGreen), 100, 0}};
+  s.BorderMaskIndex = 0;
+  auto t = WithSection(s);
+  const uint32_t B = Px(255, 0, 0, 9);
+  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
+  t.BuildIndexes();
+  Pic back(12, 12);
+  back.Pattern(8);
+  Pic dst(7, 6, Z);
+  PaintSectionItem(t, 0, "PANEL", MakeBgSource(back.View(), 1, 2), 0, {2, 1, 5, 4}, {4, 3}, dst.View());
+  EXPECT_EQ(dst(2, 1), back(1 + 4, 2 + 3) | 0xFF000000u);  // parent pixel at the area's corner
+  EXPECT_EQ(dst(3, 2), Px(255, 178, 76, 0));                // gradient mixed 30/70 with the colour
+  EXPECT_EQ(dst(5, 4), Z);                                  // just outside the area
+  EXPECT_EQ(dst(1, 1), Z);
+  EXPECT_TRUE(dst.GuardsIntact());
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+TEST(PaintSectionByName, FallbackSectionWhenTheNameIsUnknown) {
+  auto t = test::EmptyTables();
+  t.Sections.push_back(test::Section("PANEL", kRed, 0));
+  t.Sections.push_back(test::Section("GLASS", kGreen, 100));
+  t.BuildIndexes();
+  Pic dst(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, dst.View(), "NOSUCH", "PANEL", 0, kWhite, false), 0);
+  EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));
+  Pic none(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, none.View(), "NOSUCH", "NEITHER", 0, kWhite, false), -1);
+  EXPECT_EQ(none(1, 1), Z);
+  // A fully transparent section over the picture's own pixels leaves them.
+  Pic own(3, 3, Z);
+  EXPECT_EQ(PaintSectionByName(t, own.View(), "GLASS", "PANEL", 0, kWhite, true), 1);
+  EXPECT_EQ(own(2, 2), Z);
+  Pic colour(3, 3, Z);  // without those pixels: the fill colour
+  PaintSectionByName(t, colour.View(), "GLASS", "PANEL", 0, kWhite, false);
+  EXPECT_EQ(colour(2, 2), Px(255, 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace qv::skin

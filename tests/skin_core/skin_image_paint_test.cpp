@@ -365,3 +365,79 @@ TEST(BgRequestToSource, ReadyOnlyWithPixels) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// The row and column maps against the plain formula: source (sx + i * sw div dw).
+TEST(StretchPixels, NearestNeighbourEnlargingShrinkingAndClipped) {
+  const uint32_t Z = 0x12345678;
+  Pic src(3, 2);
+  src.Pattern(11);
+  struct Case {
+    PixRect dr, sr;
+  } cases[] = {
+      {{0, 0, 11, 2}, {0, 0, 2, 2}},    // enlarging: runs of 5 and 6 columns
+      {{0, 0, 13, 4}, {1, 0, 3, 2}},    // enlarging both ways
+      {{0, 0, 2, 1}, {0, 0, 3, 2}},     // shrinking
+      {{-4, -1, 9, 3}, {0, 0, 3, 2}},   // partly outside the destination
+      {{0, 0, 6, 2}, {-2, 0, 2, 2}},    // partly outside the source: those columns are left
+  };
+  for (const auto& c : cases) {
+    Pic dst(11, 3, Z);
+    StretchPixels(dst.View(), c.dr, src.View(), c.sr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 11; ++x) {
+        uint32_t want = Z;
+        if (x >= c.dr.Left && x < c.dr.Right && y >= c.dr.Top && y < c.dr.Bottom) {
+          const int sx = c.sr.Left + (x - c.dr.Left) * c.sr.Width() / c.dr.Width();
+          const int sy = c.sr.Top + (y - c.dr.Top) * c.sr.Height() / c.dr.Height();
+          if (sx >= 0 && sx < 3 && sy >= 0 && sy < 2) want = src(sx, sy);
+        }
+        EXPECT_EQ(dst(x, y), want) << x << "," << y;
+      }
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+TEST(PaintSkinBorderToCache, MaskedBorderOverColourStripsAndExtraFrame) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(0, 200, 100, 50);
+  // 3 x 3 masked border, widths 1, mask 128 everywhere: half image, half what lay below.
+  std::vector<uint32_t> px(9, S);
+  px.resize(18, Px(0, 128, 128, 128));
+  tables.Masks.push_back(OwnImage(Image(3, 6, px), 1, 1, 1, 1, 1, 1, 0));
+  const uint32_t C = Px(0x10, 1, 1, 1);
+  Pic cache(6, 6, C);
+  PixRect client{-1, -1, -1, -1};
+  // Parent known only as a colour: the strips get the control colour ($0000FF) first.
+  ASSERT_TRUE(PaintSkinBorderToCache(cache.View(), {0, 0, 6, 6}, 0, tables, 0, 1, 0, 0x0000FF, ColorBgSource(0xFFFFFF),
+                                     client));
+  EXPECT_EQ(cache(0, 3), Px(255, 227, 50, 25));  // ((255 - 200) * 128 + 200 * 256) shr 8 = 227, alpha 255
+  EXPECT_EQ(cache(3, 3), C);                     // inside the border nothing changed
+  EXPECT_EQ(client, (PixRect{1, 1, 5, 5}));
+  // An extra width of 3 fills 2 more pixels of the colour inside the border.
+  Pic extra(6, 6, C);
+  ASSERT_TRUE(PaintSkinBorderToCache(extra.View(), {0, 0, 6, 6}, 3, tables, 0, 1, 0, 0x0000FF, ColorBgSource(0xFFFFFF),
+                                     client));
+  EXPECT_EQ(extra(2, 2), Px(255, 255, 0, 0));
+  EXPECT_EQ(client, (PixRect{3, 3, 3, 3}));
+  // Parent pixels go under the whole area before the image.
+  Pic back(8, 8, Px(255, 0, 0, 0));
+  Pic over(6, 6, C);
+  ASSERT_TRUE(PaintSkinBorderToCache(over.View(), {0, 0, 6, 6}, 0, tables, 0, 1, 0, 0x0000FF,
+                                     MakeBgSource(back.View(), 1, 1), client));
+  EXPECT_EQ(over(3, 3), Px(255, 0, 0, 0));
+  EXPECT_EQ(over(0, 3), Px(255, 100, 50, 25));
+  // Without a border image nothing is painted and the caller paints its strips.
+  EXPECT_FALSE(PaintSkinBorderToCache(over.View(), {0, 0, 6, 6}, 2, tables, 5, 1, 0, 0, TacBgSource{}, client));
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -16,8 +16,6 @@
 
 namespace qv::skin {
 
-
-
 // Direct access to one 32-bit picture.
 struct TacFast32 {
   PixelView View;

@@ -421,4 +421,22 @@ void PaintSectionItemBorder(const TacSkinTables& t, int32_t skinIndex, int32_t b
                        true);
 }
 
+int32_t PaintSectionByName(const TacSkinTables& t, const PixelView& bmp, std::string_view name,
+                           std::string_view fallbackName, int32_t state, uint32_t fillColor, bool bmpHoldsBackground) {
+  int32_t index = t.GetSkinIndex(name);
+  if (!t.IsValidSkinIndex(index)) {
+    name = fallbackName;
+    index = t.GetSkinIndex(name);
+  }
+  if (!t.IsValidSkinIndex(index)) return -1;
+  TacBgSource bg;
+  bg.FillColor = fillColor;
+  if (bmpHoldsBackground) {
+    bg.Bmp = bmp;
+    bg.Ready = bmp.Valid();
+  }
+  PaintSectionItem(t, index, name, bg, state, bmp.Bounds(), {}, bmp);
+  return index;
+}
+
 }  // namespace qv::skin

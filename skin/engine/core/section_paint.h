@@ -79,4 +79,12 @@ void PaintSectionItemBorder(const TacSkinTables& tables, int32_t skinIndex, int3
                             int32_t patternIndex, int32_t hotPatternIndex, std::string_view sectionName,
                             const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp);
 
+// Paints section `name` (or, when the skin lacks it, `fallbackName`) over the whole picture
+// and returns the index used, or -1 without painting when neither exists. With
+// bmpHoldsBackground the picture already holds what lies behind (the glue copied the device
+// context's pixels into it) and serves as a ready background; otherwise the background is
+// only the colour fillColor, passed on as it is.
+int32_t PaintSectionByName(const TacSkinTables& tables, const PixelView& bmp, std::string_view name,
+                           std::string_view fallbackName, int32_t state, uint32_t fillColor, bool bmpHoldsBackground);
+
 }  // namespace qv::skin

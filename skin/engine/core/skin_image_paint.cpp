@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/bitmap32.h"
 #include "core/skin_loader.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_SSE2 1
+#endif
 
 namespace qv::skin {
 
@@ -84,6 +90,20 @@ Widths ShrunkWidths(const TsMaskData& m, int32_t w, int32_t h) {
 
 bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
 
+// n pixels of one value.
+inline void FillRun(uint32_t* p, int64_t n, uint32_t v) {
+#ifdef QV_SSE2
+  if (n >= 4) {
+    const __m128i x = _mm_set1_epi32(int32_t(v));
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), x);
+    return;
+  }
+#endif
+  for (int64_t i = 0; i < n; ++i) p[i] = v;
+}
+
 }  // namespace
 
 PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) {
@@ -109,16 +129,72 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
   const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
   const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
   const int64_t y0 = std::max<int64_t>(dr.Top, 0), y1 = std::min<int64_t>(dr.Bottom, dst.Height);
+  if (x1 <= x0 || y1 <= y0) return;
+  // The source column of every destination column, worked out once (-1 outside the source).
+  thread_local std::vector<int32_t> map;
+  const int64_t n = x1 - x0;
+  map.resize(size_t(n));
+  int32_t* const mp = map.data();
+  // sr.Left + (x - dr.Left) * sw div dw without dividing per column: a 32.32 fixed-point
+  // step rounded up gives the exact quotient while (x - dr.Left) * dw stays below 2^32.
+  // The columns never decrease, so the first and the last tell whether all lie inside.
+  const int64_t off = x0 - dr.Left;
+  if ((off + n) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31)) {
+    const uint64_t step = ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw);
+    const int64_t left = sr.Left;
+    for (int64_t i = 0; i < n; ++i)
+      mp[i] = int32_t(std::clamp<int64_t>(left + int64_t((uint64_t(off + i) * step) >> 32), -1, INT32_MAX));
+  } else {
+    for (int64_t i = 0; i < n; ++i)
+      mp[i] = int32_t(std::clamp<int64_t>(sr.Left + (off + i) * sw / dw, -1, INT32_MAX));
+  }
+  const bool allInside = mp[0] >= 0 && mp[n - 1] < src.Width;
+  if (!allInside)
+    for (int64_t i = 0; i < n; ++i)
+      if (mp[i] < 0 || mp[i] >= src.Width) mp[i] = -1;
+  const bool straight = allInside && sw == dw;  // one to one across: plain row copies
+  // Enlarging: every source pixel covers a run of columns (start, length, source column).
+  struct Run {
+    int32_t start, length, col;
+  };
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  const bool enlarging = allInside && sw < dw;
+  if (enlarging) {
+    for (int64_t i = 0; i < n;) {
+      int64_t j = i + 1;
+      while (j < n && mp[j] == mp[i]) ++j;
+      runs.push_back({int32_t(i), int32_t(j - i), mp[i]});
+      i = j;
+    }
+  }
+  int64_t lastSy = -1;
+  const uint32_t* lastRow = nullptr;
   for (int64_t y = y0; y < y1; ++y) {
     const int64_t syy = sr.Top + (y - dr.Top) * sh / dh;
     if (syy < 0 || syy >= src.Height) continue;
-    const uint32_t* s = src.Row(int32_t(syy));
     uint32_t* d = dst.Row(int32_t(y));
-    for (int64_t x = x0; x < x1; ++x) {
-      const int64_t sxx = sr.Left + (x - dr.Left) * sw / dw;
-      if (sxx < 0 || sxx >= src.Width) continue;
-      d[x] = s[sxx];
+    if (allInside && syy == lastSy && lastRow) {
+      std::memcpy(d + x0, lastRow + x0, size_t(x1 - x0) * 4);  // the same source row again
+    } else {
+      const uint32_t* s = src.Row(int32_t(syy));
+      if (straight) {
+        std::memmove(d + x0, s + map[0], size_t(x1 - x0) * 4);
+      } else {
+        const int32_t* m = mp;
+        uint32_t* out = d + x0;
+        if (enlarging) {
+          for (const Run& run : runs) FillRun(out + run.start, run.length, s[run.col]);
+        } else if (allInside) {
+          for (int64_t i = 0; i < n; ++i) out[i] = s[m[i]];
+        } else {
+          for (int64_t i = 0; i < n; ++i)
+            if (m[i] >= 0) out[i] = s[m[i]];
+        }
+      }
     }
+    lastSy = syy;
+    lastRow = d;
   }
 }
 

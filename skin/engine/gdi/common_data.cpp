@@ -153,13 +153,13 @@ void TsCommonData::SetSkinSection(const std::string& Value) {
   std::transform(up.begin(), up.end(), up.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
   skinSection_ = up.empty() ? "UNKNOWN" : up;
   TsSkinManager* m = GetSkinManager();
-  if (!m || !m->SkinReady())
+  if (!m || m->Tables().Sections.empty())
     ResetIndexes();  // no stale image or texture index either
   else
     UpdateIndexes();
   if (OwnerControl) {
     if (!OwnerLoading(OwnerControl) && !OwnerControl->Destroying() && OwnerControl->Parent()) {
-      const bool valid = m && m->SkinReady() && m->Tables().IsValidSkinIndex(SectionIndex);
+      const bool valid = m && m->Tables().IsValidSkinIndex(SectionIndex);
       OwnerControl->Perform(SM_ALPHACMD, AlphaWParam(valid ? AC_REFRESH : AC_SKINREMOVED),
                             reinterpret_cast<LPARAM>(m));
     }
@@ -174,12 +174,12 @@ void TsCommonData::SetSkinManager(TsSkinManager* Value) {
   skinManager_ = Value;
   if (OwnerLoading(OwnerControl)) return;
   TsSkinManager* m = GetSkinManager();
-  if (m && m->SkinReady())
+  if (m && !m->Tables().Sections.empty())
     UpdateIndexes();
   else
     ResetIndexes();
   if (OwnerControl && OwnerControl->Parent() && !OwnerControl->Destroying()) {
-    const bool valid = m && m->SkinReady() && m->Tables().IsValidSkinIndex(SectionIndex);
+    const bool valid = m && m->Tables().IsValidSkinIndex(SectionIndex);
     OwnerControl->Perform(SM_ALPHACMD, AlphaWParam(valid ? AC_REFRESH : AC_SKINREMOVED),
                           reinterpret_cast<LPARAM>(m));
   }
@@ -287,7 +287,8 @@ void TsCommonData::SetDefaultSection() {
 void TsCommonData::UpdateIndexes() {
   BgDirty = true;
   TsSkinManager* m = GetSkinManager();
-  SectionIndex = (m && m->Active() && m->SkinReady()) ? m->GetSkinIndex(skinSection_) : -1;
+  // Asked while the manager applies a new skin, before it counts as ready.
+  SectionIndex = (m && m->Active()) ? m->GetSkinIndex(skinSection_) : -1;
   UpdateBgKind();
   SkinState = 0;
   if (m && m->Tables().IsValidSkinIndex(SectionIndex)) {
@@ -538,7 +539,7 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
       return false;
     case AC_SKINREMOVED:
       if (own) {
-        if (d.SkinManager() && d.SkinManager()->Destroying()) d.SetSkinManager(nullptr);
+        if (d.SkinManager() && d.SkinManager()->Destroying()) d.ForgetSkinManager();
         d.SectionIndex = d.BorderMaskIndex = d.TextureIndex = d.HotTextureIndex = -1;
         d.Updating = true;
         if (d.CacheBmp) d.CacheBmp->SetSize(0, 0);  // a control may have no cache yet
@@ -640,8 +641,6 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
   }
 }
 
-static bool IsWin(TControl* c) { return dynamic_cast<TWinControl*>(c) != nullptr; }
-
 bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
   if (!SkinData) return false;
   TsCommonData& d = *SkinData;
@@ -740,7 +739,6 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
     default:
       break;
   }
-  (void)IsWin;
   return false;
 }
 

@@ -87,6 +87,8 @@ class TsCommonData : public TPersistent {
   void SetSaturation(int32_t Value);
   TsSkinManager* SkinManager() const { return skinManager_; }  // nil = the default manager
   void SetSkinManager(TsSkinManager* Value);
+  // Drops the own manager without any message (it is going away).
+  void ForgetSkinManager() { skinManager_ = nullptr; }
 
   // ---- state
   int32_t GlowIndex = -1;

@@ -177,6 +177,9 @@ void DrawGlowingText(TBitmap* Bmp, const char* Text, RECT R, UINT Format, uint32
                      TColor GlowColor, std::unique_ptr<TBitmap>& Mask) {
   // A glow size of 0 (or less) has nothing to show.
   if (!Bmp || !Text || GlowSize <= 0 || Bmp->PixelFormat() != pf32bit) return;
+  // Skins store the size in a byte; a larger value from elsewhere must not grow the mask
+  // without bound.
+  GlowSize = std::min(GlowSize, 255);
   const int pad = GlowSize + 4;
   RECT a = R;
   InflateRect(&a, pad, pad);
