@@ -15,17 +15,6 @@
 namespace qv::skin {
 namespace {
 
-// Tables grow one entry at a time; each change goes through SetTables so the indexes follow.
-void AddMask(TacSkinTables& t, TsMaskData m) {
-  TsMaskArray masks = t.Masks();
-  masks.push_back(std::move(m));
-  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
-}
-void AddSection(TacSkinTables& t, TsGeneralData s) {
-  TsGeneralDataArray sections = t.Sections();
-  sections.push_back(std::move(s));
-  t.SetTables(t.Masks(), t.Patterns(), std::move(sections));
-}
 
 using test::H;
 using test::Image;
@@ -114,7 +103,7 @@ Painted PaintBackground(TacSkinTables& t, const TacBgSource& bg, PixPoint offset
 
 TacSkinTables WithSection(const TsGeneralData& s) {
   auto t = test::EmptyTables();
-  AddSection(t, s);
+  test::AddSection(t, s);
   return t;
 }
 
@@ -183,7 +172,7 @@ TEST(PaintSectionBackground, GradientAndTextureLayers) {
     s.Props[0].GradientArray = green;
     s.Props[0].ImagePercent = c.i;
     auto t = WithSection(s);
-    if (c.tex) AddMask(t, *c.tex);
+    if (c.tex) test::AddMask(t, *c.tex);
     EXPECT_EQ(PaintBackground(t, ColorBgSource(kWhite)).At(1, 1), c.want) << c.what;
   }
 }
@@ -213,12 +202,12 @@ TEST(PaintSectionItem, CornerImagesAndBorderOverTheBackground) {
   TsGeneralData s = test::Section("PANEL", kRed, 0, 1);
   const uint32_t B = Px(255, 0, 0, 9), K = Px(255, 0, 0, 7);
   // Border: 3 x 3, hole in the top-left, no centre. Corner image: 1 x 1 at the top-right.
-  AddMask(t, OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
-  AddMask(t, OwnImage(Image(2, 1, {K, H}), 1, 0, 0, 0, 0, 0, 0));
+  test::AddMask(t, OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
+  test::AddMask(t, OwnImage(Image(2, 1, {K, H}), 1, 0, 0, 0, 0, 0, 0));
   s.BorderMaskIndex = 0;
   s.ImgTR = 1;
   s.ImgBL = 7;  // not an image: skipped
-  AddSection(t, s);
+  test::AddSection(t, s);
   Pic back(8, 8, Px(0, 1, 2, 3));
   Pic dst(5, 4, Z);
   PaintSectionItem(t, 0, "PANEL", MakeBgSource(back.View(), 0, 0), 4, {0, 0, 5, 4}, {2, 2}, dst.View());
@@ -232,7 +221,7 @@ TEST(PaintSectionItem, CornerImagesAndBorderOverTheBackground) {
 TEST(PaintSkinDataItem, HueOnlyWhenBorderedOrOpaque) {
   TsGeneralData s = test::Section("EDIT", kRed, 30, 1);
   auto t = WithSection(s);
-  AddMask(t, OwnImage(Image(3, 3, std::vector<uint32_t>(9, Px(255, 255, 0, 0))), 1, 0, 1, 1, 1, 1, 0));
+  test::AddMask(t, OwnImage(Image(3, 3, std::vector<uint32_t>(9, Px(255, 255, 0, 0))), 1, 0, 1, 1, 1, 1, 0));
   TacItemSkin skin;
   skin.SkinIndex = 0;
   skin.SectionName = "EDIT";
@@ -257,7 +246,7 @@ TEST(PaintSectionItemBorder, TexturesByIndexOnly) {
   TsGeneralData s = test::Section("SCROLLBAR1H", kRed, 0, 2);
   s.Props[0].ImagePercent = 100;
   auto t = WithSection(s);
-  AddMask(t, OwnImage(Image(1, 1, {Px(255, 9, 9, 9)}), 1, 0, 0, 0, 0, 0, 0));
+  test::AddMask(t, OwnImage(Image(1, 1, {Px(255, 9, 9, 9)}), 1, 0, 0, 0, 0, 0, 0));
   Pic dst(3, 3, Z);
   PaintSectionItemBorder(t, 0, -1, -1, -1, "SCROLLBAR1H", TacBgSource{}, 0, {0, 0, 3, 3}, {}, dst.View());
   EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));  // no index: the colour
@@ -322,8 +311,7 @@ TEST(PaintSectionItem, AreaAwayFromTheOrigin) {
   s.BorderMaskIndex = 0;
   auto t = WithSection(s);
   const uint32_t B = Px(255, 0, 0, 9);
-  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
-  t.BuildIndexes();
+  test::AddMask(t, OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
   Pic back(12, 12);
   back.Pattern(8);
   Pic dst(7, 6, Z);
@@ -343,9 +331,8 @@ namespace {
 
 TEST(PaintSectionByName, FallbackSectionWhenTheNameIsUnknown) {
   auto t = test::EmptyTables();
-  t.Sections.push_back(test::Section("PANEL", kRed, 0));
-  t.Sections.push_back(test::Section("GLASS", kGreen, 100));
-  t.BuildIndexes();
+  test::AddSection(t, test::Section("PANEL", kRed, 0));
+  test::AddSection(t, test::Section("GLASS", kGreen, 100));
   Pic dst(3, 3, Z);
   EXPECT_EQ(PaintSectionByName(t, dst.View(), "NOSUCH", "PANEL", 0, kWhite, false), 0);
   EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));

@@ -153,7 +153,7 @@ void TsCommonData::SetSkinSection(const std::string& Value) {
   std::transform(up.begin(), up.end(), up.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
   skinSection_ = up.empty() ? "UNKNOWN" : up;
   TsSkinManager* m = GetSkinManager();
-  if (!m || m->Tables().Sections.empty())
+  if (!m || m->Tables().Sections().empty())
     ResetIndexes();  // no stale image or texture index either
   else
     UpdateIndexes();
@@ -174,7 +174,7 @@ void TsCommonData::SetSkinManager(TsSkinManager* Value) {
   skinManager_ = Value;
   if (OwnerLoading(OwnerControl)) return;
   TsSkinManager* m = GetSkinManager();
-  if (m && !m->Tables().Sections.empty())
+  if (m && !m->Tables().Sections().empty())
     UpdateIndexes();
   else
     ResetIndexes();
