@@ -2,25 +2,12 @@
 
 #include <mmsystem.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "gui/menus.h"
 #include "machine_names.h"
 
 namespace client {
 
 namespace {
-void FileTrace(const std::string& line) {
-  const char* path = std::getenv("QUORVEL_CLIENT_LOG");
-  if (!path || !*path) return;
-  if (FILE* f = std::fopen(path, "ab")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
-  }
-}
-
 TClientSystem RealSystem() {
   TClientSystem s;
   s.ShellNotifyIcon = [](DWORD message, NOTIFYICONDATAA* data) { return Shell_NotifyIconA(message, data); };
@@ -30,7 +17,7 @@ TClientSystem RealSystem() {
   s.Popup = [](qv::TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
   s.UserName = [] { return quorvel::CurrentUserName(); };
   s.ComputerName = [] { return quorvel::LocalComputerName(); };
-  s.Trace = FileTrace;
+  s.Trace = [](const std::string&) {};
   return s;
 }
 }  // namespace

@@ -22,8 +22,8 @@ struct TClientSystem {
   std::function<void(qv::TPopupMenu* Menu, int X, int Y)> Popup;
   std::function<std::string()> UserName;
   std::function<std::string()> ComputerName;
-  // Notes for an observer outside the process: by default a line is appended to the file
-  // named by the environment variable QUORVEL_CLIENT_LOG, when it is set; nothing else.
+  // Notes on each tick and each shown message for an observer in the process (the tests);
+  // by default nothing.
   std::function<void(const std::string& Line)> Trace;
 };
 

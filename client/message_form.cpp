@@ -2,12 +2,15 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "classes/publish.h"
 #include "client_system.h"
+#include "message_header.h"
 #include "rtl/ini_files.h"
+#include "rtl/streams.h"
 #include "rtl/sysutils.h"
 
 namespace client {
@@ -60,12 +63,18 @@ void TForm1::FormCreate(TObject*) {
   }
 
   // A message already in the shared folder counts as seen.
+  // A header that exists but cannot be read just now is taken as seen on the first tick
+  // that reads it.
   const std::string header = SharedDir + "\\QUORVEL.INI";
   if (FileExists(header)) {
-    TIniFile ini(header);
-    Time = ini.ReadString("SET", "TIME", "10");
-    LastDateTime = ini.ReadString("SET", "DATETIME", "");
-    SetPollInterval(Time);
+    std::unique_ptr<TMemIniFile> ini = quorvel::ReadMessageHeader(header);
+    if (ini) {
+      Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
+      LastDateTime = quorvel::MessageHeaderValue(*ini, "DATETIME", "");
+      SetPollInterval(Time);
+    } else {
+      takeHeaderAsSeen_ = true;
+    }
   }
 
   Timer1->SetEnabled(true);
@@ -122,15 +131,20 @@ void TForm1::Timer1Timer(TObject*) {
 void TForm1::Poll() {
   const std::string header = SharedDir + "\\QUORVEL.INI";
   if (!FileExists(header)) return;
-  {
-    TIniFile ini(header);
-    Time = ini.ReadString("SET", "TIME", "10");
-    Sender = ini.ReadString("SET", "SENDER", "");
-    DateTime = ini.ReadString("SET", "DATETIME", "");
-    Selection = UpperCase(ini.ReadString("SET", "SELECTION", ""));
-    ReceiveAll = ini.ReadString("SET", "RECEIVE_ALL", "0");
-    ReceiveMachine = ini.ReadString("SET", "RECEIVE_MACHINE", "0");
-    ReceiveUser = ini.ReadString("SET", "RECEIVE_USER", "0");
+  // One snapshot of the header; one that cannot be read just now (held by another program,
+  // a network hiccup) skips the tick and leaves everything as it was.
+  std::unique_ptr<TMemIniFile> ini = quorvel::ReadMessageHeader(header);
+  if (!ini) return;
+  Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
+  Sender = quorvel::MessageHeaderValue(*ini, "SENDER", "");
+  DateTime = quorvel::MessageHeaderValue(*ini, "DATETIME", "");
+  Selection = UpperCase(quorvel::MessageHeaderValue(*ini, "SELECTION", ""));
+  ReceiveAll = quorvel::MessageHeaderValue(*ini, "RECEIVE_ALL", "0");
+  ReceiveMachine = quorvel::MessageHeaderValue(*ini, "RECEIVE_MACHINE", "0");
+  ReceiveUser = quorvel::MessageHeaderValue(*ini, "RECEIVE_USER", "0");
+  if (takeHeaderAsSeen_) {
+    takeHeaderAsSeen_ = false;
+    LastDateTime = DateTime;
   }
 
   // Three independent tests: a message addressed twice is shown twice.
@@ -146,7 +160,7 @@ void TForm1::Poll() {
 }
 
 void TForm1::ShowMessageBlock() {
-  Memo1->Lines()->LoadFromFile(SharedDir + "\\QUORVEL.TXT");
+  LoadMessageText();
   sLabel3->SetCaption("Nachricht von " + Sender);
   sLabel4->SetCaption(DateTime);
   Show();
@@ -156,6 +170,16 @@ void TForm1::ShowMessageBlock() {
                  sLabel4->Caption());
   const std::string sound = StartDir + "\\SOUND.WAV";
   if (FileExists(sound) && CSound == "1") System().PlayWave(sound.c_str(), SND_ASYNC);
+}
+
+void TForm1::LoadMessageText() {
+  // At most the first MiB: a huge file dropped into the share would otherwise hold the
+  // GUI thread for minutes while the memo takes it in.
+  TFileStream file(SharedDir + "\\QUORVEL.TXT", fmOpenRead | fmShareDenyNone);
+  const int64_t size = std::min<int64_t>(file.Size(), kMaxMessageTextBytes);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (!text.empty()) file.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+  Memo1->Lines()->SetText(text);
 }
 
 void TForm1::FormShow(TObject*) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "gui/bitbtn.h"
@@ -13,6 +15,7 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 #include "gui/timer.h"
+#include "rtl/ini_files.h"
 
 namespace client {
 
@@ -20,6 +23,9 @@ using namespace qv;
 
 // The tray icon's callback message.
 constexpr UINT WM_TRAYICON = WM_USER + 1;
+
+// How much of "QUORVEL.TXT" the message window takes in.
+constexpr int64_t kMaxMessageTextBytes = 1 << 20;
 
 class TForm1 : public TForm {
   QV_CLASS(TForm1)
@@ -82,9 +88,13 @@ class TForm1 : public TForm {
   void AddTrayIcon();
   // One poll of the shared folder; errors leave it as exceptions.
   void Poll();
+  // "QUORVEL.TXT" into the memo (its first MiB); EFOpenError when it cannot be opened.
+  void LoadMessageText();
 
   NOTIFYICONDATAA iconData_{};
   bool polling_ = false;
+  // The header was there at creation but could not be read: the first read takes it as seen.
+  bool takeHeaderAsSeen_ = false;
 };
 
 extern TForm1* Form1;

@@ -21,10 +21,16 @@ if(QUORVEL_WINDOWS)
   if(NOT QUORVEL_DEPS)
     set(QUORVEL_DEPS /var/cache/quorvel-deps)
   endif()
+  # libjpeg-turbo built by scripts/setup.sh for each of the two Windows targets.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    set(QUORVEL_JPEG_DIR ${QUORVEL_DEPS}/libjpeg-mingw-i686)
+  else()
+    set(QUORVEL_JPEG_DIR ${QUORVEL_DEPS}/libjpeg-mingw)
+  endif()
   add_library(quorvel_jpeg STATIC IMPORTED GLOBAL)
   set_target_properties(quorvel_jpeg PROPERTIES
-    IMPORTED_LOCATION ${QUORVEL_DEPS}/libjpeg-mingw/lib/libjpeg.a
-    INTERFACE_INCLUDE_DIRECTORIES ${QUORVEL_DEPS}/libjpeg-mingw/include)
+    IMPORTED_LOCATION ${QUORVEL_JPEG_DIR}/lib/libjpeg.a
+    INTERFACE_INCLUDE_DIRECTORIES ${QUORVEL_JPEG_DIR}/include)
 
   # GoogleTest from Debian's sources, built with the same toolchain.
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

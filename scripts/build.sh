@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Configures and builds the Windows executables into build/ (and, with --native, the
-# native sanitizer/fuzz/benchmark build into build-native/).
+# Configures and builds the Windows executables into build/; with --native also the native
+# sanitizer/fuzz/benchmark build into build-native/; with --i686 also the two programs and
+# their libraries as 32-bit Windows code into build-i686/ (compiled and linked only: this
+# machine cannot run 32-bit code, so that build has no tests).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+native=0
+i686=0
+for arg in "$@"; do
+  case "$arg" in
+    --native) native=1 ;;
+    --i686) i686=1 ;;
+    *) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 cmake -S "$top" -B "$top/build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-toolchain.cmake" \
       -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$top/build" -j"$jobs"
-if [ "${1:-}" = "--native" ]; then
+if [ $native = 1 ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$top/build-native" -j"$jobs"
+fi
+if [ $i686 = 1 ]; then
+  cmake -S "$top" -B "$top/build-i686" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686-toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+  # The programs and the libraries they are built from; no test executables.
+  targets=(QuorvelAdmin QuorvelClient)
+  known=$(cmake --build "$top/build-i686" --target help)
+  for lib in quorvel_skin quorvel_decor; do
+    if grep -qx "\.\.\. $lib" <<<"$known"; then targets+=("$lib"); fi
+  done
+  cmake --build "$top/build-i686" -j"$jobs" --target "${targets[@]}"
 fi

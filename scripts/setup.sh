@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine (run as root),
-# and builds the static libjpeg-turbo for mingw into a cache folder outside the tree.
+# and builds the static libjpeg-turbo for mingw (x86-64 and i686) into a cache folder
+# outside the tree.
 # Safe to run again: it only does what is missing.
 set -euo pipefail
 
 PKGS=(cmake make g++ clang libclang-rt-14-dev
-      g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
       wine wine64 fonts-wine xvfb xauth nasm dpkg-dev imagemagick
       googletest libgtest-dev libbenchmark-dev zlib1g-dev
       libpng-dev libspng-dev libstb-dev libjpeg62-turbo-dev pkg-config python3)
@@ -17,7 +18,11 @@ done
 
 need_src=0
 JPEG_CACHE=${QUORVEL_DEPS:-/var/cache/quorvel-deps}
-[ -f "$JPEG_CACHE/libjpeg-mingw/lib/libjpeg.a" ] || need_src=1
+# One static libjpeg per Windows target: the folder name and the toolchain file.
+JPEG_TARGETS=("libjpeg-mingw:mingw-toolchain.cmake" "libjpeg-mingw-i686:mingw-i686-toolchain.cmake")
+for t in "${JPEG_TARGETS[@]}"; do
+  [ -f "$JPEG_CACHE/${t%%:*}/lib/libjpeg.a" ] || need_src=1
+done
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
   # deb-src entries for the same suites, so the jpeg source package can be fetched
@@ -34,17 +39,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ $need_src = 1 ]; then
-  echo "setup: building libjpeg-turbo for mingw into $JPEG_CACHE"
   here=$(cd "$(dirname "$0")/.." && pwd)
   work=$(mktemp -d)
   ( cd "$work" && apt-get source --download-only -qq libjpeg-turbo >/dev/null 2>&1 \
       && dpkg-source -x --no-check libjpeg-turbo_*.dsc src >/dev/null ) \
     || { echo "setup: could not fetch or unpack Debian's libjpeg-turbo source package" >&2; exit 1; }
-  cmake -S "$work/src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-toolchain.cmake" \
-        -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$JPEG_CACHE/libjpeg-mingw" >/dev/null
-  cmake --build "$work/build" -j"$(nproc)" >/dev/null
-  cmake --install "$work/build" >/dev/null
+  for t in "${JPEG_TARGETS[@]}"; do
+    dir=${t%%:*}
+    toolchain=${t#*:}
+    [ -f "$JPEG_CACHE/$dir/lib/libjpeg.a" ] && continue
+    echo "setup: building libjpeg-turbo for mingw into $JPEG_CACHE/$dir"
+    cmake -S "$work/src" -B "$work/build-$dir" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/$toolchain" \
+          -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_INSTALL_PREFIX="$JPEG_CACHE/$dir" >/dev/null
+    cmake --build "$work/build-$dir" -j"$(nproc)" >/dev/null
+    cmake --install "$work/build-$dir" >/dev/null
+  done
   rm -rf "$work"
 fi
 echo "setup: ready"

@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
-bash "$top/scripts/build.sh" --native
+# The 32-bit Windows build is compiled and linked only (no tests): this machine cannot run it.
+bash "$top/scripts/build.sh" --native --i686
 
 status=0
 echo "== native tests (ASan, UBSan)"

@@ -137,8 +137,9 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
 }
 
 void TCustomEdit::InitializeWindow() {
-  // What was set before the window existed (or before it was re-created).
-  if (maxLength_) SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  // What was set before the window existed (or before it was re-created). MaxLength 0 is
+  // no limit: without the message the control would keep its own small default limit.
+  SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
   if (passwordChar_) SendMessageA(handle_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
 }
 

@@ -382,8 +382,11 @@ void TCustomForm::Dispatch(TMessage& m) {
       m.Result = CloseQuery() ? 1 : 0;
       return;
     case WM_SYSCOMMAND:
+      // The main form minimises the whole application: the application window (the
+      // taskbar button) goes to the taskbar and takes its forms with it. The application
+      // window's procedure does it, so that its hooks see the command.
       if ((m.WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
-        DefaultHandler(m);
+        m.Result = SendMessageA(Application->Handle(), WM_SYSCOMMAND, m.WParam, m.LParam);
         return;
       }
       break;
@@ -572,11 +575,20 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Minimize() {
-  if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+  HWND h = Handle();
+  if (!h || IsIconic(h)) return;
+  // The forms it owns are hidden with it and come back when it is restored.
+  ShowOwnedPopups(h, FALSE);
+  ShowWindow(h, SW_MINIMIZE);
 }
 
 void TApplication::Restore() {
-  if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_RESTORE);
+  HWND h = Handle();
+  if (!h || !IsIconic(h)) return;
+  ShowWindow(h, SW_RESTORE);
+  ShowOwnedPopups(h, TRUE);
+  if (mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle()))
+    SetForegroundWindow(mainForm_->Handle());
 }
 
 void TApplication::HookMainWindow(const TMessageHook& Hook) {

@@ -132,8 +132,8 @@ void TFont::SetHandle(HFONT h, bool Own) {
   LOGFONTA lf{};
   if (h && GetObjectA(h, sizeof lf, &lf)) {
     height_ = lf.lfHeight;
-    style_ = (lf.lfWeight >= FW_BOLD ? fsBold : 0) | (lf.lfItalic ? fsItalic : 0) |
-             (lf.lfUnderline ? fsUnderline : 0) | (lf.lfStrikeOut ? fsStrikeOut : 0);
+    style_ = (lf.lfWeight >= FW_BOLD ? uint32_t{fsBold} : 0u) | (lf.lfItalic ? uint32_t{fsItalic} : 0u) |
+             (lf.lfUnderline ? uint32_t{fsUnderline} : 0u) | (lf.lfStrikeOut ? uint32_t{fsStrikeOut} : 0u);
     charset_ = lf.lfCharSet;
     name_ = lf.lfFaceName;
   }

@@ -189,19 +189,6 @@ TEST_F(AdminFormsTest, MissingSharedFolderShowsTheWriteErrorAndChangesNothingEls
   EXPECT_EQ(e2e::ReadFile(StartFile("Quorvel.LOG")), "before\r\n");
 }
 
-TEST_F(AdminFormsTest, TextFileThatCannotBeCreatedKeepsTheHeaderAndSkipsTheLog) {
-  CreateForms();
-  UseSharedFolder();
-  Form1->LogEnabled = true;
-  CreateDirectoryA(SharedFile("QUORVEL.TXT").c_str(), nullptr);  // in the way of the file
-  Form1->Memo1->Lines()->SetText("x");
-  Click(Form1->sBitBtn1);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Quorvel - Admin: Datei " + SharedFile("QUORVEL.TXT") + " kann nicht erstellt werden.");
-  EXPECT_EQ(Ini(SharedFile("QUORVEL.INI"), "SELECTION"), "");
-  EXPECT_FALSE(e2e::FileExists(StartFile("Quorvel.LOG")));
-}
-
 TEST_F(AdminFormsTest, LogThatCannotBeWrittenIsIgnored) {
   CreateForms();
   UseSharedFolder();

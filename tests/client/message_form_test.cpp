@@ -16,6 +16,7 @@
 #include "client_classes.h"
 #include "client_system.h"
 #include "message_form.h"
+#include "message_header.h"
 #include "rtl/sysutils.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -583,6 +584,125 @@ TEST_F(ClientFormTest, MessageFormCarriesTheStoredSkin) {
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(f)), {});
   ASSERT_EQ(manager->InternalSkins()->Count(), 1);
   EXPECT_EQ(manager->InternalSkins()->Items(0)->Data(), file);
+}
+
+// ------------------------------------------------------------------ an unreadable header
+
+// A header that another program holds open without sharing it cannot be read by a tick.
+HANDLE HoldExclusively(const std::string& path) {
+  return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(ClientFormTest, UnreadableHeaderSkipsTheTickAndTheLastMessageIsNotShownAgain) {
+  UseSharedFolder();
+  WriteMessage("Hallo");
+  const std::string header = shared_ + "\\QUORVEL.INI";
+  WriteHeader({{"TIME", "5"}, {"DATETIME", "d1"}, {"RECEIVE_ALL", "1"}});
+  CreateForm();
+  WriteHeader({{"TIME", "6"}, {"DATETIME", "d2"}});
+  Tick();
+  ASSERT_EQ(Shows(), 1);
+  ASSERT_EQ(form_->Timer1->Interval(), 6000u);
+
+  HANDLE held = HoldExclusively(header);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  form_->Timer1->SetInterval(4242);
+  const size_t traced = trace_.size();
+  Tick();
+  CloseHandle(held);
+  EXPECT_EQ(trace_.size(), traced) << "the tick went on";
+  EXPECT_EQ(form_->Timer1->Interval(), 4242u);
+  EXPECT_EQ(form_->LastDateTime, "d2");
+  EXPECT_TRUE(form_->Timer1->Enabled());
+
+  // Readable again: the same message is not shown a second time.
+  Tick();
+  EXPECT_EQ(Shows(), 1);
+  EXPECT_EQ(form_->Timer1->Interval(), 6000u);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ClientFormTest, HeaderUnreadableAtCreationIsTakenAsSeenOnTheFirstRead) {
+  UseSharedFolder();
+  WriteMessage("alt");
+  WriteHeader({{"TIME", "5"}, {"DATETIME", "d1"}, {"RECEIVE_ALL", "1"}});
+  HANDLE held = HoldExclusively(shared_ + "\\QUORVEL.INI");
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  CreateForm();
+  CloseHandle(held);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  Tick();
+  EXPECT_EQ(Shows(), 0);
+  EXPECT_EQ(form_->LastDateTime, "d1");
+  EXPECT_EQ(form_->Timer1->Interval(), 5000u);
+  // The next message is shown as usual.
+  WriteHeader({{"DATETIME", "d2"}});
+  Tick();
+  EXPECT_EQ(Shows(), 1);
+}
+
+// ------------------------------------------------------------------ the header as one read
+
+// The values a tick takes from its one read of the header are those the system's profile
+// functions give for the same file.
+TEST_F(ClientFormTest, HeaderValuesAreThoseOfTheProfileFunctions) {
+  const std::string longValue(3000, 'v');
+  const std::vector<std::string> files{
+      "[SET]\r\nTIME=5\r\nSENDER=chef\r\nDATETIME=12.12.2026 10:00:00\r\nRECEIVE_ALL=1\r\nRECEIVE_MACHINE=0\r\n"
+      "RECEIVE_USER=0\r\nSELECTION=PC1 PC2\r\n",
+      "[set]\r\ntime = 7 \r\nSender=  'chef'  \r\ndatetime=\t\"d 1\"\t\r\nselection='a\r\n",
+      "[OTHER]\r\nTIME=9\r\n[SET]\r\nTIME=1\r\nTIME=2\r\nSELECTION=a=b\r\n[SET]\r\nSENDER=zweiter\r\n",
+      "[SET]\nTIME=3\nSENDER=lf\nRECEIVE_USER=\n",
+      "  [ SET ]  \r\n  TIME=4\r\nSELECTION=" + longValue + "\r\n",
+      "[SET]\r\nSENDER=\"\"\r\nSELECTION=\"abc'\r\n",
+      "",
+      "kein ini\r\n",
+  };
+  const char* keys[] = {"TIME", "SENDER", "DATETIME", "SELECTION", "RECEIVE_ALL", "RECEIVE_MACHINE", "RECEIVE_USER"};
+  const char* defaults[] = {"10", "", "", "", "0", "0", "0"};
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].substr(0, 60));
+    // A file of its own per case: the profile functions may keep a file's text cached.
+    const std::string path = shared_ + "\\header" + std::to_string(i) + ".ini";
+    WriteText(path, files[i]);
+    std::unique_ptr<qv::TMemIniFile> ini = quorvel::ReadMessageHeader(path);
+    ASSERT_TRUE(ini);
+    for (size_t k = 0; k < std::size(keys); ++k) {
+      char buf[2048] = {0};
+      DWORD n = GetPrivateProfileStringA("SET", keys[k], defaults[k], buf, sizeof buf, path.c_str());
+      EXPECT_EQ(quorvel::MessageHeaderValue(*ini, keys[k], defaults[k]), std::string(buf, n)) << keys[k];
+    }
+  }
+  EXPECT_FALSE(quorvel::ReadMessageHeader(shared_ + "\\fehlt.ini"));
+}
+
+// ------------------------------------------------------------------ a huge text file
+
+TEST_F(ClientFormTest, MessageTextIsReadUpToOneMebibyte) {
+  // Lines of 64 bytes: the cut falls between two lines.
+  std::string line(62, 'a');
+  line += "\r\n";
+  const size_t mib = 1 << 20;
+  std::string text;
+  while (text.size() < mib + 3 * line.size()) text += line;
+  struct Case {
+    size_t size, shown;
+  };
+  UseSharedFolder();
+  for (const Case& c : {Case{mib, mib}, Case{mib + 3 * line.size(), mib}}) {
+    SCOPED_TRACE(c.size);
+    WriteMessage(text.substr(0, c.size));
+    DeleteFileA((shared_ + "\\QUORVEL.INI").c_str());
+    trace_.clear();
+    CreateForm();
+    WriteHeader({{"DATETIME", "d" + std::to_string(c.size)}, {"RECEIVE_ALL", "1"}});
+    Tick();
+    ASSERT_EQ(Shows(), 1);
+    const std::string shown = form_->Memo1->Text();
+    EXPECT_EQ(shown.size(), c.shown);
+    EXPECT_TRUE(shown == text.substr(0, c.shown));
+    DestroyForm();
+  }
 }
 
 }  // namespace

@@ -95,6 +95,71 @@ TEST(AdminEndToEnd, TypesTicksSendsAndLogs) {
   EXPECT_TRUE(admin.WaitExit(30));
 }
 
+TEST(AdminEndToEnd, MinimisingTheComposeFormMinimisesTheApplication) {
+  e2e::TempDir start("admin-start");
+  e2e::Process admin(AdminExe(), start.Path());
+  AdminWindows w = FindAdmin(admin);
+  ASSERT_TRUE(w.form);
+  HWND app = admin.FindTopWindow("TApplication", "Quorvel - Admin");
+  ASSERT_TRUE(app);
+  // The minimise button of the caption: the taskbar button goes to the taskbar with the form.
+  PostMessageA(w.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsIconic(app) && !IsWindowVisible(w.form); }))
+      << "application window iconic: " << (IsIconic(app) != 0);
+  EXPECT_FALSE(IsIconic(w.form));
+  // A click on the taskbar button brings it back.
+  PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsIconic(app) && IsWindowVisible(w.form); }));
+  EXPECT_TRUE(admin.Running());
+}
+
+// Another program (here the test) holding the header open: for a moment, the send waits for
+// it; for longer, the write error is shown and the header stays as it was.
+TEST(AdminEndToEnd, HeaderHeldByAnotherProgramIsTriedAgainThenReported) {
+  e2e::TempDir start("admin-start"), shared("admin-shared");
+  e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\n");
+  const std::string ini = shared.File("QUORVEL.INI");
+  const std::string before = "[SET]\r\nSELECTION=alt\r\n";
+  e2e::WriteFile(ini, before);
+  e2e::Process admin(AdminExe(), start.Path());
+  AdminWindows w = FindAdmin(admin);
+  ASSERT_TRUE(w.form);
+  const auto hold = [&] {
+    return CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+
+  HANDLE held = hold();
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  e2e::Click(w.send);
+  HWND box = admin.WaitDialog("Quorvel - Admin");
+  CloseHandle(held);
+  ASSERT_TRUE(box) << "no error box appeared";
+  EXPECT_EQ(e2e::DialogText(box), "nach " + ini + " kann nicht geschrieben werden.");
+  EXPECT_EQ(e2e::ReadFile(ini), before);
+  ASSERT_TRUE(e2e::PressDialogButton(box, IDOK));
+  ASSERT_TRUE(e2e::WaitGone(box));
+
+  held = hold();
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  e2e::Type(w.selection, "neu");
+  e2e::Click(w.send);
+  // The send has begun once its new files wait beside the header under temporary names.
+  const auto sending = [&] {
+    WIN32_FIND_DATAA fd;
+    HANDLE f = FindFirstFileA((shared.Path() + "\\*.TMP").c_str(), &fd);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    FindClose(f);
+    return true;
+  };
+  EXPECT_TRUE(e2e::WaitUntil(sending, 10));
+  Sleep(200);
+  CloseHandle(held);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IniValue(ini, "SELECTION") == "neu"; })) << e2e::ReadFile(ini);
+  EXPECT_FALSE(admin.FindTopWindow(e2e::kDialogClass)) << "an error box was shown";
+  EXPECT_TRUE(admin.Running());
+}
+
 TEST(AdminEndToEnd, MissingSharedFolderShowsTheWriteErrorAndWritesNothing) {
   e2e::TempDir start("admin-start"), shared("admin-shared");
   std::string missing = shared.Path() + "\\gibt-es-nicht";

@@ -1,7 +1,8 @@
 // QuorvelAdmin and QuorvelClient together, each as its own process with its own start
 // directory, sharing one folder: a message typed into the admin's window reaches the
-// client's message window. What the windowless labels show is read from the client's
-// trace file (QUORVEL_CLIENT_LOG), everything else from the windows themselves.
+// client's message window. Everything is read from the programs' windows (the shown text
+// from the client's memo; the sender and time labels are drawn without windows and are
+// checked by the in-process tests).
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
@@ -13,139 +14,217 @@ constexpr UINT kTrayMessage = WM_USER + 1;
 std::string AdminExe() { return e2e::WindowsPath(QUORVEL_BINARY_DIR "/bin/QuorvelAdmin.exe"); }
 std::string ClientExe() { return e2e::WindowsPath(QUORVEL_BINARY_DIR "/bin/QuorvelClient.exe"); }
 
-// Lines of the client's trace file that equal Line, or that begin with Prefix.
-int CountLines(const std::string& file, const std::string& line) {
-  return e2e::CountLines(file, [&](const std::string& l) { return l == line; });
-}
+// Long enough for two polls at an interval of one second.
+constexpr double kTwoPolls = 2.5;
 
-int CountPrefixed(const std::string& file, const std::string& prefix) {
-  return e2e::CountLines(file, [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-}
+bool Visible(HWND h) { return IsWindowVisible(h) != FALSE; }
 
-std::string Tick(const std::string& dateTime) { return "tick\x1F" + dateTime; }
+// True when the window stays hidden for Seconds.
+bool StaysHidden(HWND h, double Seconds = kTwoPolls) { return !e2e::WaitUntil([&] { return Visible(h); }, Seconds); }
 
 struct ClientSetup {
   e2e::TempDir start{"client-start"};
-  std::string trace = start.File("client.log");
-  std::string dialogs = start.File("dialogs.log");
-
-  std::vector<std::string> Env() const {
-    return {"QUORVEL_DIALOG_LOG=" + dialogs, "QUORVEL_CLIENT_LOG=" + trace};
-  }
 };
 
-TEST(ClientEndToEnd, MessageFromTheAdminIsShownOnceWithSenderTimeAndText) {
+// A header written as the admin writes it: complete, then moved over the old one.
+void WriteHeader(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".neu";
+  e2e::WriteFile(temp, text);
+  MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The admin's windows once its compose form shows.
+struct Admin {
+  HWND form = nullptr, memo = nullptr, send = nullptr;
+  explicit Admin(const e2e::Process& admin) {
+    form = admin.WaitTopWindow("TForm1", "Netzwerknachricht");
+    if (!form || !e2e::WaitUntil([&] { return Visible(form); })) return;
+    memo = e2e::FindChild(form, "TMemo");
+    send = e2e::FindChild(form, "TBitBtn", "Senden");
+  }
+  bool Ok() const { return form && memo && send; }
+};
+
+TEST(ClientEndToEnd, MessageFromTheAdminIsShownOnceWithItsText) {
   e2e::TempDir adminStart("admin-start"), shared("shared");
   ClientSetup client;
   e2e::WriteFile(adminStart.File("ADMIN.INI"),
                  "[SET]\r\nPATH=" + shared.Path() + "\r\nTIME=1\r\nLOG=0\r\nCCLOSE=1\r\nCSOUND=0\r\n");
   e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=1\r\nCSOUND=0\r\n");
-  // A message already waiting is taken as seen; its ticks show that the client polls.
+  // A message already waiting is taken as seen.
   const std::string ini = shared.File("QUORVEL.INI");
   e2e::WriteFile(ini,
                  "[SET]\r\nTIME=1\r\nSENDER=alt\r\nDATETIME=vorher\r\nRECEIVE_ALL=1\r\nRECEIVE_MACHINE=0\r\n"
                  "RECEIVE_USER=0\r\nSELECTION=\r\n");
   e2e::WriteFile(shared.File("QUORVEL.TXT"), "alte Nachricht");
 
-  e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
   HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
   ASSERT_TRUE(form) << "the client's form was not created";
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick("vorher")) >= 1; }))
-      << "the client does not poll";
-  EXPECT_FALSE(IsWindowVisible(form));
-  EXPECT_EQ(CountPrefixed(client.trace, "show"), 0);
-  e2e::Process admin(AdminExe(), adminStart.Path(), {"QUORVEL_DIALOG_LOG=" + adminStart.File("dialogs.log")});
-  HWND adminForm = admin.WaitTopWindow("TForm1", "Netzwerknachricht");
-  ASSERT_TRUE(adminForm) << "the admin's form did not appear";
-  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(adminForm) != 0; }));
-  HWND adminMemo = e2e::FindChild(adminForm, "TMemo");
-  HWND send = e2e::FindChild(adminForm, "TBitBtn", "Senden");
-  ASSERT_TRUE(adminMemo && send);
+  EXPECT_TRUE(StaysHidden(form)) << "the message waiting at start was shown";
+
+  e2e::Process admin(AdminExe(), adminStart.Path());
+  Admin a(admin);
+  ASSERT_TRUE(a.Ok()) << "the admin's form did not appear";
   const std::string text = "Hallo Client\r\nzweite Zeile";
-  e2e::Type(adminMemo, text);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowText(adminMemo) == text; }));
+  e2e::Type(a.memo, text);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowText(a.memo) == text; }));
+  // Sent whenever: the client never reads half a header.
+  e2e::Click(a.send);
 
-  // Send just after a tick, so that the next tick reads the finished header (the header's
-  // keys are written one by one and nothing is locked between the programs).
-  int ticks = CountLines(client.trace, Tick("vorher"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick("vorher")) > ticks; }));
-  e2e::Click(send);
-
-  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(form) != 0; })) << "the message window did not show";
-  const std::string stamp = e2e::IniValue(ini, "DATETIME");
-  const std::string sender = e2e::IniValue(ini, "SENDER");
-  ASSERT_NE(stamp, "vorher");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
+  ASSERT_NE(e2e::IniValue(ini, "DATETIME"), "vorher");
   // The controls' windows exist once the form has been shown.
   HWND memo = e2e::FindChild(form, "TMemo");
   HWND ok = e2e::FindChild(form, "TBitBtn", "OK");
   ASSERT_TRUE(memo && ok);
   EXPECT_EQ(e2e::WindowText(memo), text);
-  const std::string shown = "show\x1FNachricht von " + sender + "\x1F" + stamp;
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick(stamp)) >= 1; }));
-  EXPECT_EQ(CountLines(client.trace, shown), 1) << e2e::ReadFile(client.trace);
-  EXPECT_EQ(CountPrefixed(client.trace, "show"), 1);
   // No taskbar button: the client's application window stays hidden.
   HWND clientApp = clientProcess.FindTopWindow("TApplication", "Quorvel - Client");
   ASSERT_TRUE(clientApp);
-  EXPECT_FALSE(IsWindowVisible(clientApp));
+  EXPECT_FALSE(Visible(clientApp));
 
-  // "OK" hides the window; a second header with the same DATETIME is not shown again.
+  // "OK" hides the window; the same DATETIME with another text is not shown again.
   e2e::Click(ok);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(form); }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !Visible(form); }));
   e2e::WriteFile(shared.File("QUORVEL.TXT"), "andere Nachricht");
   ASSERT_TRUE(WritePrivateProfileStringA("SET", "SENDER", "jemand", ini.c_str()));
-  ticks = CountLines(client.trace, Tick(stamp));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick(stamp)) >= ticks + 2; }));
-  EXPECT_FALSE(IsWindowVisible(form));
-  EXPECT_EQ(CountPrefixed(client.trace, "show"), 1);
+  EXPECT_TRUE(StaysHidden(form));
   EXPECT_EQ(e2e::WindowText(memo), text);
 
   // A double click on the tray icon shows the last message again; minimising hides it.
   PostMessageA(form, kTrayMessage, 0, WM_LBUTTONDBLCLK);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(form) != 0; }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); }));
   EXPECT_EQ(e2e::WindowText(memo), text);
   PostMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(form); }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !Visible(form); }));
   EXPECT_FALSE(IsIconic(form));
 
-  EXPECT_FALSE(e2e::FileExists(client.dialogs)) << e2e::ReadFile(client.dialogs);
-  EXPECT_FALSE(e2e::FileExists(adminStart.File("dialogs.log")));
+  EXPECT_FALSE(clientProcess.FindTopWindow(e2e::kDialogClass)) << "the client showed an error box";
+  EXPECT_FALSE(admin.FindTopWindow(e2e::kDialogClass)) << "the admin showed an error box";
 
   // With CCLOSE "1" closing the window ends the program.
   PostMessageA(form, WM_CLOSE, 0, 0);
   EXPECT_TRUE(clientProcess.WaitExit(30));
 }
 
+// A message longer than an edit control takes by default goes through whole: pasted into
+// the admin's memo, sent, and shown in the client's.
+TEST(ClientEndToEnd, LongMessageIsSentAndShownWhole) {
+  e2e::TempDir adminStart("admin-start"), shared("shared");
+  ClientSetup client;
+  e2e::WriteFile(adminStart.File("ADMIN.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nTIME=1\r\n");
+  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCSOUND=0\r\n");
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
+  HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
+  ASSERT_TRUE(form);
+
+  e2e::Process admin(AdminExe(), adminStart.Path());
+  Admin a(admin);
+  ASSERT_TRUE(a.Ok());
+  // 1000 lines of 40 characters with their line breaks (one long paragraph would take the
+  // edit control here far longer to wrap than the test may wait).
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    char line[64];
+    snprintf(line, sizeof line, "Zeile %04d Wort Wort Wort Wort Wort Wx\r\n", i);
+    text += line;
+  }
+  ASSERT_EQ(text.size(), 40000u);
+  // A paste replaces the selection, within the memo's limit. Laying out a long text takes
+  // the edit control a while on a loaded machine: generous, but bounded, waits.
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(a.memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()),
+                                  SMTO_NORMAL, 60000, &answer));
+  std::string pasted;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (pasted = e2e::WindowText(a.memo)).size() == text.size(); }))
+      << pasted.size() << " characters in the admin's memo";
+  e2e::Click(a.send);
+
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
+  EXPECT_EQ(e2e::ReadFile(shared.File("QUORVEL.TXT")).size(), text.size());
+  HWND memo = e2e::FindChild(form, "TMemo");
+  ASSERT_TRUE(memo);
+  std::string shown;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (shown = e2e::WindowText(memo)) == text; }))
+      << shown.size() << " characters shown";
+}
+
+// Anyone who can write to the share can drop a huge text: the client shows its first MiB
+// and goes on answering.
+TEST(ClientEndToEnd, HugeTextFileShowsItsFirstMebibyteAndTheClientStaysResponsive) {
+  e2e::TempDir shared("shared");
+  ClientSetup client;
+  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCSOUND=0\r\n");
+  const std::string ini = shared.File("QUORVEL.INI");
+  e2e::WriteFile(ini, "[SET]\r\nTIME=1\r\nDATETIME=vorher\r\nRECEIVE_ALL=1\r\n");
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
+  HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
+  ASSERT_TRUE(form);
+
+  // 64 MiB of lines of 64 bytes.
+  std::string line(62, 'z');
+  line += "\r\n";
+  std::string mib;
+  while (mib.size() < (1u << 20)) mib += line;
+  {
+    HANDLE f = CreateFileA(shared.File("QUORVEL.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    for (int i = 0; i < 64; ++i) {
+      DWORD written = 0;
+      ASSERT_TRUE(WriteFile(f, mib.data(), static_cast<DWORD>(mib.size()), &written, nullptr));
+    }
+    CloseHandle(f);
+  }
+  WriteHeader(ini, "[SET]\r\nTIME=1\r\nDATETIME=riesig\r\nRECEIVE_ALL=1\r\n");
+
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
+  HWND memo = e2e::FindChild(form, "TMemo");
+  ASSERT_TRUE(memo);
+  std::string shown;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return (shown = e2e::WindowText(memo)) == mib; }))
+      << shown.size() << " characters shown";
+  // Still answering: a message is handled, "OK" hides the window.
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
+  HWND ok = e2e::FindChild(form, "TBitBtn", "OK");
+  ASSERT_TRUE(ok);
+  e2e::Click(ok);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(form); }, 10));
+  EXPECT_FALSE(clientProcess.FindTopWindow(e2e::kDialogClass));
+}
+
 TEST(ClientEndToEnd, QuitForbiddenRefusesCloseButNotLogOff) {
   e2e::TempDir shared("shared");
   ClientSetup client;
-  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=0\r\n");
-  e2e::WriteFile(shared.File("QUORVEL.INI"), "[SET]\r\nTIME=1\r\nDATETIME=d\r\n");
-  e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
+  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=0\r\nCSOUND=0\r\n");
+  const std::string ini = shared.File("QUORVEL.INI");
+  e2e::WriteFile(ini, "[SET]\r\nTIME=1\r\nDATETIME=d\r\n");
+  e2e::WriteFile(shared.File("QUORVEL.TXT"), "noch da");
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
   HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
   ASSERT_TRUE(form);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick("d")) >= 1; }));
 
   // Neither the (greyed) quit item of the tray menu nor closing the window ends it.
   PostMessageA(form, kTrayMessage, 0, WM_RBUTTONUP);
   HWND menuWindow = clientProcess.WaitTopWindow("#32768");
   ASSERT_TRUE(menuWindow) << "the tray menu did not pop up";
-  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(menuWindow) != 0; }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(menuWindow); }));
   PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
   PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(menuWindow); }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !Visible(menuWindow); }));
   PostMessageA(form, WM_CLOSE, 0, 0);
-  // Closing is refused: the client keeps polling.
-  int ticks = CountLines(client.trace, Tick("d"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return CountLines(client.trace, Tick("d")) >= ticks + 2; }));
+  // Closing is refused: the client goes on polling and shows the next message.
+  WriteHeader(ini, "[SET]\r\nTIME=1\r\nDATETIME=d2\r\nRECEIVE_ALL=1\r\n");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the client stopped polling";
   EXPECT_TRUE(clientProcess.Running());
 
   DWORD_PTR answer = 0;
   ASSERT_TRUE(SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &answer));
   EXPECT_EQ(answer, 1u);
-  EXPECT_FALSE(e2e::FileExists(client.dialogs));
+  EXPECT_FALSE(clientProcess.FindTopWindow(e2e::kDialogClass));
 }
 
 TEST(ClientEndToEnd, NonNumericTimeAtStartIsReportedAndTheClientStaysQuiet) {
@@ -153,7 +232,7 @@ TEST(ClientEndToEnd, NonNumericTimeAtStartIsReportedAndTheClientStaysQuiet) {
   ClientSetup client;
   e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\n");
   e2e::WriteFile(shared.File("QUORVEL.INI"), "[SET]\r\nTIME=oft\r\nDATETIME=d\r\n");
-  e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
   HWND box = clientProcess.WaitDialog("Quorvel - Client");
   ASSERT_TRUE(box) << "no error box appeared";
   EXPECT_EQ(e2e::DialogText(box), "'oft' ist kein g\xFCltiger Integerwert.");
@@ -184,7 +263,7 @@ TEST(ClientEndToEnd, TrayMenuOpensTheWindowAndQuits) {
   e2e::TempDir shared("shared");
   ClientSetup client;
   e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=1\r\n");
-  e2e::Process clientProcess(ClientExe(), client.start.Path(), client.Env());
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
   HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
   ASSERT_TRUE(form);
   ASSERT_FALSE(IsWindowVisible(form));

@@ -59,3 +59,35 @@ TEST(EditTest, StoredStateReachesTheWindowAndChangesAreCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// MaxLength 0 is no limit: a long text pasted into a memo arrives whole, as it does when
+// typed; a MaxLength above 0 still cuts.
+TEST(EditTest, MaxLengthZeroIsNoLimitAndOtherValuesCut) {
+  struct Case {
+    int maxLength;
+    size_t kept;
+  };
+  const std::string pasted(40000, 'x');
+  for (const Case& c : {Case{0, 40000}, Case{35000, 35000}, Case{7, 7}}) {
+    SCOPED_TRACE(c.maxLength);
+    qv_test::DialogRecorder dialogs;
+    auto* form = qv::Create<qv::TForm>(nullptr);
+    form->SetBounds(-2000, -2000, 300, 200);
+    auto* memo = qv::Create<qv::TMemo>(form);
+    memo->SetMaxLength(c.maxLength);
+    memo->SetParent(form);
+    HWND h = memo->Handle();
+    // A paste is a replacement of the selection, and honours the limit.
+    SendMessageA(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthA(h)), c.kept);
+    // Typing at the end: refused only when the limit is reached.
+    SendMessageA(h, EM_SETSEL, -1, -1);
+    SendMessageA(h, WM_CHAR, 'y', 1);
+    EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthA(h)), c.maxLength == 0 ? c.kept + 1 : c.kept);
+    qv::Free(form);
+  }
+}
+
+}  // namespace

@@ -47,19 +47,23 @@ void BroadcastToControls(TWinControl* Parent, TMessage& Message) {
   }
 }
 
+namespace {
+struct TChildBroadcast {
+  HWND parent;
+  const TMessage* m;
+};
+
+// A system callback: its own calling convention, which a lambda does not have on 32-bit.
+BOOL CALLBACK SendToDirectChild(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<TChildBroadcast*>(lp);
+  if (GetParent(child) == c->parent) SendMessageA(child, c->m->Msg, c->m->WParam, c->m->LParam);
+  return TRUE;
+}
+}  // namespace
+
 void BroadcastToChildWindows(HWND Wnd, const TMessage& Message) {
-  struct Ctx {
-    HWND parent;
-    const TMessage* m;
-  } ctx{Wnd, &Message};
-  EnumChildWindows(
-      Wnd,
-      [](HWND child, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        if (GetParent(child) == c->parent) SendMessageA(child, c->m->Msg, c->m->WParam, c->m->LParam);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
+  TChildBroadcast ctx{Wnd, &Message};
+  EnumChildWindows(Wnd, SendToDirectChild, reinterpret_cast<LPARAM>(&ctx));
 }
 
 void SendParentPainted(TWinControl* Parent) {
