@@ -562,5 +562,61 @@ TEST_F(SkinManagerTest, ShadowPicturesFromTheSkinArePremultiplied) {
   LayeredWindowsSource() = saved;
 }
 
+// Writing IsDefault True makes a second manager the default one and applies its skin.
+TEST_F(SkinManagerTest, IsDefaultTakesOverAndApplies) {
+  NewManager(dir.Path());
+  auto* second = Create<TsSkinManager>(nullptr);
+  second->SetSkinDirectory(dir.Path());
+  auto* item = static_cast<TsStoredSkin*>(second->InternalSkins()->Add());
+  item->SetName("Second");
+  const std::string packed = ProjectPackedSkin();
+  item->SetData(std::vector<uint8_t>(packed.begin(), packed.end()));
+  second->SetActive(false);
+  second->SetActive(true);  // loads the stored skin, but is not the default
+  NewForm("f");
+  g_log.clear();
+  second->SetIsDefault(true);
+  EXPECT_EQ(DefaultManager, second);
+  EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 1u);
+  Free(second);
+  EXPECT_NE(DefaultManager, second);
+  DefaultManager = manager;  // the test's manager cleans up as the default one
+}
+
+// CommonSections: blanks go from every line but comments, and the skin is reloaded with it.
+TEST_F(SkinManagerTest, CommonSectionsAddToTheSkin) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  EXPECT_EQ(manager->GetSkinIndex("MYPANEL"), -1);
+  auto* lines = Create<TStringList>();
+  lines->Add("[MY PANEL]");
+  lines->Add("; a comment keeps its blanks");
+  lines->Add("COLOR = 255");
+  manager->SetCommonSections(lines);
+  Free(lines);
+  EXPECT_EQ(manager->CommonSections()->Get(0), "[MYPANEL]");
+  EXPECT_EQ(manager->CommonSections()->Get(1), "; a comment keeps its blanks");
+  const int added = manager->GetSkinIndex("MYPANEL");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(manager->Tables().Sections()[static_cast<size_t>(added)].Color, 255);
+  EXPECT_TRUE(manager->SkinReady());
+}
+
+// The application's activation repaints every form of the screen.
+TEST_F(SkinManagerTest, ActivationRepaintsEveryForm) {
+  NewManager(dir.Path());
+  TProbeForm* a = NewForm("a");
+  TProbeForm* b = NewForm("b");
+  a->HandleNeeded();
+  b->HandleNeeded();
+  g_log.clear();
+  TMessage m{};
+  m.Msg = CM_ACTIVATE;
+  EXPECT_FALSE(manager->AppWindowHook(m));
+  EXPECT_EQ(Count("a:" + std::to_string(AC_REPAINTNOW)), 1u);
+  EXPECT_EQ(Count("b:" + std::to_string(AC_REPAINTNOW)), 1u);
+}
+
 }  // namespace
 }  // namespace qv::skin
