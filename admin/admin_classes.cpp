@@ -3,6 +3,7 @@
 #include "compose_form.h"
 #include "info_form.h"
 #include "settings_form.h"
+#include "gdi/skin_manager.h"
 
 namespace admin {
 
@@ -10,6 +11,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm1::StaticClass());
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
+  qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
 }
 
 }  // namespace admin

@@ -223,8 +223,8 @@ void BM_Lookup_LinearSectionScan(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& n : names) {
       int found = -1;
-      for (size_t i = 0; i < t.Sections.size(); ++i)
-        if (t.Sections[i].SectionName == n) {
+      for (size_t i = 0; i < t.Sections().size(); ++i)
+        if (t.Sections()[i].SectionName == n) {
           found = static_cast<int>(i);
           break;
         }
@@ -256,8 +256,8 @@ void BM_Lookup_LinearMaskScan(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& n : names) {
       int found = -1;
-      for (size_t i = 0; i < t.Masks.size(); ++i)
-        if (t.Masks[i].SectionName == n && t.Masks[i].PropertyName == "BORDERSMASK") {
+      for (size_t i = 0; i < t.Masks().size(); ++i)
+        if (t.Masks()[i].SectionName == n && t.Masks()[i].PropertyName == "BORDERSMASK") {
           found = static_cast<int>(i);
           break;
         }

@@ -1,9 +1,13 @@
 #include "client_classes.h"
 
 #include "message_form.h"
+#include "gdi/skin_manager.h"
 
 namespace client {
 
-void RegisterClientClasses() { qv::RegisterComponentClass(TForm1::StaticClass()); }
+void RegisterClientClasses() {
+  qv::RegisterComponentClass(TForm1::StaticClass());
+  qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
+}
 
 }  // namespace client

@@ -2,6 +2,8 @@
 // computer or user.
 #include <windows.h>
 
+#include "gdi/skin_engine_startup.h"
+
 #include "client_classes.h"
 #include "message_form.h"
 
@@ -10,6 +12,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   client::RegisterClientClasses();
   try {
     qv::Application->Initialize();
+    qv::skin::InitSkinEngine();
     qv::Application->SetShowMainForm(false);
     qv::Application->SetTitle("Quorvel - Client");
     qv::Application->CreateForm(client::Form1);
@@ -17,6 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     qv::Application->ShowException(e);
   }
+  qv::skin::DoneSkinEngine();
   qv::FinalizeClassLibrary();
   return 0;
 }

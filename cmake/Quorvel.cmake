@@ -50,7 +50,7 @@ include(GoogleTest)
 
 # quorvel_add_test(name SOURCES ... LIBS ...): one gtest executable, its cases registered with CTest.
 function(quorvel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(QUORVEL_WINDOWS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
@@ -59,5 +59,21 @@ function(quorvel_add_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
+endfunction()
+
+# quorvel_stored_layout(<out var> <source layout> DEPENDS files...): the layout as the
+# programs store it, with its {@include '...'} binary data resolved (cmake/embed_layout.cmake),
+# written to ${QUORVEL_LAYOUT_DIR}. Resource scripts name the generated file and find it
+# through that folder as an include directory.
+set(QUORVEL_LAYOUT_DIR ${CMAKE_BINARY_DIR}/layouts)
+function(quorvel_stored_layout outvar in)
+  cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
+  get_filename_component(name "${in}" NAME_WE)
+  set(out ${QUORVEL_LAYOUT_DIR}/${name}_stored.layout)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/embed_layout.cmake
+    DEPENDS ${in} ${L_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/embed_layout.cmake
+    COMMENT "Stored layout ${name}" VERBATIM)
+  set(${outvar} ${out} PARENT_SCOPE)
 endfunction()

@@ -40,15 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (knobs & 1) options.CommonSections = {"[XTRA]", "PARENTCLASS=BUTTON", "GLYPH=A#(0,0,4,4)(1)", "IMG=X.BMP"};
   try {
     auto t = qv::skin::LoadSkinTables(text, files, Picture, options);
-    for (size_t i = 0; i < t->Sections.size(); ++i) {
-      const auto& s = t->Sections[i];
+    for (size_t i = 0; i < t->Sections().size(); ++i) {
+      const auto& s = t->Sections()[i];
       t->GetMaskIndex(static_cast<int>(i), s.SectionName, "GLYPHMASK");
       t->GetTextureIndex(static_cast<int>(i), s.SectionName, "PATTERN");
     }
-    for (size_t i = 0; i < t->Masks.size(); ++i) {
+    for (size_t i = 0; i < t->Masks().size(); ++i) {
       t->MaskWidthLeft(static_cast<int>(i));
       t->MaskWidthBottom(static_cast<int>(i));
-      qv::skin::MaskFrameHeight(t->Masks[i]);
+      qv::skin::MaskFrameHeight(t->Masks()[i]);
     }
     t->GetHighLightColor(true);
     qv::skin::ComputeShadowInfo(*t, true, true);

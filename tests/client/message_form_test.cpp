@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "client_system.h"
 #include "message_form.h"
 #include "rtl/sysutils.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
 
 namespace {
 
@@ -562,6 +565,24 @@ TEST_F(ClientFormTest, DestroyRemovesTheTrayIcon) {
   ASSERT_EQ(deletes.size(), 1u);
   EXPECT_EQ(deletes[0].Data.hWnd, wnd);
   EXPECT_EQ(deletes[0].Data.uID, 0u);
+}
+
+// The message form's layout carries the stored skin; it loads with no box.
+TEST_F(ClientFormTest, MessageFormCarriesTheStoredSkin) {
+  qv::skin::InitSkinEngine();
+  CreateForm();
+  auto* manager = form_->Find<qv::skin::TsSkinManager>("sSkinManager1");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(qv::skin::DefaultManager, manager);
+  EXPECT_EQ(manager->SkinName(), "Snow Leopard (internal)");
+  EXPECT_TRUE(manager->SkinReady());
+  EXPECT_TRUE(manager->IsPacked());
+  EXPECT_GE(manager->GetSkinIndex("BUTTON"), 0);
+  EXPECT_TRUE(boxes_.empty());
+  std::ifstream f(QUORVEL_SOURCE_DIR "/resources/skins/Snow Leopard.asz", std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(f)), {});
+  ASSERT_EQ(manager->InternalSkins()->Count(), 1);
+  EXPECT_EQ(manager->InternalSkins()->Items(0)->Data(), file);
 }
 
 }  // namespace

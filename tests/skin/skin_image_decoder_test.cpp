@@ -130,22 +130,22 @@ TEST(SkinImageDecoder, OversizedPicturesCountAsMissingWithoutAllocating) {
 // Every image of the tables loaded with the real decoder has the size and pixels of the
 // same image loaded with the stand-in, and the PNG images keep their alpha.
 void ExpectSameImages(const TacSkinTables& real, const TacSkinTables& ref) {
-  ASSERT_EQ(real.Masks.size(), ref.Masks.size());
-  ASSERT_EQ(real.Sections.size(), ref.Sections.size());
+  ASSERT_EQ(real.Masks().size(), ref.Masks().size());
+  ASSERT_EQ(real.Sections().size(), ref.Sections().size());
   ASSERT_TRUE(real.MasterBitmap);
   EXPECT_EQ(real.MasterBitmap->Width, 64);
   EXPECT_EQ(real.MasterBitmap->Height, 48);
   bool translucent = false;
   int pictures = 0;
-  for (size_t i = 0; i < real.Masks.size(); ++i) {
-    const TsMaskData& m = real.Masks[i];
+  for (size_t i = 0; i < real.Masks().size(); ++i) {
+    const TsMaskData& m = real.Masks()[i];
     SCOPED_TRACE(m.SectionName + "." + m.PropertyName);
-    ASSERT_EQ(bool(m.Bmp), bool(ref.Masks[i].Bmp));
+    ASSERT_EQ(bool(m.Bmp), bool(ref.Masks()[i].Bmp));
     if (!m.Bmp) continue;
     ++pictures;
-    EXPECT_EQ(m.Bmp->Width, ref.Masks[i].Bmp->Width);
-    EXPECT_EQ(m.Bmp->Height, ref.Masks[i].Bmp->Height);
-    if (m.ImgType != 1) EXPECT_EQ(m.Bmp->Pixels, ref.Masks[i].Bmp->Pixels);
+    EXPECT_EQ(m.Bmp->Width, ref.Masks()[i].Bmp->Width);
+    EXPECT_EQ(m.Bmp->Height, ref.Masks()[i].Bmp->Height);
+    if (m.ImgType != 1) EXPECT_EQ(m.Bmp->Pixels, ref.Masks()[i].Bmp->Pixels);
     for (uint32_t p : m.Bmp->Pixels)
       if ((p >> 24) != 0 && (p >> 24) != 255) translucent = true;
   }

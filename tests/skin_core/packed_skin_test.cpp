@@ -219,8 +219,8 @@ TEST(PackedSkin, LoadsThroughTheLoader) {
   std::string text(c.OptionsData->begin(), c.OptionsData->end());
   auto t = LoadSkinTables(text, files, test::StandInDecoder());
   EXPECT_EQ(t->MasterBitmap->Width, 6);
-  ASSERT_EQ(t->Masks.size(), 1u);
-  EXPECT_EQ(t->Masks[0].WL, 1);  // 9 div (3 x 3)
+  ASSERT_EQ(t->Masks().size(), 1u);
+  EXPECT_EQ(t->Masks()[0].WL, 1);  // 9 div (3 x 3)
   EXPECT_EQ(t->SkinData.SkinFolder, "c:\\Skins\\");
 }
 

@@ -40,6 +40,18 @@ inline TacSkinTables EmptyTables() {
   return t;
 }
 
+// Adds an image or a section to hand-made tables (the name indexes follow).
+inline void AddMask(TacSkinTables& t, const TsMaskData& m) {
+  TsMaskArray masks = t.Masks();
+  masks.push_back(m);
+  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
+}
+inline void AddSection(TacSkinTables& t, const TsGeneralData& s) {
+  TsGeneralDataArray sections = t.Sections();
+  sections.push_back(s);
+  t.SetTables(t.Masks(), t.Patterns(), std::move(sections));
+}
+
 // A section with the same values in both states.
 inline TsGeneralData Section(const char* name, TColor color, int32_t transparency, int32_t states = 1) {
   TsGeneralData s;

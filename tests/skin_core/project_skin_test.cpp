@@ -72,7 +72,7 @@ void ExpectCompleteSkin(const TacSkinTables& t) {
     EXPECT_GE(t.GetSkinIndex(s), 0) << s;
   for (const char* s : {"FORM", "DIALOG", "FORMTITLE", "BUTTON", "EDIT", "COMBOBOX", "COMBOBTN", "MAINMENU", "MENUITEM",
                         "DIVIDER", "HINT", "SCROLLBAR1H", "SCROLLSLIDERV"})
-    EXPECT_TRUE(t.IsValidImgIndex(t.Sections[t.GetSkinIndex(s)].BorderMaskIndex)) << s;
+    EXPECT_TRUE(t.IsValidImgIndex(t.Sections()[t.GetSkinIndex(s)].BorderMaskIndex)) << s;
   int g = t.Cached.GlobalSection;
   ASSERT_GE(g, 0);
   for (int i : {t.Cached.BoxChecked, t.Cached.BoxUnchecked, t.Cached.BoxGrayed, t.Cached.RadioChecked,
@@ -88,7 +88,7 @@ void ExpectCompleteSkin(const TacSkinTables& t) {
   EXPECT_FALSE(t.VersionWarning);
   ASSERT_TRUE(t.MasterBitmap);
   EXPECT_GT(t.MasterBitmap->Width, 0);
-  for (const TsMaskData& m : t.Masks) {
+  for (const TsMaskData& m : t.Masks()) {
     SCOPED_TRACE(m.SectionName + "." + m.PropertyName);
     int w = RectWidth(m.R);
     if (m.Bmp) {
@@ -106,10 +106,10 @@ void ExpectCompleteSkin(const TacSkinTables& t) {
     EXPECT_LE(2 * std::max(m.WL, m.WR), std::max(1, MaskFrameWidth(m)));
     EXPECT_LE(2 * std::max(m.WT, m.WB), std::max(1, MaskFrameHeight(m)));
   }
-  const TsGeneralData& button = t.Sections[t.GetSkinIndex("BUTTON")];
+  const TsGeneralData& button = t.Sections()[t.GetSkinIndex("BUTTON")];
   EXPECT_EQ(button.States, 3);
   EXPECT_NE(button.Props[0].Color, button.Props[1].Color);
-  EXPECT_EQ(t.GetHighLightColor(false), t.Sections[t.GetSkinIndex("SELECTION")].Color);
+  EXPECT_EQ(t.GetHighLightColor(false), t.Sections()[t.GetSkinIndex("SELECTION")].Color);
 }
 
 TEST(ProjectSkin, LoadsFromItsFolder) {
@@ -127,14 +127,14 @@ TEST(ProjectSkin, LoadsFromItsPackedFile) {
   auto packed = LoadSkinTables(text, files, test::StandInDecoder());
   ExpectCompleteSkin(*packed);
   auto folder = LoadSkinTables(text, FolderSource(), test::StandInDecoder());
-  ASSERT_EQ(packed->Masks.size(), folder->Masks.size());
-  for (size_t i = 0; i < packed->Masks.size(); ++i) {
-    EXPECT_EQ(packed->Masks[i].PropertyName, folder->Masks[i].PropertyName);
-    if (packed->Masks[i].Bmp) {
-      EXPECT_EQ(packed->Masks[i].Bmp->Pixels, folder->Masks[i].Bmp->Pixels);
+  ASSERT_EQ(packed->Masks().size(), folder->Masks().size());
+  for (size_t i = 0; i < packed->Masks().size(); ++i) {
+    EXPECT_EQ(packed->Masks()[i].PropertyName, folder->Masks()[i].PropertyName);
+    if (packed->Masks()[i].Bmp) {
+      EXPECT_EQ(packed->Masks()[i].Bmp->Pixels, folder->Masks()[i].Bmp->Pixels);
     }
   }
-  EXPECT_EQ(packed->Sections.size(), folder->Sections.size());
+  EXPECT_EQ(packed->Sections().size(), folder->Sections().size());
 }
 
 TEST(ProjectSkin, BuiltInShadowPictures) {

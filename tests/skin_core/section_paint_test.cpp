@@ -94,16 +94,15 @@ struct Painted {
 };
 Painted PaintBackground(TacSkinTables& t, const TacBgSource& bg, PixPoint offset = {}, uint32_t custom = kHoleColor,
                         int32_t state = 0) {
-  t.BuildIndexes();
   Pic dst(3, 3, Z);
-  PaintSectionBackground(t, 0, t.Sections[0].SectionName, bg, state, {0, 0, 3, 3}, offset, dst.View(), -1, -1, custom);
+  PaintSectionBackground(t, 0, t.Sections()[0].SectionName, bg, state, {0, 0, 3, 3}, offset, dst.View(), -1, -1, custom);
   EXPECT_TRUE(dst.GuardsIntact());
   return {dst.Pixels()};
 }
 
 TacSkinTables WithSection(const TsGeneralData& s) {
   auto t = test::EmptyTables();
-  t.Sections.push_back(s);
+  test::AddSection(t, s);
   return t;
 }
 
@@ -172,7 +171,7 @@ TEST(PaintSectionBackground, GradientAndTextureLayers) {
     s.Props[0].GradientArray = green;
     s.Props[0].ImagePercent = c.i;
     auto t = WithSection(s);
-    if (c.tex) t.Masks.push_back(*c.tex);
+    if (c.tex) test::AddMask(t, *c.tex);
     EXPECT_EQ(PaintBackground(t, ColorBgSource(kWhite)).At(1, 1), c.want) << c.what;
   }
 }
@@ -187,7 +186,6 @@ TEST(PaintSectionBackground, HotStateUsesTheHotValues) {
 
 TEST(PaintSectionItem, AreaMustLieInsideThePicture) {
   auto t = WithSection(test::Section("PANEL", kRed, 0));
-  t.BuildIndexes();
   for (PixRect r : {PixRect{0, 0, 4, 3}, PixRect{-1, 0, 3, 3}, PixRect{1, 1, 1, 3}, PixRect{0, 0, 3, 4}}) {
     Pic dst(3, 3, Z);
     PaintSectionItem(t, 0, "PANEL", TacBgSource{}, 0, r, {}, dst.View());
@@ -203,13 +201,12 @@ TEST(PaintSectionItem, CornerImagesAndBorderOverTheBackground) {
   TsGeneralData s = test::Section("PANEL", kRed, 0, 1);
   const uint32_t B = Px(255, 0, 0, 9), K = Px(255, 0, 0, 7);
   // Border: 3 x 3, hole in the top-left, no centre. Corner image: 1 x 1 at the top-right.
-  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
-  t.Masks.push_back(OwnImage(Image(2, 1, {K, H}), 1, 0, 0, 0, 0, 0, 0));
+  test::AddMask(t, OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
+  test::AddMask(t, OwnImage(Image(2, 1, {K, H}), 1, 0, 0, 0, 0, 0, 0));
   s.BorderMaskIndex = 0;
   s.ImgTR = 1;
   s.ImgBL = 7;  // not an image: skipped
-  t.Sections.push_back(s);
-  t.BuildIndexes();
+  test::AddSection(t, s);
   Pic back(8, 8, Px(0, 1, 2, 3));
   Pic dst(5, 4, Z);
   PaintSectionItem(t, 0, "PANEL", MakeBgSource(back.View(), 0, 0), 4, {0, 0, 5, 4}, {2, 2}, dst.View());
@@ -223,8 +220,7 @@ TEST(PaintSectionItem, CornerImagesAndBorderOverTheBackground) {
 TEST(PaintSkinDataItem, HueOnlyWhenBorderedOrOpaque) {
   TsGeneralData s = test::Section("EDIT", kRed, 30, 1);
   auto t = WithSection(s);
-  t.Masks.push_back(OwnImage(Image(3, 3, std::vector<uint32_t>(9, Px(255, 255, 0, 0))), 1, 0, 1, 1, 1, 1, 0));
-  t.BuildIndexes();
+  test::AddMask(t, OwnImage(Image(3, 3, std::vector<uint32_t>(9, Px(255, 255, 0, 0))), 1, 0, 1, 1, 1, 1, 0));
   TacItemSkin skin;
   skin.SkinIndex = 0;
   skin.SectionName = "EDIT";
@@ -249,8 +245,7 @@ TEST(PaintSectionItemBorder, TexturesByIndexOnly) {
   TsGeneralData s = test::Section("SCROLLBAR1H", kRed, 0, 2);
   s.Props[0].ImagePercent = 100;
   auto t = WithSection(s);
-  t.Masks.push_back(OwnImage(Image(1, 1, {Px(255, 9, 9, 9)}), 1, 0, 0, 0, 0, 0, 0));
-  t.BuildIndexes();
+  test::AddMask(t, OwnImage(Image(1, 1, {Px(255, 9, 9, 9)}), 1, 0, 0, 0, 0, 0, 0));
   Pic dst(3, 3, Z);
   PaintSectionItemBorder(t, 0, -1, -1, -1, "SCROLLBAR1H", TacBgSource{}, 0, {0, 0, 3, 3}, {}, dst.View());
   EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));  // no index: the colour
@@ -271,18 +266,18 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
   auto t = LoadSkinTables(text, files, test::StandInDecoder());
   Pic back(400, 300);
   back.Pattern(2);
-  for (size_t i = 0; i < t->Sections.size(); ++i) {
+  for (size_t i = 0; i < t->Sections().size(); ++i) {
     for (auto [w, h] : {std::pair{97, 33}, std::pair{3, 2}, std::pair{1, 40}}) {
       Pic dst(w, h, Z);
       TacItemSkin skin;
       skin.SkinIndex = int32_t(i);
-      skin.SectionName = t->Sections[i].SectionName;
-      skin.BorderIndex = t->Sections[i].BorderMaskIndex;
+      skin.SectionName = t->Sections()[i].SectionName;
+      skin.BorderIndex = t->Sections()[i].BorderMaskIndex;
       for (int32_t state : {0, 1, 2}) {
         PaintSkinDataItem(*t, skin, MakeBgSource(back.View(), 5, 7), state, {0, 0, w, h}, {3, 3}, dst.View(), true);
         PaintSectionItem(*t, int32_t(i), skin.SectionName, TacBgSource{}, state, {0, 0, w, h}, {}, dst.View());
       }
-      ASSERT_TRUE(dst.GuardsIntact()) << t->Sections[i].SectionName;
+      ASSERT_TRUE(dst.GuardsIntact()) << t->Sections()[i].SectionName;
     }
   }
   // Fuzz seeds: a few sections of the project skin and hand-made hostile ones.
@@ -315,8 +310,7 @@ TEST(PaintSectionItem, AreaAwayFromTheOrigin) {
   s.BorderMaskIndex = 0;
   auto t = WithSection(s);
   const uint32_t B = Px(255, 0, 0, 9);
-  t.Masks.push_back(OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
-  t.BuildIndexes();
+  test::AddMask(t, OwnImage(Image(3, 3, {H, B, B, B, B, B, B, B, B}), 1, 0, 1, 1, 1, 1, 0));
   Pic back(12, 12);
   back.Pattern(8);
   Pic dst(7, 6, Z);
@@ -336,9 +330,8 @@ namespace {
 
 TEST(PaintSectionByName, FallbackSectionWhenTheNameIsUnknown) {
   auto t = test::EmptyTables();
-  t.Sections.push_back(test::Section("PANEL", kRed, 0));
-  t.Sections.push_back(test::Section("GLASS", kGreen, 100));
-  t.BuildIndexes();
+  test::AddSection(t, test::Section("PANEL", kRed, 0));
+  test::AddSection(t, test::Section("GLASS", kGreen, 100));
   Pic dst(3, 3, Z);
   EXPECT_EQ(PaintSectionByName(t, dst.View(), "NOSUCH", "PANEL", 0, kWhite, false), 0);
   EXPECT_EQ(dst(1, 1), Px(255, 255, 0, 0));

@@ -412,7 +412,7 @@ TEST(PaintSkinBorderToCache, MaskedBorderOverColourStripsAndExtraFrame) {
   // 3 x 3 masked border, widths 1, mask 128 everywhere: half image, half what lay below.
   std::vector<uint32_t> px(9, S);
   px.resize(18, Px(0, 128, 128, 128));
-  tables.Masks.push_back(OwnImage(Image(3, 6, px), 1, 1, 1, 1, 1, 1, 0));
+  test::AddMask(tables, OwnImage(Image(3, 6, px), 1, 1, 1, 1, 1, 1, 0));
   const uint32_t C = Px(0x10, 1, 1, 1);
   Pic cache(6, 6, C);
   PixRect client{-1, -1, -1, -1};

@@ -43,12 +43,12 @@ TEST(SkinLimits, StatesAndFadingIterations) {
     int32_t states, iterations;
   } cases[] = {{"NEG", 1, 1}, {"ZERO", 1, 1}, {"KEEP", 3, 9}, {"CHILD", 1, 1}};
   for (const auto& c : cases) {
-    const TsGeneralData& s = t->Sections[t->GetSkinIndex(c.section)];
+    const TsGeneralData& s = t->Sections()[t->GetSkinIndex(c.section)];
     EXPECT_EQ(s.States, c.states) << c.section;
     EXPECT_EQ(s.FadingIterations, c.iterations) << c.section;
   }
   // One state: the hot state is a copy of the normal one.
-  EXPECT_EQ(t->Sections[t->GetSkinIndex("NEG")].Props[1].Color, 3);
+  EXPECT_EQ(t->Sections()[t->GetSkinIndex("NEG")].Props[1].Color, 3);
 }
 
 // A decoder that hands out one fixed picture for every file.
@@ -81,8 +81,8 @@ TEST(SkinLimits, ExternalPngWithAlphaIsPremultiplied) {
   };
   for (const auto& c : cases) {
     auto t = LoadSkinTables(c.text, folder.AsFiles(), FixedPicture(px, 2, 2, c.has32));
-    ASSERT_EQ(t->Masks.size(), 1u) << c.text;
-    EXPECT_EQ(t->Masks[0].Bmp->Pixels, c.expected) << c.text << " has32=" << c.has32;
+    ASSERT_EQ(t->Masks().size(), 1u) << c.text;
+    EXPECT_EQ(t->Masks()[0].Bmp->Pixels, c.expected) << c.text << " has32=" << c.has32;
   }
 }
 

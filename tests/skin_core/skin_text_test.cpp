@@ -144,8 +144,8 @@ TEST(SkinLoad, ExternalImageWidthsFromPicture) {
   MemFolder f;
   f.Files["FRAME.BMP"] = test::MakeBmp24(90, 60, 0x123456);
   auto t = LoadText("[BUTTON]\nBORDERSMASK=!FRAME.BMP!3!1!0\n", f);
-  ASSERT_EQ(t->Masks.size(), 1u);
-  const TsMaskData& m = t->Masks[0];
+  ASSERT_EQ(t->Masks().size(), 1u);
+  const TsMaskData& m = t->Masks()[0];
   EXPECT_EQ(m.WL, 10);
   EXPECT_EQ(m.WR, 10);
   EXPECT_EQ(m.WT, 10);
@@ -156,7 +156,7 @@ TEST(SkinLoad, ExternalImageWidthsFromPicture) {
   ASSERT_TRUE(m.Bmp);
   EXPECT_EQ(m.Bmp->At(0, 0), 0xFF123456u);  // a 24-bit picture gets alpha 255
   EXPECT_EQ(m.SectionName, "BUTTON");
-  EXPECT_EQ(t->Sections[0].BorderMaskIndex, 0);
+  EXPECT_EQ(t->Sections()[0].BorderMaskIndex, 0);
   EXPECT_THROW(LoadText("[BUTTON]\nBORDERSMASK=!FRAME.BMP!3!1\n", f), EacSkinConvertError);
 }
 
@@ -164,11 +164,11 @@ TEST(SkinLoad, MissingOrEmptyPicturesAreSkipped) {
   MemFolder f;
   f.Files["BAD.BMP"] = {'B', 'M'};  // the decoder raises: the load fails
   auto t = LoadText("[A]\nX=!NONE.BMP!1!0!0\nY=NONE.BMP\nZ=TEX.JPG\n", f);
-  EXPECT_TRUE(t->Masks.empty());
-  EXPECT_TRUE(t->Patterns.empty());
+  EXPECT_TRUE(t->Masks().empty());
+  EXPECT_TRUE(t->Patterns().empty());
   EXPECT_THROW(LoadText("[A]\nX=!BAD.BMP!1!0!0\n", f), std::exception);
   f.Files["ZERO.JPG"] = test::MakeJpegHeader(0, 10);
-  EXPECT_TRUE(LoadText("[A]\nZ=zero.jpg\n", f)->Masks.empty());
+  EXPECT_TRUE(LoadText("[A]\nZ=zero.jpg\n", f)->Masks().empty());
 }
 
 TEST(SkinLoad, HolesKeepAlphaZero) {
@@ -177,8 +177,8 @@ TEST(SkinLoad, HolesKeepAlphaZero) {
   auto t = LoadText("[GLOBALINFO]\nMASTERBITMAP=M.BMP\n[A]\nIMG=@0000@0000@0004@0004@1@0\n", f);
   ASSERT_EQ(t->MasterBitmap->Width, 4);
   EXPECT_EQ(t->MasterBitmap->At(1, 1), 0x00FF00FFu);
-  ASSERT_EQ(t->Masks.size(), 1u);
-  EXPECT_FALSE(t->Masks[0].Bmp);
+  ASSERT_EQ(t->Masks().size(), 1u);
+  EXPECT_FALSE(t->Masks()[0].Bmp);
   // Without the key the master bitmap exists and is empty.
   auto e = LoadText("[GLOBALINFO]\n");
   ASSERT_TRUE(e->MasterBitmap);
@@ -190,14 +190,14 @@ TEST(SkinLoad, JpegTexturesBySize) {
   f.Files["BIG.JPG"] = test::MakeJpegHeader(1000, 900);
   f.Files["SMALL.JPG"] = test::MakeJpegHeader(1000, 899);
   auto t = LoadText("[FORM]\nPATTERN=big.jpg\nHOTPATTERN=SMALL.JPG\n", f);
-  ASSERT_EQ(t->Patterns.size(), 1u);
-  EXPECT_EQ(t->Patterns[0].SectionName, "FORM");
-  EXPECT_EQ(t->Patterns[0].PropertyName, "PATTERN");
-  ASSERT_EQ(t->Masks.size(), 1u);
-  EXPECT_EQ(t->Masks[0].ImgType, 1);
-  EXPECT_EQ(t->Masks[0].ImageCount, 1);
-  EXPECT_EQ(t->Masks[0].PropertyName, "HOTPATTERN");
-  EXPECT_EQ(t->Masks[0].R, TacRect{});
+  ASSERT_EQ(t->Patterns().size(), 1u);
+  EXPECT_EQ(t->Patterns()[0].SectionName, "FORM");
+  EXPECT_EQ(t->Patterns()[0].PropertyName, "PATTERN");
+  ASSERT_EQ(t->Masks().size(), 1u);
+  EXPECT_EQ(t->Masks()[0].ImgType, 1);
+  EXPECT_EQ(t->Masks()[0].ImageCount, 1);
+  EXPECT_EQ(t->Masks()[0].PropertyName, "HOTPATTERN");
+  EXPECT_EQ(t->Masks()[0].R, TacRect{});
   int form = t->GetSkinIndex("FORM");
   EXPECT_EQ(t->GetTextureIndex(form, "FORM", "PATTERN"), 0);
   EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "HOTPATTERN"), 0);
@@ -206,8 +206,8 @@ TEST(SkinLoad, JpegTexturesBySize) {
 
 TEST(SkinLoad, SectionDefaults) {
   auto t = LoadText("[EMPTY]\n");
-  ASSERT_EQ(t->Sections.size(), 1u);
-  const TsGeneralData& s = t->Sections[0];
+  ASSERT_EQ(t->Sections().size(), 1u);
+  const TsGeneralData& s = t->Sections()[0];
   EXPECT_EQ(s.Color, 0xFFFFFF);
   EXPECT_EQ(s.FontColor, 0);
   EXPECT_EQ(s.TCLeft, -1);
@@ -234,7 +234,7 @@ TEST(SkinLoad, SectionValuesAndStates) {
       "[ONE]\nSTATES=1\nCOLOR=5\nHOTCOLOR=6\nHOTFONTCOLOR=7\n"
       "[SHORTGRAD]\nGRADIENTDATA=1\nGRADIENTPERCENT=50\n";
   auto t = LoadText(text);
-  const TsGeneralData& b = t->Sections[t->GetSkinIndex("BUTTON")];
+  const TsGeneralData& b = t->Sections()[t->GetSkinIndex("BUTTON")];
   EXPECT_EQ(b.Color, 0xC8D0D4);  // always RGB
   EXPECT_EQ(b.HotColor, 0xC8D0D4);  // inherited: converted
   EXPECT_EQ(b.FontColor, 0);         // clWindowText of the classic palette
@@ -244,19 +244,19 @@ TEST(SkinLoad, SectionValuesAndStates) {
   ASSERT_EQ(b.GradientArray.size(), 1u);
   EXPECT_EQ(b.GradientPercent, 40);
   EXPECT_EQ(b.Props[0].GradientArray.size(), 1u);
-  EXPECT_EQ(t->Sections[t->GetSkinIndex("OWNHOT")].HotColor, static_cast<int32_t>(0x8000000F));  // own: kept
-  const TsGeneralData& one = t->Sections[t->GetSkinIndex("ONE")];
+  EXPECT_EQ(t->Sections()[t->GetSkinIndex("OWNHOT")].HotColor, static_cast<int32_t>(0x8000000F));  // own: kept
+  const TsGeneralData& one = t->Sections()[t->GetSkinIndex("ONE")];
   EXPECT_EQ(one.Props[1].Color, 5);  // hot state equals the normal one
   EXPECT_EQ(one.HotColor, 0);        // flat hot fields stay empty
   EXPECT_EQ(one.HotFontColor, 0);
-  EXPECT_EQ(t->Sections[t->GetSkinIndex("SHORTGRAD")].GradientPercent, 0);
+  EXPECT_EQ(t->Sections()[t->GetSkinIndex("SHORTGRAD")].GradientPercent, 0);
 }
 
 TEST(SkinLoad, DuplicateSectionsGetTwoEntriesWithTheFirstValues) {
   auto t = LoadText("[A]\nCOLOR=1\n[B]\n[A]\nCOLOR=2\n");
-  ASSERT_EQ(t->Sections.size(), 3u);
-  EXPECT_EQ(t->Sections[0].Color, 1);
-  EXPECT_EQ(t->Sections[2].Color, 1);
+  ASSERT_EQ(t->Sections().size(), 3u);
+  EXPECT_EQ(t->Sections()[0].Color, 1);
+  EXPECT_EQ(t->Sections()[2].Color, 1);
   EXPECT_EQ(t->GetSkinIndex("A"), 0);
 }
 
@@ -295,7 +295,7 @@ TEST(SkinLookups, MaskInheritance) {
   int button = t->GetSkinIndex("BUTTON");
   EXPECT_EQ(t->GetMaskIndex(button, "BUTTON", "BORDERSMASK"), t->GetOwnMaskIndex("BTN", "BORDERSMASK"));
   EXPECT_EQ(t->GetMaskIndex(button, "BUTTON", "GLYPHMASK"), t->GetOwnMaskIndex("BUTTON", "GLYPHMASK"));
-  EXPECT_EQ(t->Sections[button].BorderMaskIndex, t->GetOwnMaskIndex("BTN", "BORDERSMASK"));
+  EXPECT_EQ(t->Sections()[button].BorderMaskIndex, t->GetOwnMaskIndex("BTN", "BORDERSMASK"));
   EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("SELF"), "SELF", "BORDERSMASK"), -1);
   EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("CA"), "CA", "BORDERSMASK"), -1);  // a cycle ends
   EXPECT_EQ(t->GetMaskIndex(t->GetSkinIndex("LOWER"), "LOWER", "BORDERSMASK"), -1);  // names compared exactly
@@ -305,7 +305,7 @@ TEST(SkinLookups, MaskInheritance) {
   EXPECT_EQ(t->GetSkinIndex("button"), -1);
   EXPECT_EQ(t->GetTextureIndex(button, "BUTTON", "PATTERN"), -1);
   EXPECT_FALSE(t->IsValidImgIndex(-1));
-  EXPECT_FALSE(t->IsValidSkinIndex(static_cast<int>(t->Sections.size())));
+  EXPECT_FALSE(t->IsValidSkinIndex(static_cast<int>(t->Sections().size())));
 }
 
 TEST(SkinLookups, FrameSizesAndBorderWidths) {
@@ -324,15 +324,44 @@ TEST(SkinLookups, FrameSizesAndBorderWidths) {
   TacSkinTables t;
   TsMaskData z;
   z.R = MakeRect(0, 0, 40, 20);
-  t.Masks.push_back(z);
+  t.SetTables({z}, {}, {});
   EXPECT_EQ(t.MaskWidthLeft(0), 40);
-  EXPECT_EQ(t.Masks[0].ImageCount, 1);  // changed in the record
+  EXPECT_EQ(t.Masks()[0].ImageCount, 1);  // changed in the record
   EXPECT_EQ(t.MaskWidthTop(0), 20);
-  t.Masks[0].BorderWidth = 3;
+  t.EditMask(0, [](TsMaskData& m) { m.BorderWidth = 3; });
   EXPECT_EQ(t.MaskWidthRight(0), 3);
-  t.Masks[0].WB = 7;
+  t.EditMask(0, [](TsMaskData& m) { m.WB = 7; });
   EXPECT_EQ(t.MaskWidthBottom(0), 7);
   EXPECT_EQ(t.MaskWidthLeft(5), 0);
+}
+
+// Changes go through methods that keep the name indexes in step with the tables.
+TEST(SkinLookups, IndexesFollowEveryChange) {
+  TacSkinTables t;
+  TsMaskData a, b;
+  a.SectionName = "BTN";
+  a.PropertyName = "BORDERSMASK";
+  b.SectionName = "EDIT";
+  b.PropertyName = "BORDERSMASK";
+  TsGeneralData btn, button;
+  btn.SectionName = "BTN";
+  button.SectionName = "BUTTON";
+  button.ParentClass = "BTN";
+  t.SetTables({a, b}, {}, {btn, button});
+  EXPECT_EQ(t.GetMaskIndex(1, "BUTTON", "BORDERSMASK"), 0);
+  // New tables in another order: the look-ups see the new places at once.
+  t.SetTables({b, a}, {}, {button, btn});
+  EXPECT_EQ(t.GetSkinIndex("BTN"), 1);
+  EXPECT_EQ(t.GetMaskIndex(0, "BUTTON", "BORDERSMASK"), 1);
+  // A renamed image or a changed parent is found under its new name only.
+  t.EditMask(1, [](TsMaskData& m) { m.SectionName = "OTHER"; });
+  EXPECT_EQ(t.GetOwnMaskIndex("BTN", "BORDERSMASK"), -1);
+  EXPECT_EQ(t.GetOwnMaskIndex("OTHER", "BORDERSMASK"), 1);
+  t.EditSection(0, [](TsGeneralData& s) { s.ParentClass = "EDIT"; });
+  EXPECT_EQ(t.GetMaskIndex(0, "BUTTON", "BORDERSMASK"), -1);  // no section EDIT
+  t.EditSection(1, [](TsGeneralData& s) { s.SectionName = "EDIT"; });
+  EXPECT_EQ(t.GetMaskIndex(0, "BUTTON", "BORDERSMASK"), 0);  // through the renamed parent
+  t.EditMask(7, [](TsMaskData& m) { m.SectionName = "X"; });  // an invalid index does nothing
 }
 
 TEST(SkinLookups, HighlightColours) {
@@ -394,8 +423,8 @@ TEST(SkinColours, PassOverLoadedSkin) {
   auto t = LoadText(text, f, o);
   EXPECT_EQ(t->MasterBitmap->At(0, 0), 0xFFFF0000u);  // the close button's rectangle kept its hue
   EXPECT_EQ(t->MasterBitmap->At(3, 1), 0xFF00FF00u);
-  EXPECT_EQ(t->Masks[t->GetOwnMaskIndex("GLOBALINFO", "BICONMAX")].Bmp->At(0, 0), 0xFF00FF00u);
-  const TsGeneralData& a = t->Sections[t->GetSkinIndex("A")];
+  EXPECT_EQ(t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "BICONMAX")].Bmp->At(0, 0), 0xFF00FF00u);
+  const TsGeneralData& a = t->Sections()[t->GetSkinIndex("A")];
   EXPECT_EQ(a.Color, 0x00FF00);
   EXPECT_EQ(a.Props[0].Color, 0x00FF00);
   EXPECT_EQ(a.TCLeft, -1);
@@ -407,7 +436,7 @@ TEST(SkinColours, PassOverLoadedSkin) {
   o.HueOffset = 0;
   o.Saturation = 150;  // acts as 49
   auto s = LoadText("[A]\nCOLOR=$0064C8\n", f, o);
-  EXPECT_EQ(s->Sections[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
+  EXPECT_EQ(s->Sections()[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
 }
 
 // ---- Added sections ----------------------------------------------------------------------------------
@@ -424,23 +453,23 @@ TEST(SkinLoad, CommonSections) {
   auto t = LoadText("[BUTTON]\nCOLOR=500\nSTATES=1\nGLYPHMASK=EXTRA.BMP\n", f, o);
   int my = t->GetSkinIndex("MYBTN");
   ASSERT_GE(my, 0);
-  const TsGeneralData& s = t->Sections[my];
+  const TsGeneralData& s = t->Sections()[my];
   EXPECT_EQ(s.ParentClass, "X");  // the first PARENTCLASS line, upper-cased
   EXPECT_EQ(s.FontColor, 77);
   EXPECT_EQ(s.Color, 0xFFFFFF);  // parent X is not in the skin: defaults
   EXPECT_EQ(s.States, 4);
-  EXPECT_EQ(t->Sections[t->GetSkinIndex("BUTTON")].Color, 500);  // the skin's own section is kept
+  EXPECT_EQ(t->Sections()[t->GetSkinIndex("BUTTON")].Color, 500);  // the skin's own section is kept
   EXPECT_GE(t->GetOwnMaskIndex("MYBTN", "BORDERSMASK"), 0);
-  EXPECT_EQ(t->Patterns.size(), 1u);  // any size in the texture table
+  EXPECT_EQ(t->Patterns().size(), 1u);  // any size in the texture table
   // The skin's own image of the same section and key comes first.
-  EXPECT_LT(t->GetOwnMaskIndex("BUTTON", "GLYPHMASK"), static_cast<int>(t->Masks.size()) - 1);
+  EXPECT_LT(t->GetOwnMaskIndex("BUTTON", "GLYPHMASK"), static_cast<int>(t->Masks().size()) - 1);
 }
 
 TEST(SkinLoad, CommonSectionTakesParentValues) {
   TacSkinLoadOptions o;
   o.CommonSections = {"[MYEDIT]", "PARENTCLASS=edit"};
   auto t = LoadText("[EDIT]\nCOLOR=4242\nSTATES=1\n[MYEDIT2]\n", {}, o);
-  const TsGeneralData& s = t->Sections[t->GetSkinIndex("MYEDIT")];
+  const TsGeneralData& s = t->Sections()[t->GetSkinIndex("MYEDIT")];
   EXPECT_EQ(s.Color, 4242);
   EXPECT_EQ(s.ParentClass, "EDIT");
 }
@@ -483,9 +512,9 @@ TEST(SkinLoad, FailedLoadLeavesTheTablesInUse) {
   } catch (const EacSkinConvertError& e) {
     EXPECT_STREQ(e.what(), "'soft' ist kein gültiger Integerwert");
   }
-  ASSERT_EQ(current->Sections.size(), 1u);
-  EXPECT_EQ(current->Sections[0].SectionName, "BUTTON");
-  EXPECT_EQ(current->Masks.size(), 1u);
+  ASSERT_EQ(current->Sections().size(), 1u);
+  EXPECT_EQ(current->Sections()[0].SectionName, "BUTTON");
+  EXPECT_EQ(current->Masks().size(), 1u);
   EXPECT_EQ(current->GetSkinIndex("EDIT"), -1);
 }
 

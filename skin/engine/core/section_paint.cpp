@@ -92,7 +92,7 @@ void PaintLayers(const PixelView& target, PixRect A, const LayerValues& v, const
   // 1. Gradient and texture in one pass.
   if (!v.ByIndex && GI == 100 && v.G >= 1 && v.G <= 99 && v.Tex.kind == Texture::Image && !stops.empty() &&
       (stops[0].Mode == 0 || stops[0].Mode == 1)) {
-    const TsMaskData& m = t.Masks[size_t(v.Tex.index)];
+    const TsMaskData& m = t.Masks()[size_t(v.Tex.index)];
     if (m.DrawMode == 0) {
       const PixelView img = SkinImagePixels(t, m);
       const PixRect texRect{m.R.Left, m.R.Top, m.R.Right, m.R.Bottom};
@@ -107,13 +107,13 @@ void PaintLayers(const PixelView& target, PixRect A, const LayerValues& v, const
   if (v.I > 0) {
     std::optional<PixRect> rest = A;
     if (v.Tex.kind == Texture::Table) {
-      const TsPatternData& p = t.Patterns[size_t(v.Tex.index)];
+      const TsPatternData& p = t.Patterns()[size_t(v.Tex.index)];
       if (p.Image && p.Image->Width > 0 && p.Image->Height > 0) {
         rest = TileTextureImage(target, A, p.Image->View(), {0, 0, p.Image->Width, p.Image->Height}, 0, true);
         textured = true;
       }
     } else if (v.Tex.kind == Texture::Image) {
-      const TsMaskData& m = t.Masks[size_t(v.Tex.index)];
+      const TsMaskData& m = t.Masks()[size_t(v.Tex.index)];
       if (m.MaskType != 0) {
         rest = TileMaskedImage(target, A, seen, t, m, m.DrawMode);
       } else {
@@ -283,7 +283,7 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
                             const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
                             int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor) {
   if (!t.IsValidSkinIndex(skinIndex) || !CutToPicture(bmp, r, offset)) return;
-  const TsGeneralData& s = t.Sections[size_t(skinIndex)];
+  const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   const bool hot = state > 0;
   LayerValues v;
   if ((customColor & 0x00FFFFFFu) == kHoleColor) {
@@ -297,7 +297,7 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
       if (v.I > 0) {
         const int32_t given = hot ? hotPatternIndex : patternIndex;
         if (given != -1) {
-          if (t.IsValidImgIndex(given) && t.Masks[size_t(given)].MaskType == 0) v.Tex = {Texture::Image, given};
+          if (t.IsValidImgIndex(given) && t.Masks()[size_t(given)].MaskType == 0) v.Tex = {Texture::Image, given};
         } else {
           const char* name = hot ? "HOTPATTERN" : "PATTERN";
           const int32_t mi = t.GetMaskIndex(skinIndex, sectionName, name);
@@ -305,7 +305,7 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
             v.Tex = {Texture::Image, mi};
           } else {
             const int32_t ti = t.GetTextureIndex(skinIndex, sectionName, name);
-            if (ti >= 0 && size_t(ti) < t.Patterns.size()) v.Tex = {Texture::Table, ti};
+            if (ti >= 0 && size_t(ti) < t.Patterns().size()) v.Tex = {Texture::Table, ti};
           }
         }
       }
@@ -318,7 +318,7 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
   if (state == 0) {
     const int32_t idx = patternIndex != -1 ? patternIndex : hotPatternIndex;
     if (t.IsValidImgIndex(idx)) {
-      const TsMaskData& m = t.Masks[size_t(idx)];
+      const TsMaskData& m = t.Masks()[size_t(idx)];
       if (m.MaskType > 0 && m.DrawMode == 10)
         TileMaskedImage(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, m, 10);
     }
@@ -329,7 +329,7 @@ void PaintSectionBackgroundByIndex(const TacSkinTables& t, int32_t skinIndex, in
                                    int32_t hotPatternIndex, std::string_view, const TacBgSource& bg, int32_t state,
                                    PixRect r, PixPoint offset, const PixelView& bmp) {
   if (!t.IsValidSkinIndex(skinIndex) || !CutToPicture(bmp, r, offset)) return;
-  const TsGenState& p = StateValues(t.Sections[size_t(skinIndex)], state);
+  const TsGenState& p = StateValues(t.Sections()[size_t(skinIndex)], state);
   LayerValues v;
   v.ByIndex = true;
   v.C = uint32_t(SkinColorToRGB(p.Color));
@@ -345,7 +345,7 @@ void PaintSectionBackgroundByIndex(const TacSkinTables& t, int32_t skinIndex, in
 void PaintSkinDataBackground(const TacSkinTables& t, const TacItemSkin& skin, const TacBgSource& bg, int32_t state,
                              PixRect r, PixPoint offset, const PixelView& bmp) {
   if (!t.IsValidSkinIndex(skin.SkinIndex)) return;
-  const int32_t states = t.Sections[size_t(skin.SkinIndex)].States;
+  const int32_t states = t.Sections()[size_t(skin.SkinIndex)].States;
   state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
   PaintSectionBackground(t, skin.SkinIndex, skin.SectionName, bg, state, r, offset, bmp, skin.TextureIndex,
                          skin.HotTextureIndex, skin.CustomColor);
@@ -363,7 +363,7 @@ void PaintCornerImages(const TacSkinTables& t, const TsGeneralData& s, int32_t s
   const TacBgSource self = MakeBgSource(bmp, 0, 0);
   auto at = [&](int32_t index, bool right, bool bottom) {
     if (!t.IsValidImgIndex(index)) return;
-    const TsMaskData& m = t.Masks[size_t(index)];
+    const TsMaskData& m = t.Masks()[size_t(index)];
     const int32_t x = right ? Clamp32(int64_t(r.Right) - MaskFrameWidth(m)) : r.Left;
     const int32_t y = bottom ? Clamp32(int64_t(r.Bottom) - MaskFrameHeight(m)) : r.Top;
     PaintSkinImageAt(bmp, {x, y}, state, 1, t, m, self);
@@ -380,27 +380,27 @@ void PaintSectionItem(const TacSkinTables& t, int32_t skinIndex, std::string_vie
                       int32_t state, PixRect r, PixPoint offset, const PixelView& bmp, int32_t patternIndex,
                       int32_t hotPatternIndex) {
   if (!InsidePicture(bmp, r) || !t.IsValidSkinIndex(skinIndex)) return;
-  const TsGeneralData& s = t.Sections[size_t(skinIndex)];
+  const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   PaintSectionBackground(t, skinIndex, sectionName, bg, state, r, offset, bmp, patternIndex, hotPatternIndex,
                          kHoleColor);
   PaintCornerImages(t, s, state, r, bmp);
   if (t.IsValidImgIndex(s.BorderMaskIndex))
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks[size_t(s.BorderMaskIndex)],
+    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(s.BorderMaskIndex)],
                        state, true);
 }
 
 void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const TacBgSource& bg, int32_t state,
                        PixRect r, PixPoint offset, const PixelView& bmp, bool fillCorners) {
   if (!InsidePicture(bmp, r) || !t.IsValidSkinIndex(skin.SkinIndex)) return;
-  const TsGeneralData& s = t.Sections[size_t(skin.SkinIndex)];
+  const TsGeneralData& s = t.Sections()[size_t(skin.SkinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   PaintSkinDataBackground(t, skin, bg, state, r, offset, bmp);
   PaintCornerImages(t, s, state, r, bmp);
   const bool border = t.IsValidImgIndex(skin.BorderIndex) &&
-                      !(state == 0 && (t.Masks[size_t(skin.BorderIndex)].DrawMode & 2));
+                      !(state == 0 && (t.Masks()[size_t(skin.BorderIndex)].DrawMode & 2));
   if (border) {
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks[size_t(skin.BorderIndex)],
+    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(skin.BorderIndex)],
                        state, fillCorners);
   } else if (StateValues(s, state).Transparency != 0) {
     return;
@@ -413,11 +413,11 @@ void PaintSectionItemBorder(const TacSkinTables& t, int32_t skinIndex, int32_t b
                             int32_t hotPatternIndex, std::string_view sectionName, const TacBgSource& bg,
                             int32_t state, PixRect r, PixPoint offset, const PixelView& bmp) {
   if (!InsidePicture(bmp, r) || !t.IsValidSkinIndex(skinIndex)) return;
-  const TsGeneralData& s = t.Sections[size_t(skinIndex)];
+  const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   PaintSectionBackgroundByIndex(t, skinIndex, patternIndex, hotPatternIndex, sectionName, bg, state, r, offset, bmp);
   if (t.IsValidImgIndex(borderIndex))
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks[size_t(borderIndex)], state,
+    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(borderIndex)], state,
                        true);
 }
 

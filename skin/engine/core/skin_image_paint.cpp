@@ -712,7 +712,7 @@ bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidt
                             int32_t borderIndex, int32_t states, int32_t state, uint32_t color,
                             const TacBgSource& parent, PixRect& clientRect) {
   if (!tables.IsValidImgIndex(borderIndex)) return false;
-  const TsMaskData& m = tables.Masks[size_t(borderIndex)];
+  const TsMaskData& m = tables.Masks()[size_t(borderIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
   const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
   const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);

@@ -156,20 +156,27 @@ std::vector<std::string> NormalizeCommonSections(const std::vector<std::string>&
 // ---------------------------------------------------------------------------------------
 // Look-ups
 
+void TacSkinTables::SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGeneralDataArray Sections) {
+  masks_ = std::move(Masks);
+  patterns_ = std::move(Patterns);
+  sections_ = std::move(Sections);
+  BuildIndexes();
+}
+
 void TacSkinTables::BuildIndexes() {
   sectionIndex_.clear();
   maskIndex_.clear();
   patternIndex_.clear();
-  for (size_t i = 0; i < Sections.size(); ++i) sectionIndex_.emplace(Sections[i].SectionName, static_cast<int>(i));
-  parentIndex_.assign(Sections.size(), -1);
-  for (size_t i = 0; i < Sections.size(); ++i) {
-    const TsGeneralData& s = Sections[i];
+  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].SectionName, static_cast<int>(i));
+  parentIndex_.assign(sections_.size(), -1);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const TsGeneralData& s = sections_[i];
     if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
   }
-  for (size_t i = 0; i < Masks.size(); ++i)
-    maskIndex_[Masks[i].SectionName].emplace(Masks[i].PropertyName, static_cast<int>(i));
-  for (size_t i = 0; i < Patterns.size(); ++i)
-    patternIndex_[Patterns[i].SectionName].emplace(Patterns[i].PropertyName, static_cast<int>(i));
+  for (size_t i = 0; i < masks_.size(); ++i)
+    maskIndex_[masks_[i].SectionName].emplace(masks_[i].PropertyName, static_cast<int>(i));
+  for (size_t i = 0; i < patterns_.size(); ++i)
+    patternIndex_[patterns_[i].SectionName].emplace(patterns_[i].PropertyName, static_cast<int>(i));
 }
 
 int TacSkinTables::Find(const OwnerMap& map, std::string_view section, std::string_view property) {
@@ -190,13 +197,13 @@ int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, 
   if (skinIndex < 0 || sectionName.empty()) return -1;
   int found = match(sectionName);
   if (found >= 0) return found;
-  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != Sections.size()) return -1;
-  const std::string& parent = Sections[skinIndex].ParentClass;
+  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != sections_.size()) return -1;
+  const std::string& parent = sections_[skinIndex].ParentClass;
   if (parent.empty() || parent == sectionName) return -1;
   // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping.
   int idx = GetSkinIndex(parent);
   for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = parentIndex_[idx]) {
-    found = match(Sections[idx].SectionName);
+    found = match(sections_[idx].SectionName);
     if (found >= 0) return found;
   }
   return -1;
@@ -217,22 +224,22 @@ int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionNa
   return InheritedLookup(skinIndex, sectionName, propertyName, [&](std::string_view s) {
     int first = Find(maskIndex_, s, propertyName);
     if (first < 0) return -1;
-    for (size_t i = static_cast<size_t>(first); i < Masks.size(); ++i)
-      if (Masks[i].ImgType == 1 && Masks[i].SectionName == s && Masks[i].PropertyName == propertyName)
+    for (size_t i = static_cast<size_t>(first); i < masks_.size(); ++i)
+      if (masks_[i].ImgType == 1 && masks_[i].SectionName == s && masks_[i].PropertyName == propertyName)
         return static_cast<int>(i);
     return -1;
   });
 }
 
 int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
-  if (Patterns.empty()) return -1;
+  if (patterns_.empty()) return -1;
   return InheritedLookup(skinIndex, sectionName, propertyName,
                          [&](std::string_view s) { return Find(patternIndex_, s, propertyName); });
 }
 
 int TacSkinTables::MaskWidthLeft(int index) {
   if (!IsValidImgIndex(index)) return 0;
-  TsMaskData& m = Masks[index];
+  TsMaskData& m = masks_[index];
   if (m.WL > 0) return m.WL;
   if (m.BorderWidth > 0) return m.BorderWidth;
   if (m.ImageCount == 0) m.ImageCount = 1;
@@ -241,7 +248,7 @@ int TacSkinTables::MaskWidthLeft(int index) {
 
 int TacSkinTables::MaskWidthTop(int index) const {
   if (!IsValidImgIndex(index)) return 0;
-  const TsMaskData& m = Masks[index];
+  const TsMaskData& m = masks_[index];
   if (m.WT > 0) return m.WT;
   if (m.BorderWidth >= 1) return m.BorderWidth;
   return MaskFrameHeight(m);
@@ -249,7 +256,7 @@ int TacSkinTables::MaskWidthTop(int index) const {
 
 int TacSkinTables::MaskWidthRight(int index) const {
   if (!IsValidImgIndex(index)) return 0;
-  const TsMaskData& m = Masks[index];
+  const TsMaskData& m = masks_[index];
   if (m.WR > 0) return m.WR;
   if (m.BorderWidth >= 1) return m.BorderWidth;
   return MaskFrameWidth(m);
@@ -257,7 +264,7 @@ int TacSkinTables::MaskWidthRight(int index) const {
 
 int TacSkinTables::MaskWidthBottom(int index) const {
   if (!IsValidImgIndex(index)) return 0;
-  const TsMaskData& m = Masks[index];
+  const TsMaskData& m = masks_[index];
   if (m.WB > 0) return m.WB;
   if (m.BorderWidth >= 1) return m.BorderWidth;
   return MaskFrameHeight(m);
@@ -274,35 +281,35 @@ constexpr TColor kClHighlightText = static_cast<TColor>(0x8000000E);
 
 TColor TacSkinTables::GetGlobalColor() const {
   if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClBtnFace);
-  return SkinColorToRGB(Sections[Cached.GlobalSection].Color);
+  return SkinColorToRGB(sections_[Cached.GlobalSection].Color);
 }
 
 TColor TacSkinTables::GetGlobalFontColor() const {
   if (!IsValidSkinIndex(Cached.GlobalSection)) return kSkinTransparent;
-  return SkinColorToRGB(Sections[Cached.GlobalSection].FontColor);
+  return SkinColorToRGB(sections_[Cached.GlobalSection].FontColor);
 }
 
 TColor TacSkinTables::GetGlobalHotColor() const {
   if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClWindow);
-  return SkinColorToRGB(Sections[Cached.GlobalSection].HotColor);
+  return SkinColorToRGB(sections_[Cached.GlobalSection].HotColor);
 }
 
 TColor TacSkinTables::GetEditFontColor() const {
   int i = GetSkinIndex("EDIT");
   if (i < 0) return kClWindowText;
-  return SkinColorToRGB(Sections[i].Props[0].FontColor);
+  return SkinColorToRGB(sections_[i].Props[0].FontColor);
 }
 
 TColor TacSkinTables::GetHighLightColor(bool focused) const {
   int sel = GetSkinIndex("SELECTION");
   if (sel >= 0) {
-    const TsGeneralData& s = Sections[sel];
+    const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].Color : s.Props[0].Color;
     if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
   }
   int mi = GetSkinIndex("MENUITEM");
   if (mi >= 0) {
-    TColor c = Sections[mi].HotColor;
+    TColor c = sections_[mi].HotColor;
     if (c != kSkinTransparent && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
   }
   return kClHighlight;
@@ -311,13 +318,13 @@ TColor TacSkinTables::GetHighLightColor(bool focused) const {
 TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
   int sel = GetSkinIndex("SELECTION");
   if (sel >= 0) {
-    const TsGeneralData& s = Sections[sel];
+    const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].FontColor : s.Props[0].FontColor;
     if (c != -1 && c != kSkinTransparent) return c;
   }
   int mi = GetSkinIndex("MENUITEM");
   if (mi >= 0) {
-    TColor c = Sections[mi].HotFontColor;
+    TColor c = sections_[mi].HotFontColor;
     if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
   }
   return kClHighlightText;
@@ -377,7 +384,7 @@ TacShadowInfo ComputeShadowInfo(const TacSkinTables& t, bool extendedBordersActi
   if (!extendedBordersActive) return s;
   int ex = t.Cached.ExBorder;
   if (t.IsValidImgIndex(ex)) {
-    const TsMaskData& m = t.Masks[ex];
+    const TsMaskData& m = t.Masks()[static_cast<size_t>(ex)];
     int off = t.SkinData.FrameFormOffset;
     if (t.SkinData.FrameBorderMode != 0) {
       s.Left = s.Top = s.Right = s.Bottom = off;
@@ -448,7 +455,7 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
     std::vector<uint32_t> Pixels;
   };
   std::vector<Piece> pieces;
-  std::vector<bool> keep(Masks.size(), false);
+  std::vector<bool> keep(masks_.size(), false);
   TacSkinImage* master = MasterBitmap.get();
   auto clipToMaster = [&](TacRect r) {
     r.Left = std::max(r.Left, 0);
@@ -460,11 +467,11 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
   auto protect = [&](const char* name, bool withGlow) {
     int i = GetOwnMaskIndex("GLOBALINFO", name);
     if (i >= 0) {
-      if (Masks[i].Bmp) {
+      if (masks_[i].Bmp) {
         keep[i] = true;
       } else if (master) {
         Piece p;
-        p.R = clipToMaster(Masks[i].R);
+        p.R = clipToMaster(masks_[i].R);
         for (int y = p.R.Top; y < p.R.Bottom; ++y)
           for (int x = p.R.Left; x < p.R.Right; ++x) p.Pixels.push_back(master->At(x, y));
         pieces.push_back(std::move(p));
@@ -472,7 +479,7 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
     }
     if (withGlow) {
       int gl = GetOwnMaskIndex("GLOBALINFO", std::string(name) + "GLOW0");
-      if (gl >= 0 && Masks[gl].Bmp) keep[gl] = true;
+      if (gl >= 0 && masks_[gl].Bmp) keep[gl] = true;
     }
   };
   int keepHue = SkinData.TitleIconKeepHue;
@@ -489,10 +496,10 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
     for (int y = p.R.Top; y < p.R.Bottom; ++y)
       for (int x = p.R.Left; x < p.R.Right; ++x) master->At(x, y) = p.Pixels[k++];
   }
-  for (size_t i = 0; i < Masks.size(); ++i)
-    if (Masks[i].Bmp && !keep[i]) ApplyHueOffset(Masks[i].Bmp->View(), offset);
+  for (size_t i = 0; i < masks_.size(); ++i)
+    if (masks_[i].Bmp && !keep[i]) ApplyHueOffset(masks_[i].Bmp->View(), offset);
   auto shift = [&](TColor c) { return static_cast<TColor>(ShiftHueColor(offset, static_cast<uint32_t>(c))); };
-  for (TsGeneralData& s : Sections) ForSectionColors(s, shift);
+  for (TsGeneralData& s : sections_) ForSectionColors(s, shift);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = shift(SkinData.Shadow1Color);
   if (SkinData.BorderColor >= 0) SkinData.BorderColor = shift(SkinData.BorderColor);
 }
@@ -502,10 +509,10 @@ void TacSkinTables::ApplySaturationToSkin(int amount) {
   amount %= 101;
   if (amount == 0) return;
   if (MasterBitmap) ApplySaturation(MasterBitmap->View(), amount);
-  for (TsMaskData& m : Masks)
+  for (TsMaskData& m : masks_)
     if (m.Bmp) ApplySaturation(m.Bmp->View(), amount);
   auto satColor = [&](TColor c) { return static_cast<TColor>(ChangeSaturation(amount, static_cast<uint32_t>(c))); };
-  for (TsGeneralData& s : Sections) ForSectionColors(s, satColor);
+  for (TsGeneralData& s : sections_) ForSectionColors(s, satColor);
   if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = satColor(SkinData.Shadow1Color);
   if (SkinData.BorderColor >= 0) SkinData.BorderColor = satColor(SkinData.BorderColor);
 }
@@ -559,19 +566,24 @@ class Loader {
     LoadMaster();
     LoadImages();
     LoadTextures();
-    t_->BuildIndexes();
     LoadGlobals();
     LoadSections();
-    t_->BuildIndexes();
-    for (size_t i = 0; i < t_->Sections.size(); ++i) {
-      TsGeneralData& s = t_->Sections[i];
-      if (IsGlobalInfo(s.SectionName)) continue;
-      int idx = static_cast<int>(i);
-      s.BorderMaskIndex = t_->GetMaskIndex(idx, s.SectionName, "BORDERSMASK");
-      s.ImgTL = t_->GetMaskIndex(idx, s.SectionName, "IMGTOPLEFT");
-      s.ImgTR = t_->GetMaskIndex(idx, s.SectionName, "IMGTOPRIGHT");
-      s.ImgBL = t_->GetMaskIndex(idx, s.SectionName, "IMGBTMLEFT");
-      s.ImgBR = t_->GetMaskIndex(idx, s.SectionName, "IMGBTMRIGHT");
+    t_->SetTables(std::move(masks_), std::move(patterns_), std::move(sections_));
+    TacSkinTables& t = *t_;
+    for (size_t i = 0; i < t.Sections().size(); ++i) {
+      const int idx = static_cast<int>(i);
+      const std::string name = t.Sections()[i].SectionName;
+      if (IsGlobalInfo(name)) continue;
+      const int border = t.GetMaskIndex(idx, name, "BORDERSMASK"), tl = t.GetMaskIndex(idx, name, "IMGTOPLEFT"),
+                tr = t.GetMaskIndex(idx, name, "IMGTOPRIGHT"), bl = t.GetMaskIndex(idx, name, "IMGBTMLEFT"),
+                br = t.GetMaskIndex(idx, name, "IMGBTMRIGHT");
+      t.EditSection(idx, [&](TsGeneralData& s) {
+        s.BorderMaskIndex = border;
+        s.ImgTL = tl;
+        s.ImgTR = tr;
+        s.ImgBL = bl;
+        s.ImgBR = br;
+      });
     }
     t_->ApplyHueToSkin(opts_.HueOffset);
     t_->ApplySaturationToSkin(opts_.Saturation);
@@ -583,22 +595,38 @@ class Loader {
   // Bytes of a file named by the skin text: the container entry of that name (without
   // regard to case) for a packed skin, else the file in the skin's folder (the value as a
   // path of its own when it holds a ":").
-  std::optional<std::vector<uint8_t>> Bytes(const std::string& name, bool fromContainer = true) {
+  // The bytes of a file: a container entry is lent (no copy), a file is read into `owned`.
+  struct FileBytes {
+    std::vector<uint8_t> owned;
+    const std::vector<uint8_t>* lent = nullptr;
+    std::span<const uint8_t> Span() const {
+      const std::vector<uint8_t>& v = lent ? *lent : owned;
+      return {v.data(), v.size()};
+    }
+    std::vector<uint8_t> Copy() const { return lent ? *lent : owned; }
+  };
+  std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
       if (entries_.empty() && !files_.Packed->Images.empty())
         for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
       auto it = entries_.find(UpperCase(name));
       if (it == entries_.end()) return std::nullopt;
-      return it->second->Data;
+      FileBytes b;
+      b.lent = &it->second->Data;
+      return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
-    return files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
+    auto data = files_.ReadFile ? files_.ReadFile(path) : ReadWholeFile(path);
+    if (!data) return std::nullopt;
+    FileBytes b;
+    b.owned = std::move(*data);
+    return b;
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
     auto bytes = Bytes(name, fromContainer);
     if (!bytes || !decoder_) return {};
-    TacDecodedImage d = decoder_(name, *bytes);
+    TacDecodedImage d = decoder_(name, bytes->Span());
     if (!Usable(d.Image)) return {};
     return d;
   }
@@ -645,7 +673,7 @@ class Loader {
       m.WL = m.WR = I16(pic->Width / 9);
       m.WT = m.WB = I16(pic->Height / 6);
     }
-    t_->Masks.push_back(std::move(m));
+    masks_.push_back(std::move(m));
   }
 
   void LoadImages() {
@@ -676,10 +704,10 @@ class Loader {
     if (common || pixels >= kLargeTexturePixels) {
       TsPatternData p;
       p.Image = pic.Image;
-      if (auto bytes = Bytes(value, !common)) p.Jpeg = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+      if (auto bytes = Bytes(value, !common)) p.Jpeg = std::make_shared<const std::vector<uint8_t>>(bytes->Copy());
       p.SectionName = UpperCase(section);
       p.PropertyName = UpperCase(key);
-      t_->Patterns.push_back(std::move(p));
+      patterns_.push_back(std::move(p));
       return;
     }
     MakeOpaque(*pic.Image);
@@ -690,7 +718,7 @@ class Loader {
     m.SectionName = UpperCase(section);
     m.PropertyName = UpperCase(key);
     m.Manager = opts_.Manager;
-    t_->Masks.push_back(std::move(m));
+    masks_.push_back(std::move(m));
   }
 
   static bool IsJpegName(const std::string& upper) {
@@ -837,7 +865,7 @@ class Loader {
   }
 
   void LoadSections() {
-    t_->Sections.clear();
+    sections_.clear();
     for (size_t i = 0; i < ini_.Sections().size(); ++i) {
       const std::string& name = ini_.Sections()[i].Name;
       int at = static_cast<int>(i);
@@ -846,11 +874,11 @@ class Loader {
       auto rs = [&](const char* k, const char* def) { return ini_.ReadInheritedStringAt(at, key.assign(k), def); };
       TsGeneralData s = ReadSection(name, ri, rs, ri("STATES", 4));
       s.ParentClass = ini_.ReadString(name, "PARENTCLASS", "");
-      t_->Sections.push_back(std::move(s));
+      sections_.push_back(std::move(s));
     }
     if (!hasCommon_) return;
     for (const std::string& name : UniqueSections(common_)) {
-      bool known = std::any_of(t_->Sections.begin(), t_->Sections.end(),
+      bool known = std::any_of(sections_.begin(), sections_.end(),
                                [&](const TsGeneralData& s) { return s.SectionName == name; });
       if (known) continue;  // a skin section of the same name keeps its own values
       std::string parent = UpperCase(common_.ReadString(name, "PARENTCLASS", "-1"));
@@ -867,7 +895,7 @@ class Loader {
       };
       TsGeneralData s = ReadSection(name, ri, rs, ini_.ReadInheritedInteger(name, "STATES", 4));
       s.ParentClass = parent;
-      t_->Sections.push_back(std::move(s));
+      sections_.push_back(std::move(s));
     }
   }
 
@@ -879,6 +907,9 @@ class Loader {
   const TacImageDecoder& decoder_;
   const TacSkinLoadOptions& opts_;
   std::unique_ptr<TacSkinTables> t_;
+  TsMaskArray masks_;  // the tables while they are read; handed over complete
+  TsPatternArray patterns_;
+  TsGeneralDataArray sections_;
 };
 
 }  // namespace

@@ -84,26 +84,47 @@ struct TacImageDescriptor {
 // names neither ".BMP" nor ".PNG"). Malformed numbers raise EacSkinConvertError.
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view value);
 
+// The three tables are read through methods and changed only through SetTables and the
+// Edit methods, which keep the name indexes in step: an index can never point at an entry
+// that a change moved or renamed.
 class TacSkinTables {
  public:
   TsSkinData SkinData;
   TacSkinImagePtr MasterBitmap;  // always set after a load (0 x 0 without "MASTERBITMAP")
-  TsMaskArray Masks;
-  TsPatternArray Patterns;
-  TsGeneralDataArray Sections;
   TacCachedIndexes Cached;
   bool VersionWarning = false;  // "VERSION" above 7.99: show kSkinVersionWarning
 
-  // Rebuilds the name indexes; call after changing the tables by hand.
-  void BuildIndexes();
+  const TsMaskArray& Masks() const { return masks_; }
+  const TsPatternArray& Patterns() const { return patterns_; }
+  const TsGeneralDataArray& Sections() const { return sections_; }
+  // Replaces the tables and rebuilds the name indexes.
+  void SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGeneralDataArray Sections);
+  // Changes one entry in place (nothing for an invalid index); when the change touched a
+  // name the look-ups use, the indexes are rebuilt.
+  template <class F>
+  void EditMask(int index, F f) {
+    if (!IsValidImgIndex(index)) return;
+    TsMaskData& m = masks_[static_cast<size_t>(index)];
+    const std::string section = m.SectionName, property = m.PropertyName;
+    f(m);
+    if (m.SectionName != section || m.PropertyName != property) BuildIndexes();
+  }
+  template <class F>
+  void EditSection(int index, F f) {
+    if (!IsValidSkinIndex(index)) return;
+    TsGeneralData& s = sections_[static_cast<size_t>(index)];
+    const std::string name = s.SectionName, parent = s.ParentClass;
+    f(s);
+    if (s.SectionName != name || s.ParentClass != parent) BuildIndexes();
+  }
 
   int GetSkinIndex(std::string_view sectionName) const;
   int GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   int GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const;
   int GetTextureMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   int GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
-  bool IsValidSkinIndex(int index) const { return index >= 0 && index < static_cast<int>(Sections.size()); }
-  bool IsValidImgIndex(int index) const { return index >= 0 && index < static_cast<int>(Masks.size()); }
+  bool IsValidSkinIndex(int index) const { return index >= 0 && index < static_cast<int>(sections_.size()); }
+  bool IsValidImgIndex(int index) const { return index >= 0 && index < static_cast<int>(masks_.size()); }
 
   // Border widths of image `index` for the nine-part painters (0 for an invalid index).
   int MaskWidthLeft(int index);
@@ -123,6 +144,7 @@ class TacSkinTables {
   void ApplySaturationToSkin(int amount);
 
  private:
+  void BuildIndexes();
   template <typename Match>
   int InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
                       Match match) const;
@@ -139,6 +161,9 @@ class TacSkinTables {
   std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
   OwnerMap maskIndex_;       // section -> property -> first image
   OwnerMap patternIndex_;    // section -> property -> first texture
+  TsMaskArray masks_;
+  TsPatternArray patterns_;
+  TsGeneralDataArray sections_;
 };
 
 // Reads a skin text and its images into fresh tables: images, textures, sections (with the

@@ -5,6 +5,8 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_effects.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
 #include "gdi/skin_utils_win.h"
 #include "core/skin_records.h"
 
@@ -23,9 +25,13 @@ void InitSkinEngine() {
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
+  InitSkinManagerUnit();  // decodes the shadow pictures: after the PNG format
+  InitSkinnedFormsUnit();
 }
 
 void DoneSkinEngine() {
+  DoneSkinnedFormsUnit();
+  DoneSkinManagerUnit();
   SetSkinColorResolver(nullptr);
   skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();

@@ -1,0 +1,131 @@
+// A skin switch end to end: SetSkinName for the project's packed skin (unpack, decode,
+// parse, apply to a form with 20 controls), split into the load and the apply, beside the
+// yardstick of zlib's inflate of the same container entries plus the image decoder on the
+// same bytes. Timed with QueryPerformanceCounter; run by hand under Wine:
+//   wine build/bench/bench_skin_switch.exe <path of "Snow Leopard.asz">
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_image_decoder.h"
+#include "gdi/skin_manager.h"
+#include "gui/button.h"
+#include "gui/forms.h"
+
+namespace {
+
+using namespace qv;
+using namespace qv::skin;
+
+template <class F>
+double MillisPerCall(F f) {
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  f();  // warm
+  std::vector<double> runs;
+  for (int r = 0; r < 15; ++r) {
+    QueryPerformanceCounter(&t0);
+    f();
+    QueryPerformanceCounter(&t1);
+    runs.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart));
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];  // the median
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, &b[at], 4);
+  return v;
+}
+
+// zlib's inflate over every entry of the container, then the image decoder over every
+// image entry: the work a load cannot avoid.
+size_t InflateAndDecode(const std::vector<uint8_t>& packed) {
+  size_t pos = 8, pixels = 0;
+  const uint32_t count = Le32(packed, 4);
+  std::vector<uint8_t> out;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t nameLen = Le32(packed, pos);
+    std::string name(reinterpret_cast<const char*>(&packed[pos + 4]), nameLen);
+    pos += 4 + nameLen;
+    const uint32_t size = Le32(packed, pos);
+    pos += 4;
+    out.resize(size);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<Bytef*>(&packed[pos]);
+    z.avail_in = static_cast<uInt>(packed.size() - pos);
+    z.next_out = out.data();
+    z.avail_out = size;
+    inflate(&z, Z_FINISH);
+    pos += z.total_in;
+    inflateEnd(&z);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (upper != "OPTIONS.DAT") {
+      TacDecodedImage d = DecodeSkinImage(name, out);
+      if (d.Image) pixels += d.Image->Pixels.size();
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("usage: bench_skin_switch <packed skin file>\n");
+    return 1;
+  }
+  std::ifstream f(argv[1], std::ios::binary);
+  std::vector<uint8_t> packed((std::istreambuf_iterator<char>(f)), {});
+  if (packed.size() < 8) return 1;
+  std::string path = argv[1];
+  std::replace(path.begin(), path.end(), '/', '\\');
+  const size_t slash = path.find_last_of('\\');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string name = path.substr(slash + 1);
+  name = name.substr(0, name.size() - 4);  // without ".asz"
+
+  InitializeClassLibrary();
+  Application->Initialize();
+  InitSkinEngine();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 400, 400);
+  for (int i = 0; i < 20; ++i) {
+    auto* b = Create<TButton>(form);
+    b->SetParent(form);
+    b->SetBounds(10, 10 + i * 18, 100, 16);
+  }
+  form->Show();
+  auto* manager = Create<TsSkinManager>(nullptr);
+  manager->SetSkinDirectory(dir);
+
+  const double yardstick = MillisPerCall([&] { InflateAndDecode(packed); });
+  // The setter loads even when the name is unchanged.
+  const double whole = MillisPerCall([&] { manager->SetSkinName(name); });
+  manager->SetSkinName(name);
+  const double load = MillisPerCall([&] { manager->LoadPackedSkin(); });
+  const double apply = MillisPerCall([&] { manager->ApplySkin(true); });
+  const double applyPlain = MillisPerCall([&] { manager->ApplySkin(false); });
+  const double message = MillisPerCall([&] { for (int i = 0; i < 100; ++i) SendMessageA(form->Handle(), WM_NULL, 0, 0); }) / 100;
+  std::printf("inflate + decode (zlib, image decoder): %8.3f ms\n", yardstick);
+  std::printf("SetSkinName, whole switch:              %8.3f ms  (%.2fx)\n", whole, whole / yardstick);
+  std::printf("  load (unpack, decode, parse):         %8.3f ms\n", load);
+  std::printf("  apply (broadcast, 1 form, 20 buttons):%8.3f ms\n", apply);
+  std::printf("  apply without repaint:                %8.3f ms\n", applyPlain);
+  std::printf("  one SendMessage to the form:          %8.3f ms\n", message);
+  Free(manager);
+  DoneSkinEngine();
+  FinalizeClassLibrary();
+  return 0;
+}

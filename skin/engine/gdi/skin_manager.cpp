@@ -1,0 +1,609 @@
+#include "gdi/skin_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "classes/publish.h"
+#include "core/live_skin_block.h"
+#include "core/skin_errors.h"
+#include "core/skin_utils.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_image_decoder.h"
+#include "gdi/skin_utils_win.h"
+#include "gdi/skinned_forms.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+
+namespace qv::skin {
+
+TsSkinManager* DefaultManager = nullptr;
+bool IsNTPlatform = false;
+bool LivePushActive = false;
+bool LivePushSeen = false;
+
+namespace {
+
+TacSkinImagePtr g_shadowActive, g_shadowInactive;
+
+// Sets a flag for a scope and puts the old value back however the scope ends.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = old_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+const std::vector<std::string>& SkinningRuleNames() {
+  static const std::vector<std::string> names{"srStdForms", "srStdDialogs", "srThirdParty"};
+  return names;
+}
+
+bool DirectoryPresent(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+bool FilePresent(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string TextOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// One state frame of an image as its own premultiplied picture. External PNG images are
+// premultiplied when they are read; parts of the master bitmap are premultiplied here.
+TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacRect& frame) {
+  const TacSkinImage* src = m.Bmp ? m.Bmp.get() : t.MasterBitmap.get();
+  if (!src) return nullptr;
+  const int ox = m.Bmp ? 0 : m.R.Left, oy = m.Bmp ? 0 : m.R.Top;
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = std::max(0, RectWidth(frame));
+  img->Height = std::max(0, RectHeight(frame));
+  img->Pixels.assign(static_cast<size_t>(img->Width) * img->Height, kNewPixel);
+  for (int y = 0; y < img->Height; ++y)
+    for (int x = 0; x < img->Width; ++x) {
+      int sx = ox + frame.Left + x, sy = oy + frame.Top + y;
+      if (sx >= 0 && sy >= 0 && sx < src->Width && sy < src->Height) img->At(x, y) = src->At(sx, sy);
+    }
+  if (!m.Bmp) PremultiplyAlpha(*img);
+  return img;
+}
+
+TacSkinImagePtr LoadResourcePicture(const char* name) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC res = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  if (!res) return nullptr;
+  HGLOBAL data = LoadResource(module, res);
+  DWORD size = SizeofResource(module, res);
+  const auto* bytes = static_cast<const uint8_t*>(data ? LockResource(data) : nullptr);
+  if (!bytes || size == 0) return nullptr;
+  try {
+    TacDecodedImage d = DecodeSkinImage(std::string(name) + ".png", std::span<const uint8_t>(bytes, size));
+    if (!d.Image) return nullptr;
+    PremultiplyAlpha(*d.Image);
+    return d.Image;
+  } catch (const std::exception&) {
+    return nullptr;  // a program without usable shadows simply has none
+  }
+}
+
+}  // namespace
+
+TacMenuEngineFactory& MenuEngineFactory() {
+  static TacMenuEngineFactory factory = nullptr;
+  return factory;
+}
+
+TacSkinImagePtr BuiltInShadow(bool Active) { return Active ? g_shadowActive : g_shadowInactive; }
+
+// ---------------------------------------------------------------- menu options
+
+QV_BEGIN_CLASS(TacMenuSupport, TPersistent)
+  p.Str("IcoLineSkin", &TacMenuSupport::IcoLineSkin, &TacMenuSupport::SetIcoLineSkin);
+  p.Bool("UseExtraLine", &TacMenuSupport::UseExtraLine, &TacMenuSupport::SetUseExtraLine);
+  p.Int("ExtraLineWidth", &TacMenuSupport::ExtraLineWidth, &TacMenuSupport::SetExtraLineWidth, 32);
+  p.Obj("ExtraLineFont", &TacMenuSupport::ExtraLineFont);
+QV_END_CLASS
+
+TacMenuSupport::TacMenuSupport() : extraLineFont_(new TFont) {}
+TacMenuSupport::~TacMenuSupport() = default;
+
+// ---------------------------------------------------------------- the manager
+
+QV_BEGIN_CLASS(TsSkinManager, TComponent)
+  p.Obj("Effects", &TsSkinManager::Effects);
+  p.Bool("ExtendedBorders", &TsSkinManager::StoredExtendedBorders, &TsSkinManager::SetExtendedBorders);
+  TPropInfo& popups = p.Bool("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups);
+  popups.HasDefault = true;
+  popups.Default = 1;
+  TPropInfo& isDefault = p.Bool("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault);
+  isDefault.HasDefault = true;
+  isDefault.Default = 1;
+  p.Obj("AnimEffects", &TsSkinManager::AnimEffects);
+  TPropInfo& active = p.Bool("Active", &TsSkinManager::Active, &TsSkinManager::SetActive);
+  active.HasDefault = true;
+  active.Default = 1;
+  p.Obj("CommonSections", &TsSkinManager::CommonSections);
+  p.Int("Saturation", &TsSkinManager::Saturation, &TsSkinManager::SetSaturation, 0);
+  p.Int("HueOffset", &TsSkinManager::HueOffset, &TsSkinManager::SetHueOffset, 0);
+  p.Obj("InternalSkins", &TsSkinManager::InternalSkins);
+  p.Obj("MenuSupport", &TsSkinManager::MenuSupport);
+  p.Str("SkinDirectory", &TsSkinManager::SkinDirectory, &TsSkinManager::SetSkinDirectory);
+  p.Str("SkinName", &TsSkinManager::SkinName, &TsSkinManager::SetSkinName);
+  p.Str("SkinInfo", &TsSkinManager::SkinInfo, &TsSkinManager::SetSkinInfo);
+  TPropInfo& rules = p.Set("SkinningRules", SkinningRuleNames(), &TsSkinManager::SkinningRules,
+                           &TsSkinManager::SetSkinningRules);
+  rules.HasDefault = true;
+  rules.Default = kAllSkinningRules;
+  p.Obj("ThirdParty", &TsSkinManager::ThirdParty);
+  p.Str("Version", &TsSkinManager::Version, &TsSkinManager::SetVersion);
+  p.Event("OnAfterChange", &TsSkinManager::OnAfterChange);
+  p.Event("OnBeforeChange", &TsSkinManager::OnBeforeChange);
+  p.Event("OnGetMenuExtraLineData", &TsSkinManager::OnGetMenuExtraLineData);
+QV_END_CLASS
+
+TsSkinManager::TsSkinManager(TComponent* AOwner) : TComponent(AOwner) {
+  effects_.reset(Create<TacSkinEffects>());
+  effects_->SetManager(this);
+  thirdParty_.reset(Create<ThirdPartyList>());
+  thirdParty_->SetManager(this);
+  extendedBorders_ = false;
+  minimizeState_ = 0;
+  shadowMargins_ = {};
+  thirdLists_ = MakeThirdPartyLists();
+  tables_ = std::make_unique<TacSkinTables>();
+  internalSkins_.reset(new TsStoredSkins(this));
+  commonSections_.reset(Create<TStringList>());
+  skinnedPopups_ = true;
+  hueOffset_ = 0;
+  menuSupport_.reset(Create<TacMenuSupport>());
+  animEffects_.reset(Create<TacAnimEffects>());
+  animEffects_->SetManager(this);
+  hookInstalled_ = false;
+  skinningRules_ = kAllSkinningRules;
+  if (!DefaultManager) {
+    DefaultManager = this;
+    if (IsNTPlatform && Application) {
+      Application->HookMainWindow(TMessageHook(this, &TsSkinManager::AppWindowHook));
+      appHooked_ = true;
+    }
+  }
+  active_ = true;
+  removingSkin_ = false;
+  if (MenuEngineFactory()) menus_ = MenuEngineFactory()(this);
+  ClearTables();
+}
+
+void TsSkinManager::AfterConstruction() {
+  TComponent::AfterConstruction();
+  SetThirdPartyDefaults(*thirdParty_, thirdLists_, false);
+  if (skinDirectory_.empty()) skinDirectory_ = kDefaultSkinDirectory;
+}
+
+TsSkinManager::~TsSkinManager() {
+  SetActive(false);
+  extendedBorders_ = false;
+  shadowActive_.reset();
+  shadowInactive_.reset();
+  menus_.reset();
+  if (DefaultManager == this) {
+    if (appHooked_ && Application) Application->UnhookMainWindow(TMessageHook(this, &TsSkinManager::AppWindowHook));
+    DefaultManager = nullptr;
+  }
+  // A manager that installed the creation hook takes it away with it.
+  if (hookInstalled_) {
+    RemoveCreationHook();
+    hookInstalled_ = false;
+  }
+  StoreThirdPartyLists(thirdLists_, *thirdParty_);
+}
+
+void TsSkinManager::Loaded() {
+  TComponent::Loaded();
+  if (skinDirectory_.empty()) skinDirectory_ = kDefaultSkinDirectory;
+  if (menuSupport_->IcoLineSkin().empty()) menuSupport_->SetIcoLineSkin("ICOLINE");
+  SetThirdPartyDefaults(*thirdParty_, thirdLists_, false);
+  if (active_ && !skinName_.empty()) ApplySkin(false);
+}
+
+// ---------------------------------------------------------------- properties
+
+bool TsSkinManager::ExtendedBorders() const { return extendedBorders_ && LayeredWindowsAvailable(); }
+
+void TsSkinManager::SetExtendedBorders(bool Value) {
+  if (extendedBorders_ == Value) return;
+  extendedBorders_ = Value;
+  ReloadForOptionChange(true, !LoadingOrReading());
+}
+
+void TsSkinManager::SetSkinnedPopups(bool Value) {
+  if (skinnedPopups_ == Value) return;
+  skinnedPopups_ = Value;
+  if (Value && IsDefault() && menus_) menus_->FollowSkinState();
+}
+
+void TsSkinManager::SetIsDefault(bool Value) {
+  if (!Value && DefaultManager) return;
+  DefaultManager = this;
+  if (active_)
+    ApplySkin(true);
+  else
+    RemoveSkin();
+}
+
+void TsSkinManager::SetActive(bool Value) {
+  if (active_ == Value) return;
+  active_ = Value;
+  if (Value) {
+    SetSkinName(skinName_);
+  } else {
+    if (!Loading()) RemoveSkin();
+    tables_->ComputeCachedIndexes();
+  }
+}
+
+void TsSkinManager::SetCommonSections(TStrings* Value) {
+  std::vector<std::string> lines;
+  if (Value)
+    for (int i = 0; i < Value->Count(); ++i) lines.push_back(Value->Get(i));
+  commonSections_->Clear();
+  for (const std::string& l : NormalizeCommonSections(lines)) commonSections_->Add(l);
+  SetSkinName(skinName_);
+}
+
+void TsSkinManager::SetSaturation(int Value) {
+  if (saturation_ == Value) return;
+  saturation_ = Value;
+  ReloadForOptionChange(false, !LoadingOrReading() && !LivePushActive);
+}
+
+void TsSkinManager::SetHueOffset(int Value) {
+  if (hueOffset_ == Value) return;
+  hueOffset_ = Value;
+  ReloadForOptionChange(false, !LoadingOrReading() && !LivePushActive);
+}
+
+void TsSkinManager::SetSkinDirectory(const std::string& Value) {
+  skinDirectory_ = Value;
+  tables_->SkinData.SkinFolder = ResolveSkinDirectory(Value);
+}
+
+std::string TsSkinManager::SkinInfo() const {
+  if (!SkinReady()) return "N/A";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", tables_->SkinData.Version);
+  std::string text = buf;
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+std::string TsSkinManager::PackedFileName() const {
+  return NormalizeFolderPath(skinDirectory_) + skinName_ + ".asz";
+}
+
+// ---------------------------------------------------------------- loading
+
+void TsSkinManager::ReloadForOptionChange(bool RebuildShadows, bool RefreshAllowed) {
+  if (!SkinReady()) return;  // stored only: the next load applies it
+  {
+    FlagScope loading(SkinLoading, true);
+    isPacked_ = FilePresent(PackedFileName());
+    (void)RebuildShadows;  // the shadows are rebuilt by every load
+    try {
+      if (isPacked_)
+        LoadPackedSkin();
+      else
+        LoadSkinFromFolder();
+    } catch (const std::exception& e) {
+      ShowErrorMessage(e.what());
+    }
+  }
+  tables_->SkinData.SkinReady = true;
+  if (RefreshAllowed) RefreshSkin(true);
+}
+
+void TsSkinManager::SetSkinName(const std::string& Value) {
+  const std::string oldName = skinName_;
+  skinName_ = Value;
+  if (!active_) return;
+  OnBeforeChange(this);
+  if (ExtendedBorders() && !LivePushActive && animEffects_->SkinChanging()->Active()) SnapshotForSkinChange(this);
+  {
+    FlagScope loading(SkinLoading, true);
+    tables_->SkinData.SkinReady = false;
+    isPacked_ = FilePresent(PackedFileName());
+    if (LivePushSeen && DirectoryPresent(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
+      isPacked_ = false;
+    try {
+      if (isPacked_)
+        LoadPackedSkin();
+      else
+        LoadSkinFromFolder();
+    } catch (const std::exception& e) {
+      skinName_ = oldName;
+      ShowErrorMessage(e.what());
+    }
+    if (active_) {
+      if (!LivePushActive) ApplySkin(true);
+    } else {
+      RemoveSkin();
+    }
+  }
+  OnAfterChange(this);
+}
+
+void TsSkinManager::InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed) {
+  const bool warn = Tables->VersionWarning;
+  tables_ = std::move(Tables);
+  isPacked_ = Packed;
+  ComputeShadows();
+  if (warn) ShowErrorMessage(kSkinVersionWarning);
+}
+
+void TsSkinManager::ComputeShadows() {
+  shadowActive_.reset();
+  shadowInactive_.reset();
+  shadowMargins_ = {};
+  if (!active_ || !ExtendedBorders()) return;
+  TacShadowInfo s = ComputeShadowInfo(*tables_, true, false);
+  shadowMargins_ = {s.Left, s.Top, s.Right, s.Bottom};
+  if (s.UseBuiltIn) {
+    shadowActive_ = g_shadowActive;
+    shadowInactive_ = g_shadowInactive;
+  } else if (tables_->IsValidImgIndex(s.ExBorderIndex)) {
+    const TsMaskData& m = tables_->Masks()[static_cast<size_t>(s.ExBorderIndex)];
+    shadowInactive_ = CutFrame(*tables_, m, s.InactiveFrame);
+    shadowActive_ = CutFrame(*tables_, m, s.ActiveFrame);
+  }
+}
+
+bool TsSkinManager::SelectStoredSkin(int& Index) {
+  Index = internalSkins_->IndexOf(skinName_);
+  if (Index < 0 && internalSkins_->Count() > 0) {
+    Index = 0;
+    skinName_ = internalSkins_->Items(0)->Name();
+  }
+  return Index >= 0;
+}
+
+void TsSkinManager::LoadSkinFromFolder() {
+  if (!active_) return;
+  FlagScope loading(SkinLoading, true);
+  TacSkinLoadOptions opts;
+  opts.Manager = this;
+  opts.HueOffset = hueOffset_;
+  opts.Saturation = saturation_;
+  for (int i = 0; i < commonSections_->Count(); ++i) opts.CommonSections.push_back(commonSections_->Get(i));
+  opts.CommonSections = NormalizeCommonSections(opts.CommonSections);
+
+  TacSkinFiles files;
+  files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\" + skinName_ + "\\";
+  const std::string textFile = files.SkinFolder + "Options.dat";
+  if (hasLiveText_) {
+    std::string text;
+    for (const std::string& l : liveText_) text += l + "\r\n";
+    InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), false);
+    return;
+  }
+  if (FilePresent(textFile)) {
+    std::ifstream f(textFile, std::ios::binary);
+    if (!f) throw EFOpenError(Format(SFOpenError, {textFile}));
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), false);
+    return;
+  }
+  files.SkinFolder.clear();
+  int index = -1;
+  if (!SelectStoredSkin(index)) {
+    active_ = false;
+    return;
+  }
+  const TsStoredSkin* item = internalSkins_->Items(index);
+  if (item->Data().empty()) {
+    InstallTables(LoadSkinTables("", files, SkinImageDecoder(), opts), false);
+    return;
+  }
+  TacSkinConvertor conv;
+  UnpackStoredSkin(*item, conv);
+  files.Packed = &conv;
+  std::string text = conv.OptionsData ? TextOf(*conv.OptionsData) : std::string();
+  InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), true);
+}
+
+void TsSkinManager::LoadPackedSkin() {
+  if (!active_) return;
+  FlagScope loading(SkinLoading, true);
+  std::unique_ptr<TacSkinConvertor> conv;
+  if (!LoadPackedFile(PackedFileName(), conv) || !conv)
+    throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
+  TacSkinLoadOptions opts;
+  opts.Manager = this;
+  opts.HueOffset = hueOffset_;
+  opts.Saturation = saturation_;
+  for (int i = 0; i < commonSections_->Count(); ++i) opts.CommonSections.push_back(commonSections_->Get(i));
+  opts.CommonSections = NormalizeCommonSections(opts.CommonSections);
+  TacSkinFiles files;
+  files.Packed = conv.get();
+  files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\";
+  std::string text = conv->OptionsData ? TextOf(*conv->OptionsData) : std::string();
+  InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), true);
+}
+
+void TsSkinManager::ClearTables() {
+  auto empty = std::make_unique<TacSkinTables>();
+  empty->SkinData.SkinFolder = tables_ ? tables_->SkinData.SkinFolder : std::string();
+  empty->MasterBitmap = std::make_shared<TacSkinImage>();
+  empty->SetTables({}, {}, {});
+  empty->ComputeCachedIndexes();
+  tables_ = std::move(empty);
+  shadowActive_.reset();
+  shadowInactive_.reset();
+  shadowMargins_ = {};
+}
+
+// ---------------------------------------------------------------- applying
+
+void TsSkinManager::ApplySkin(bool Repaint) {
+  if (LoadingOrReading()) return;
+  if (Repaint) FreezeForSkinChange(this);
+  if (menus_) menus_->ForgetBorderWidth();
+  tables_->SkinData.SkinReady = false;
+  tables_->ComputeCachedIndexes();
+  BroadcastAlphaCmd(AC_NEWSKIN, reinterpret_cast<LPARAM>(this));
+  tables_->SkinData.SkinReady = true;
+  if (IsDefault() && !hookInstalled_) HookWindowCreation();
+  if (Repaint) RefreshSkin(false);
+}
+
+void TsSkinManager::RemoveSkin() {
+  FlagScope removing(removingSkin_, true);
+  UnhookWindowCreation();
+  tables_->SkinData.SkinReady = false;
+  BroadcastAlphaCmd(AC_SKINREMOVED, reinterpret_cast<LPARAM>(this));
+  ClearTables();
+}
+
+void TsSkinManager::RefreshSkin(bool WithFreeze) {
+  BroadcastAlphaCmd(AC_STOPANIMATION, reinterpret_cast<LPARAM>(this));
+  if (Loading()) {
+    BroadcastAlphaCmd(AC_REFRESH, reinterpret_cast<LPARAM>(this));
+  } else {
+    if (WithFreeze) FreezeForSkinChange(this);
+    struct Thaw {
+      TsSkinManager* m;
+      ~Thaw() { ThawAfterSkinChange(m); }
+    } thaw{this};
+    BroadcastAlphaCmd(AC_REFRESH, reinterpret_cast<LPARAM>(this));
+  }
+  if (std::vector<IacAdoptedEntry*>* adopted = AdoptedProviders()) {
+    const std::vector<IacAdoptedEntry*> copy = *adopted;
+    for (IacAdoptedEntry* e : copy)
+      if (e && e->Wnd() && IsWindowVisible(e->Wnd()))
+        RedrawWindow(e->Wnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void TsSkinManager::HookWindowCreation() {
+  if (!IsDefault() || hookInstalled_) return;
+  hookInstalled_ = true;
+  InstallCreationHook();
+}
+
+void TsSkinManager::UnhookWindowCreation() {
+  if (!IsDefault() || !hookInstalled_) return;
+  RemoveCreationHook();
+  hookInstalled_ = false;
+}
+
+bool TsSkinManager::AppWindowHook(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SYSCOMMAND:
+      if (!SkinReady()) return false;
+      switch (Message.WParam & 0xFFF0) {
+        case SC_MINIMIZE: minimizeState_ = 2; break;
+        case SC_RESTORE: minimizeState_ = 1; break;
+        default: minimizeState_ = 0; break;
+      }
+      return false;  // the minimise and restore animations come with the form provider
+    case WM_THEMECHANGED:
+      return true;
+    case CM_ACTIVATE:
+      if (Screen)
+        for (int i = Screen->FormCount() - 1; i >= 0; --i)
+          if (i < Screen->FormCount() && Screen->Forms(i)->HandleAllocated())
+            SendAlphaCmd(Screen->Forms(i)->Handle(), AC_REPAINTNOW, 0);
+      return false;
+    case SM_DRAWMENUBORDER:
+    case SM_DRAWMENUBORDER2: {
+      if (!skinnedPopups_) return false;
+      HWND menuWnd = nullptr;
+      if (Message.Msg == SM_DRAWMENUBORDER2) {
+        menuWnd = reinterpret_cast<HWND>(Message.LParam);
+      }
+      // The item's menu window comes with the skinned menus; until then only $BCB4 names it.
+      if (menus_ && menuWnd && IsWindow(menuWnd)) menus_->ApplyPopupRegion(menuWnd);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- live push
+
+LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result) {
+  if (!Data || !Manager || LivePushActive) return Result;
+  auto block = ParseLiveSkinBlock(Data->lpData, Data->cbData);
+  if (!block) return Result;
+  LivePushSeen = true;
+  {
+    FlagScope pushing(LivePushActive, true);
+    Manager->liveText_ = SplitLines(block->SkinText);
+    Manager->hasLiveText_ = true;
+    struct Drop {
+      TsSkinManager* m;
+      ~Drop() {
+        m->liveText_.clear();
+        m->hasLiveText_ = false;
+      }
+    } drop{Manager};
+    Manager->SetSkinDirectory(block->SkinDirectory);
+    Manager->SetSkinName(block->SkinName);
+    LivePushActive = false;
+    TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
+    const bool wasActive = changing->Active();
+    changing->SetActive(false);
+    struct Restore {
+      TacSkinChanging* c;
+      bool v;
+      ~Restore() { c->SetActive(v); }
+    } restore{changing, wasActive};
+    Manager->ApplySkin(true);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- unit start-up
+
+bool CommandLineAsksVersion(const std::vector<std::string>& Params) {
+  for (const std::string& p : Params)
+    if (LowerCase(p) == "/acver") return true;
+  return false;
+}
+
+void InitSkinManagerUnit() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  IsNTPlatform = GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+#pragma GCC diagnostic pop
+  if (!g_shadowActive) g_shadowActive = LoadResourcePicture("ACSHDA");
+  if (!g_shadowInactive) g_shadowInactive = LoadResourcePicture("ACSHDI");
+  static bool versionShown = false;
+  if (!versionShown) {
+    std::vector<std::string> params;
+    for (int i = 1; i <= ParamCount(); ++i) params.push_back(ParamStr(i));
+    if (CommandLineAsksVersion(params)) {
+      versionShown = true;
+      Dialogs().MessageBox(nullptr, kVersionMessage, Application ? Application->Title() : std::string(), MB_OK);
+    }
+  }
+}
+
+void DoneSkinManagerUnit() {
+  g_shadowActive.reset();
+  g_shadowInactive.reset();
+}
+
+}  // namespace qv::skin

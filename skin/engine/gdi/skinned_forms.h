@@ -1,0 +1,104 @@
+// The process-wide list of forms that carry a skin provider, the broadcasts that carry a
+// skin change to every window of the program, the freeze around a skin change, the
+// thread's window-creation hook for the default manager and the executable's shell icons.
+//
+// The form provider and the windows taken over by the creation hook come later; they meet
+// this unit through the small interfaces below, which the tests fill with probes.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+class TsSkinManager;
+
+// What the skin change asks of a form's skin provider (the provider answers
+// AC_QUERYPROVIDER with a pointer to this interface).
+class IacFormProvider {
+ public:
+  virtual ~IacFormProvider() = default;
+  virtual TsSkinManager* SkinManager() const = 0;
+  virtual void SetAnimPending(bool Value) = 0;
+  // The provider draws the form's non-client area from the skin.
+  virtual bool DrawsNonClient() const { return false; }
+  // The form has an extended-border (layered) window.
+  virtual bool HasBorderWindow() const { return false; }
+  // Extended borders: marks the provider as changing skin ($1000 in its state flags), makes
+  // its snapshot bitmap when missing and paints the whole form into it.
+  virtual void TakeSkinChangeSnapshot() {}
+  // Shows the snapshot (if one was taken) in the border window with alpha 255.
+  virtual void ShowSkinChangeSnapshot() {}
+  // The end of the change for this form, before redrawing is switched on again: the
+  // animation when Animate, the $1000 flag cleared, a maximised form with border window
+  // shown maximised again.
+  virtual void EndSkinChange(bool Animate) {}
+  // Redraws the form after the change (region, non-client area, border window).
+  virtual void RedrawAfterSkinChange() {}
+};
+
+// The provider of a form, asked with AC_QUERYPROVIDER; nil when the form has none.
+IacFormProvider* QueryProvider(TCustomForm* Form);
+
+// A window taken over by the creation hook.
+class IacAdoptedEntry {
+ public:
+  virtual ~IacAdoptedEntry() = default;
+  virtual HWND Wnd() const = 0;
+};
+
+// The hook's procedures, filled by the foreign-window skinning. While AdoptWindow is nil
+// the installed hook adopts nothing.
+struct TacForeignHooks {
+  // Called for HCBT_CREATEWND with the new window; True when it was adopted.
+  bool (*AdoptWindow)(HWND Wnd, CBT_CREATEWNDA* Create) = nullptr;
+  void (*FreePopupAdapters)() = nullptr;
+};
+TacForeignHooks& ForeignHooks();
+
+// ---- the form list
+std::vector<TCustomForm*>& SkinnedForms();
+void AddSkinnedForm(TCustomForm* Form);
+// Every entry equal to Form takes the last entry's value; the last slot is dropped.
+void RemoveSkinnedForm(TCustomForm* Form);
+
+// ---- the windows taken over by the creation hook (exist while the hook is installed)
+std::vector<IacAdoptedEntry*>* AdoptedProviders();
+void AddAdoptedProvider(IacAdoptedEntry* Entry);
+
+// ---- broadcasts (the message's WParam carries the sub-command in its high word)
+// Every form of the application that is not yet skinned, then the skinned forms.
+void BroadcastToForms(TMessage& Message);
+void BroadcastToSkinnedForms(TMessage& Message);
+// Builds and broadcasts SM_ALPHACMD with the sub-command and LParam.
+void BroadcastAlphaCmd(uint16_t Cmd, LPARAM LParam);
+
+// ---- the freeze around a skin change
+void SnapshotForSkinChange(TsSkinManager* Manager);
+void FreezeForSkinChange(TsSkinManager* Manager);
+void ThawAfterSkinChange(TsSkinManager* Manager);
+// The forms whose provider uses Manager, visible, not minimised, no MDI child, no parent.
+std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinManager* Manager);
+// The application is minimised (its hidden window is iconic); tests replace the source.
+bool (*&AppMinimizedSource())();
+
+// ---- the window-creation hook (installed by the default manager)
+HHOOK WindowCreationHook();
+void InstallCreationHook();
+void RemoveCreationHook();
+
+// ---- the executable's shell icons
+HICON AppSmallIcon();
+HICON AppLargeIcon();
+void InitSkinnedFormsUnit();
+void DoneSkinnedFormsUnit();
+
+// Window messages of the application-window hook.
+inline constexpr UINT SM_DRAWMENUBORDER = 0xBCB3;
+inline constexpr UINT SM_DRAWMENUBORDER2 = 0xBCB4;
+inline constexpr UINT CM_ACTIVATE_APP = 0xB000;
+
+}  // namespace qv::skin

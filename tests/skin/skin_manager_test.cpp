@@ -1,0 +1,566 @@
+// The skin manager: sources in order, a damaged skin, the live push block, the broadcasts
+// and the freeze seen by probe forms, the option setters and the look-ups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "classes/publish.h"
+#include "core/live_skin_block.h"
+#include "core/packed_skin.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "support/temp_dir.h"
+#include "skin_core/png_test_encoder.h"
+
+namespace qv::skin {
+namespace {
+
+using qv_test::TempDir;
+
+std::string ProjectPackedSkin() {
+  std::ifstream f(QUORVEL_SOURCE_DIR "/resources/skins/Snow Leopard.asz", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// What the probes saw, in order: "<form>:<sub-command>".
+std::vector<std::string> g_log;
+
+class TProbeProvider;
+
+// A form that records the command messages it gets; as a skinned form it answers
+// AC_QUERYSKINNED with 1 and AC_QUERYPROVIDER with its probe provider.
+class TProbeForm : public TForm {
+  QV_CLASS(TProbeForm)
+ public:
+  using TForm::TForm;
+  std::string Tag;
+  bool Skinned = false;
+  IacFormProvider* Provider = nullptr;
+  std::vector<WPARAM> Redraw;  // WM_SETREDRAW values
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD) {
+      uint16_t cmd = AlphaSubCommand(m);
+      if (cmd == AC_QUERYSKINNED) {
+        m.Result = Skinned ? 1 : 0;
+        return;
+      }
+      if (cmd == AC_QUERYPROVIDER) {
+        m.Result = reinterpret_cast<LRESULT>(Provider);
+        return;
+      }
+      g_log.push_back(Tag + ":" + std::to_string(cmd));
+      return;
+    }
+    if (m.Msg == WM_SETREDRAW) Redraw.push_back(m.WParam);
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TProbeForm, TForm)
+
+// A windowed control on a probe form that records the commands passed to the controls.
+class TProbeControl : public TWinControl {
+  QV_CLASS(TProbeControl)
+ public:
+  using TWinControl::TWinControl;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD) {
+      uint16_t cmd = AlphaSubCommand(m);
+      if (cmd == AC_QUERYSKINNED) {
+        m.Result = 1;
+        return;
+      }
+      g_log.push_back("ctl:" + std::to_string(cmd));
+      return;
+    }
+    TWinControl::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TProbeControl, TWinControl)
+
+class TProbeProvider : public IacFormProvider {
+ public:
+  TsSkinManager* Manager = nullptr;
+  bool Pending = false;
+  std::vector<std::string> Calls;
+  TsSkinManager* SkinManager() const override { return Manager; }
+  void SetAnimPending(bool v) override {
+    Pending = v;
+    Calls.push_back(v ? "pending" : "done");
+  }
+  void EndSkinChange(bool animate) override { Calls.push_back(animate ? "end-animated" : "end"); }
+};
+
+class SkinManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    g_log.clear();
+    Dialogs().MessageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDOK;
+    };
+  }
+  void TearDown() override {
+    for (TProbeForm* f : forms) {
+      RemoveSkinnedForm(f);
+      Free(f);
+    }
+    if (manager) Free(manager);
+    ResetDialogs();
+    SkinnedForms().clear();
+  }
+  TsSkinManager* NewManager(const std::string& dir) {
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(dir);
+    return manager;
+  }
+  TProbeForm* NewForm(const std::string& tag, bool skinned = false) {
+    auto* f = Create<TProbeForm>(Application);
+    f->Tag = tag;
+    f->Skinned = skinned;
+    f->SetBounds(-3000, -3000, 200, 100);
+    forms.push_back(f);
+    if (skinned) AddSkinnedForm(f);
+    return f;
+  }
+  void AddStoredSkin(const std::string& name, const std::string& bytes) {
+    auto* item = static_cast<TsStoredSkin*>(manager->InternalSkins()->Add());
+    item->SetName(name);
+    item->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
+  size_t Count(const std::string& entry) const { return std::count(g_log.begin(), g_log.end(), entry); }
+
+  TempDir dir{"skins"};
+  TsSkinManager* manager = nullptr;
+  std::vector<TProbeForm*> forms;
+  std::vector<std::string> boxes;
+};
+
+const std::string kFolderSkin = "[GLOBALINFO]\r\nVERSION=5.5\r\nCOLOR=255\r\n[BUTTON]\r\nCOLOR=1\r\n";
+
+TEST_F(SkinManagerTest, SourcesInOrder) {
+  const std::string packed = ProjectPackedSkin();
+  ASSERT_GT(packed.size(), 1000u);
+  struct Case {
+    const char* what;
+    bool packedFile, folder, stored;
+    const char* storedName;
+    const char* askFor;
+    // expected
+    bool active;
+    const char* name;
+    bool isPacked;
+    const char* folderSuffix;  // SkinFolder after the load, relative to the skin directory
+  } cases[] = {
+      {"packed file wins", true, true, true, "Skin", "Skin", true, "Skin", true, "\\"},
+      {"folder over stored", false, true, true, "Skin", "Skin", true, "Skin", false, "\\Skin\\"},
+      {"stored skin by name", false, false, true, "Skin", "Skin", true, "Skin", true, ""},
+      {"first stored skin", false, false, true, "Other", "Skin", true, "Other", true, ""},
+      {"nothing", false, false, false, "", "Skin", false, "Skin", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d{"src"};
+    if (c.packedFile) TempDir::WriteAll(d.File("Skin.asz"), packed);
+    if (c.folder) {
+      CreateDirectoryA(d.File("Skin").c_str(), nullptr);
+      TempDir::WriteAll(d.File("Skin\\Options.dat"), kFolderSkin);
+    }
+    NewManager(d.Path());
+    if (c.stored) AddStoredSkin(c.storedName, packed);
+    TProbeForm* f = NewForm("f");
+    g_log.clear();
+    manager->SetSkinName(c.askFor);
+    EXPECT_EQ(manager->Active(), c.active);
+    EXPECT_EQ(manager->SkinName(), c.name);
+    EXPECT_TRUE(boxes.empty());
+    if (c.active) {
+      EXPECT_TRUE(manager->SkinReady());
+      EXPECT_EQ(manager->IsPacked(), c.isPacked);
+      EXPECT_EQ(manager->SkinData().SkinFolder, c.folderSuffix[0] ? d.Path() + c.folderSuffix : "");
+      EXPECT_GE(manager->GetSkinIndex("BUTTON"), 0);
+      EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 1u);
+    } else {
+      EXPECT_FALSE(manager->SkinReady());
+      EXPECT_EQ(manager->GetSkinIndex("BUTTON"), -1);
+      EXPECT_EQ(Count("f:" + std::to_string(AC_SKINREMOVED)), 1u);
+      EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 0u);
+    }
+    EXPECT_FALSE(SkinLoading);
+    forms.clear();
+    Free(f);
+    Free(manager);
+    manager = nullptr;
+  }
+}
+
+TEST_F(SkinManagerTest, DamagedPackedFileRestoresTheNameAndShowsTheMessage) {
+  const std::string packed = ProjectPackedSkin();
+  TempDir::WriteAll(dir.File("Good.asz"), packed);
+  NewManager(dir.Path());
+  manager->SetSkinName("Good");
+  ASSERT_TRUE(manager->SkinReady());
+  const int button = manager->GetSkinIndex("BUTTON");
+  ASSERT_GE(button, 0);
+
+  TempDir::WriteAll(dir.File("Bad.asz"), "this is no packed skin at all");
+  manager->SetSkinName("Bad");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], kNotPackedSkinText);
+  EXPECT_EQ(manager->SkinName(), "Good");  // the old name is back
+  EXPECT_TRUE(manager->Active());
+  EXPECT_TRUE(manager->SkinReady());
+  EXPECT_EQ(manager->GetSkinIndex("BUTTON"), button);  // the tables in use were kept
+  EXPECT_FALSE(SkinLoading);
+
+  // A damaged stream inside a good header fails the same way, with zlib's text.
+  std::string broken = packed.substr(0, 40) + std::string(200, '\x55');
+  TempDir::WriteAll(dir.File("Broken.asz"), broken);
+  manager->SetSkinName("Broken");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(manager->SkinName(), "Good");
+  EXPECT_TRUE(manager->Active());
+}
+
+std::string PushBlock(uint32_t tag, const std::string& name, const std::string& dirText, const std::string& text) {
+  std::string b(kLiveSkinBlockSize, '\0');
+  std::memcpy(&b[0], &tag, 4);
+  std::memcpy(&b[4], name.data(), std::min(name.size(), kLiveSkinNameSize));
+  std::memcpy(&b[4 + kLiveSkinNameSize], dirText.data(), std::min(dirText.size(), kLiveSkinDirSize));
+  std::memcpy(&b[4 + kLiveSkinNameSize + kLiveSkinDirSize], text.data(), std::min(text.size(), kLiveSkinTextSize));
+  return b;
+}
+
+TEST_F(SkinManagerTest, LivePushBlock) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  ASSERT_TRUE(manager->SkinReady());
+  const std::string push = "[GLOBALINFO]\r\nCOLOR=77\r\n[PUSHED]\r\nCOLOR=5\r\n";
+  auto send = [&](const std::string& block, DWORD size) {
+    COPYDATASTRUCT cds{};
+    cds.cbData = size;
+    cds.lpData = const_cast<char*>(block.data());
+    return LoadSkinFromCopyData(&cds, manager, 42);
+  };
+  // Wrong tag, short and long blocks: nothing changes, the answer stays as it was.
+  EXPECT_EQ(send(PushBlock(0xA401, "Live", dir.Path(), push), kLiveSkinBlockSize), 42);
+  std::string longer = PushBlock(kLiveSkinTag, "Live", dir.Path(), push) + "x";
+  EXPECT_EQ(send(longer, kLiveSkinBlockSize + 1), 42);
+  EXPECT_EQ(send(longer, kLiveSkinBlockSize - 1), 42);
+  EXPECT_EQ(manager->SkinName(), "Stored");
+  EXPECT_EQ(manager->GetSkinIndex("PUSHED"), -1);
+  EXPECT_FALSE(LivePushSeen);
+
+  TProbeForm* f = NewForm("f");
+  g_log.clear();
+  EXPECT_EQ(send(PushBlock(kLiveSkinTag, "Live", dir.Path(), push), kLiveSkinBlockSize), 1);
+  EXPECT_EQ(manager->SkinName(), "Live");
+  EXPECT_EQ(manager->SkinDirectory(), dir.Path());
+  EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
+  EXPECT_EQ(manager->SkinData().SkinFolder, dir.Path() + "\\Live\\");  // images from the folder
+  EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 1u);  // applied once, after the load
+  EXPECT_TRUE(LivePushSeen);
+  EXPECT_FALSE(LivePushActive);
+  EXPECT_TRUE(manager->AnimEffects()->SkinChanging()->Active());  // restored after the push
+  (void)f;
+
+  // Strings fill their whole fields without a zero byte: each ends at its field.
+  std::string longName(kLiveSkinNameSize, 'N');
+  EXPECT_EQ(send(PushBlock(kLiveSkinTag, longName, dir.Path(), push), kLiveSkinBlockSize), 1);
+  EXPECT_EQ(manager->SkinName(), longName);
+  LivePushSeen = false;
+}
+
+TEST_F(SkinManagerTest, BroadcastOrderThroughFormsAndControls) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  NewForm("plain");
+  TProbeForm* skinned = NewForm("skinned", true);
+  auto* ctl = Create<TProbeControl>(skinned);
+  ctl->SetParent(skinned);
+  ctl->SetBounds(0, 0, 20, 20);
+  ctl->HandleNeeded();
+  g_log.clear();
+  manager->SetSkinName("Stored");
+  const std::string n = std::to_string(AC_NEWSKIN), s = std::to_string(AC_STOPANIMATION),
+                    r = std::to_string(AC_REFRESH);
+  // Each command reaches the unskinned forms first, then the skinned forms and their
+  // controls; a skinned form gets it once.
+  std::vector<std::string> expected = {"plain:" + n, "skinned:" + n, "ctl:" + n, "plain:" + s, "skinned:" + s,
+                                       "ctl:" + s,   "plain:" + r,   "skinned:" + r, "ctl:" + r};
+  EXPECT_EQ(g_log, expected);
+
+  g_log.clear();
+  manager->SetActive(false);
+  const std::string x = std::to_string(AC_SKINREMOVED);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"plain:" + x, "skinned:" + x, "ctl:" + x}));
+  EXPECT_FALSE(manager->SkinReady());
+}
+
+TEST_F(SkinManagerTest, FormNotYetShownGetsItsWindowFromTheQuestion) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  TProbeForm* f = NewForm("late");
+  ASSERT_FALSE(f->HandleAllocated());
+  manager->SetSkinName("Stored");
+  EXPECT_TRUE(f->HandleAllocated());
+  EXPECT_EQ(Count("late:" + std::to_string(AC_NEWSKIN)), 1u);
+}
+
+TEST_F(SkinManagerTest, FreezeAndThawAroundTheChange) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  TProbeForm* f = NewForm("shown", true);
+  TProbeProvider provider;
+  provider.Manager = manager;
+  f->Provider = &provider;
+  f->Show();
+  TProbeForm* other = NewForm("other", true);
+  TProbeProvider foreign;  // uses another manager: not frozen
+  other->Provider = &foreign;
+  other->Show();
+  f->Redraw.clear();
+  manager->SetSkinName("Stored");
+  EXPECT_EQ(f->Redraw, (std::vector<WPARAM>{0, 1}));
+  EXPECT_EQ(provider.Calls, (std::vector<std::string>{"pending", "end-animated", "done"}));
+  EXPECT_FALSE(provider.Pending);
+  EXPECT_TRUE(other->Redraw.empty());
+  EXPECT_TRUE(foreign.Calls.empty());
+  EXPECT_FALSE(AnimationInProgress);
+
+  // A minimised application: no freeze, and the flag stays as it was.
+  auto saved = AppMinimizedSource();
+  AppMinimizedSource() = [] { return true; };
+  provider.Calls.clear();
+  AnimationInProgress = false;
+  manager->ReapplySkin(true);
+  EXPECT_TRUE(provider.Calls.empty());
+  EXPECT_FALSE(AnimationInProgress);
+  AppMinimizedSource() = saved;
+  f->Hide();
+  other->Hide();
+}
+
+TEST_F(SkinManagerTest, SkinnedFormListRemoval) {
+  auto& list = SkinnedForms();
+  list.clear();
+  TProbeForm* a = NewForm("a");
+  TProbeForm* b = NewForm("b");
+  TProbeForm* c = NewForm("c");
+  for (TProbeForm* f : {a, b, a, c}) AddSkinnedForm(f);
+  RemoveSkinnedForm(b);
+  EXPECT_EQ(list, (std::vector<TCustomForm*>{a, c, a}));  // the last entry moved into the gap
+  RemoveSkinnedForm(a);
+  EXPECT_EQ(list, (std::vector<TCustomForm*>{c}));  // every entry of the form goes
+  RemoveSkinnedForm(a);
+  EXPECT_EQ(list.size(), 1u);
+  list.clear();
+}
+
+TEST_F(SkinManagerTest, OptionSettersWhileNoSkinIsReadyOnlyStore) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  NewForm("f");
+  g_log.clear();
+  manager->SetHueOffset(90);
+  manager->SetSaturation(150);
+  EXPECT_EQ(manager->HueOffset(), 90);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_FALSE(manager->SkinReady());
+  manager->SetSkinName("Stored");  // the next load applies them
+  const int global = manager->GetSkinIndex("GLOBALINFO");
+  ASSERT_GE(global, 0);
+
+  // With a skin ready a change reloads from the stored colours (not twice shifted) and
+  // refreshes the forms.
+  TsStoredSkins* skins = manager->InternalSkins();
+  (void)skins;
+  const TColor shifted = manager->Tables().Sections()[static_cast<size_t>(global)].Color;
+  g_log.clear();
+  manager->SetHueOffset(0);
+  manager->SetSaturation(0);
+  EXPECT_NE(manager->Tables().Sections()[static_cast<size_t>(global)].Color, shifted);
+  manager->SetHueOffset(90);
+  manager->SetSaturation(150);
+  EXPECT_EQ(manager->Tables().Sections()[static_cast<size_t>(global)].Color, shifted);
+  EXPECT_GE(Count("f:" + std::to_string(AC_REFRESH)), 1u);
+  EXPECT_TRUE(manager->SkinReady());
+}
+
+TEST_F(SkinManagerTest, CreationDefaultsAndTheDefaultManager) {
+  NewManager(dir.Path());
+  EXPECT_EQ(DefaultManager, manager);
+  EXPECT_TRUE(manager->IsDefault());
+  EXPECT_TRUE(manager->Active());
+  EXPECT_TRUE(manager->SkinnedPopups());
+  EXPECT_EQ(manager->Version(), "7.05");
+  EXPECT_EQ(manager->SkinInfo(), "N/A");
+  EXPECT_EQ(manager->SkinningRules(), kAllSkinningRules);
+  EXPECT_EQ(manager->ThirdParty()->GetByIndex(1), "TButton");
+  auto* second = Create<TsSkinManager>(nullptr);
+  EXPECT_FALSE(second->IsDefault());
+  second->SetIsDefault(false);  // changes nothing
+  EXPECT_EQ(DefaultManager, manager);
+  Free(second);
+  EXPECT_EQ(DefaultManager, manager);
+  Free(manager);
+  manager = nullptr;
+  EXPECT_EQ(DefaultManager, nullptr);
+  auto* fresh = Create<TsSkinManager>(nullptr);
+  EXPECT_EQ(fresh->SkinDirectory(), kDefaultSkinDirectory);
+  Free(fresh);
+}
+
+TEST_F(SkinManagerTest, CreationHookFollowsTheDefaultManagersSkin) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  static int adopted = 0;
+  adopted = 0;
+  ForeignHooks().AdoptWindow = [](HWND, CBT_CREATEWNDA*) {
+    ++adopted;
+    return false;
+  };
+  EXPECT_EQ(WindowCreationHook(), nullptr);
+  manager->SetSkinName("Stored");
+  EXPECT_NE(WindowCreationHook(), nullptr);
+  EXPECT_NE(AdoptedProviders(), nullptr);
+  HWND w = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(w);
+  EXPECT_GE(adopted, 1);
+  manager->SetActive(false);
+  EXPECT_EQ(WindowCreationHook(), nullptr);
+  EXPECT_EQ(AdoptedProviders(), nullptr);
+  ForeignHooks().AdoptWindow = nullptr;
+}
+
+TEST_F(SkinManagerTest, ApplicationWindowHook) {
+  NewManager(dir.Path());
+  struct Case {
+    UINT msg;
+    WPARAM wparam;
+    bool popups;
+    bool handled;
+  } cases[] = {
+      {WM_THEMECHANGED, 0, true, true},
+      {SM_DRAWMENUBORDER, 0, false, false},
+      {SM_DRAWMENUBORDER, 0, true, true},
+      {SM_DRAWMENUBORDER2, 0, false, false},
+      {WM_SYSCOMMAND, SC_MINIMIZE, true, false},
+  };
+  for (const auto& c : cases) {
+    manager->SetSkinnedPopups(c.popups);
+    TMessage m{};
+    m.Msg = c.msg;
+    m.WParam = c.wparam;
+    EXPECT_EQ(manager->AppWindowHook(m), c.handled) << std::hex << c.msg;
+  }
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  for (auto [cmd, state] : {std::pair{SC_MINIMIZE, 2}, {SC_RESTORE, 1}, {SC_MOVE, 0}}) {
+    TMessage m{};
+    m.Msg = WM_SYSCOMMAND;
+    m.WParam = cmd;
+    manager->AppWindowHook(m);
+    EXPECT_EQ(manager->MinimizeState(), state);
+  }
+}
+
+TEST_F(SkinManagerTest, HotWindowSendsLeaveThenEnter) {
+  NewManager(dir.Path());
+  TProbeForm* a = NewForm("a");
+  TProbeForm* b = NewForm("b");
+  g_log.clear();
+  manager->SetHotWindow(a->Handle());
+  manager->SetHotWindow(a->Handle());  // unchanged: nothing sent
+  manager->SetHotWindow(b->Handle());
+  manager->SetHotWindow(nullptr);
+  const std::string enter = std::to_string(AC_MOUSEENTER), leave = std::to_string(AC_MOUSELEAVE);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:" + enter, "a:" + leave, "b:" + enter, "b:" + leave}));
+}
+
+TEST_F(SkinManagerTest, SkinNamesByKind) {
+  NewManager(dir.Path());
+  AddStoredSkin("Zeta (internal)", "");
+  CreateDirectoryA(dir.File("Folder").c_str(), nullptr);
+  TempDir::WriteAll(dir.File("Folder\\Options.dat"), kFolderSkin);
+  CreateDirectoryA(dir.File("Empty").c_str(), nullptr);
+  TempDir::WriteAll(dir.File("Alpha.v2.asz"), "x");
+  TempDir::WriteAll(dir.File("Other.zip"), "x");
+  TempDir::WriteAll(dir.File(".hidden.asz"), "x");
+  struct Case {
+    int kind;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, {"Folder", "Zeta (internal)"}},
+      {1, {"Alpha", "Zeta (internal)"}},
+      {2, {"Alpha", "Folder", "Zeta (internal)"}},
+      {3, {"Zeta (internal)"}},
+  };
+  auto* list = Create<TStringList>();
+  for (const auto& c : cases) {
+    std::string first = "x";
+    manager->GetSkinNames(list, c.kind, first);
+    std::vector<std::string> got;
+    for (int i = 0; i < list->Count(); ++i) got.push_back(list->Get(i));
+    EXPECT_EQ(got, c.names) << c.kind;
+    EXPECT_EQ(first, "Zeta (internal)");
+  }
+  Free(list);
+}
+
+TEST_F(SkinManagerTest, VersionSwitchIsCaseBlind) {
+  EXPECT_TRUE(CommandLineAsksVersion({"/ACVER"}));
+  EXPECT_TRUE(CommandLineAsksVersion({"x", "/AcVer"}));
+  EXPECT_FALSE(CommandLineAsksVersion({"/acver2", "acver"}));
+}
+
+// The extended-border shadow from the skin's EXBORDER image: margins from its widths less
+// FORMOFFSET, the two state frames as 32-bit premultiplied pictures; nothing while
+// extended borders are off.
+TEST_F(SkinManagerTest, ShadowPicturesFromTheSkinArePremultiplied) {
+  pngtest::Image img;
+  img.width = 8;
+  img.height = 4;
+  img.colorType = 6;
+  img.depth = 8;
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x)
+      for (uint16_t v : {uint16_t(x < 4 ? 200 : 100), uint16_t(100), uint16_t(50), uint16_t(128)}) img.samples.push_back(v);
+  auto png = pngtest::Encode(img);
+  CreateDirectoryA(dir.File("Ex").c_str(), nullptr);
+  TempDir::WriteAll(dir.File("Ex\\EX.PNG"), std::string(png.begin(), png.end()));
+  TempDir::WriteAll(dir.File("Ex\\Options.dat"),
+                    "[GLOBALINFO]\r\nFORMOFFSET=3\r\nEXBORDER=!EX.PNG!2!0!0!10!11!12!13\r\n");
+  NewManager(dir.Path());
+  auto saved = LayeredWindowsSource();
+  LayeredWindowsSource() = [] { return true; };
+  manager->SetSkinName("Ex");
+  EXPECT_EQ(manager->ShadowActive(), nullptr);  // extended borders off
+  EXPECT_EQ(manager->ShadowMargins(), TacRect{});
+  manager->SetExtendedBorders(true);
+  ASSERT_NE(manager->ShadowActive(), nullptr);
+  ASSERT_NE(manager->ShadowInactive(), nullptr);
+  EXPECT_EQ(manager->ShadowMargins(), (TacRect{7, 8, 9, 10}));
+  auto* inactive = manager->ShadowInactive().get();
+  auto* active = manager->ShadowActive().get();
+  EXPECT_EQ(inactive->Width, 4);
+  EXPECT_EQ(inactive->Height, 4);
+  // straight (R 200, G 100, B 50, A 128) premultiplied once: 100, 50, 25
+  EXPECT_EQ(inactive->At(0, 0), 0x80643219u);
+  EXPECT_EQ(active->At(0, 0), 0x80323219u);  // the second frame (R 100)
+  manager->SetExtendedBorders(false);
+  EXPECT_EQ(manager->ShadowActive(), nullptr);
+  LayeredWindowsSource() = saved;
+}
+
+}  // namespace
+}  // namespace qv::skin
