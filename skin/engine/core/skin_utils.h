@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pixel_view.h"
+
 namespace qv::skin {
 
 using TacCharSet = std::bitset<256>;
@@ -58,11 +60,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::string NormalizeFolderPath(const std::string& path);
 std::string ResolveSkinDirectory(const std::string& skinDirectory, const std::string& appDirectory);
 
-// Rectangles (Win32 layout) and numbers.
-struct TacRect {
-  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  friend bool operator==(const TacRect&, const TacRect&) = default;
-};
+// Rectangles (Win32 layout): the pixel routines' rectangle, under the skin library's name.
+using TacRect = PixRect;
 inline TacRect MakeRect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
 int32_t RectWidth(const TacRect& r, bool nonNegative = false);
 int32_t RectHeight(const TacRect& r, bool nonNegative = false);
