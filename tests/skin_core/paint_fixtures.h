@@ -40,15 +40,15 @@ inline TacSkinTables EmptyTables() {
   return t;
 }
 
-// Tables grow one entry at a time; each change goes through SetTables so the indexes follow.
-inline void AddMask(TacSkinTables& t, TsMaskData m) {
+// Adds an image or a section to hand-made tables (the name indexes follow).
+inline void AddMask(TacSkinTables& t, const TsMaskData& m) {
   TsMaskArray masks = t.Masks();
-  masks.push_back(std::move(m));
+  masks.push_back(m);
   t.SetTables(std::move(masks), t.Patterns(), t.Sections());
 }
-inline void AddSection(TacSkinTables& t, TsGeneralData s) {
+inline void AddSection(TacSkinTables& t, const TsGeneralData& s) {
   TsGeneralDataArray sections = t.Sections();
-  sections.push_back(std::move(s));
+  sections.push_back(s);
   t.SetTables(t.Masks(), t.Patterns(), std::move(sections));
 }
 

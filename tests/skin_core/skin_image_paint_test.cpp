@@ -15,8 +15,8 @@ using test::OwnImage;
 using test::Pic;
 using test::Px;
 
-// Distinct half-transparent pixels named by number.
-constexpr uint32_t P(uint32_t id) { return 0x80000000u | id; }
+// Distinct opaque pixels named by number (plain images with fuchsia holes).
+constexpr uint32_t P(uint32_t id) { return 0xFF000000u | id; }
 constexpr uint32_t Opaque(uint32_t p) { return p | 0xFF000000u; }
 
 // A 4 x 4 plain border frame: hole in the top-left corner, 1-pixel borders, 2 x 2 centre.
@@ -88,6 +88,25 @@ TEST(PaintSkinImageRect, ModesThatLeaveTheTarget) {
   }
 }
 
+// A plain image with an alpha channel (a premultiplied PNG) is laid over what lies below: its
+// corners over the parent's picture, its sides and centre over the target.
+TEST(PaintSkinImageRect, AlphaChannelFramesLieOverTheBackground) {
+  auto tables = test::EmptyTables();
+  const uint32_t O = Px(255, 10, 20, 30), half = Px(128, 100, 50, 0);
+  const TsMaskData m = OwnImage(Image(3, 3, {0, half, O,  half, O, O,  O, O, O}), 1, 0, 1, 1, 1, 1, 4);
+  Pic back(4, 4, Px(255, 200, 200, 200));
+  Pic dst(3, 3, Px(255, 0, 0, 0));
+  PaintSkinImageRect(dst.View(), {0, 0, 3, 3}, MakeBgSource(back.View(), 0, 0), tables, m, 0, true);
+  EXPECT_EQ(dst(0, 0), Px(255, 200, 200, 200));  // fully transparent corner: the parent
+  EXPECT_EQ(dst(1, 0), Px(255, 100, 50, 0));     // half cover over the black target
+  EXPECT_EQ(dst(0, 1), Px(255, 100, 50, 0));
+  EXPECT_EQ(dst(1, 1), O);
+  Pic corner(3, 3, Px(255, 0, 0, 0));  // a half-covered corner pixel over the parent
+  const TsMaskData c = OwnImage(Image(3, 3, {half, O, O,  O, O, O,  O, O, O}), 1, 0, 1, 1, 1, 1, 4);
+  PaintSkinImageRect(corner.View(), {0, 0, 3, 3}, MakeBgSource(back.View(), 0, 0), tables, c, 0, true);
+  EXPECT_EQ(corner(0, 0), Px(255, 200, 150, 100));  // s + b * 127 / 255
+}
+
 TEST(PaintSkinImageRect, NarrowAreaShrinksTheBordersOddWidthFromTheRight) {
   // wl = wr = 4 over 5 columns: e = 1, wl = 3, wr = 4 - 1 - 1 = 2.
   auto tables = test::EmptyTables();
@@ -98,7 +117,7 @@ TEST(PaintSkinImageRect, NarrowAreaShrinksTheBordersOddWidthFromTheRight) {
   PaintSkinImageRect(dst.View(), {0, 0, 5, 2}, TacBgSource{}, tables, m, 0, false);
   for (int x = 0; x < 5; ++x) {
     const int from[] = {0, 1, 2, 7, 8};
-    EXPECT_EQ(dst(x, 0), P(0x100 + from[x])) << x;  // no background: copied with their own alpha
+    EXPECT_EQ(dst(x, 0), P(0x100 + from[x])) << x;
   }
 }
 

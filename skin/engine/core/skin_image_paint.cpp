@@ -355,6 +355,87 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
   }
 }
 
+namespace {
+
+// True when a frame of a plain image has pixels of partial or no cover other than exact
+// holes: a PNG image with an alpha channel (premultiplied when loaded) instead of fuchsia.
+bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, int64_t fh) {
+  const int64_t x0 = std::max<int64_t>(fx, 0), x1 = std::min<int64_t>(fx + fw, src.Width);
+  const int64_t y0 = std::max<int64_t>(fy, 0), y1 = std::min<int64_t>(fy + fh, src.Height);
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint32_t* row = src.Row(int32_t(y));
+    for (int64_t x = x0; x < x1; ++x)
+      if ((row[x] >> 24) != 255 && !IsExactHole(row[x])) return true;
+  }
+  return false;
+}
+
+// A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
+inline uint32_t Over(uint32_t s, uint32_t b) {
+  const uint32_t a = s >> 24, k = 255 - a;
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t c = Ch(s, i) + (Ch(b, i) * k + 127) / 255;
+    v |= std::min<uint32_t>(c, 255) << (8 * i);
+  }
+  return v;
+}
+
+// One piece of a translucent plain frame: SrcRect stretched (nearest) or copied over
+// DstRect, every pixel laid over what lies below. Corners (keyed) treat exact holes as the
+// keyed copy does and lay their pixels over the background when filling from it.
+void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect sr, bool keyed,
+               const TacBgSource& bg, bool fillHoles) {
+  if (dr.Empty() || sr.Empty()) return;
+  const int64_t dw = int64_t(dr.Right) - dr.Left, dh = int64_t(dr.Bottom) - dr.Top;
+  const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
+  const bool ready = bg.HasPixels();
+  const bool onBg = keyed && ready && fillHoles && !SameMemory(dst, bg.Bmp);
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
+  if (x1 <= x0) return;
+  // The source column of every destination column (-1 outside the source), once per piece.
+  thread_local std::vector<int32_t> cols;
+  cols.resize(size_t(x1 - x0));
+  const bool small = (x1 - dr.Left) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31);
+  const uint64_t step = small ? ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw) : 0;
+  for (int64_t x = x0; x < x1; ++x) {
+    const int64_t sx = small ? sr.Left + int64_t((uint64_t(x - dr.Left) * step) >> 32)
+                             : sr.Left + (x - dr.Left) * sw / dw;
+    cols[size_t(x - x0)] = sx < 0 || sx >= src.Width ? -1 : int32_t(sx);
+  }
+  for (int64_t y = std::max<int64_t>(dr.Top, 0); y < std::min<int64_t>(dr.Bottom, dst.Height); ++y) {
+    const int64_t sy = sr.Top + (y - dr.Top) * sh / dh;
+    if (sy < 0 || sy >= src.Height) continue;
+    const uint32_t* s = src.Row(int32_t(sy));
+    uint32_t* d = dst.Row(int32_t(y));
+    const int64_t by = int64_t(bg.Y) + y;
+    for (int64_t x = x0; x < x1; ++x) {
+      const int32_t sx = cols[size_t(x - x0)];
+      if (sx < 0) continue;
+      const uint32_t sp = s[sx];
+      if ((sp >> 24) == 255 && !onBg) {  // opaque: a plain copy
+        d[x] = sp;
+        continue;
+      }
+      uint32_t under = d[x];
+      if (onBg) {
+        const int64_t bx = int64_t(bg.X) + x;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
+        under = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      }
+      if (keyed && IsExactHole(sp)) {
+        if (onBg) d[x] = under;
+        else if (!ready) d[x] = fill;
+        continue;
+      }
+      d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : Over(sp, under);
+    }
+  }
+}
+
+}  // namespace
+
 void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
                         const TsMaskData& m, int32_t state, bool fillCorners) {
   if (!bmp.Valid()) return;
@@ -394,12 +475,25 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
     return;
   }
 
+  // A frame with an alpha channel is laid over what lies below instead of copied.
+  const bool translucent = FrameTranslucent(src, fx, fy, fw, fh);
+  const TacBgSource none;
   auto corner = [&](int64_t dx, int64_t dy, int32_t pw, int32_t ph, int32_t sx, int32_t sy) {
     if (pw <= 0 || ph <= 0) return;
+    if (translucent) {
+      const PixRect sr{sx, sy, sx + pw, sy + ph};
+      OverPiece(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)}, src, sr, true, bg, fillCorners);
+      return;
+    }
     CopyImageKeyed(bmp, src, Clamp32(dx), Clamp32(dy), {sx, sy, sx + pw - 1, sy + ph - 1}, kHoleColor, bg,
                    fillCorners);
   };
   auto copy = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy) {
+    if (translucent) {
+      OverPiece(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)}, src,
+                {sx, sy, Clamp32(int64_t(sx) + pw), Clamp32(int64_t(sy) + ph)}, false, none, false);
+      return;
+    }
     CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, sx, sy, int32_t(pw), int32_t(ph));
   };
   const bool stretch = m.DrawMode & 1;
@@ -407,8 +501,14 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
   auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy, int32_t pw, int32_t ph,
                   bool stretchIt) {
     if (stretchIt) {
-      if (pw > 0 && ph > 0)
-        StretchPixels(bmp, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src, {sx, sy, sx + pw, sy + ph});
+      if (pw <= 0 || ph <= 0) return;
+      const PixRect d{Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, sr{sx, sy, sx + pw, sy + ph};
+      if (translucent && FrameTranslucent(src, sx, sy, pw, ph)) OverPiece(bmp, d, src, sr, false, none, false);
+      else StretchPixels(bmp, d, src, sr);
+    } else if (translucent && !FrameTranslucent(src, sx, sy, pw, ph)) {
+      Tile(x0, y0, x1, y1, sx, sy, pw, ph, [&](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t px, int32_t py) {
+        CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, px, py, int32_t(tw), int32_t(th));
+      });
     } else {
       Tile(x0, y0, x1, y1, sx, sy, pw, ph, copy);
     }
