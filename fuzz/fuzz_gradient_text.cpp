@@ -7,6 +7,7 @@
 #include "rtl/exceptions.h"
 #include "core/gradient.h"
 #include "core/picture.h"
+#include "core/skin_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::skin::ParseGradientData(text, stops);
   } catch (const qv::EConvertError&) {
     // Stops keep their full length, partly filled: paint them anyway.
+  } catch (const qv::skin::EacSkinConvertError&) {
+    // A field that is not a number: the same.
   }
   static qv::skin::TacSkinImage bmp(23, 17), tex(5, 4);
   const int32_t seed = size ? data[0] : 0;
