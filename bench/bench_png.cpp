@@ -130,8 +130,8 @@ bool DecodeSpng(const Bytes& in, std::vector<uint8_t>& out) {
 
 void BM_Quorvel(benchmark::State& state, const Input* in) {
   for (auto _ : state) {
-    DecodedImage img = DecodePngToBgra32(in->png.data(), in->png.size());
-    benchmark::DoNotOptimize(img.pixels.data());
+    TacSkinImage img = DecodePngToBgra32(in->png.data(), in->png.size());
+    benchmark::DoNotOptimize(img.Pixels.data());
   }
 }
 
@@ -160,13 +160,13 @@ int Register() {
     // The three decoders must agree before their speed means anything (16-bit and
     // gamma-free inputs differ only in how 16 bits become 8: ours divides by 257).
     std::vector<uint8_t> a, b;
-    DecodedImage ours = DecodePngToBgra32(in.png.data(), in.png.size());
+    TacSkinImage ours = DecodePngToBgra32(in.png.data(), in.png.size());
     if (!DecodeLibpng(in.png, a) || !DecodeSpng(in.png, b)) throw std::runtime_error("reference failed " + in.name);
     // Grey with alpha loads opaque in ours: compare the colour bytes only.
     const bool sixteen = in.name.find("16") != std::string::npos;
     const bool greyAlpha = in.name.find("greyalpha") != std::string::npos;
-    const uint8_t* o = reinterpret_cast<const uint8_t*>(ours.pixels.data());
-    bool same = a == b && a.size() == ours.pixels.size() * 4;
+    const uint8_t* o = reinterpret_cast<const uint8_t*>(ours.Pixels.data());
+    bool same = a == b && a.size() == ours.Pixels.size() * 4;
     for (size_t i = 0; same && i < a.size(); ++i) same = (greyAlpha && i % 4 == 3) || a[i] == o[i];
     if (!sixteen && !same)
       throw std::runtime_error("decoders disagree on " + in.name);

@@ -43,7 +43,7 @@ void PaintControl(benchmark::State& state, const char* section, int32_t w, int32
   }
   skin.SectionName = section;
   skin.BorderIndex = border ? t.Sections()[size_t(skin.SkinIndex)].BorderMaskIndex : -1;
-  PixelBuffer cache(w, h), parent(640, 480, 0xFFF4F4F4u);
+  TacSkinImage cache(w, h), parent(640, 480, 0xFFF4F4F4u);
   const TacBgSource bg = MakeBgSource(parent.View(), 0, 0);
   for (auto _ : state) {
     PaintSkinDataItem(t, skin, bg, 0, {0, 0, w, h}, {12, 40}, cache.View(), true);
@@ -53,9 +53,9 @@ void PaintControl(benchmark::State& state, const char* section, int32_t w, int32
 }
 
 void CopyCache(benchmark::State& state, int32_t w, int32_t h) {
-  PixelBuffer a(w, h), b(w, h);
+  TacSkinImage a(w, h), b(w, h);
   for (auto _ : state) {
-    std::memcpy(b.Data(), a.Data(), size_t(w) * h * 4);
+    std::memcpy(b.Pixels.data(), a.Pixels.data(), size_t(w) * h * 4);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);

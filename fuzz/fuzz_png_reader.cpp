@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t rawSize) {
     if (ProbePngHeader(data, size, &props) && uint64_t(props.width) * props.height > (1u << 22)) return 0;
   } catch (const GraphicError&) {
   }
-  DecodedImage ours;
+  TacSkinImage ours;
   bool ok = false;
   try {
     ours = DecodePngToBgra32(data, size);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t rawSize) {
   if (!ok) return 0;
   const pngref::Result ref = pngref::Decode(data, size);
   if (!ref.ok) return 0;
-  if (ref.image.width != ours.width || ref.image.height != ours.height || ref.image.pixels != ours.pixels) {
+  if (ref.image.Width != ours.Width || ref.image.Height != ours.Height || ref.image.Pixels != ours.Pixels) {
     std::fprintf(stderr, "PNG reader and libpng disagree on the pixels\n");
     std::abort();
   }

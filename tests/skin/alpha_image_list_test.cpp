@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classes/layout_reader.h"
+#include "core/picture.h"
 #include "core/resample.h"
 #include "engine/gdi/alpha_image_list.h"
 #include "engine/gdi/bitmap32_gdi.h"
@@ -260,7 +261,7 @@ TEST_F(AlphaImageListTest, APngLargerThanTheListIsResampledWithTheMitchellFilter
   ms.WriteBuffer(png.data(), int64_t(png.size()));
   ms.SetPosition(0);
   source.LoadFromStream(ms);
-  PixelBuffer want(16, 16);
+  TacSkinImage want(16, 16);
   ResampleBitmap(ByteImageView::Of(PixelViewOf(&source)), ByteImageView::Of(want.View()), rfMitchell);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) ASSERT_EQ(At(*got, x, y), want.At(x, y)) << x << "," << y;

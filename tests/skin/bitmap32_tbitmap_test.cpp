@@ -2,6 +2,7 @@
 // look with the control's colour, and clip exclusion of windowless children.
 #include <gtest/gtest.h>
 
+#include "core/picture.h"
 #include "engine/gdi/bitmap32_gdi.h"
 #include "gui/controls.h"
 #include "gui/label.h"
@@ -24,7 +25,7 @@ TEST(DrawBitmap32OnBitmaps, SourceIsMade32BitAndBlended) {
   auto src = Filled(2, 2, 0xFFFF8000);
   DrawBitmap32(RECT{1, 1, 3, 3}, RECT{0, 0, 2, 2}, dst.get(), src.get(), TacBgSource{}, false, clNone, 0, false);
   // Exactly what the pixel painter gives on plain buffers.
-  PixelBuffer want(4, 4, 0xFF000000), from(2, 2, 0xFFFF8000);
+  TacSkinImage want(4, 4, 0xFF000000), from(2, 2, 0xFFFF8000);
   DrawBitmap32(PixRect{1, 1, 3, 3}, PixRect{0, 0, 2, 2}, want.View(), from.View(), TacBgSource{}, false, kClNone, 0, false);
   const PixelView v = PixelViewOf(dst.get());
   for (int y = 0; y < 4; ++y)

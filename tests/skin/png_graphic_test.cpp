@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "classes/layout_value.h"
+#include "core/picture.h"
 #include "engine/gdi/bitmap32_gdi.h"
 #include "engine/gdi/png_graphic.h"
 #include "rtl/streams.h"
@@ -281,7 +282,7 @@ TEST(PNGGraphic, ReflectedDrawAddsTheFadingMirrorBelow) {
   auto t = Target(4, 10, 0xFF000000);
   g->Draw(t->Canvas(), RECT{0, 0, 4, 4});
   // What the pixel painter gives on a buffer of R's size plus half its height.
-  PixelBuffer expected(4, 6, 0xFF000000);
+  TacSkinImage expected(4, 6, 0xFF000000);
   DrawBitmap32(PixRect{0, 0, 4, 4}, PixRect{0, 0, 4, 4}, expected.View(), PixelViewOf(g.get()), TacBgSource{}, false,
                kClNone, 0, true);
   const PixelView v = PixelViewOf(t.get());

@@ -59,13 +59,13 @@ TEST(JpegReader, ColourGreyProgressiveAndCmyk) {
     const JpegSize size = ReadJpegSize(jpeg.data(), jpeg.size());
     EXPECT_EQ(size.width, 32);
     EXPECT_EQ(size.height, 16);
-    const DecodedImage img = DecodeJpeg(jpeg.data(), jpeg.size());
-    ASSERT_EQ(img.width, 32);
-    ASSERT_EQ(img.height, 16);
-    ASSERT_EQ(img.pixels.size(), 32u * 16u);
-    for (uint32_t p : img.pixels) ASSERT_EQ(p >> 24, 0xFFu);
+    const TacSkinImage img = DecodeJpeg(jpeg.data(), jpeg.size());
+    ASSERT_EQ(img.Width, 32);
+    ASSERT_EQ(img.Height, 16);
+    ASSERT_EQ(img.Pixels.size(), 32u * 16u);
+    for (uint32_t p : img.Pixels) ASSERT_EQ(p >> 24, 0xFFu);
     // Left half 40 (+10 per channel), right half 200: colours survive within a few levels.
-    const uint32_t left = img.at(2, 8), right = img.at(29, 8);
+    const uint32_t left = img.At(2, 8), right = img.At(29, 8);
     if (c.space == JCS_CMYK) {
       // Inverted CMYK: C=40, M=50, Y=60, K=70 -> R = 40*70/255 ...
       EXPECT_NEAR(Channel(left, 16), 40 * 70 / 255, 3);

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/pixel_math.h"
+#include "core/picture.h"
 #include "core/pixel_view.h"
 #include "pixel_fixture.h"
 
@@ -32,16 +34,39 @@ TEST(PixelConventions, HoleTests) {
 }
 
 TEST(PixelConventions, NewPicturesAreWhite) {
-  PixelBuffer b(3, 2);
+  TacSkinImage b(3, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(b.At(x, y), 0x00FFFFFFu);
   EXPECT_TRUE(b.View().Valid());
   for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-3, 4}, {4, -3}}) {
-    PixelBuffer e(w, h);
-    EXPECT_EQ(e.Width(), 0);
-    EXPECT_EQ(e.Height(), 0);
+    TacSkinImage e(w, h);
+    EXPECT_EQ(e.Width, 0);
+    EXPECT_EQ(e.Height, 0);
     EXPECT_FALSE(e.View().Valid());
   }
+}
+
+TEST(PixelConventions, PictureRowsAndResize) {
+  TacSkinImage p(3, 2, 0x01020304);
+  p.At(2, 1) = 0xAABBCCDD;
+  EXPECT_EQ(p.Row(1)[2], 0xAABBCCDDu);
+  const PixelView v = static_cast<const TacSkinImage&>(p).View();
+  ASSERT_TRUE(v.Valid());
+  EXPECT_EQ(v.RowStep, 12);
+  EXPECT_EQ(v.At(2, 1), 0xAABBCCDDu);
+  EXPECT_EQ(v.At(0, 0), 0x01020304u);
+  // Resize refills every pixel, old contents gone.
+  p.Resize(2, 4, 0xFF000000);
+  EXPECT_EQ(p.Pixels, std::vector<uint32_t>(8, 0xFF000000u));
+  EXPECT_FALSE(p.Empty());
+  p.Resize(5, 0);
+  EXPECT_TRUE(p.Empty());
+  EXPECT_TRUE(p.Pixels.empty());
+  // A size set by hand without matching pixels gives no view rather than a view past the end.
+  TacSkinImage header;
+  header.Width = 4;
+  header.Height = 4;
+  EXPECT_FALSE(header.View().Valid());
 }
 
 TEST(PixelConventions, ViewValidity) {

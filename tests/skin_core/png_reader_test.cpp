@@ -43,21 +43,21 @@ uint32_t Expected(const pngtest::Image& img, const Bytes& palette, uint32_t x, u
   return 0;
 }
 
-void ExpectImage(const pngtest::Image& img, const DecodedImage& out, const Bytes& palette,
+void ExpectImage(const pngtest::Image& img, const TacSkinImage& out, const Bytes& palette,
                  const uint8_t* gamma = nullptr) {
-  ASSERT_EQ(out.width, int(img.width));
-  ASSERT_EQ(out.height, int(img.height));
+  ASSERT_EQ(out.Width, int(img.width));
+  ASSERT_EQ(out.Height, int(img.height));
   int failures = 0;
   for (uint32_t y = 0; y < img.height; ++y)
     for (uint32_t x = 0; x < img.width; ++x) {
       const uint32_t want = Expected(img, palette, x, y, gamma);
-      if (out.at(int(x), int(y)) != want && ++failures <= 3)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << out.at(int(x), int(y)) << " not "
+      if (out.At(int(x), int(y)) != want && ++failures <= 3)
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << out.At(int(x), int(y)) << " not "
                       << want;
     }
 }
 
-DecodedImage Decode(const Bytes& png) { return DecodePngToBgra32(png.data(), png.size()); }
+TacSkinImage Decode(const Bytes& png) { return DecodePngToBgra32(png.data(), png.size()); }
 
 std::string ErrorOf(const Bytes& png) {
   try {
@@ -158,9 +158,9 @@ TEST(PngReader, InterlacedUpFilterDecodesLikePlain) {
   inter.interlaced = true;
   pngtest::Options up;
   up.filter = 2;
-  const DecodedImage a = Decode(pngtest::Encode(plain, up));
-  const DecodedImage b = Decode(pngtest::Encode(inter, up));
-  EXPECT_EQ(a.pixels, b.pixels);
+  const TacSkinImage a = Decode(pngtest::Encode(plain, up));
+  const TacSkinImage b = Decode(pngtest::Encode(inter, up));
+  EXPECT_EQ(a.Pixels, b.Pixels);
 }
 
 TEST(PngReader, NativeRowsAndPalettes) {
@@ -363,9 +363,9 @@ TEST(PngReader, ShortPaletteGivesBlackForMissingEntries) {
   img.samples = {0, 1, 2, 200};
   pngtest::Options o;
   o.palette = pngtest::MakePalette(3);
-  const DecodedImage out = Decode(pngtest::Encode(img, o));
+  const TacSkinImage out = Decode(pngtest::Encode(img, o));
   ExpectImage(img, out, o.palette);
-  EXPECT_EQ(out.at(3, 0), 0xFF000000u);
+  EXPECT_EQ(out.At(3, 0), 0xFF000000u);
 }
 
 TEST(PngReader, GammaFromGamaChunk) {
@@ -482,12 +482,12 @@ TEST(PngReader, BytesConsumedEndsAfterIend) {
 }
 
 TEST(PngReader, ClearWhiteTransparent) {
-  DecodedImage img;
-  img.width = 3;
-  img.height = 2;
-  img.pixels = {0x00FFFFFF, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0x00FFFFFF, 0x00000000};
+  TacSkinImage img;
+  img.Width = 3;
+  img.Height = 2;
+  img.Pixels = {0x00FFFFFF, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0x00FFFFFF, 0x00000000};
   ClearWhiteTransparent(img);
-  EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0, 0}));
+  EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{0, 0xFFFFFFFF, 0x01FFFFFF, 0x00FFFFFE, 0, 0}));
   // Bottom-up rows: the walk starts at the last row in memory and steps back.
   std::vector<uint32_t> bottomUp = {0x00FFFFFF, 7, 0x00FFFFFF, 8};
   ClearWhiteTransparent(bottomUp.data() + 2, -8, 2, 2);

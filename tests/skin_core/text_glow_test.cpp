@@ -1,6 +1,8 @@
 // The pixel side of glowing and alpha-keeping text.
 #include "core/text_glow.h"
 
+#include "core/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -53,7 +55,7 @@ TEST(BlurPlane, EmptyPlaneIsLeftAlone) {
 }
 
 TEST(LayGlowThroughMask, ChannelsAndAlphaFollowTheMask) {
-  PixelBuffer dst(3, 1, 0x40204060);  // alpha $40, red $20, green $40, blue $60
+  TacSkinImage dst(3, 1, 0x40204060);  // alpha $40, red $20, green $40, blue $60
   Plane mask(3, 1, 255);
   mask.At(0, 0) = 0;
   mask.At(1, 0) = 128;
@@ -88,20 +90,20 @@ TEST(LayTextColor, KeepsAlphaOutsideTheGlyphs) {
                               (((0x30 - 0x60) * 0x80 / 2 + 0x60 * 256) >> 8)},
   };
   for (const Case& c : cases) {
-    PixelBuffer dst(1, 1, d);
-    PixelBuffer text(1, 1, c.text);
+    TacSkinImage dst(1, 1, d);
+    TacSkinImage text(1, 1, c.text);
     LayTextColor(dst.View(), 0, 0, text.View(), k, c.strong);
     EXPECT_EQ(dst.At(0, 0), c.expected) << std::hex << c.text << " " << c.strong;
   }
 }
 
 TEST(LayTextColor, NegativePositionSkipsColumnsAndRows) {
-  PixelBuffer dst(2, 2, 0x11111111);
-  PixelBuffer text(3, 3, 0x00000000);
+  TacSkinImage dst(2, 2, 0x11111111);
+  TacSkinImage text(3, 3, 0x00000000);
   LayTextColor(dst.View(), -1, -1, text.View(), 0x000000, true);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) EXPECT_EQ(dst.At(x, y), 0xFF000000u);
-  PixelBuffer far(2, 2, 0x11111111);
+  TacSkinImage far(2, 2, 0x11111111);
   LayTextColor(far.View(), 5, 5, text.View(), 0x000000, true);
   EXPECT_EQ(far.At(1, 1), 0x11111111u);
 }

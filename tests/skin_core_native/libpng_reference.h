@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/decoded_image.h"
+#include "core/picture.h"
 
 namespace pngref {
 
 struct Result {
   bool ok = false;
   std::string error;
-  qv::skin::DecodedImage image;
+  qv::skin::TacSkinImage image;
 };
 
 namespace detail {
@@ -139,12 +139,12 @@ inline Result Decode(const uint8_t* data, size_t size) {
   auto to8 = [&](uint32_t v) -> uint32_t { return depth == 16 ? v / 257 : v * 255 / ((1u << depth) - 1); };
   auto g = [&](uint32_t v) -> uint32_t { return gx ? gx[v] : v; };
 
-  r.image.width = int(w);
-  r.image.height = int(h);
-  r.image.pixels.resize(size_t(w) * h);
+  r.image.Width = int(w);
+  r.image.Height = int(h);
+  r.image.Pixels.resize(size_t(w) * h);
   for (png_uint_32 y = 0; y < h; ++y) {
     const uint8_t* p = rows[y];
-    uint32_t* out = r.image.row(int(y));
+    uint32_t* out = r.image.Row(int(y));
     for (png_uint_32 x = 0; x < w; ++x, p += size_t(channels) * bytes) {
       uint32_t a = 255, R, G, B;
       switch (colorType) {

@@ -20,7 +20,7 @@ namespace {
 struct Outcome {
   bool ok = false;
   std::string error;
-  DecodedImage image;
+  TacSkinImage image;
 };
 
 Outcome Ours(const Bytes& png) {
@@ -37,15 +37,15 @@ Outcome Ours(const Bytes& png) {
 }
 
 // Empty when equal, else a description of the first difference.
-std::string Compare(const DecodedImage& a, const DecodedImage& b) {
-  if (a.width != b.width || a.height != b.height)
-    return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " vs " + std::to_string(b.width) +
-           "x" + std::to_string(b.height);
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.at(x, y) != b.at(x, y)) {
+std::string Compare(const TacSkinImage& a, const TacSkinImage& b) {
+  if (a.Width != b.Width || a.Height != b.Height)
+    return "size " + std::to_string(a.Width) + "x" + std::to_string(a.Height) + " vs " + std::to_string(b.Width) +
+           "x" + std::to_string(b.Height);
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      if (a.At(x, y) != b.At(x, y)) {
         char text[96];
-        std::snprintf(text, sizeof text, "pixel %d,%d: %08X vs libpng %08X", x, y, a.at(x, y), b.at(x, y));
+        std::snprintf(text, sizeof text, "pixel %d,%d: %08X vs libpng %08X", x, y, a.At(x, y), b.At(x, y));
         return text;
       }
   return {};

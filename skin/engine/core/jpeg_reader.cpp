@@ -44,7 +44,7 @@ void OutputMessage(j_common_ptr) {} // nothing goes to stderr
 struct DecodeState {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  DecodedImage image;
+  TacSkinImage image;
   std::vector<uint8_t> row;
 };
 
@@ -70,8 +70,8 @@ bool RunDecode(DecodeState& s, const uint8_t* data, size_t size, bool headerOnly
                   s.cinfo.image_height);
     return false;
   }
-  s.image.width = int(s.cinfo.image_width);
-  s.image.height = int(s.cinfo.image_height);
+  s.image.Width = int(s.cinfo.image_width);
+  s.image.Height = int(s.cinfo.image_height);
   if (headerOnly) return true;
 
   const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
@@ -82,8 +82,8 @@ bool RunDecode(DecodeState& s, const uint8_t* data, size_t size, bool headerOnly
     std::snprintf(s.err.message, sizeof s.err.message, "unexpected output format");
     return false;
   }
-  s.image.pixels.assign(size_t(s.image.width) * size_t(s.image.height), 0xFF000000u);
-  s.row.resize(size_t(s.image.width) * 4);
+  s.image.Pixels.assign(size_t(s.image.Width) * size_t(s.image.Height), 0xFF000000u);
+  s.row.resize(size_t(s.image.Width) * 4);
   while (s.cinfo.output_scanline < s.cinfo.output_height) {
     const int y = int(s.cinfo.output_scanline);
     JSAMPROW rows[1] = {s.row.data()};
@@ -91,17 +91,17 @@ bool RunDecode(DecodeState& s, const uint8_t* data, size_t size, bool headerOnly
       std::snprintf(s.err.message, sizeof s.err.message, "no scan line");
       return false;
     }
-    uint32_t* out = s.image.row(y);
+    uint32_t* out = s.image.Row(y);
     const uint8_t* in = s.row.data();
     if (cmyk) {
       // Adobe writes inverted CMYK: each sample times K gives the colour.
-      for (int x = 0; x < s.image.width; ++x, in += 4) {
+      for (int x = 0; x < s.image.Width; ++x, in += 4) {
         const uint32_t k = in[3];
         const uint32_t r = in[0] * k / 255, g = in[1] * k / 255, b = in[2] * k / 255;
         out[x] = 0xFF000000u | r << 16 | g << 8 | b;
       }
     } else {
-      for (int x = 0; x < s.image.width; ++x, in += 4)
+      for (int x = 0; x < s.image.Width; ++x, in += 4)
         out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
     }
   }
@@ -113,7 +113,7 @@ bool RunDecode(DecodeState& s, const uint8_t* data, size_t size, bool headerOnly
   return true;
 }
 
-DecodedImage Decode(const uint8_t* data, size_t size, bool headerOnly) {
+TacSkinImage Decode(const uint8_t* data, size_t size, bool headerOnly) {
   if (!data || size == 0) Raise("empty data");
   DecodeState state;
   const bool ok = RunDecode(state, data, size, headerOnly);
@@ -125,10 +125,10 @@ DecodedImage Decode(const uint8_t* data, size_t size, bool headerOnly) {
 } // namespace
 
 JpegSize ReadJpegSize(const uint8_t* data, size_t size) {
-  const DecodedImage header = Decode(data, size, true);
-  return JpegSize{header.width, header.height};
+  const TacSkinImage header = Decode(data, size, true);
+  return JpegSize{header.Width, header.Height};
 }
 
-DecodedImage DecodeJpeg(const uint8_t* data, size_t size) { return Decode(data, size, false); }
+TacSkinImage DecodeJpeg(const uint8_t* data, size_t size) { return Decode(data, size, false); }
 
 } // namespace qv::skin

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/decoded_image.h"
+#include "core/picture.h"
 #include "core/graphic_error.h"
 
 namespace qv::skin {
@@ -16,6 +16,6 @@ struct JpegSize {
 
 // Reads the header only; raises like DecodeJpeg.
 JpegSize ReadJpegSize(const uint8_t* data, size_t size);
-DecodedImage DecodeJpeg(const uint8_t* data, size_t size);
+TacSkinImage DecodeJpeg(const uint8_t* data, size_t size);
 
 } // namespace qv::skin

@@ -1,5 +1,6 @@
 // The skin engine's plain view of a 32-bit picture, shared by every pixel routine, the
-// image decoders and the GDI glue. No windows.h: this header builds in both configurations.
+// image decoders and the GDI glue; the owned picture is TacSkinImage (picture.h). No
+// windows.h: this header builds in both configurations.
 //
 // Pixel conventions (the same everywhere in the engine):
 //  - A row holds 4 bytes a pixel in the memory order blue, green, red, alpha. Read as one
@@ -18,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace qv::skin {
 
@@ -86,35 +86,6 @@ struct PixelView {
     std::memcpy(FirstRow + static_cast<ptrdiff_t>(y) * RowStep + static_cast<ptrdiff_t>(x) * 4, &v, 4);
   }
   PixRect Bounds() const { return {0, 0, Width, Height}; }
-};
-
-// An owned top-down 32-bit picture (rows packed, step Width * 4), new pixels white.
-// Decoders and tests use it; on Windows the painters use DIB sections instead.
-class PixelBuffer {
- public:
-  PixelBuffer() = default;
-  PixelBuffer(int32_t width, int32_t height, uint32_t fill = kNewPixel) { Resize(width, height, fill); }
-  // Negative sizes count as 0. Every pixel becomes `fill`.
-  void Resize(int32_t width, int32_t height, uint32_t fill = kNewPixel) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
-    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
-  }
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  uint32_t* Data() { return pixels_.data(); }
-  const uint32_t* Data() const { return pixels_.data(); }
-  uint32_t At(int32_t x, int32_t y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  uint32_t& At(int32_t x, int32_t y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  PixelView View() {
-    if (pixels_.empty()) return {};
-    return {reinterpret_cast<uint8_t*>(pixels_.data()), static_cast<ptrdiff_t>(width_) * 4, width_, height_};
-  }
-
- private:
-  int32_t width_ = 0, height_ = 0;
-  std::vector<uint32_t> pixels_;
 };
 
 }  // namespace qv::skin

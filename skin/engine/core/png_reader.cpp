@@ -670,20 +670,20 @@ PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progre
   return decoder.Decode();
 }
 
-DecodedImage PngPictureToBgra32(PngPicture&& picture) {
-  DecodedImage out;
-  out.width = picture.width;
-  out.height = picture.height;
+TacSkinImage PngPictureToBgra32(PngPicture&& picture) {
+  TacSkinImage out;
+  out.Width = picture.width;
+  out.Height = picture.height;
   const size_t w = size_t(picture.width), h = size_t(picture.height);
   if (picture.pixelFormat == PixelFormat::pf32bit) {
-    out.pixels = std::move(picture.storage);
+    out.Pixels = std::move(picture.storage);
     return out;
   }
-  out.pixels.resize(w * h);
+  out.Pixels.resize(w * h);
   if (picture.pixelFormat == PixelFormat::pf24bit) {
     for (size_t y = 0; y < h; ++y) {
       const uint8_t* s = picture.scanLine(int(y));
-      uint32_t* d = out.row(int(y));
+      uint32_t* d = out.Row(int(y));
       for (size_t x = 0; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
     }
     return out;
@@ -700,7 +700,7 @@ DecodedImage PngPictureToBgra32(PngPicture&& picture) {
   const int bits = picture.bitsPerPixel();
   for (size_t y = 0; y < h; ++y) {
     const uint8_t* s = picture.scanLine(int(y));
-    uint32_t* d = out.row(int(y));
+    uint32_t* d = out.Row(int(y));
     switch (bits) {
     case 8:
       for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
@@ -728,7 +728,7 @@ void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int hei
   }
 }
 
-DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size) {
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size) {
   return PngPictureToBgra32(DecodePng(data, size));
 }
 

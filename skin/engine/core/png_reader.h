@@ -12,7 +12,7 @@
 #include <zlib.h>
 
 #include "core/color_manager.h"
-#include "core/decoded_image.h"
+#include "core/picture.h"
 #include "core/graphic_error.h"
 
 namespace qv::skin {
@@ -105,15 +105,15 @@ PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progre
 
 // Expands a decoded picture to plain 32-bit pixels: 32-bit pictures keep their alpha,
 // all other formats are opaque; colour-table indexes without an entry give black.
-DecodedImage PngPictureToBgra32(PngPicture&& picture);
-DecodedImage DecodePngToBgra32(const uint8_t* data, size_t size);
+TacSkinImage PngPictureToBgra32(PngPicture&& picture);
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size);
 
 // Used after loading skin PNGs: every pixel of a 32-bit image that is exactly white with
 // alpha 0 ($00FFFFFF) becomes 0. Rows start at firstRow, rowStep bytes apart (negative
 // for bottom-up bitmaps).
 void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int height);
-inline void ClearWhiteTransparent(DecodedImage& image) {
-  if (!image.empty()) ClearWhiteTransparent(image.pixels.data(), image.rowStep(), image.width, image.height);
+inline void ClearWhiteTransparent(TacSkinImage& image) {
+  if (!image.Empty()) ClearWhiteTransparent(image.Pixels.data(), image.RowStep(), image.Width, image.Height);
 }
 
 } // namespace qv::skin

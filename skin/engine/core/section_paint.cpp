@@ -127,7 +127,7 @@ void PaintLayers(const PixelView& target, PixRect A, const LayerValues& v, const
   // 3. Gradient, over the texture keeping I per cent of it.
   if (v.G > 0 && !stops.empty()) {
     if (textured) {
-      PixelBuffer tmp(A.Width(), A.Height());
+      TacSkinImage tmp(A.Width(), A.Height());
       const PixelView tv = tmp.View();
       if (tv.Valid() && PaintGradient(tv, tv.Bounds(), stops, 0))
         BlendBitmapPart(target, tv, Weight255(v.I), tv.Bounds(), {A.Left, A.Top});
@@ -170,7 +170,7 @@ void CombineWithBackground(const PixelView& bmp, PixRect r, PixPoint offset, con
   const bool unknown = !ready && (bg.FillColor & 0x00FFFFFFu) == kHoleColor;
   const TacBgSource direct = bg.Moved(offset.X - r.Left, offset.Y - r.Top);
   auto blended = [&] {
-    PixelBuffer tmp(r.Width(), r.Height());
+    TacSkinImage tmp(r.Width(), r.Height());
     const PixelView tv = tmp.View();
     if (!tv.Valid()) return;
     PaintLayers(tv, tv.Bounds(), v, t, bg.Moved(offset.X, offset.Y));

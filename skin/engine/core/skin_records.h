@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/gradient.h"
+#include "core/picture.h"
 #include "core/pixel_view.h"
 #include "core/skin_types.h"
 #include "core/skin_utils.h"
@@ -27,19 +28,6 @@ using TacColorResolver = TColor (*)(int index);
 void SetSkinColorResolver(TacColorResolver resolver);
 TColor SkinColorToRGB(TColor c);
 
-// An owned top-down 32-bit picture in pixel order ($AARRGGBB); the decoders fill it.
-struct TacSkinImage {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  std::vector<uint32_t> Pixels;  // Width * Height, row after row
-  uint32_t& At(int32_t x, int32_t y) { return Pixels[static_cast<size_t>(y) * Width + x]; }
-  uint32_t At(int32_t x, int32_t y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
-  // The pixel routines' view of this picture (empty when it has no pixels).
-  PixelView View() {
-    if (Width <= 0 || Height <= 0 || Pixels.size() != static_cast<size_t>(Width) * Height) return {};
-    return {reinterpret_cast<uint8_t*>(Pixels.data()), static_cast<ptrdiff_t>(Width) * 4, Width, Height};
-  }
-};
 // Premultiplies every pixel but exact holes by its alpha (c * a / 255, rounded): the form
 // the layered windows take.
 void PremultiplyAlpha(TacSkinImage& img);

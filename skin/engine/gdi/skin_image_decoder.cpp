@@ -30,13 +30,7 @@ ImageKind KindOf(const std::string& name, std::span<const uint8_t> b) {
 
 bool WithinCap(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kSkinImagePixelCap; }
 
-TacSkinImagePtr FromDecoded(qv::skin::DecodedImage&& d) {
-  auto img = std::make_shared<TacSkinImage>();
-  img->Width = d.width;
-  img->Height = d.height;
-  img->Pixels = std::move(d.pixels);
-  return img;
-}
+TacSkinImagePtr FromDecoded(TacSkinImage&& d) { return std::make_shared<TacSkinImage>(std::move(d)); }
 
 TacDecodedImage DecodePng(std::span<const uint8_t> b) {
   try {
