@@ -60,9 +60,31 @@ TsMaskData GlowImage() {
   m.PropertyName = "GLOW0";
   m.R = {0, 0, 30, 30};
   m.ImageCount = 1;
-  m.MaskType = -1;
+  m.MaskType = 0;  // an image with its own alpha
   m.WL = m.WT = m.WR = m.WB = 10;
   return m;
+}
+
+TEST(GlowPicture, NineSlicesOverATransparentPicture) {
+  TacSkinTables t;
+  t.MasterBitmap = std::make_shared<TacSkinImage>();
+  TsMaskArray masks{GlowImage()};
+  t.SetTables(std::move(masks), {}, {});
+  auto pic = PrepareGlowImage(50, 40, t, t.Masks()[0]);
+  PixelView v = PixelViewOf(pic.get());
+  ASSERT_EQ(v.Width, 50);
+  ASSERT_EQ(v.Height, 40);
+  struct Probe {
+    int X, Y;
+    uint32_t Want;
+  } probes[] = {
+      {0, 0, 0xFFFF0000u},  {49, 39, 0xFFFF0000u},  // corners
+      {9, 20, 0xFFFF0000u}, {10, 20, 0u},           // the left border keeps its width
+      {40, 20, 0xFFFF0000u}, {39, 20, 0u},          // and the right one
+      {25, 9, 0xFFFF0000u}, {25, 10, 0u},           // the top edge stretched
+      {25, 20, 0u},                                 // the centre stays fully transparent
+  };
+  for (const auto& p : probes) EXPECT_EQ(v.Row(p.Y)[p.X], p.Want) << p.X << "," << p.Y;
 }
 
 class GlowWindows : public SkinDataTest {

@@ -108,13 +108,12 @@ TacGlowEffect* Find(int handle) {
   return list[slot].Glow.get();
 }
 
-// The picture of the glow: fully transparent, with the glow image in nine slices.
-std::unique_ptr<TBitmap> PrepareImage(int32_t w, int32_t h, const TacSkinTables& tables, const TsMaskData& image) {
-  auto bmp = NewBitmap32(w, h);
-  PixelView v = PixelViewOf(bmp.get());
-  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
-  PaintSkinImageRect(v, PixRect{0, 0, w, h}, TacBgSource{}, tables, image, 0, false);
-  return bmp;
+// The layered window takes colours multiplied by their alpha.
+uint32_t PremultipliedPixel(uint32_t c) {
+  const uint32_t a = c >> 24;
+  if (a == 255) return c;
+  return (a << 24) | ((((c >> 16) & 0xFF) * a + 127) / 255) << 16 | ((((c >> 8) & 0xFF) * a + 127) / 255) << 8 |
+         (((c & 0xFF) * a + 127) / 255);
 }
 
 bool ShowEffect(TacGlowEffect& g, const TacGlowPlacement& p, TBitmap* full, HWND ownerWnd) {
@@ -130,7 +129,8 @@ bool ShowEffect(TacGlowEffect& g, const TacGlowPlacement& p, TBitmap* full, HWND
   for (int32_t y = 0; y < p.H; ++y)
     for (int32_t x = 0; x < p.W; ++x) {
       const int32_t sx = x + p.Dx, sy = y + p.Dy;
-      dst.Row(y)[x] = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
+      const uint32_t c = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
+      dst.Row(y)[x] = PremultipliedPixel(c);
     }
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
@@ -156,6 +156,15 @@ void HideHook(int Index) { HideGlowWindowByHandle(Index); }
 void HideAllHook() { HideEveryGlowWindow(); }
 
 }  // namespace
+
+// The picture of the glow: fully transparent, with the glow image in nine slices.
+std::unique_ptr<TBitmap> PrepareGlowImage(int32_t w, int32_t h, const TacSkinTables& tables, const TsMaskData& image) {
+  auto bmp = NewBitmap32(w, h);
+  PixelView v = PixelViewOf(bmp.get());
+  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
+  PaintSkinImageRect(v, PixRect{0, 0, w, h}, TacBgSource{}, tables, image, 0, false);
+  return bmp;
+}
 
 int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, const std::string& MaskName,
                    int32_t Margin, uint8_t /*Alpha*/, HWND OwnerWnd, TsSkinManager* Manager) {
@@ -184,7 +193,7 @@ int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, 
     }
   if (slot >= size_t(kMaxSlots)) return -1;
   auto glow = std::make_unique<TacGlowEffect>();
-  std::unique_ptr<TBitmap> pic = PrepareImage(picW, picH, t, image);
+  std::unique_ptr<TBitmap> pic = PrepareGlowImage(picW, picH, t, image);
   if (!ShowEffect(*glow, p, pic.get(), OwnerWnd)) return -1;
   if (slot == list.size()) list.emplace_back();
   GlowSlot& s = list[slot];

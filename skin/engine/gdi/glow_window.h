@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "core/skin_loader.h"
+#include "gui/graphics.h"
 
 namespace qv::skin {
 
@@ -25,6 +29,11 @@ struct TacGlowPlacement {
 };
 TacGlowPlacement CalcGlowPlacement(const RECT& R, const RECT& Clip, int32_t WL, int32_t WT, int32_t WR,
                                    int32_t WB, int32_t Margin);
+
+// The full picture of a glow of Width x Height: fully transparent, with state 0 of the glow
+// image stretched over it in nine slices.
+std::unique_ptr<TBitmap> PrepareGlowImage(int32_t Width, int32_t Height, const TacSkinTables& Tables,
+                                          const TsMaskData& Image);
 
 // Shows a glow around R and returns its handle, or -1 (no layered windows, no glow image,
 // nothing visible, too large). Alpha is accepted and not used. A nil Manager is the default.
