@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi/alpha_image_list.h"
+#include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
 
 namespace qv::skin {
@@ -127,8 +129,9 @@ class TGlyphProbe : public TSkinProbe, public IacGlyphSource {
   RECT Rect{2, 3, 6, 7};
   TBitmap* GlyphBitmap() override { return Glyph.get(); }
   int32_t GlyphCount() override { return Count; }
-  TCustomImageList* GlyphImages() override { return nullptr; }
-  int32_t GlyphImageIndex() override { return -1; }
+  TCustomImageList* List = nullptr;
+  TCustomImageList* GlyphImages() override { return List; }
+  int32_t GlyphImageIndex() override { return List ? 0 : -1; }
   TsCommonData* GlyphSkinData() override { return Data.get(); }
   RECT GlyphRect() override { return Rect; }
   int32_t GlyphState() override { return State; }
@@ -209,6 +212,56 @@ TEST_F(GlyphPaint, OtherControlsAndMissingGlyphsPaintNothing) {
   auto* plain = Add<TSkinProbe>(form, 0, 0, 10, 10);
   PaintButtonGlyph(plain, nullptr);
   PaintButtonGlyph(nullptr, nullptr);
+}
+
+// An alpha list with one opaque red 4 x 4 image.
+TsAlphaImageList* RedList() {
+  auto* list = Create<TsAlphaImageList>(nullptr);
+  list->SetSize(4, 4);
+  pngtest::Image img;
+  img.width = img.height = 4;
+  img.colorType = 6;
+  img.depth = 8;
+  for (int i = 0; i < 16; ++i)
+    for (uint16_t v : {uint16_t(255), uint16_t(0), uint16_t(0), uint16_t(255)}) img.samples.push_back(v);
+  const auto bytes = pngtest::Encode(img);
+  TsImgListItem* item = list->Items()->Add();
+  item->SetImageFormat(ifPNG);
+  item->ImgData()->WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  list->GenerateImages();
+  return list;
+}
+
+TEST_F(GlyphPaint, AlphaListImageBlendsByStateAndDisabledKind) {
+  auto* c = Probe();
+  TsAlphaImageList* list = RedList();
+  c->List = list;
+  struct Case {
+    const char* Name;
+    bool Enabled;
+    int32_t State, Blend;
+    int Green;  // red image over the white cache: green = 255 * transparency
+  } cases[] = {
+      {"normal, blend 20", true, 0, 20, 51},
+      {"hot: no blend", true, 1, 20, 0},
+      {"disabled, blended kind: at least 50", false, 0, 20, 128},
+      {"disabled, blend above 50 kept", false, 0, 70, 178},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    PixelView v = PixelViewOf(c->Data->CacheBmp.get());
+    for (int y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0xFFFFFFFFu);
+    c->SetEnabled(k.Enabled);
+    c->State = k.State;
+    c->Blend = k.Blend;
+    PaintButtonGlyph(c, nullptr);
+    const COLORREF p = PixelAt(c->Data->CacheBmp.get(), 3, 4);
+    EXPECT_GE(GetRValue(p), 254);
+    EXPECT_NEAR(GetGValue(p), k.Green, 2);
+    EXPECT_EQ(PixelAt(c->Data->CacheBmp.get(), 7, 4), RGB(255, 255, 255));  // right of the image
+  }
+  c->List = nullptr;
+  Free(list);
 }
 
 }  // namespace
