@@ -42,7 +42,7 @@ void PaintControl(benchmark::State& state, const char* section, int32_t w, int32
     return;
   }
   skin.SectionName = section;
-  skin.BorderIndex = border ? t.Sections[size_t(skin.SkinIndex)].BorderMaskIndex : -1;
+  skin.BorderIndex = border ? t.Sections()[size_t(skin.SkinIndex)].BorderMaskIndex : -1;
   PixelBuffer cache(w, h), parent(640, 480, 0xFFF4F4F4u);
   const TacBgSource bg = MakeBgSource(parent.View(), 0, 0);
   for (auto _ : state) {

@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PixelView cv = cache.View();
   const TacBgSource ready = MakeBgSource(back.View(), ox, oy);
   const TacBgSource colour = ColorBgSource(knobs & 1 ? kHoleColor : 0x336699);
-  const size_t sections = std::min<size_t>(t->Sections.size(), 12);
+  const size_t sections = std::min<size_t>(t->Sections().size(), 12);
   for (size_t i = 0; i < sections; ++i) {
-    const TsGeneralData& s = t->Sections[i];
+    const TsGeneralData& s = t->Sections()[i];
     TacItemSkin skin;
     skin.SkinIndex = int32_t(i);
     skin.SectionName = s.SectionName;
@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              -1);
     }
   }
-  if (!t->Sections.empty())
-    PaintSectionByName(*t, cv, t->Sections[knobs % t->Sections.size()].SectionName, "FORM", knobs % 3, 0xFF00FF,
+  if (!t->Sections().empty())
+    PaintSectionByName(*t, cv, t->Sections()[knobs % t->Sections().size()].SectionName, "FORM", knobs % 3, 0xFF00FF,
                        knobs & 32);
-  const size_t masks = std::min<size_t>(t->Masks.size(), 24);
+  const size_t masks = std::min<size_t>(t->Masks().size(), 24);
   for (size_t i = 0; i < masks; ++i) {
-    const TsMaskData& m = t->Masks[i];
+    const TsMaskData& m = t->Masks()[i];
     TAOR cut;
     PaintSkinImageOnBitmap(cv, &cut, true, *t, m, knobs % 4);
     for (const TacRect& r : cut)
