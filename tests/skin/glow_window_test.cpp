@@ -179,6 +179,27 @@ TEST_F(GlowWindows, AppearsAroundAHoveredProbeAndGoesOnLeaveAndSkinRemoval) {
   form->Hide();
 }
 
+TEST_F(GlowWindows, APartlyHiddenWindowlessControlGlowsOnlyAroundItsVisiblePart) {
+  form->SetBounds(200, 150, 300, 200);
+  form->Show();
+  auto* c = Add<TSkinGraphicProbe>(form, -20, 50, 100, 30);  // its left 20 pixels hidden
+  c->Data->SetSkinSection("BTN");
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  c->Data->UpdateGlow(false, nullptr);  // a windowless control asks for its glow itself
+  HWND w = GlowWindowHandle(c->Data->GlowIndex);
+  ASSERT_TRUE(w);
+  const POINT tl = c->ClientToScreen(POINT{0, 0});
+  const RECT wr = WindowRect(w);
+  EXPECT_EQ(wr.left, tl.x + 20);
+  EXPECT_EQ(wr.top, tl.y - 7);
+  EXPECT_EQ(wr.right - wr.left, 87);
+  EXPECT_EQ(wr.bottom - wr.top, 44);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  c->Data->UpdateGlow(false, nullptr);
+  EXPECT_EQ(ShownGlowCount(), 0);
+  form->Hide();
+}
+
 TEST_F(GlowWindows, NoGlowWithoutTheSectionKeyOrWhenSwitchedOff) {
   TsGeneralData s = MakeSection("BTN", clBlue);  // GLOW 0
   InstallSkin(manager, {s}, {GlowImage()});
