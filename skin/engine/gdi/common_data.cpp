@@ -539,6 +539,7 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
       return false;
     case AC_SKINREMOVED:
       if (own) {
+        HideGlowWindow(d.GlowIndex);  // no glow outlives the skin that drew it
         if (d.SkinManager() && d.SkinManager()->Destroying()) d.ForgetSkinManager();
         d.SectionIndex = d.BorderMaskIndex = d.TextureIndex = d.HotTextureIndex = -1;
         d.Updating = true;

@@ -5,6 +5,7 @@
 #include "gdi/alpha_message_guard.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/glow_window.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
@@ -26,6 +27,7 @@ void InitSkinEngine() {
   InitSkinUtils();
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindLayeredWindowFunctions();
+  InstallGlowWindows();
   BindGradientFill();  // without msimg32 the corner gradients are simply not painted
   RegisterPNGGraphic();
   skin::RegisterAlphaImageList();
@@ -40,6 +42,7 @@ void DoneSkinEngine() {
   skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();
   UnbindGradientFill();
+  UninstallGlowWindows();
   UnbindLayeredWindowFunctions();
   DoneSkinUtils();
 }

@@ -1,0 +1,240 @@
+#include "gdi/glow_window.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/bg_source.h"
+#include "core/skin_image_paint.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/common_data.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+namespace {
+
+int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr int64_t kCoordLimit = 1 << 24;
+
+}  // namespace
+
+TacGlowPlacement CalcGlowPlacement(const RECT& R, const RECT& Clip, int32_t WL, int32_t WT, int32_t WR,
+                                   int32_t WB, int32_t Margin) {
+  TacGlowPlacement p;
+  // Everything in 64 bits and clamped: rectangles and borders come from windows and skins.
+  const int64_t rw = Clamp64(int64_t(R.right) - R.left, 0, kCoordLimit);
+  const int64_t rh = Clamp64(int64_t(R.bottom) - R.top, 0, kCoordLimit);
+  const int64_t cw = int64_t(Clip.right) - Clip.left, ch = int64_t(Clip.bottom) - Clip.top;
+  const int64_t wl = Clamp64(WL, 0, kCoordLimit), wt = Clamp64(WT, 0, kCoordLimit);
+  const int64_t wr = Clamp64(WR, 0, kCoordLimit), wb = Clamp64(WB, 0, kCoordLimit);
+  const int64_t m = Clamp64(Margin, -kCoordLimit, kCoordLimit);
+  int64_t w = rw + wl + wr - 2 * m, h = rh + wt + wb - 2 * m;
+  int64_t dx = 0, dy = 0;
+  if (cw != rw || ch != rh) {
+    if (cw <= 0 || ch <= 0) return p;  // nothing of the control is visible
+    dx = Clip.left != 0 ? wl + Clip.left - m : 0;
+    dy = Clip.top != 0 ? wt + Clip.top - m : 0;
+    dx = Clamp64(dx, 0, std::max<int64_t>(w, 0));
+    dy = Clamp64(dy, 0, std::max<int64_t>(h, 0));
+    int64_t rightCut = rw == Clip.right ? 0 : (dx != 0 ? w - dx - cw : rw + wr - cw - m);
+    int64_t bottomCut = rh == Clip.bottom ? 0 : (dy != 0 ? h - dy - ch : rh + wb - ch - m);
+    rightCut = std::max<int64_t>(rightCut, 0);
+    bottomCut = std::max<int64_t>(bottomCut, 0);
+    w = w - dx - rightCut;
+    h = h - dy - bottomCut;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxGlowSide || h > kMaxGlowSide) return p;
+  p.W = int32_t(w);
+  p.H = int32_t(h);
+  p.Dx = int32_t(dx);
+  p.Dy = int32_t(dy);
+  p.X = int32_t(Clamp64(int64_t(R.left) + dx + m - wl, INT32_MIN, INT32_MAX));
+  p.Y = int32_t(Clamp64(int64_t(R.top) + dy + m - wt, INT32_MIN, INT32_MAX));
+  return p;
+}
+
+namespace {
+
+const wchar_t kGlowClass[] = L"QuorvelGlowWindow";
+
+LRESULT CALLBACK GlowWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCHITTEST) return HTTRANSPARENT;  // the mouse falls through to the windows below
+  if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+bool RegisterGlowClass() {
+  static bool registered = false;
+  if (registered) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &GlowWndProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kGlowClass;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return registered;
+}
+
+// One shown glow: its window (the layered window keeps its own copy of the picture).
+struct TacGlowEffect {
+  HWND Window = nullptr;
+  ~TacGlowEffect() {
+    if (Window && IsWindow(Window)) DestroyWindow(Window);
+  }
+};
+
+struct GlowSlot {
+  std::unique_ptr<TacGlowEffect> Glow;
+  uint16_t Generation = 0;
+};
+
+// Slots in the low 16 bits of a handle, the generation (1..32767) above them.
+constexpr int kMaxSlots = 1 << 12;
+std::vector<GlowSlot>& GlowList() {
+  static std::vector<GlowSlot> list;
+  return list;
+}
+
+int MakeHandle(size_t slot, uint16_t gen) { return int(slot) | (int(gen) << 16); }
+TacGlowEffect* Find(int handle) {
+  if (handle < 0) return nullptr;
+  const size_t slot = size_t(handle & 0xFFFF);
+  const uint16_t gen = uint16_t(unsigned(handle) >> 16);
+  auto& list = GlowList();
+  if (slot >= list.size() || list[slot].Generation != gen) return nullptr;
+  return list[slot].Glow.get();
+}
+
+// The layered window takes colours multiplied by their alpha.
+uint32_t PremultipliedPixel(uint32_t c) {
+  const uint32_t a = c >> 24;
+  if (a == 255) return c;
+  return (a << 24) | ((((c >> 16) & 0xFF) * a + 127) / 255) << 16 | ((((c >> 8) & 0xFF) * a + 127) / 255) << 8 |
+         (((c & 0xFF) * a + 127) / 255);
+}
+
+bool ShowEffect(TacGlowEffect& g, const TacGlowPlacement& p, TBitmap* full, HWND ownerWnd) {
+  if (!RegisterGlowClass()) return false;
+  DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
+  if (ownerWnd && (GetWindowLongW(ownerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) ex |= WS_EX_TOPMOST;
+  g.Window = CreateWindowExW(ex, kGlowClass, L"", WS_POPUP, p.X, p.Y, p.W, p.H, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  if (!g.Window) return false;
+  // The shown part of the full picture.
+  auto part = NewBitmap32(p.W, p.H);
+  PixelView dst = PixelViewOf(part.get()), src = PixelViewOf(full);
+  for (int32_t y = 0; y < p.H; ++y)
+    for (int32_t x = 0; x < p.W; ++x) {
+      const int32_t sx = x + p.Dx, sy = y + p.Dy;
+      const uint32_t c = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
+      dst.Row(y)[x] = PremultipliedPixel(c);
+    }
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, part->Handle());
+  SIZE size{p.W, p.H};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const bool ok = bound::UpdateLayeredWindow &&
+                  bound::UpdateLayeredWindow(g.Window, screen, nullptr, &size, mem, &origin, 0, &blend, ULW_ALPHA);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  (void)ok;  // shown either way: the window's place and size are what the callers rely on
+  ShowWindow(g.Window, SW_SHOWNOACTIVATE);
+  return true;
+}
+
+int ShowHook(const RECT& Rect, const RECT& Clip, const std::string& Section, TsSkinManager* Manager,
+             HWND OwnerWnd, uint8_t Alpha, int32_t Margin, const char* PropertyName) {
+  return ShowGlowWindow(Rect, Clip, Section, PropertyName ? PropertyName : "GLOW", Margin, Alpha, OwnerWnd, Manager);
+}
+void HideHook(int Index) { HideGlowWindowByHandle(Index); }
+void HideAllHook() { HideEveryGlowWindow(); }
+
+}  // namespace
+
+// The picture of the glow: fully transparent, with the glow image in nine slices.
+std::unique_ptr<TBitmap> PrepareGlowImage(int32_t w, int32_t h, const TacSkinTables& tables, const TsMaskData& image) {
+  auto bmp = NewBitmap32(w, h);
+  PixelView v = PixelViewOf(bmp.get());
+  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
+  PaintSkinImageRect(v, PixRect{0, 0, w, h}, TacBgSource{}, tables, image, 0, false);
+  return bmp;
+}
+
+int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, const std::string& MaskName,
+                   int32_t Margin, uint8_t /*Alpha*/, HWND OwnerWnd, TsSkinManager* Manager) {
+  if (!LayeredFunctionsBound()) return -1;
+  TsSkinManager* m = Manager ? Manager : DefaultManager;
+  if (!m) return -1;
+  const TacSkinTables& t = m->Tables();
+  const int idx = t.GetOwnMaskIndex(Section, MaskName + "0");
+  if (idx < 0 || idx >= int(t.Masks().size())) return -1;
+  const TsMaskData& image = t.Masks()[size_t(idx)];
+  const TacGlowPlacement p = CalcGlowPlacement(R, Clip, image.WL, image.WT, image.WR, image.WB, Margin);
+  if (p.W <= 0 || p.H <= 0) return -1;
+  // The full picture before cropping.
+  const int64_t fullW = int64_t(p.W) + p.Dx, fullH = int64_t(p.H) + p.Dy;
+  const int64_t rw = std::max<int64_t>(int64_t(R.right) - R.left, 0), rh = std::max<int64_t>(int64_t(R.bottom) - R.top, 0);
+  const int64_t uncutW = rw + image.WL + image.WR - 2 * int64_t(Margin);
+  const int64_t uncutH = rh + image.WT + image.WB - 2 * int64_t(Margin);
+  const int32_t picW = int32_t(std::clamp<int64_t>(std::max(fullW, uncutW), 1, kMaxGlowSide));
+  const int32_t picH = int32_t(std::clamp<int64_t>(std::max(fullH, uncutH), 1, kMaxGlowSide));
+  auto& list = GlowList();
+  size_t slot = list.size();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i].Glow) {
+      slot = i;
+      break;
+    }
+  if (slot >= size_t(kMaxSlots)) return -1;
+  auto glow = std::make_unique<TacGlowEffect>();
+  std::unique_ptr<TBitmap> pic = PrepareGlowImage(picW, picH, t, image);
+  if (!ShowEffect(*glow, p, pic.get(), OwnerWnd)) return -1;
+  if (slot == list.size()) list.emplace_back();
+  GlowSlot& s = list[slot];
+  s.Generation = uint16_t(s.Generation % 0x7FFF + 1);
+  s.Glow = std::move(glow);
+  return MakeHandle(slot, s.Generation);
+}
+
+void HideGlowWindowByHandle(int Handle) {
+  if (!Find(Handle)) return;
+  auto& s = GlowList()[size_t(Handle & 0xFFFF)];
+  std::unique_ptr<TacGlowEffect> g = std::move(s.Glow);  // the slot is empty before the window goes
+}
+
+void HideEveryGlowWindow() {
+  // Slots and their generations stay, so handles kept from before name nothing.
+  for (auto& s : GlowList()) {
+    std::unique_ptr<TacGlowEffect> g = std::move(s.Glow);
+  }
+}
+
+HWND GlowWindowHandle(int Handle) {
+  TacGlowEffect* g = Find(Handle);
+  return g ? g->Window : nullptr;
+}
+
+int ShownGlowCount() {
+  int n = 0;
+  for (auto& s : GlowList()) n += s.Glow ? 1 : 0;
+  return n;
+}
+
+void InstallGlowWindows() {
+  GlowHooks().Show = &ShowHook;
+  GlowHooks().Hide = &HideHook;
+  GlowHooks().HideAll = &HideAllHook;
+}
+
+void UninstallGlowWindows() {
+  HideEveryGlowWindow();
+  GlowHooks() = TacGlowHooks{};
+}
+
+}  // namespace qv::skin

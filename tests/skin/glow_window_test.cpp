@@ -1,0 +1,216 @@
+// Glow windows: placement and cropping, the handle list, and a glow around a hovered probe.
+#include "gdi/glow_window.h"
+
+#include <gtest/gtest.h>
+
+#include "skin_probes.h"
+
+namespace qv::skin {
+namespace {
+
+using namespace probes;
+
+struct PlacementCase {
+  RECT R, Clip;
+  int32_t Border, Margin;
+  TacGlowPlacement Want;
+};
+
+TEST(GlowPlacement, SizesPositionsAndCropping) {
+  const PlacementCase cases[] = {
+      // Fully visible 100 x 30 control, borders 10, margin 3.
+      {{500, 400, 600, 430}, {0, 0, 100, 30}, 10, 3, {493, 393, 114, 44, 0, 0}},
+      // Left 20 pixels hidden: the window starts at the control's Left + 20, 87 wide.
+      {{500, 400, 600, 430}, {20, 0, 100, 30}, 10, 3, {520, 393, 87, 44, 27, 0}},
+      // Right 30 pixels hidden: cut = 100 + 10 - 70 - 3 = 37.
+      {{500, 400, 600, 430}, {0, 0, 70, 30}, 10, 3, {493, 393, 77, 44, 0, 0}},
+      // Top 10 hidden.
+      {{500, 400, 600, 430}, {0, 10, 100, 30}, 10, 3, {493, 410, 114, 27, 0, 17}},
+      // Nothing visible, and a negative-size rectangle: no glow.
+      {{500, 400, 600, 430}, {0, 0, 0, 0}, 10, 3, {}},
+      {{600, 430, 500, 400}, {0, 0, 0, 0}, 0, 0, {}},
+      // Larger than any glow may be.
+      {{0, 0, 20000, 30}, {0, 0, 20000, 30}, 10, 0, {}},
+  };
+  for (const auto& c : cases) {
+    const TacGlowPlacement p = CalcGlowPlacement(c.R, c.Clip, c.Border, c.Border, c.Border, c.Border, c.Margin);
+    SCOPED_TRACE(testing::Message() << "clip " << c.Clip.left << "," << c.Clip.top << "," << c.Clip.right << ","
+                                    << c.Clip.bottom);
+    EXPECT_EQ(p.W, c.Want.W);
+    EXPECT_EQ(p.H, c.Want.H);
+    if (c.Want.W > 0) {
+      EXPECT_EQ(p.X, c.Want.X);
+      EXPECT_EQ(p.Y, c.Want.Y);
+      EXPECT_EQ(p.Dx, c.Want.Dx);
+      EXPECT_EQ(p.Dy, c.Want.Dy);
+    }
+  }
+}
+
+// A 30 x 30 glow image for section BTN: opaque red border of 10, transparent centre.
+TsMaskData GlowImage() {
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = img->Height = 30;
+  img->Pixels.assign(900, 0xFFFF0000u);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) img->Pixels[size_t(y) * 30 + x] = 0;
+  TsMaskData m;
+  m.Bmp = img;
+  m.SectionName = "BTN";
+  m.PropertyName = "GLOW0";
+  m.R = {0, 0, 30, 30};
+  m.ImageCount = 1;
+  m.MaskType = 0;  // an image with its own alpha
+  m.WL = m.WT = m.WR = m.WB = 10;
+  return m;
+}
+
+TEST(GlowPicture, NineSlicesOverATransparentPicture) {
+  TacSkinTables t;
+  t.MasterBitmap = std::make_shared<TacSkinImage>();
+  TsMaskArray masks{GlowImage()};
+  t.SetTables(std::move(masks), {}, {});
+  auto pic = PrepareGlowImage(50, 40, t, t.Masks()[0]);
+  PixelView v = PixelViewOf(pic.get());
+  ASSERT_EQ(v.Width, 50);
+  ASSERT_EQ(v.Height, 40);
+  struct Probe {
+    int X, Y;
+    uint32_t Want;
+  } probes[] = {
+      {0, 0, 0xFFFF0000u},  {49, 39, 0xFFFF0000u},  // corners
+      {9, 20, 0xFFFF0000u}, {10, 20, 0u},           // the left border keeps its width
+      {40, 20, 0xFFFF0000u}, {39, 20, 0u},          // and the right one
+      {25, 9, 0xFFFF0000u}, {25, 10, 0u},           // the top edge stretched
+      {25, 20, 0u},                                 // the centre stays fully transparent
+  };
+  for (const auto& p : probes) EXPECT_EQ(v.Row(p.Y)[p.X], p.Want) << p.X << "," << p.Y;
+}
+
+class GlowWindows : public SkinDataTest {
+ protected:
+  void SetUp() override {
+    SkinDataTest::SetUp();
+    TsGeneralData s = MakeSection("BTN", clBlue);
+    s.Glow = 1;
+    s.GlowMargin = 3;
+    InstallSkin(manager, {s}, {GlowImage()});
+  }
+  void TearDown() override {
+    HideEveryGlowWindow();
+    SkinDataTest::TearDown();
+  }
+  static RECT WindowRect(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+  }
+};
+
+TEST_F(GlowWindows, HandlesAreNeverReusedForAnotherGlow) {
+  const RECT r{100, 100, 200, 130}, clip{0, 0, 100, 30};
+  const int a = ShowGlowWindow(r, clip, "BTN", "GLOW", 3, 255, nullptr, manager);
+  ASSERT_GE(a, 0);
+  HWND wa = GlowWindowHandle(a);
+  ASSERT_TRUE(IsWindow(wa));
+  HideGlowWindowByHandle(a);
+  EXPECT_FALSE(IsWindow(wa));
+  const int b = ShowGlowWindow(r, clip, "BTN", "GLOW", 3, 255, nullptr, manager);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  HideGlowWindowByHandle(a);  // stale: the newer glow stays
+  EXPECT_TRUE(IsWindow(GlowWindowHandle(b)));
+  HideEveryGlowWindow();
+  const int c = ShowGlowWindow(r, clip, "BTN", "GLOW", 3, 255, nullptr, manager);
+  HideGlowWindowByHandle(b);  // kept from before hiding all: names nothing now
+  EXPECT_TRUE(IsWindow(GlowWindowHandle(c)));
+  HideGlowWindowByHandle(-1);
+  HideGlowWindowByHandle(0x7FFFFFFF);
+  EXPECT_EQ(ShownGlowCount(), 1);
+  // No glow image in the section, or a manager without one: -1.
+  EXPECT_EQ(ShowGlowWindow(r, clip, "OTHER", "GLOW", 3, 255, nullptr, manager), -1);
+  EXPECT_EQ(ShowGlowWindow(r, clip, "BTN", "SHADOW", 3, 255, nullptr, manager), -1);
+}
+
+TEST_F(GlowWindows, WindowIsLayeredClickThroughAndPlaced) {
+  const int h = ShowGlowWindow(RECT{100, 100, 200, 130}, RECT{0, 0, 100, 30}, "BTN", "GLOW", 3, 255, nullptr, manager);
+  HWND w = GlowWindowHandle(h);
+  ASSERT_TRUE(w);
+  const LONG ex = GetWindowLongW(w, GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_LAYERED);
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongW(w, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_NE(GetForegroundWindow(), w);
+  EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(100, 100)), HTTRANSPARENT);
+  const RECT wr = WindowRect(w);
+  EXPECT_EQ(wr.left, 93);
+  EXPECT_EQ(wr.top, 93);
+  EXPECT_EQ(wr.right - wr.left, 114);
+  EXPECT_EQ(wr.bottom - wr.top, 44);
+}
+
+TEST_F(GlowWindows, AppearsAroundAHoveredProbeAndGoesOnLeaveAndSkinRemoval) {
+  form->SetBounds(200, 150, 300, 200);
+  form->Show();
+  auto* c = Add<TSkinProbe>(form, 40, 50, 100, 30);
+  c->Data->SetSkinSection("BTN");
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_GE(c->Data->GlowIndex, 0);
+  HWND w = GlowWindowHandle(c->Data->GlowIndex);
+  ASSERT_TRUE(IsWindowVisible(w));
+  RECT cr{};
+  GetWindowRect(c->Handle(), &cr);
+  const RECT wr = WindowRect(w);
+  EXPECT_EQ(wr.left, cr.left - 7);
+  EXPECT_EQ(wr.top, cr.top - 7);
+  EXPECT_EQ(wr.right - wr.left, 114);
+  EXPECT_EQ(wr.bottom - wr.top, 44);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(ShownGlowCount(), 0);
+
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  w = GlowWindowHandle(c->Data->GlowIndex);
+  ASSERT_TRUE(IsWindow(w));
+  c->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(c->Data->GlowIndex, -1);
+  form->Hide();
+}
+
+TEST_F(GlowWindows, APartlyHiddenWindowlessControlGlowsOnlyAroundItsVisiblePart) {
+  form->SetBounds(200, 150, 300, 200);
+  form->Show();
+  auto* c = Add<TSkinGraphicProbe>(form, -20, 50, 100, 30);  // its left 20 pixels hidden
+  c->Data->SetSkinSection("BTN");
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  c->Data->UpdateGlow(false, nullptr);  // a windowless control asks for its glow itself
+  HWND w = GlowWindowHandle(c->Data->GlowIndex);
+  ASSERT_TRUE(w);
+  const POINT tl = c->ClientToScreen(POINT{0, 0});
+  const RECT wr = WindowRect(w);
+  EXPECT_EQ(wr.left, tl.x + 20);
+  EXPECT_EQ(wr.top, tl.y - 7);
+  EXPECT_EQ(wr.right - wr.left, 87);
+  EXPECT_EQ(wr.bottom - wr.top, 44);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  c->Data->UpdateGlow(false, nullptr);
+  EXPECT_EQ(ShownGlowCount(), 0);
+  form->Hide();
+}
+
+TEST_F(GlowWindows, NoGlowWithoutTheSectionKeyOrWhenSwitchedOff) {
+  TsGeneralData s = MakeSection("BTN", clBlue);  // GLOW 0
+  InstallSkin(manager, {s}, {GlowImage()});
+  form->Show();
+  auto* c = Add<TSkinProbe>(form, 40, 50, 100, 30);
+  c->Data->SetSkinSection("BTN");
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(c->Data->GlowIndex, -1);
+  EXPECT_EQ(ShownGlowCount(), 0);
+  form->Hide();
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -1,0 +1,268 @@
+// The glyph painter of the skinned buttons, the glyph and caption layout, the small drawing
+// routines and the list of class names that are never adopted.
+#include "gdi/glyph_paint.h"
+
+#include <gtest/gtest.h>
+
+#include "gdi/alpha_image_list.h"
+#include "skin_core/png_test_encoder.h"
+#include "skin_probes.h"
+
+namespace qv::skin {
+namespace {
+
+using namespace probes;
+
+struct LayoutCase {
+  int32_t Layout, Alignment, Margin, Spacing;
+  uint32_t BiDi;
+  POINT Glyph;
+  RECT Text;
+};
+
+TEST(GlyphCaptionLayout, PlacesGlyphAndTextForEveryLayout) {
+  // Client (10, 20, 110, 50), glyph 16 x 16, text 40 x 13.
+  const LayoutCase cases[] = {
+      // Automatic margin and spacing: M = S = (100 - 56) div 3 = 14.
+      {0, 0, -1, -1, 0, {24, 27}, {54, 29, 94, 42}},
+      // Right-to-left: the glyph goes right of the text.
+      {0, 0, -1, -1, DT_RIGHT, {78, 27}, {24, 29, 64, 42}},
+      // Fixed spacing 4, automatic margin, left aligned: M = 2.
+      {0, 0, -1, 4, 0, {12, 27}, {32, 29, 72, 42}},
+      // Right aligned, margin 5, spacing 4: text ends at 100 - 5.
+      {0, 1, 5, 4, 0, {45, 27}, {65, 29, 105, 42}},
+      // Centred: M = (100 - 40 - 4 - 16) div 2 = 20.
+      {0, 2, -1, 4, 0, {30, 27}, {50, 29, 90, 42}},
+      {1, 0, 3, 4, 0, {57, 27}, {13, 29, 53, 42}},
+      {1, 1, 3, 4, 0, {91, 27}, {47, 29, 87, 42}},
+      // Glyph above: (30 - 16 - 1 - 13) div 2 = 0, text below it by the spacing.
+      {2, 2, 0, 1, 0, {52, 20}, {40, 37, 80, 50}},
+      // Glyph below.
+      {3, 2, 0, 1, 0, {52, 34}, {40, 20, 80, 33}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.Layout << " alignment " << c.Alignment << " bidi " << c.BiDi);
+    POINT g{};
+    RECT t{};
+    CalcGlyphCaptionLayout(RECT{10, 20, 110, 50}, POINT{16, 16}, POINT{40, 13}, c.Layout, c.Alignment, c.Margin,
+                           c.Spacing, g, t, c.BiDi);
+    EXPECT_EQ(g.x, c.Glyph.x);
+    EXPECT_EQ(g.y, c.Glyph.y);
+    EXPECT_EQ(t.left, c.Text.left);
+    EXPECT_EQ(t.top, c.Text.top);
+    EXPECT_EQ(t.right, c.Text.right);
+    EXPECT_EQ(t.bottom, c.Text.bottom);
+  }
+}
+
+TEST(GlyphCaptionLayout, LongTextIsCutAtTheMarginAndNoTextMeansNoSpacing) {
+  POINT g{};
+  RECT t{};
+  // Text wider than what is left: right edge at Client.Right - M.
+  CalcGlyphCaptionLayout(RECT{0, 0, 100, 30}, POINT{16, 16}, POINT{120, 13}, 0, 0, 2, 4, g, t, 0);
+  EXPECT_EQ(t.left, 22);
+  EXPECT_EQ(t.right, 98);
+  // No text: spacing 0, centred glyph.
+  CalcGlyphCaptionLayout(RECT{0, 0, 100, 30}, POINT{16, 16}, POINT{0, 0}, 0, 2, -1, 10, g, t, 0);
+  EXPECT_EQ(g.x, 42);
+}
+
+TEST(GlyphHelpers, SkipListAndListCount) {
+  EXPECT_TRUE(IsSkipAdoptClass("TApplication"));
+  EXPECT_TRUE(IsSkipAdoptClass("TfcPopup"));
+  EXPECT_FALSE(IsSkipAdoptClass("TForm"));
+  EXPECT_TRUE(std::is_sorted(SkipAdoptClassList().begin(), SkipAdoptClassList().end()));
+  EXPECT_EQ(GetImageListCount(nullptr), 0);
+}
+
+// A 12 x 9 canvas, white.
+std::unique_ptr<TBitmap> WhiteCanvas(int w, int h) { return NewBitmap32(w, h); }
+
+TEST(GlyphHelpers, DottedFrameStaysInsideItsRectangle) {
+  auto b = WhiteCanvas(12, 9);
+  DrawDottedFrame(b->Canvas(), RECT{1, 1, 11, 8}, clBlack, clRed);
+  GdiFlush();
+  EXPECT_EQ(PixelAt(b.get(), 1, 1), RGB(255, 0, 0));    // every third pixel Color1
+  EXPECT_EQ(PixelAt(b.get(), 4, 1), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(b.get(), 3, 1), RGB(0, 0, 0));      // the one before it Color2
+  EXPECT_EQ(PixelAt(b.get(), 7, 7), RGB(255, 0, 0));    // bottom row
+  EXPECT_EQ(PixelAt(b.get(), 10, 4), RGB(255, 0, 0));   // right column
+  EXPECT_EQ(PixelAt(b.get(), 0, 1), RGB(255, 255, 255)); // nothing left of R
+  EXPECT_EQ(PixelAt(b.get(), 1, 0), RGB(255, 255, 255)); // nor above it
+  EXPECT_EQ(PixelAt(b.get(), 5, 5), RGB(255, 255, 255)); // inside untouched
+}
+
+TEST(GlyphHelpers, BevelFrameDrawsWidthFramesAndShrinksTheRectangle) {
+  auto b = WhiteCanvas(10, 10);
+  RECT r{0, 0, 10, 10};
+  int32_t width = 2;
+  DrawBevelFrame(b->Canvas()->Handle(), r, clRed, RGB(0, 0, 255), width);
+  GdiFlush();
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(r.left, 2);
+  EXPECT_EQ(r.right, 8);
+  EXPECT_EQ(PixelAt(b.get(), 0, 5), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(b.get(), 1, 5), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(b.get(), 9, 5), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(b.get(), 5, 8), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(b.get(), 5, 5), RGB(255, 255, 255));
+}
+
+TEST(GlyphHelpers, FontTextExtent) {
+  SIZE s{};
+  GetFontTextExtent(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), "Quorvel", s);
+  EXPECT_GT(s.cx, 0);
+  EXPECT_GT(s.cy, 0);
+  GetFontTextExtent(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), "", s);
+  EXPECT_EQ(s.cx, 0);
+}
+
+// A skinned probe with a glyph.
+class TGlyphProbe : public TSkinProbe, public IacGlyphSource {
+  QV_CLASS(TGlyphProbe)
+ public:
+  using TSkinProbe::TSkinProbe;
+  std::unique_ptr<TBitmap> Glyph;
+  int32_t Count = 1, State = 0, Blend = 0;
+  bool Grayed = false;
+  TsDisabledGlyphKind Kind = 1u << dgBlended;
+  RECT Rect{2, 3, 6, 7};
+  TBitmap* GlyphBitmap() override { return Glyph.get(); }
+  int32_t GlyphCount() override { return Count; }
+  TCustomImageList* List = nullptr;
+  TCustomImageList* GlyphImages() override { return List; }
+  int32_t GlyphImageIndex() override { return List ? 0 : -1; }
+  TsCommonData* GlyphSkinData() override { return Data.get(); }
+  RECT GlyphRect() override { return Rect; }
+  int32_t GlyphState() override { return State; }
+  int32_t GlyphBlend() override { return Blend; }
+  bool GlyphDown() override { return false; }
+  bool GlyphGrayed() override { return Grayed; }
+  TsDisabledGlyphKind GlyphDisabledKind() override { return Kind; }
+  bool GlyphReflected() override { return false; }
+};
+QV_BEGIN_CLASS(TGlyphProbe, TSkinProbe)
+QV_END_CLASS
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= 1 && std::abs(GetGValue(a) - GetGValue(b)) <= 1 &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= 1;
+}
+
+class GlyphPaint : public SkinDataTest {
+ protected:
+  TGlyphProbe* Probe() {
+    InstallSkin(manager, {MakeSection("BTN", clBlue)});
+    auto* c = Add<TGlyphProbe>(form, 0, 0, 10, 10);
+    c->Data->SetSkinSection("BTN");
+    c->Data->InitCacheBmp();
+    return c;
+  }
+  // A strip of frames of 4 x 4, frame i filled with colours[i] (colour order) at alpha a.
+  static std::unique_ptr<TBitmap> Strip(std::vector<uint32_t> colours, uint32_t a) {
+    auto b = NewBitmap32(int32_t(4 * colours.size()), 4);
+    PixelView v = PixelViewOf(b.get());
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < v.Width; ++x) v.Row(y)[x] = (a << 24) | colours[size_t(x / 4)];
+    return b;
+  }
+};
+
+TEST_F(GlyphPaint, ThirtyTwoBitStripPaintsTheFrameOfTheState) {
+  auto* c = Probe();
+  c->Glyph = Strip({0xFF0000, 0x00FF00}, 0xFF);
+  c->Count = 2;
+  struct Case {
+    int32_t State;
+    COLORREF Want;
+  } cases[] = {{0, RGB(255, 0, 0)}, {1, RGB(0, 255, 0)}, {2, RGB(0, 255, 0)}};  // state 2: last frame
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.State);
+    c->State = k.State;
+    PaintButtonGlyph(c, nullptr);
+    TBitmap* cache = c->Data->CacheBmp.get();
+    // Opaque pixels go through the alpha painter, which may round a channel down by one.
+    EXPECT_TRUE(Near(PixelAt(cache, 2, 3), k.Want)) << std::hex << PixelAt(cache, 2, 3);
+    EXPECT_TRUE(Near(PixelAt(cache, 5, 6), k.Want)) << std::hex << PixelAt(cache, 5, 6);
+  }
+  EXPECT_EQ(PixelAt(c->Data->CacheBmp.get(), 6, 3), PixelAt(c->Data->CacheBmp.get(), 9, 9));  // outside untouched
+}
+
+TEST_F(GlyphPaint, ThirtyTwoBitGlyphWithoutAlphaIsPaintedAsTwentyFourBitsWithItsBottomLeftKey) {
+  auto* c = Probe();
+  c->Glyph = Strip({0x0000FF}, 0);
+  PixelView v = PixelViewOf(c->Glyph.get());
+  v.Row(3)[0] = 0xFF00FF;  // bottom-left: the transparent colour
+  v.Row(0)[0] = 0xFF00FF;  // the same colour elsewhere is transparent too
+  TBitmap* cache = c->Data->CacheBmp.get();
+  const COLORREF before = PixelAt(cache, 2, 6);
+  PaintButtonGlyph(c, nullptr);
+  EXPECT_EQ(c->Glyph->PixelFormat(), pf24bit);
+  EXPECT_EQ(PixelAt(cache, 3, 4), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(cache, 2, 6), before);
+  EXPECT_EQ(PixelAt(cache, 2, 3), before);
+}
+
+TEST_F(GlyphPaint, OtherControlsAndMissingGlyphsPaintNothing) {
+  auto* c = Probe();
+  TBitmap* cache = c->Data->CacheBmp.get();
+  const COLORREF before = PixelAt(cache, 3, 4);
+  PaintButtonGlyph(c, nullptr);  // no glyph, no list
+  EXPECT_EQ(PixelAt(cache, 3, 4), before);
+  auto* plain = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  PaintButtonGlyph(plain, nullptr);
+  PaintButtonGlyph(nullptr, nullptr);
+}
+
+// An alpha list with one opaque red 4 x 4 image.
+TsAlphaImageList* RedList() {
+  auto* list = Create<TsAlphaImageList>(nullptr);
+  list->SetSize(4, 4);
+  pngtest::Image img;
+  img.width = img.height = 4;
+  img.colorType = 6;
+  img.depth = 8;
+  for (int i = 0; i < 16; ++i)
+    for (uint16_t v : {uint16_t(255), uint16_t(0), uint16_t(0), uint16_t(255)}) img.samples.push_back(v);
+  const auto bytes = pngtest::Encode(img);
+  TsImgListItem* item = list->Items()->Add();
+  item->SetImageFormat(ifPNG);
+  item->ImgData()->WriteBuffer(bytes.data(), int64_t(bytes.size()));
+  list->GenerateImages();
+  return list;
+}
+
+TEST_F(GlyphPaint, AlphaListImageBlendsByStateAndDisabledKind) {
+  auto* c = Probe();
+  TsAlphaImageList* list = RedList();
+  c->List = list;
+  struct Case {
+    const char* Name;
+    bool Enabled;
+    int32_t State, Blend;
+    int Green;  // red image over the white cache: green = 255 * transparency
+  } cases[] = {
+      {"normal, blend 20", true, 0, 20, 51},
+      {"hot: no blend", true, 1, 20, 0},
+      {"disabled, blended kind: at least 50", false, 0, 20, 128},
+      {"disabled, blend above 50 kept", false, 0, 70, 178},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    PixelView v = PixelViewOf(c->Data->CacheBmp.get());
+    for (int y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0xFFFFFFFFu);
+    c->SetEnabled(k.Enabled);
+    c->State = k.State;
+    c->Blend = k.Blend;
+    PaintButtonGlyph(c, nullptr);
+    const COLORREF p = PixelAt(c->Data->CacheBmp.get(), 3, 4);
+    EXPECT_GE(GetRValue(p), 254);
+    EXPECT_NEAR(GetGValue(p), k.Green, 2);
+    EXPECT_EQ(PixelAt(c->Data->CacheBmp.get(), 7, 4), RGB(255, 255, 255));  // right of the image
+  }
+  c->List = nullptr;
+  Free(list);
+}
+
+}  // namespace
+}  // namespace qv::skin
