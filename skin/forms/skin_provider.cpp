@@ -18,6 +18,8 @@ bool PreviewMode = false;
 
 namespace {
 
+bool g_creatingAuto = false;  // CreateAuto is constructing a provider
+
 std::vector<std::string> ProcessParams() {
   std::vector<std::string> out;
   for (int i = 1; i <= ParamCount(); ++i) out.push_back(ParamStr(i));
@@ -104,6 +106,8 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
       passive_ = true;
   }
   ownerForm_ = form;
+  autoCreated_ = autoSetupPending_ = g_creatingAuto;
+  g_creatingAuto = false;
   LiveProviders().push_back(this);
 
   skinData_ = std::make_unique<TsCommonData>(this, false);
@@ -135,10 +139,16 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
-  auto* p = Create<TsSkinProvider>(Owner);
-  p->autoCreated_ = true;
-  p->autoSetupPending_ = true;
-  return p;
+  // Marked before construction ends, so that AfterConstruction already defers the set-up.
+  g_creatingAuto = true;
+  try {
+    auto* p = Create<TsSkinProvider>(Owner);
+    g_creatingAuto = false;
+    return p;
+  } catch (...) {
+    g_creatingAuto = false;
+    throw;
+  }
 }
 
 TsSkinProvider::~TsSkinProvider() {
@@ -147,8 +157,8 @@ TsSkinProvider::~TsSkinProvider() {
   // The adapter goes first: its give-back must not put a dead procedure back in place.
   adapter_.reset();
   if (!passive_) {
-    SyncBorderWindow(false);
-    StopButtonAnimations();
+    // The form leaves the list and gets its procedure back before anything the procedure
+    // reads (border window, title options) is freed.
     if (ownerForm_) {
       RemoveSkinnedForm(ownerForm_);
       if (hooked_) {
@@ -159,6 +169,8 @@ TsSkinProvider::~TsSkinProvider() {
         hooked_ = false;
       }
     }
+    SyncBorderWindow(false);
+    StopButtonAnimations();
   }
   borderForm_.reset();
   addedTitle_.reset();

@@ -115,6 +115,40 @@ TEST_F(ProviderTest, PlacedProviderReplacesAutoCreatedThirdIsPassive) {
   EXPECT_EQ(Command(AC_QUERYPROVIDER), 77);
 }
 
+// A procedure that a later adapter chains in front of the provider.
+class TChainProbe : public TObject {
+ public:
+  TWndMethod next;
+  int seen = 0;
+  void Proc(TMessage& m) {
+    ++seen;
+    next(m);
+  }
+};
+
+TEST_F(ProviderTest, ProcedurePlacedInFrontKeepsItsChain) {
+  auto* p = Create<TsSkinProvider>(form);
+  TChainProbe chain;
+  chain.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&chain, &TChainProbe::Proc);
+  Free(p);
+  // The provider does not write its saved procedure over the one in front of it.
+  EXPECT_EQ(form->WindowProc, TWndMethod(&chain, &TChainProbe::Proc));
+  form->WindowProc = chain.next;
+}
+
+TEST_F(ProviderTest, AutoCreatedSetsUpAtTheFirstNonClientMessage) {
+  LoadSkin();
+  HWND wnd = form->Handle();
+  TsSkinProvider* p = TsSkinProvider::CreateAuto(form);
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);  // nothing set up yet
+  EXPECT_EQ(p->ButtonClose.ImageIndex, -1);
+  form->Perform(WM_NCHITTEST, 0, 0);
+  EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_GE(p->ButtonClose.ImageIndex, 0);
+  Free(p);
+}
+
 TEST_F(ProviderTest, UnskinnedPassesCommandsButQueries) {
   auto* p = Create<TsSkinProvider>(form);
   ASSERT_FALSE(p->SkinData()->Skinned(true));
