@@ -1,0 +1,207 @@
+// The skin provider: the non-visual component a form carries to be drawn in the skin. It
+// takes the form's window procedure over, answers the command message for the form, keeps
+// the form in the list of skinned forms and holds the frame's state (title options, caption
+// buttons, region). The frame painting, hit testing and the window messages build on it.
+//
+// Objects of later units (control adapter, border window, system menu, scroll adapter,
+// MDI support) reach the provider through the small interfaces below; while a unit has not
+// filled its factory the provider runs without that object.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "classes/component.h"
+#include "forms/frame_geometry.h"
+#include "forms/title_options.h"
+#include "gdi/common_data.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// The control adapter: skins the child controls the skin library does not own.
+class IacCtrlAdapter {
+ public:
+  virtual ~IacCtrlAdapter() = default;
+  // Hooks the children of Parent (nil: the whole form).
+  virtual void ScanControls(TWinControl* Parent) = 0;
+  virtual bool CanHook(TWinControl* Control) = 0;
+  virtual void AttachControl(TWinControl* Control) = 0;
+  virtual void BroadcastMessage(TMessage& Message) = 0;
+};
+
+// Factories of the later units; nil: the provider runs without that object.
+struct TacProviderFactories {
+  IacCtrlAdapter* (*CreateCtrlAdapter)(TsSkinProvider* Provider) = nullptr;
+};
+TacProviderFactories& ProviderFactories();
+
+enum TsGripMode { gmNone, gmRightBottom };
+enum TsResizeMode { rmStandard, rmBorder };
+
+// Messages of the provider.
+inline constexpr const char* kProviderFormsOnly = "TsSkinProvider component may be used with forms only!";
+inline constexpr const char* kProviderOnlyOne = "Only one instance of the TsSkinProvider component is allowed!";
+
+using TacAfterAnimation = TEvent<void(TObject* Sender, int Animation)>;
+using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
+using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded)>;
+
+class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
+  QV_CLASS(TsSkinProvider)
+ public:
+  explicit TsSkinProvider(TComponent* AOwner);
+  // A provider made for a form that the window-creation hook adopts: its skin set-up waits
+  // for the form's first non-client message; a provider placed later replaces it.
+  static TsSkinProvider* CreateAuto(TCustomForm* Owner);
+  ~TsSkinProvider() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- published
+  TacAddedTitle* AddedTitle() const { return addedTitle_.get(); }
+  bool AllowExtBorders() const { return allowExtBorders_; }
+  void SetAllowExtBorders(bool Value);
+  bool AllowBlendOnMoving() const { return allowBlendOnMoving_; }
+  void SetAllowBlendOnMoving(bool Value) { allowBlendOnMoving_ = Value; }
+  TAlignment CaptionAlignment() const { return captionAlignment_; }
+  void SetCaptionAlignment(TAlignment Value);
+  bool DrawNonClientArea() const { return drawNonClientArea_; }
+  void SetDrawNonClientArea(bool Value);
+  TsCommonData* SkinData() const { return skinData_.get(); }
+  TsGripMode GripMode() const { return gripMode_; }
+  void SetGripMode(TsGripMode Value) { gripMode_ = Value; }
+  bool MakeSkinMenu() const { return makeSkinMenu_; }
+  void SetMakeSkinMenu(bool Value) { makeSkinMenu_ = Value; }
+  std::string MenuLineSkin() const { return menuLineSkin_; }
+  void SetMenuLineSkin(const std::string& Value);
+  TsResizeMode ResizeMode() const { return resizeMode_; }
+  void SetResizeMode(TsResizeMode Value) { resizeMode_ = Value; }
+  bool ScreenSnap() const { return screenSnap_; }
+  void SetScreenSnap(bool Value) { screenSnap_ = Value; }
+  int SnapBuffer() const { return snapBuffer_; }
+  void SetSnapBuffer(int Value) { snapBuffer_ = Value; }
+  bool ShowAppIcon() const { return showAppIcon_; }
+  void SetShowAppIcon(bool Value);
+  TsTitleButtons* TitleButtons() const { return titleButtons_.get(); }
+  void SetTitleButtons(TsTitleButtons* Value) { titleButtons_->Assign(Value); }
+  TsTitleIcon* TitleIcon() const { return titleIcon_.get(); }
+  std::string TitleSkin() const { return titleSkin_; }
+  void SetTitleSkin(const std::string& Value);
+  bool UseGlobalColor() const { return useGlobalColor_; }
+  void SetUseGlobalColor(bool Value);
+  TacAfterAnimation OnAfterAnimation;
+  TacNCHitTest OnExtHitTest;
+  TAddItemEvent OnSkinItem;
+
+  // ---- state
+  TCustomForm* OwnerForm() const { return ownerForm_; }
+  bool Passive() const { return passive_; }
+  bool AutoCreated() const { return autoCreated_; }
+  bool FormActive = true;
+  bool FrameDirty = true;
+  bool RegionDirty = true;
+  bool InRegionUpdate = false;
+  bool FramePainted = false;
+  bool NoRegion = false;
+  bool ShowPending = false;
+  bool AnimPending = false;
+  bool ZoomedSkinCaption = false;
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
+  int32_t HotButton = 0;
+  int32_t MenuRows = -1;
+  int32_t CaptionSkinIndex = -1;
+  int32_t TitleButtonImage = -1;
+  uint32_t StateFlags = 0;
+  TAOR CutRects;
+  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
+  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
+  IacBorderWindow* BorderForm() const { return borderForm_.get(); }
+  // The window procedure the form had before the provider took it over.
+  const TWndMethod& SavedWndProc() const { return savedWndProc_; }
+
+  // ---- operations
+  virtual void StartAdapter();
+  void SetupSkin();
+  void InitAfterLoad();
+  void FormWindowProc(TMessage& Message);
+  void NotifyAdapter(TMessage& Message);
+  void DropAdapter();
+  void StopButtonAnimations();
+  // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
+  void SyncSysMenuStyle(bool On);
+  // Frees the border window unless it is needed (the border window itself comes later).
+  void SyncBorderWindow(bool Needed);
+  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
+  int32_t TitleSkinIndex();
+  // The skin images of the caption buttons and the title buttons.
+  void UpdateButtonImages();
+  bool HasFrame() const;
+  COLORREF BackgroundColor() const;
+  // The frame's inputs read from the form and the skin now.
+  TacFrameLayout FrameLayout() const;
+
+  // ---- IacFormProvider
+  TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
+  void SetAnimPending(bool Value) override { AnimPending = Value; }
+  bool DrawsNonClient() const override { return drawNonClientArea_; }
+  bool HasBorderWindow() const override { return borderForm_ != nullptr; }
+
+  // ---- IacTitleHost
+  void RepaintNonClient() override;
+  bool LoadingLayout() const override { return (ComponentState() & csLoading) != 0; }
+
+ private:
+  bool Skinned() const;
+  bool FormDestroying() const;
+  bool AlphaCommandStageA(TMessage& Message);
+  void AlphaCommandSkinned(TMessage& Message);
+  void NewSkinUnskinned(TMessage& Message);
+  void SkinRemoved(TMessage& Message);
+  void ApplyGlobalColor();
+  void CallSaved(TMessage& Message);
+
+  TCustomForm* ownerForm_ = nullptr;
+  bool passive_ = false;
+  bool autoCreated_ = false;
+  bool hooked_ = false;
+  bool firstSetup_ = false;
+  bool autoSetupPending_ = false;  // auto-created: set-up waits for the first non-client message
+  bool systemMenuMade_ = false;    // the first skin set-up ran
+  bool sysMenuStyleRemoved_ = false;
+  int32_t titleSkinIndex_ = -1;
+  TWndMethod savedWndProc_;
+
+  std::unique_ptr<TsCommonData> skinData_;
+  std::unique_ptr<TacAddedTitle> addedTitle_;
+  std::unique_ptr<TsTitleIcon> titleIcon_;
+  std::unique_ptr<TsTitleButtons> titleButtons_;
+  std::unique_ptr<IacCtrlAdapter> adapter_;
+  std::unique_ptr<IacBorderWindow> borderForm_;
+
+  bool allowExtBorders_ = true;
+  bool allowBlendOnMoving_ = true;
+  TAlignment captionAlignment_ = taLeftJustify;
+  bool drawNonClientArea_ = true;
+  TsGripMode gripMode_ = gmNone;
+  bool makeSkinMenu_ = false;
+  std::string menuLineSkin_;
+  TsResizeMode resizeMode_ = rmStandard;
+  bool screenSnap_ = false;
+  int snapBuffer_ = 10;
+  bool showAppIcon_ = true;
+  std::string titleSkin_;
+  bool useGlobalColor_ = true;
+};
+
+// The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
+extern bool PreviewMode;
+// The command line the providers read (tests replace it).
+std::vector<std::string> (*&ProviderParamsSource())();
+
+}  // namespace qv::skin

@@ -1,0 +1,273 @@
+#include "forms/skin_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "rtl/exceptions.h"
+
+namespace qv::skin {
+namespace {
+
+// A form that records the command sub-commands that reach its own handler.
+class TRecordingForm : public TForm {
+  QV_CLASS(TRecordingForm)
+ public:
+  using TForm::TForm;
+  std::vector<uint16_t> Commands;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD) {
+      Commands.push_back(AlphaSubCommand(m));
+      m.Result = 77;
+      return;
+    }
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRecordingForm, TForm)
+
+class ProviderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    form = Create<TRecordingForm>(Application);
+    form->SetBounds(-3000, -3000, 300, 200);
+    form->HandleNeeded();
+  }
+  void TearDown() override {
+    Free(form);
+    if (manager) Free(manager);
+    SkinnedForms().clear();
+  }
+  void LoadSkin() {
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  LRESULT Command(uint16_t cmd, LPARAM l = 0) { return form->Perform(SM_ALPHACMD, AlphaWParam(cmd), l); }
+  bool Listed() const {
+    auto& f = SkinnedForms();
+    return std::find(f.begin(), f.end(), form) != f.end();
+  }
+  TRecordingForm* form = nullptr;
+  TsSkinManager* manager = nullptr;
+};
+
+TEST_F(ProviderTest, OnlyFormsMayOwnAProvider) {
+  auto* owner = Create<TComponent>(nullptr);
+  try {
+    Create<TsSkinProvider>(owner);
+    FAIL() << "no exception";
+  } catch (const EAbort& e) {
+    EXPECT_STREQ(e.what(), kProviderFormsOnly);
+  }
+  EXPECT_EQ(owner->ComponentCount(), 0);
+  Free(owner);
+}
+
+TEST_F(ProviderTest, HooksTheFormAndGivesItBack) {
+  auto* p = Create<TsSkinProvider>(form);
+  EXPECT_TRUE(Listed());
+  EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(p));
+  EXPECT_FALSE(p->Passive());
+  EXPECT_EQ(p->SkinData()->SkinSection(), "FORM");
+  // The new provider asked the form for an earlier one before hooking it.
+  EXPECT_EQ(form->Commands, std::vector<uint16_t>{AC_QUERYPROVIDER});
+  form->Commands.clear();
+  // Messages the provider does not answer still reach the form.
+  Command(AC_CHILDWILLPAINT);
+  ASSERT_EQ(form->Commands.size(), 1u);
+  Free(p);
+  EXPECT_FALSE(Listed());
+  EXPECT_EQ(Command(AC_QUERYPROVIDER), 77);  // the form's own handler answers again
+}
+
+TEST_F(ProviderTest, PlacedProviderReplacesAutoCreatedThirdIsPassive) {
+  TsSkinProvider* autoP = TsSkinProvider::CreateAuto(form);
+  EXPECT_TRUE(autoP->AutoCreated());
+  EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(autoP));
+  auto* placed = Create<TsSkinProvider>(form);
+  EXPECT_FALSE(placed->Passive());
+  EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(placed));
+  EXPECT_EQ(std::count(SkinnedForms().begin(), SkinnedForms().end(), form), 1);
+  bool autoStillOwned = false;
+  for (int i = 0; i < form->ComponentCount(); ++i) autoStillOwned |= form->Components(i) == autoP;
+  EXPECT_FALSE(autoStillOwned);
+
+  auto* third = Create<TsSkinProvider>(form);
+  EXPECT_TRUE(third->Passive());
+  EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(placed));
+  // A passive provider's destruction neither unhooks nor removes the form.
+  Free(third);
+  EXPECT_TRUE(Listed());
+  EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(placed));
+  Free(placed);
+  EXPECT_FALSE(Listed());
+  EXPECT_EQ(Command(AC_QUERYPROVIDER), 77);
+}
+
+// A procedure that a later adapter chains in front of the provider.
+class TChainProbe : public TObject {
+ public:
+  TWndMethod next;
+  int seen = 0;
+  void Proc(TMessage& m) {
+    ++seen;
+    next(m);
+  }
+};
+
+TEST_F(ProviderTest, ProcedurePlacedInFrontKeepsItsChain) {
+  auto* p = Create<TsSkinProvider>(form);
+  TChainProbe chain;
+  chain.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&chain, &TChainProbe::Proc);
+  Free(p);
+  // The provider does not write its saved procedure over the one in front of it.
+  EXPECT_EQ(form->WindowProc, TWndMethod(&chain, &TChainProbe::Proc));
+  form->WindowProc = chain.next;
+}
+
+TEST_F(ProviderTest, AutoCreatedSetsUpAtTheFirstNonClientMessage) {
+  LoadSkin();
+  HWND wnd = form->Handle();
+  TsSkinProvider* p = TsSkinProvider::CreateAuto(form);
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);  // nothing set up yet
+  EXPECT_EQ(p->ButtonClose.ImageIndex, -1);
+  form->Perform(WM_NCHITTEST, 0, 0);
+  EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_GE(p->ButtonClose.ImageIndex, 0);
+  Free(p);
+}
+
+TEST_F(ProviderTest, UnskinnedPassesCommandsButQueries) {
+  auto* p = Create<TsSkinProvider>(form);
+  ASSERT_FALSE(p->SkinData()->Skinned(true));
+  form->Commands.clear();
+  EXPECT_EQ(Command(AC_QUERYSKINNED), 1);
+  for (uint16_t cmd : {uint16_t(5), uint16_t(13), uint16_t(AC_REFRESH)}) Command(cmd);
+  EXPECT_EQ(form->Commands, (std::vector<uint16_t>{5, 13, AC_REFRESH}));
+  Free(p);
+}
+
+TEST_F(ProviderTest, SkinnedAnswersAndSwallows) {
+  LoadSkin();
+  auto* p = Create<TsSkinProvider>(form);
+  ASSERT_TRUE(p->SkinData()->Skinned(true));
+  form->Commands.clear();
+  EXPECT_EQ(Command(AC_QUERYSKINNED), 1);
+  for (uint16_t cmd : {uint16_t(5), uint16_t(13), uint16_t(AC_SETUPDATING)}) Command(cmd);
+  EXPECT_TRUE(form->Commands.empty());
+  EXPECT_EQ(Command(AC_GETAPPLICATION), reinterpret_cast<LRESULT>(Application));
+  const LRESULT off = Command(AC_GETCLIENTOFFSET);
+  const TacFrameLayout l = p->FrameLayout();
+  EXPECT_EQ(LOWORD(off), l.ClientOffsetX());
+  EXPECT_EQ(HIWORD(off), l.ClientOffsetY());
+  EXPECT_GT(l.ClientOffsetY(), 0);  // the caption lies above the client area
+  Free(p);
+}
+
+TEST_F(ProviderTest, SkinSetUpTakesSystemMenuStyleAndGivesItBackOnRemoval) {
+  LoadSkin();
+  HWND wnd = form->Handle();
+  ASSERT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
+  auto* p = Create<TsSkinProvider>(form);
+  form->Commands.clear();
+  EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_TRUE(p->SysMenuStyleRemoved());
+  EXPECT_EQ(form->Color(), manager->GetGlobalColor());
+  EXPECT_GE(p->ButtonClose.ImageIndex, 0);
+  EXPECT_EQ(p->ButtonClose.HitCode, HTCLOSE);
+  EXPECT_GE(p->TitleSkinIndex(), 0);
+  // The manager's removal message for this provider's manager.
+  Command(AC_SKINREMOVED, reinterpret_cast<LPARAM>(manager));
+  EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_FALSE(p->SysMenuStyleRemoved());
+  EXPECT_EQ(form->Color(), clBtnFace);
+  EXPECT_TRUE(form->Commands.empty());
+  Free(p);
+}
+
+TEST_F(ProviderTest, DrawNonClientAreaOffGivesSystemMenuBack) {
+  LoadSkin();
+  auto* p = Create<TsSkinProvider>(form);
+  p->SetDrawNonClientArea(false);
+  EXPECT_TRUE(GetWindowLongW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
+  p->SetDrawNonClientArea(true);
+  EXPECT_FALSE(GetWindowLongW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
+  Free(p);
+}
+
+TEST_F(ProviderTest, UseGlobalColorFollowsSkin) {
+  LoadSkin();
+  auto* p = Create<TsSkinProvider>(form);
+  p->SetUseGlobalColor(false);
+  EXPECT_EQ(form->Color(), clBtnFace);
+  p->SetUseGlobalColor(true);
+  EXPECT_EQ(form->Color(), manager->GetGlobalColor());
+  p->SkinData()->SetCustomColor(true);
+  p->SetUseGlobalColor(true);
+  EXPECT_EQ(form->Color(), clBtnFace);
+  Free(p);
+}
+
+TEST_F(ProviderTest, PublishedDefaults) {
+  auto* p = Create<TsSkinProvider>(form);
+  EXPECT_TRUE(p->AllowExtBorders());
+  EXPECT_TRUE(p->AllowBlendOnMoving());
+  EXPECT_EQ(p->CaptionAlignment(), taLeftJustify);
+  EXPECT_TRUE(p->DrawNonClientArea());
+  EXPECT_EQ(p->GripMode(), gmNone);
+  EXPECT_FALSE(p->MakeSkinMenu());
+  EXPECT_EQ(p->ResizeMode(), rmStandard);
+  EXPECT_FALSE(p->ScreenSnap());
+  EXPECT_EQ(p->SnapBuffer(), 10);
+  EXPECT_TRUE(p->ShowAppIcon());
+  EXPECT_TRUE(p->UseGlobalColor());
+  EXPECT_EQ(p->TitleSkinName(), "FORMTITLE");
+  p->SetTitleSkin("DIALOG");
+  EXPECT_EQ(p->TitleSkinName(), "DIALOG");
+  EXPECT_EQ(p->TitleButtons()->Owner(), p);
+  const TClassInfo& ci = TsSkinProvider::StaticClass();
+  for (const char* name : {"AddedTitle", "AllowExtBorders", "CaptionAlignment", "DrawNonClientArea", "SkinData",
+                           "GripMode", "MenuLineSkin", "SnapBuffer", "TitleButtons", "TitleIcon", "TitleSkin",
+                           "UseGlobalColor", "OnAfterAnimation", "OnExtHitTest", "OnSkinItem"})
+    EXPECT_NE(ci.FindProp(name), nullptr) << name;
+  Free(p);
+}
+
+TEST(ProviderPreview, FirstParameterExactly) {
+  const struct {
+    std::vector<std::string> params;
+    bool preview;
+  } cases[] = {{{}, false}, {{"/acpreview"}, true}, {{"/ACPREVIEW"}, false}, {{"x", "/acpreview"}, false}};
+  InitializeClassLibrary();
+  InitSkinEngine();
+  auto* form = Create<TForm>(Application);
+  static std::vector<std::string> current;
+  auto saved = ProviderParamsSource();
+  ProviderParamsSource() = [] { return current; };
+  for (const auto& c : cases) {
+    current = c.params;
+    PreviewMode = !c.preview;
+    auto* p = Create<TsSkinProvider>(form);
+    EXPECT_EQ(PreviewMode, c.preview);
+    Free(p);
+  }
+  ProviderParamsSource() = saved;
+  PreviewMode = false;
+  Free(form);
+  SkinnedForms().clear();
+}
+
+}  // namespace
+}  // namespace qv::skin
