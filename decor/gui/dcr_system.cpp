@@ -8,23 +8,8 @@ namespace qv::decor {
 bool OSIsNT = false;
 uint8_t DisplayColorDepth = 0;
 
-TDCRSystemVersion RealSystemVersion() {
-  OSVERSIONINFOA vi{};
-  vi.dwOSVersionInfoSize = sizeof vi;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExA(&vi)) return {};
-#pragma GCC diagnostic pop
-  return {vi.dwPlatformId, vi.dwMajorVersion, vi.dwMinorVersion};
-}
-
-TDCRSystemVersion (*&SystemVersionSource())() {
-  static TDCRSystemVersion (*source)() = RealSystemVersion;
-  return source;
-}
-
 void InitSystemInfo() {
-  OSIsNT = SystemVersionSource()().Platform == VER_PLATFORM_WIN32_NT;
+  OSIsNT = OSVersionSource()().Platform == kPlatformWin32NT;
   DisplayColorDepth = 0;
   if (HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr)) {
     DisplayColorDepth = static_cast<uint8_t>(GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL));
@@ -79,7 +64,7 @@ Optional& Opt() {
 void BindThemeLibrary() {
   ThemeLibrary& t = Theme();
   if (t.users++ > 0) return;
-  const TDCRSystemVersion v = SystemVersionSource()();
+  const TOSVersion v = OSVersionSource()();
   const bool xpOrLater = v.Platform == VER_PLATFORM_WIN32_NT && (v.Major > 5 || (v.Major == 5 && v.Minor > 0));
   if (!xpOrLater) return;
   t.module = SafeLoadLibrary("UxTheme.dll");

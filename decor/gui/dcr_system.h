@@ -6,15 +6,10 @@
 
 #include <cstdint>
 
+#include "rtl/os_version.h"
+
 namespace qv::decor {
 
-struct TDCRSystemVersion {
-  DWORD Platform = VER_PLATFORM_WIN32_NT;
-  DWORD Major = 0, Minor = 0;
-};
-// The version the start-up code goes by; tests put in another source.
-TDCRSystemVersion (*&SystemVersionSource())();
-TDCRSystemVersion RealSystemVersion();
 
 // Set by InitSystemInfo.
 extern bool OSIsNT;

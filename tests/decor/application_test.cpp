@@ -161,7 +161,7 @@ struct VersionCase {
   bool loads;
 };
 VersionCase currentCase;
-TDCRSystemVersion FakeVersion() { return {currentCase.platform, currentCase.major, currentCase.minor}; }
+TOSVersion FakeVersion() { return {currentCase.platform, currentCase.major, currentCase.minor}; }
 
 TEST(ThemeLibrary, BoundOnlyFromWindowsXPOn) {
   const VersionCase cases[] = {{VER_PLATFORM_WIN32_NT, 5, 0, false},
@@ -169,10 +169,10 @@ TEST(ThemeLibrary, BoundOnlyFromWindowsXPOn) {
                                {VER_PLATFORM_WIN32_NT, 4, 9, false},
                                {VER_PLATFORM_WIN32_NT, 5, 1, true},
                                {VER_PLATFORM_WIN32_NT, 6, 1, true}};
-  auto saved = SystemVersionSource();
+  auto saved = OSVersionSource();
   for (const VersionCase& c : cases) {
     currentCase = c;
-    SystemVersionSource() = FakeVersion;
+    OSVersionSource() = FakeVersion;
     BindThemeLibrary();
     EXPECT_EQ(ThemeLibraryBound(), c.loads) << c.major << "." << c.minor;
     EXPECT_EQ(ThemeEntry(teSetWindowTheme) != nullptr, c.loads);
@@ -180,7 +180,7 @@ TEST(ThemeLibrary, BoundOnlyFromWindowsXPOn) {
     EXPECT_FALSE(ThemeLibraryBound());
     EXPECT_EQ(ThemeEntry(teIsThemeActive), nullptr);
   }
-  SystemVersionSource() = saved;
+  OSVersionSource() = saved;
 }
 
 TEST(ThemeLibrary, UseCountKeepsItBoundUntilTheLastUser) {

@@ -74,7 +74,7 @@ TEST(SkinUtilsWin, VersionComesFromTheSeam) {
   } cases[] = {{5, 0, false}, {5, 1, true}, {6, 0, true}, {4, 9, false}, {10, 0, true}};
   for (const Case& c : cases) {
     static TOSVersion current;
-    current = {c.major, c.minor};
+    current = {kPlatformWin32NT, c.major, c.minor};
     OSVersionSource() = [] { return current; };
     EXPECT_EQ(IsXPOrLater(), c.xp) << c.major << "." << c.minor;
   }

@@ -582,12 +582,7 @@ bool CommandLineAsksVersion(const std::vector<std::string>& Params) {
 }
 
 void InitSkinManagerUnit() {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  IsNTPlatform = GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-#pragma GCC diagnostic pop
+  IsNTPlatform = OSVersionSource()().Platform == kPlatformWin32NT;
   if (!g_shadowActive) g_shadowActive = LoadResourcePicture("ACSHDA");
   if (!g_shadowInactive) g_shadowInactive = LoadResourcePicture("ACSHDI");
   static bool versionShown = false;

@@ -12,15 +12,6 @@ HMODULE kernelLibrary = nullptr;
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
 IsWow64ProcessFn isWow64Process = nullptr;
 
-TOSVersion RealOSVersion() {
-  OSVERSIONINFOA vi{};
-  vi.dwOSVersionInfoSize = sizeof vi;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExA(&vi)) return {};
-#pragma GCC diagnostic pop
-  return {vi.dwMajorVersion, vi.dwMinorVersion};
-}
 }  // namespace
 
 std::string AppDirectory() {
@@ -138,11 +129,6 @@ void SetWindowAnimation(bool On) {
   ai.cbSize = sizeof ai;
   ai.iMinAnimate = On ? 1 : 0;
   SystemParametersInfoA(SPI_SETANIMATION, sizeof ai, &ai, 0);
-}
-
-TOSVersion (*&OSVersionSource())() {
-  static TOSVersion (*source)() = RealOSVersion;
-  return source;
 }
 
 bool IsXPOrLater() {

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "rtl/os_version.h"
+
 #include <string>
 
 #include "classes/object.h"
@@ -36,11 +38,6 @@ int GetCaptionFontHeight();  // 0 on failure
 HFONT CreateCaptionFont();   // nullptr on failure; the caller owns it
 bool WindowAnimationOn();
 void SetWindowAnimation(bool On);
-// The operating system's version, behind a seam that tests replace.
-struct TOSVersion {
-  DWORD Major = 0, Minor = 0;
-};
-TOSVersion (*&OSVersionSource())();
 bool IsXPOrLater();
 // The process runs under 32-bit emulation on 64-bit Windows; False when the function is
 // missing or fails.
