@@ -17,8 +17,12 @@ for bin in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds="$top/build-native/fuzz-seeds/$name"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null
+  # A failing input lands beside the log in the build folder, never in the source tree.
+  artifacts="$top/build-native/fuzz-artifacts/$name/"
+  mkdir -p "$artifacts"
   echo "fuzz: $name for ${secs}s"
   if ! "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+        -artifact_prefix="$artifacts" \
         "$corpus" > "$top/build-native/$name.log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -40 "$top/build-native/$name.log"; status=1
   fi
