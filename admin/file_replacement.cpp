@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "rtl/sysutils.h"
+
 namespace admin {
 
 namespace {
@@ -62,18 +64,8 @@ bool TFileReplacement::ReadExisting(const std::string& FileName, std::string& By
       Sleep(kRetryPauseMs);
       continue;
     }
-    bool ok = true;
     std::string bytes;
-    char buf[65536];
-    for (;;) {
-      DWORD got = 0;
-      if (!ReadFile(f, buf, sizeof buf, &got, nullptr)) {
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
-      bytes.append(buf, got);
-    }
+    bool ok = qv::ReadHandleBytes(f, bytes);
     CloseHandle(f);
     if (ok) {
       Bytes = std::move(bytes);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "rtl/sysutils.h"
+
 namespace quorvel {
 
 std::unique_ptr<qv::TMemIniFile> ReadMessageHeader(const std::string& FileName) {
@@ -11,17 +13,7 @@ std::unique_ptr<qv::TMemIniFile> ReadMessageHeader(const std::string& FileName) 
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return nullptr;
   std::string bytes;
-  bool ok = true;
-  char buf[16384];
-  while (bytes.size() < kMaxHeaderBytes) {
-    DWORD got = 0;
-    if (!ReadFile(f, buf, sizeof buf, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buf, got);
-  }
+  bool ok = qv::ReadHandleBytes(f, bytes, kMaxHeaderBytes, 16384);
   CloseHandle(f);
   if (!ok) return nullptr;
   qv::TStringList lines;

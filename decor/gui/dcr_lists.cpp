@@ -60,6 +60,17 @@ void TDCRItemOwner::Clear() {
   ItemsChanged(OwnerComponent());
 }
 
+void TDCRItemOwner::AssignItems(const TDCRItemOwner& Source) {
+  Clear();
+  SetDefaultCompressed(Source.DefaultCompressed());
+  for (int i = 0; i < Source.Count(); ++i) {
+    TDCRListItem* item = NewItem();
+    items_.push_back(item);
+    item->SetList(this);
+    item->Assign(Source.Items(i));
+  }
+}
+
 void TDCRItemOwner::ItemDestroyed(TDCRListItem* item) {
   items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
 }
@@ -666,14 +677,7 @@ void TDCRCustomContainer::Assign(TPersistent* Source) {
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
     BeginUpdate();
     try {
-      Clear();
-      SetDefaultCompressed(s->DefaultCompressed());
-      for (int i = 0; i < s->Count(); ++i) {
-        TDCRListItem* item = NewItem();
-        items_.push_back(item);
-        item->SetList(this);
-        item->Assign(s->Items(i));
-      }
+      AssignItems(*s);
     } catch (...) {
       EndUpdate(false);
       throw;
@@ -726,15 +730,8 @@ void TDCRCustomImageList::Assign(TPersistent* Source) {
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
     BeginUpdate();
     try {
-      Clear();
-      SetDefaultCompressed(s->DefaultCompressed());
       defaultPixelFormat_ = s->defaultPixelFormat_;
-      for (int i = 0; i < s->Count(); ++i) {
-        TDCRListItem* item = NewItem();
-        items_.push_back(item);
-        item->SetList(this);
-        item->Assign(s->Items(i));
-      }
+      AssignItems(*s);
     } catch (...) {
       EndUpdate(false);
       throw;

@@ -59,6 +59,8 @@ class TDCRItemOwner {
   ~TDCRItemOwner();
   void FreeItems();
   void LoadRecords(const std::vector<TDCRItemRecord>& records);
+  // Assign's share: the items freed, then Source's default compression and copies of its items.
+  void AssignItems(const TDCRItemOwner& Source);
   std::vector<TDCRListItem*> items_;
 
  private:

@@ -523,6 +523,17 @@ bool ForceDirectories(const std::string& path) {
 bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
+bool ReadHandleBytes(void* handle, std::string& bytes, size_t limit, size_t chunkSize) {
+  std::string buf(chunkSize == 0 ? 1 : chunkSize, '\0');
+  while (bytes.size() < limit) {
+    DWORD got = 0;
+    if (!ReadFile(static_cast<HANDLE>(handle), &buf[0], static_cast<DWORD>(buf.size()), &got, nullptr)) return false;
+    if (got == 0) break;
+    bytes.append(buf.data(), got);
+  }
+  return true;
+}
+
 std::string ExtractFilePath(const std::string& path) {
   size_t i = LastPathDelim(path);
   return i == std::string::npos ? std::string() : path.substr(0, i + 1);

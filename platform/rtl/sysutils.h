@@ -75,6 +75,10 @@ bool DeleteFile(const std::string& path);
 // The same; windows.h renames DeleteFile to DeleteFileA in units that include it, so both
 // names exist whatever the include order.
 bool DeleteFileA(const std::string& path);
+// Appends what an open file handle holds from its position to its end to bytes, read in
+// steps of chunkSize; stops early once bytes holds limit or more (so it may end up to one
+// step past limit). False when a read fails, with the bytes read before it kept.
+bool ReadHandleBytes(void* handle, std::string& bytes, size_t limit = SIZE_MAX, size_t chunkSize = 65536);
 std::string ExtractFilePath(const std::string& path);   // with the trailing separator
 std::string ExtractFileDir(const std::string& path);    // without it
 std::string ExtractFileName(const std::string& path);

@@ -373,15 +373,20 @@ bool TsSkinManager::SelectStoredSkin(int& Index) {
   return Index >= 0;
 }
 
-void TsSkinManager::LoadSkinFromFolder() {
-  if (!active_) return;
-  FlagScope loading(SkinLoading, true);
+TacSkinLoadOptions TsSkinManager::LoadOptions() {
   TacSkinLoadOptions opts;
   opts.Manager = this;
   opts.HueOffset = hueOffset_;
   opts.Saturation = saturation_;
   for (int i = 0; i < commonSections_->Count(); ++i) opts.CommonSections.push_back(commonSections_->Get(i));
   opts.CommonSections = NormalizeCommonSections(opts.CommonSections);
+  return opts;
+}
+
+void TsSkinManager::LoadSkinFromFolder() {
+  if (!active_) return;
+  FlagScope loading(SkinLoading, true);
+  TacSkinLoadOptions opts = LoadOptions();
 
   TacSkinFiles files;
   files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\" + skinName_ + "\\";
@@ -423,12 +428,7 @@ void TsSkinManager::LoadPackedSkin() {
   std::unique_ptr<TacSkinConvertor> conv;
   if (!LoadPackedFile(PackedFileName(), conv) || !conv)
     throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
-  TacSkinLoadOptions opts;
-  opts.Manager = this;
-  opts.HueOffset = hueOffset_;
-  opts.Saturation = saturation_;
-  for (int i = 0; i < commonSections_->Count(); ++i) opts.CommonSections.push_back(commonSections_->Get(i));
-  opts.CommonSections = NormalizeCommonSections(opts.CommonSections);
+  TacSkinLoadOptions opts = LoadOptions();
   TacSkinFiles files;
   files.Packed = conv.get();
   files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\";

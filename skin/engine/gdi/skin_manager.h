@@ -206,6 +206,8 @@ class TsSkinManager : public TComponent {
   void ClearTables();
   void ReloadForOptionChange(bool RebuildShadows, bool RefreshAllowed);
   bool SelectStoredSkin(int& Index);
+  // The options every skin load passes: this manager, hue, saturation and the common sections.
+  TacSkinLoadOptions LoadOptions();
 
   std::unique_ptr<TacSkinEffects> effects_;
   std::unique_ptr<ThirdPartyList> thirdParty_;
