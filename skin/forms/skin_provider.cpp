@@ -597,6 +597,7 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     autoSetupPending_ = false;
     InitAfterLoad();
   }
+  if (MouseMessage(Message) || PaintMessage(Message)) return;
   CallSaved(Message);
 }
 

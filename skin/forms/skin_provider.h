@@ -145,6 +145,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   COLORREF BackgroundColor() const;
   // The frame's inputs read from the form and the skin now.
   TacFrameLayout FrameLayout() const;
+  // Repaints one caption or title button (by its hit code) in its current state.
+  void RedrawCaptionButton(int32_t HitCode);
 
   // ---- IacFormProvider
   TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
@@ -165,6 +167,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SkinRemoved(TMessage& Message);
   void ApplyGlobalColor();
   void CallSaved(TMessage& Message);
+  // The window messages of a skinned form, by concern; true when the message is answered.
+  bool PaintMessage(TMessage& Message);  // painting and the window region
+  bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
 
   TCustomForm* ownerForm_ = nullptr;
   bool passive_ = false;
