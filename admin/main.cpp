@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "gdi/skin_engine_startup.h"
+#include "windows/main_wnd.h"
 
 #include "admin_classes.h"
 #include "compose_form.h"
@@ -16,6 +17,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     qv::Application->Initialize();
     qv::skin::InitSkinEngine();
+    qv::skin::InitWindowAdapters();
     qv::Application->SetTitle("Quorvel - Admin");
     qv::Application->CreateForm(admin::Form1);
     qv::Application->CreateForm(admin::Form2);
@@ -24,6 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     qv::Application->ShowException(e);
   }
+  qv::skin::DoneWindowAdapters();
   qv::skin::DoneSkinEngine();
   qv::decor::DoneDecorComponents();
   qv::FinalizeClassLibrary();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "gdi/skin_engine_startup.h"
+#include "windows/main_wnd.h"
 
 #include "client_classes.h"
 #include "gui/hand_cursor.h"
@@ -15,6 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     qv::Application->Initialize();
     qv::skin::InitSkinEngine();
+    qv::skin::InitWindowAdapters();
     qv::Application->SetShowMainForm(false);
     qv::Application->SetTitle("Quorvel - Client");
     qv::Application->CreateForm(client::Form1);
@@ -22,6 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& e) {
     qv::Application->ShowException(e);
   }
+  qv::skin::DoneWindowAdapters();
   qv::skin::DoneSkinEngine();
   qv::FinalizeClassLibrary();
   return 0;

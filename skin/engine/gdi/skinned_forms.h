@@ -15,6 +15,9 @@
 namespace qv::skin {
 
 class TsSkinManager;
+class TsCommonData;
+class IacWindowAdapter;
+class IacScrollAdapter;
 
 // What the skin change asks of a form's skin provider (the provider answers
 // AC_QUERYPROVIDER with a pointer to this interface).
@@ -56,6 +59,12 @@ struct TacForeignHooks {
   // Called for HCBT_CREATEWND with the new window; True when it was adopted.
   bool (*AdoptWindow)(HWND Wnd, CBT_CREATEWNDA* Create) = nullptr;
   void (*FreePopupAdapters)() = nullptr;
+  // The window adapters (foreign_adapters.h); nil until their unit has started.
+  IacScrollAdapter* (*CreateScrollAdapter)(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager,
+                                           bool Repaint) = nullptr;
+  // Gives the window back whatever else subclassed it; with FreeIt the adapter is freed
+  // and the variable cleared.
+  void (*UnhookAdapter)(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) = nullptr;
 };
 TacForeignHooks& ForeignHooks();
 

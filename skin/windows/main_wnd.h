@@ -1,0 +1,159 @@
+// The base of every window adapter: an object that takes over the window procedure of one
+// window the program does not draw itself and paints it from the skin. It answers the
+// command message for the window, keeps a snapshot of the window's text and geometry, and
+// gives the window procedure back when it is released or freed.
+//
+// Subclassing is safe with other parties on the same window, in any order. A window that
+// belongs to no control of the class library is subclassed through GWL_WNDPROC with a
+// procedure of its own (one of a fixed pool, so every adapter has a distinct address that
+// others can chain to). When the adapter lets go while someone else has subclassed over it,
+// that procedure stays in place and forwards to the procedure saved before the adapter;
+// it takes itself out as soon as it is current again, and never outlives the window. A
+// control of the class library is hooked through its WindowProc in the same manner.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "classes/object.h"
+#include "gdi/common_data.h"
+#include "gdi/foreign_adapters.h"
+#include "gui/messages.h"
+
+namespace qv::skin {
+
+class TsSkinManager;
+class TsSkinProvider;
+class TacWndHook;
+
+// The window property on every adapted window; it holds the adapter.
+inline constexpr const char* kAdapterProp = "ACSBSC";
+// Adapters of a dialog's child windows are made while this is set.
+extern bool AdaptingDialog;
+// A skinned form's control adapter is freeing all its items (windows are left alone unless
+// the manager is removing its skin).
+extern bool FreeingAdapterItems;
+
+class TacMainWnd;
+// The adapters' pool procedures end here (Slot is the procedure's number).
+LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+// Takes the adapter's procedure out of its window (or leaves it forwarding); True when the
+// window runs the procedure it had before the adapter again.
+bool GiveBackWindow(TacMainWnd* Adapter, bool Unconditional);
+
+class TacMainWnd : public TObject, public virtual IacWindowAdapter {
+ public:
+  // The adapter is set up by AfterConstruction (use qv::Create): the window is subclassed
+  // at once.
+  TacMainWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
+             bool Repaint);
+  ~TacMainWnd() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  virtual void SaveStdParams() {}
+  virtual void RestoreStdParams() {}
+  virtual void SetSkinParams() { SkinParamsSet = true; }
+  // The replacement window procedure; descendants call it for what they do not handle.
+  void WndProc(TMessage& Message) override;
+
+  // Passes a message on to the procedure the adapter replaced; 0 when there is none.
+  LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
+  LRESULT CallPrev(TMessage& Message) {
+    Message.Result = CallPrevWndProc(CtrlHandle, Message.Msg, Message.WParam, Message.LParam);
+    return Message.Result;
+  }
+
+  // IacWindowAdapter
+  HWND AdaptedWindow() const override { return CtrlHandle; }
+  bool IsReleased() const override { return Released; }
+
+  // The window procedure the adapter installed through GWL_WNDPROC (nil on the
+  // WindowProc path or after giving back).
+  WNDPROC InstalledProc() const;
+  // Subclassed through the class library's WindowProc (else through GWL_WNDPROC).
+  bool HooksWindowProc() const { return hook_ != nullptr; }
+
+  bool DialogMode = false;
+  std::string Caption;
+  RECT WindowRect{};
+  SIZE WindowSize{};
+  POINT WindowPos{};
+  RECT ParentRect{};
+  HWND ParentWnd = nullptr;
+  WNDPROC SavedWndProc = nullptr;
+  // The control's WindowProc that the adapter replaced (class-library controls only).
+  TWndMethod OldWindowProc;
+  HWND CtrlHandle = nullptr;
+  TsSkinManager* SkinManager = nullptr;
+  TsCommonData* SkinData = nullptr;
+  bool ScrollTracking = false;
+  bool SkinParamsSet = false;
+  COLORREF StdColor = 0;
+  COLORREF StdFontColor = 0;
+  bool Released = false;
+  bool OwnSkinData = false;
+
+ protected:
+  // Installs the adapter on its window; scroll adapters set their bars up first.
+  virtual void Attach(HWND Handle, bool Repaint);
+  std::string SkinSection_;
+  bool Repaint_ = false;
+
+ private:
+  friend void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
+  friend bool GiveBackWindow(TacMainWnd* Adapter, bool Unconditional);
+  friend LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  int slot_ = -1;              // the pool procedure installed through GWL_WNDPROC
+  TacWndHook* hook_ = nullptr;  // the WindowProc hook on the class library's control
+  TControl* hookTarget_ = nullptr;
+};
+
+// Installs the adapter on Handle (GWL_WNDPROC or the control's WindowProc) and sets the
+// window property. False when no procedure could be installed (the pool is used up).
+void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
+// Gives the window back; when someone else has subclassed over the adapter, a forwarding
+// procedure stays in place. The adapter is released afterwards (it never touches the window
+// again). With FreeIt the adapter is freed and the variable cleared.
+void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
+// The same, also for adapters that were released already by their window's destruction.
+void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
+// The adapter of a window (its "ACSBSC" property); nil without one.
+TacMainWnd* GetAdapter(HWND Handle);
+
+// ---- shared routines of the adapters
+void RelayToChildren(TWinControl* Control, HWND Handle, TMessage& Message);
+bool SectionHasHotState(TsCommonData* SkinData);
+void WriteColorProp(TControl* Control, const std::string& PropName, TColor Value);
+COLORREF ReadColorProp(TControl* Control, const std::string& PropName);
+TWinControl* FindControlByHandle(HWND Handle, TComponent* Owner);
+void GetWindowGeometry(HWND Handle, HWND& ParentWnd, RECT& WindowRect, POINT& WindowPos, SIZE& WindowSize,
+                       RECT& ParentRect);
+std::wstring GetWndText(HWND Handle);
+// The window text as the class library's strings hold it.
+std::string GetWndTextA(HWND Handle);
+void PrepareAdapterCache(TsCommonData* SkinData, HWND Handle, bool PlainFrame);
+void FillCornerHoles(TsCommonData* SkinData, int32_t State, TacMainWnd* Adapter);
+// Keeps the list adapter of a drop-down combo box of another component set in step with
+// its skin data: made when skinned (a released one is replaced), freed when not.
+void SyncListAdapter(TsCommonData* SkinData, TacMainWnd*& ListAdapter);
+// The class the list adapter is made of; the edit adapters put theirs here.
+using TacAdapterFactory = TacMainWnd* (*)(HWND Handle, TsCommonData* SkinData, TsSkinManager* Manager,
+                                          const std::string& SkinSection, bool Repaint);
+TacAdapterFactory& ListAdapterFactory();
+LRESULT NotifyTopParent(HWND Handle);
+void RedrawNonClient(HWND Handle, bool Full);
+
+// SetWindowTheme bound by name from uxtheme (nil where the system has none).
+using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+SetWindowThemeFn BoundSetWindowTheme();
+// Number of pool procedures left for new subclassings (for diagnostics and tests).
+int FreeAdapterProcSlots();
+
+// Start-up of the adapter units: binds the optional system functions and fills
+// ForeignHooks() with the adapters' entries. Shut-down clears them.
+void InitWindowAdapters();
+void DoneWindowAdapters();
+
+}  // namespace qv::skin
