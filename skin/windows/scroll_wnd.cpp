@@ -572,6 +572,9 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
     return;
   }
   EndOperation(true);
+  // Image viewers of another component set take the button-up as the end of their own drag.
+  TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
+  if (owner && (owner->ClassName() == "TImageEnView" || owner->ClassName() == "TImageEnVect")) return;
   if (!Released) TacMainWnd::WndProc(m);
 }
 

@@ -274,3 +274,140 @@ TEST_F(ScrollWndTest, GivingBackRestoresTheSystemBars) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// Both bars on a multi-line edit that fills its parent's client area.
+class BothBarsTest : public AdapterTest {
+ protected:
+  void Make(DWORD exStyle) {
+    LoadSkin();
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    RECT cr{};
+    GetClientRect(top, &cr);
+    edit = CreateWindowExA(WS_EX_CLIENTEDGE | exStyle, "EDIT", "",
+                           WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+                               ES_AUTOVSCROLL,
+                           0, 0, cr.right, cr.bottom, top, nullptr, GetModuleHandleA(nullptr), nullptr);
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "Eine recht lange Zeile mit der Nummer " + std::to_string(i) + " und mehr Text\r\n";
+    SetWindowTextA(edit, text.c_str());
+    adapter = Create<TacScrollWnd>(edit, nullptr, manager, "EDIT", true);
+    Pump(20);
+  }
+  void TearDown() override {
+    TacMainWnd* a = adapter;
+    UnsubclassWnd(edit, true, false, a);
+    AdapterTest::TearDown();
+  }
+  LRESULT Hit(POINT p) { return SendMessageA(edit, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); }
+  HWND edit = nullptr;
+  TacScrollWnd* adapter = nullptr;
+};
+
+TEST_F(BothBarsTest, BarsCornerAndGrip) {
+  Make(0);
+  ASSERT_TRUE(adapter->BarShown(0));
+  ASSERT_TRUE(adapter->BarShown(1));
+  RECT h{}, v{};
+  adapter->GetHorzBarRect(h);
+  adapter->GetVertBarRect(v);
+  const RECT corner = adapter->CornerRect();
+  EXPECT_EQ(h.right, v.left);
+  EXPECT_EQ(v.bottom, h.top);
+  EXPECT_EQ(corner.left, v.left);
+  EXPECT_EQ(corner.top, h.top);
+  EXPECT_TRUE(adapter->GripVisible());
+  EXPECT_EQ(Hit(POINT{(h.left + h.right) / 2, (h.top + h.bottom) / 2}), HTHSCROLL);
+  EXPECT_EQ(Hit(POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), HTVSCROLL);
+  EXPECT_EQ(Hit(POINT{corner.left + 1, corner.top + 1}), HTBOTTOMRIGHT);
+  // The client area lost both thicknesses.
+  RECT wr{}, cr{};
+  GetWindowRect(edit, &wr);
+  GetClientRect(edit, &cr);
+  EXPECT_EQ(cr.bottom, (wr.bottom - wr.top) - adapter->TopEdge - adapter->BottomEdge -
+                           GetSystemMetrics(SM_CYHSCROLL));
+}
+
+TEST_F(BothBarsTest, ALeftBarIsMirroredAndTheGripStillSizes) {
+  Make(WS_EX_LEFTSCROLLBAR);
+  ASSERT_TRUE(adapter->LeftScrollBar);
+  RECT h{}, v{}, wr{};
+  adapter->GetHorzBarRect(h);
+  adapter->GetVertBarRect(v);
+  GetWindowRect(edit, &wr);
+  EXPECT_EQ(v.left, wr.left + adapter->LeftEdge);
+  EXPECT_EQ(h.left, v.right);
+  const RECT corner = adapter->CornerRect();
+  EXPECT_EQ(corner.left, v.left);
+  EXPECT_TRUE(adapter->GripVisible());
+  EXPECT_EQ(Hit(POINT{corner.left + 1, corner.top + 1}), HTBOTTOMRIGHT);
+  EXPECT_EQ(Hit(POINT{(v.left + v.right) / 2, (v.top + v.bottom) / 2}), HTVSCROLL);
+}
+
+TEST_F(BothBarsTest, HorizontalArrowScrollsTheEdit) {
+  Make(0);
+  std::vector<int> codes;
+  RECT h{};
+  adapter->GetHorzBarRect(h);
+  const int arrow = GetScrollMetric(*adapter->HorzBar, kMetricArrow, false, nullptr);
+  const POINT right{h.right - arrow / 2, (h.top + h.bottom) / 2};
+  SetCursorPos(right.x, right.y);
+  SendMessageA(edit, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(right.x, right.y));
+  POINT c = right;
+  ScreenToClient(edit, &c);
+  SendMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  EXPECT_GT(GetScrollPos(edit, SB_HORZ), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(AdapterTest, ScrollMessagesCarryLargePositionsThroughTheScrollInfo) {
+  LoadSkin();
+  HWND w = CreateWindowExA(0, PlainClassName(), "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100, top, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE, 0, 100000, 10, 0, 0};
+  SetScrollInfo(w, SB_VERT, &si, FALSE);
+  OriginalLog().clear();
+  SendScrollMsg(w, WM_VSCROLL, SB_THUMBTRACK, 70000);
+  int seen = 0;
+  for (auto& r : OriginalLog())
+    if (r.Msg == WM_VSCROLL) {
+      ++seen;
+      EXPECT_EQ(LOWORD(r.WParam), SB_THUMBTRACK);
+      EXPECT_EQ(HIWORD(r.WParam), 0xFFFF);  // the word is full: the position is in the scroll info
+    }
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 70000);
+  // The window heard before and after.
+  int before = 0, after = 0;
+  for (auto& r : OriginalLog())
+    if (r.Msg == SM_ALPHACMD) {
+      before += HIWORD(r.WParam) == AC_BEFORESCROLL;
+      after += HIWORD(r.WParam) == AC_AFTERSCROLL;
+    }
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 1);
+  DestroyWindow(w);
+}
+
+TEST_F(ScrollWndTest, HoverTracksTheHotPartUntilTheMouseLeaves) {
+  const TacThumbGeometry g = Thumb();
+  const RECT bar = Bar();
+  const POINT onThumb{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
+  SetCursorPos(onThumb.x, onThumb.y);
+  SendMessageA(list, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(onThumb.x, onThumb.y));
+  auto& op = ScrollOperation();
+  EXPECT_EQ(op.HoverBar, 1);
+  EXPECT_EQ(op.HotScrollWindow, list);
+  Pump(150);
+  EXPECT_EQ(op.HotPart, kPartThumb);
+  SetCursorPos(bar.left - 80, bar.top + 10);
+  Pump(150);
+  EXPECT_EQ(op.HoverTimer, 0u);
+  EXPECT_EQ(op.HoverBar, -1);
+  EXPECT_EQ(op.HotPart, kPartNone);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
