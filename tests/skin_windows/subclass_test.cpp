@@ -295,3 +295,73 @@ TEST_F(AdapterTest, AFullPoolRefusesNewAdaptersInsteadOfBreakingWindows) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+class TProviderLike : public TObject {
+ public:
+  TWndMethod Saved;
+  void Call(TMessage& m) { Saved(m); }
+};
+
+TEST_F(AdapterTest, AnAdapterKickedOutOfWindowProcNeverPutsAStaleHandlerBack) {
+  // A form-like owner replaced the control's WindowProc, the adapter chained over it, then
+  // the owner put its saved WindowProc back (over the adapter) and went away. Giving the
+  // adapter back must not re-install the owner's dead handler.
+  auto* form = Create<TForm>(Application);
+  auto* edit = Create<TEdit>(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  const TWndMethod own = edit->WindowProc;
+  auto* owner = new TProviderLike;
+  owner->Saved = own;
+  edit->WindowProc = TWndMethod(owner, &TProviderLike::Call);
+  auto* data = new TsCommonData(edit, true);
+  data->OwnerControl = edit;
+  auto* a = Create<TacMainWnd>(edit->Handle(), data, nullptr, "EDIT", false);
+  edit->WindowProc = owner->Saved;  // the owner leaves without looking
+  delete owner;
+  TacMainWnd* base = a;
+  UnsubclassWnd(edit->Handle(), true, false, base);
+  EXPECT_TRUE(edit->WindowProc == own);
+  edit->Perform(WM_NULL);  // would call the freed owner if its handler came back
+  delete data;
+  Free(form);
+}
+
+TEST_F(AdapterTest, ListAdapterFollowsTheSkinState) {
+  LoadSkin();
+  auto* form = Create<TForm>(Application);
+  auto* edit = Create<TEdit>(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  auto* data = new TsCommonData(edit, true);
+  data->OwnerControl = edit;
+  data->SetSkinSection("EDIT");
+  data->UpdateIndexes();
+  ASSERT_TRUE(data->Skinned(false));
+  TacMainWnd* list = nullptr;
+  SyncListAdapter(data, list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetAdapter(edit->Handle()), list);
+  // A released one is replaced by a fresh one.
+  TacMainWnd* dead = list;
+  UnsubclassWnd(edit->Handle(), false, false, dead);
+  ASSERT_TRUE(list->Released);
+  SyncListAdapter(data, list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->Released);
+  EXPECT_EQ(GetAdapter(edit->Handle()), list);
+  // Not skinned any more: the adapter goes and the control has its own WindowProc back.
+  data->SetSkinSection("NO SUCH SECTION");
+  data->UpdateIndexes();
+  SyncListAdapter(data, list);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(GetAdapter(edit->Handle()), nullptr);
+  delete data;
+  Free(form);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
