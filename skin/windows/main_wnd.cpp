@@ -1,6 +1,10 @@
 #include "windows/main_wnd.h"
 
 #include <array>
+#include <stdexcept>
+
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
 #include <utility>
 #include <vector>
 
@@ -92,7 +96,14 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
   switch (s.State) {
     case SlotState::Live: {
       TMessage m{Msg, WParam, LParam, 0};
-      s.Adapter->WndProc(m);
+      // Nothing may unwind through the system's dispatch.
+      try {
+        s.Adapter->WndProc(m);
+      } catch (const std::exception& e) {
+        if (Application) Application->HandleException(nullptr, e);
+      } catch (...) {
+        if (Application) Application->HandleException(nullptr, Exception(SUnknown));
+      }
       if (Msg == WM_NCDESTROY && s.Wnd == Wnd && s.State != SlotState::Free) {
         // The window is gone: nobody can call this procedure for it any more.
         if (s.State == SlotState::Live && s.Adapter) {
