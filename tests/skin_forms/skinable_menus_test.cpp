@@ -315,6 +315,38 @@ TEST_F(MenuEngineTest, SameMenuInANewWindowGetsTheRegionAgainAndAResizedMenuANew
   EXPECT_EQ(PopupBgCache().size(), 1u);
 }
 
+TEST_F(MenuEngineTest, RegionOfAWindowUsesTheCutOutsOfItsOwnMenu) {
+  InstallSkin(false);
+  auto* wide = Create<TPopupMenu>(nullptr);
+  auto* w1 = Create<TMenuItem>(wide);
+  w1->SetCaption("Breit");
+  wide->Items()->Add(w1);
+  PopupWindow narrow;
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, nullptr, e));
+  // Another, wider menu is built after it: its right corners lie elsewhere.
+  ASSERT_TRUE(engine->FindPopupBg(w1, 200, 60, nullptr, e));
+  for (auto& entry : const_cast<std::vector<TacPopupBgEntry>&>(PopupBgCache()))
+    if (entry.FirstItem == Item(0)) entry.Wnd = narrow.wnd;
+  engine->ApplyPopupRegion(narrow.wnd);  // as the answer to $BCB4
+  ASSERT_TRUE(narrow.HasRegion());
+  EXPECT_FALSE(narrow.In(99, 0)) << "the narrow menu's own right corner is cut";
+  EXPECT_FALSE(narrow.In(0, 0));
+  Free(wide);
+}
+
+TEST_F(MenuEngineTest, CaptionStartingWithBackspaceIsRightAligned) {
+  InstallSkin(true);
+  Item(2)->SetCaption("\bWWW");
+  auto b = Draw(Item(2), 0, 200, 22);
+  int left = 0, right = 0;
+  for (int x = 30; x < 200; ++x)
+    for (int y = 2; y < 20; ++y)
+      if (At(b.get(), x, y) != Px(kItem)) (x < 120 ? left : right)++;
+  EXPECT_EQ(left, 0);
+  EXPECT_GT(right, 10);
+}
+
 TEST_F(MenuEngineTest, LookUpByWindowFindsTheEntryOnlyForThatWindow) {
   InstallSkin(false);
   PopupWindow w, other;
