@@ -22,6 +22,7 @@ constexpr TColor kItem = 0x0000C8;        // MENUITEM normal: red
 constexpr TColor kItemHot = 0x00C8C8;     // MENUITEM hot: yellow
 constexpr TColor kBorder = 0x404040;      // the border image's frame
 constexpr TColor kToolbar = 0xC8C800;     // TOOLBAR: cyan
+constexpr TColor kExtra = 0xC800C8;       // EXTRALINE: magenta-ish
 
 uint32_t Px(TColor c) { return ExchangeRedBlue(static_cast<uint32_t>(c)) & 0xFFFFFF; }
 uint32_t At(TBitmap* b, int x, int y) { return PixelViewOf(b).At(x, y) & 0xFFFFFF; }
@@ -69,7 +70,8 @@ class MenuEngineTest : public ::testing::Test {
     item.Props[1].Color = kItemHot;
     item.Props[1].Transparency = 0;
     std::vector<TsGeneralData> sections{test::Section("MAINMENU", kMenuBg, 0), test::Section("ICOLINE", kIcoLine, 0),
-                                        item, test::Section("TOOLBAR", kToolbar, 0)};
+                                        item, test::Section("TOOLBAR", kToolbar, 0),
+                                        test::Section("EXTRALINE", kExtra, 0)};
     TsMaskArray masks;
     if (border) masks.push_back(BorderImage());
     auto& t = manager->Tables();
@@ -169,6 +171,36 @@ TEST_F(MenuEngineTest, SkinSelectionMenuNeverHasAnExtraLine) {
   TacPopupBgEntry e;
   ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, nullptr, e));
   EXPECT_FALSE(e.ExtraLine);
+}
+
+TEST_F(MenuEngineTest, ExtraLineWithoutHandlerShowsTheDefaultCaptionBesideTheIconColumn) {
+  InstallSkin(false);
+  manager->MenuSupport()->SetUseExtraLine(true);
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 150, 300, nullptr, e));
+  ASSERT_TRUE(e.ExtraLine);
+  TBitmap* b = e.Bmp.get();
+  // The strip lies inside the border, 32 wide; the icon column follows it.
+  EXPECT_EQ(At(b, 4, 5), Px(kExtra));
+  EXPECT_EQ(At(b, 34, 5), Px(kExtra));
+  EXPECT_EQ(At(b, 36, 5), Px(kIcoLine));
+  // "Use OnGetExtraLineData event" is written upwards, ending 12 pixels above the bottom:
+  // many pixels of text in the strip, none in its last rows.
+  int text = 0, below = 0;
+  for (int y = 3; y < 297; ++y)
+    for (int x = 3; x < 35; ++x)
+      if (At(b, x, y) != Px(kExtra)) (y >= 297 - 10 ? below : text)++;
+  EXPECT_GT(text, 50);
+  EXPECT_EQ(below, 0);
+  // The text is taller than wide: it runs along the strip.
+  int top = 300, bottom = 0, left = 40, right = 0;
+  for (int y = 3; y < 297; ++y)
+    for (int x = 3; x < 35; ++x)
+      if (At(b, x, y) != Px(kExtra)) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  EXPECT_GT(bottom - top, 3 * (right - left));
 }
 
 TEST_F(MenuEngineTest, NormalItemShowsIconColumnAndMenuBackground) {

@@ -438,10 +438,11 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
         SetBkMode(dc, TRANSPARENT);
         SIZE ext{};
         GetTextExtentPoint32A(dc, extraCaption_.c_str(), static_cast<int>(extraCaption_.size()), &ext);
-        // Written downwards from the top end: its height across is the text's height.
+        // Turned a quarter to the left, the text runs upwards from its start and its cell
+        // lies to the right of it: the start is its bottom-left corner.
         const int y = stripH - (extraGlyph_ ? glyphH + 20 : 12);
         RECT clip{0, 0, elw, stripH};
-        ExtTextOutA(dc, (elw + ext.cy) / 2, y - ext.cx, ETO_CLIPPED, &clip, extraCaption_.c_str(),
+        ExtTextOutA(dc, (elw - ext.cy) / 2, y, ETO_CLIPPED, &clip, extraCaption_.c_str(),
                     static_cast<UINT>(extraCaption_.size()), nullptr);
         SelectObject(dc, old);
         DeleteObject(font);
