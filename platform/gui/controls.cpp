@@ -894,6 +894,8 @@ void TWinControl::Dispatch(TMessage& m) {
       }
       break;
     case WM_DRAWITEM:
+      // Menu items of menus shown with this window as owner draw themselves.
+      if (DispatchMenuOwnerDraw(m)) return;
       ReflectNotification(m, reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam)->hwndItem);
       return;
     case WM_DELETEITEM:
@@ -903,6 +905,7 @@ void TWinControl::Dispatch(TMessage& m) {
       ReflectNotification(m, reinterpret_cast<COMPAREITEMSTRUCT*>(m.LParam)->hwndItem);
       return;
     case WM_MEASUREITEM: {
+      if (DispatchMenuOwnerDraw(m)) return;
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
       if (mis->CtlType != ODT_MENU) {
         HWND item = GetDlgItem(handle_, static_cast<int>(mis->CtlID));

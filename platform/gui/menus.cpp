@@ -1,8 +1,11 @@
 #include "gui/menus.h"
 
 #include <algorithm>
+#include <cctype>
+#include <unordered_set>
 
 #include "classes/publish.h"
+#include "gui/graphics.h"
 #include "gui/utility_window.h"
 #include "rtl/sysutils.h"
 
@@ -21,10 +24,16 @@ std::vector<TMenu*>& AllMenus() {
 
 HWND popupList = nullptr;
 
+std::unordered_set<const void*>& LiveItems() {
+  static std::unordered_set<const void*> items;
+  return items;
+}
+
 // Receives the commands of popup menus and runs the chosen item's click.
 class TPopupList : public TObject {
  public:
   void WndProc(TMessage& m) {
+    if (DispatchMenuOwnerDraw(m)) return;
     if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == 0) {
       UINT cmd = LOWORD(m.WParam);
       for (TMenu* menu : std::vector<TMenu*>(AllMenus()))
@@ -52,13 +61,19 @@ QV_BEGIN_CLASS(TMenuItem, TComponent)
   p.Int("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex);
   p.Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex);
   p.Bool("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem);
+  p.Int("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, 0);
   p.Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible);
   p.Event("OnClick", &TMenuItem::OnClick);
+  p.Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
+  p.Event("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
+  p.Event("OnDrawItem", &TMenuItem::OnDrawItem);
 QV_END_CLASS
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(NextCommand()) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(NextCommand()) { LiveItems().insert(this); }
 
 TMenuItem::~TMenuItem() {
+  LiveItems().erase(this);
+  delete bitmap_;
   if (parent_) parent_->Remove(this);
   while (!items_.empty()) {
     TMenuItem* c = items_.back();
@@ -93,6 +108,22 @@ void TMenuItem::SetDefault(bool v) {
   default_ = v;
   MenuChanged(true);
 }
+
+void TMenuItem::SetShortCut(TShortCut v) {
+  if (v == shortCut_) return;
+  shortCut_ = v;
+  MenuChanged(true);
+}
+void TMenuItem::SetBreak(TMenuBreak v) {
+  if (v == break_) return;
+  break_ = v;
+  MenuChanged(true);
+}
+TBitmap* TMenuItem::Bitmap() {
+  if (!bitmap_) bitmap_ = new TBitmap;
+  return bitmap_;
+}
+bool TMenuItem::HasBitmap() const { return bitmap_ && !bitmap_->Empty(); }
 
 void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
 
@@ -147,6 +178,56 @@ TMenuItem* TMenuItem::Find(UINT Command) {
 
 void TMenuItem::Click() { OnClick(this); }
 
+namespace {
+std::string MenuText(const TMenuItem* item) {
+  std::string t = item->Caption();
+  const std::string sc = ShortCutToText(item->ShortCut());
+  if (!sc.empty()) t += "\t" + sc;
+  return t;
+}
+}  // namespace
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  if (OnMeasureItem) {
+    OnMeasureItem(this, ACanvas, Width, Height);
+    return;
+  }
+  if (IsLine()) {
+    Height = 8;
+    Width = 8;
+    return;
+  }
+  RECT r{0, 0, 0, 0};
+  DrawTextA(ACanvas->Handle(), MenuText(this).c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+  Width = r.right + 2 * GetSystemMetrics(SM_CXMENUCHECK);
+  Height = std::max<int>(r.bottom + 4, GetSystemMetrics(SM_CYMENU));
+}
+
+void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, RECT ARect, UINT State) {
+  if (OnAdvancedDrawItem) {
+    OnAdvancedDrawItem(this, ACanvas, ARect, State);
+    return;
+  }
+  HDC dc = ACanvas->Handle();
+  const bool selected = (State & ODS_SELECTED) != 0;
+  FillRect(dc, &ARect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+  if (IsLine()) {
+    RECT line{ARect.left, (ARect.top + ARect.bottom) / 2 - 1, ARect.right, (ARect.top + ARect.bottom) / 2 + 1};
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+  } else {
+    const int old = SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(!enabled_ ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    RECT r = ARect;
+    r.left += GetSystemMetrics(SM_CXMENUCHECK) + 2;
+    r.right -= 8;
+    DrawTextA(dc, caption_.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+    const std::string sc = ShortCutToText(shortCut_);
+    if (!sc.empty()) DrawTextA(dc, sc.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    SetBkMode(dc, old);
+  }
+  OnDrawItem(this, ACanvas, ARect, selected);
+}
+
 void TMenuItem::MenuChanged(bool) {
   // Menus are rebuilt from the items whenever they are shown; nothing to do eagerly
   // unless a handle exists.
@@ -159,16 +240,29 @@ void TMenuItem::MenuChanged(bool) {
 
 void TMenuItem::AppendTo(HMENU menu) {
   if (!visible_) return;
+  TMenu* owner = GetParentMenu();
+  const bool ownerDraw = owner && owner->OwnerDraw();
+  const UINT breaks = break_ == mbBreak ? MF_MENUBREAK : break_ == mbBarBreak ? MF_MENUBARBREAK : 0;
   if (IsLine()) {
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    // An owner-drawn line keeps the separator's behaviour (not selectable) and is measured and
+    // drawn by its item.
+    if (ownerDraw)
+      AppendMenuA(menu, MF_OWNERDRAW | MF_SEPARATOR | breaks, command_, reinterpret_cast<LPCSTR>(this));
+    else
+      AppendMenuA(menu, MF_SEPARATOR | breaks, 0, nullptr);
     return;
   }
-  UINT flags = MF_STRING | (enabled_ ? MF_ENABLED : MF_GRAYED) | (checked_ ? MF_CHECKED : 0);
+  UINT flags = (enabled_ ? MF_ENABLED : MF_GRAYED) | (checked_ ? MF_CHECKED : 0) | breaks;
+  const std::string text = MenuText(this);
+  // Owner-drawn items carry the item itself as their data; the system passes it back in
+  // WM_MEASUREITEM and WM_DRAWITEM.
+  const LPCSTR data = ownerDraw ? reinterpret_cast<LPCSTR>(this) : text.c_str();
+  flags |= ownerDraw ? MF_OWNERDRAW : MF_STRING;
   if (!items_.empty()) {
     Rebuild();
-    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(handle_), caption_.c_str());
+    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(handle_), data);
   } else {
-    AppendMenuA(menu, flags, command_, caption_.c_str());
+    AppendMenuA(menu, flags, command_, data);
   }
   if (default_) SetMenuDefaultItem(menu, command_, FALSE);
 }
@@ -228,6 +322,12 @@ HMENU TMenu::Handle() {
   return items_->handle_;
 }
 
+void TMenu::SetOwnerDraw(bool v) {
+  if (v == ownerDraw_) return;
+  ownerDraw_ = v;
+  if (items_->handle_ && !Loading()) items_->Rebuild();
+}
+
 bool TMenu::DispatchCommand(UINT Command) {
   TMenuItem* item = items_->Find(Command);
   if (!item || item == items_) return false;
@@ -255,7 +355,8 @@ void TPopupMenu::Popup(int X, int Y) {
   HMENU menu = Handle();
   items_->Rebuild();
   static const UINT aligns[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
-  TrackPopupMenu(menu, aligns[alignment_] | TPM_RIGHTBUTTON, X, Y, 0, PopupListWindow(), nullptr);
+  const UINT animation = (menuAnimation_ & maNone) ? TPM_NOANIMATION : 0;
+  TrackPopupMenu(menu, aligns[alignment_] | TPM_RIGHTBUTTON | animation, X, Y, 0, PopupListWindow(), nullptr);
 }
 
 // ---------------------------------------------------------------- TMainMenu
@@ -265,5 +366,105 @@ QV_BEGIN_CLASS(TMainMenu, TMenu)
 QV_END_CLASS
 
 HMENU TMainMenu::CreateMenuHandle() { return CreateMenu(); }
+
+// ---------------------------------------------------------------- owner drawing
+
+bool IsLiveMenuItem(const void* Item) { return Item && LiveItems().count(Item) != 0; }
+
+bool DispatchMenuOwnerDraw(TMessage& Message) {
+  if (Message.Msg == WM_MEASUREITEM) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+    if (!mis || mis->CtlType != ODT_MENU) return false;
+    auto* item = reinterpret_cast<TMenuItem*>(mis->itemData);
+    if (!IsLiveMenuItem(item)) return false;
+    HDC dc = GetDC(nullptr);
+    TCanvas canvas;
+    {
+      TCanvasDCLease lease(&canvas, dc);
+      int w = static_cast<int>(mis->itemWidth), h = static_cast<int>(mis->itemHeight);
+      item->MeasureItem(&canvas, w, h);
+      mis->itemWidth = static_cast<UINT>(std::max(w, 0));
+      mis->itemHeight = static_cast<UINT>(std::max(h, 0));
+    }
+    ReleaseDC(nullptr, dc);
+    Message.Result = 1;
+    return true;
+  }
+  if (Message.Msg == WM_DRAWITEM) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    if (!dis || dis->CtlType != ODT_MENU) return false;
+    auto* item = reinterpret_cast<TMenuItem*>(dis->itemData);
+    if (!IsLiveMenuItem(item)) return false;
+    TCanvas canvas;
+    const int saved = SaveDC(dis->hDC);
+    {
+      TCanvasDCLease lease(&canvas, dis->hDC);
+      item->AdvancedDrawItem(&canvas, dis->rcItem, dis->itemState);
+    }
+    RestoreDC(dis->hDC, saved);
+    Message.Result = 1;
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+namespace {
+struct KeyName {
+  WORD Key;
+  const char* Name;
+};
+const KeyName kKeyNames[] = {
+    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},    {VK_ESCAPE, "Esc"},  {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},     {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},     {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
+};
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string KeyText(WORD key) {
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
+  if (key >= VK_F1 && key <= VK_F24) return "F" + std::to_string(key - VK_F1 + 1);
+  for (const KeyName& k : kKeyNames)
+    if (k.Key == key) return k.Name;
+  return {};
+}
+}  // namespace
+
+std::string ShortCutToText(TShortCut ShortCut) {
+  const std::string key = KeyText(static_cast<WORD>(ShortCut & 0xFF));
+  if (key.empty()) return {};
+  std::string t;
+  if (ShortCut & scShift) t += "Shift+";
+  if (ShortCut & scCtrl) t += "Ctrl+";
+  if (ShortCut & scAlt) t += "Alt+";
+  return t + key;
+}
+
+TShortCut TextToShortCut(const std::string& Text) {
+  std::string rest = Upper(Text);
+  TShortCut mods = 0;
+  for (;;) {
+    bool found = false;
+    for (const auto& [name, bit] : {std::pair<const char*, TShortCut>{"SHIFT+", scShift}, {"CTRL+", scCtrl},
+                                    {"STRG+", scCtrl}, {"ALT+", scAlt}, {"UMSCH+", scShift}}) {
+      const std::string n = name;
+      if (rest.compare(0, n.size(), n) == 0) {
+        mods |= bit;
+        rest.erase(0, n.size());
+        found = true;
+      }
+    }
+    if (!found) break;
+  }
+  if (rest.empty()) return 0;
+  for (WORD key = 1; key < 256; ++key) {
+    const std::string name = KeyText(key);
+    if (!name.empty() && Upper(name) == rest) return static_cast<TShortCut>(mods | key);
+  }
+  return 0;
+}
 
 }  // namespace qv

@@ -6,11 +6,33 @@
 #include <vector>
 
 #include "classes/component.h"
+#include "classes/events.h"
 #include "gui/messages.h"
 
 namespace qv {
 
 class TMenu;
+class TCanvas;
+class TBitmap;
+class TCustomImageList;
+
+// A key with its modifier bits (scCtrl, scShift, scAlt), as menus show and store it.
+using TShortCut = uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+// "Strg+N"-style texts are not used: the names are the English ones the system menu shows
+// ("Ctrl", "Shift", "Alt", "F4", "Del", ...). Empty for 0.
+std::string ShortCutToText(TShortCut ShortCut);
+// The reverse, also accepting the system menu's texts ("Alt+F4", "Ctrl+W"); 0 when unknown.
+TShortCut TextToShortCut(const std::string& Text);
+
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+
+// Owner drawing: the item's size, and its picture with the ODS_* state bits of the system.
+using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+using TAdvancedMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State)>;
+using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, RECT ARect, bool Selected)>;
 
 class TMenuItem : public TComponent {
   QV_CLASS(TMenuItem)
@@ -36,6 +58,13 @@ class TMenuItem : public TComponent {
   void SetImageIndex(int v) { imageIndex_ = v; MenuChanged(false); }
   bool IsLine() const { return caption_ == "-"; }
   UINT Command() const { return command_; }
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut v);
+  TMenuBreak Break() const { return break_; }
+  void SetBreak(TMenuBreak v);
+  // The item's own picture (made on first use); HasBitmap tells without making one.
+  TBitmap* Bitmap();
+  bool HasBitmap() const;
 
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int i) const { return items_.at(static_cast<size_t>(i)); }
@@ -50,11 +79,17 @@ class TMenuItem : public TComponent {
   TMenu* GetParentMenu() const;
 
   virtual void Click();
+  // Owner drawing (the menu's OwnerDraw): the item's handlers, or a plain caption.
+  virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
+  virtual void AdvancedDrawItem(TCanvas* ACanvas, RECT ARect, UINT State);
   void SetParentComponent(TComponent* Value) override;
   TComponent* GetParentComponent() const override;
   bool HasParent() const override { return true; }
 
   TNotifyEvent OnClick;
+  TMenuMeasureItemEvent OnMeasureItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+  TMenuDrawItemEvent OnDrawItem;
 
  protected:
   void MenuChanged(bool Rebuild);
@@ -67,6 +102,9 @@ class TMenuItem : public TComponent {
   std::string caption_;
   bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false, default_ = false;
   int groupIndex_ = 0, imageIndex_ = -1;
+  TShortCut shortCut_ = 0;
+  TMenuBreak break_ = mbNone;
+  TBitmap* bitmap_ = nullptr;
   UINT command_ = 0;
   HMENU handle_ = nullptr;
   TMenuItem* parent_ = nullptr;
@@ -82,16 +120,21 @@ class TMenu : public TComponent {
   TMenuItem* Items() const { return items_; }
   HMENU Handle();
   bool OwnerDraw() const { return ownerDraw_; }
-  void SetOwnerDraw(bool v) { ownerDraw_ = v; }
+  void SetOwnerDraw(bool v);
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* v) { images_ = v; }
   bool DispatchCommand(UINT Command);
 
  protected:
   virtual HMENU CreateMenuHandle() = 0;
   TMenuItem* items_;
   bool ownerDraw_ = false;
+  TCustomImageList* images_ = nullptr;
 };
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
+// Bits of TPopupMenu::MenuAnimation; maNone shows the menu without the system's animation.
+inline constexpr uint8_t maLeftToRight = 1, maRightToLeft = 2, maTopToBottom = 4, maBottomToTop = 8, maNone = 16;
 
 class TPopupMenu : public TMenu {
   QV_CLASS(TPopupMenu)
@@ -105,6 +148,8 @@ class TPopupMenu : public TMenu {
   void SetAlignment(TPopupAlignment v) { alignment_ = v; }
   bool AutoPopup() const { return autoPopup_; }
   void SetAutoPopup(bool v) { autoPopup_ = v; }
+  uint8_t MenuAnimation() const { return menuAnimation_; }
+  void SetMenuAnimation(uint8_t v) { menuAnimation_ = v; }
   TNotifyEvent OnPopup;
 
  protected:
@@ -113,6 +158,7 @@ class TPopupMenu : public TMenu {
  private:
   TPopupAlignment alignment_ = paLeft;
   bool autoPopup_ = true;
+  uint8_t menuAnimation_ = 0;
 };
 
 class TMainMenu : public TMenu {
@@ -131,5 +177,11 @@ class TMainMenu : public TMenu {
 
 // The hidden window that receives the commands of popup menus.
 HWND PopupListWindow();
+
+// True while Item is a live menu item (pointers that arrive in messages are checked here).
+bool IsLiveMenuItem(const void* Item);
+// WM_MEASUREITEM and WM_DRAWITEM of owner-drawn menu items, for whichever window the system
+// sends them to; True when the message was a menu item's and has been answered.
+bool DispatchMenuOwnerDraw(TMessage& Message);
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "forms/skin_provider.h"
 
+#include "forms/system_menu.h"
+
 #include <algorithm>
 
 #include "classes/publish.h"
@@ -60,7 +62,11 @@ std::vector<std::string> (*&ProviderParamsSource())() {
 }
 
 TacProviderFactories& ProviderFactories() {
-  static TacProviderFactories f;
+  static TacProviderFactories f = [] {
+    TacProviderFactories d;
+    d.CreateSystemMenu = &NewSystemMenu;
+    return d;
+  }();
   return f;
 }
 
@@ -218,6 +224,7 @@ void TsSkinProvider::SetupSkin() {
   if (autoSetupPending_ || passive_ || !ownerForm_ || !SkinManager() || !ownerForm_->HandleAllocated()) return;
   skinData_->Loaded();
   systemMenuMade_ = true;
+  if (!SystemMenu && ProviderFactories().CreateSystemMenu) SystemMenu = ProviderFactories().CreateSystemMenu(this);
   SyncSysMenuStyle(true);
   TsSkinManager* m = SkinManager();
   if (firstSetup_ && m->Active()) firstSetup_ = false;
@@ -228,7 +235,14 @@ void TsSkinProvider::SetupSkin() {
   const uint32_t fs = ownerForm_->ComponentState();
   if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
+  UpdateMenus(skinData_->Skinned(false));
   if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+}
+
+void TsSkinProvider::UpdateMenus(bool Skinned) {
+  TsSkinManager* m = SkinManager();
+  if (!m || !m->MenuEngine() || !ownerForm_) return;
+  m->MenuEngine()->UpdateMenus(ownerForm_, Skinned, Skinned && drawNonClientArea_);
 }
 
 void TsSkinProvider::UpdateButtonImages() {
@@ -403,7 +417,9 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   CaptionSkinIndex = -1;
   if (ownerForm_) BroadcastToControls(ownerForm_, Message);
   DropAdapter();
+  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  UpdateMenus(false);
   SyncSysMenuStyle(false);
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   SyncBorderWindow(false);
@@ -493,6 +509,8 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
       if (!ours) return;
+      if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
+      if (mine && !mine->Loading()) UpdateMenus(true);
       skinData_->UpdateIndexes();
       titleSkinIndex_ = -1;
       titleSkinIndex_ = TitleSkinIndex();
@@ -512,6 +530,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       else
         StartAdapter();
       MenuRows = -1;
+      if (mine && !mine->Loading()) UpdateMenus(skinData_->Skinned(false));
       if (HasFrame()) RegionDirty = true;
       if (ownerForm_->HandleAllocated() && IsWindowVisible(ownerForm_->Handle())) {
         skinData_->BgDirty = true;

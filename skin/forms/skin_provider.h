@@ -22,6 +22,7 @@
 namespace qv::skin {
 
 class TsSkinProvider;
+class TsCustomSysMenu;
 
 // The control adapter: skins the child controls the skin library does not own.
 class IacCtrlAdapter {
@@ -37,6 +38,8 @@ class IacCtrlAdapter {
 // Factories of the later units; nil: the provider runs without that object.
 struct TacProviderFactories {
   IacCtrlAdapter* (*CreateCtrlAdapter)(TsSkinProvider* Provider) = nullptr;
+  // The skinned system menu (owned by the provider as a component).
+  TsCustomSysMenu* (*CreateSystemMenu)(TsSkinProvider* Provider) = nullptr;
 };
 TacProviderFactories& ProviderFactories();
 
@@ -113,6 +116,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool AnimPending = false;
   bool ZoomedSkinCaption = false;
   bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
+  // The skinned system menu (nil until the skin is set up); freed with the provider.
+  TsCustomSysMenu* SystemMenu = nullptr;
+  // The form's menus handed to the menu engine, skinned or given back to the system.
+  void UpdateMenus(bool Skinned);
   int32_t HotButton = 0;
   int32_t MenuRows = -1;
   int32_t CaptionSkinIndex = -1;

@@ -277,3 +277,48 @@ TEST(ClientEndToEnd, TrayMenuOpensTheWindowAndQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tray menu is drawn from the skin: its window gets the region cut from the skin's popup
+// border (the plain menu has none), and its items are painted in the skin's colours. Both
+// commands still work afterwards (see TrayMenuOpensTheWindowAndQuits).
+TEST(ClientEndToEnd, TrayMenuIsSkinned) {
+  e2e::TempDir shared("shared");
+  ClientSetup client;
+  e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCCLOSE=1\r\n");
+  e2e::Process clientProcess(ClientExe(), client.start.Path());
+  HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
+  ASSERT_TRUE(form);
+  PostMessageA(form, kTrayMessage, 0, WM_RBUTTONUP);
+  HWND menu = clientProcess.WaitTopWindow("#32768");
+  ASSERT_TRUE(menu) << "the tray menu did not pop up";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(menu); }));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool hasRegion = e2e::WaitUntil([&] { return GetWindowRgn(menu, rgn) != ERROR; }, 10);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  const bool cornerCut = !PtInRegion(rgn, 0, 0);
+  DeleteObject(rgn);
+  EXPECT_TRUE(hasRegion) << "the menu window got no skinned region";
+  EXPECT_TRUE(cornerCut);
+  RECT wr{};
+  GetWindowRect(menu, &wr);
+  EXPECT_EQ(box.right - box.left, wr.right - wr.left) << "the region covers the whole menu window";
+  PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(menu) || !Visible(menu); }));
+  PostMessageA(form, kTrayMessage, 0, WM_RBUTTONUP);
+  // Opened again (a new or reused menu window), the region is there again.
+  HWND again = nullptr;
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    again = clientProcess.FindTopWindow("#32768");
+    return again && Visible(again);
+  }));
+  HRGN rgn2 = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return GetWindowRgn(again, rgn2) != ERROR; }, 10));
+  DeleteObject(rgn2);
+  PostMessageA(again, WM_KEYDOWN, VK_ESCAPE, 0);
+  clientProcess.Kill();
+}
+
+}  // namespace

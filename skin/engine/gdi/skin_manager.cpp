@@ -1,5 +1,7 @@
 #include "gdi/skin_manager.h"
 
+#include "gdi/skinable_menus.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -97,7 +99,7 @@ TacSkinImagePtr LoadResourcePicture(const char* name) {
 }  // namespace
 
 TacMenuEngineFactory& MenuEngineFactory() {
-  static TacMenuEngineFactory factory = nullptr;
+  static TacMenuEngineFactory factory = &NewSkinableMenus;
   return factory;
 }
 
@@ -458,6 +460,7 @@ void TsSkinManager::ApplySkin(bool Repaint) {
   tables_->ComputeCachedIndexes();
   BroadcastAlphaCmd(AC_NEWSKIN, reinterpret_cast<LPARAM>(this));
   tables_->SkinData.SkinReady = true;
+  if (menus_ && IsDefault()) menus_->FollowSkinState();
   if (IsDefault() && !hookInstalled_) HookWindowCreation();
   if (Repaint) RefreshSkin(false);
 }
@@ -467,6 +470,7 @@ void TsSkinManager::RemoveSkin() {
   UnhookWindowCreation();
   tables_->SkinData.SkinReady = false;
   BroadcastAlphaCmd(AC_SKINREMOVED, reinterpret_cast<LPARAM>(this));
+  if (menus_ && IsDefault()) menus_->FollowSkinState();  // the menus go back to the system
   ClearTables();
 }
 
@@ -526,12 +530,11 @@ bool TsSkinManager::AppWindowHook(TMessage& Message) {
     case SM_DRAWMENUBORDER:
     case SM_DRAWMENUBORDER2: {
       if (!skinnedPopups_) return false;
-      HWND menuWnd = nullptr;
-      if (Message.Msg == SM_DRAWMENUBORDER2) {
-        menuWnd = reinterpret_cast<HWND>(Message.LParam);
-      }
-      // The item's menu window comes with the skinned menus; until then only $BCB4 names it.
-      if (menus_ && menuWnd && IsWindow(menuWnd)) menus_->ApplyPopupRegion(menuWnd);
+      if (!menus_) return true;
+      if (Message.Msg == SM_DRAWMENUBORDER2)
+        menus_->ApplyPopupRegion(reinterpret_cast<HWND>(Message.LParam));
+      else
+        menus_->ApplyItemPopupRegion(Message.LParam);
       return true;
     }
     default:

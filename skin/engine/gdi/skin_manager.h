@@ -21,6 +21,7 @@
 
 namespace qv {
 class TMenuItem;
+class TPopupMenu;
 }
 
 namespace qv::skin {
@@ -51,16 +52,22 @@ class TacMenuSupport : public TPersistent {
   std::unique_ptr<TFont> extraLineFont_;
 };
 
-// The menu engine that the manager drives (the skinned menus fill it in). Until then a
-// manager has none and the menu paths do nothing.
+// The menu engine that the manager drives (the skinned menus, skinable_menus.h). A manager
+// made while the factory is nil has none and the menu paths do nothing.
 class IacMenuEngine {
  public:
   virtual ~IacMenuEngine() = default;
   virtual void ForgetBorderWidth() = 0;        // the cached border width becomes -1
   virtual void FollowSkinState() = 0;          // SkinnedPopups switched on again
-  // SM_DRAWMENUBORDER / $BCB4: gives the popup menu window its region from the cached
-  // background of its menu.
+  // $BCB4: gives the popup menu window its region from the cached background of its menu.
   virtual void ApplyPopupRegion(HWND MenuWnd) = 0;
+  // SM_DRAWMENUBORDER: the same for the popup window of the menu item in Item (checked).
+  virtual void ApplyItemPopupRegion(LPARAM Item) = 0;
+  // The menus among Root's components (main menus, popup menus, loose items) skinned or
+  // given back to the system; main menus are owner-drawn only with MainMenuOwnerDraw.
+  virtual void UpdateMenus(TComponent* Root, bool Skinned, bool MainMenuOwnerDraw) = 0;
+  virtual void ClearBackgrounds() = 0;         // the cached popup backgrounds are dropped
+  virtual void SetPopupSkinned(TPopupMenu* PopupMenu, bool Value) = 0;
 };
 class TsSkinManager;
 using TacMenuEngineFactory = std::unique_ptr<IacMenuEngine> (*)(TsSkinManager* Manager);

@@ -1,0 +1,854 @@
+#include "gdi/skinable_menus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "classes/publish.h"
+#include "core/bitmap32.h"
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_forms.h"
+#include "gdi/skinned_text.h"
+#include "gui/forms.h"
+#include "gui/image_list.h"
+
+namespace qv::skin {
+
+bool PopupInProgress = false;
+TControl* PendingDropDownButton = nullptr;
+
+namespace {
+
+std::vector<TacPopupBgEntry>& Cache() {
+  static std::vector<TacPopupBgEntry> cache;
+  return cache;
+}
+
+constexpr const char* kSkinSelectItem = "SkinSelectItem";
+constexpr const char* kDefaultExtraCaption = "Use OnGetExtraLineData event";
+
+// Ties to the even neighbour, as the painting layer rounds.
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+bool IsTitledDivider(const TMenuItem* item) {
+  const std::string& c = item->Caption();
+  return c.size() > 1 && c.front() == '-' && c.back() == '-';
+}
+
+// The part of a titled divider's caption between its dashes.
+std::string TitleText(const std::string& caption) {
+  size_t b = caption.find_first_not_of('-');
+  if (b == std::string::npos) return {};
+  size_t e = caption.find('-', b);
+  return caption.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+TMenuItem* FirstItemOf(TMenuItem* item) {
+  TMenuItem* parent = item ? item->ParentItem() : nullptr;
+  return parent && parent->Count() > 0 ? parent->Items(0) : nullptr;
+}
+
+// The item lies in the first column: neither it nor an item before it starts a new one.
+bool InFirstColumn(TMenuItem* item) {
+  TMenuItem* parent = item->ParentItem();
+  if (!parent) return true;
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* c = parent->Items(i);
+    if (c->Break() != mbNone) return false;
+    if (c == item) return true;
+  }
+  return true;
+}
+
+bool IsFirstVisible(TMenuItem* item) {
+  TMenuItem* parent = item->ParentItem();
+  if (!parent) return true;
+  for (int i = 0; i < parent->Count(); ++i)
+    if (parent->Items(i)->Visible()) return parent->Items(i) == item;
+  return false;
+}
+
+bool IsLastVisible(TMenuItem* item) {
+  TMenuItem* parent = item->ParentItem();
+  if (!parent) return true;
+  for (int i = parent->Count() - 1; i >= 0; --i)
+    if (parent->Items(i)->Visible()) return parent->Items(i) == item;
+  return false;
+}
+
+// The next visible item after Item in its parent (nil at the end).
+TMenuItem* NextVisible(TMenuItem* item) {
+  TMenuItem* parent = item->ParentItem();
+  if (!parent) return nullptr;
+  for (int i = parent->IndexOf(item) + 1; i < parent->Count(); ++i)
+    if (parent->Items(i)->Visible()) return parent->Items(i);
+  return nullptr;
+}
+
+void BlitBitmap(HDC dst, int x, int y, int w, int h, TBitmap* src, int sx, int sy) {
+  if (!src || w <= 0 || h <= 0) return;
+  BitBlt(dst, x, y, w, h, src->Canvas()->Handle(), sx, sy, SRCCOPY);
+}
+
+// Pixel copy between two 32-bit bitmaps (clipped).
+void CopyBits(TBitmap* dst, int dx, int dy, TBitmap* src, int sx, int sy, int w, int h) {
+  const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
+  if (d.Valid() && s.Valid()) CopyPixels(d, dx, dy, s, sx, sy, w, h);
+}
+
+// The menu window when WindowFromDC names one of this process (nil otherwise).
+HWND OwnWindow(HWND wnd) {
+  if (!wnd || !IsWindow(wnd)) return nullptr;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  return pid == GetCurrentProcessId() ? wnd : nullptr;
+}
+
+bool HasWindowRegion(HWND wnd) {
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(wnd, r) != ERROR;
+  DeleteObject(r);
+  return has;
+}
+
+}  // namespace
+
+void ClearPopupBgCache() { Cache().clear(); }
+const std::vector<TacPopupBgEntry>& PopupBgCache() { return Cache(); }
+
+std::unique_ptr<IacMenuEngine> NewSkinableMenus(TsSkinManager* Manager) {
+  return std::unique_ptr<IacMenuEngine>(new TsSkinableMenus(Manager));
+}
+
+// ---------------------------------------------------------------- the engine
+
+QV_BEGIN_CLASS(TsSkinableMenus, TPersistent)
+QV_END_CLASS
+
+TsSkinableMenus::TsSkinableMenus(TsSkinManager* Manager) : manager_(Manager), captionFont_(new TFont) {}
+
+TsSkinableMenus::~TsSkinableMenus() = default;
+
+bool TsSkinableMenus::Skinnable() const {
+  return manager_ && manager_->Active() && manager_->SkinReady() && active_;
+}
+
+int TsSkinableMenus::SkinBorderWidth() {
+  if (skinBorderWidth_ < 0) {
+    skinBorderWidth_ = 0;
+    if (manager_) {
+      const TacSkinTables& t = manager_->Tables();
+      const int idx = t.GetSkinIndex("MAINMENU");
+      const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "MAINMENU", "BORDERSMASK") : -1;
+      if (t.IsValidImgIndex(mask)) {
+        const int w = t.Masks()[static_cast<size_t>(mask)].WL;
+        skinBorderWidth_ = w > 0 ? w : 3;
+      }
+    }
+  }
+  return skinBorderWidth_;
+}
+
+void TsSkinableMenus::FollowSkinState() { SetActive(manager_ && manager_->Active() && manager_->SkinReady()); }
+
+void TsSkinableMenus::SetActive(bool Value) {
+  if (Value == active_) return;
+  active_ = Value;
+  if (!Value) ClearPopupBgCache();
+  if (Application) VisitComponents(Application, Value);
+}
+
+void TsSkinableMenus::VisitComponents(TComponent* Root, bool Value) {
+  const bool popups = Value && manager_ && manager_->SkinnedPopups();
+  for (int i = 0; i < Root->ComponentCount(); ++i) {
+    TComponent* c = Root->Components(i);
+    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
+      SetMainMenuSkinned(mm, Value);
+      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
+    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
+      SetPopupSkinned(pm, popups);
+    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
+      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
+    }
+    VisitComponents(c, Value);
+  }
+}
+
+void TsSkinableMenus::UpdateMenus(TComponent* Root, bool Skinned, bool MainMenuOwnerDraw) {
+  if (!Root || !manager_ || !manager_->IsDefault()) return;
+  const bool popups = Skinned && manager_->SkinnedPopups();
+  for (int i = 0; i < Root->ComponentCount(); ++i) {
+    TComponent* c = Root->Components(i);
+    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
+      SetMainMenuSkinned(mm, Skinned && MainMenuOwnerDraw);
+      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
+    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
+      SetPopupSkinned(pm, popups);
+    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
+      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
+    }
+  }
+}
+
+bool TsSkinableMenus::IsOurs(TMenuItem* Item) const {
+  return Item->OnAdvancedDrawItem.Data() == this || Item->OnMeasureItem.Data() == this;
+}
+
+void TsSkinableMenus::SetHandlers(TMenuItem* Item, bool Value, bool Recursive) {
+  for (int i = 0; i < Item->Count(); ++i) {
+    TMenuItem* c = Item->Items(i);
+    if (Value) {
+      if (!c->OnAdvancedDrawItem) c->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
+      if (!c->OnMeasureItem) c->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
+    } else {
+      if (c->OnAdvancedDrawItem.Data() == this) c->OnAdvancedDrawItem = {};
+      if (c->OnMeasureItem.Data() == this) c->OnMeasureItem = {};
+    }
+    if (Recursive) SetHandlers(c, Value, true);
+  }
+}
+
+void TsSkinableMenus::SetPopupSkinned(TPopupMenu* PopupMenu, bool Value) {
+  if (!PopupMenu) return;
+  const bool skinned = Value && manager_ && manager_->SkinnedPopups();
+  if (Value)
+    PopupMenu->SetMenuAnimation(PopupMenu->MenuAnimation() | maNone);
+  else
+    PopupMenu->SetMenuAnimation(PopupMenu->MenuAnimation() & static_cast<uint8_t>(~maNone));
+  SetHandlers(PopupMenu->Items(), Value, true);
+  PopupMenu->SetOwnerDraw(skinned);
+}
+
+void TsSkinableMenus::SetItemsSkinned(TMenuItem* Item, bool Value) {
+  if (!Item) return;
+  SetHandlers(Item, Value, true);
+  if (TMenu* m = Item->GetParentMenu(); m && !dynamic_cast<TMainMenu*>(m)) m->SetOwnerDraw(Value);
+}
+
+void TsSkinableMenus::SetMainMenuSkinned(TMainMenu* Menu, bool Value) {
+  if (!Menu) return;
+  TMenuItem* root = Menu->Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* item = root->Items(i);
+    if (Value && manager_ && manager_->SkinReady()) {
+      item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawMenuLineItem};
+      item->OnMeasureItem = {this, &TsSkinableMenus::MeasureMenuLineItem};
+      if (!manager_->SkinnedPopups()) return;
+    } else if (!Value) {
+      if (item->OnAdvancedDrawItem.Data() == this) item->OnAdvancedDrawItem = {};
+      if (item->OnMeasureItem.Data() == this) item->OnMeasureItem = {};
+    }
+  }
+  if (!Menu->Destroying()) Menu->SetOwnerDraw(Value);
+}
+
+void TsSkinableMenus::SetItemSkinned(TMenuItem* Item, bool Value) {
+  if (!Item) return;
+  TMenu* menu = Item->GetParentMenu();
+  if (menu) menu->SetOwnerDraw(Value);
+  if (!Value) {
+    if (Item->OnAdvancedDrawItem.Data() == this) Item->OnAdvancedDrawItem = {};
+    if (Item->OnMeasureItem.Data() == this) Item->OnMeasureItem = {};
+    return;
+  }
+  if (!manager_ || !manager_->SkinnedPopups()) return;
+  const bool topOfMain = dynamic_cast<TMainMenu*>(menu) && Item->ParentItem() == menu->Items();
+  if (topOfMain) {
+    Item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawMenuLineItem};
+    Item->OnMeasureItem = {this, &TsSkinableMenus::MeasureMenuLineItem};
+  } else {
+    if (!Item->OnAdvancedDrawItem) Item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
+    if (!Item->OnMeasureItem) Item->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
+  }
+}
+
+// ---------------------------------------------------------------- metrics
+
+SIZE TsSkinableMenus::GlyphSize(TMenuItem* Item) const {
+  if (Item && Item->HasBitmap()) return {Item->Bitmap()->Width(), Item->Bitmap()->Height()};
+  if (Item)
+    if (TMenu* m = Item->GetParentMenu(); m && m->Images()) return {m->Images()->Width(), m->Images()->Height()};
+  return {16, 16};
+}
+
+void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item) const {
+  if (Screen) Canvas->Font()->Assign(Screen->MenuFont());
+  TFontStyles style = Canvas->Font()->Style();
+  if (Item && Item->Default())
+    style |= fsBold;
+  else
+    style &= ~static_cast<TFontStyles>(fsBold);
+  Canvas->Font()->SetStyle(style);
+}
+
+int TsSkinableMenus::ItemHeight(TMenuItem* Item, TCanvas* Canvas) {
+  if (Item->IsLine()) return 2;
+  const int text = RoundEven(Canvas->TextHeight("W") * 1.25);
+  if (IsTitledDivider(Item)) return text + 2 * Margin;
+  return std::max<int>(text, GlyphSize(Item).cy) + 2 * Margin;
+}
+
+int TsSkinableMenus::ExtraLineWidth(const TacPopupBgEntry& Entry) const {
+  TacMenuSupport* ms = manager_ ? manager_->MenuSupport() : nullptr;
+  return ms && ms->UseExtraLine() && Entry.ExtraLine ? ms->ExtraLineWidth() : 0;
+}
+
+int TsSkinableMenus::MeasureWidth(TMenuItem* Item, TCanvas* Canvas, const TacPopupBgEntry* Entry) {
+  std::string text;
+  if (Item->IsLine()) {
+    text.clear();
+  } else if (IsTitledDivider(Item)) {
+    text = "-" + Item->Caption() + "-";
+  } else {
+    text = Item->Caption() + ShortCutToText(Item->ShortCut());
+  }
+  int textWidth = 0;
+  if (!text.empty()) {
+    RECT r{0, 0, 1, 0};
+    DrawTextA(Canvas->Handle(), text.c_str(), -1, &r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
+    textWidth = r.right - r.left;
+  }
+  int width = 2 * GlyphSize(Item).cx + textWidth + 3 * Margin + Spacing;
+  if (Entry && Entry->ExtraLine && InFirstColumn(Item)) width += ExtraLineWidth(*Entry);
+  return width;
+}
+
+void TsSkinableMenus::MeasurePopupItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || item->Destroying() || !ACanvas) return;
+  PopupInProgress = true;
+  TacPopupBgEntry entry;
+  if (!FindPopupBg(item, 0, 0, nullptr, entry)) {
+    entry.FirstItem = FirstItemOf(item);
+    if (!extraLineRequestRunning_ && entry.FirstItem && entry.FirstItem->Name() != kSkinSelectItem) {
+      RequestExtraLine(entry.FirstItem);
+      entry.ExtraLine = extraVisible_;
+    }
+  }
+  PrepareFont(ACanvas, item);
+  Width = MeasureWidth(item, ACanvas, &entry);
+  Height = ItemHeight(item, ACanvas);
+}
+
+SIZE TsSkinableMenus::MenuSize(TMenuItem* Parent) {
+  SIZE result{0, 0};
+  if (!Parent) return result;
+  HDC dc = GetDC(nullptr);
+  TCanvas canvas;
+  {
+    TCanvasDCLease lease(&canvas, dc);
+    int columnWidth = 0, columnHeight = 0, columns = 0;
+    for (int i = 0; i < Parent->Count(); ++i) {
+      TMenuItem* item = Parent->Items(i);
+      if (!item->Visible()) continue;
+      if (item->Break() != mbNone && columns + columnHeight > 0) {
+        result.cx += columnWidth + 4;
+        result.cy = std::max<LONG>(result.cy, columnHeight);
+        columnWidth = columnHeight = 0;
+        ++columns;
+      }
+      int w = 0, h = 0;
+      item->MeasureItem(&canvas, w, h);
+      columnWidth = std::max(columnWidth, w + 12);
+      columnHeight += h;
+    }
+    result.cx += columnWidth;
+    result.cy = std::max<LONG>(result.cy, columnHeight);
+  }
+  ReleaseDC(nullptr, dc);
+  return result;
+}
+
+// ---------------------------------------------------------------- extra line
+
+void TsSkinableMenus::RequestExtraLine(TMenuItem* FirstItem) {
+  struct Running {
+    bool& f;
+    explicit Running(bool& flag) : f(flag) { f = true; }
+    ~Running() { f = false; }
+  } running(extraLineRequestRunning_);
+  extraSection_ = "EXTRALINE";
+  extraCaption_ = kDefaultExtraCaption;
+  extraGlyph_ = std::make_unique<TBitmap>();
+  extraVisible_ = true;
+  if (manager_) manager_->OnGetMenuExtraLineData(FirstItem, extraSection_, extraCaption_, extraGlyph_.get(), extraVisible_);
+  extraCaption_.erase(std::remove(extraCaption_.begin(), extraCaption_.end(), '&'), extraCaption_.end());
+  if (!extraVisible_ || extraGlyph_->Empty()) extraGlyph_.reset();
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, int Width, int Height,
+                                                          bool ExtraLine, TAOR& Cuts) {
+  std::shared_ptr<TBitmap> bmp(NewBitmap32(Width, Height).release());
+  const PixelView pv = PixelViewOf(bmp.get());
+  if (!pv.Valid() || !manager_) return bmp;
+  bmp->Canvas()->Lock();
+  const TacSkinTables& t = manager_->Tables();
+  TacMenuSupport* ms = manager_->MenuSupport();
+  const int sbw = SkinBorderWidth();
+  const int elw = ExtraLine && ms && ms->UseExtraLine() ? ms->ExtraLineWidth() : 0;
+  const int iconColumn = Margin + GlyphSize(FirstItem).cx + Spacing;
+  TacBgSource none;
+  none.FillColor = kHoleColor;
+  const int mainIdx = t.GetSkinIndex("MAINMENU");
+  int borderMask = -1;
+  if (t.IsValidSkinIndex(mainIdx)) {
+    PaintSectionBackground(t, mainIdx, "MAINMENU", none, 0, pv.Bounds(), {0, 0}, pv, -1, -1);
+    const std::string ico = ms ? ms->IcoLineSkin() : std::string();
+    const int icoIdx = ico.empty() ? -1 : t.GetSkinIndex(ico);
+    if (t.IsValidSkinIndex(icoIdx))
+      PaintSectionItem(t, icoIdx, ico, none, 0, {elw + sbw, sbw, elw + sbw + iconColumn, Height - sbw}, {0, 0}, pv);
+    borderMask = t.GetMaskIndex(mainIdx, "MAINMENU", "BORDERSMASK");
+    if (t.IsValidImgIndex(borderMask))
+      PaintSkinImageOnBitmap(pv, nullptr, false, t, t.Masks()[static_cast<size_t>(borderMask)], 0);
+  }
+  // The extra line: its section, the glyph and the caption written downwards.
+  const int extraIdx = t.GetSkinIndex(extraSection_);
+  if (elw > 0 && extraVisible_ && t.IsValidSkinIndex(extraIdx)) {
+    const int stripH = Height - 2 * sbw;
+    std::unique_ptr<TBitmap> strip = NewBitmap32(elw, stripH);
+    const PixelView sv = PixelViewOf(strip.get());
+    if (sv.Valid()) {
+      PaintSectionItem(t, extraIdx, extraSection_, none, 0, sv.Bounds(), {0, 0}, sv);
+      int glyphH = 0;
+      if (extraGlyph_) {
+        glyphH = extraGlyph_->Height();
+        strip->Canvas()->Draw((elw - extraGlyph_->Width()) / 2, stripH - 12 - glyphH, extraGlyph_.get());
+      }
+      if (!extraCaption_.empty()) {
+        TFont* f = ms->ExtraLineFont();
+        LOGFONTA lf{};
+        lf.lfHeight = std::abs(f->Size());
+        lf.lfWeight = FW_NORMAL;
+        lf.lfItalic = (f->Style() & fsItalic) != 0;
+        lf.lfUnderline = (f->Style() & fsUnderline) != 0;
+        lf.lfStrikeOut = (f->Style() & fsStrikeOut) != 0;
+        lf.lfCharSet = static_cast<BYTE>(f->Charset());
+        lf.lfEscapement = lf.lfOrientation = -2700;
+        lstrcpynA(lf.lfFaceName, f->Name().c_str(), LF_FACESIZE);
+        HFONT font = CreateFontIndirectA(&lf);
+        HDC dc = strip->Canvas()->Handle();
+        HGDIOBJ old = SelectObject(dc, font);
+        const TsGeneralData& s = t.Sections()[static_cast<size_t>(extraIdx)];
+        SetTextColor(dc, ResolveColor(static_cast<uint32_t>(s.FontColor)));
+        SetBkMode(dc, TRANSPARENT);
+        SIZE ext{};
+        GetTextExtentPoint32A(dc, extraCaption_.c_str(), static_cast<int>(extraCaption_.size()), &ext);
+        // Turned a quarter to the left, the text runs upwards from its start and its cell
+        // lies to the right of it: the start is its bottom-left corner.
+        const int y = stripH - (extraGlyph_ ? glyphH + 20 : 12);
+        RECT clip{0, 0, elw, stripH};
+        ExtTextOutA(dc, (elw - ext.cy) / 2, y, ETO_CLIPPED, &clip, extraCaption_.c_str(),
+                    static_cast<UINT>(extraCaption_.size()), nullptr);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        GdiFlush();
+      }
+      CopyPixels(pv, sbw, sbw, sv, 0, 0, elw, stripH);
+    }
+  }
+  extraGlyph_.reset();
+  Cuts.clear();
+  if (t.IsValidImgIndex(borderMask)) {
+    const TsMaskData& m = t.Masks()[static_cast<size_t>(borderMask)];
+    CollectTransparentRuns(Cuts, Width, t, m, 0, false);
+    CollectTransparentRuns(Cuts, Width, t, m, Height - m.WB, true);
+  }
+  cutRects_ = Cuts;
+  bmp->Canvas()->Unlock();
+  return bmp;
+}
+
+bool TsSkinableMenus::FindPopupBg(TMenuItem* Item, int Width, int Height, HWND Wnd, TacPopupBgEntry& Entry) {
+  Entry = TacPopupBgEntry();
+  auto& cache = Cache();
+  if (Item) {
+    TMenuItem* first = FirstItemOf(Item);
+    if (!first) return false;
+    for (size_t i = 0; i < cache.size(); ++i) {
+      TacPopupBgEntry& e = cache[i];
+      if (e.FirstItem != first) continue;
+      // A picture made for another size (the menu changed since) is made again.
+      const bool sized = Width == 0 || (e.Bmp && e.Bmp->Width() == Width && e.Bmp->Height() == Height);
+      if (sized) {
+        // The same menu shown in a new window: that window needs the region too.
+        if (Wnd && (e.Wnd != Wnd || !HasWindowRegion(Wnd))) {
+          e.Wnd = Wnd;
+          ApplyPopupRegion(Wnd, e);
+        }
+        Entry = e;
+        return true;
+      }
+      cache.erase(cache.begin() + static_cast<ptrdiff_t>(i));
+      break;
+    }
+    if (Width <= 0 || Height <= 0) return false;
+    TacPopupBgEntry e;
+    e.FirstItem = first;
+    e.Wnd = Wnd;
+    if (first->Name() != kSkinSelectItem && !extraLineRequestRunning_) RequestExtraLine(first);
+    e.ExtraLine = first->Name() != kSkinSelectItem && extraVisible_;
+    e.Bmp = BuildBackground(first, Width, Height, e.ExtraLine, e.CutRects);
+    if (Wnd) ApplyPopupRegion(Wnd, e);
+    cache.push_back(e);
+    Entry = e;
+    return true;
+  }
+  if (!Wnd) return false;
+  for (const TacPopupBgEntry& e : cache)
+    if (e.Wnd == Wnd) {
+      Entry = e;
+      return true;
+    }
+  return false;
+}
+
+void TsSkinableMenus::ApplyPopupRegion(HWND Wnd, const TacPopupBgEntry& Entry) {
+  if (inBorderRegion_ || !IsNTPlatform || !Entry.Bmp || !OwnWindow(Wnd)) return;
+  if (SendAlphaCmd(Wnd, AC_SETUPDATING, 0) != 0) return;
+  SendAlphaCmd(Wnd, AC_DROPPEDDOWN, 0);
+  struct Guard {
+    bool& f;
+    explicit Guard(bool& flag) : f(flag) { f = true; }
+    ~Guard() { f = false; }
+  } guard(inBorderRegion_);
+  TAOR cuts = Entry.CutRects;
+  if (cuts.empty()) cuts.push_back({0, 0, 1, 1});
+  HRGN rgn = RegionWithoutCutOuts(cuts, Entry.Bmp->Width(), Entry.Bmp->Height());
+  if (rgn && !SetWindowRgn(Wnd, rgn, TRUE)) DeleteObject(rgn);
+}
+
+void TsSkinableMenus::ApplyPopupRegion(HWND MenuWnd) {
+  if (!OwnWindow(MenuWnd)) return;
+  TacPopupBgEntry entry;
+  if (FindPopupBg(nullptr, 0, 0, MenuWnd, entry) && entry.Bmp) ApplyPopupRegion(MenuWnd, entry);
+}
+
+void TsSkinableMenus::ApplyItemPopupRegion(LPARAM Item) {
+  // The pointer came through a posted message: only a live item of this process counts.
+  if (!IsLiveMenuItem(reinterpret_cast<void*>(Item))) return;
+  auto* item = reinterpret_cast<TMenuItem*>(Item);
+  TMenuItem* parent = item->ParentItem();
+  if (!parent || parent->Count() == 0) return;
+  HMENU menu = parent->Handle();
+  RECT r{};
+  if (!GetMenuItemRect(nullptr, menu, 0, &r) && !GetMenuItemRect(PopupListWindow(), menu, 0, &r)) return;
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  HWND wnd = OwnWindow(WindowFromPoint(centre));
+  if (!wnd) return;
+  TacPopupBgEntry entry;
+  if (FindPopupBg(item, 0, 0, nullptr, entry) && entry.Bmp) {
+    for (TacPopupBgEntry& e : Cache())
+      if (e.FirstItem == entry.FirstItem) e.Wnd = wnd;
+    ApplyPopupRegion(wnd, entry);
+  }
+}
+
+bool TsSkinableMenus::BorderRequestPending(HWND AppWnd) const {
+  MSG msg;
+  return PeekMessageA(&msg, AppWnd, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER2, PM_NOREMOVE) != 0;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TsSkinableMenus::PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, const TacPopupBgEntry& Entry,
+                                        int Elw) {
+  TBitmap* bg = Entry.Bmp.get();
+  HDC dc = GetWindowDC(Wnd);
+  if (!dc) return;
+  const int bw = BorderWidth, W = bg->Width(), H = bg->Height();
+  const int h = ARect.bottom - ARect.top;
+  if (IsFirstVisible(Item)) BlitBitmap(dc, 0, 0, W, bw, bg, 0, 0);
+  if (IsLastVisible(Item)) BlitBitmap(dc, 0, H - bw, W, bw, bg, 0, H - bw);
+  const int left = Elw + std::max(SkinBorderWidth(), bw);
+  BlitBitmap(dc, 0, bw + ARect.top, left, h, bg, 0, bw + ARect.top);
+  BlitBitmap(dc, W - bw, bw + ARect.top, bw, h, bg, W - bw, bw + ARect.top);
+  ReleaseDC(Wnd, dc);
+}
+
+void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry,
+                                  int Elw) {
+  const TacSkinTables& t = manager_->Tables();
+  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
+  if (!tmp || tmp->Empty()) return;
+  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), BorderWidth + ARect.left, BorderWidth + ARect.top, w, h);
+  const int iconColumn = Margin + GlyphSize(FirstItemOf(Item)).cx + Spacing;
+  const int x1 = std::max(Elw + Margin + Spacing, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
+  const int x2 = w - Margin;
+  const int idx = t.GetSkinIndex("DIVIDERV");
+  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "DIVIDERV", "BORDERSMASK") : -1;
+  if (t.IsValidImgIndex(mask)) {
+    const PixelView pv = PixelViewOf(tmp.get());
+    TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
+    PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, t.Masks()[static_cast<size_t>(mask)], 1, false);
+  } else {
+    uint32_t color = static_cast<uint32_t>(t.SkinData.BorderColor);
+    if ((color & 0xFFFFFF) == kHoleColor) color = static_cast<uint32_t>(clBtnShadow);
+    RECT line{x1, 0, x2, 1};
+    PaintSolidRect(tmp->Canvas()->Handle(), line, color);
+  }
+  BlitBitmap(ACanvas->Handle(), ARect.left, ARect.top, w, h, tmp.get(), 0, 0);
+}
+
+void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry,
+                                        int Elw) {
+  const TacSkinTables& t = manager_->Tables();
+  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
+  if (!tmp || tmp->Empty()) return;
+  // What lies under the item (the extra-line strip and the frame) comes from the background.
+  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), BorderWidth + ARect.left, BorderWidth + ARect.top, w, h);
+  const int idx = t.GetSkinIndex("TOOLBAR");
+  if (t.IsValidSkinIndex(idx)) {
+    const PixelView pv = PixelViewOf(tmp.get());
+    TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
+    PaintSectionItem(t, idx, "TOOLBAR", bg, 0, {Elw + 1, 1, w - 1, h - 1}, {Elw + 1, 1}, pv);
+  }
+  TCanvas* c = tmp->Canvas();
+  c->Font()->Assign(captionFont_.get());
+  const std::string text = TitleText(Item->Caption());
+  WriteSectionText(c, text.c_str(), true, RECT{Elw, 0, w, h}, DT_HIDEPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER,
+                   idx, 0, manager_);
+  BlitBitmap(ACanvas->Handle(), ARect.left, ARect.top, w, h, tmp.get(), 0, 0);
+}
+
+void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ACanvas) return;
+  if (!Skinnable()) {
+    // Not skinned (the skin went away while the menu was open): the system's look.
+    TAdvancedMenuDrawItemEvent saved = item->OnAdvancedDrawItem;
+    item->OnAdvancedDrawItem = {};
+    item->AdvancedDrawItem(ACanvas, ARect, State);
+    item->OnAdvancedDrawItem = saved;
+    return;
+  }
+  if (TControl* button = PendingDropDownButton) {
+    PendingDropDownButton = nullptr;
+    SendAlphaCmdToControl(button, AC_DROPDOWNMENUSHOWN, 0);
+  }
+  const TacSkinTables& t = manager_->Tables();
+  HDC dc = ACanvas->Handle();
+  HWND wnd = IsNTPlatform ? OwnWindow(WindowFromDC(dc)) : nullptr;
+  int menuW, menuH;
+  if (wnd) {
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    menuW = wr.right - wr.left;
+    menuH = wr.bottom - wr.top;
+  } else {
+    const SIZE s = MenuSize(item->ParentItem());
+    menuW = s.cx + 2 * BorderWidth;
+    menuH = s.cy + 2 * BorderWidth;
+  }
+  TacPopupBgEntry entry;
+  FindPopupBg(item, menuW, menuH, wnd, entry);
+  if (!entry.Bmp || entry.Bmp->Empty()) return;
+  const int elwAll = ExtraLineWidth(entry);
+  const int elw = InFirstColumn(item) ? elwAll : 0;
+
+  if (wnd) {
+    PaintWindowBorder(wnd, item, ARect, entry, elw);
+  } else if (Application && Application->Handle() && !BorderRequestPending(Application->Handle())) {
+    PostMessageA(Application->Handle(), SM_DRAWMENUBORDER, 0, reinterpret_cast<LPARAM>(item));
+  }
+
+  if (item->IsLine()) {
+    DrawDivider(item, ACanvas, ARect, entry, elw);
+    return;
+  }
+  if (IsTitledDivider(item)) {
+    DrawTitledDivider(item, ACanvas, ARect, entry, elw);
+    return;
+  }
+  TBitmap* bg = entry.Bmp.get();
+  const int bgLimit = bg->Height() - 6;
+  // The strip under the last item of a column and the gap before a new column.
+  TMenuItem* next = NextVisible(item);
+  if ((next && next->Break() != mbNone) || (!next && ARect.bottom < bgLimit))
+    BlitBitmap(dc, ARect.left, ARect.bottom, ARect.right - ARect.left, bgLimit - ARect.bottom, bg,
+               ARect.left + 3, ARect.bottom + 3);
+  if (item->Break() != mbNone) BlitBitmap(dc, ARect.left - 4, ARect.top, 4, ARect.bottom - ARect.top, bg,
+                                          ARect.left - 4 + 3, ARect.top + 3);
+
+  const int w = std::max<int>(ARect.right - ARect.left - elw, 0), h = ARect.bottom - ARect.top;
+  std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
+  if (!ib || ib->Empty()) return;
+  const PixelView iv = PixelViewOf(ib.get());
+  const PixPoint at{BorderWidth + elw + ARect.left, BorderWidth + ARect.top};
+  CopyBits(ib.get(), 0, 0, bg, at.X, at.Y, w, h);
+  const bool enabled = item->Enabled();
+  const bool selected = (State & ODS_SELECTED) != 0;
+  const bool hot = enabled && (selected || (State & ODS_HOTLIGHT));
+  const int itemIdx = t.GetSkinIndex("MENUITEM");
+  const TacBgSource bgSrc = BgSourceOf(bg, 0, 0, true, kHoleColor);
+  if (t.IsValidSkinIndex(itemIdx))
+    PaintSectionItem(t, itemIdx, "MENUITEM", bgSrc, enabled && selected ? 1 : 0, iv.Bounds(), at, iv);
+
+  TCanvas* c = ib->Canvas();
+  SIZE glyph{0, 0};
+  TMenu* menu = item->GetParentMenu();
+  const bool hasImage = menu && menu->Images() && item->ImageIndex() >= 0;
+  const bool hasBitmap = item->HasBitmap();
+  // The check mark of a checked item without its own picture.
+  if ((State & ODS_CHECKED) && !hasImage && !hasBitmap) {
+    int mask = -1;
+    if (item->RadioItem()) mask = t.GetOwnMaskIndex("GLOBALINFO", "RADIOCHECKED");
+    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex("GLOBALINFO", "CHECK");
+    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex("GLOBALINFO", "BOXCHECKED");
+    if (t.IsValidImgIndex(mask)) {
+      const TsMaskData& m = t.Masks()[static_cast<size_t>(mask)];
+      PaintSkinImageAt(iv, {Margin, (h - MaskFrameHeight(m)) / 2}, selected && enabled ? 1 : 0, 1, t, m,
+                       BgSourceOf(ib.get(), 0, 0, true, kHoleColor));
+    }
+  }
+  auto pressedFrame = [&](const RECT& g) {
+    const int sb = t.GetSkinIndex("SPEEDBUTTON_SMALL");
+    if (t.IsValidSkinIndex(sb) && (State & ODS_CHECKED))
+      PaintSectionItem(t, sb, "SPEEDBUTTON_SMALL", BgSourceOf(ib.get(), 0, 0, true, kHoleColor), 2,
+                       {g.left - 1, g.top - 1, g.right + 1, g.bottom + 1}, {g.left - 1, g.top - 1}, iv);
+  };
+  if (hasImage) {
+    TCustomImageList* list = menu->Images();
+    glyph = {list->Width(), list->Height()};
+    const int top = (h - glyph.cy) / 2;
+    const RECT g{top, top, top + glyph.cx, top + glyph.cy};
+    pressedFrame(g);
+    list->Draw(c, g.left, g.top, item->ImageIndex(), enabled);
+  } else if (hasBitmap) {
+    TBitmap* b = item->Bitmap();
+    glyph = {b->Width(), b->Height()};
+    const int top = (h - glyph.cy) / 2;
+    const RECT g{top, top, top + glyph.cx, top + glyph.cy};
+    pressedFrame(g);
+    if (b->PixelFormat() == pf32bit)
+      DrawAlphaBitmap(g, RECT{0, 0, glyph.cx, glyph.cy}, ib.get(), b, BgSourceOf(ib.get(), 0, 0, true, kHoleColor),
+                      false);
+    else
+      c->Draw(g.left, g.top, b);
+  } else if (menu && menu->Name() == "SysMenu") {
+    const char* sign = nullptr;
+    switch (item->Tag()) {
+      case SC_MINIMIZE: sign = "0"; break;
+      case SC_MAXIMIZE: sign = "1"; break;
+      case SC_CLOSE: sign = "r"; break;
+      case SC_RESTORE: sign = "2"; break;
+      default: break;
+    }
+    if (sign) {
+      c->Font()->SetName("Webdings");
+      c->Font()->SetSize(10);
+      c->Font()->SetCharset(SYMBOL_CHARSET);
+      c->Font()->SetStyle(0);
+      const int th = c->TextHeight(sign);
+      WriteSectionText(c, sign, enabled, RECT{4, (h - th) / 2, 4 + th + 10, (h - th) / 2 + th},
+                       DT_SINGLELINE | DT_CENTER, itemIdx, hot ? 1 : 0, manager_);
+    }
+  }
+
+  PrepareFont(c, item);
+  if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
+  std::string caption = item->Caption();
+  UINT align = Alignment == 1 ? DT_RIGHT : Alignment == 2 ? DT_CENTER : DT_LEFT;
+  if (!caption.empty() && caption[0] == '\b') {
+    caption = caption.substr(1) + "      ";
+    align = DT_RIGHT;
+  }
+  UINT flags = align | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
+  if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
+  const RECT textRect{glyph.cx + 2 * Margin + Spacing, 0, w, h};
+  WriteSectionText(c, caption.c_str(), enabled, textRect, flags, itemIdx, hot ? 1 : 0, manager_);
+  const std::string sc = ShortCutToText(item->ShortCut());
+  if (!sc.empty()) {
+    RECT m{0, 0, 0, 0};
+    DrawTextA(c->Handle(), sc.c_str(), -1, &m, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+    const int x = ARect.right - ARect.left - (m.right - m.left) - 8 - elw;
+    WriteSectionText(c, sc.c_str(), enabled, RECT{x, 0, w, h}, DT_SINGLELINE | DT_VCENTER, itemIdx, hot ? 1 : 0,
+                     manager_);
+  }
+  OnDrawItem(item, c, RECT{0, 0, w, h}, kPopupItemType, State);
+  if (!enabled) {
+    // 40 % of the item over 60 % of the menu's background.
+    GdiFlush();
+    const PixRect src{at.X, at.Y, at.X + w - 1, at.Y + h - 1};
+    BlendKeyedBitmap(iv, 0, 0, PixelViewOf(bg), src, 0.4, kHoleColor);
+  }
+  BlitBitmap(dc, elw + ARect.left, ARect.top, w, h, ib.get(), 0, 0);
+  if (elwAll > 0 && FirstItemOf(item) == item && elw > 0)
+    BlitBitmap(dc, 0, 0, elwAll, bg->Height() - 6, bg, 3, 3);
+  item->OnDrawItem(item, ACanvas, ARect, selected);
+}
+
+// ---------------------------------------------------------------- the menu line
+
+void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ACanvas) return;
+  PrepareFont(ACanvas, item);
+  std::string caption = item->Caption();
+  caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+  int glyph = 0;
+  TMenu* menu = item->GetParentMenu();
+  if (menu && menu->Images() && item->ImageIndex() >= 0)
+    glyph = menu->Images()->Width() + 6;
+  else if (item->HasBitmap())
+    glyph = item->Bitmap()->Width() + 6;
+  Height = GetSystemMetrics(SM_CYMENU) - 1;
+  Width = ACanvas->TextWidth(caption) + glyph;
+}
+
+void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ACanvas || !Skinnable()) return;
+  // Until the form's menu line keeps its own picture, the item is drawn over the
+  // "MENULINE" section.
+  const TacSkinTables& t = manager_->Tables();
+  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
+  if (!ib || ib->Empty()) return;
+  const PixelView iv = PixelViewOf(ib.get());
+  TacBgSource none;
+  none.FillColor = kHoleColor;
+  const int lineIdx = t.GetSkinIndex("MENULINE");
+  if (t.IsValidSkinIndex(lineIdx)) PaintSectionItem(t, lineIdx, "MENULINE", none, 0, iv.Bounds(), {0, 0}, iv);
+  std::unique_ptr<TBitmap> line = NewBitmap32(w, h);
+  CopyBits(line.get(), 0, 0, ib.get(), 0, 0, w, h);
+  const bool enabled = item->Enabled();
+  const bool hot = enabled && (State & (ODS_SELECTED | ODS_HOTLIGHT));
+  const int itemIdx = t.GetSkinIndex("MENUITEM");
+  if (t.IsValidSkinIndex(itemIdx))
+    PaintSectionItem(t, itemIdx, "MENUITEM", BgSourceOf(line.get(), 0, 0, true, kHoleColor), hot ? 1 : 0,
+                     iv.Bounds(), {0, 0}, iv);
+  TCanvas* c = ib->Canvas();
+  int glyphW = 0;
+  TMenu* menu = item->GetParentMenu();
+  if (item->HasBitmap()) {
+    glyphW = item->Bitmap()->Width() + 3;
+    if (enabled)
+      c->Draw(3, (h - item->Bitmap()->Height()) / 2, item->Bitmap());
+    else
+      c->Draw(3, 1, item->Bitmap());
+  } else if (menu && menu->Images() && item->ImageIndex() >= 0) {
+    glyphW = menu->Images()->Width() + 3;
+    menu->Images()->Draw(c, 3, (h - menu->Images()->Height()) / 2, item->ImageIndex(), true);
+  }
+  PrepareFont(c, item);
+  if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
+  UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
+  if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
+  const RECT textRect{glyphW + 2, 0, w - 2 * Margin + 2, h};
+  DrawSectionText(c, item->Caption().c_str(), enabled, textRect, flags, lineIdx, hot ? 1 : 0, manager_);
+  OnDrawItem(item, c, RECT{0, 0, w, h}, kMenuLineItemType, State);
+  if (!enabled) {
+    GdiFlush();
+    BlendBitmapPart(iv, PixelViewOf(line.get()), 102, {0, 0, w, h}, {0, 0});
+  }
+  BlitBitmap(ACanvas->Handle(), ARect.left, ARect.top, w, h, ib.get(), 0, 0);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,136 @@
+// The skinned menus: the engine that switches the program's menus to owner drawing and
+// draws every item from the skin. Popup items are drawn over one background bitmap per
+// popup ("MAINMENU" with the icon column, the optional extra line and the border image);
+// the items come from "MENUITEM", plain dividers from "DIVIDERV", titled dividers ("-Text-")
+// from "TOOLBAR". Each popup window gets a window region cut from the border image.
+// Skin removal gives the menus back to the system's drawing.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/skin_records.h"
+#include "gdi/skin_manager.h"
+#include "gui/controls.h"
+#include "gui/graphics.h"
+#include "gui/menus.h"
+
+namespace qv::skin {
+
+// The item types OnDrawItem reports.
+inline constexpr int kPopupItemType = 2;
+inline constexpr int kMenuLineItemType = 3;
+// Sent to a speed button whose drop-down menu draws its first item: the press is over.
+inline constexpr uint16_t AC_DROPDOWNMENUSHOWN = 0x2A3;
+
+using TsMenuManagerDrawItemEvent =
+    TEvent<void(TObject* Item, TCanvas* ACanvas, RECT ARect, int ItemType, UINT State)>;
+
+// The cached background of one popup menu.
+struct TacPopupBgEntry {
+  TMenuItem* FirstItem = nullptr;  // the key: item 0 of the popup (compared, never used)
+  std::shared_ptr<TBitmap> Bmp;    // 32-bit picture of the whole menu window
+  HWND Wnd = nullptr;              // the window that got its region from it
+  bool ExtraLine = false;
+  TAOR CutRects;                   // the transparent border runs of this picture
+};
+
+// Process-wide state of the menus.
+extern bool PopupInProgress;                // the popup being shown has skinned items
+extern TControl* PendingDropDownButton;     // a speed button whose drop-down is opening
+void ClearPopupBgCache();
+// The cached entries in order of creation (tests and the menu window adapter read them).
+const std::vector<TacPopupBgEntry>& PopupBgCache();
+
+class TsSkinableMenus : public TPersistent, public IacMenuEngine {
+  QV_CLASS(TsSkinableMenus)
+ public:
+  explicit TsSkinableMenus(TsSkinManager* Manager);
+  ~TsSkinableMenus() override;
+
+  int Margin = 2;
+  int Alignment = 0;  // 0 left, 1 right, 2 centre
+  int BevelWidth = 0;
+  int BorderWidth = 3;
+  int Spacing = 8;
+  TFont* CaptionFont() const { return captionFont_.get(); }
+  // The "MAINMENU" border image's width: its left border width, 3 when that is not above 0,
+  // 0 without the image; computed on first read after each skin change.
+  int SkinBorderWidth();
+  TsMenuManagerDrawItemEvent OnDrawItem;
+
+  bool Active() const { return active_; }
+  // Switches every menu of the application between skinned and plain drawing.
+  void SetActive(bool Value);
+  TsSkinManager* Manager() const { return manager_; }
+
+  // ---- IacMenuEngine
+  void ForgetBorderWidth() override { skinBorderWidth_ = -1; }
+  void FollowSkinState() override;
+  void ApplyPopupRegion(HWND MenuWnd) override;
+  void ApplyItemPopupRegion(LPARAM Item) override;
+  void UpdateMenus(TComponent* Root, bool Skinned, bool MainMenuOwnerDraw) override;
+  void ClearBackgrounds() override { ClearPopupBgCache(); }
+  void SetPopupSkinned(TPopupMenu* PopupMenu, bool Value) override;
+
+  void SetItemsSkinned(TMenuItem* Item, bool Value);
+  void SetMainMenuSkinned(TMainMenu* Menu, bool Value);
+  void SetItemSkinned(TMenuItem* Item, bool Value);
+
+  // The handlers the skinned items get.
+  void MeasurePopupItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State);
+  void MeasureMenuLineItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State);
+
+  // The cached background of Item's popup (by its first item) or, with Item nil, of the
+  // window Wnd. Built for Width x Height when missing and Width is not 0 (with Wnd, the
+  // window gets its region). False when there is none.
+  bool FindPopupBg(TMenuItem* Item, int Width, int Height, HWND Wnd, TacPopupBgEntry& Entry);
+  // The region of Entry's picture without its border cut-outs (or without pixel (0, 0)
+  // when there are none) given to Wnd.
+  void ApplyPopupRegion(HWND Wnd, const TacPopupBgEntry& Entry);
+  // The size of Parent's popup from its visible items, for when no window is known.
+  SIZE MenuSize(TMenuItem* Parent);
+  // The width of the extra line beside Item's popup (0 without).
+  int ExtraLineWidth(const TacPopupBgEntry& Entry) const;
+  // The rectangles cut out of the last background built.
+  const TAOR& CutRects() const { return cutRects_; }
+  // Set while a $BCB3 request has been posted and not yet answered.
+  bool BorderRequestPending(HWND AppWnd) const;
+
+ private:
+  bool Skinnable() const;
+  void VisitComponents(TComponent* Root, bool Value);
+  void SetHandlers(TMenuItem* Item, bool Value, bool Recursive);
+  bool IsOurs(TMenuItem* Item) const;
+  SIZE GlyphSize(TMenuItem* Item) const;
+  int ItemHeight(TMenuItem* Item, TCanvas* Canvas);
+  int MeasureWidth(TMenuItem* Item, TCanvas* Canvas, const TacPopupBgEntry* Entry);
+  void PrepareFont(TCanvas* Canvas, TMenuItem* Item) const;
+  void RequestExtraLine(TMenuItem* FirstItem);
+  std::shared_ptr<TBitmap> BuildBackground(TMenuItem* FirstItem, int Width, int Height, bool ExtraLine,
+                                           TAOR& Cuts);
+  void DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry, int Elw);
+  void DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry, int Elw);
+  void PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, const TacPopupBgEntry& Entry, int Elw);
+
+  TsSkinManager* manager_;
+  std::unique_ptr<TFont> captionFont_;
+  int skinBorderWidth_ = -1;
+  bool active_ = false;
+  bool inBorderRegion_ = false;
+  bool extraLineRequestRunning_ = false;
+  TAOR cutRects_;
+  // The extra line's request values.
+  std::string extraSection_, extraCaption_;
+  std::unique_ptr<TBitmap> extraGlyph_;
+  bool extraVisible_ = false;
+};
+
+// A new engine for the manager (the manager's menu engine factory).
+std::unique_ptr<IacMenuEngine> NewSkinableMenus(TsSkinManager* Manager);
+
+}  // namespace qv::skin

@@ -1,0 +1,83 @@
+// The skinned system menu of a form whose frame the skin draws: a popup menu copied from the
+// window's own system menu (texts, shortcuts, the application's extra commands) with the
+// standard commands made visible and enabled by the form's rules, an optional submenu of the
+// available skins, and the six questions the frame code asks to decide which caption
+// buttons exist and work.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "gui/forms.h"
+#include "gui/menus.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// What every skinned system menu answers (forms and, later, system dialogs).
+class TsCustomSysMenu : public TPopupMenu {
+  QV_CLASS(TsCustomSysMenu)
+ public:
+  using TPopupMenu::TPopupMenu;
+  virtual bool VisibleClose() = 0;
+  virtual bool VisibleMax() = 0;
+  virtual bool VisibleMin() = 0;
+  virtual bool EnabledMax() = 0;
+  virtual bool EnabledMin() = 0;
+  virtual bool EnabledRestore() = 0;
+};
+
+class TsSystemMenu : public TsCustomSysMenu {
+  QV_CLASS(TsSystemMenu)
+ public:
+  // Owned by the provider; named "SysMenu"; the items are built at once.
+  explicit TsSystemMenu(TsSkinProvider* Provider);
+
+  int32_t ExtraCount = 0;
+  TsSkinProvider* Provider = nullptr;
+  TCustomForm* Form = nullptr;
+  TMenuItem* ItemRestore = nullptr;
+  TMenuItem* ItemMove = nullptr;
+  TMenuItem* ItemSize = nullptr;
+  TMenuItem* ItemMinimize = nullptr;
+  TMenuItem* ItemMaximize = nullptr;
+  TMenuItem* ItemClose = nullptr;
+
+  // All items again from the window's system menu.
+  void BuildItems();
+  // Visibility and enabling by the form's state (rebuilding first when asked or when there
+  // is no close item yet).
+  void SyncItems(bool Rebuild);
+  // The "Available skins" submenu in front of the items.
+  void AddSkinListItems();
+  // Called by the provider while it sets the skin up; nothing to do for a form.
+  void UpdateGlyphs() {}
+
+  bool VisibleClose() override;
+  bool VisibleMax() override;
+  bool VisibleMin() override;
+  bool EnabledMax() override;
+  bool EnabledMin() override;
+  bool EnabledRestore() override;
+
+ private:
+  TMenuItem* NewItem(const std::string& Caption, const char* Name, intptr_t Command, TNotifyEvent Click);
+  void ClearItems();
+  void SendCommand(WPARAM Command);
+  void RestoreClick(TObject*);
+  void MoveClick(TObject*);
+  void SizeClick(TObject*);
+  void MinimizeClick(TObject*);
+  void MaximizeClick(TObject*);
+  void CloseClick(TObject*);
+  void ExtraClick(TObject* Sender);
+  void SkinClick(TObject* Sender);
+  bool Iconic() const;
+  bool MDIChild() const { return Form && Form->FormStyle() == fsMDIChild; }
+};
+
+// The factory the provider uses for its system menu.
+TsCustomSysMenu* NewSystemMenu(TsSkinProvider* Provider);
+
+}  // namespace qv::skin

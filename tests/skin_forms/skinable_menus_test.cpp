@@ -1,0 +1,469 @@
+#include "gdi/skinable_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "classes/publish.h"
+#include "forms/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "skin_core/paint_fixtures.h"
+
+namespace qv::skin {
+namespace {
+
+// Colours of the hand-made skin (platform order $BBGGRR).
+constexpr TColor kMenuBg = 0xC80000;      // MAINMENU: blue
+constexpr TColor kIcoLine = 0x00C800;     // ICOLINE: green
+constexpr TColor kItem = 0x0000C8;        // MENUITEM normal: red
+constexpr TColor kItemHot = 0x00C8C8;     // MENUITEM hot: yellow
+constexpr TColor kBorder = 0x404040;      // the border image's frame
+constexpr TColor kToolbar = 0xC8C800;     // TOOLBAR: cyan
+constexpr TColor kExtra = 0xC800C8;       // EXTRALINE: magenta-ish
+
+uint32_t Px(TColor c) { return ExchangeRedBlue(static_cast<uint32_t>(c)) & 0xFFFFFF; }
+uint32_t At(TBitmap* b, int x, int y) { return PixelViewOf(b).At(x, y) & 0xFFFFFF; }
+
+// A 9 x 9 frame image, 3 pixels wide, with its four corner pixels transparent.
+TsMaskData BorderImage() {
+  const uint32_t f = Px(kBorder), h = test::H;
+  std::vector<uint32_t> px(81, f);
+  px[0] = px[8] = px[72] = px[80] = h;
+  TsMaskData m = test::OwnImage(test::Image(9, 9, px), 1, 0, 3, 3, 3, 3, 0);
+  m.SectionName = "MAINMENU";
+  m.PropertyName = "BORDERSMASK";
+  return m;
+}
+
+class MenuEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    ASSERT_TRUE(manager->IsDefault());
+    engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+    ASSERT_TRUE(engine);
+    manager->MenuSupport()->SetIcoLineSkin("ICOLINE");
+    menu = Create<TPopupMenu>(nullptr);
+    for (const char* c : {"Open the message window now", "-", "Quit"}) {
+      auto* i = Create<TMenuItem>(menu);
+      i->SetCaption(c);
+      menu->Items()->Add(i);
+    }
+  }
+  void TearDown() override {
+    ClearPopupBgCache();
+    Free(menu);
+    Free(manager);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER2, PM_REMOVE)) {
+    }
+  }
+  // The skin: with itemOpaque the normal item paints its own colour, else it lets the menu
+  // background through.
+  void InstallSkin(bool itemOpaque, bool border = true) {
+    TsGeneralData item = test::Section("MENUITEM", kItem, itemOpaque ? 0 : 100, 2);
+    item.Props[1].Color = kItemHot;
+    item.Props[1].Transparency = 0;
+    std::vector<TsGeneralData> sections{test::Section("MAINMENU", kMenuBg, 0), test::Section("ICOLINE", kIcoLine, 0),
+                                        item, test::Section("TOOLBAR", kToolbar, 0),
+                                        test::Section("EXTRALINE", kExtra, 0)};
+    TsMaskArray masks;
+    if (border) masks.push_back(BorderImage());
+    auto& t = manager->Tables();
+    t.SetTables(std::move(masks), {}, std::move(sections));
+    t.SkinData.SkinReady = true;
+    t.ComputeCachedIndexes();
+    engine->ForgetBorderWidth();
+    engine->SetActive(true);
+    ClearPopupBgCache();
+  }
+  TMenuItem* Item(int i) { return menu->Items()->Items(i); }
+  // Draws the item into a fresh bitmap of its size, as the system would for a menu whose
+  // window is not known.
+  std::unique_ptr<TBitmap> Draw(TMenuItem* item, UINT state, int w = 120, int h = 22) {
+    auto b = NewBitmap32(w, h);
+    engine->DrawPopupItem(item, b->Canvas(), RECT{0, 0, w, h}, state);
+    GdiFlush();
+    return b;
+  }
+  void Measure(TMenuItem* item, int& w, int& h) {
+    HDC dc = GetDC(nullptr);
+    TCanvas c;
+    {
+      TCanvasDCLease lease(&c, dc);
+      engine->MeasurePopupItem(item, &c, w, h);
+    }
+    ReleaseDC(nullptr, dc);
+  }
+  int TextHeightW() {
+    HDC dc = GetDC(nullptr);
+    TCanvas c;
+    int h;
+    {
+      TCanvasDCLease lease(&c, dc);
+      c.Font()->Assign(Screen->MenuFont());
+      h = c.TextHeight("W");
+    }
+    ReleaseDC(nullptr, dc);
+    return h;
+  }
+  TsSkinManager* manager = nullptr;
+  TsSkinableMenus* engine = nullptr;
+  TPopupMenu* menu = nullptr;
+};
+
+TEST_F(MenuEngineTest, ItemHeightsFollowTextGlyphAndDividerRules) {
+  InstallSkin(false);
+  const int text = static_cast<int>(std::nearbyint(TextHeightW() * 1.25));
+  int w = 0, h = 0;
+  Measure(Item(0), w, h);
+  EXPECT_EQ(h, std::max(text, 16) + 4);
+  Measure(Item(1), w, h);
+  EXPECT_EQ(h, 2) << "a plain divider is two pixels high";
+  Item(1)->SetCaption("-Extras-");
+  Measure(Item(1), w, h);
+  EXPECT_EQ(h, text + 4) << "a titled divider ignores the glyph height";
+  // A tall bitmap of its own makes the item as tall as the bitmap plus the margins.
+  Item(2)->Bitmap()->SetSize(20, 40);
+  Measure(Item(2), w, h);
+  EXPECT_EQ(h, 44);
+}
+
+TEST_F(MenuEngineTest, WidthsCountGlyphsShortcutAndFirstColumnExtraLine) {
+  InstallSkin(false);
+  int plainW = 0, h = 0;
+  Measure(Item(0), plainW, h);
+  Item(0)->SetShortCut(scCtrl | 'O');
+  int withShortcut = 0;
+  Measure(Item(0), withShortcut, h);
+  EXPECT_GT(withShortcut, plainW);
+  // Item width = 2 x glyph + text + 3 x margin + spacing: an empty caption leaves 32 + 6 + 8.
+  Item(0)->SetShortCut(0);
+  Item(0)->SetCaption("");
+  int empty = 0;
+  Measure(Item(0), empty, h);
+  EXPECT_EQ(empty, 2 * 16 + 3 * 2 + 8);
+
+  manager->MenuSupport()->SetUseExtraLine(true);
+  ClearPopupBgCache();
+  int first = 0, second = 0;
+  Measure(Item(0), first, h);
+  EXPECT_EQ(first, empty + 32) << "without a handler the extra line is shown, 32 wide";
+  Item(2)->SetBreak(mbBreak);
+  Item(2)->SetCaption("");
+  Measure(Item(2), second, h);
+  EXPECT_EQ(second, empty) << "items of the second column are not widened";
+}
+
+TEST_F(MenuEngineTest, SkinSelectionMenuNeverHasAnExtraLine) {
+  InstallSkin(false);
+  manager->MenuSupport()->SetUseExtraLine(true);
+  Item(0)->SetName("SkinSelectItem");
+  Item(0)->SetCaption("");
+  int w = 0, h = 0;
+  Measure(Item(0), w, h);
+  EXPECT_EQ(w, 2 * 16 + 3 * 2 + 8);
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, nullptr, e));
+  EXPECT_FALSE(e.ExtraLine);
+}
+
+TEST_F(MenuEngineTest, ExtraLineWithoutHandlerShowsTheDefaultCaptionBesideTheIconColumn) {
+  InstallSkin(false);
+  manager->MenuSupport()->SetUseExtraLine(true);
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 150, 300, nullptr, e));
+  ASSERT_TRUE(e.ExtraLine);
+  TBitmap* b = e.Bmp.get();
+  // The strip lies inside the border, 32 wide; the icon column follows it.
+  EXPECT_EQ(At(b, 4, 5), Px(kExtra));
+  EXPECT_EQ(At(b, 34, 5), Px(kExtra));
+  EXPECT_EQ(At(b, 36, 5), Px(kIcoLine));
+  // "Use OnGetExtraLineData event" is written upwards, ending 12 pixels above the bottom:
+  // many pixels of text in the strip, none in its last rows.
+  int text = 0, below = 0;
+  for (int y = 3; y < 297; ++y)
+    for (int x = 3; x < 35; ++x)
+      if (At(b, x, y) != Px(kExtra)) (y >= 297 - 10 ? below : text)++;
+  EXPECT_GT(text, 50);
+  EXPECT_EQ(below, 0);
+  // The text is taller than wide: it runs along the strip.
+  int top = 300, bottom = 0, left = 40, right = 0;
+  for (int y = 3; y < 297; ++y)
+    for (int x = 3; x < 35; ++x)
+      if (At(b, x, y) != Px(kExtra)) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  EXPECT_GT(bottom - top, 3 * (right - left));
+}
+
+TEST_F(MenuEngineTest, NormalItemShowsIconColumnAndMenuBackground) {
+  InstallSkin(false);
+  auto b = Draw(Item(0), 0);
+  // Left of the text: the icon column (Margin + 16 + Spacing = 26 wide from the border).
+  EXPECT_EQ(At(b.get(), 2, 1), Px(kIcoLine));
+  EXPECT_EQ(At(b.get(), 21, 20), Px(kIcoLine));
+  // Right end of the item: the menu's background.
+  EXPECT_EQ(At(b.get(), 110, 1), Px(kMenuBg));
+}
+
+TEST_F(MenuEngineTest, SelectedItemIsHotAndDisabledItemIsFadedTowardTheBackground) {
+  InstallSkin(true);
+  auto hot = Draw(Item(0), ODS_SELECTED);
+  EXPECT_EQ(At(hot.get(), 110, 1), Px(kItemHot));
+  auto normal = Draw(Item(0), 0);
+  EXPECT_EQ(At(normal.get(), 110, 1), Px(kItem));
+  Item(0)->SetEnabled(false);
+  // A disabled item does not turn hot, and is 40 % item, 60 % background.
+  auto disabled = Draw(Item(0), ODS_SELECTED | ODS_GRAYED | ODS_DISABLED);
+  const uint32_t p = At(disabled.get(), 110, 1);
+  const int red = (p >> 16) & 0xFF, blue = p & 0xFF;
+  EXPECT_NEAR(red, 0.4 * 0xC8, 2);
+  EXPECT_NEAR(blue, 0.6 * 0xC8, 2);
+}
+
+TEST_F(MenuEngineTest, TitledDividerShowsItsWordOverTheToolbarSection) {
+  InstallSkin(false);
+  Item(1)->SetCaption("-Extras-");
+  auto b = Draw(Item(1), 0, 120, 22);
+  // The TOOLBAR section fills the item inside a one-pixel frame from the background.
+  EXPECT_EQ(At(b.get(), 3, 11), Px(kToolbar));
+  EXPECT_EQ(At(b.get(), 116, 3), Px(kToolbar));
+  // The word is written centred: some pixels in the middle differ from the section.
+  int textPixels = 0;
+  for (int x = 40; x < 80; ++x)
+    for (int y = 4; y < 18; ++y) textPixels += At(b.get(), x, y) != Px(kToolbar);
+  EXPECT_GT(textPixels, 10);
+  int leftText = 0;
+  for (int x = 2; x < 25; ++x)
+    for (int y = 4; y < 18; ++y) leftText += At(b.get(), x, y) != Px(kToolbar);
+  EXPECT_EQ(leftText, 0) << "the word is centred, not left-aligned";
+}
+
+TEST_F(MenuEngineTest, BorderRequestIsNotPostedAgainWhileOnePending) {
+  InstallSkin(false);
+  HWND app = Application->Handle();
+  ASSERT_TRUE(app);
+  Draw(Item(0), 0);
+  Draw(Item(2), 0);
+  Draw(Item(0), ODS_SELECTED);
+  int posted = 0;
+  MSG m;
+  LPARAM first = 0;
+  while (PeekMessageA(&m, app, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER, PM_REMOVE)) {
+    if (!posted) first = m.lParam;
+    ++posted;
+  }
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(first, reinterpret_cast<LPARAM>(Item(0)));
+  // Once answered, the next draw may ask again.
+  Draw(Item(0), 0);
+  EXPECT_TRUE(PeekMessageA(&m, app, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER, PM_REMOVE));
+}
+
+TEST_F(MenuEngineTest, DrawMenuBorderRequestWithAStrangePointerIsIgnored) {
+  InstallSkin(false);
+  // A pointer that is no live menu item (any process can post the message).
+  int notAnItem = 0;
+  engine->ApplyItemPopupRegion(reinterpret_cast<LPARAM>(&notAnItem));
+  engine->ApplyItemPopupRegion(0);
+  SUCCEED();
+}
+
+// A popup window standing in for the menu window.
+struct PopupWindow {
+  HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, -2000, -2000, 100, 60, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+  ~PopupWindow() { DestroyWindow(wnd); }
+  bool In(int x, int y) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(wnd, r);
+    const bool in = kind != ERROR && PtInRegion(r, x, y);
+    DeleteObject(r);
+    return in;
+  }
+  bool HasRegion() {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(wnd, r);
+    DeleteObject(r);
+    return kind != ERROR;
+  }
+};
+
+TEST_F(MenuEngineTest, PopupRegionLosesTheBorderImagesTransparentCorners) {
+  InstallSkin(false);
+  PopupWindow w;
+  ASSERT_TRUE(w.wnd);
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, w.wnd, e));
+  ASSERT_TRUE(w.HasRegion());
+  EXPECT_FALSE(w.In(0, 0));
+  EXPECT_FALSE(w.In(99, 0));
+  EXPECT_FALSE(w.In(0, 59));
+  EXPECT_FALSE(w.In(99, 59));
+  EXPECT_TRUE(w.In(1, 0));
+  EXPECT_TRUE(w.In(50, 30));
+  EXPECT_TRUE(w.In(98, 59));
+  // The background carries the frame and the icon column inside it.
+  EXPECT_EQ(At(e.Bmp.get(), 1, 30), Px(kBorder));
+  EXPECT_EQ(At(e.Bmp.get(), 5, 30), Px(kIcoLine));
+  EXPECT_EQ(At(e.Bmp.get(), 60, 30), Px(kMenuBg));
+  EXPECT_EQ(engine->SkinBorderWidth(), 3);
+}
+
+TEST_F(MenuEngineTest, PopupWithoutBorderCutOutsLosesOnlyItsTopLeftPixel) {
+  InstallSkin(false, false);
+  PopupWindow w;
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, w.wnd, e));
+  ASSERT_TRUE(w.HasRegion()) << "not the plain rectangle: a region is set";
+  EXPECT_FALSE(w.In(0, 0));
+  EXPECT_TRUE(w.In(1, 0));
+  EXPECT_TRUE(w.In(99, 0));
+  EXPECT_TRUE(w.In(99, 59));
+  EXPECT_EQ(engine->SkinBorderWidth(), 0);
+}
+
+TEST_F(MenuEngineTest, SameMenuInANewWindowGetsTheRegionAgainAndAResizedMenuANewPicture) {
+  InstallSkin(false);
+  TacPopupBgEntry e;
+  {
+    PopupWindow w;
+    ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, w.wnd, e));
+  }
+  PopupWindow again;
+  ASSERT_TRUE(engine->FindPopupBg(Item(2), 100, 60, again.wnd, e));
+  EXPECT_FALSE(again.In(0, 0)) << "the second window of the same menu has its region";
+  EXPECT_EQ(PopupBgCache().size(), 1u);
+  // The menu grew: its picture is made again at the new size, not stretched.
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 80, again.wnd, e));
+  EXPECT_EQ(e.Bmp->Height(), 80);
+  EXPECT_EQ(PopupBgCache().size(), 1u);
+}
+
+TEST_F(MenuEngineTest, RegionOfAWindowUsesTheCutOutsOfItsOwnMenu) {
+  InstallSkin(false);
+  auto* wide = Create<TPopupMenu>(nullptr);
+  auto* w1 = Create<TMenuItem>(wide);
+  w1->SetCaption("Breit");
+  wide->Items()->Add(w1);
+  PopupWindow narrow;
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, nullptr, e));
+  // Another, wider menu is built after it: its right corners lie elsewhere.
+  ASSERT_TRUE(engine->FindPopupBg(w1, 200, 60, nullptr, e));
+  for (auto& entry : const_cast<std::vector<TacPopupBgEntry>&>(PopupBgCache()))
+    if (entry.FirstItem == Item(0)) entry.Wnd = narrow.wnd;
+  engine->ApplyPopupRegion(narrow.wnd);  // as the answer to $BCB4
+  ASSERT_TRUE(narrow.HasRegion());
+  EXPECT_FALSE(narrow.In(99, 0)) << "the narrow menu's own right corner is cut";
+  EXPECT_FALSE(narrow.In(0, 0));
+  Free(wide);
+}
+
+TEST_F(MenuEngineTest, CaptionStartingWithBackspaceIsRightAligned) {
+  InstallSkin(true);
+  Item(2)->SetCaption("\bWWW");
+  auto b = Draw(Item(2), 0, 200, 22);
+  int left = 0, right = 0;
+  for (int x = 30; x < 200; ++x)
+    for (int y = 2; y < 20; ++y)
+      if (At(b.get(), x, y) != Px(kItem)) (x < 120 ? left : right)++;
+  EXPECT_EQ(left, 0);
+  EXPECT_GT(right, 10);
+}
+
+TEST_F(MenuEngineTest, LookUpByWindowFindsTheEntryOnlyForThatWindow) {
+  InstallSkin(false);
+  PopupWindow w, other;
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, w.wnd, e));
+  EXPECT_TRUE(engine->FindPopupBg(nullptr, 0, 0, w.wnd, e));
+  EXPECT_FALSE(engine->FindPopupBg(nullptr, 0, 0, other.wnd, e));
+  EXPECT_TRUE(engine->FindPopupBg(Item(0), 0, 0, nullptr, e)) << "found by its first item";
+  ClearPopupBgCache();
+  EXPECT_FALSE(engine->FindPopupBg(Item(0), 0, 0, nullptr, e)) << "no width: nothing is built";
+}
+
+TEST_F(MenuEngineTest, ActivationSkinsEveryMenuAndDeactivationGivesThemBack) {
+  auto* form = Create<TForm>(Application);
+  auto* popup = Create<TPopupMenu>(form);
+  auto* item = Create<TMenuItem>(form);
+  item->SetCaption("Eins");
+  popup->Items()->Add(item);
+  auto* own = Create<TMenuItem>(form);
+  own->SetCaption("Zwei");
+  popup->Items()->Add(own);
+  struct Own : TObject {
+    void Measure(TObject*, TCanvas*, int&, int&) {}
+  } mine;
+  own->OnMeasureItem = {&mine, &Own::Measure};
+  InstallSkin(false);  // switches the engine on
+  EXPECT_TRUE(popup->OwnerDraw());
+  EXPECT_TRUE(popup->MenuAnimation() & maNone);
+  EXPECT_EQ(item->OnAdvancedDrawItem.Data(), engine);
+  EXPECT_EQ(item->OnMeasureItem.Data(), engine);
+  EXPECT_EQ(own->OnMeasureItem.Data(), &mine) << "an item's own handler is kept";
+  engine->SetActive(false);
+  EXPECT_FALSE(popup->OwnerDraw());
+  EXPECT_FALSE(popup->MenuAnimation() & maNone);
+  EXPECT_FALSE(item->OnAdvancedDrawItem.Assigned());
+  EXPECT_FALSE(item->OnMeasureItem.Assigned());
+  EXPECT_EQ(own->OnMeasureItem.Data(), &mine);
+  Free(form);
+}
+
+// The real skin on a form with a provider: the form's popup menu is owner-drawn while the
+// skin is on and plain again once it is removed.
+TEST(SkinnedMenusOnForm, SkinRemovalLeavesNoOwnerDrawnItem) {
+  InitializeClassLibrary();
+  InitSkinEngine();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 300, 200);
+  form->HandleNeeded();
+  auto* popup = Create<TPopupMenu>(form);
+  for (const char* c : {"Quorvel \xF6" "ffnen", "Quorvel beenden"}) {
+    auto* i = Create<TMenuItem>(form);
+    i->SetCaption(c);
+    popup->Items()->Add(i);
+  }
+  Create<TsSkinProvider>(form);
+  auto* manager = Create<TsSkinManager>(nullptr);
+  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  manager->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(manager->SkinReady());
+  auto ownerDrawn = [&] {
+    HMENU h = popup->Handle();
+    int drawn = 0;
+    for (int i = 0; i < GetMenuItemCount(h); ++i) {
+      MENUITEMINFOA info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE;
+      GetMenuItemInfoA(h, static_cast<UINT>(i), TRUE, &info);
+      drawn += (info.fType & MFT_OWNERDRAW) != 0;
+    }
+    return drawn;
+  };
+  EXPECT_EQ(ownerDrawn(), 2);
+  EXPECT_TRUE(popup->Items()->Items(0)->OnAdvancedDrawItem.Assigned());
+  manager->SetActive(false);
+  EXPECT_EQ(ownerDrawn(), 0);
+  EXPECT_FALSE(popup->OwnerDraw());
+  EXPECT_FALSE(popup->Items()->Items(0)->OnAdvancedDrawItem.Assigned());
+  EXPECT_FALSE(popup->Items()->Items(1)->OnMeasureItem.Assigned());
+  // And on again with the skin.
+  manager->SetActive(true);
+  EXPECT_EQ(ownerDrawn(), 2);
+  Free(form);
+  Free(manager);
+  SkinnedForms().clear();
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -1,0 +1,193 @@
+#include "forms/system_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/alpha_commands.h"
+#include "forms/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+namespace {
+
+class SystemMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+  }
+  // A skinned form with the given frame; its system menu is made while the skin is set up.
+  TsSystemMenu* MakeForm(TFormBorderStyle bs, uint32_t icons, TFormStyle style = fsNormal) {
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(bs);
+    form->SetBorderIcons(icons);
+    form->SetFormStyle(style);
+    form->SetBounds(-3000, -3000, 300, 200);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+    return dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  }
+  // Captions of the visible items, "|" for a visible divider.
+  static std::string Visible(TsSystemMenu* m) {
+    std::string s;
+    for (int i = 0; i < m->Items()->Count(); ++i) {
+      TMenuItem* it = m->Items()->Items(i);
+      if (!it->Visible()) continue;
+      if (!s.empty()) s += ",";
+      s += it->IsLine() ? "|" : it->Name().empty() ? it->Caption() : it->Name();
+    }
+    return s;
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+TEST_F(SystemMenuTest, ProviderMakesTheMenuWithTheStandardItemsInOrder) {
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Name(), "SysMenu");
+  EXPECT_EQ(m->Owner(), provider);
+  ASSERT_EQ(m->Items()->Count(), 7);
+  const char* names[] = {"acIR", "acIM", "acIS", "acIN", "acIX", "", "acIC"};
+  const intptr_t tags[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(m->Items()->Items(i)->Name(), names[i]) << i;
+    EXPECT_EQ(m->Items()->Items(i)->Tag(), tags[i]) << i;
+    if (i != 5) {
+      EXPECT_FALSE(m->Items()->Items(i)->Caption().empty()) << i;
+    }
+  }
+  EXPECT_EQ(m->ExtraCount, 0);
+  EXPECT_TRUE(m->VisibleClose()) << "the provider took the system menu style off the window";
+}
+
+struct FrameCase {
+  TFormBorderStyle bs;
+  uint32_t icons;
+  const char* visible;
+  bool visMax, visMin, enMax, enMin, enRestore;
+};
+
+TEST_F(SystemMenuTest, VisibleItemsAndAnswersFollowTheFrame) {
+  const uint32_t all = biSystemMenu | biMinimize | biMaximize;
+  const FrameCase cases[] = {
+      {bsSizeable, all, "acIR,acIM,acIS,acIN,acIX,|,acIC", true, true, true, true, false},
+      {bsDialog, all, "acIM,|,acIC", false, false, false, true, false},
+      {bsSizeToolWin, all, "acIM,acIS,|,acIC", false, false, false, true, false},
+      {bsSingle, biSystemMenu | biMinimize, "acIR,acIM,acIS,acIN,|,acIC", false, true, false, true, false},
+      {bsToolWindow, biSystemMenu, "acIM,|,acIC", false, false, false, false, false},
+  };
+  for (const FrameCase& c : cases) {
+    TsSystemMenu* m = MakeForm(c.bs, c.icons);
+    ASSERT_TRUE(m);
+    m->SyncItems(false);
+    SCOPED_TRACE(c.visible);
+    EXPECT_EQ(Visible(m), c.visible);
+    EXPECT_EQ(m->VisibleMax(), c.visMax);
+    EXPECT_EQ(m->VisibleMin(), c.visMin);
+    EXPECT_EQ(m->EnabledMax(), c.enMax);
+    EXPECT_EQ(m->EnabledMin(), c.enMin);
+    EXPECT_EQ(m->EnabledRestore(), c.enRestore);
+    Free(form);
+    form = nullptr;
+  }
+}
+
+TEST_F(SystemMenuTest, ApplicationCommandsSitBeforeCloseKeepShortcutsAndArePosted) {
+  form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 300, 200);
+  form->HandleNeeded();
+  HMENU sys = GetSystemMenu(form->Handle(), FALSE);
+  ASSERT_TRUE(sys);
+  AppendMenuA(sys, MF_STRING, 0x120, "Info...\tCtrl+I");
+  AppendMenuA(sys, MF_STRING, 0x130, "Plain");
+  provider = Create<TsSkinProvider>(form);
+  form->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  auto* m = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->ExtraCount, 2);
+  ASSERT_EQ(m->Items()->Count(), 10);
+  TMenuItem* info = m->Items()->Items(6);
+  EXPECT_EQ(info->Caption(), "Info...");
+  EXPECT_EQ(info->ShortCut(), scCtrl | 'I');
+  EXPECT_EQ(m->Items()->Items(7)->Caption(), "Plain");
+  EXPECT_TRUE(m->Items()->Items(8)->IsLine());
+  EXPECT_EQ(m->Items()->Items(9), m->ItemClose);
+  EXPECT_EQ(ShortCutToText(m->ItemClose->ShortCut()), "Alt+F4");
+  // Clicking posts the command instead of sending it.
+  MSG msg;
+  while (PeekMessageA(&msg, form->Handle(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) {
+  }
+  info->Click();
+  ASSERT_TRUE(PeekMessageA(&msg, form->Handle(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0x120u);
+}
+
+TEST_F(SystemMenuTest, SkinListStartsANewColumnEveryTwentyNames) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "quorvel-skinlist";
+  fs::remove_all(dir);
+  for (int i = 0; i < 41; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "Skin%02d", i);
+    fs::create_directories(dir / name);
+    std::ofstream(dir / name / "Options.dat") << "[GLOBALINFO]\n";
+  }
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  manager->SetSkinDirectory(dir.string());
+  manager->SetSkinName("Skin03");
+  m->AddSkinListItems();
+  TMenuItem* list = m->Items()->Items(0);
+  EXPECT_EQ(list->Name(), "SkinSelectItem");
+  EXPECT_EQ(list->Caption(), "Available skins");
+  EXPECT_TRUE(m->Items()->Items(1)->IsLine());
+  ASSERT_EQ(list->Count(), 41);
+  for (int i = 0; i < 41; ++i) {
+    EXPECT_EQ(list->Items(i)->Break(), (i == 20 || i == 40) ? mbBreak : mbNone) << i;
+    EXPECT_EQ(list->Items(i)->Checked(), i == 3) << i;
+    EXPECT_TRUE(list->Items(i)->RadioItem());
+  }
+  // Choosing a name switches the skin.
+  list->Items(7)->Click();
+  EXPECT_EQ(manager->SkinName(), "Skin07");
+  Free(form);
+  form = nullptr;
+  fs::remove_all(dir);
+}
+
+TEST_F(SystemMenuTest, StandardCommandsReachTheForm) {
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  form->SetBounds(10, 10, 300, 200);
+  form->Show();
+  m->ItemMaximize->Click();
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+  // The items follow the new state: a maximised form restores, but neither moves nor maximises.
+  EXPECT_TRUE(m->EnabledRestore());
+  EXPECT_TRUE(m->ItemRestore->Enabled());
+  EXPECT_FALSE(m->ItemMove->Enabled());
+  EXPECT_FALSE(m->ItemMaximize->Enabled());
+  EXPECT_TRUE(m->ItemMaximize->Visible());
+  m->ItemRestore->Click();
+  EXPECT_FALSE(IsZoomed(form->Handle()));
+  form->Hide();
+}
+
+}  // namespace
+}  // namespace qv::skin
