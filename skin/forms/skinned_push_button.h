@@ -13,6 +13,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/bg_source.h"
 #include "core/skin_records.h"
 #include "core/skin_types.h"
 #include "gdi/common_data.h"
@@ -114,7 +115,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void TrackMouse(TMessage& Message);
   void AfterPlatform(TMessage& Message);
   void Continue(TMessage& Message);
-  void PaintBorder(int32_t State);
+  void PaintBorder(int32_t State, const TacBgSource& Bg);
   void DrawClassic(const DRAWITEMSTRUCT& Item);
   void ApplyRegion(HDC DC, bool Redraw);
   void ImageListChange(TObject* Sender);

@@ -467,6 +467,98 @@ TEST_F(SkinnedButtonTest, MouseUpWithoutAPressReachesOnlyTheBitmapButton) {
   EXPECT_EQ(ups.MouseUps, 1);
 }
 
+TEST_F(SkinnedButtonTest, MouseMovesTellTheButtonWhenTheMouseComesAndGoes) {
+  auto* b = Add<TsBitBtn>("OK");
+  ShowForm();
+  b->Repaint();
+  struct Hover : TObject {
+    int enters = 0, leaves = 0;
+    void Enter(TObject*) { ++enters; }
+    void Leave(TObject*) { ++leaves; }
+  } hover;
+  b->OnMouseEnter = TNotifyEvent(&hover, &Hover::Enter);
+  b->OnMouseLeave = TNotifyEvent(&hover, &Hover::Leave);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  EXPECT_EQ(hover.enters, 1);
+  EXPECT_TRUE(b->SkinData()->MouseAbove);
+  EXPECT_EQ(b->VisualState(), 1);
+  SendMessageA(b->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(hover.leaves, 1);
+  EXPECT_FALSE(b->SkinData()->MouseAbove);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, DraggingOffAHeldButtonShowsItReleasedAndBackPressed) {
+  auto* b = Add<TsButton>("OK");
+  ShowForm();
+  b->Repaint();
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  EXPECT_NE(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  EXPECT_EQ(counter.Clicks, 0);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, DownButtonIsAlwaysPressedAndStartsNoPressFade) {
+  auto* b = Add<TsBitBtn>("OK");
+  ShowForm();
+  b->SetDown(true);
+  b->Repaint();
+  EXPECT_EQ(CachePixel(b->SkinData(), 40, 0), Rgb(kFrame[2]));
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->FadeTimer, nullptr);
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  EXPECT_EQ(counter.Clicks, 1);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, ShrinkingOverAPlainParentRepaintsItsOldCorners) {
+  auto* b = Add<TsButton>("OK");
+  ShowForm();
+  b->Repaint();
+  UpdateWindow(form->Handle());
+  ValidateRect(form->Handle(), nullptr);
+  b->SetWidth(60);  // the bottom-left corner stays under the button
+  b->Repaint();
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(form->Handle(), update, FALSE);
+  EXPECT_TRUE(PtInRegion(update, 10, 10 + 29));       // old bottom-left corner
+  EXPECT_TRUE(PtInRegion(update, 10 + 79, 10));       // old top-right corner
+  EXPECT_TRUE(PtInRegion(update, 10 + 79, 10 + 29));  // old bottom-right corner
+  DeleteObject(update);
+}
+
+TEST_F(SkinnedButtonTest, ShippedSkinGivesRoundedButtons) {
+  auto* shipped = Create<TsSkinManager>(nullptr);
+  shipped->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  shipped->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(shipped->SkinReady());
+  auto* b = Add<TsBitBtn>("Senden", 97, 33);
+  b->SkinData()->SetSkinManager(shipped);
+  ShowForm();
+  b->Repaint();
+  ASSERT_TRUE(b->SkinData()->Skinned(true));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+  EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+  EXPECT_FALSE(PtInRegion(rgn, 96, 32));
+  EXPECT_TRUE(PtInRegion(rgn, 48, 0));
+  EXPECT_TRUE(PtInRegion(rgn, 48, 16));
+  DeleteObject(rgn);
+  // The clear corner pixels of the image are laid over the button, not copied as black.
+  EXPECT_NE(CachePixel(b->SkinData(), 0, 0), RGB(0, 0, 0));
+  EXPECT_NE(CachePixel(b->SkinData(), 96, 32), RGB(0, 0, 0));
+  b->SkinData()->SetSkinManager(nullptr);
+  Free(shipped);
+}
+
 // ---------------------------------------------------------------- properties and layout
 
 TEST_F(SkinnedButtonTest, BlendIsClampedAndALostImageListIsForgotten) {
