@@ -5,6 +5,8 @@
 #include "info_form.h"
 #include "settings_form.h"
 #include "gdi/skin_manager.h"
+#include "forms/skinned_bit_btn.h"
+#include "forms/skinned_button.h"
 
 namespace admin {
 
@@ -14,6 +16,8 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
+  qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
+  qv::RegisterComponentClass(qv::skin::TsButton::StaticClass());
 }
 
 }  // namespace admin

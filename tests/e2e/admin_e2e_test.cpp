@@ -28,7 +28,7 @@ AdminWindows FindAdmin(const e2e::Process& admin) {
   if (!w.form) return w;
   e2e::WaitUntil([&] { return IsWindowVisible(w.form) != 0; });
   w.memo = e2e::FindChild(w.form, "TMemo");
-  w.send = e2e::FindChild(w.form, "TBitBtn", "Senden");
+  w.send = e2e::FindChild(w.form, "TsBitBtn", "Senden");
   w.all = e2e::FindChild(w.form, "TCheckBox", "An alle ");
   w.machines = e2e::FindChild(w.form, "TCheckBox", "An Arbeitspl\xE4tze");
   w.users = e2e::FindChild(w.form, "TCheckBox", "An Benutzer");

@@ -56,13 +56,13 @@ TEST(AdminInfoEndToEnd, InfoBoxShowsItsSunkenLabels) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(compose) != 0; }));
 
   // "Einstellungen" opens the settings form, its "Info..." the Info box.
-  HWND settingsButton = e2e::FindChild(compose, "TBitBtn", "Einstellungen");
+  HWND settingsButton = e2e::FindChild(compose, "TsBitBtn", "Einstellungen");
   ASSERT_TRUE(settingsButton);
   e2e::Click(settingsButton);
   HWND settings = admin.WaitTopWindow("TForm2", "Einstellungen");
   ASSERT_TRUE(settings);
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(settings) != 0; }));
-  HWND infoButton = e2e::FindChild(settings, "TButton", "Info...");
+  HWND infoButton = e2e::FindChild(settings, "TsButton", "Info...");
   ASSERT_TRUE(infoButton);
   e2e::Click(infoButton);
   HWND info = admin.WaitTopWindow("TForm4", "   Info...");
@@ -70,7 +70,7 @@ TEST(AdminInfoEndToEnd, InfoBoxShowsItsSunkenLabels) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(info) != 0; }));
   HWND panel = e2e::FindChild(info, "TPanel");
   ASSERT_TRUE(panel);
-  EXPECT_TRUE(e2e::FindChild(info, "TButton", "OK"));
+  EXPECT_TRUE(e2e::FindChild(info, "TsButton", "OK"));
 
   // The labels are windowless: they exist only as pixels of the panel. Bring the box to the
   // front and look at the panel as the screen shows it.
@@ -105,7 +105,7 @@ TEST(AdminInfoEndToEnd, InfoBoxShowsItsSunkenLabels) {
   EXPECT_GT(pairs, 0);
 
   // "OK" closes the box; the program goes on.
-  e2e::Click(e2e::FindChild(info, "TButton", "OK"));
+  e2e::Click(e2e::FindChild(info, "TsButton", "OK"));
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(info); }));
   EXPECT_TRUE(admin.Running());
   PostMessageA(compose, WM_CLOSE, 0, 0);

@@ -31,7 +31,7 @@ HWND WaitComposeForm(const e2e::Process& admin) {
 // Types a line and sends it to everybody; true when the files arrived.
 bool SendsAMessage(HWND form, const e2e::TempDir& shared) {
   HWND memo = e2e::FindChild(form, "TMemo");
-  HWND send = e2e::FindChild(form, "TBitBtn", "Senden");
+  HWND send = e2e::FindChild(form, "TsBitBtn", "Senden");
   if (!memo || !send) return false;
   e2e::Type(memo, "Skin-Test");
   e2e::Click(send);

@@ -40,7 +40,7 @@ struct Admin {
     form = admin.WaitTopWindow("TForm1", "Netzwerknachricht");
     if (!form || !e2e::WaitUntil([&] { return Visible(form); })) return;
     memo = e2e::FindChild(form, "TMemo");
-    send = e2e::FindChild(form, "TBitBtn", "Senden");
+    send = e2e::FindChild(form, "TsBitBtn", "Senden");
   }
   bool Ok() const { return form && memo && send; }
 };
@@ -76,7 +76,7 @@ TEST(ClientEndToEnd, MessageFromTheAdminIsShownOnceWithItsText) {
   ASSERT_NE(e2e::IniValue(ini, "DATETIME"), "vorher");
   // The controls' windows exist once the form has been shown.
   HWND memo = e2e::FindChild(form, "TMemo");
-  HWND ok = e2e::FindChild(form, "TBitBtn", "OK");
+  HWND ok = e2e::FindChild(form, "TsBitBtn", "OK");
   ASSERT_TRUE(memo && ok);
   EXPECT_EQ(e2e::WindowText(memo), text);
   // No taskbar button: the client's application window stays hidden.
@@ -187,7 +187,7 @@ TEST(ClientEndToEnd, HugeTextFileShowsItsFirstMebibyteAndTheClientStaysResponsiv
   // Still answering: a message is handled, "OK" hides the window.
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
-  HWND ok = e2e::FindChild(form, "TBitBtn", "OK");
+  HWND ok = e2e::FindChild(form, "TsBitBtn", "OK");
   ASSERT_TRUE(ok);
   e2e::Click(ok);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(form); }, 10));

@@ -1,0 +1,142 @@
+// What the two skinned push buttons (TsButton, TsBitBtn) share: a 32-bit cache bitmap in
+// the control's skin data, rebuilt from the section "BUTTON" on every paint and copied to
+// the window in one block transfer; the visual state 0 normal, 1 hot, 2 pressed; hover and
+// press cross-fades; the window region cut from the transparent corners of the border
+// image (rounded buttons); the classic look while no skin is active.
+//
+// TacSkinnedPushButton is put between the platform's button class and the skinned class;
+// it exists for TButton and TBitBtn only (instantiated in skinned_push_button.cpp).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "core/bg_source.h"
+#include "core/skin_records.h"
+#include "core/skin_types.h"
+#include "gdi/common_data.h"
+#include "gdi/fade_timer.h"
+#include "gui/bitbtn.h"
+#include "gui/button.h"
+#include "gui/image_list.h"
+
+namespace qv::skin {
+
+// While set, every skinned push button that asks for its visual state counts as pushed.
+extern bool PressedLookForced;
+// The application's ShowHint is saved here while a press is being started.
+extern bool HintsSuspended;
+extern bool SavedShowHint;
+
+// The timer id a button uses to repaint once a running animation or skin change is over.
+inline constexpr UINT_PTR kDeferredPaintTimer = 0xAC20;
+
+template <class Base>
+class TacSkinnedPushButton : public Base, public IacSkinnedControl {
+ public:
+  TacSkinnedPushButton(TComponent* AOwner, int32_t KindCode);
+  ~TacSkinnedPushButton() override;
+
+  TsCommonData* SkinData() override { return skinData_.get(); }
+  TsCtrlSkinData* SkinDataObject() const { return skinData_.get(); }
+
+  // ---- properties both buttons publish
+  TacAnimatEvents AnimatEvents() const { return animatEvents_; }
+  void SetAnimatEvents(TacAnimatEvents Value) { animatEvents_ = Value; }
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind Value);
+  bool Down() const { return down_; }
+  virtual void SetDown(bool Value);
+  int32_t FocusMargin() const { return focusMargin_; }
+  void SetFocusMargin(int32_t Value) { focusMargin_ = Value; }  // takes effect at the next paint
+  bool ShowFocus() const { return showFocus_; }
+  void SetShowFocus(bool Value);
+  bool Reflected() const { return reflected_; }
+  void SetReflected(bool Value);
+  bool WordWrap() const { return wordWrap_; }
+  virtual void SetWordWrap(bool Value);
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* Value);
+  int32_t ImageIndex() const { return imageIndex_; }
+  virtual void SetImageIndex(int32_t Value);
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  // ---- state
+  TsFadeTimer* FadeTimer = nullptr;
+  bool MousePressed = false;
+  bool IsDefault = false;
+  RECT LastBounds{};
+
+  // 0 normal, 1 hot, 2 pressed; evaluated anew at every use.
+  virtual int32_t VisualState();
+  // The state the skin paints: the visual state limited to the section's STATES.
+  int32_t SkinState();
+  // Records whether the button is the focused or default button of its form (the window
+  // style stays owner-drawn).
+  virtual void SetButtonStyle(bool ADefault);
+  // Rebuilds the cache bitmap for the current state (the window is not touched).
+  void PrepareCache();
+  // Paints the button into DC (nil: its own window). WmPaint: answering WM_PAINT.
+  void PaintButton(HDC DC, bool WmPaint);
+  // The region handed to the window at the last paint is still pending (tests).
+  bool RegionPending() const { return pendingRegion_ != nullptr; }
+
+  void WndProc(TMessage& Message) override;
+  void Loaded() override;
+  void AfterConstruction() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  static constexpr bool kBitBtn = std::is_same_v<Base, TBitBtn>;
+
+  void CreateParams(TCreateParams& Params) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+  // The glyph or image and the caption, painted into the cache in State.
+  virtual void PaintContent(int32_t State) = 0;
+  // Caption (and glyph) of the classic look on Canvas.
+  virtual void PaintClassicContent(TCanvas* Canvas, bool Selected) = 0;
+  // The border image is painted after the content (TsBitBtn with DrawOverBorder False).
+  virtual bool BorderAfterContent() { return false; }
+  // Called with the finished cache.
+  virtual void CachePainted() {}
+  // A focus frame around R is drawn when the button is focused and enabled, has a caption,
+  // shows focus and its section says SHOWFOCUS.
+  void PaintFocusFrame(TCanvas* Canvas, RECT R);
+  bool ImageValid(int32_t Index) const;
+  std::unique_ptr<TsCtrlSkinData> skinData_;
+
+ private:
+  void HandleHover(bool Enter);
+  void TrackMouse(TMessage& Message);
+  void AfterPlatform(TMessage& Message);
+  void Continue(TMessage& Message);
+  void PaintBorder(int32_t State, const TacBgSource& Bg);
+  void DrawClassic(const DRAWITEMSTRUCT& Item);
+  void ApplyRegion(HDC DC, bool Redraw);
+  void ImageListChange(TObject* Sender);
+  void DeferPaint();
+  void CancelFadeNow() { CancelFade(FadeTimer, skinData_.get()); }
+
+  TacAnimatEvents animatEvents_ = 1u << aeGlobalDef;
+  TsDisabledKind disabledKind_ = SetOf(dkBlended);
+  bool down_ = false;
+  int32_t focusMargin_ = 1;
+  bool showFocus_ = true;
+  bool reflected_ = false;
+  bool wordWrap_ = true;
+  TCustomImageList* images_ = nullptr;
+  int32_t imageIndex_ = -1;
+  std::unique_ptr<TChangeLink> imageChangeLink_;
+  HRGN pendingRegion_ = nullptr;  // built by the last rebuild, not yet handed to the window
+  bool firstRegion_ = true;       // the first region is applied with a redraw
+  static inline bool focusReentry_ = false;  // one per class: set while the platform takes focus
+  bool deferredPaint_ = false;
+  bool tracking_ = false;
+};
+
+}  // namespace qv::skin

@@ -1,0 +1,627 @@
+// The skinned push buttons on a hand-made skin whose three button states have known solid
+// colours: the cache in every state, fades, skin change and removal, the rounded region,
+// and clicks through real window messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "forms/skinned_bit_btn.h"
+#include "forms/skinned_button.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gui/forms.h"
+#include "gui/image_list.h"
+
+namespace qv::skin {
+namespace {
+
+// Colours as platform colour values ($00BBGGRR).
+constexpr TColor kFormColor = 0x00306010;
+constexpr TColor kNormalColor = 0x00D0D0D0;
+constexpr TColor kHotColor = 0x00F0C080;
+// Border colours of the three frames of the border image ($AARRGGBB).
+constexpr uint32_t kFrame[3] = {0xFF800000u, 0xFF008000u, 0xFF000080u};
+constexpr int kBorder = 2;
+
+COLORREF Rgb(uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
+COLORREF CachePixel(TsCommonData* d, int x, int y) {
+  const uint32_t p = PixelViewOf(d->CacheBmp.get()).At(x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// A border image of three 8 x 8 frames: a two-pixel frame of the state's colour with a hole
+// in each outer corner pixel.
+TsMaskData BorderImage() {
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = 24;
+  img->Height = 8;
+  img->Pixels.assign(24 * 8, 0xFFFFFFFFu);
+  for (int f = 0; f < 3; ++f)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        uint32_t& p = img->Pixels[size_t(y) * 24 + f * 8 + x];
+        if (x < kBorder || y < kBorder || x >= 8 - kBorder || y >= 8 - kBorder) p = kFrame[f];
+        if ((x == 0 || x == 7) && (y == 0 || y == 7)) p = kHoleColor;
+      }
+  TsMaskData m;
+  m.Bmp = img;
+  m.R = {0, 0, 24, 8};
+  m.ImageCount = 3;
+  m.MaskType = 0;
+  m.WL = m.WT = m.WR = m.WB = kBorder;
+  m.DrawMode = 1;  // sides stretched, no centre: the section colour shows inside
+  m.SectionName = "BUTTON";
+  m.PropertyName = "BORDERSMASK";
+  return m;
+}
+
+TsGeneralData ButtonSection(TColor normal, TColor hot, int32_t states = 3) {
+  TsGeneralData s;
+  s.SectionName = "BUTTON";
+  s.Color = normal;
+  s.Props[0].Color = normal;
+  s.HotColor = hot;
+  s.Props[1].Color = hot;
+  s.FontColor = clBlack;
+  s.HotFontColor = clBlack;
+  s.Props[0].FontColor = clBlack;
+  s.Props[1].FontColor = clBlack;
+  s.States = states;
+  s.ShowFocus = true;
+  s.FadingEnabled = true;
+  s.FadingIterations = 4;
+  s.BorderMaskIndex = 0;
+  return s;
+}
+
+void InstallSkin(TsSkinManager* m, TColor normal, TColor hot, int32_t states = 3) {
+  TsGeneralData global;
+  global.SectionName = "GLOBALINFO";
+  auto& t = m->Tables();
+  t.SetTables({BorderImage()}, {}, {global, ButtonSection(normal, hot, states)});
+  t.SkinData.SkinReady = true;
+  t.ComputeCachedIndexes();
+}
+
+// Records the fade frames the control is shown, and the size changes of its window.
+class TFrameRecorder : public TObject {
+ public:
+  explicit TFrameRecorder(TControl* c) : control(c), saved(c->WindowProc) {
+    c->WindowProc = TWndMethod(this, &TFrameRecorder::Proc);
+  }
+  ~TFrameRecorder() override { control->WindowProc = saved; }
+  void Proc(TMessage& m) {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_FADEFRAME && m.LParam) {
+      auto* frame = reinterpret_cast<TBitmap*>(m.LParam);
+      const uint32_t p = PixelViewOf(frame).At(kBorder + 1, kBorder + 1);
+      Interior.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    }
+    if (m.Msg == WM_WINDOWPOSCHANGED) ++PosChanges;
+    saved(m);
+  }
+  TControl* control;
+  TWndMethod saved;
+  std::vector<COLORREF> Interior;
+  int PosChanges = 0;
+};
+
+class Counter : public TObject {
+ public:
+  int Clicks = 0, MouseUps = 0;
+  void Click(TObject*) { ++Clicks; }
+  void MouseUp(TObject*, TMouseButton, TShiftState, int, int) { ++MouseUps; }
+};
+
+class SkinnedButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    ASSERT_EQ(DefaultManager, manager);
+    InstallSkin(manager, kNormalColor, kHotColor);
+    form = Create<TForm>(Application);
+    form->SetBounds(20, 20, 300, 200);
+    form->SetColor(kFormColor);
+  }
+  void TearDown() override {
+    Free(form);
+    Free(manager);
+    PressedLookForced = false;
+    AnimationInProgress = false;
+  }
+  template <class T>
+  T* Add(const std::string& caption = std::string(), int w = 80, int h = 30) {
+    auto* b = Create<T>(form);
+    b->SetBounds(10, 10, w, h);
+    b->SetParent(form);
+    b->SetCaption(caption);
+    b->OnClick = TNotifyEvent(&counter, &Counter::Click);
+    b->HandleNeeded();
+    return b;
+  }
+  void ShowForm() {
+    form->Show();
+    Application->ProcessMessages();
+  }
+  // Runs a fade to its end through its timer's ticks.
+  template <class T>
+  static void FinishFade(T* b) {
+    for (int i = 0; i < 50 && b->FadeTimer; ++i) b->FadeTimer->Tick();
+    ASSERT_EQ(b->FadeTimer, nullptr);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  Counter counter;
+};
+
+// ---------------------------------------------------------------- the cache
+
+TEST_F(SkinnedButtonTest, CacheShowsTheSkinColoursOfEachState) {
+  auto* b = Add<TsButton>();
+  ShowForm();
+  TsCommonData* d = b->SkinData();
+  ASSERT_TRUE(d->Skinned(true));
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    int32_t state;
+    TColor inside;
+  };
+  const std::vector<Case> cases = {
+      {"normal", [] {}, [] {}, 0, kNormalColor},
+      {"hot", [&] { d->MouseAbove = true; }, [&] { d->MouseAbove = false; }, 1, kHotColor},
+      {"down", [&] { b->SetDown(true); }, [&] { b->SetDown(false); }, 2, kHotColor},
+      {"pushed", [&] { SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); },
+       [&] { SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0); }, 2, kHotColor},
+      {"default", [&] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, 0); },
+       [&] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, 0); }, 1, kHotColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    EXPECT_EQ(b->VisualState(), c.state);
+    b->PrepareCache();
+    EXPECT_EQ(CachePixel(d, 40, 0), Rgb(kFrame[c.state]));  // top border
+    EXPECT_EQ(CachePixel(d, 0, 15), Rgb(kFrame[c.state]));  // left border
+    EXPECT_EQ(CachePixel(d, kBorder + 1, kBorder + 1), COLORREF(c.inside));
+    EXPECT_EQ(CachePixel(d, 0, 0), COLORREF(kFormColor));  // the parent behind the hole
+    EXPECT_EQ(CachePixel(d, 79, 29), COLORREF(kFormColor));
+    c.reset();
+  }
+  // The default style stayed owner-drawn.
+  EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+}
+
+TEST_F(SkinnedButtonTest, SectionWithOneStatePaintsEveryStateAsNormal) {
+  InstallSkin(manager, kNormalColor, kHotColor, 1);
+  auto* b = Add<TsBitBtn>();
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  b->SetDown(true);
+  EXPECT_EQ(b->VisualState(), 2);
+  EXPECT_EQ(b->SkinState(), 0);
+  b->PrepareCache();
+  EXPECT_EQ(CachePixel(b->SkinData(), 40, 0), Rgb(kFrame[0]));
+  // No states at all paints the first one too.
+  InstallSkin(manager, kNormalColor, kHotColor, 0);
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(b->SkinState(), 0);
+}
+
+TEST_F(SkinnedButtonTest, FocusedButtonIsHotWithADottedFrameAroundItsCaption) {
+  auto* b = Add<TsButton>("OK");
+  auto* other = Add<TsButton>("Abbruch");
+  other->SetLeft(150);
+  ShowForm();
+  TsCommonData* d = b->SkinData();
+  d->MouseAbove = true;  // hot without focus
+  b->PrepareCache();
+  std::unique_ptr<TBitmap> hot = NewBitmap32(80, 30);
+  BitBlt(hot->Canvas()->Handle(), 0, 0, 80, 30, d->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  d->MouseAbove = false;
+  b->SetFocus();
+  ASSERT_EQ(GetFocus(), b->Handle());
+  EXPECT_EQ(b->VisualState(), 1);
+  b->PrepareCache();
+  // The two pictures differ exactly by the dots of the focus frame.
+  int dots = 0;
+  PixelView a = PixelViewOf(hot.get()), f = PixelViewOf(d->CacheBmp.get());
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x)
+      if ((a.At(x, y) & 0xFFFFFF) != (f.At(x, y) & 0xFFFFFF)) {
+        ++dots;
+        const COLORREF c = CachePixel(d, x, y);
+        EXPECT_TRUE(c == ColorToRGB(clBtnFace) || c == RGB(0, 0, 0)) << x << "," << y;
+        EXPECT_GE(x, kBorder);
+        EXPECT_LT(x, 80 - kBorder);
+      }
+  EXPECT_GT(dots, 8);
+  // No frame without a caption, and none when ShowFocus is off.
+  b->SetCaption("");
+  b->PrepareCache();
+  BitBlt(hot->Canvas()->Handle(), 0, 0, 80, 30, d->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  for (int y = kBorder; y < 30 - kBorder; ++y)
+    for (int x = kBorder; x < 80 - kBorder; ++x) ASSERT_EQ(CachePixel(d, x, y), COLORREF(kHotColor));
+  b->SetCaption("OK");
+  b->SetShowFocus(false);
+  b->PrepareCache();
+  EXPECT_TRUE(std::memcmp(PixelViewOf(hot.get()).Row(0), PixelViewOf(d->CacheBmp.get()).Row(0), 80 * 4) == 0);
+}
+
+TEST_F(SkinnedButtonTest, DisabledButtonIsBlendedTowardsItsParent) {
+  auto* b = Add<TsBitBtn>();
+  ShowForm();
+  b->SetEnabled(false);
+  b->PrepareCache();
+  TsCommonData* d = b->SkinData();
+  const COLORREF inside = CachePixel(d, kBorder + 1, kBorder + 1);
+  EXPECT_NE(inside, COLORREF(kNormalColor));
+  auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  EXPECT_TRUE(between(GetRValue(inside), GetRValue(kNormalColor), GetRValue(kFormColor)));
+  EXPECT_TRUE(between(GetGValue(inside), GetGValue(kNormalColor), GetGValue(kFormColor)));
+  EXPECT_TRUE(between(GetBValue(inside), GetBValue(kNormalColor), GetBValue(kFormColor)));
+  // A disabled button never looks hot.
+  d->MouseAbove = true;
+  EXPECT_EQ(b->VisualState(), 0);
+}
+
+TEST_F(SkinnedButtonTest, HoverFadesThroughAMiddleFrame) {
+  auto* b = Add<TsBitBtn>();
+  ShowForm();
+  b->Repaint();  // a cache to fade from
+  TFrameRecorder rec(b);
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  ASSERT_NE(b->FadeTimer, nullptr);
+  FinishFade(b);
+  ASSERT_GE(rec.Interior.size(), 3u);
+  // The fade starts near the normal colour, ends at the hot one, and passes in between.
+  // (The blend of the last frame may round each channel down by one.)
+  const COLORREF last = rec.Interior.back();
+  EXPECT_NEAR(GetRValue(last), GetRValue(kHotColor), 1);
+  EXPECT_NEAR(GetGValue(last), GetGValue(kHotColor), 1);
+  EXPECT_NEAR(GetBValue(last), GetBValue(kHotColor), 1);
+  EXPECT_NEAR(GetBValue(rec.Interior.front()), GetBValue(kNormalColor), 0x30);
+  const COLORREF mid = rec.Interior[rec.Interior.size() / 2];
+  EXPECT_GT(GetBValue(mid), GetBValue(kNormalColor));
+  EXPECT_LT(GetBValue(mid), GetBValue(kHotColor));
+  EXPECT_LT(GetRValue(mid), GetRValue(kNormalColor));
+  EXPECT_GT(GetRValue(mid), GetRValue(kHotColor));
+}
+
+TEST_F(SkinnedButtonTest, ReleaseBeforeThePressFadeEndsShowsTheFullPressedLook) {
+  auto* b = Add<TsBitBtn>();
+  ShowForm();
+  b->Repaint();
+  struct Seen : TObject {
+    std::vector<int> states;
+    TsBitBtn* b;
+    void Paint(TObject*, TBitmap*) { states.push_back(PressedLookForced ? 100 + b->VisualState() : b->VisualState()); }
+  } seen;
+  seen.b = b;
+  b->OnPaint = TBmpPaintEvent(&seen, &Seen::Paint);
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_NE(b->FadeTimer, nullptr);
+  seen.states.clear();
+  const DWORD t0 = GetTickCount();
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_GE(GetTickCount() - t0, 25u);
+  ASSERT_FALSE(seen.states.empty());
+  EXPECT_EQ(seen.states.front(), 102);  // the whole pressed look first
+  EXPECT_FALSE(PressedLookForced);
+  EXPECT_EQ(counter.Clicks, 1);
+}
+
+// ---------------------------------------------------------------- skin life
+
+TEST_F(SkinnedButtonTest, SkinChangeRepaintsInTheNewColours) {
+  auto* b = Add<TsButton>();
+  ShowForm();
+  b->Repaint();
+  EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(kNormalColor));
+  constexpr TColor kNewNormal = 0x00102030;
+  InstallSkin(manager, kNewNormal, kHotColor);
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(kNewNormal));
+}
+
+TEST_F(SkinnedButtonTest, SkinRemovalDropsRegionAndDrawsTheClassicButton) {
+  auto* b = Add<TsButton>();
+  ShowForm();
+  b->Repaint();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(GetWindowRgn(b->Handle(), rgn), ERROR);
+  DeleteObject(rgn);
+  EXPECT_FALSE(b->SkinData()->Skinned());
+  // The system button paints through the owner-draw notification in the platform's colours.
+  std::unique_ptr<TBitmap> shot = NewBitmap32(80, 30);
+  SendMessageA(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot->Canvas()->Handle()), PRF_CLIENT);
+  const uint32_t p = PixelViewOf(shot.get()).At(40, 15);
+  EXPECT_EQ(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), GetSysColor(COLOR_BTNFACE));
+  // And it still clicks.
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(counter.Clicks, 1);
+}
+
+TEST_F(SkinnedButtonTest, RegionHasRoundedCornersAndIsNotHandedOverAgain) {
+  auto* b = Add<TsBitBtn>("Senden");
+  ShowForm();
+  b->Repaint();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+  for (POINT p : {POINT{0, 0}, POINT{79, 0}, POINT{0, 29}, POINT{79, 29}})
+    EXPECT_FALSE(PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
+  for (POINT p : {POINT{1, 0}, POINT{0, 1}, POINT{40, 0}, POINT{40, 15}, POINT{78, 29}})
+    EXPECT_TRUE(PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
+  DeleteObject(rgn);
+  // Paints that build the same region leave the window alone (no endless repaints).
+  TFrameRecorder rec(b);
+  b->Repaint();
+  b->Repaint();
+  EXPECT_EQ(rec.PosChanges, 0);
+  EXPECT_FALSE(b->RegionPending());
+}
+
+TEST_F(SkinnedButtonTest, PaintsDuringAnAnimationAreDeferredNotLost) {
+  auto* b = Add<TsButton>();
+  ShowForm();
+  b->Repaint();
+  InstallSkin(manager, 0x00405060, kHotColor);
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  AnimationInProgress = true;
+  b->Repaint();
+  EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(kNormalColor));
+  AnimationInProgress = false;
+  const DWORD t0 = GetTickCount();
+  while (GetTickCount() - t0 < 1000 && CachePixel(b->SkinData(), kBorder + 1, kBorder + 1) != 0x00405060) {
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+  EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(0x00405060));
+}
+
+// ---------------------------------------------------------------- real messages
+
+TEST_F(SkinnedButtonTest, MousePressAndReleaseClickOnceAndKeepShowHint) {
+  auto* b = Add<TsBitBtn>("Senden");
+  ShowForm();
+  Application->SetShowHint(true);
+  PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Application->ProcessMessages();
+  EXPECT_TRUE(Application->ShowHint());
+  EXPECT_EQ(counter.Clicks, 0);
+  PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  Application->ProcessMessages();
+  EXPECT_EQ(counter.Clicks, 1);
+  EXPECT_TRUE(Application->ShowHint());
+  // Released outside: no click.
+  PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  Application->ProcessMessages();
+  EXPECT_EQ(counter.Clicks, 1);
+}
+
+TEST_F(SkinnedButtonTest, SpaceAndEnterClickTheFocusedButton) {
+  for (bool bit : {false, true}) {
+    SCOPED_TRACE(bit ? "TsBitBtn" : "TsButton");
+    TButton* b = bit ? static_cast<TButton*>(Add<TsBitBtn>("OK")) : static_cast<TButton*>(Add<TsButton>("OK"));
+    ShowForm();
+    b->SetFocus();
+    counter.Clicks = 0;
+    PostMessageA(b->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.Clicks, 0);  // space clicks on release
+    PostMessageA(b->Handle(), WM_KEYUP, VK_SPACE, 0xC0390001);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.Clicks, 1);
+    PostMessageA(b->Handle(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.Clicks, 2);
+    Free(b);
+  }
+}
+
+TEST_F(SkinnedButtonTest, DisabledButtonDoesNotClick) {
+  for (bool skinned : {true, false}) {
+    SCOPED_TRACE(skinned ? "skinned" : "unskinned");
+    auto* b = Add<TsButton>("OK");
+    ShowForm();
+    if (!skinned) b->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+    b->SetEnabled(false);
+    counter.Clicks = 0;
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+      PostMessageA(b->Handle(), msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(5, 5));
+    PostMessageA(b->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageA(b->Handle(), WM_KEYUP, VK_SPACE, 0xC0390001);
+    PostMessageA(b->Handle(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(b->Handle()));
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.Clicks, 0);
+    Free(b);
+  }
+}
+
+TEST_F(SkinnedButtonTest, MouseUpWithoutAPressReachesOnlyTheBitmapButton) {
+  Counter ups;
+  auto* plain = Add<TsButton>("OK");
+  auto* bit = Add<TsBitBtn>("OK");
+  plain->OnMouseUp = TMouseEvent(&ups, &Counter::MouseUp);
+  bit->OnMouseUp = TMouseEvent(&ups, &Counter::MouseUp);
+  SendMessageA(plain->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ups.MouseUps, 0);
+  SendMessageA(bit->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(ups.MouseUps, 1);
+}
+
+TEST_F(SkinnedButtonTest, MouseMovesTellTheButtonWhenTheMouseComesAndGoes) {
+  auto* b = Add<TsBitBtn>("OK");
+  ShowForm();
+  b->Repaint();
+  struct Hover : TObject {
+    int enters = 0, leaves = 0;
+    void Enter(TObject*) { ++enters; }
+    void Leave(TObject*) { ++leaves; }
+  } hover;
+  b->OnMouseEnter = TNotifyEvent(&hover, &Hover::Enter);
+  b->OnMouseLeave = TNotifyEvent(&hover, &Hover::Leave);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  EXPECT_EQ(hover.enters, 1);
+  EXPECT_TRUE(b->SkinData()->MouseAbove);
+  EXPECT_EQ(b->VisualState(), 1);
+  SendMessageA(b->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(hover.leaves, 1);
+  EXPECT_FALSE(b->SkinData()->MouseAbove);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, DraggingOffAHeldButtonShowsItReleasedAndBackPressed) {
+  auto* b = Add<TsButton>("OK");
+  ShowForm();
+  b->Repaint();
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  EXPECT_NE(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  SendMessageA(b->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  EXPECT_EQ(counter.Clicks, 0);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, DownButtonIsAlwaysPressedAndStartsNoPressFade) {
+  auto* b = Add<TsBitBtn>("OK");
+  ShowForm();
+  b->SetDown(true);
+  b->Repaint();
+  EXPECT_EQ(CachePixel(b->SkinData(), 40, 0), Rgb(kFrame[2]));
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->FadeTimer, nullptr);
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(b->VisualState(), 2);
+  EXPECT_EQ(counter.Clicks, 1);
+  CancelFade(b->FadeTimer, b->SkinData());
+}
+
+TEST_F(SkinnedButtonTest, ShrinkingOverAPlainParentRepaintsItsOldCorners) {
+  auto* b = Add<TsButton>("OK");
+  ShowForm();
+  b->Repaint();
+  UpdateWindow(form->Handle());
+  ValidateRect(form->Handle(), nullptr);
+  b->SetWidth(60);  // the bottom-left corner stays under the button
+  b->Repaint();
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(form->Handle(), update, FALSE);
+  EXPECT_TRUE(PtInRegion(update, 10, 10 + 29));       // old bottom-left corner
+  EXPECT_TRUE(PtInRegion(update, 10 + 79, 10));       // old top-right corner
+  EXPECT_TRUE(PtInRegion(update, 10 + 79, 10 + 29));  // old bottom-right corner
+  DeleteObject(update);
+}
+
+TEST_F(SkinnedButtonTest, ShippedSkinGivesRoundedButtons) {
+  auto* shipped = Create<TsSkinManager>(nullptr);
+  shipped->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  shipped->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(shipped->SkinReady());
+  auto* b = Add<TsBitBtn>("Senden", 97, 33);
+  b->SkinData()->SetSkinManager(shipped);
+  ShowForm();
+  b->Repaint();
+  ASSERT_TRUE(b->SkinData()->Skinned(true));
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+  EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+  EXPECT_FALSE(PtInRegion(rgn, 96, 32));
+  EXPECT_TRUE(PtInRegion(rgn, 48, 0));
+  EXPECT_TRUE(PtInRegion(rgn, 48, 16));
+  DeleteObject(rgn);
+  // The clear corner pixels of the image are laid over the button, not copied as black.
+  EXPECT_NE(CachePixel(b->SkinData(), 0, 0), RGB(0, 0, 0));
+  EXPECT_NE(CachePixel(b->SkinData(), 96, 32), RGB(0, 0, 0));
+  b->SkinData()->SetSkinManager(nullptr);
+  Free(shipped);
+}
+
+// ---------------------------------------------------------------- properties and layout
+
+TEST_F(SkinnedButtonTest, BlendIsClampedAndALostImageListIsForgotten) {
+  auto* b = Add<TsBitBtn>();
+  for (auto [in, out] : std::vector<std::pair<int, int>>{{-5, 0}, {0, 0}, {40, 40}, {100, 100}, {150, 100}}) {
+    b->SetBlend(in);
+    EXPECT_EQ(b->Blend(), out) << in;
+  }
+  auto* list = Create<TImageList>(nullptr);
+  b->SetImages(list);
+  auto* c = Add<TsButton>();
+  c->SetImages(list);
+  Free(list);
+  EXPECT_EQ(b->Images(), nullptr);
+  EXPECT_EQ(c->Images(), nullptr);
+  b->Repaint();
+  c->Repaint();
+}
+
+TEST_F(SkinnedButtonTest, ButtonLayoutOfImageAndCaption) {
+  auto* list = Create<TImageList>(form);
+  list->SetSize(16, 16);
+  ASSERT_EQ(list->AddIcon(LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION))), 0);
+  auto* b = Add<TsButton>("OK", 100, 60);
+  b->SetImages(list);
+  b->SetImageIndex(0);
+  b->SetContentMargin(6);
+  b->ImageMargins()->SetTop(5);
+  b->SetImageAlignment(iaTop);
+  EXPECT_EQ(b->ImageBounds().top, 11);
+  EXPECT_EQ(b->ImageBounds().left, (100 - 16) / 2);
+  b->SetImageAlignment(iaLeft);
+  b->ImageMargins()->SetLeft(3);
+  EXPECT_EQ(b->ImageBounds().left, 9);
+  EXPECT_EQ(b->ImageBounds().top, (60 - 16) / 2);
+  RECT r{};
+  b->CaptionBounds(r);
+  EXPECT_EQ(r.left, 0 + 6 + 16 + 3);
+  EXPECT_EQ(r.right, 100 - 6);
+  b->SetImageAlignment(iaRight);
+  EXPECT_EQ(b->ImageBounds().right, 100 - 0 - 6);
+  // State images fall back to ImageIndex when they are not in the list.
+  b->SetHotImageIndex(7);
+  b->SkinData()->MouseAbove = true;
+  EXPECT_EQ(b->StateImageIndex(), 0);
+  // A command link without images keeps a 32-pixel column for the image.
+  auto* link = Add<TsButton>("Go", 200, 60);
+  link->SetStyle(bsCommandLink);
+  link->CaptionBounds(r);
+  EXPECT_EQ(r.left, 32 + 6 + 6);
+  EXPECT_EQ(r.top, 6);
+}
+
+TEST_F(SkinnedButtonTest, ButtonsTakeTheButtonSectionAndStayOwnerDrawn) {
+  auto* b = Add<TsButton>();
+  auto* bb = Add<TsBitBtn>();
+  EXPECT_EQ(b->SkinData()->SkinSection(), "BUTTON");
+  EXPECT_EQ(bb->SkinData()->SkinSection(), "BUTTON");
+  char name[32] = {};
+  GetClassNameA(bb->Handle(), name, sizeof(name));
+  EXPECT_STREQ(name, "TsBitBtn");
+  EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+}
+
+}  // namespace
+}  // namespace qv::skin
