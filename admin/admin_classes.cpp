@@ -4,6 +4,7 @@
 #include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
+#include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 
 namespace admin {
@@ -14,6 +15,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
+  qv::skin::RegisterSkinnedLabelClasses();
 }
 
 }  // namespace admin
