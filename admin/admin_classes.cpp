@@ -4,6 +4,7 @@
 #include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
+#include "forms/skinned_check_box.h"
 #include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 
@@ -16,6 +17,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm4::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
   qv::skin::RegisterSkinnedLabelClasses();
+  qv::skin::RegisterSkinnedCheckBoxClasses();
 }
 
 }  // namespace admin

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/bitbtn.h"
-#include "gui/check_box.h"
+#include "forms/skinned_check_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
 #include "forms/skinned_label.h"
@@ -23,9 +23,9 @@ class TForm1 : public TForm {
   skin::TsLabel* sLabel2 = nullptr;
   TMemo* Memo1 = nullptr;
   TBitBtn* sBitBtn1 = nullptr;
-  TCheckBox* sCheckBox1 = nullptr;
-  TCheckBox* sCheckBox2 = nullptr;
-  TCheckBox* sCheckBox3 = nullptr;
+  skin::TsCheckBox* sCheckBox1 = nullptr;
+  skin::TsCheckBox* sCheckBox2 = nullptr;
+  skin::TsCheckBox* sCheckBox3 = nullptr;
   TEdit* sEdit1 = nullptr;
   TBitBtn* sBitBtn2 = nullptr;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/button.h"
-#include "gui/check_box.h"
+#include "forms/skinned_check_box.h"
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
@@ -28,9 +28,9 @@ class TForm2 : public TForm {
   TButton* sButton3 = nullptr;
   TButton* sButton5 = nullptr;
   TButton* sButton4 = nullptr;
-  TCheckBox* sCheckBox2 = nullptr;
-  TCheckBox* sCheckBox3 = nullptr;
-  TCheckBox* sCheckBox1 = nullptr;
+  skin::TsCheckBox* sCheckBox2 = nullptr;
+  skin::TsCheckBox* sCheckBox3 = nullptr;
+  skin::TsCheckBox* sCheckBox1 = nullptr;
 
   void FormCreate(TObject* Sender);
   void sButton1Click(TObject* Sender);  // "...": folder chooser
