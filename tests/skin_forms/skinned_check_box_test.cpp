@@ -4,6 +4,7 @@
 
 #include "core/picture.h"
 #include "gdi/glyph_paint.h"
+#include "classes/layout_reader.h"
 #include "gui/image_list.h"
 #include "skin_forms/label_fixture.h"
 
@@ -324,6 +325,37 @@ TEST_F(CheckBoxTest, OwnGlyphsAndDestroyedImageList) {
   Free(list);
   EXPECT_EQ(box->Images(), nullptr);
   EXPECT_EQ(BoxPixel(), frames[0]);
+}
+
+TEST_F(CheckBoxTest, StoredStateDecidesCheckedWhileLoadingIsIgnored) {
+  RegisterSkinnedCheckBoxClasses();
+  auto* root = Create<TForm>(Application);
+  ReadLayout(root, ParseLayout("object Root: TForm\n"
+                               "  object Box1: TsCheckBox\n"
+                               "    Checked = True\n"
+                               "  end\n"
+                               "  object Box2: TsCheckBox\n"
+                               "    Checked = True\n"
+                               "    State = cbChecked\n"
+                               "    Margin = 5\n"
+                               "    SkinData.SkinSection = 'CHECKBOX'\n"
+                               "    ImgChecked = 0\n"
+                               "    ImgUnchecked = 0\n"
+                               "  end\n"
+                               "end\n"));
+  auto* box1 = dynamic_cast<TsCheckBox*>(root->FindComponent("Box1"));
+  auto* box2 = dynamic_cast<TsCheckBox*>(root->FindComponent("Box2"));
+  ASSERT_NE(box1, nullptr);
+  ASSERT_NE(box2, nullptr);
+  EXPECT_FALSE(box1->Checked());
+  EXPECT_TRUE(box2->Checked());
+  EXPECT_EQ(box2->Margin(), 5);
+  EXPECT_EQ(box2->SkinData()->SkinSection(), "CHECKBOX");
+  EXPECT_EQ(box2->ImgChecked(), 0);
+  // After loading, code sets the state as usual.
+  box1->SetChecked(true);
+  EXPECT_TRUE(box1->Checked());
+  Free(root);
 }
 
 }  // namespace
