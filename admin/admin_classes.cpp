@@ -4,6 +4,8 @@
 #include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
+#include "forms/skinned_check_box.h"
+#include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 #include "forms/skinned_bit_btn.h"
 #include "forms/skinned_button.h"
@@ -18,6 +20,8 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsButton::StaticClass());
+  qv::skin::RegisterSkinnedLabelClasses();
+  qv::skin::RegisterSkinnedCheckBoxClasses();
 }
 
 }  // namespace admin

@@ -36,7 +36,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {}
 
 namespace {
 // "0" clears, "1" checks, anything else leaves the box as it is.
-void SetBoxFromValue(TCheckBox* box, const std::string& value) {
+void SetBoxFromValue(TCustomCheckBox* box, const std::string& value) {
   if (value == "0") box->SetChecked(false);
   else if (value == "1") box->SetChecked(true);
 }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "gui/button.h"
-#include "gui/check_box.h"
+#include "forms/skinned_check_box.h"
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "gui/label.h"
+#include "forms/skinned_label.h"
 
 namespace admin {
 
@@ -19,8 +19,8 @@ class TForm2 : public TForm {
  public:
   explicit TForm2(TComponent* AOwner);
 
-  TLabel* sLabel1 = nullptr;
-  TLabel* sLabel2 = nullptr;
+  skin::TsLabel* sLabel1 = nullptr;
+  skin::TsLabel* sLabel2 = nullptr;
   TEdit* sEdit1 = nullptr;
   TButton* sButton1 = nullptr;
   TComboBox* sComboBox1 = nullptr;
@@ -28,9 +28,9 @@ class TForm2 : public TForm {
   TButton* sButton3 = nullptr;
   TButton* sButton5 = nullptr;
   TButton* sButton4 = nullptr;
-  TCheckBox* sCheckBox2 = nullptr;
-  TCheckBox* sCheckBox3 = nullptr;
-  TCheckBox* sCheckBox1 = nullptr;
+  skin::TsCheckBox* sCheckBox2 = nullptr;
+  skin::TsCheckBox* sCheckBox3 = nullptr;
+  skin::TsCheckBox* sCheckBox1 = nullptr;
 
   void FormCreate(TObject* Sender);
   void sButton1Click(TObject* Sender);  // "...": folder chooser

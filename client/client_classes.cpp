@@ -1,6 +1,7 @@
 #include "client_classes.h"
 
 #include "message_form.h"
+#include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 #include "forms/skinned_bit_btn.h"
 
@@ -10,6 +11,7 @@ void RegisterClientClasses() {
   qv::RegisterComponentClass(TForm1::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
+  qv::skin::RegisterSkinnedLabelClasses();
 }
 
 }  // namespace client

@@ -19,10 +19,10 @@ class RecipientBoxes : public AdminFormsTest, public ::testing::WithParamInterfa
 
 TEST_P(RecipientBoxes, MouseUpLeavesExactlyThatBoxChecked) {
   CreateForms();
-  qv::TCheckBox* boxes[] = {Form1->sCheckBox1, Form1->sCheckBox2, Form1->sCheckBox3};
+  qv::TCustomCheckBox* boxes[] = {Form1->sCheckBox1, Form1->sCheckBox2, Form1->sCheckBox3};
   const BoxCase c = GetParam();
   // Start from a muddle of states that only the keyboard could make.
-  for (qv::TCheckBox* b : boxes) b->SetChecked(true);
+  for (qv::TCustomCheckBox* b : boxes) b->SetChecked(true);
   Form1->sEdit1->SetEnabled(c.box == 1);
   MouseUp(boxes[c.box - 1], c.rightButton);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i]->Checked(), i == c.box - 1) << "box " << i + 1;
@@ -70,7 +70,7 @@ TEST_P(SendFlags, WritesEachBoxAsItStands) {
   UseSharedFolder();
   const SendCase c = GetParam();
   // Keyboard toggling: no mouse-up, so any combination can stand.
-  qv::TCheckBox* boxes[] = {Form1->sCheckBox1, Form1->sCheckBox2, Form1->sCheckBox3};
+  qv::TCustomCheckBox* boxes[] = {Form1->sCheckBox1, Form1->sCheckBox2, Form1->sCheckBox3};
   bool want[] = {c.all, c.machine, c.user};
   for (int i = 0; i < 3; ++i)
     if (boxes[i]->Checked() != want[i]) KeyboardToggle(boxes[i]);

@@ -1,0 +1,362 @@
+#include "forms/skinned_check_box.h"
+
+#include <windowsx.h>
+
+#include "core/picture.h"
+#include "gdi/glyph_paint.h"
+#include "classes/layout_reader.h"
+#include "gui/image_list.h"
+#include "skin_forms/label_fixture.h"
+
+namespace qv::skin::test_forms {
+namespace {
+
+constexpr COLORREF kNormalBg = RGB(200, 200, 200);
+constexpr COLORREF kHotBg = RGB(150, 220, 150);
+constexpr int kBox = 12;  // one state frame of the box images
+
+// Frame colours per image: normal, hot, pressed.
+struct BoxColours {
+  COLORREF normal, hot, pressed;
+};
+constexpr BoxColours kUnchecked{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+constexpr BoxColours kChecked{RGB(128, 0, 0), RGB(0, 128, 0), RGB(0, 0, 128)};
+constexpr BoxColours kGrayed{RGB(90, 60, 30), RGB(30, 60, 90), RGB(60, 90, 30)};
+
+uint32_t Pixel(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// An image of its own: three solid state frames over a black (opaque) mask row.
+TsMaskData BoxImage(const char* name, const BoxColours& c) {
+  auto img = std::make_shared<TacSkinImage>(3 * kBox, 2 * kBox, 0xFF000000u);
+  const COLORREF frames[] = {c.normal, c.hot, c.pressed};
+  for (int f = 0; f < 3; ++f)
+    for (int y = 0; y < kBox; ++y)
+      for (int x = 0; x < kBox; ++x) img->Pixels[size_t(y) * img->Width + f * kBox + x] = Pixel(frames[f]);
+  TsMaskData m;
+  m.Bmp = img;
+  m.SectionName = "GLOBALINFO";
+  m.PropertyName = name;
+  m.R = {0, 0, img->Width, img->Height};
+  m.ImageCount = 3;
+  m.MaskType = 1;
+  return m;
+}
+
+TsGeneralData CheckBoxSection() {
+  TsGeneralData s = Section("CHECKBOX", kNormalBg, clBlack);
+  s.Props[1].Color = kHotBg;
+  s.HotColor = static_cast<int32_t>(kHotBg);
+  s.States = 2;
+  return s;
+}
+
+// Records the events of a box, with the state the box had when each came.
+class TEventLog : public TObject {
+ public:
+  explicit TEventLog(TCustomCheckBox* box) : box_(box) {}
+  std::vector<std::string> Log;
+  void Click(TObject*) { Add("click"); }
+  void DblClick(TObject*) { Add("dblclick"); }
+  void MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Add("down"); }
+  void MouseUp(TObject*, TMouseButton, TShiftState, int, int) { Add("up"); }
+  void KeyUp(TObject*, WORD&, TShiftState) { Add("keyup"); }
+  void Attach() {
+    box_->OnClick = TNotifyEvent(this, &TEventLog::Click);
+    box_->OnDblClick = TNotifyEvent(this, &TEventLog::DblClick);
+    box_->OnMouseDown = TMouseEvent(this, &TEventLog::MouseDown);
+    box_->OnMouseUp = TMouseEvent(this, &TEventLog::MouseUp);
+    box_->OnKeyUp = TKeyEvent(this, &TEventLog::KeyUp);
+  }
+
+ private:
+  void Add(const char* what) { Log.push_back(std::string(what) + ":" + std::to_string(int(box_->State()))); }
+  TCustomCheckBox* box_;
+};
+
+class CheckBoxTest : public SkinnedFormTest {
+ protected:
+  void SetUp() override {
+    SkinnedFormTest::SetUp();
+    InstallSkin(manager, {Section("GLOBALINFO", clWhite, clBlack), CheckBoxSection()},
+                {BoxImage("BOXUNCHECKED", kUnchecked), BoxImage("BOXCHECKED", kChecked),
+                 BoxImage("BOXGRAYED", kGrayed)});
+    box = Create<TsCheckBox>(form);
+    box->SetAutoSize(false);
+    box->SetBounds(10, 10, 100, 24);
+    box->SetParent(form);
+    box->HandleNeeded();
+    ShowWindow(form->Handle(), SW_SHOWNA);
+    Skin(box);
+    log = std::make_unique<TEventLog>(box);
+    log->Attach();
+  }
+  void TearDown() override {
+    log.reset();
+    SkinnedFormTest::TearDown();
+  }
+  void Skin(TsCheckBox* b) {
+    Command(b, AC_NEWSKIN, manager);
+    Command(b, AC_REFRESH, manager);
+    ASSERT_TRUE(b->SkinData()->Skinned(true));
+  }
+  static void Send(TWinControl* c, UINT msg, WPARAM w = 0, LPARAM l = MAKELPARAM(5, 5)) {
+    SendMessageA(c->Handle(), msg, w, l);
+  }
+  static void Click(TWinControl* c) {
+    Send(c, WM_LBUTTONDOWN, MK_LBUTTON);
+    Send(c, WM_LBUTTONUP);
+  }
+  static LRESULT SystemCheck(TWinControl* c) { return SendMessageA(c->Handle(), BM_GETCHECK, 0, 0); }
+  COLORREF CachePixel(int x, int y) {
+    box->RebuildCache();
+    return PixelAt(box->SkinData()->CacheBmp.get(), x, y);
+  }
+  // The box's centre and a point of the plain background (right of the empty caption).
+  POINT BoxCentre() {
+    RECT g = box->GlyphRect();
+    return POINT{(g.left + g.right) / 2, (g.top + g.bottom) / 2};
+  }
+  COLORREF BoxPixel() {
+    POINT p = BoxCentre();
+    return CachePixel(p.x, p.y);
+  }
+  COLORREF BgPixel() { return CachePixel(box->Width() - 4, box->Height() / 2); }
+
+  TsCheckBox* box = nullptr;
+  std::unique_ptr<TEventLog> log;
+};
+
+TEST_F(CheckBoxTest, CacheShowsSectionAndBoxForEveryState) {
+  struct Case {
+    TCheckBoxState state;
+    bool hot, pressed;
+    COLORREF bg, boxColour;
+  } cases[] = {
+      {cbUnchecked, false, false, kNormalBg, kUnchecked.normal}, {cbUnchecked, true, false, kHotBg, kUnchecked.hot},
+      {cbUnchecked, true, true, kHotBg, kUnchecked.pressed},     {cbChecked, false, false, kNormalBg, kChecked.normal},
+      {cbChecked, true, false, kHotBg, kChecked.hot},            {cbChecked, true, true, kHotBg, kChecked.pressed},
+      {cbGrayed, false, false, kNormalBg, kGrayed.normal},
+  };
+  box->SetAllowGrayed(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << " hot " << c.hot << " pressed " << c.pressed);
+    box->SetState(c.state);
+    box->SkinData()->MouseAbove = c.hot;
+    if (c.pressed) Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
+    EXPECT_EQ(box->Pressed(), c.pressed);
+    EXPECT_EQ(BgPixel(), c.bg);
+    EXPECT_EQ(BoxPixel(), c.boxColour);
+    if (c.pressed) Send(box, WM_MOUSELEAVE);  // let go elsewhere: no toggle
+    EXPECT_EQ(box->State(), c.state);
+    box->SkinData()->MouseAbove = false;
+  }
+  // The box sits Margin pixels from the left edge, vertically centred.
+  const RECT g = box->GlyphRect();
+  EXPECT_EQ(g.left, 2);
+  EXPECT_EQ(g.top, (24 - kBox) / 2);
+  EXPECT_EQ(g.right - g.left, kBox);
+  EXPECT_EQ(g.bottom - g.top, kBox);
+}
+
+TEST_F(CheckBoxTest, DisabledBoxIsBlendedTowardTheParent) {
+  box->SetEnabled(false);
+  const COLORREF boxPx = BoxPixel();
+  // Red blended toward the white form: still red-dominant, no longer pure.
+  EXPECT_NE(boxPx, kUnchecked.normal);
+  EXPECT_EQ(GetRValue(boxPx), 255);
+  EXPECT_GT(GetGValue(boxPx), 0);
+  EXPECT_LT(GetGValue(boxPx), 255);
+  // A disabled box is never hot.
+  box->SkinData()->MouseAbove = true;
+  EXPECT_EQ(BoxPixel(), boxPx);
+}
+
+TEST_F(CheckBoxTest, BoxAtTheRightWithLeftJustify) {
+  box->SetAlignment(taLeftJustify);
+  const RECT g = box->GlyphRect();
+  EXPECT_EQ(g.right, 100 - 2);
+  EXPECT_EQ(CachePixel(100 - 2 - kBox / 2, 12), kUnchecked.normal);
+  EXPECT_EQ(CachePixel(4, 12), kNormalBg);
+}
+
+TEST_F(CheckBoxTest, TogglesOnReleaseNotOnPress) {
+  Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_TRUE(box->Pressed());
+  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+  Send(box, WM_LBUTTONUP);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_FALSE(box->Pressed());
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // The mouse-up handler sees the new state (the compose form relies on it).
+  EXPECT_EQ(log->Log, (std::vector<std::string>{"down:0", "click:1", "up:1"}));
+  Click(box);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+}
+
+TEST_F(CheckBoxTest, PressLeaveReleaseDoesNotToggle) {
+  Send(box, WM_MOUSEMOVE, 0);  // enters
+  EXPECT_TRUE(box->SkinData()->MouseAbove);
+  Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
+  Send(box, WM_MOUSELEAVE);
+  EXPECT_FALSE(box->Pressed());
+  EXPECT_FALSE(box->SkinData()->MouseAbove);
+  Send(box, WM_LBUTTONUP);  // released back over it
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+}
+
+TEST_F(CheckBoxTest, DoubleClickTogglesTwiceAndFiresDblClick) {
+  Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
+  Send(box, WM_LBUTTONUP);
+  Send(box, WM_LBUTTONDBLCLK, MK_LBUTTON);
+  Send(box, WM_LBUTTONUP);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(log->Log,
+            (std::vector<std::string>{"down:0", "click:1", "up:1", "dblclick:1", "click:0", "up:0"}));
+}
+
+TEST_F(CheckBoxTest, AllowGrayedCyclesThroughGrayed) {
+  box->SetAllowGrayed(true);
+  const std::pair<TCheckBoxState, LRESULT> expected[] = {
+      {cbGrayed, BST_INDETERMINATE}, {cbChecked, BST_CHECKED}, {cbUnchecked, BST_UNCHECKED}, {cbGrayed, BST_INDETERMINATE}};
+  for (const auto& [state, system] : expected) {
+    Click(box);
+    EXPECT_EQ(box->State(), state);
+    EXPECT_EQ(SystemCheck(box), system);
+  }
+}
+
+TEST_F(CheckBoxTest, SpacePressesAnyKeyReleaseToggles) {
+  Send(box, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(box->Pressed());
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(BoxPixel(), kUnchecked.pressed);
+  Send(box, WM_KEYUP, 'A', 0);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // A key released without a press toggles nothing.
+  Send(box, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(CheckBoxTest, ReadOnlyBlocksInputButNotCode) {
+  box->SetReadOnly(true);
+  Click(box);
+  Send(box, WM_KEYDOWN, VK_SPACE, 0);
+  Send(box, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_TRUE(log->Log.empty());
+  box->SetChecked(true);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // Not hot while read-only.
+  box->SkinData()->MouseAbove = true;
+  EXPECT_EQ(BgPixel(), kNormalBg);
+  EXPECT_EQ(BoxPixel(), kChecked.normal);
+}
+
+TEST_F(CheckBoxTest, SystemCheckAgreesAfterSkinRemovalAndUnskinned) {
+  Click(box);
+  ASSERT_TRUE(box->Checked());
+  Command(box, AC_SKINREMOVED, manager);
+  EXPECT_FALSE(box->SkinData()->Skinned());
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // Unskinned, the system button reports the click and the platform toggles.
+  SendMessageA(box->Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+  box->SetState(cbChecked);
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // Unskinned and read-only: a click neither toggles nor fires.
+  box->SetReadOnly(true);
+  log->Log.clear();
+  SendMessageA(box->Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  EXPECT_TRUE(log->Log.empty() || log->Log == std::vector<std::string>({"down:1", "up:1"}));
+}
+
+TEST_F(CheckBoxTest, AutoSizeFromBoxMarginAndCaption) {
+  box->SetCaption("LogFile");
+  box->SetAutoSize(true);
+  SIZE text{};
+  GetFontTextExtent(box->Font()->Handle(), "LogFile", text);
+  EXPECT_EQ(box->Width(), kBox + 4 + text.cx + 8);
+  EXPECT_EQ(box->Height(), std::max<int>(kBox, text.cy + 4) + 2);
+  box->SetTextIndent(5);
+  EXPECT_EQ(box->Width(), kBox + 4 + text.cx + 5 + 8);
+  // Word wrap ends the auto size.
+  box->SetWordWrap(true);
+  EXPECT_FALSE(box->AutoSize());
+}
+
+TEST_F(CheckBoxTest, MissingBoxImagesDrawTheCaptionOnly) {
+  InstallSkin(manager, {Section("GLOBALINFO", clWhite, clBlack), CheckBoxSection()});
+  Skin(box);
+  const RECT g = box->GlyphRect();
+  EXPECT_EQ(g.left, 0);
+  EXPECT_EQ(g.right, 16);
+  EXPECT_EQ(BoxPixel(), kNormalBg);
+}
+
+TEST_F(CheckBoxTest, OwnGlyphsAndDestroyedImageList) {
+  // A strip of three 10 x 10 frames: normal, hot, pressed.
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(30, 10);
+  const COLORREF frames[] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)};
+  for (int f = 0; f < 3; ++f) PaintSolidRect(glyph->Canvas()->Handle(), RECT{f * 10, 0, f * 10 + 10, 10}, frames[f]);
+  box->SetGlyphUnChecked(glyph.get());
+  const RECT g = box->GlyphRect();  // GlyphChecked is empty: the skin's box size places it
+  EXPECT_EQ(g.right - g.left, kBox);
+  box->SetGlyphChecked(glyph.get());
+  const RECT own = box->GlyphRect();
+  EXPECT_EQ(own.right - own.left, 10);
+  EXPECT_EQ(BoxPixel(), frames[0]);
+  box->SkinData()->MouseAbove = true;
+  EXPECT_EQ(BoxPixel(), frames[1]);
+  box->SkinData()->MouseAbove = false;
+
+  auto* list = Create<TImageList>(form);
+  box->SetImages(list);
+  EXPECT_EQ(box->Images(), list);
+  Free(list);
+  EXPECT_EQ(box->Images(), nullptr);
+  EXPECT_EQ(BoxPixel(), frames[0]);
+}
+
+TEST_F(CheckBoxTest, StoredStateDecidesCheckedWhileLoadingIsIgnored) {
+  RegisterSkinnedCheckBoxClasses();
+  auto* root = Create<TForm>(Application);
+  ReadLayout(root, ParseLayout("object Root: TForm\n"
+                               "  object Box1: TsCheckBox\n"
+                               "    Checked = True\n"
+                               "  end\n"
+                               "  object Box2: TsCheckBox\n"
+                               "    Checked = True\n"
+                               "    State = cbChecked\n"
+                               "    Margin = 5\n"
+                               "    SkinData.SkinSection = 'CHECKBOX'\n"
+                               "    ImgChecked = 0\n"
+                               "    ImgUnchecked = 0\n"
+                               "  end\n"
+                               "end\n"));
+  auto* box1 = dynamic_cast<TsCheckBox*>(root->FindComponent("Box1"));
+  auto* box2 = dynamic_cast<TsCheckBox*>(root->FindComponent("Box2"));
+  ASSERT_NE(box1, nullptr);
+  ASSERT_NE(box2, nullptr);
+  EXPECT_FALSE(box1->Checked());
+  EXPECT_TRUE(box2->Checked());
+  EXPECT_EQ(box2->Margin(), 5);
+  EXPECT_EQ(box2->SkinData()->SkinSection(), "CHECKBOX");
+  EXPECT_EQ(box2->ImgChecked(), 0);
+  // After loading, code sets the state as usual.
+  box1->SetChecked(true);
+  EXPECT_TRUE(box1->Checked());
+  Free(root);
+}
+
+}  // namespace
+}  // namespace qv::skin::test_forms
