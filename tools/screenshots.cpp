@@ -24,6 +24,7 @@
 namespace {
 
 constexpr double kWaitSeconds = 30;
+constexpr double kSettleSeconds = 20;
 
 // The message typed into the compose form and shown by the client.
 constexpr const char* kMessage =
@@ -33,7 +34,10 @@ constexpr const char* kMessage =
 struct Shot {
   int w = 0, h = 0;
   std::vector<uint8_t> bgr;  // bottom-up rows of 24-bit pixels (blue, green, red), each padded to 4 bytes
-  bool operator==(const Shot& o) const { return w == o.w && h == o.h && bgr == o.bgr; }
+  // For a window with a window region (a shaped frame): per pixel, top-down, whether it lies
+  // inside the region; what lies outside is left transparent. Empty for a rectangular window.
+  std::vector<uint8_t> inside;
+  bool operator==(const Shot& o) const { return w == o.w && h == o.h && bgr == o.bgr && inside == o.inside; }
 };
 
 // The screen's pixels under the window's rectangle.
@@ -67,6 +71,14 @@ Shot Capture(HWND h) {
   if (dib) DeleteObject(dib);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(h, region);
+  if (kind == SIMPLEREGION || kind == COMPLEXREGION) {
+    s.inside.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) s.inside[static_cast<size_t>(y) * s.w + x] = PtInRegion(region, x, y) ? 1 : 0;
+  }
+  DeleteObject(region);
   return s;
 }
 
@@ -81,19 +93,22 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   Put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-// An 8-bit RGB PNG of the capture, without dates or other ancillary chunks, so the same
-// pixels always give the same file.
+// An 8-bit RGB PNG of the capture (RGBA when the window has a region), without dates or
+// other ancillary chunks, so the same pixels always give the same file.
 bool SavePng(const Shot& s, const std::string& file) {
   const size_t stride = (static_cast<size_t>(s.w) * 3 + 3) & ~size_t(3);
+  const bool alpha = !s.inside.empty();
   std::string raw;
-  raw.reserve((static_cast<size_t>(s.w) * 3 + 1) * static_cast<size_t>(s.h));
+  raw.reserve((static_cast<size_t>(s.w) * (alpha ? 4 : 3) + 1) * static_cast<size_t>(s.h));
   for (int y = 0; y < s.h; ++y) {
     raw += '\0';  // no filter
     const uint8_t* row = &s.bgr[stride * static_cast<size_t>(s.h - 1 - y)];
     for (int x = 0; x < s.w; ++x) {
-      raw += static_cast<char>(row[3 * x + 2]);
-      raw += static_cast<char>(row[3 * x + 1]);
-      raw += static_cast<char>(row[3 * x]);
+      const bool in = !alpha || s.inside[static_cast<size_t>(y) * s.w + x];
+      raw += static_cast<char>(in ? row[3 * x + 2] : 0);
+      raw += static_cast<char>(in ? row[3 * x + 1] : 0);
+      raw += static_cast<char>(in ? row[3 * x] : 0);
+      if (alpha) raw += static_cast<char>(in ? 0xFF : 0);
     }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
@@ -105,7 +120,8 @@ bool SavePng(const Shot& s, const std::string& file) {
   std::string header;
   Put32(header, static_cast<uint32_t>(s.w));
   Put32(header, static_cast<uint32_t>(s.h));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+  // 8 bits, RGB or RGBA, deflate, no filter, no interlace
+  header += std::string(alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", packed);
@@ -122,7 +138,9 @@ bool Answers(HWND h) {
 }
 
 // Waits until the window is visible and drawn (show effects and fades over: three captures
-// 150 ms apart agree), then saves it. False on time-out.
+// about 150 ms apart agree), then saves it. A window that keeps changing (something on it
+// animates without end) is saved as it last looked, with a warning. False when the window
+// never showed or the picture cannot be written.
 bool ShootWhenSettled(HWND h, const std::string& file) {
   std::vector<Shot> last;
   bool settled = e2e::WaitUntil(
@@ -133,10 +151,14 @@ bool ShootWhenSettled(HWND h, const std::string& file) {
         if (last.size() > 3) last.erase(last.begin());
         return last.size() == 3 && last[0].w > 0 && last[0] == last[1] && last[1] == last[2];
       },
-      kWaitSeconds);
+      kSettleSeconds);
   if (!settled) {
-    std::fprintf(stderr, "screenshots: the window for %s did not settle\n", file.c_str());
-    return false;
+    if (last.empty() || last.back().w == 0 || !IsWindowVisible(h)) {
+      std::fprintf(stderr, "screenshots: the window for %s did not show\n", file.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "screenshots: warning: the window for %s kept changing for %.0f s; saved as it last looked\n",
+                 file.c_str(), kSettleSeconds);
   }
   RECT r;
   GetWindowRect(h, &r);
