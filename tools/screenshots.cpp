@@ -2,7 +2,8 @@
 // scripts/screenshots.sh under Wine on a private display; it starts QuorvelClient and
 // QuorvelAdmin as their own processes in the prepared start directories, drives them with
 // real window messages, and saves each window as the screen shows it (a PNG of the
-// screen's pixels cropped to the window's rectangle):
+// screen's pixels cropped to the window's rectangle; outside the region of a shaped window
+// transparent):
 //   1. compose.png:  the admin's compose form with a message typed in;
 //   2. settings.png: the settings form, opened with the "Einstellungen" button;
 //   3. message.png:  the client's message window showing that message after "Senden".
@@ -255,7 +256,7 @@ int main(int argc, char** argv) {
     HWND settingsButton = ChildWithText(compose, "Einstellungen");
     if (!memo || !send || !settingsButton) return Fail("the compose form lacks its memo or buttons", &admin, nullptr);
 
-    // The message typed as keys; the memo has the focus.
+    // The message typed into the memo key by key.
     e2e::Type(memo, kMessage);
     if (!e2e::WaitUntil([&] { return e2e::WindowText(memo) == kMessage; }, kWaitSeconds))
       return Fail("the message did not arrive in the memo", &admin, nullptr);
