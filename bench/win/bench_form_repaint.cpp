@@ -1,0 +1,213 @@
+// A full repaint of the admin's compose form as QuorvelAdmin makes it (the stored layout
+// embedded in the program, read from the same resource script), beside the same layout with
+// plain controls: the skinned class names replaced by the plain ones and without the skin
+// manager and skin provider. Both in one run; run by hand under Wine:
+//   wine build/bench/bench_form_repaint.exe
+//
+// One repaint is RedrawWindow on the form with RDW_INVALIDATE | RDW_ERASE | RDW_FRAME |
+// RDW_ALLCHILDREN | RDW_UPDATENOW: the frame, the background and every child window are
+// invalidated and painted before the call returns, which is what the form costs whenever it
+// is uncovered or repainted after a skin change. After it the message queue is emptied and
+// GDI is flushed inside the timing, so work that a control defers to a posted message or
+// that GDI batches is counted too; the same holds for both variants. The forms are visible,
+// on the screen, not overlapped, the pointer away from them, and the show effects and fades
+// are over before timing starts.
+//
+// The plain variant runs first and is freed before the skinned one is made: once a skin
+// manager exists it can take over forms and windows that were made without one, and the
+// plain figure must not include any of that.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "admin_classes.h"
+#include "compose_form.h"
+#include "classes/layout_reader.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_engine_startup.h"
+#include "gui/decor_startup.h"
+#include "gui/forms.h"
+#include "machine_names.h"
+
+namespace {
+
+using namespace qv;
+
+// The layout as the program stores it (the compose form's resource, named after its class).
+std::string StoredComposeLayout() {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC res = FindResourceA(module, "TFORM1", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL mem = res ? LoadResource(module, res) : nullptr;
+  const char* data = mem ? static_cast<const char*>(LockResource(mem)) : nullptr;
+  return data ? std::string(data, SizeofResource(module, res)) : std::string();
+}
+
+const std::map<std::string, std::string>& PlainClassNames() {
+  static const std::map<std::string, std::string> names{
+      {"TsBitBtn", "TBitBtn"}, {"TsButton", "TButton"}, {"TsCheckBox", "TCheckBox"},
+      {"TsLabel", "TLabel"},   {"TsEdit", "TEdit"},     {"TsComboBox", "TComboBox"}};
+  return names;
+}
+
+// The same layout with plain controls: skinned classes renamed, the skin manager and skin
+// provider left out, and what only the skinned classes know (skin data, glyph indexes) and
+// the events (the plain form is not the program's form class) dropped. Returns the number of
+// components renamed.
+int MakePlain(TLayoutObject& object, std::vector<std::string>& dropped) {
+  int renamed = 0;
+  auto named = PlainClassNames().find(object.ClassName);
+  if (named != PlainClassNames().end()) {
+    object.ClassName = named->second;
+    ++renamed;
+  }
+  const TClassInfo* cls = FindClass(object.ClassName);
+  std::vector<TLayoutProperty> kept;
+  for (TLayoutProperty& p : object.Properties) {
+    const std::string head = p.Name.substr(0, p.Name.find('.'));
+    const bool event = head.size() > 2 && head.compare(0, 2, "On") == 0 && p.Value.kind == TLayoutValue::Kind::Ident;
+    if (event || (cls && !cls->FindProp(head))) {
+      dropped.push_back(object.Name + "." + p.Name);
+      continue;
+    }
+    kept.push_back(std::move(p));
+  }
+  object.Properties = std::move(kept);
+  std::vector<TLayoutObject> children;
+  for (TLayoutObject& child : object.Children) {
+    if (child.ClassName == "TsSkinManager" || child.ClassName == "TsSkinProvider") {
+      dropped.push_back(child.Name + ": " + child.ClassName);
+      continue;
+    }
+    renamed += MakePlain(child, dropped);
+    children.push_back(std::move(child));
+  }
+  object.Children = std::move(children);
+  return renamed;
+}
+
+void Pump(DWORD Millis) {
+  const DWORD end = GetTickCount() + Millis;
+  while (static_cast<int>(end - GetTickCount()) > 0) {
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+}
+
+void SetCaption(TComponent* Root, const char* Name, const std::string& Caption) {
+  TComponent* c = Root->FindComponent(Name);
+  if (!c) return;
+  TLayoutProperty p;
+  p.Name = "Caption";
+  p.Value.kind = TLayoutValue::Kind::String;
+  p.Value.Str = Caption;
+  SetLayoutProperty(c, p, Root);
+}
+
+constexpr const char* kMessage =
+    "Die Server werden heute um 18 Uhr neu gestartet.\r\nBitte speichern Sie vorher Ihre Arbeit.";
+
+// Shows the form at X, Y with the same contents as the other variant and lets it settle.
+void ShowSettled(TCustomForm* Form, int X, int Y) {
+  Form->SetBounds(X, Y, Form->Width(), Form->Height());
+  Form->Show();
+  SetForegroundWindow(Form->Handle());
+  SetCaption(Form, "sLabel1", quorvel::CurrentUserName());
+  SetCaption(Form, "sLabel2", quorvel::LocalComputerName());
+  if (auto* memo = dynamic_cast<TWinControl*>(Form->FindComponent("Memo1"))) SetWindowTextA(memo->Handle(), kMessage);
+  Pump(1500);
+}
+
+struct SkinCount {
+  int windows = 0, skinned = 0;
+};
+BOOL CALLBACK CountSkinned(HWND h, LPARAM lp) {
+  auto* c = reinterpret_cast<SkinCount*>(lp);
+  ++c->windows;
+  if (skin::AskWindow(h, skin::AC_QUERYSKINNED)) ++c->skinned;
+  return TRUE;
+}
+
+// Median over 31 samples of the time of one full repaint (each sample 5 repaints), in ms.
+double RepaintMillis(TCustomForm* Form) {
+  const HWND h = Form->Handle();
+  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+  auto once = [&] {
+    RedrawWindow(h, nullptr, nullptr, flags);
+    Application->ProcessMessages();
+    GdiFlush();
+  };
+  for (int i = 0; i < 10; ++i) once();  // warm
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  std::vector<double> runs;
+  for (int r = 0; r < 31; ++r) {
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < 5; ++i) once();
+    QueryPerformanceCounter(&t1);
+    runs.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 5);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+void Describe(const char* what, TCustomForm* Form, double Millis) {
+  SkinCount count;
+  EnumChildWindows(Form->Handle(), CountSkinned, reinterpret_cast<LPARAM>(&count));
+  std::printf("%-8s form %s, %d of %d child windows skinned: %8.3f ms per repaint\n", what,
+              skin::AskWindow(Form->Handle(), skin::AC_QUERYSKINNED) ? "skinned" : "not skinned", count.skinned,
+              count.windows, Millis);
+}
+
+}  // namespace
+
+int main() {
+  InitializeClassLibrary();
+  decor::InitDecorComponents();
+  admin::RegisterAdminClasses();
+  Application->Initialize();
+  skin::InitSkinEngine();
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+  const std::string stored = StoredComposeLayout();
+  if (stored.empty()) {
+    std::printf("bench_form_repaint: the compose form's layout resource is missing\n");
+    return 1;
+  }
+  double plain = 0, skinned = 0;
+  try {
+    TLayoutObject plainLayout = ParseLayout(stored);
+    plainLayout.Name = "PlainForm1";
+    plainLayout.ClassName = "TForm";
+    std::vector<std::string> dropped;
+    const int renamed = MakePlain(plainLayout, dropped);
+    std::printf("plain variant: %d controls renamed to plain classes; left out:", renamed);
+    for (const std::string& d : dropped) std::printf(" %s", d.c_str());
+    std::printf("\n");
+
+    auto* plainForm = Create<TForm>(Application);
+    ReadLayout(plainForm, plainLayout);
+    ShowSettled(plainForm, 40, 40);
+    plain = RepaintMillis(plainForm);
+    Describe("plain", plainForm, plain);
+    Free(plainForm);
+    Pump(200);
+
+    // The program's own way: its form class reads its stored layout and runs OnCreate.
+    Application->CreateForm(admin::Form1);
+    ShowSettled(admin::Form1, 40, 40);
+    skinned = RepaintMillis(admin::Form1);
+    Describe("skinned", admin::Form1, skinned);
+  } catch (const std::exception& e) {
+    std::printf("bench_form_repaint: %s\n", e.what());
+    return 1;
+  }
+  std::printf("skinned / plain: %.2fx (goal: within 3x)\n", skinned / plain);
+  skin::DoneSkinEngine();
+  decor::DoneDecorComponents();
+  FinalizeClassLibrary();
+  return 0;
+}
