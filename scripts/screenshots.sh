@@ -52,10 +52,13 @@ ln -sfn "$work/net" "$WINEPREFIX/dosdevices/n:"
 printf '[SET]\r\nPATH=N:\\Nachrichten\r\nTIME=10\r\nLOG=0\r\nCCLOSE=1\r\nCSOUND=0\r\n' >"$admin_dir/ADMIN.INI"
 printf '[SET]\r\nPATH=N:\\Nachrichten\r\nCCLOSE=1\r\nCSOUND=0\r\n' >"$client_dir/CLIENT.INI"
 
-timeout -k 10 180 wine "$bin/quorvel_screenshots.exe" \
+if ! timeout -k 10 180 wine "$bin/quorvel_screenshots.exe" \
   "$(winpath "$bin/QuorvelAdmin.exe")" 'C:\Quorvel\Admin' \
   "$(winpath "$bin/QuorvelClient.exe")" 'C:\Quorvel\Client' \
-  "$(winpath "$work/out")" </dev/null
+  "$(winpath "$work/out")" </dev/null; then
+  echo "screenshots: failed (or took longer than 3 minutes); docs/screenshots is unchanged" >&2
+  exit 1
+fi
 
 mkdir -p "$out"
 for shot in compose settings message; do
