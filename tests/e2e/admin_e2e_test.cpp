@@ -29,9 +29,9 @@ AdminWindows FindAdmin(const e2e::Process& admin) {
   e2e::WaitUntil([&] { return IsWindowVisible(w.form) != 0; });
   w.memo = e2e::FindChild(w.form, "TMemo");
   w.send = e2e::FindChild(w.form, "TsBitBtn", "Senden");
-  w.all = e2e::FindChild(w.form, "TCheckBox", "An alle ");
-  w.machines = e2e::FindChild(w.form, "TCheckBox", "An Arbeitspl\xE4tze");
-  w.users = e2e::FindChild(w.form, "TCheckBox", "An Benutzer");
+  w.all = e2e::FindChild(w.form, "TsCheckBox", "An alle ");
+  w.machines = e2e::FindChild(w.form, "TsCheckBox", "An Arbeitspl\xE4tze");
+  w.users = e2e::FindChild(w.form, "TsCheckBox", "An Benutzer");
   w.selection = e2e::FindChild(w.form, "TEdit");
   return w;
 }
