@@ -186,6 +186,16 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
 }
 
+TEST_F(FramePaintTest, CaptionChangeKeepsTheSkinnedTitle) {
+  LoadAndShow("Frame A");
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  const POINT t = TitlePoint();
+  const POINT c = Centre(provider->ButtonClose.Rect);
+  form->SetCaption("Neu");  // the system paints its own caption while it takes the text
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
+  EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
+}
+
 TEST_F(FramePaintTest, HotAndPressedCaptionButtonRepaintOnlyTheirRectangle) {
   LoadAndShow("Frame A");
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
@@ -219,7 +229,8 @@ TEST_F(FramePaintTest, RegionAndClientOffsetFollowTheSkin) {
     int corner;
   } cases[] = {{"Frame A", 2}, {"Frame B", 4}};
   for (const Case& k : cases) {
-    LoadAndShow(k.skin);
+    LoadAndShow(k.skin);  // the second pass switches skins on the shown form (freeze and thaw)
+    EXPECT_FALSE(provider->AnimPending) << k.skin;
     RECT w{}, c{};
     GetWindowRect(Wnd(), &w);
     GetClientRect(Wnd(), &c);
