@@ -312,6 +312,9 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   counter.paints = 0;
   Pump(500);
   EXPECT_LE(counter.paints, 2) << "frame paints while idle";
+  // Applying the region does not ask for it to be built again: a redraw that the system
+  // delivers later would otherwise apply it once more, and again, for ever.
+  EXPECT_FALSE(provider->RegionDirty);
   // A size change builds the region again, once.
   counter.paints = 0;
   form->SetBounds(40, 40, 360, 240);
@@ -323,6 +326,7 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   counter.paints = 0;
   Pump(500);
   EXPECT_LE(counter.paints, 2) << "frame paints while idle after a resize";
+  EXPECT_FALSE(provider->RegionDirty);
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
   RECT box{};
