@@ -186,6 +186,23 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
 }
 
+TEST_F(FramePaintTest, ClientAreaAndPrintComeFromTheCache) {
+  LoadAndShow("Frame A");
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const POINT t = TitlePoint();
+  const POINT mid{provider->ClientOffsetX() + 100, provider->ClientOffsetY() + 80};
+  // The client shows the form section in its active state.
+  EXPECT_EQ(WindowPixel(mid.x, mid.y), Rgb(kFrameHotColor));
+  // The whole window printed into a bitmap: skinned title and client.
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(form->Width(), form->Height());
+  SendMessageW(Wnd(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_NONCLIENT | PRF_CLIENT);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  EXPECT_EQ(v.At(t.x, t.y) & 0xFFFFFF, Rgb(kTitleHotColor));
+  EXPECT_EQ(v.At(mid.x, mid.y) & 0xFFFFFF, Rgb(kFrameHotColor));
+}
+
 TEST_F(FramePaintTest, CaptionChangeKeepsTheSkinnedTitle) {
   LoadAndShow("Frame A");
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
