@@ -9,6 +9,7 @@
 #include "gdi/skin_manager.h"
 #include "forms/skinned_bit_btn.h"
 #include "forms/skinned_button.h"
+#include "forms/skin_provider.h"
 
 namespace admin {
 
@@ -22,6 +23,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(qv::skin::TsButton::StaticClass());
   qv::skin::RegisterSkinnedLabelClasses();
   qv::skin::RegisterSkinnedCheckBoxClasses();
+  qv::RegisterComponentClass(qv::skin::TsSkinProvider::StaticClass());
 }
 
 }  // namespace admin

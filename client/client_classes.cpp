@@ -4,6 +4,7 @@
 #include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 #include "forms/skinned_bit_btn.h"
+#include "forms/skin_provider.h"
 
 namespace client {
 
@@ -12,6 +13,7 @@ void RegisterClientClasses() {
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
   qv::skin::RegisterSkinnedLabelClasses();
+  qv::RegisterComponentClass(qv::skin::TsSkinProvider::StaticClass());
 }
 
 }  // namespace client

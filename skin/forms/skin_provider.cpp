@@ -246,13 +246,7 @@ void TsSkinProvider::UpdateMenus(bool Skinned) {
 }
 
 void TsSkinProvider::UpdateButtonImages() {
-  TsSkinManager* m = SkinManager();
-  auto own = [m](const char* name) { return m ? m->GetOwnMaskIndex("GLOBALINFO", name) : -1; };
-  ButtonClose.ImageIndex = own("BICONCLOSE");
-  ButtonMax.ImageIndex = own("BICONMAX");
-  ButtonMin.ImageIndex = own("BICONMIN");
-  ButtonHelp.ImageIndex = own("BICONHELP");
-  TitleButtonImage = own("TITLEBUTTON");
+  LoadButtonImages();
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);
     b->State.ImageIndex = b->UseSkinData() ? TitleButtonImage : -1;
@@ -425,6 +419,9 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   SyncBorderWindow(false);
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
   skinData_->CacheBmp.reset();
+  TitleButtonsBitmap.reset();
+  // The system draws the frame again.
+  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
@@ -453,6 +450,7 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
       if (Message.LParam && ownerForm_) {
         auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
         r->OffsetX = r->OffsetY = 0;
+        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
         const TacFrameLayout l = FrameLayout();
         if (r->PaintToDC) {
           r->OffsetX += l.ClientOffsetX();
@@ -494,6 +492,7 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
     UpdateButtonImages();
     SyncSysMenuStyle(true);
     skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
     MenuRows = -1;
     ApplyGlobalColor();
   }
@@ -519,6 +518,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         UpdateButtonImages();
         SyncSysMenuStyle(drawNonClientArea_);
         skinData_->BgDirty = true;
+        RegionDirty = true;
         MenuRows = -1;
         RepaintNonClient();
       }
@@ -652,6 +652,11 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   l.MenuRows = MenuRows < 0 ? 0 : MenuRows;
+  if (ShowsIcon()) {
+    const int32_t size = IconSizeFor(l.CaptionHeight(true));
+    l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
+    l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
+  }
   if (TsSkinManager* m = SkinManager()) {
     const TsSkinData& d = m->Tables().SkinData;
     l.IconLeftMargin = d.TitleIconLeftMargin;
