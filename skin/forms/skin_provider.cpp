@@ -243,6 +243,7 @@ void TsSkinProvider::UpdateMenus(bool Skinned) {
   TsSkinManager* m = SkinManager();
   if (!m || !m->MenuEngine() || !ownerForm_) return;
   m->MenuEngine()->UpdateMenus(ownerForm_, Skinned, Skinned && drawNonClientArea_);
+  if (SystemMenu) m->MenuEngine()->SetPopupSkinned(SystemMenu, Skinned && m->SkinnedPopups());
 }
 
 void TsSkinProvider::UpdateButtonImages() {

@@ -8,7 +8,9 @@
 #include "core/alpha_commands.h"
 #include "forms/skin_provider.h"
 #include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
+#include "gdi/skinable_menus.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
@@ -170,6 +172,28 @@ TEST_F(SystemMenuTest, SkinListStartsANewColumnEveryTwentyNames) {
   Free(form);
   form = nullptr;
   fs::remove_all(dir);
+}
+
+TEST_F(SystemMenuTest, WindowCommandsShowTheirSignsWhenDrawnFromTheSkin) {
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine && engine->Active());
+  EXPECT_EQ(m->ItemClose->OnAdvancedDrawItem.Data(), engine) << "the system menu is skinned with the skin";
+  // The glyph column of an item: where a command's sign would be.
+  auto glyphPixels = [&](TMenuItem* item) {
+    auto b = NewBitmap32(160, 22);
+    engine->DrawPopupItem(item, b->Canvas(), RECT{0, 0, 160, 22}, 0);
+    GdiFlush();
+    const PixelView v = PixelViewOf(b.get());
+    const uint32_t ground = v.At(1, 1) & 0xFFFFFF;
+    int n = 0;
+    for (int y = 2; y < 20; ++y)
+      for (int x = 4; x < 22; ++x) n += (v.At(x, y) & 0xFFFFFF) != ground;
+    return n;
+  };
+  for (TMenuItem* item : {m->ItemMinimize, m->ItemMaximize, m->ItemRestore, m->ItemClose})
+    EXPECT_GT(glyphPixels(item), 3) << item->Name();
+  EXPECT_EQ(glyphPixels(m->ItemMove), 0) << "other commands have no sign";
 }
 
 TEST_F(SystemMenuTest, StandardCommandsReachTheForm) {

@@ -761,6 +761,9 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   }
   UINT flags = align | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
   if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
+  // The caption starts after the glyph column, whose width is the glyph size (16 without a
+  // picture), so that all captions line up.
+  if (glyph.cx == 0) glyph = GlyphSize(item);
   const RECT textRect{glyph.cx + 2 * Margin + Spacing, 0, w, h};
   WriteSectionText(c, caption.c_str(), enabled, textRect, flags, itemIdx, hot ? 1 : 0, manager_);
   const std::string sc = ShortCutToText(item->ShortCut());
