@@ -4,6 +4,8 @@
 #include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
+#include "forms/skinned_combo_box.h"
+#include "forms/skinned_edit.h"
 #include "gdi/skin_manager.h"
 
 namespace admin {
@@ -14,6 +16,8 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
+  qv::skin::RegisterSkinnedEdit();
+  qv::skin::RegisterSkinnedComboBox();
 }
 
 }  // namespace admin
