@@ -140,6 +140,10 @@ TEST_F(ComboTest, SelectionByMessageAndKeyboard) {
   form->Show();
   c->SetFocus();
   Pump();
+  // The focus passed on to the edit child is no exit from the box.
+  EXPECT_EQ(GetFocus(), c->EditWnd());
+  EXPECT_TRUE(c->SkinData()->Focused);
+  EXPECT_TRUE(c->Focused());
   c->SetItemIndex(2);
   HWND edit = c->EditWnd();
   ASSERT_NE(edit, nullptr);

@@ -143,6 +143,27 @@ TEST_F(EditTest, FramePrintedFromTheCacheOnlyWithABorder) {
   EXPECT_NE(CachePixel(printedBare.get(), 0, 0), kEditFrame[0]);  // the system's client, no strips
 }
 
+// Printing moves the DC's origin to the client area for the system edit; the caller gets
+// its DC back as it gave it, and the system draws no frame of its own over the skin's.
+TEST_F(EditTest, PrintingLeavesTheCallersDCAsItWas) {
+  TsEdit* e = AddEdit();
+  std::unique_ptr<TBitmap> b = NewBitmap32(e->Width(), e->Height());
+  HDC dc = b->Canvas()->Handle();
+  SendMessageA(e->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
+  POINT org{1, 1};
+  GetWindowOrgEx(dc, &org);
+  EXPECT_EQ(org.x, 0);
+  EXPECT_EQ(org.y, 0);
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  EXPECT_EQ(clip.right, e->Width());
+  EXPECT_EQ(clip.bottom, e->Height());
+  for (int x = 0; x < e->Width(); ++x) {
+    ASSERT_EQ(CachePixel(b.get(), x, 0), kEditFrame[0]) << x;
+    ASSERT_EQ(CachePixel(b.get(), x, 1), kEditFrame[0]) << x;
+  }
+}
+
 TEST_F(EditTest, TypingReachesTheSystemEdit) {
   TsEdit* e = AddEdit();
   form->Show();
