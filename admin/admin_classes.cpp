@@ -6,6 +6,7 @@
 #include "settings_form.h"
 #include "forms/skinned_combo_box.h"
 #include "forms/skinned_edit.h"
+#include "forms/skinned_label.h"
 #include "gdi/skin_manager.h"
 
 namespace admin {
@@ -18,6 +19,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
   qv::skin::RegisterSkinnedEdit();
   qv::skin::RegisterSkinnedComboBox();
+  qv::skin::RegisterSkinnedLabelClasses();
 }
 
 }  // namespace admin

@@ -7,7 +7,7 @@
 #include "gui/check_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "gui/label.h"
+#include "forms/skinned_label.h"
 
 namespace admin {
 
@@ -19,8 +19,8 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* AOwner);
 
   // Published components, filled from the stored layout.
-  TLabel* sLabel1 = nullptr;
-  TLabel* sLabel2 = nullptr;
+  skin::TsLabel* sLabel1 = nullptr;
+  skin::TsLabel* sLabel2 = nullptr;
   TMemo* Memo1 = nullptr;
   TBitBtn* sBitBtn1 = nullptr;
   TCheckBox* sCheckBox1 = nullptr;

@@ -8,7 +8,7 @@
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "gui/label.h"
+#include "forms/skinned_label.h"
 
 namespace admin {
 
@@ -19,8 +19,8 @@ class TForm2 : public TForm {
  public:
   explicit TForm2(TComponent* AOwner);
 
-  TLabel* sLabel1 = nullptr;
-  TLabel* sLabel2 = nullptr;
+  skin::TsLabel* sLabel1 = nullptr;
+  skin::TsLabel* sLabel2 = nullptr;
   TEdit* sEdit1 = nullptr;
   TButton* sButton1 = nullptr;
   TComboBox* sComboBox1 = nullptr;

@@ -12,7 +12,7 @@
 #include "gui/bitbtn.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "gui/label.h"
+#include "forms/skinned_label.h"
 #include "gui/menus.h"
 #include "gui/timer.h"
 #include "rtl/ini_files.h"
@@ -33,10 +33,10 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* AOwner);
 
   // Published components, filled from the stored layout.
-  TLabel* sLabel1 = nullptr;
-  TLabel* sLabel2 = nullptr;
-  TLabel* sLabel3 = nullptr;
-  TLabel* sLabel4 = nullptr;
+  skin::TsLabel* sLabel1 = nullptr;
+  skin::TsLabel* sLabel2 = nullptr;
+  skin::TsLabel* sLabel3 = nullptr;
+  skin::TsLabel* sLabel4 = nullptr;
   TMemo* Memo1 = nullptr;
   TBitBtn* sBitBtn1 = nullptr;
   TTimer* Timer1 = nullptr;

@@ -1,0 +1,189 @@
+#include "forms/skinned_label.h"
+
+#include "skin_forms/label_fixture.h"
+
+namespace qv::skin::test_forms {
+namespace {
+
+constexpr TColor kGlobalFont = RGB(200, 10, 20);
+constexpr TColor kPanelFont = RGB(10, 150, 30);
+constexpr TColor kLabelSectionFont = RGB(30, 40, 220);
+constexpr TColor kLabelSectionColor = RGB(250, 200, 0);
+
+class LabelTest : public SkinnedFormTest {
+ protected:
+  void SetUp() override {
+    SkinnedFormTest::SetUp();
+    // Index 0 is a section of its own: a label naming it gets its font colour, no background.
+    InstallSkin(manager, {Section("FIRST", RGB(1, 2, 3), kLabelSectionFont),
+                          Section("GLOBALINFO", clWhite, kGlobalFont),
+                          Section("PANELOWN", RGB(90, 90, 90), kPanelFont, true),
+                          Section("PANELPLAIN", RGB(90, 90, 90), kPanelFont, false),
+                          Section("LABELBG", kLabelSectionColor, kLabelSectionFont)});
+  }
+  template <class T = TsLabel>
+  T* AddLabel(TWinControl* parent, const std::string& caption) {
+    auto* l = Create<T>(form);
+    l->SetParent(parent);
+    l->SetBounds(10, 10, 60, 20);
+    l->SetCaption(caption);
+    l->Font()->SetColor(clBlack);
+    return l;
+  }
+  TSkinnedPanelProbe* AddPanel(const std::string& section) {
+    auto* p = Create<TSkinnedPanelProbe>(form);
+    p->SetBounds(0, 0, 200, 100);
+    p->SetParent(form);
+    p->Data->SetSkinSection(section);
+    p->HandleNeeded();
+    p->Data->UpdateIndexes();
+    return p;
+  }
+  // Paints the control into a fresh 32-bit bitmap pre-filled with Fill.
+  std::unique_ptr<TBitmap> PaintLabel(TControl* l, COLORREF fill = RGB(255, 255, 255)) {
+    auto bmp = NewBitmap32(l->Width(), l->Height());
+    PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, l->Width(), l->Height()}, fill);
+    l->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+    return bmp;
+  }
+};
+
+TEST_F(LabelTest, TakesTheFontColourOfTheSkinAtPaint) {
+  struct Case {
+    const char* parentSection;  // nullptr: the plain form
+    TColor expected;
+  } cases[] = {
+      {nullptr, kGlobalFont},          // a parent without skin data: the global font colour
+      {"PANELOWN", kPanelFont},        // a parent section giving its own font
+      {"PANELPLAIN", kGlobalFont},     // a parent section that does not
+  };
+  for (const Case& c : cases) {
+    TWinControl* parent = c.parentSection ? static_cast<TWinControl*>(AddPanel(c.parentSection)) : form;
+    TsLabel* l = AddLabel(parent, "Text");
+    EXPECT_EQ(l->Font()->Color(), clBlack);  // the stored colour stands until the first paint
+    PaintLabel(l);
+    EXPECT_EQ(l->Font()->Color(), c.expected) << (c.parentSection ? c.parentSection : "form");
+    Free(l);
+    if (parent != form) Free(parent);
+  }
+}
+
+TEST_F(LabelTest, UseSkinColorOffKeepsTheStoredColourAlsoAfterRemoval) {
+  TsLabel* l = AddLabel(form, "Text");
+  l->SetUseSkinColor(false);
+  PaintLabel(l);
+  EXPECT_EQ(l->Font()->Color(), clBlack);
+  Command(l, AC_SKINREMOVED, manager);
+  EXPECT_EQ(l->Font()->Color(), clBlack);
+}
+
+TEST_F(LabelTest, SkinRemovalResetsToWindowTextOnlyForTheDefaultManager) {
+  TsLabel* l = AddLabel(form, "Text");
+  auto* custom = AddLabel<TsCustomLabel>(form, "Custom");
+  PaintLabel(l);
+  PaintLabel(custom);
+  ASSERT_EQ(l->Font()->Color(), kGlobalFont);
+  ASSERT_EQ(custom->Font()->Color(), kGlobalFont);
+  auto* other = Create<TsSkinManager>(nullptr);  // not the default one
+  Command(l, AC_SKINREMOVED, other);
+  Command(custom, AC_SKINREMOVED, other);
+  EXPECT_EQ(l->Font()->Color(), kGlobalFont);
+  EXPECT_EQ(custom->Font()->Color(), kGlobalFont);
+  Free(other);
+  Command(l, AC_SKINREMOVED, manager);
+  Command(custom, AC_SKINREMOVED, manager);
+  EXPECT_EQ(l->Font()->Color(), clWindowText);
+  EXPECT_EQ(custom->Font()->Color(), clWindowText);
+}
+
+TEST_F(LabelTest, WithoutActiveSkinTheLabelIsPlain) {
+  TsLabel* l = AddLabel(form, "Text");
+  manager->Tables().SkinData.SkinReady = false;
+  PaintLabel(l);
+  EXPECT_EQ(l->Font()->Color(), clBlack);
+  Free(manager);  // its skin goes with it: the label shows clWindowText
+  manager = nullptr;
+  EXPECT_EQ(l->Font()->Color(), clWindowText);
+  l->Font()->SetColor(clBlack);
+  PaintLabel(l);  // no manager: nothing recolours
+  EXPECT_EQ(l->Font()->Color(), clBlack);
+}
+
+TEST_F(LabelTest, SkinSectionGivesFontColourAndBackgroundFromIndexOne) {
+  const COLORREF marker = RGB(0, 255, 255);
+  TsLabel* first = AddLabel(form, "");
+  first->SetAutoSize(false);
+  first->SetBounds(10, 10, 40, 20);
+  first->SetSkinSection("FIRST");  // index 0: colour, no background
+  auto bmp = PaintLabel(first, marker);
+  EXPECT_EQ(first->Font()->Color(), kLabelSectionFont);
+  EXPECT_EQ(PixelAt(bmp.get(), 2, 2), marker);
+
+  TsLabel* withBg = AddLabel(form, "");
+  withBg->SetAutoSize(false);
+  withBg->SetBounds(60, 10, 40, 20);
+  withBg->SetSkinSection("LABELBG");
+  bmp = PaintLabel(withBg, marker);
+  EXPECT_EQ(withBg->Font()->Color(), kLabelSectionFont);
+  EXPECT_EQ(PixelAt(bmp.get(), 2, 2), kLabelSectionColor);
+  EXPECT_EQ(PixelAt(bmp.get(), 37, 17), kLabelSectionColor);
+
+  withBg->SetSkinSection("NOSUCH");  // unknown section: the skin's own colour, nothing behind
+  bmp = PaintLabel(withBg, marker);
+  EXPECT_EQ(withBg->Font()->Color(), kGlobalFont);
+  EXPECT_EQ(PixelAt(bmp.get(), 2, 2), marker);
+}
+
+TEST_F(LabelTest, DisabledTextIsMixedTowardTheParentColour) {
+  TsLabel* l = AddLabel(form, "WWWW");
+  l->SetUseSkinColor(false);  // keep black
+  l->Font()->SetHeight(-24);
+  l->Font()->SetStyle(fsBold);
+  l->SetEnabled(false);
+  auto bmp = PaintLabel(l);
+  // 40 % black, 60 % white: 153 per channel; nothing darker and no embossed white shadow.
+  int exact = 0;
+  bool darker = false;
+  for (int y = 0; y < l->Height(); ++y)
+    for (int x = 0; x < l->Width(); ++x) {
+      const COLORREF c = PixelAt(bmp.get(), x, y);
+      if (c == RGB(153, 153, 153)) ++exact;
+      if (GetRValue(c) < 153 || GetGValue(c) < 153 || GetBValue(c) < 153) darker = true;
+    }
+  EXPECT_GT(exact, 20);
+  EXPECT_FALSE(darker);
+}
+
+TEST_F(LabelTest, DisabledEmptyCaptionStillMeasuresOneLine) {
+  TsLabel* l = AddLabel(form, "X");
+  const int oneLine = l->Height();
+  ASSERT_GT(oneLine, 0);
+  l->SetEnabled(false);
+  l->SetCaption("");
+  EXPECT_EQ(l->Height(), oneLine);
+  EXPECT_GT(l->Width(), 0);
+}
+
+TEST_F(LabelTest, OwnFontChangeResizesRecolouringInPaintDoesNot) {
+  TsLabel* l = AddLabel(form, "Some text");
+  const int small = l->Height();
+  l->Font()->SetHeight(-30);  // a real font change: the auto-sized label grows
+  EXPECT_GT(l->Height(), small);
+  const int big = l->Height();
+  l->SetBounds(l->Left(), l->Top(), l->Width() + 50, big);  // a size the auto size would undo
+  const int wide = l->Width();
+  PaintLabel(l);  // recolours: no relayout
+  EXPECT_EQ(l->Font()->Color(), kGlobalFont);
+  EXPECT_EQ(l->Width(), wide);
+}
+
+TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
+  RegisterSkinnedLabelClasses();
+  TsLabel* l = AddLabel(form, "Text");
+  EXPECT_TRUE(l->Transparent());
+  EXPECT_TRUE(l->UseSkinColor());
+  EXPECT_EQ(FindClass("TsLabel"), &TsLabel::StaticClass());
+}
+
+}  // namespace
+}  // namespace qv::skin::test_forms
