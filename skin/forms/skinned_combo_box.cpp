@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "forms/skinned_edit.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
@@ -90,6 +91,7 @@ TacComboListAdapterFactory& ComboListAdapterFactory() {
 }
 
 QV_BEGIN_CLASS(TsCustomComboBox, TComboBox)
+  p.Obj("BoundLabel", &TsCustomComboBox::BoundLabel);
   p.Enum("Alignment", kComboAlignmentNames, &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment);
   TPropInfo& kind = p.Set("DisabledKind", kComboDisabledKindNames, &TsCustomComboBox::DisabledKind,
                           &TsCustomComboBox::SetDisabledKind);
@@ -110,11 +112,13 @@ TsCustomComboBox::TsCustomComboBox(TComponent* AOwner)
   SetDropDownCount(16);
   skinData_->KindCode = kKindEdit;
   if (skinData_->SkinSection().empty()) skinData_->SetSkinSection("COMBOBOX");
+  boundLabel_ = std::make_unique<TsBoundLabel>(skinData_.get());
 }
 
 TsCustomComboBox::~TsCustomComboBox() {
   ReleaseList();
   UnhookChildren();
+  boundLabel_.reset();
   skinData_.reset();
 }
 
@@ -494,6 +498,11 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& m) {
 }
 
 void TsCustomComboBox::WndProc(TMessage& m) {
+  SkinnedWndProc(m);
+  BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m);
+}
+
+void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
   TsCommonData* d = skinData_.get();
   if (ReadOnlySwallows(m)) {
     m.Result = 0;

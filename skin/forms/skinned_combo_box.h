@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/skin_types.h"
+#include "forms/bound_label.h"
 #include "gdi/common_data.h"
 #include "gui/combo_box.h"
 
@@ -48,6 +49,7 @@ class TsCustomComboBox : public TComboBox, public IacSkinnedControl {
   TsCtrlSkinData* SkinDataObject() const { return skinData_.get(); }
   TsDisabledKind DisabledKind() const { return disabledKind_; }
   void SetDisabledKind(TsDisabledKind Value);
+  TsBoundLabel* BoundLabel() const { return boundLabel_.get(); }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool Value) { readOnly_ = Value; }
   TAlignment Alignment() const { return alignment_; }
@@ -92,7 +94,10 @@ class TsCustomComboBox : public TComboBox, public IacSkinnedControl {
   void UnhookChildren();
   bool ReadOnlySwallows(TMessage& Message);
 
+  void SkinnedWndProc(TMessage& Message);
+
   std::unique_ptr<TsCtrlSkinData> skinData_;
+  std::unique_ptr<TsBoundLabel> boundLabel_;
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
   bool readOnly_ = false;
   TAlignment alignment_ = taLeftJustify;

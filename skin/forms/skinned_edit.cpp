@@ -20,6 +20,7 @@ bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading |
 }  // namespace
 
 QV_BEGIN_CLASS(TsEdit, TEdit)
+  p.Obj("BoundLabel", &TsEdit::BoundLabel);
   p.Obj("SkinData", &TsEdit::SkinDataObject);
   TPropInfo& kind = p.Set("DisabledKind", kEditDisabledKindNames, &TsEdit::DisabledKind, &TsEdit::SetDisabledKind);
   kind.HasDefault = true;
@@ -30,9 +31,36 @@ void RegisterSkinnedEdit() { RegisterComponentClass(TsEdit::StaticClass()); }
 
 TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner), skinData_(std::make_unique<TsCtrlSkinData>(this, true)) {
   skinData_->KindCode = kKindEdit;
+  boundLabel_ = std::make_unique<TsBoundLabel>(skinData_.get());
 }
 
-TsEdit::~TsEdit() { skinData_.reset(); }
+TsEdit::~TsEdit() {
+  boundLabel_.reset();
+  skinData_.reset();
+}
+
+void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
+                       const TMessage& Message) {
+  if (!BoundLabel || !Control || Control->Destroying()) return;
+  TsEditLabel* label = BoundLabel->TheLabel();
+  if (!label) return;
+  switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      BoundLabel->AlignLabel();
+      break;
+    case CM_VISIBLECHANGED:
+      label->SetVisible(Control->Visible());
+      BoundLabel->AlignLabel();
+      break;
+    case CM_ENABLEDCHANGED:
+      label->SetEnabled(Control->Enabled() || (DisabledKind & SetOf(dkBlended)) == 0);
+      BoundLabel->AlignLabel();
+      break;
+    default:
+      break;
+  }
+}
 
 void TsEdit::AfterConstruction() {
   TEdit::AfterConstruction();
@@ -295,6 +323,6 @@ void TsEdit::WndProc(TMessage& m) {
   AfterDefault(m);
 }
 
-void TsEdit::AfterDefault(TMessage&) {}
+void TsEdit::AfterDefault(TMessage& m) { BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m); }
 
 }  // namespace qv::skin

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/skin_types.h"
+#include "forms/bound_label.h"
 #include "gdi/common_data.h"
 #include "gui/edit.h"
 
@@ -28,6 +29,7 @@ class TsEdit : public TEdit, public IacSkinnedControl {
   TsCtrlSkinData* SkinDataObject() const { return skinData_.get(); }
   TsDisabledKind DisabledKind() const { return disabledKind_; }
   void SetDisabledKind(TsDisabledKind Value);
+  TsBoundLabel* BoundLabel() const { return boundLabel_.get(); }
 
   TsCommonData* SkinData() override { return skinData_.get(); }
 
@@ -49,8 +51,15 @@ class TsEdit : public TEdit, public IacSkinnedControl {
   void AfterDefault(TMessage& Message);
 
   std::unique_ptr<TsCtrlSkinData> skinData_;
+  std::unique_ptr<TsBoundLabel> boundLabel_;
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
 };
+
+// What a skinned edit or combo box passes on to its bound label after a message: the label
+// follows the control's place, visibility and enabled state (a control disabled without
+// the blended look keeps its label enabled).
+void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
+                       const TMessage& Message);
 
 void RegisterSkinnedEdit();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/skinned_combo_box.h"
 #include "gdi/engine_flags.h"
 #include "skinned_controls_fixture.h"
 
@@ -218,6 +219,59 @@ TEST_F(EditTest, ChangingTheTextWhileDisabledRebuildsTheCache) {
   for (int x = 3; x < 40; ++x)
     for (int y = 3; y < 18; ++y) changed |= CachePixel(printed.get(), x, y) != CachePixel(before.get(), x, y);
   EXPECT_TRUE(changed);
+}
+
+// The bound label of both skinned input controls follows the control's place and state.
+TEST_F(EditTest, BoundLabelFollowsMovesVisibilityAndTheDisabledLook) {
+  struct Case {
+    const char* name;
+    bool combo;
+    TsDisabledKind kind;
+    bool labelEnabledWhenDisabled;
+  };
+  const Case cases[] = {{"edit blended", false, SetOf(dkBlended), false},
+                        {"edit plain", false, 0, true},
+                        {"combo blended", true, SetOf(dkBlended), false},
+                        {"combo plain", true, 0, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TWinControl* control;
+    TsBoundLabel* bound;
+    if (k.combo) {
+      auto* c = Create<TsComboBox>(form);
+      c->SetDisabledKind(k.kind);
+      control = c;
+      bound = c->BoundLabel();
+    } else {
+      auto* e = Create<TsEdit>(form);
+      e->SetDisabledKind(k.kind);
+      control = e;
+      bound = e->BoundLabel();
+    }
+    control->SetName("Box");
+    control->SetBounds(200, 50, 100, 21);
+    control->SetParent(form);
+    control->HandleNeeded();
+    bound->SetActive(true);
+    TsEditLabel* label = bound->TheLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Left() + label->Width() + 4, 200);
+
+    control->SetBounds(250, 80, 100, 21);
+    EXPECT_EQ(label->Left() + label->Width() + 4, 250);
+    EXPECT_EQ(label->Top(), 80 + (control->Height() - label->Height()) / 2 - 1);
+
+    control->SetEnabled(false);
+    EXPECT_EQ(label->Enabled(), k.labelEnabledWhenDisabled);
+    control->SetEnabled(true);
+    EXPECT_TRUE(label->Enabled());
+
+    control->SetVisible(false);
+    EXPECT_FALSE(label->Visible());
+    control->SetVisible(true);
+    EXPECT_TRUE(label->Visible());
+    Free(control);  // frees its label too
+  }
 }
 
 }  // namespace
