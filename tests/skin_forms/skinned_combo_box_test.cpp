@@ -242,6 +242,8 @@ TEST_F(ComboTest, WithoutAdapterFactoryTheLongListStaysASystemList) {
   TsComboBox* c = AddCombo(20);
   SendMessageA(c->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(c->ListBoxWnd()));
   EXPECT_EQ(c->ListWnd, nullptr);
+  form->Show();
+  Pump();
   c->SetDroppedDown(true);
   Pump();
   c->SetDroppedDown(false);
