@@ -1,15 +1,10 @@
 #include "admin_classes.h"
 
 #include "compose_form.h"
+#include "forms/skinned_classes.h"
 #include "gui/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
-#include "forms/skinned_check_box.h"
-#include "forms/skinned_label.h"
-#include "gdi/skin_manager.h"
-#include "forms/skinned_bit_btn.h"
-#include "forms/skinned_button.h"
-#include "forms/skin_provider.h"
 
 namespace admin {
 
@@ -18,12 +13,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm1::StaticClass());
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
-  qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
-  qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
-  qv::RegisterComponentClass(qv::skin::TsButton::StaticClass());
-  qv::skin::RegisterSkinnedLabelClasses();
-  qv::skin::RegisterSkinnedCheckBoxClasses();
-  qv::RegisterComponentClass(qv::skin::TsSkinProvider::StaticClass());
+  qv::skin::RegisterSkinnedFormClasses();
 }
 
 }  // namespace admin

@@ -1,19 +1,13 @@
 #include "client_classes.h"
 
+#include "forms/skinned_classes.h"
 #include "message_form.h"
-#include "forms/skinned_label.h"
-#include "gdi/skin_manager.h"
-#include "forms/skinned_bit_btn.h"
-#include "forms/skin_provider.h"
 
 namespace client {
 
 void RegisterClientClasses() {
   qv::RegisterComponentClass(TForm1::StaticClass());
-  qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
-  qv::RegisterComponentClass(qv::skin::TsBitBtn::StaticClass());
-  qv::skin::RegisterSkinnedLabelClasses();
-  qv::RegisterComponentClass(qv::skin::TsSkinProvider::StaticClass());
+  qv::skin::RegisterSkinnedFormClasses();
 }
 
 }  // namespace client

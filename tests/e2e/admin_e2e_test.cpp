@@ -32,7 +32,7 @@ AdminWindows FindAdmin(const e2e::Process& admin) {
   w.all = e2e::FindChild(w.form, "TsCheckBox", "An alle ");
   w.machines = e2e::FindChild(w.form, "TsCheckBox", "An Arbeitspl\xE4tze");
   w.users = e2e::FindChild(w.form, "TsCheckBox", "An Benutzer");
-  w.selection = e2e::FindChild(w.form, "TEdit");
+  w.selection = e2e::FindChild(w.form, "TsEdit");
   return w;
 }
 

@@ -1,0 +1,298 @@
+#include "forms/skinned_combo_box.h"
+
+#include <gtest/gtest.h>
+
+#include "skinned_controls_fixture.h"
+
+namespace qv::skin {
+namespace {
+
+using namespace test_controls;
+
+// A list adapter that records what reaches it and whether it still lives.
+struct FakeListAdapter : IacComboListAdapter {
+  static inline int Live = 0;
+  static inline int Made = 0;
+  static inline HWND LastWnd = nullptr;
+  static inline std::string LastSection;
+  std::vector<uint16_t> Commands;
+  FakeListAdapter() {
+    ++Live;
+    ++Made;
+  }
+  ~FakeListAdapter() override { --Live; }
+  void WndProc(TMessage& m) override { Commands.push_back(AlphaSubCommand(m)); }
+};
+
+std::unique_ptr<IacComboListAdapter> MakeFakeAdapter(HWND wnd, TsCommonData*, TsSkinManager*, const std::string& section,
+                                                     bool, bool) {
+  FakeListAdapter::LastWnd = wnd;
+  FakeListAdapter::LastSection = section;
+  return std::make_unique<FakeListAdapter>();
+}
+
+struct KeyCounter : TObject {
+  int Seen = 0;
+  void KeyDown(TObject*, WORD&, TShiftState) { ++Seen; }
+};
+
+class ComboTest : public SkinnedControlTest {
+ protected:
+  void TearDown() override {
+    ComboListAdapterFactory() = nullptr;
+    SkinnedControlTest::TearDown();
+  }
+  TsComboBox* AddCombo(int items, int l = 10, int t = 10) {
+    auto* c = Create<TsComboBox>(form);
+    c->SetBounds(l, t, 97, 21);
+    for (int i = 0; i < items; ++i) c->Items()->Add(std::to_string((i + 1) * 5));
+    c->SetParent(form);
+    c->HandleNeeded();
+    return c;
+  }
+  static TBitmap* Cache(TsComboBox* c) { return c->SkinData()->CacheBmp.get(); }
+  // The left border column of the drop-down button, half-way down.
+  static COLORREF ButtonEdge(TsComboBox* c) {
+    const RECT b = c->ButtonRect();
+    return CachePixel(Cache(c), b.left, c->Height() / 2);
+  }
+};
+
+TEST_F(ComboTest, DefaultsAndSection) {
+  TsComboBox* c = AddCombo(3);
+  EXPECT_EQ(c->SkinData()->SkinSection(), "COMBOBOX");
+  EXPECT_EQ(c->SkinData()->KindCode, kKindEdit);
+  EXPECT_EQ(c->DropDownCount(), 16);
+  EXPECT_FALSE(c->ReadOnly());
+  EXPECT_TRUE(c->ShowButton);
+  EXPECT_TRUE(c->SkinData()->Skinned());
+  EXPECT_EQ(SendMessageA(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+}
+
+// The box's frame and the drop-down button by state: normal, hot, dropped down.
+TEST_F(ComboTest, CacheFrameAndButtonByState) {
+  struct Case {
+    const char* name;
+    void (*setup)(TsComboBox*);
+    COLORREF frame, button;
+  };
+  const Case cases[] = {
+      {"normal", [](TsComboBox*) {}, kEditFrame[0], kButtonFrame[0]},
+      {"hot", [](TsComboBox* c) { c->SkinData()->MouseAbove = true; }, kEditFrame[1], kButtonFrame[1]},
+      {"dropped", [](TsComboBox* c) { c->ListDropped = true; }, kEditFrame[0], kButtonFrame[2]},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TsComboBox* c = AddCombo(3);
+    k.setup(c);
+    c->RebuildCache();
+    EXPECT_EQ(CachePixel(Cache(c), 0, 0), k.frame);
+    EXPECT_EQ(CachePixel(Cache(c), 96, 20), k.frame);
+    EXPECT_EQ(ButtonEdge(c), k.button);
+    const RECT b = c->ButtonRect();
+    EXPECT_EQ(CachePixel(Cache(c), (b.left + b.right) / 2, c->Height() / 2), kButtonFill);
+    Free(c);
+  }
+}
+
+TEST_F(ComboTest, ButtonRectangleFollowsTheScrollBarWidth) {
+  TsComboBox* c = AddCombo(1);
+  const RECT b = c->ButtonRect();
+  EXPECT_EQ(b.right - b.left, GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(b.right, c->Width() - 2);
+  EXPECT_EQ(b.top, 2);
+  EXPECT_EQ(b.bottom, c->Height() - 2);
+  c->ShowButton = false;
+  EXPECT_EQ(c->ButtonRect().right - c->ButtonRect().left, 0);
+}
+
+TEST_F(ComboTest, WithoutButtonSectionTheButtonKeepsTheBoxPicture) {
+  InstallTestSkin(manager, false, false);
+  TsComboBox* c = AddCombo(1);
+  c->RebuildCache();
+  EXPECT_EQ(CachePixel(Cache(c), 0, 0), kEditFrame[0]);
+  EXPECT_EQ(ButtonEdge(c), kEditFill);
+}
+
+// An editable box with a text that is no item (no item selected) still shows its text
+// while the edit child leaves its painting to the box.
+TEST_F(ComboTest, EditPartShowsTheTextAlsoWithoutASelectedItem) {
+  TsComboBox* typed = AddCombo(13);
+  typed->SetText("120");
+  ASSERT_EQ(typed->ItemIndex(), -1);
+  typed->RebuildCache();
+  TsComboBox* empty = AddCombo(13, 10, 50);
+  empty->SetText("");
+  empty->RebuildCache();
+  const RECT b = typed->ButtonRect();
+  bool differs = false;
+  for (int y = 3; y < typed->Height() - 3; ++y)
+    for (int x = 3; x < b.left - 1; ++x) differs |= CachePixel(Cache(typed), x, y) != CachePixel(Cache(empty), x, y);
+  EXPECT_TRUE(differs);
+}
+
+TEST_F(ComboTest, SelectionByMessageAndKeyboard) {
+  TsComboBox* c = AddCombo(13);
+  SendMessageA(c->Handle(), CB_SETCURSEL, 12, 0);
+  EXPECT_EQ(c->ItemIndex(), 12);
+  EXPECT_EQ(c->Text(), "65");
+
+  form->Show();
+  c->SetFocus();
+  Pump();
+  // The focus passed on to the edit child is no exit from the box.
+  EXPECT_EQ(GetFocus(), c->EditWnd());
+  EXPECT_TRUE(c->SkinData()->Focused);
+  EXPECT_TRUE(c->Focused());
+  c->SetItemIndex(2);
+  HWND edit = c->EditWnd();
+  ASSERT_NE(edit, nullptr);
+  SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+  Pump();
+  EXPECT_EQ(c->ItemIndex(), 3);
+  EXPECT_EQ(c->Text(), "20");
+  SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
+  SendMessageA(edit, WM_KEYDOWN, VK_UP, 0);
+  Pump();
+  EXPECT_EQ(c->ItemIndex(), 1);
+  EXPECT_EQ(c->Text(), "10");
+}
+
+TEST_F(ComboTest, TypingIntoTheEditChildChangesTheText) {
+  TsComboBox* c = AddCombo(3);
+  c->SetText("");
+  form->Show();
+  c->SetFocus();
+  Pump();
+  for (char ch : std::string("42")) SendMessageA(c->EditWnd(), WM_CHAR, static_cast<WPARAM>(ch), 1);
+  EXPECT_EQ(c->Text(), "42");
+}
+
+TEST_F(ComboTest, ReadOnlyBoxIgnoresTypingAndKeysButNotDigitKeyDowns) {
+  TsComboBox* c = AddCombo(13);
+  c->SetText("7");
+  c->SetReadOnly(true);
+  form->Show();
+  c->SetFocus();
+  Pump();
+  HWND edit = c->EditWnd();
+  for (char ch : std::string("99")) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 1);
+  SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  SendMessageA(edit, WM_CLEAR, 0, 0);
+  SendMessageA(c->Handle(), WM_CHAR, 'x', 1);
+  Pump();
+  EXPECT_EQ(c->Text(), "7");
+  EXPECT_EQ(c->ItemIndex(), -1);
+
+  // The box's own procedure: which key-downs it swallows.
+  struct Key {
+    WPARAM code;
+    bool swallowed;
+  };
+  const Key keys[] = {{VK_SPACE, true}, {VK_PRIOR, true}, {VK_DOWN, true}, {57, true}, {'A', true}, {'Z', true},
+                      {'0', false},     {'8', false},     {VK_F2, false},  {VK_RETURN, false}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.code);
+    KeyCounter counter;
+    c->OnKeyDown = TKeyEvent(&counter, &KeyCounter::KeyDown);
+    c->Perform(WM_KEYDOWN, k.code, 0);
+    EXPECT_EQ(counter.Seen, k.swallowed ? 0 : 1);
+    c->OnKeyDown = TKeyEvent();
+  }
+  // Selection through the program still works.
+  c->SetItemIndex(4);
+  EXPECT_EQ(c->Text(), "25");
+}
+
+TEST_F(ComboTest, ShortListStaysASystemListLongOneIsTakenOver) {
+  ComboListAdapterFactory() = &MakeFakeAdapter;
+  FakeListAdapter::Made = 0;
+  TsComboBox* shortBox = AddCombo(13);
+  HWND list = shortBox->ListBoxWnd();
+  ASSERT_NE(list, nullptr);
+  SendMessageA(shortBox->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(FakeListAdapter::Made, 0);
+  EXPECT_EQ(shortBox->ListWnd, nullptr);
+
+  TsComboBox* longBox = AddCombo(17, 10, 50);
+  HWND longList = longBox->ListBoxWnd();
+  SendMessageA(longBox->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(longList));
+  SendMessageA(longBox->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(longList));
+  EXPECT_EQ(FakeListAdapter::Made, 1);  // once only
+  EXPECT_EQ(longBox->ListWnd, longList);
+  EXPECT_EQ(FakeListAdapter::LastSection, "EDIT");
+  ASSERT_NE(longBox->ListAdapter(), nullptr);
+
+  // A new skin reaches the adapter; removing the skin frees it and gives the list a border.
+  Command(longBox, AC_NEWSKIN);
+  EXPECT_EQ(static_cast<FakeListAdapter*>(longBox->ListAdapter())->Commands, std::vector<uint16_t>{AC_NEWSKIN});
+  SetWindowLongA(longList, GWL_STYLE, (GetWindowLongA(longList, GWL_STYLE) & ~WS_BORDER) | WS_THICKFRAME);
+  const int liveBefore = FakeListAdapter::Live;
+  Command(longBox, AC_SKINREMOVED);
+  EXPECT_EQ(FakeListAdapter::Live, liveBefore - 1);
+  EXPECT_EQ(longBox->ListWnd, nullptr);
+  EXPECT_EQ(longBox->ListAdapter(), nullptr);
+  const LONG style = GetWindowLongA(longList, GWL_STYLE);
+  EXPECT_TRUE(style & WS_BORDER);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+}
+
+TEST_F(ComboTest, WithoutAdapterFactoryTheLongListStaysASystemList) {
+  TsComboBox* c = AddCombo(20);
+  SendMessageA(c->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(c->ListBoxWnd()));
+  EXPECT_EQ(c->ListWnd, nullptr);
+  form->Show();
+  Pump();
+  c->SetDroppedDown(true);
+  Pump();
+  c->SetDroppedDown(false);
+  EXPECT_EQ(c->ListWnd, nullptr);
+}
+
+TEST_F(ComboTest, DropDownAndCloseUpNotificationsDriveTheButtonState) {
+  TsComboBox* c = AddCombo(5);
+  form->Show();
+  Pump();
+  c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_DROPDOWN), 0);
+  EXPECT_TRUE(c->ListDropped);
+  c->RebuildCache();
+  EXPECT_EQ(ButtonEdge(c), kButtonFrame[2]);
+  c->Perform(CN_COMMAND, MAKEWPARAM(0, CBN_CLOSEUP), 0);
+  EXPECT_FALSE(c->ListDropped);
+  EXPECT_FALSE(c->SkinData()->BgDirty);  // painted at once
+  EXPECT_EQ(ButtonEdge(c), kButtonFrame[0]);
+}
+
+TEST_F(ComboTest, SkinRemovalResetsColoursUnlessCustom) {
+  struct Case {
+    bool customColor, customFont;
+  };
+  for (const Case k : {Case{false, false}, Case{true, true}}) {
+    TsComboBox* c = AddCombo(3);
+    c->SkinData()->SetCustomColor(k.customColor);
+    c->SkinData()->SetCustomFont(k.customFont);
+    c->SetColor(clRed);
+    c->Font()->SetColor(clBlue);
+    Command(c, AC_SKINREMOVED);
+    EXPECT_FALSE(c->SkinData()->Skinned());
+    EXPECT_EQ(c->Color(), k.customColor ? clRed : clWindow);
+    EXPECT_EQ(c->Font()->Color(), k.customFont ? clBlue : clWindowText);
+    Free(c);
+  }
+}
+
+TEST_F(ComboTest, SkinChangePaintsTheNewFrame) {
+  TsComboBox* c = AddCombo(3);
+  form->Show();
+  Pump();
+  InstallTestSkin(manager, true);
+  Command(c, AC_NEWSKIN);
+  Command(c, AC_REFRESH);
+  auto printed = Printed(c);
+  EXPECT_EQ(CachePixel(printed.get(), 0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(CachePixel(printed.get(), c->ButtonRect().left, c->Height() / 2), kButtonFrame[0]);
+}
+
+}  // namespace
+}  // namespace qv::skin
