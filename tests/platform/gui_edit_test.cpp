@@ -69,7 +69,10 @@ TEST(EditTest, MaxLengthZeroIsNoLimitAndOtherValuesCut) {
     int maxLength;
     size_t kept;
   };
-  const std::string pasted(40000, 'x');
+  // 500 lines of 80 characters (the line break included): the edit control wraps one very
+  // long paragraph slowly under Wine, and the limit counts line breaks like any character.
+  std::string pasted;
+  for (int i = 0; i < 500; ++i) pasted += std::string(78, 'x') + "\r\n";
   for (const Case& c : {Case{0, 40000}, Case{35000, 35000}, Case{7, 7}}) {
     SCOPED_TRACE(c.maxLength);
     qv_test::DialogRecorder dialogs;
