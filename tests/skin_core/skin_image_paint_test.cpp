@@ -218,6 +218,22 @@ TEST(DrawMaskedFrame, AlphaGrowsWithTheMask) {
   EXPECT_EQ(dst(0, 0), Px(255, 200, 100, 50));  // mask 0: the image, alpha + 255 * 255 / 255
 }
 
+TEST(PaintSkinImageAt, OwnPictureWithAlphaIsLaidOverTheDestination) {
+  // A PNG picture arrives premultiplied: its clear pixels must not come out black.
+  auto tables = test::EmptyTables();
+  const uint32_t clear = Px(0, 0, 0, 0), half = Px(128, 64, 0, 0), opaque = Px(255, 1, 2, 3);
+  const uint32_t noAlpha = Px(0, 200, 100, 50);  // a picture without alpha data
+  TsMaskData m = OwnImage(Image(5, 1, {H, clear, half, opaque, noAlpha}), 1, 0, 0, 0, 0, 0, 0);
+  const uint32_t D = Px(255, 0, 0, 200);
+  Pic dst(5, 1, D);
+  PaintSkinImageAt(dst.View(), {0, 0}, 0, 1, tables, m, TacBgSource{});
+  EXPECT_EQ(dst(0, 0), D);
+  EXPECT_EQ(dst(1, 0), D);
+  EXPECT_EQ(dst(2, 0), Px(255, 64, 0, 99));
+  EXPECT_EQ(dst(3, 0), opaque);
+  EXPECT_EQ(dst(4, 0), noAlpha);
+}
+
 TEST(CollectTransparentRuns, CornerRunsOfTopAndBottomBorders) {
   auto tables = test::EmptyTables();
   const uint32_t S = Px(255, 1, 1, 1);

@@ -50,6 +50,9 @@ void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32
 // with alpha 0) are copied unchanged.
 void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
                          uint32_t key);
+// The keyed copy of an image with premultiplied alpha, laid over the destination.
+void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
+                        uint32_t key);
 // The unsliced frame painter: both rectangles inclusive. Plain images copy keyed on
 // $FF00FF; masked images blend every non-hole pixel whose mask is not 255 (mode 1 as is,
 // other modes with the mask raised by 100) and grow the destination alpha.
