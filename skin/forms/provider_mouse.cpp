@@ -10,6 +10,9 @@
 #include "forms/button_hint.h"
 #include "forms/skin_provider.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
 #include "gui/menus.h"
 
 namespace qv::skin {
@@ -62,6 +65,16 @@ TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
   if (Code < kTitleButtonCodeBase || !P.TitleButtons() || Code - kTitleButtonCodeBase >= P.TitleButtons()->Count())
     return nullptr;
   return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
+}
+
+// The form's skinned system menu (made by the menu support, named "SysMenu"); nil without.
+TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.Find<TPopupMenu>("SysMenu"); }
+
+// True while Wnd still belongs to P (a nested message loop may have freed the form).
+bool StillServes(const TsSkinProvider& P, HWND Wnd) {
+  return IsWindow(Wnd) &&
+         SendMessageW(Wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0) ==
+             reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(&P));
 }
 
 void TrackLeave(HWND Wnd) {
@@ -454,7 +467,20 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       }
       if (code == HTSYSMENU) {
         SetHotButton(0, true);
-        return false;  // the skinned system menu comes with the menu support
+        TPopupMenu* menu = SystemMenuOf(*this);
+        if (!menu) return false;
+        TsSkinManager* m = SkinManager();
+        if (m && !m->SkinnedPopups()) {
+          // A plain menu would swallow the second click of a double click (which closes).
+          WaitProcessing(200);
+          if (!StillServes(*this, wnd) || skinData_->Updating) return true;
+        }
+        const TacFrameLayout l = FrameLayout();
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        const TacRect icon = HitFrame().IconRect;
+        menu->Popup(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
+        return true;
       }
       if (IsIconic(wnd)) {
         SendMessageW(wnd, WM_SYSCOMMAND, kScDragMove, 0);
@@ -572,7 +598,24 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         else if (minimized)
           SendSysCommand(wnd, SC_RESTORE);
       } else if (code == HTSYSMENU) {
+        // The pending single-click menu is dropped.
+        if (TsSkinManager* m = SkinManager(); m && !m->SkinnedPopups()) skinData_->Updating = true;
         ownerForm_->Close();
+      }
+      return true;
+    }
+
+    case WM_NCRBUTTONDOWN:
+      // The menu opens on the release.
+      return drawNonClientArea_ && (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU);
+
+    case WM_NCRBUTTONUP: {
+      if (!drawNonClientArea_ || !HasFrame()) return false;
+      const POINT pt = MessagePoint(Message);
+      const int32_t code = HitTest(pt.x, pt.y);
+      if (code == HTCAPTION || code == HTSYSMENU) {
+        SetHotButton(0, true);
+        if (TPopupMenu* menu = SystemMenuOf(*this)) menu->Popup(pt.x, pt.y);
       }
       return true;
     }

@@ -12,6 +12,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "gui/menus.h"
 
 namespace qv::skin {
 namespace {
@@ -345,6 +346,48 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   // A disabled title button is caption.
   b->SetEnabled(false);
   EXPECT_EQ(HitAt(p), HTCAPTION);
+}
+
+// Stands in for the skinned system menu: counts its pop-ups and closes each at once.
+class TMenuProbe : public TObject {
+ public:
+  int popups = 0;
+  void Popped(TObject*) {
+    ++popups;
+    SetTimer(nullptr, 0, 50, &CloseMenu);
+  }
+  static void CALLBACK CloseMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    EndMenu();
+  }
+};
+
+TEST_F(ProviderMouseTest, SystemMenuOpensFromTheIconAndTheCaption) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TMenuProbe probe;
+  auto* menu = Create<TPopupMenu>(provider);
+  menu->SetName("SysMenu");
+  auto* item = Create<TMenuItem>(menu);
+  item->SetCaption("Schlie\xdf" "en");
+  menu->Items()->Add(item);
+  menu->OnPopup = TNotifyEvent(&probe, &TMenuProbe::Popped);
+
+  EXPECT_EQ(SendMessageW(Wnd(), WM_NCRBUTTONDOWN, HTCAPTION, Pack(CaptionPoint())), 0);
+  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCAPTION, Pack(CaptionPoint()));
+  EXPECT_EQ(probe.popups, 1);
+  // Not over a caption button.
+  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCLOSE, Pack(Centre(provider->ButtonClose)));
+  EXPECT_EQ(probe.popups, 1);
+  // A click on the icon.
+  const TacRect icon = provider->HitFrame().IconRect;
+  ASSERT_FALSE(icon.Empty());
+  const POINT p = Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2});
+  ASSERT_EQ(HitAt(p), HTSYSMENU);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTSYSMENU, Pack(p));
+  EXPECT_EQ(probe.popups, 2);
+  // A double click on the icon closes the form.
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTSYSMENU, Pack(p));
+  EXPECT_FALSE(IsWindowVisible(Wnd()));
 }
 
 class OutlineDragTest : public ProviderMouseTest {
