@@ -348,6 +348,30 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   EXPECT_EQ(HitAt(p), HTCAPTION);
 }
 
+class TExtHitProbe : public TObject {
+ public:
+  POINT asked{};
+  void HitTest(TObject*, int& HitCode, int X, int Y) {
+    asked = {X, Y};
+    if (X % 2) HitCode = HTBORDER;  // answers odd columns only
+  }
+};
+
+TEST_F(ProviderMouseTest, ExtendedHitTestAnswersFirst) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TExtHitProbe probe;
+  provider->OnExtHitTest = TacNCHitTest(&probe, &TExtHitProbe::HitTest);
+  POINT c = Centre(provider->ButtonClose);
+  c.x |= 1;
+  EXPECT_EQ(HitAt(c), HTBORDER);
+  EXPECT_EQ(probe.asked.x, c.x);
+  EXPECT_EQ(probe.asked.y, c.y);
+  EXPECT_EQ(provider->HotButton, 0);
+  // No answer: the frame's own.
+  c.x -= 1;
+  EXPECT_EQ(HitAt(c), HTCLOSE);
+}
+
 // Stands in for the skinned system menu: counts its pop-ups and closes each at once.
 class TMenuProbe : public TObject {
  public:
