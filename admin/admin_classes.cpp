@@ -5,6 +5,7 @@
 #include "info_form.h"
 #include "settings_form.h"
 #include "gdi/skin_manager.h"
+#include "forms/skin_provider.h"
 
 namespace admin {
 
@@ -14,6 +15,7 @@ void RegisterAdminClasses() {
   qv::RegisterComponentClass(TForm2::StaticClass());
   qv::RegisterComponentClass(TForm4::StaticClass());
   qv::RegisterComponentClass(qv::skin::TsSkinManager::StaticClass());
+  qv::RegisterComponentClass(qv::skin::TsSkinProvider::StaticClass());
 }
 
 }  // namespace admin

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "forms/button_hint.h"
+#include "forms/frame_paint.h"
 #include "forms/skin_provider.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
@@ -90,10 +91,16 @@ void TrackLeave(HWND Wnd) {
 // ---------------------------------------------------------------- geometry for the mouse
 
 TacSysMenuRules TsSkinProvider::SysMenuRules() const {
-  HWND wnd = FormWnd(*this);
-  if (!ownerForm_ || !wnd) return {};
-  return SysMenuRulesFor(ownerForm_->BorderStyle(), ownerForm_->BorderIcons(), IsIconic(wnd) != FALSE,
-                         IsZoomed(wnd) != FALSE, ownerForm_->FormStyle() == fsMDIChild, sysMenuStyleRemoved_);
+  // Exactly the buttons the title bar shows.
+  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+  TacSysMenuRules r;
+  r.VisibleClose = s.Close;
+  r.VisibleMax = s.Max;
+  r.VisibleMin = s.Min;
+  r.EnabledMax = s.EnabledMax;
+  r.EnabledMin = s.EnabledMin;
+  r.EnabledRestore = s.EnabledRestore;
+  return r;
 }
 
 POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {

@@ -233,13 +233,7 @@ void TsSkinProvider::SetupSkin() {
 }
 
 void TsSkinProvider::UpdateButtonImages() {
-  TsSkinManager* m = SkinManager();
-  auto own = [m](const char* name) { return m ? m->GetOwnMaskIndex("GLOBALINFO", name) : -1; };
-  ButtonClose.ImageIndex = own("BICONCLOSE");
-  ButtonMax.ImageIndex = own("BICONMAX");
-  ButtonMin.ImageIndex = own("BICONMIN");
-  ButtonHelp.ImageIndex = own("BICONHELP");
-  TitleButtonImage = own("TITLEBUTTON");
+  LoadButtonImages();
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);
     b->State.ImageIndex = b->UseSkinData() ? TitleButtonImage : -1;
@@ -410,6 +404,9 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   SyncBorderWindow(false);
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
   skinData_->CacheBmp.reset();
+  TitleButtonsBitmap.reset();
+  // The system draws the frame again.
+  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
@@ -438,6 +435,7 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
       if (Message.LParam && ownerForm_) {
         auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
         r->OffsetX = r->OffsetY = 0;
+        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
         const TacFrameLayout l = FrameLayout();
         if (r->PaintToDC) {
           r->OffsetX += l.ClientOffsetX();
@@ -479,6 +477,7 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
     UpdateButtonImages();
     SyncSysMenuStyle(true);
     skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
     MenuRows = -1;
     ApplyGlobalColor();
   }
@@ -502,6 +501,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         UpdateButtonImages();
         SyncSysMenuStyle(drawNonClientArea_);
         skinData_->BgDirty = true;
+        RegionDirty = true;
         MenuRows = -1;
         RepaintNonClient();
       }
@@ -634,6 +634,11 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   l.MenuRows = MenuRows < 0 ? 0 : MenuRows;
+  if (ShowsIcon()) {
+    const int32_t size = IconSizeFor(l.CaptionHeight(true));
+    l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
+    l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
+  }
   if (TsSkinManager* m = SkinManager()) {
     const TsSkinData& d = m->Tables().SkinData;
     l.IconLeftMargin = d.TitleIconLeftMargin;

@@ -171,6 +171,36 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Ends a caption-button press or an outline drag without acting (the provider goes away).
   void CancelMouseTracking();
 
+  // ---- the frame picture (frame_paint.cpp, provider_paint.cpp)
+  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
+  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
+  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
+  int32_t ButtonsWidth() const;
+  int32_t SystemButtonCount() const;
+  bool ShowsIcon() const;
+  // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
+  int32_t FrameState() const;
+  // Renders the whole non-client area into SkinData's cache when it is dirty.
+  void PaintAll();
+  void PaintNonClient();            // the WM_NCPAINT body
+  void PaintFrameToDC(HDC DC);      // the frame parts of the cache copied to a window DC
+  void PaintClient(TMessage& Message);
+  void PaintClientOnErase(HDC DC);
+  void PaintClientBackground(HDC DC, bool WithChildren);
+  void LoadButtonImages();
+  void SaveTitleButtonsArea(bool Full);
+  void RestoreTitleButtonsArea();
+  void CollectCutRects();
+  HRGN BuildRegion(int32_t X, int32_t Y);
+  void ApplyWindowRegion(bool Repaint);
+  // The copy of the title bar's right end taken before the caption buttons are drawn.
+  std::unique_ptr<TBitmap> TitleButtonsBitmap;
+  bool ClientBgDirty = false;
+  // ---- IacFormProvider: the end of a skin change
+  void EndSkinChange(bool Animate) override;
+  void RedrawAfterSkinChange() override;
+
   // ---- IacFormProvider
   TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
   void SetAnimPending(bool Value) override { AnimPending = Value; }
@@ -192,6 +222,14 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void CallSaved(TMessage& Message);
   // The window messages of a skinned form, by concern; true when the message is answered.
   bool PaintMessage(TMessage& Message);  // painting and the window region
+  void PaintTitleBar(const TacFrameLayout& L);
+  void PaintIcon(const TacFrameLayout& L);
+  void PaintCaption(const TacFrameLayout& L);
+  void PaintCaptionButtons(const TacFrameLayout& L);
+  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
+                          const TacFrameLayout& L);
+  void PaintGrip(const TacFrameLayout& L);
+  void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
 
   TCustomForm* ownerForm_ = nullptr;
@@ -211,6 +249,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<TsTitleButtons> titleButtons_;
   std::unique_ptr<IacCtrlAdapter> adapter_;
   std::unique_ptr<IacBorderWindow> borderForm_;
+  std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
 
   bool allowExtBorders_ = true;
   bool allowBlendOnMoving_ = true;

@@ -62,27 +62,13 @@ class ProviderMouseTest : public ::testing::Test {
     PlaceButtons();
   }
   HWND Wnd() const { return form->Handle(); }
-  // The caption buttons where the title bar puts them: from the right end, close first,
-  // centred in the caption.
+  // The frame painted now: the title bar places the caption buttons.
   void PlaceButtons() {
-    const TacFrameLayout l = provider->FrameLayout();
-    const TacSkinTables& t = manager->Tables();
-    const int32_t h = CaptionButtonHeight(t, provider->ButtonClose.ImageIndex);
-    const int32_t top = (l.InnerFrameExt + l.CaptionHeight(true) - h) / 2;
-    int32_t x = l.WindowWidth - t.SkinData.TitleIconRightMargin - l.FrameWidthExt;
-    const TacSysMenuRules r = provider->SysMenuRules();
-    auto place = [&](TacCaptionButtonState& b, bool present) {
-      if (!present) {
-        b.Rect = {};
-        return;
-      }
-      b.Rect = {x - CaptionButtonWidth(t, b.ImageIndex), top, x, top + h};
-      x = b.Rect.Left - t.SkinData.TitleIconSpacing;
-    };
-    place(provider->ButtonClose, r.VisibleClose);
-    place(provider->ButtonMax, r.VisibleMax);
-    place(provider->ButtonMin, r.VisibleMin);
-    place(provider->ButtonHelp, (form->BorderIcons() & biHelp) != 0);
+    provider->FrameDirty = true;
+    provider->SkinData()->BgDirty = true;
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+    ASSERT_FALSE(provider->ButtonClose.Rect.Empty()) << "the title bar placed no close button";
   }
   POINT Screen(POINT frame) const {
     RECT r;
@@ -156,6 +142,32 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   SendMessageW(Wnd(), 0x02A2 /* WM_NCMOUSELEAVE */, 0, 0);
   EXPECT_EQ(provider->HotButton, 0);
   EXPECT_EQ(provider->ButtonMin.State, 0);
+}
+
+// The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
+TEST_F(ProviderMouseTest, ButtonRulesOfLiveForms) {
+  struct Row {
+    TFormBorderStyle style;
+    uint32_t icons;
+  };
+  const Row rows[] = {{bsSingle, biSystemMenu | biMinimize},
+                      {bsSizeable, biSystemMenu | biMinimize | biMaximize},
+                      {bsDialog, biSystemMenu | biMinimize | biMaximize},
+                      {bsToolWindow, biSystemMenu},
+                      {bsSingle, biSystemMenu | biMaximize | biHelp}};
+  for (const Row& r : rows) {
+    MakeForm(r.style, r.icons);
+    const TacSysMenuRules want = SysMenuRulesFor(r.style, r.icons, false, false, false, true);
+    const TacSysMenuRules got = provider->SysMenuRules();
+    EXPECT_EQ(got.VisibleClose, want.VisibleClose) << r.style;
+    EXPECT_EQ(got.VisibleMax, want.VisibleMax) << r.style;
+    EXPECT_EQ(got.VisibleMin, want.VisibleMin) << r.style;
+    EXPECT_EQ(got.EnabledMax, want.EnabledMax) << r.style;
+    EXPECT_EQ(got.EnabledMin, want.EnabledMin) << r.style;
+    EXPECT_EQ(got.EnabledRestore, want.EnabledRestore) << r.style;
+    Free(form);
+    form = nullptr;
+  }
 }
 
 TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
@@ -323,8 +335,9 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   b->SetHint("Neu laden");
   b->OnMouseDown = TMouseEvent(&clicks, &TTitleClicks::Down);
   b->OnMouseUp = TMouseEvent(&clicks, &TTitleClicks::Up);
-  const TacRect& min = provider->ButtonMin.Rect;
-  b->State.Rect = {min.Left - 30, min.Top, min.Left - 9, min.Bottom};
+  PlaceButtons();
+  ASSERT_FALSE(b->State.Rect.Empty());
+  EXPECT_LT(b->State.Rect.Right, provider->ButtonMin.Rect.Left);
   const POINT p = Screen({b->State.Rect.Left + 10, b->State.Rect.Top + 5});
 
   EXPECT_EQ(HitAt(p), kTitleButtonCodeBase);

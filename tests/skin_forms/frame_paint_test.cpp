@@ -1,0 +1,332 @@
+// The skinned frame of a shown form: the provider's cache after painting the title in both
+// activation states and the caption buttons in their states, the window region and client
+// offset for skins of different shapes, skin removal and a new skin, and the paint count.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/skin_loader.h"
+#include "forms/frame_paint.h"
+#include "forms/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "support/temp_dir.h"
+
+namespace qv::skin {
+namespace {
+
+// ---- a small skin written to disk: solid colours, so that pixels can be compared.
+
+// Colours as the skin text stores them ($00BBGGRR) and as the cache holds them ($00RRGGBB).
+constexpr uint32_t kFrameColor = 0x00A05020;      // FORM, inactive
+constexpr uint32_t kFrameHotColor = 0x00B06030;   // FORM, active
+constexpr uint32_t kTitleColor = 0x00C08040;      // FORMTITLE, inactive
+constexpr uint32_t kTitleHotColor = 0x004080C0;   // FORMTITLE, active
+constexpr uint32_t kCloseFrames[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // normal, hot, pressed
+constexpr uint32_t kMinFrames[3] = {0x808000, 0x008080, 0x800080};
+
+uint32_t Rgb(uint32_t BGR) { return ((BGR & 0xFF) << 16) | (BGR & 0xFF00) | ((BGR >> 16) & 0xFF); }
+
+// A 24-bit bottom-up BMP; Pixel gives $00BBGGRR colours.
+void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_t(int, int)>& Pixel) {
+  const int stride = (W * 3 + 3) & ~3;
+  std::string data(54 + static_cast<size_t>(stride) * H, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  data[0] = 'B';
+  data[1] = 'M';
+  put32(2, static_cast<uint32_t>(data.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(W));
+  put32(22, static_cast<uint32_t>(H));
+  data[26] = 1;
+  data[28] = 24;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t c = Pixel(x, y);
+      const size_t at = 54 + static_cast<size_t>(H - 1 - y) * stride + static_cast<size_t>(x) * 3;
+      data[at] = static_cast<char>((c >> 16) & 0xFF);  // blue
+      data[at + 1] = static_cast<char>((c >> 8) & 0xFF);
+      data[at + 2] = static_cast<char>(c & 0xFF);
+    }
+  qv_test::TempDir::WriteAll(Path, data);
+}
+
+// Writes skin Name into Dir: a 12 x 12 border image whose corners lose Corner pixels of
+// their outer row (and Corner - 1 of the next, ...), solid title colours, and three-state
+// close and minimise buttons of solid colours.
+void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth) {
+  const std::string folder = Dir.File(Name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const int n = 12;
+  WriteBmp(folder + "\\FRAME.BMP", n, n, [&](int x, int y) -> uint32_t {
+    const int dx = std::min(x, n - 1 - x), dy = std::min(y, n - 1 - y);
+    if (dx + dy < Corner) return 0xFF00FF;
+    return kFrameColor;
+  });
+  WriteBmp(folder + "\\CLOSE.BMP", 48, 14, [](int x, int) { return kCloseFrames[x / 16]; });
+  WriteBmp(folder + "\\MIN.BMP", 48, 14, [](int x, int) { return kMinFrames[x / 16]; });
+  const std::string text =
+      "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=" + std::to_string(BorderWidth) +
+      "\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\nBISPACE=2\r\nBIVALIGN=0\r\n"
+      "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n"
+      "[FORM]\r\nCOLOR=" + std::to_string(kFrameColor) + "\r\nHOTCOLOR=" + std::to_string(kFrameHotColor) +
+      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+      "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" + std::to_string(kTitleHotColor) +
+      "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+void Pump(int Ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(Ms);
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+// Counts the frame paints that reach the provider (placed in front of it).
+class TNcPaintCounter : public TObject {
+ public:
+  TWndMethod next;
+  int paints = 0;
+  void Proc(TMessage& m) {
+    if (m.Msg == WM_NCPAINT) ++paints;
+    next(m);
+  }
+};
+
+class FramePaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    WriteTestSkin(dir, "Frame A", 2, 4);
+    WriteTestSkin(dir, "Frame B", 4, 6);
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(bsSingle);
+    form->SetBorderIcons(biSystemMenu | biMinimize);
+    form->SetBounds(40, 40, 320, 220);
+    form->SetCaption("");
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(dir.Path());
+  }
+  void TearDown() override {
+    if (counter.next) form->WindowProc = counter.next;
+    Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+  }
+  void LoadAndShow(const char* Skin) {
+    manager->SetSkinName(Skin);
+    ASSERT_TRUE(manager->SkinReady());
+    form->Show();
+    Pump(150);
+  }
+  void CountPaints() {
+    counter.next = form->WindowProc;
+    form->WindowProc = TWndMethod(&counter, &TNcPaintCounter::Proc);
+  }
+  HWND Wnd() { return form->Handle(); }
+  uint32_t CachePixel(int X, int Y) {
+    TBitmap* cache = provider->SkinData()->CacheBmp.get();
+    if (!cache) return 0xDEADBEEF;
+    GdiFlush();
+    return PixelViewOf(cache).At(X, Y) & 0xFFFFFF;
+  }
+  uint32_t WindowPixel(int X, int Y) {
+    HDC dc = GetWindowDC(Wnd());
+    const COLORREF c = GetPixel(dc, X, Y);
+    ReleaseDC(Wnd(), dc);
+    return Rgb(c);
+  }
+  static POINT Centre(const TacRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+  // A point of the title bar between the caption and the buttons.
+  POINT TitlePoint() { return {provider->TitleWidth() / 2, provider->CaptionHeight() / 2 + 2}; }
+
+  qv_test::TempDir dir{"frame"};
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TsSkinManager* manager = nullptr;
+  TNcPaintCounter counter;
+};
+
+TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
+  LoadAndShow("Frame A");
+  const POINT t = TitlePoint();
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_TRUE(provider->FormActive);
+  EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleHotColor));
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
+  // The frame below the title takes the form section's active colour.
+  const int midY = provider->ClientOffsetY() + 40;
+  const int leftX = provider->ClientOffsetX() / 2;
+  EXPECT_EQ(CachePixel(leftX, midY), Rgb(kFrameColor));  // the border image itself
+  // Close (normal frame) and minimise sit at the right end of the title, close rightmost.
+  EXPECT_GT(provider->ButtonClose.Rect.Left, provider->ButtonMin.Rect.Left);
+  const POINT c = Centre(provider->ButtonClose.Rect);
+  EXPECT_EQ(CachePixel(c.x, c.y), Rgb(kCloseFrames[0]));
+  EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
+
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(provider->FormActive);
+  EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleColor));
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
+}
+
+TEST_F(FramePaintTest, HotAndPressedCaptionButtonRepaintOnlyTheirRectangle) {
+  LoadAndShow("Frame A");
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  const POINT c = Centre(provider->ButtonClose.Rect);
+  const POINT m = Centre(provider->ButtonMin.Rect);
+  const POINT t = TitlePoint();
+  struct Case {
+    int state;
+    uint32_t close;
+  } cases[] = {{1, kCloseFrames[1]}, {2, kCloseFrames[2]}, {0, kCloseFrames[0]}};
+  for (const Case& k : cases) {
+    provider->ButtonClose.State = k.state;
+    provider->RedrawCaptionButton(HTCLOSE);
+    EXPECT_EQ(CachePixel(c.x, c.y), Rgb(k.close)) << "state " << k.state;
+    EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(k.close)) << "state " << k.state;
+    EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[0])) << "state " << k.state;
+    EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleHotColor)) << "state " << k.state;
+  }
+  provider->ButtonMin.State = 2;
+  provider->RedrawCaptionButton(HTMINBUTTON);
+  EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[2]));
+  EXPECT_EQ(CachePixel(c.x, c.y), Rgb(kCloseFrames[0]));
+  // An unknown hit code changes nothing.
+  provider->RedrawCaptionButton(1234);
+  EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[2]));
+}
+
+TEST_F(FramePaintTest, RegionAndClientOffsetFollowTheSkin) {
+  struct Case {
+    const char* skin;
+    int corner;
+  } cases[] = {{"Frame A", 2}, {"Frame B", 4}};
+  for (const Case& k : cases) {
+    LoadAndShow(k.skin);
+    RECT w{}, c{};
+    GetWindowRect(Wnd(), &w);
+    GetClientRect(Wnd(), &c);
+    MapWindowPoints(Wnd(), nullptr, reinterpret_cast<POINT*>(&c), 2);
+    // The client area stays where the system put it, whatever the skin's frame sizes.
+    EXPECT_EQ(provider->ClientOffsetX(), c.left - w.left) << k.skin;
+    EXPECT_EQ(provider->ClientOffsetY(), c.top - w.top) << k.skin;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR) << k.skin;
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    EXPECT_EQ(box.right, w.right - w.left) << k.skin;
+    EXPECT_EQ(box.bottom, w.bottom - w.top) << k.skin;
+    const int width = w.right - w.left, height = w.bottom - w.top;
+    // The outer row loses Corner pixels in each corner, the next row one less.
+    for (POINT p : {POINT{0, 0}, POINT{k.corner - 1, 0}, POINT{width - k.corner, 0}, POINT{0, height - 1},
+                    POINT{width - 1, height - 1}, POINT{0, k.corner - 1}})
+      EXPECT_FALSE(PtInRegion(rgn, p.x, p.y)) << k.skin << " " << p.x << "," << p.y;
+    for (POINT p : {POINT{k.corner, 0}, POINT{width - k.corner - 1, 0}, POINT{k.corner - 1, 1}, POINT{0, k.corner},
+                    POINT{width / 2, height / 2}})
+      EXPECT_TRUE(PtInRegion(rgn, p.x, p.y)) << k.skin << " " << p.x << "," << p.y;
+    DeleteObject(rgn);
+  }
+}
+
+TEST_F(FramePaintTest, ProjectSkinShapesTheFrame) {
+  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  LoadAndShow("Snow Leopard");
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box.right, form->Width());
+  EXPECT_EQ(box.bottom, form->Height());
+  DeleteObject(rgn);
+  ASSERT_NE(provider->SkinData()->CacheBmp, nullptr);
+  EXPECT_EQ(provider->SkinData()->CacheBmp->Width(), form->Width());
+  EXPECT_EQ(provider->SkinData()->CacheBmp->Height(), form->Height());
+  EXPECT_GE(provider->ButtonClose.ImageIndex, 0);
+  EXPECT_GT(RectWidth(provider->ButtonClose.Rect), 0);
+}
+
+TEST_F(FramePaintTest, RemovalGivesTheSystemFrameBackAndANewSkinRepaints) {
+  LoadAndShow("Frame A");
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
+
+  manager->SetActive(false);
+  Pump(100);
+  EXPECT_EQ(GetWindowRgn(Wnd(), rgn), ERROR);  // no region any more
+  const LONG style = GetWindowLongW(Wnd(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_EQ(provider->SkinData()->CacheBmp, nullptr);
+  // The client area sits inside the system's own non-client size.
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongW(Wnd(), GWL_EXSTYLE)));
+  RECT w{}, c{};
+  GetWindowRect(Wnd(), &w);
+  GetClientRect(Wnd(), &c);
+  MapWindowPoints(Wnd(), nullptr, reinterpret_cast<POINT*>(&c), 2);
+  EXPECT_EQ(c.left - w.left, -frame.left);
+  EXPECT_EQ(c.top - w.top, -frame.top);
+  const POINT t = TitlePoint();
+  EXPECT_NE(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
+
+  manager->SetActive(true);
+  Pump(150);
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
+  EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU);
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
+  DeleteObject(rgn);
+}
+
+TEST_F(FramePaintTest, FramePaintsComeToRest) {
+  CountPaints();
+  LoadAndShow("Frame A");
+  Pump(400);  // showing and activation settle
+  counter.paints = 0;
+  Pump(500);
+  EXPECT_LE(counter.paints, 2) << "frame paints while idle";
+  // A size change builds the region again, once.
+  counter.paints = 0;
+  form->SetBounds(40, 40, 360, 240);
+  Pump(300);
+  const int afterResize = counter.paints;
+  EXPECT_GE(afterResize, 1);
+  EXPECT_LE(afterResize, 8);
+  Pump(400);
+  counter.paints = 0;
+  Pump(500);
+  EXPECT_LE(counter.paints, 2) << "frame paints while idle after a resize";
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box.right, 360);
+  EXPECT_EQ(box.bottom, 240);
+  DeleteObject(rgn);
+}
+
+TEST(FramePaint, ImageStateNeverLeavesTheImage) {
+  struct Case {
+    int state, count, frame;
+  } cases[] = {{0, 3, 0}, {2, 3, 2}, {3, 3, 2}, {-1, 3, 0}, {1, 1, 0}, {2, 0, 0}, {1, -2, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ClampImageState(c.state, c.count), c.frame) << c.state << "/" << c.count;
+}
+
+}  // namespace
+}  // namespace qv::skin
