@@ -7,13 +7,13 @@
 // (never by that message's WParam, which holds the MK_* key flags).
 #include <algorithm>
 
+#include "core/alpha_commands.h"
 #include "forms/button_hint.h"
 #include "forms/frame_paint.h"
 #include "forms/skin_provider.h"
+#include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
-#include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
 #include "gui/menus.h"
 
 namespace qv::skin {
@@ -59,7 +59,7 @@ bool HasMainMenuLine(const TCustomForm& F) {
          F.BorderStyle() != bsDialog;
 }
 
-// Sends a system command to the form; false when the form died meanwhile.
+// Sends a system command to the form (which may free it).
 void SendSysCommand(HWND Wnd, WPARAM Command) { SendMessageW(Wnd, WM_SYSCOMMAND, Command, 0); }
 
 TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
