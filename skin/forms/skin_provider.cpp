@@ -160,6 +160,7 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
 TsSkinProvider::~TsSkinProvider() {
   auto& live = LiveProviders();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  CancelMouseTracking();
   // The adapter goes first: its give-back must not put a dead procedure back in place.
   adapter_.reset();
   if (!passive_) {

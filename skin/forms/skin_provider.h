@@ -14,6 +14,7 @@
 
 #include "classes/component.h"
 #include "forms/frame_geometry.h"
+#include "forms/frame_hit_test.h"
 #include "forms/title_options.h"
 #include "gdi/common_data.h"
 #include "gdi/skinned_forms.h"
@@ -154,6 +155,28 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacFrameLayout FrameLayout() const;
   // Repaints one caption or title button (by its hit code) in its current state.
   void RedrawCaptionButton(int32_t HitCode);
+
+  // ---- the mouse over the frame (provider_mouse.cpp)
+  bool CaptionButtonDown = false;  // the hot button is pressed
+  // The caption buttons the form shows and which of them work.
+  TacSysMenuRules SysMenuRules() const;
+  // The frame as the hit test sees it, with the buttons where the last render placed them.
+  TacHitFrame HitFrame() const;
+  // Screen point to frame coordinates.
+  POINT ScreenToFrame(int32_t X, int32_t Y) const;
+  // The hit code at a screen point; updates the hovered button.
+  int32_t HitTest(int32_t X, int32_t Y);
+  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  void SetHotButton(int32_t Code, bool Repaint = true);
+  void SetPressedButton(int32_t Code);
+  // A caption or title button's state by its hit code; nil for other codes.
+  TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The outline move or size (ResizeMode rmBorder), screen coordinates.
+  void BeginOutlineDrag(int32_t X, int32_t Y);
+  void DrawOutline(int32_t X, int32_t Y);
+  void EndOutlineDrag(int32_t X, int32_t Y);
+  // Ends a caption-button press or an outline drag without acting (the provider goes away).
+  void CancelMouseTracking();
 
   // ---- the frame picture (frame_paint.cpp, provider_paint.cpp)
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }

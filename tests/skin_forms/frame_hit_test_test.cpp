@@ -1,0 +1,298 @@
+#include "forms/frame_hit_test.h"
+
+#include <gtest/gtest.h>
+
+#include "classes/publish.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+namespace {
+
+// The sizes of a skin's caption buttons.
+struct TSkinSizes {
+  const char* Name;
+  int32_t Close, Max, Min, Help, Height;  // button widths and height
+  int32_t Right, Space;                   // BIRIGHT, BISPACE
+  int32_t Frame, Caption;                 // frame width and caption height of the form
+};
+
+// A sizeable form of 300 x 200 with its buttons laid out from the right as the title bar
+// places them (close, maximise, minimise, help), vertically centred in the caption.
+TacHitFrame LaidOut(const TSkinSizes& s, bool max = true, bool min = true, bool help = false) {
+  TacHitFrame f;
+  f.Rules = SysMenuRulesFor(bsSizeable, biSystemMenu | (max ? biMaximize : 0u) | (min ? biMinimize : 0u), false,
+                            false, false, true);
+  f.Help = help;
+  f.Sizable = true;
+  f.Width = 300;
+  f.Height = 200;
+  f.EdgeWidth = f.InnerFrame = f.InnerFrameExt = s.Frame;
+  f.CaptionHeight = s.Caption;
+  const int32_t top = (s.Frame + s.Caption - s.Height) / 2;
+  int32_t x = f.Width - s.Right - s.Frame;
+  auto place = [&](TacRect& r, int32_t w) {
+    r = {x - w, top, x, top + s.Height};
+    x = r.Left - s.Space;
+  };
+  place(f.CloseRect, s.Close);
+  if (max) place(f.MaxRect, s.Max);
+  if (min) place(f.MinRect, s.Min);
+  if (help) place(f.HelpRect, s.Help);
+  f.IconRect = {s.Frame + 2, s.Frame + 2, s.Frame + 18, s.Frame + 18};
+  return f;
+}
+
+POINT Centre(const TacRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+class HitTable : public ::testing::TestWithParam<TSkinSizes> {};
+
+TEST_P(HitTable, CodesOverTheFrame) {
+  const TSkinSizes s = GetParam();
+  const TacHitFrame f = LaidOut(s);
+  const int32_t w = f.Width, h = f.Height, b = s.Frame;
+  struct Row {
+    const char* what;
+    POINT p;
+    int32_t code;
+    TacHotChange hot;
+    int32_t hotCode;
+  };
+  const Row rows[] = {
+      {"close", Centre(f.CloseRect), HTCLOSE, hcSet, HTCLOSE},
+      {"close, top-left pixel", {f.CloseRect.Left, f.CloseRect.Top}, HTCLOSE, hcSet, HTCLOSE},
+      {"close, past its right end", {f.CloseRect.Right, Centre(f.CloseRect).y}, HTCAPTION, hcNone, 0},
+      {"maximise", Centre(f.MaxRect), HTMAXBUTTON, hcSet, HTMAXBUTTON},
+      {"minimise", Centre(f.MinRect), HTMINBUTTON, hcSet, HTMINBUTTON},
+      {"caption", {w / 2, b + s.Caption / 2}, HTCAPTION, hcNone, 0},
+      {"icon", Centre(f.IconRect), HTSYSMENU, hcNone, 0},
+      {"client", {w / 2, h / 2}, HTCLIENT, hcSet, 0},
+      {"left edge", {0, h / 2}, HTLEFT, hcEdge, -1},
+      {"right edge", {w - 1, h / 2}, HTRIGHT, hcEdge, -1},
+      {"top edge", {w / 2, 0}, HTTOP, hcEdge, -1},
+      {"bottom edge", {w / 2, h - 1}, HTBOTTOM, hcEdge, -1},
+      {"top-left", {0, 0}, HTTOPLEFT, hcEdge, -1},
+      {"top-right", {w - 1, 0}, HTTOPRIGHT, hcEdge, -1},
+      {"bottom-left", {0, h - 1}, HTBOTTOMLEFT, hcEdge, -1},
+      {"bottom-right", {w - 1, h - 1}, HTBOTTOMRIGHT, hcEdge, -1},
+      {"just inside the left edge", {b, h / 2}, HTCLIENT, hcSet, 0},
+  };
+  for (const Row& r : rows) {
+    const TacHitResult got = FrameHitTest(f, r.p);
+    EXPECT_EQ(got.Code, r.code) << s.Name << ": " << r.what;
+    EXPECT_EQ(got.Hot, r.hot) << s.Name << ": " << r.what;
+    if (r.hot == hcSet) EXPECT_EQ(got.HotCode, r.hotCode) << s.Name << ": " << r.what;
+  }
+  // Between two spaced buttons lies the caption.
+  if (s.Space > 0) EXPECT_EQ(FrameHitTest(f, {f.CloseRect.Left - 1, Centre(f.CloseRect).y}).Code, HTCAPTION) << s.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, HitTable,
+                         ::testing::Values(TSkinSizes{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19},
+                                           TSkinSizes{"wide", 40, 34, 30, 22, 30, 10, 3, 8, 36}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FrameHitTest, ProjectSkinButtonSizesGiveTheirRectangles) {
+  InitializeClassLibrary();
+  InitSkinEngine();
+  auto* m = Create<TsSkinManager>(nullptr);
+  m->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  m->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(m->SkinReady());
+  const TacSkinTables& t = m->Tables();
+  const TSkinSizes s{"project",
+                     CaptionButtonWidth(t, m->GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE")),
+                     CaptionButtonWidth(t, m->GetOwnMaskIndex("GLOBALINFO", "BICONMAX")),
+                     CaptionButtonWidth(t, m->GetOwnMaskIndex("GLOBALINFO", "BICONMIN")),
+                     21,
+                     CaptionButtonHeight(t, m->GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE")),
+                     t.SkinData.TitleIconRightMargin,
+                     t.SkinData.TitleIconSpacing,
+                     4,
+                     22};
+  Free(m);
+  const TacHitFrame f = LaidOut(s);
+  // Every column of each button answers that button, the columns beside it do not.
+  for (auto [rect, code] : {std::pair{f.CloseRect, HTCLOSE}, {f.MaxRect, HTMAXBUTTON}, {f.MinRect, HTMINBUTTON}}) {
+    const int32_t y = Centre(rect).y;
+    for (int32_t x = rect.Left; x < rect.Right; ++x) ASSERT_EQ(FrameHitTest(f, {x, y}).Code, code) << x;
+    EXPECT_NE(FrameHitTest(f, {rect.Left - 1 - s.Space, y}).Code, code);
+  }
+}
+
+TEST(FrameHitTest, ButtonPositionsCountPresentButtonsOnly) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  // Close, minimise and help without maximise: help is the third button and answers help.
+  TacHitFrame f = LaidOut(s, false, true, true);
+  EXPECT_EQ(ButtonIndexAt(f, Centre(f.HelpRect)), 3);
+  EXPECT_EQ(FrameHitTest(f, Centre(f.HelpRect)).Code, HTHELP);
+  EXPECT_EQ(FrameHitTest(f, Centre(f.MinRect)).Code, HTMINBUTTON);
+  // Close and help alone.
+  f = LaidOut(s, false, false, true);
+  EXPECT_EQ(FrameHitTest(f, Centre(f.HelpRect)).Code, HTHELP);
+  // All four.
+  f = LaidOut(s, true, true, true);
+  EXPECT_EQ(ButtonIndexAt(f, Centre(f.HelpRect)), 4);
+  EXPECT_EQ(FrameHitTest(f, Centre(f.HelpRect)).Code, HTHELP);
+  // Without a system menu there are no system buttons at all.
+  f.Rules.VisibleClose = false;
+  EXPECT_EQ(ButtonIndexAt(f, Centre(f.CloseRect)), 0);
+  EXPECT_EQ(FrameHitTest(f, Centre(f.CloseRect)).Code, HTCAPTION);
+  // A border window hit-tests the frame itself.
+  f = LaidOut(s);
+  f.HasBorderWindow = true;
+  EXPECT_EQ(ButtonIndexAt(f, Centre(f.CloseRect)), 0);
+}
+
+TEST(FrameHitTest, MaximiseAndMinimiseAnswerByWhatTheyCanDo) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  struct Row {
+    const char* what;
+    bool enabledMax, enabledRestore, enabledMin, minimized;
+    int32_t maxCode, minCode;
+  };
+  const Row rows[] = {
+      {"both work", true, false, true, false, HTMAXBUTTON, HTMINBUTTON},
+      {"maximise off, restore possible", false, true, true, false, HTMAXBUTTON, HTMINBUTTON},
+      {"maximise and restore off", false, false, false, false, HTCAPTION, HTCAPTION},
+      {"minimised: restore by the minimise place", false, true, false, true, HTCAPTION, HTMINBUTTON},
+  };
+  for (const Row& r : rows) {
+    TacHitFrame f = LaidOut(s);
+    f.Rules.EnabledMax = r.enabledMax;
+    f.Rules.EnabledRestore = r.enabledRestore;
+    f.Rules.EnabledMin = r.enabledMin;
+    f.Minimized = r.minimized;
+    EXPECT_EQ(FrameHitTest(f, Centre(f.MaxRect)).Code, r.maxCode) << r.what;
+    EXPECT_EQ(FrameHitTest(f, Centre(f.MinRect)).Code, r.minCode) << r.what;
+  }
+}
+
+TEST(FrameHitTest, TitleButtonsAfterTheSystemButtons) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  TacHitFrame f = LaidOut(s);
+  const TacRect first{150, 4, 171, 24}, second{171, 4, 192, 24}, hidden{120, 4, 141, 24};
+  f.TitleButtons = {{first, true, true}, {hidden, false, true}, {second, true, false}};
+  EXPECT_EQ(ButtonIndexAt(f, Centre(first)), 4);
+  EXPECT_EQ(FrameHitTest(f, Centre(first)).Code, kTitleButtonCodeBase + 0);
+  EXPECT_EQ(FrameHitTest(f, Centre(first)).HotCode, kTitleButtonCodeBase + 0);
+  // An invisible button is not there; a disabled one is caption.
+  EXPECT_EQ(FrameHitTest(f, Centre(hidden)).Code, HTCAPTION);
+  EXPECT_EQ(ButtonIndexAt(f, Centre(second)), 6);
+  EXPECT_EQ(FrameHitTest(f, Centre(second)).Code, HTCAPTION);
+}
+
+TEST(FrameHitTest, NoEdgesWhenMaximisedOrFixed) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  TacHitFrame f = LaidOut(s);
+  f.Maximized = true;
+  EXPECT_EQ(FrameHitTest(f, {0, 100}).Code, HTCLIENT);
+  EXPECT_EQ(FrameHitTest(f, {150, 0}).Code, HTCAPTION);
+  f = LaidOut(s);
+  f.Sizable = false;
+  EXPECT_EQ(FrameHitTest(f, {299, 199}).Code, HTCLIENT);
+}
+
+TEST(FrameHitTest, MenuLineAndGrip) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  TacHitFrame f = LaidOut(s);
+  f.MenuHeight = 18;
+  f.MenuRows = 2;
+  const int32_t menuTop = s.Frame + s.Caption;
+  EXPECT_EQ(FrameHitTest(f, {150, menuTop}).Code, HTMENU);
+  EXPECT_EQ(FrameHitTest(f, {150, menuTop + 30}).Code, HTMENU);  // the second row
+  EXPECT_EQ(FrameHitTest(f, {150, menuTop + 2 * 18 + 2}).Code, HTCLIENT);
+  f.GripCounts = f.GripImage = true;
+  f.GripPos = {280, 180};
+  EXPECT_EQ(FrameHitTest(f, {285, 185}).Code, HTBOTTOMRIGHT);
+  EXPECT_EQ(FrameHitTest(f, {279, 185}).Code, HTCLIENT);
+  f.GripImage = false;  // a skin without grip image has no grip to hit
+  EXPECT_EQ(FrameHitTest(f, {285, 185}).Code, HTCLIENT);
+}
+
+TEST(SysMenuRules, ByBorderStyleIconsAndState) {
+  struct Row {
+    const char* what;
+    TFormBorderStyle style;
+    uint32_t icons;
+    bool minimized, maximized, sysMenu;
+    TacSysMenuRules want;
+  };
+  const uint32_t all = biSystemMenu | biMinimize | biMaximize;
+  const Row rows[] = {
+      {"message window: single, minimise only", bsSingle, biSystemMenu | biMinimize, false, false, true,
+       {true, false, true, false, true, false}},
+      {"sizeable, all", bsSizeable, all, false, false, true, {true, true, true, true, true, false}},
+      {"sizeable, maximised", bsSizeable, all, false, true, true, {true, true, true, false, true, true}},
+      {"sizeable, minimised", bsSizeable, all, true, false, true, {true, true, true, true, false, true}},
+      {"dialog", bsDialog, all, false, false, true, {true, false, false, false, true, false}},
+      {"tool window", bsSizeToolWin, all, false, false, true, {true, false, false, false, true, false}},
+      {"minimised dialog shows restore", bsDialog, biSystemMenu, true, false, true,
+       {true, true, true, false, false, true}},
+      {"no system menu", bsSizeable, all, false, false, false, {false, false, false, true, true, false}},
+  };
+  for (const Row& r : rows) {
+    const TacSysMenuRules got = SysMenuRulesFor(r.style, r.icons, r.minimized, r.maximized, false, r.sysMenu);
+    EXPECT_EQ(got.VisibleClose, r.want.VisibleClose) << r.what;
+    EXPECT_EQ(got.VisibleMax, r.want.VisibleMax) << r.what;
+    EXPECT_EQ(got.VisibleMin, r.want.VisibleMin) << r.what;
+    EXPECT_EQ(got.EnabledMax, r.want.EnabledMax) << r.what;
+    EXPECT_EQ(got.EnabledMin, r.want.EnabledMin) << r.what;
+    EXPECT_EQ(got.EnabledRestore, r.want.EnabledRestore) << r.what;
+  }
+}
+
+TEST(SnapEdge, WithinTheBufferOnly) {
+  struct Row {
+    int32_t pos, edge, extent, want;
+  };
+  const Row rows[] = {
+      {7, 0, 0, 0},        // 7 pixels from the left edge: snaps
+      {10, 0, 0, 10},      // exactly the buffer: stays
+      {-7, 0, 0, 0},       // 7 pixels past the edge: snaps back
+      {1015, 1024, 0, 1024},
+      {717, 1024, 300, 724},  // right edge 1017, 7 short of 1024
+      {714, 1024, 300, 714},  // right edge 10 short: stays
+  };
+  for (const Row& r : rows) {
+    int32_t p = r.pos;
+    SnapEdge(p, r.edge, 10, r.extent);
+    EXPECT_EQ(p, r.want) << r.pos << " to " << r.edge;
+  }
+}
+
+TEST(MaximizedPlacement, FrameOutsideTheWorkArea) {
+  TacMaxInputs in;
+  in.WorkArea = {0, 0, 1024, 740};
+  in.FrameWidth = 4;
+  in.TitleHeight = in.MaxHeight = 30;
+  TacMaxPlacement p = MaximizedPlacement(in);
+  EXPECT_EQ(p.Position.x, -4);
+  EXPECT_EQ(p.Position.y, -4);
+  EXPECT_EQ(p.Size.x, 1032);
+  EXPECT_EQ(p.Size.y, 748);
+  // Skin values count only with a border window.
+  in.TitleHeight = 34;
+  p = MaximizedPlacement(in);
+  EXPECT_EQ(p.Position.y, -4);
+  EXPECT_EQ(p.Size.y, 748);
+
+  // With a border window: caption difference and a lower maximised title.
+  in.HasBorderWindow = true;
+  in.FullCaption = true;
+  in.CaptionHeightExt = 34;
+  in.CaptionHeight = 22;  // 34 - (4 + 22) = 8
+  in.MaxHeight = 28;
+  in.CenterOffset = 1;    // B = 34 + 1 - 28 = 7
+  p = MaximizedPlacement(in);
+  EXPECT_EQ(p.Position.x, -4);
+  EXPECT_EQ(p.Position.y, 8 - 4 - 7);
+  EXPECT_EQ(p.Size.x, 1032);
+  EXPECT_EQ(p.Size.y, 740 + 8 + 7 - 8);
+  in.VAlign = 1;
+  in.ButtonTop = 6;  // B += 6 - 4
+  EXPECT_EQ(MaximizedPlacement(in).Position.y, 8 - 4 - 9);
+}
+
+}  // namespace
+}  // namespace qv::skin

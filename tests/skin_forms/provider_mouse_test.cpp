@@ -1,0 +1,546 @@
+// The mouse on a skinned form's frame: real window messages to a shown form that carries a
+// provider, and real input for moving by the caption.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "classes/publish.h"
+#include "forms/button_hint.h"
+#include "forms/skin_provider.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "gui/menus.h"
+
+namespace qv::skin {
+namespace {
+
+void Pump(DWORD Milliseconds = 0) {
+  const DWORD end = GetTickCount() + Milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (Milliseconds) Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+LPARAM Pack(POINT p) { return MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)); }
+
+class ProviderMouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    Pump();
+  }
+  // A shown form with a provider.
+  void MakeForm(TFormBorderStyle Style, uint32_t Icons) {
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(Style);
+    form->SetBorderIcons(Icons);
+    form->SetBounds(120, 150, 320, 220);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    ASSERT_TRUE(provider->SysMenuStyleRemoved());
+    PlaceButtons();
+  }
+  HWND Wnd() const { return form->Handle(); }
+  // The frame painted now: the title bar places the caption buttons.
+  void PlaceButtons() {
+    provider->FrameDirty = true;
+    provider->SkinData()->BgDirty = true;
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+    ASSERT_FALSE(provider->ButtonClose.Rect.Empty()) << "the title bar placed no close button";
+  }
+  POINT Screen(POINT frame) const {
+    RECT r;
+    GetWindowRect(Wnd(), &r);
+    return {r.left + frame.x, r.top + frame.y};
+  }
+  POINT Centre(const TacCaptionButtonState& b) const {
+    return Screen({(b.Rect.Left + b.Rect.Right) / 2, (b.Rect.Top + b.Rect.Bottom) / 2});
+  }
+  POINT CaptionPoint() const {
+    const TacFrameLayout l = provider->FrameLayout();
+    return Screen({l.WindowWidth / 2, l.InnerFrameExt + l.CaptionHeight(true) / 2});
+  }
+  LRESULT HitAt(POINT screen) { return SendMessageW(Wnd(), WM_NCHITTEST, 0, Pack(screen)); }
+  // Press over a point and release over another (screen points), as the system delivers them.
+  void Click(POINT down, POINT up) {
+    const LRESULT code = HitAt(down);
+    // Only buttons are pressed here: a press on the caption would start the system's move loop.
+    ASSERT_TRUE(code == HTCLOSE || code == HTMINBUTTON || code == HTMAXBUTTON || code == HTHELP ||
+                code >= kTitleButtonCodeBase)
+        << code;
+    SendMessageW(Wnd(), WM_NCMOUSEMOVE, static_cast<WPARAM>(code), Pack(down));
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), Pack(down));
+    if (GetCapture() == Wnd()) {
+      POINT c = up;
+      ScreenToClient(Wnd(), &c);
+      SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+      SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(c));
+    } else {
+      SendMessageW(Wnd(), WM_NCLBUTTONUP, static_cast<WPARAM>(HitAt(up)), Pack(up));
+    }
+    Pump(20);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  RECT wr;
+  GetWindowRect(Wnd(), &wr);
+  struct Row {
+    const char* what;
+    POINT p;
+    LRESULT code;
+    int32_t hot;
+  };
+  const Row rows[] = {
+      {"close", Centre(provider->ButtonClose), HTCLOSE, HTCLOSE},
+      {"maximise", Centre(provider->ButtonMax), HTMAXBUTTON, HTMAXBUTTON},
+      {"minimise", Centre(provider->ButtonMin), HTMINBUTTON, HTMINBUTTON},
+      {"caption", CaptionPoint(), HTCAPTION, 0},
+      {"client", {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, HTCLIENT, 0},
+      {"left edge", {wr.left, (wr.top + wr.bottom) / 2}, HTLEFT, -1},
+      {"bottom-right corner", {wr.right - 1, wr.bottom - 1}, HTBOTTOMRIGHT, -1},
+      {"top edge", {(wr.left + wr.right) / 2, wr.top}, HTTOP, -1},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(HitAt(r.p), r.code) << r.what;
+    EXPECT_EQ(provider->HotButton, r.hot) << r.what;
+  }
+  // Hovering moves from one button to the next: only one is hot.
+  HitAt(Centre(provider->ButtonClose));
+  EXPECT_EQ(provider->ButtonClose.State, 1);
+  HitAt(Centre(provider->ButtonMin));
+  EXPECT_EQ(provider->ButtonClose.State, 0);
+  EXPECT_EQ(provider->ButtonMin.State, 1);
+  // Leaving the frame clears it.
+  SendMessageW(Wnd(), 0x02A2 /* WM_NCMOUSELEAVE */, 0, 0);
+  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(provider->ButtonMin.State, 0);
+}
+
+// The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
+TEST_F(ProviderMouseTest, ButtonRulesOfLiveForms) {
+  struct Row {
+    TFormBorderStyle style;
+    uint32_t icons;
+  };
+  const Row rows[] = {{bsSingle, biSystemMenu | biMinimize},
+                      {bsSizeable, biSystemMenu | biMinimize | biMaximize},
+                      {bsDialog, biSystemMenu | biMinimize | biMaximize},
+                      {bsToolWindow, biSystemMenu},
+                      {bsSingle, biSystemMenu | biMaximize | biHelp}};
+  for (const Row& r : rows) {
+    MakeForm(r.style, r.icons);
+    const TacSysMenuRules want = SysMenuRulesFor(r.style, r.icons, false, false, false, true);
+    const TacSysMenuRules got = provider->SysMenuRules();
+    EXPECT_EQ(got.VisibleClose, want.VisibleClose) << r.style;
+    EXPECT_EQ(got.VisibleMax, want.VisibleMax) << r.style;
+    EXPECT_EQ(got.VisibleMin, want.VisibleMin) << r.style;
+    EXPECT_EQ(got.EnabledMax, want.EnabledMax) << r.style;
+    EXPECT_EQ(got.EnabledMin, want.EnabledMin) << r.style;
+    EXPECT_EQ(got.EnabledRestore, want.EnabledRestore) << r.style;
+    Free(form);
+    form = nullptr;
+  }
+}
+
+TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
+  MakeForm(bsSingle, biSystemMenu | biMinimize);
+  const POINT p = Centre(provider->ButtonClose);
+  ASSERT_EQ(HitAt(p), HTCLOSE);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTCLOSE, Pack(p));
+  EXPECT_EQ(provider->ButtonClose.State, 2);
+  EXPECT_TRUE(provider->CaptionButtonDown);
+  EXPECT_EQ(GetCapture(), Wnd());
+  // Moving off the held button drops the pressed look; back on, it returns.
+  POINT off = CaptionPoint(), on = p;
+  ScreenToClient(Wnd(), &off);
+  ScreenToClient(Wnd(), &on);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(off));
+  EXPECT_EQ(provider->ButtonClose.State, 0);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
+  EXPECT_EQ(provider->ButtonClose.State, 2);
+  // Another window taking the mouse cancels the press.
+  HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetCapture(other);
+  EXPECT_FALSE(provider->CaptionButtonDown);
+  EXPECT_EQ(provider->ButtonClose.State, 0);
+  ReleaseCapture();
+  DestroyWindow(other);
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+}
+
+TEST_F(ProviderMouseTest, CloseButtonClosesTheForm) {
+  MakeForm(bsSingle, biSystemMenu | biMinimize);
+  ASSERT_EQ(HitAt(Centre(provider->ButtonClose)), HTCLOSE);
+  Click(Centre(provider->ButtonClose), Centre(provider->ButtonClose));
+  EXPECT_FALSE(IsWindowVisible(Wnd()));
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_FALSE(provider->CaptionButtonDown);
+}
+
+TEST_F(ProviderMouseTest, MinimiseButtonMinimisesAnotherForm) {
+  MakeForm(bsSingle, biSystemMenu | biMinimize);
+  Click(Centre(provider->ButtonMin), Centre(provider->ButtonMin));
+  EXPECT_TRUE(IsIconic(Wnd()));
+  EXPECT_EQ(provider->HotButton, 0);
+}
+
+TEST_F(ProviderMouseTest, PressReleasedElsewhereDoesNothing) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  struct Row {
+    const char* what;
+    TacCaptionButtonState* button;
+    bool toNeighbour;  // released over the next button instead of the caption
+  };
+  const Row rows[] = {
+      {"close, released on the caption", &provider->ButtonClose, false},
+      {"close, released on maximise", &provider->ButtonClose, true},
+      {"minimise, released on the caption", &provider->ButtonMin, false},
+      {"maximise, released on minimise", &provider->ButtonMax, true},
+  };
+  for (const Row& r : rows) {
+    const POINT up = r.toNeighbour ? Centre(r.button == &provider->ButtonMax ? provider->ButtonMin : provider->ButtonMax)
+                                   : CaptionPoint();
+    Click(Centre(*r.button), up);
+    EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
+    EXPECT_FALSE(IsIconic(Wnd())) << r.what;
+    EXPECT_FALSE(IsZoomed(Wnd())) << r.what;
+    EXPECT_EQ(r.button->State, 0) << r.what;
+    EXPECT_FALSE(provider->CaptionButtonDown) << r.what;
+    EXPECT_EQ(GetCapture(), nullptr) << r.what;
+  }
+}
+
+TEST_F(ProviderMouseTest, ReleasesWithoutAPressDoNothing) {
+  MakeForm(bsSingle, biSystemMenu | biMinimize);
+  POINT c = Centre(provider->ButtonClose);
+  HitAt(c);
+  // A left-button release whose key flags read as the close code (shift + middle button).
+  POINT client = c;
+  ScreenToClient(Wnd(), &client);
+  SendMessageW(Wnd(), WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, Pack(client));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTCLOSE, Pack(c));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMINBUTTON, Pack(Centre(provider->ButtonMin)));
+  Pump(20);
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+  EXPECT_FALSE(IsIconic(Wnd()));
+}
+
+TEST_F(ProviderMouseTest, MaximiseGivesTheWorkAreaPlusTheFrame) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  Click(Centre(provider->ButtonMax), Centre(provider->ButtonMax));
+  ASSERT_TRUE(IsZoomed(Wnd()));
+  RECT work, wr;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(Wnd(), &wr);
+  const int32_t a = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(wr.left, work.left - a);
+  EXPECT_EQ(wr.top, work.top - a);
+  EXPECT_EQ(wr.right - wr.left, work.right - work.left + 2 * a);
+  EXPECT_EQ(wr.bottom - wr.top, work.bottom - work.top + 2 * a);
+  // The same button restores.
+  PlaceButtons();
+  ASSERT_EQ(HitAt(Centre(provider->ButtonMax)), HTMAXBUTTON);
+  Click(Centre(provider->ButtonMax), Centre(provider->ButtonMax));
+  EXPECT_FALSE(IsZoomed(Wnd()));
+  GetWindowRect(Wnd(), &wr);
+  EXPECT_EQ(wr.left, 120);
+  EXPECT_EQ(wr.right - wr.left, 320);
+}
+
+TEST_F(ProviderMouseTest, CaptionDoubleClick) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, Pack(CaptionPoint()));
+  EXPECT_TRUE(IsZoomed(Wnd()));
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, Pack(CaptionPoint()));
+  EXPECT_FALSE(IsZoomed(Wnd()));
+  Free(form);
+  form = nullptr;
+
+  // A dialog without maximise stays as it is.
+  MakeForm(bsDialog, biSystemMenu);
+  RECT before, after;
+  GetWindowRect(Wnd(), &before);
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, Pack(CaptionPoint()));
+  Pump(20);
+  GetWindowRect(Wnd(), &after);
+  EXPECT_FALSE(IsZoomed(Wnd()));
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+}
+
+TEST_F(ProviderMouseTest, ScreenSnapToTheWorkAreaEdges) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  auto leftAfterMoveTo = [&](int x) {
+    SetWindowPos(Wnd(), nullptr, x, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r;
+    GetWindowRect(Wnd(), &r);
+    return r.left;
+  };
+  EXPECT_EQ(leftAfterMoveTo(work.left + 7), work.left + 7);  // snapping is off by default
+  provider->SetScreenSnap(true);
+  EXPECT_EQ(leftAfterMoveTo(work.left + 7), work.left);
+  EXPECT_EQ(leftAfterMoveTo(work.left + 10), work.left + 10);
+  // The right edge: 7 pixels short of the work area's right end.
+  EXPECT_EQ(leftAfterMoveTo(work.right - 320 - 7), work.right - 320);
+  // The top edge.
+  SetWindowPos(Wnd(), nullptr, 300, work.top + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT r;
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.top, work.top);
+}
+
+class TTitleClicks : public TObject {
+ public:
+  int downs = 0, ups = 0;
+  void Down(TObject*, TMouseButton, TShiftState, int, int) { ++downs; }
+  void Up(TObject*, TMouseButton, TShiftState, int, int) { ++ups; }
+};
+
+TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TTitleClicks clicks;
+  auto* b = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  b->SetHint("Neu laden");
+  b->OnMouseDown = TMouseEvent(&clicks, &TTitleClicks::Down);
+  b->OnMouseUp = TMouseEvent(&clicks, &TTitleClicks::Up);
+  PlaceButtons();
+  ASSERT_FALSE(b->State.Rect.Empty());
+  EXPECT_LT(b->State.Rect.Right, provider->ButtonMin.Rect.Left);
+  const POINT p = Screen({b->State.Rect.Left + 10, b->State.Rect.Top + 5});
+
+  EXPECT_EQ(HitAt(p), kTitleButtonCodeBase);
+  auto* hint = dynamic_cast<TacButtonHint*>(b->HintWindow.get());
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+  EXPECT_EQ(hint->Text(), "Neu laden");
+  HitAt(CaptionPoint());
+  EXPECT_EQ(b->HintWindow, nullptr);
+
+  Click(p, CaptionPoint());
+  EXPECT_EQ(clicks.downs, 1);
+  EXPECT_EQ(clicks.ups, 0);
+  Click(p, p);
+  EXPECT_EQ(clicks.downs, 2);
+  EXPECT_EQ(clicks.ups, 1);
+  EXPECT_EQ(b->HintWindow, nullptr);
+
+  // A disabled title button is caption.
+  b->SetEnabled(false);
+  EXPECT_EQ(HitAt(p), HTCAPTION);
+}
+
+class TExtHitProbe : public TObject {
+ public:
+  POINT asked{};
+  void HitTest(TObject*, int& HitCode, int X, int Y) {
+    asked = {X, Y};
+    if (X % 2) HitCode = HTBORDER;  // answers odd columns only
+  }
+};
+
+TEST_F(ProviderMouseTest, ExtendedHitTestAnswersFirst) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TExtHitProbe probe;
+  provider->OnExtHitTest = TacNCHitTest(&probe, &TExtHitProbe::HitTest);
+  POINT c = Centre(provider->ButtonClose);
+  c.x |= 1;
+  EXPECT_EQ(HitAt(c), HTBORDER);
+  EXPECT_EQ(probe.asked.x, c.x);
+  EXPECT_EQ(probe.asked.y, c.y);
+  EXPECT_EQ(provider->HotButton, 0);
+  // No answer: the frame's own.
+  c.x -= 1;
+  EXPECT_EQ(HitAt(c), HTCLOSE);
+}
+
+// Stands in for the skinned system menu: counts its pop-ups and closes each at once.
+class TMenuProbe : public TObject {
+ public:
+  int popups = 0;
+  void Popped(TObject*) {
+    ++popups;
+    SetTimer(nullptr, 0, 50, &CloseMenu);
+  }
+  static void CALLBACK CloseMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    EndMenu();
+  }
+};
+
+TEST_F(ProviderMouseTest, SystemMenuOpensFromTheIconAndTheCaption) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TMenuProbe probe;
+  auto* menu = Create<TPopupMenu>(provider);
+  menu->SetName("SysMenu");
+  auto* item = Create<TMenuItem>(menu);
+  item->SetCaption("Schlie\xdf" "en");
+  menu->Items()->Add(item);
+  menu->OnPopup = TNotifyEvent(&probe, &TMenuProbe::Popped);
+
+  EXPECT_EQ(SendMessageW(Wnd(), WM_NCRBUTTONDOWN, HTCAPTION, Pack(CaptionPoint())), 0);
+  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCAPTION, Pack(CaptionPoint()));
+  EXPECT_EQ(probe.popups, 1);
+  // Not over a caption button.
+  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCLOSE, Pack(Centre(provider->ButtonClose)));
+  EXPECT_EQ(probe.popups, 1);
+  // A click on the icon.
+  const TacRect icon = provider->HitFrame().IconRect;
+  ASSERT_FALSE(icon.Empty());
+  const POINT p = Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2});
+  ASSERT_EQ(HitAt(p), HTSYSMENU);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTSYSMENU, Pack(p));
+  EXPECT_EQ(probe.popups, 2);
+  // A double click on the icon closes the form.
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTSYSMENU, Pack(p));
+  EXPECT_FALSE(IsWindowVisible(Wnd()));
+}
+
+class OutlineDragTest : public ProviderMouseTest {
+ protected:
+  void SetUp() override {
+    ProviderMouseTest::SetUp();
+    SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &savedFullDrag, 0);
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  }
+  void TearDown() override {
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, savedFullDrag, nullptr, 0);
+    ProviderMouseTest::TearDown();
+  }
+  // Press at a screen point with the given hit code, move by (dx, dy), release.
+  void Drag(POINT from, WPARAM code, int dx, int dy) {
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, code, Pack(from));
+    ASSERT_EQ(GetCapture(), Wnd());
+    for (int i = 1; i <= 2; ++i) {
+      POINT c{from.x + dx * i / 2, from.y + dy * i / 2};
+      ScreenToClient(Wnd(), &c);
+      SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+    }
+    RECT r;
+    GetWindowRect(Wnd(), &r);
+    EXPECT_EQ(r.left, before.left) << "the form waits for the release";
+    POINT c{from.x + dx, from.y + dy};
+    ScreenToClient(Wnd(), &c);
+    SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(c));
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  BOOL savedFullDrag = FALSE;
+  RECT before{};
+};
+
+TEST_F(OutlineDragTest, MoveAndSizeFollowTheOutline) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  provider->SetResizeMode(rmBorder);
+  GetWindowRect(Wnd(), &before);
+  Drag(CaptionPoint(), HTCAPTION, 40, 30);
+  RECT r;
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.left, before.left + 40);
+  EXPECT_EQ(r.top, before.top + 30);
+  EXPECT_EQ(r.right - r.left, 320);
+
+  GetWindowRect(Wnd(), &before);
+  Drag({before.right - 1, before.bottom - 1}, HTBOTTOMRIGHT, 25, 15);
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.left, before.left);
+  EXPECT_EQ(r.right - r.left, 345);
+  EXPECT_EQ(r.bottom - r.top, 235);
+
+  // The left edge dragged past the right one stops at the smallest width.
+  GetWindowRect(Wnd(), &before);
+  Drag({before.left, (before.top + before.bottom) / 2}, HTLEFT, 1000, 0);
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.right, before.right);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+}
+
+TEST_F(OutlineDragTest, EscapeCancels) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  provider->SetResizeMode(rmBorder);
+  GetWindowRect(Wnd(), &before);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTCAPTION, Pack(CaptionPoint()));
+  POINT c{CaptionPoint().x + 50, CaptionPoint().y + 50};
+  ScreenToClient(Wnd(), &c);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+  SendMessageW(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(c));
+  RECT r;
+  GetWindowRect(Wnd(), &r);
+  EXPECT_TRUE(EqualRect(&r, &before));
+}
+
+// Real input from another thread while this thread runs the system's move loop.
+TEST_F(ProviderMouseTest, MovingByTheCaptionMovesTheForm) {
+  MakeForm(bsSingle, biSystemMenu | biMinimize);
+  // Real input reaches whatever window lies under the cursor: this form stays on top, away
+  // from the other tests' windows.
+  SetWindowPos(Wnd(), HWND_TOPMOST, 880, 700, 0, 0, SWP_NOSIZE);
+  SetForegroundWindow(Wnd());
+  Pump(50);
+  RECT before;
+  GetWindowRect(Wnd(), &before);
+  const POINT start = CaptionPoint();
+  ASSERT_EQ(HitAt(start), HTCAPTION);
+  std::atomic<bool> done{false};
+  std::thread mouse([&] {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    auto send = [&](int x, int y, DWORD flags) {
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dx = x * 65535 / (sw - 1);
+      in.mi.dy = y * 65535 / (sh - 1);
+      in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+      SendInput(1, &in, sizeof(in));
+      Sleep(40);
+    };
+    send(start.x, start.y, 0);
+    send(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 5; ++i) send(start.x + 8 * i, start.y + 6 * i, 0);
+    send(start.x + 40, start.y + 30, MOUSEEVENTF_LEFTUP);
+    Sleep(100);
+    done = true;
+  });
+  while (!done) Pump(10);
+  mouse.join();
+  Pump(50);
+  RECT after;
+  GetWindowRect(Wnd(), &after);
+  EXPECT_EQ(after.left - before.left, 40);
+  EXPECT_EQ(after.top - before.top, 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+}  // namespace
+}  // namespace qv::skin
