@@ -11,6 +11,7 @@
 #include "forms/button_hint.h"
 #include "forms/frame_paint.h"
 #include "forms/skin_provider.h"
+#include "forms/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
@@ -68,8 +69,8 @@ TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
   return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
 }
 
-// The form's skinned system menu (made by the menu support, named "SysMenu"); nil without.
-TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.Find<TPopupMenu>("SysMenu"); }
+// The form's skinned system menu; nil without.
+TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.SystemMenu; }
 
 // True while Wnd still belongs to P (a nested message loop may have freed the form).
 bool StillServes(const TsSkinProvider& P, HWND Wnd) {

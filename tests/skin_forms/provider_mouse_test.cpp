@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "forms/button_hint.h"
 #include "forms/skin_provider.h"
+#include "forms/system_menu.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
@@ -402,11 +403,9 @@ class TMenuProbe : public TObject {
 TEST_F(ProviderMouseTest, SystemMenuOpensFromTheIconAndTheCaption) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   TMenuProbe probe;
-  auto* menu = Create<TPopupMenu>(provider);
-  menu->SetName("SysMenu");
-  auto* item = Create<TMenuItem>(menu);
-  item->SetCaption("Schlie\xdf" "en");
-  menu->Items()->Add(item);
+  // The provider's own skinned system menu.
+  TPopupMenu* menu = provider->SystemMenu;
+  ASSERT_NE(menu, nullptr);
   menu->OnPopup = TNotifyEvent(&probe, &TMenuProbe::Popped);
 
   EXPECT_EQ(SendMessageW(Wnd(), WM_NCRBUTTONDOWN, HTCAPTION, Pack(CaptionPoint())), 0);
