@@ -512,7 +512,7 @@ TEST_F(ProviderMouseTest, MovingByTheCaptionMovesTheForm) {
   GetWindowRect(Wnd(), &before);
   const POINT start = CaptionPoint();
   ASSERT_EQ(HitAt(start), HTCAPTION);
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, back{false};
   std::thread mouse([&] {
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     auto send = [&](int x, int y, DWORD flags) {
@@ -530,8 +530,21 @@ TEST_F(ProviderMouseTest, MovingByTheCaptionMovesTheForm) {
     send(start.x + 40, start.y + 30, MOUSEEVENTF_LEFTUP);
     Sleep(100);
     done = true;
+    // Should the release have gone astray, the system's move loop would wait for it for
+    // ever: end it after a while, and the test fails on the position instead of hanging.
+    for (int i = 0; i < 300 && !back; ++i) Sleep(10);
+    if (!back) {
+      send(start.x + 40, start.y + 30, MOUSEEVENTF_LEFTUP);
+      INPUT key[2]{};
+      key[0].type = key[1].type = INPUT_KEYBOARD;
+      key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+      key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, key, sizeof(INPUT));
+      PostMessageW(Wnd(), WM_CANCELMODE, 0, 0);
+    }
   });
   while (!done) Pump(10);
+  back = true;
   mouse.join();
   Pump(50);
   RECT after;
