@@ -35,6 +35,8 @@ LPARAM Pack(POINT p) { return MAKELPARAM(static_cast<int16_t>(p.x), static_cast<
 class ProviderMouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The real cursor, wherever an earlier test left it, must not hover the test's form.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
     InitializeClassLibrary();
     InitSkinEngine();
     manager = Create<TsSkinManager>(nullptr);
