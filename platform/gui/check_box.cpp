@@ -4,11 +4,10 @@
 
 namespace qv {
 
-static const std::vector<std::string> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 static const std::vector<std::string> kStateNames{"cbUnchecked", "cbChecked", "cbGrayed"};
 
 QV_BEGIN_CLASS(TCustomCheckBox, TButtonControl)
-  p.Enum("Alignment", kAlignmentNames, &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment);
+  p.Enum("Alignment", AlignmentNames(), &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment);
   p.Bool("AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed);
   p.Bool("Checked", &TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked);
   p.Enum("State", kStateNames, &TCustomCheckBox::State, &TCustomCheckBox::SetState);

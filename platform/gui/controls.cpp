@@ -13,6 +13,11 @@
 
 namespace qv {
 
+const std::vector<std::string>& AlignmentNames() {
+  static const std::vector<std::string> n{"taLeftJustify", "taRightJustify", "taCenter"};
+  return n;
+}
+
 namespace {
 
 // The control whose window is being created on this thread: bound to the window by the

@@ -4,11 +4,10 @@
 
 namespace qv {
 
-static const std::vector<std::string> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 static const std::vector<std::string> kLayoutNames{"tlTop", "tlCenter", "tlBottom"};
 
 QV_BEGIN_CLASS(TCustomLabel, TGraphicControl)
-  p.Enum("Alignment", kAlignmentNames, &TCustomLabel::Alignment, &TCustomLabel::SetAlignment);
+  p.Enum("Alignment", AlignmentNames(), &TCustomLabel::Alignment, &TCustomLabel::SetAlignment);
   p.Ref("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
   p.Enum("Layout", kLayoutNames, &TCustomLabel::Layout, &TCustomLabel::SetLayout);
   p.Bool("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar);

@@ -33,7 +33,6 @@ void DefaultTrue(TPropInfo& Info) {
   Info.Default = 1;
 }
 
-const std::vector<std::string> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<std::string> kGripNames{"gmNone", "gmRightBottom"};
 const std::vector<std::string> kResizeNames{"rmStandard", "rmBorder"};
 
@@ -74,7 +73,7 @@ QV_BEGIN_CLASS(TsSkinProvider, TComponent)
   p.Obj("AddedTitle", &TsSkinProvider::AddedTitle);
   DefaultTrue(p.Bool("AllowExtBorders", &TsSkinProvider::AllowExtBorders, &TsSkinProvider::SetAllowExtBorders));
   DefaultTrue(p.Bool("AllowBlendOnMoving", &TsSkinProvider::AllowBlendOnMoving, &TsSkinProvider::SetAllowBlendOnMoving));
-  p.Enum("CaptionAlignment", kAlignmentNames, &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment)
+  p.Enum("CaptionAlignment", AlignmentNames(), &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment)
       .HasDefault = true;
   DefaultTrue(p.Bool("DrawNonClientArea", &TsSkinProvider::DrawNonClientArea, &TsSkinProvider::SetDrawNonClientArea));
   p.Obj("SkinData", &TsSkinProvider::SkinData);

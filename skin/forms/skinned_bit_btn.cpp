@@ -2,32 +2,12 @@
 
 #include <algorithm>
 
+#include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_text.h"
 
 namespace qv::skin {
-
-namespace {
-
-const std::vector<std::string>& AnimatEventNames() {
-  static const std::vector<std::string> n{"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"};
-  return n;
-}
-const std::vector<std::string>& DisabledKindNames() {
-  static const std::vector<std::string> n{"dkBlended", "dkGrayed"};
-  return n;
-}
-const std::vector<std::string>& DisabledGlyphKindNames() {
-  static const std::vector<std::string> n{"dgBlended", "dgGrayed"};
-  return n;
-}
-const std::vector<std::string>& AlignmentNames() {
-  static const std::vector<std::string> n{"taLeftJustify", "taRightJustify", "taCenter"};
-  return n;
-}
-
-}  // namespace
 
 QV_BEGIN_CLASS(TsBitBtn, TBitBtn)
   p.Obj<TsCtrlSkinData>("SkinData", &TsBitBtn::SkinDataObject);

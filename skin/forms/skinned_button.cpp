@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
@@ -11,19 +12,11 @@ namespace qv::skin {
 
 namespace {
 
-const std::vector<std::string>& AnimatEventNames() {
-  static const std::vector<std::string> n{"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"};
-  return n;
-}
-const std::vector<std::string>& DisabledKindNames() {
-  static const std::vector<std::string> n{"dkBlended", "dkGrayed"};
-  return n;
-}
 const std::vector<std::string>& StyleNames() {
   static const std::vector<std::string> n{"bsPushButton", "bsCommandLink", "bsSplitButton"};
   return n;
 }
-const std::vector<std::string>& AlignmentNames() {
+const std::vector<std::string>& ImageAlignmentNames() {
   static const std::vector<std::string> n{"iaLeft", "iaRight", "iaTop", "iaBottom", "iaCenter"};
   return n;
 }
@@ -105,7 +98,7 @@ QV_BEGIN_CLASS(TsButton, TButton)
   p.Int("PressedImageIndex", &TsButton::PressedImageIndex, &TsButton::SetPressedImageIndex, -1);
   p.Int("SelectedImageIndex", &TsButton::SelectedImageIndex, &TsButton::SetSelectedImageIndex, -1);
   p.Int("DisabledImageIndex", &TsButton::DisabledImageIndex, &TsButton::SetDisabledImageIndex, -1);
-  p.Enum("ImageAlignment", AlignmentNames(), &TsButton::ImageAlignment, &TsButton::SetImageAlignment);
+  p.Enum("ImageAlignment", ImageAlignmentNames(), &TsButton::ImageAlignment, &TsButton::SetImageAlignment);
   p.Obj<TImageMargins>("ImageMargins", &TsButton::ImageMargins);
   p.Event<void(TObject*)>("OnMouseEnter", &TsButton::OnMouseEnter);
   p.Event<void(TObject*)>("OnMouseLeave", &TsButton::OnMouseLeave);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
 #include "core/skin_image_paint.h"
@@ -22,9 +23,6 @@ namespace qv::skin {
 
 namespace {
 
-const std::vector<std::string> kAnimatEventNames{"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp",
-                                                 "aeGlobalDef"};
-const std::vector<std::string> kDisabledKindNames{"dkBlended", "dkGrayed"};
 
 // SetWindowTheme of uxtheme, bound by name on first use (nil where the system has none).
 using SetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
@@ -55,8 +53,8 @@ SIZE FrameSizeOf(int Width, int Height) {
 
 QV_BEGIN_CLASS(TsCheckBox, TCustomCheckBox)
   p.Obj("SkinData", &TsCheckBox::StoredSkinData);
-  p.Set("AnimatEvents", kAnimatEventNames, &TsCheckBox::AnimatEvents, &TsCheckBox::SetAnimatEvents);
-  p.Set("DisabledKind", kDisabledKindNames, &TsCheckBox::DisabledKind, &TsCheckBox::SetDisabledKind);
+  p.Set("AnimatEvents", AnimatEventNames(), &TsCheckBox::AnimatEvents, &TsCheckBox::SetAnimatEvents);
+  p.Set("DisabledKind", DisabledKindNames(), &TsCheckBox::DisabledKind, &TsCheckBox::SetDisabledKind);
   p.Obj("GlyphChecked", &TsCheckBox::GlyphChecked);
   p.Obj("GlyphUnChecked", &TsCheckBox::GlyphUnChecked);
   p.Ref("Images", &TsCheckBox::Images, &TsCheckBox::SetImages);

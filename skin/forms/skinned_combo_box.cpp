@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "forms/skinned_edit.h"
 #include "core/section_paint.h"
@@ -19,8 +20,6 @@
 namespace qv::skin {
 
 namespace {
-const std::vector<std::string> kComboDisabledKindNames{"dkBlended", "dkGrayed"};
-const std::vector<std::string> kComboAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 
 constexpr UINT kOdSelected = ODS_SELECTED;
 constexpr UINT kOdFocused = ODS_FOCUS;
@@ -92,8 +91,8 @@ TacComboListAdapterFactory& ComboListAdapterFactory() {
 
 QV_BEGIN_CLASS(TsCustomComboBox, TComboBox)
   p.Obj("BoundLabel", &TsCustomComboBox::BoundLabel);
-  p.Enum("Alignment", kComboAlignmentNames, &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment);
-  TPropInfo& kind = p.Set("DisabledKind", kComboDisabledKindNames, &TsCustomComboBox::DisabledKind,
+  p.Enum("Alignment", AlignmentNames(), &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment);
+  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsCustomComboBox::DisabledKind,
                           &TsCustomComboBox::SetDisabledKind);
   kind.HasDefault = true;
   kind.Default = SetOf(dkBlended);

@@ -1,5 +1,6 @@
 #include "forms/skinned_edit.h"
 
+#include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "core/skin_utils.h"
 #include "gdi/alpha_message.h"
@@ -14,7 +15,6 @@
 namespace qv::skin {
 
 namespace {
-const std::vector<std::string> kEditDisabledKindNames{"dkBlended", "dkGrayed"};
 
 bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
 }  // namespace
@@ -22,7 +22,7 @@ bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading |
 QV_BEGIN_CLASS(TsEdit, TEdit)
   p.Obj("BoundLabel", &TsEdit::BoundLabel);
   p.Obj("SkinData", &TsEdit::SkinDataObject);
-  TPropInfo& kind = p.Set("DisabledKind", kEditDisabledKindNames, &TsEdit::DisabledKind, &TsEdit::SetDisabledKind);
+  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsEdit::DisabledKind, &TsEdit::SetDisabledKind);
   kind.HasDefault = true;
   kind.Default = SetOf(dkBlended);
 QV_END_CLASS

@@ -267,8 +267,12 @@ void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32
   }
 }
 
-void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
-                         uint32_t key) {
+// Visits the source pixels of SrcRect (right and bottom inclusive, clamped to Src) that differ
+// from Key (a colour, compared with alpha 0) with their destination pixel from (X, Y) on; a
+// destination column outside Dst ends the row.
+template <class Put>
+static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
+                    Put put) {
   if (!dst.Valid() || !src.Valid()) return;
   const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
   const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
@@ -283,45 +287,33 @@ void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, 
       const int64_t dx = int64_t(x) + (sx - l);
       if (dx < 0) continue;
       if (dx >= dst.Width) break;
-      if (s[sx] != k) d[dx] = s[sx];
+      if (s[sx] != k) put(d[dx], s[sx]);
     }
   }
 }
 
-// A keyed copy of an image that carries premultiplied alpha (a PNG): key pixels and clear
-// pixels leave the destination alone, partly covered pixels are laid over it, opaque ones
-// copied. A pixel that cannot be premultiplied (colour above its alpha: a picture without
-// alpha data) is copied as it is, so such pictures keep the plain keyed copy.
+void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
+                         uint32_t key) {
+  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) { d = p; });
+}
+
+// A keyed copy of an image that carries premultiplied alpha (a PNG): clear pixels leave the
+// destination alone, partly covered pixels are laid over it, opaque ones copied. A pixel that
+// cannot be premultiplied (colour above its alpha: a picture without alpha data) is copied as
+// it is, so such pictures keep the plain keyed copy.
 void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
                         uint32_t key) {
-  if (!dst.Valid() || !src.Valid()) return;
-  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
-  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
-  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
-  for (int64_t sy = t; sy <= b; ++sy) {
-    const int64_t dy = int64_t(y) + (sy - t);
-    if (dy < 0) continue;
-    if (dy >= dst.Height) break;
-    const uint32_t* s = src.Row(int32_t(sy));
-    uint32_t* d = dst.Row(int32_t(dy));
-    for (int64_t sx = l; sx <= r; ++sx) {
-      const int64_t dx = int64_t(x) + (sx - l);
-      if (dx < 0) continue;
-      if (dx >= dst.Width) break;
-      const uint32_t p = s[sx];
-      if (p == k) continue;
-      const uint32_t a = p >> 24;
-      const bool premultiplied = Ch(p, 0) <= a && Ch(p, 1) <= a && Ch(p, 2) <= a;
-      if (a == 255 || !premultiplied) {
-        d[dx] = p;
-      } else if (a != 0) {
-        const uint32_t q = d[dx];
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::min<uint32_t>(Ch(p, i) + Ch(q, i) * (255 - a) / 255, 255) << (8 * i);
-        d[dx] = v;
-      }
+  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) {
+    const uint32_t a = p >> 24;
+    const bool premultiplied = Ch(p, 0) <= a && Ch(p, 1) <= a && Ch(p, 2) <= a;
+    if (a == 255 || !premultiplied) {
+      d = p;
+    } else if (a != 0) {
+      uint32_t v = 0;
+      for (int i = 0; i < 4; ++i) v |= std::min<uint32_t>(Ch(p, i) + Ch(d, i) * (255 - a) / 255, 255) << (8 * i);
+      d = v;
     }
-  }
+  });
 }
 
 void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src, int32_t mode,
