@@ -164,16 +164,23 @@ void TacSkinnedPushButton<Base>::SetDisabledKind(TsDisabledKind Value) {
   if (!this->Loading()) skinData_->Invalidate();
 }
 
+// A change of what the button shows: the bitmap button paints at once, the push button on its
+// next paint.
 template <class Base>
-void TacSkinnedPushButton<Base>::SetDown(bool Value) {
-  if (Value == down_) return;
-  down_ = Value;
+void TacSkinnedPushButton<Base>::ContentChanged() {
   if (this->Loading()) return;
   skinData_->BgDirty = true;
   if (kBitBtn)
     this->Repaint();
   else
     skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetDown(bool Value) {
+  if (Value == down_) return;
+  down_ = Value;
+  ContentChanged();
 }
 
 template <class Base>
@@ -194,12 +201,7 @@ template <class Base>
 void TacSkinnedPushButton<Base>::SetWordWrap(bool Value) {
   if (Value == wordWrap_) return;
   wordWrap_ = Value;
-  if (this->Loading()) return;
-  skinData_->BgDirty = true;
-  if (kBitBtn)
-    this->Repaint();
-  else
-    skinData_->Invalidate();
+  ContentChanged();
 }
 
 template <class Base>

@@ -111,6 +111,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   std::unique_ptr<TsCtrlSkinData> skinData_;
 
  private:
+  void ContentChanged();
   void HandleHover(bool Enter);
   void TrackMouse(TMessage& Message);
   void AfterPlatform(TMessage& Message);
