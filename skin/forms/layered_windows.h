@@ -1,0 +1,36 @@
+// Window-level routines of skinned forms: the optional desktop-composition functions,
+// layered-window updates from a 32-bit bitmap, and the snapshot form that keeps a form's
+// picture on screen while the form itself changes below it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "gui/forms.h"
+#include "gui/graphics.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// Composition (bound by name from the system's composition library on first use).
+void LoadDwmApi();
+bool IsDwmCompositionEnabled();
+HRESULT CallDwmSetWindowAttribute(HWND Wnd, DWORD Attribute, const void* Value, DWORD Size);
+void DisableDwmTransitions(HWND Wnd, bool Value);
+void InvalidateIconicBitmaps(HWND Wnd);
+
+// Shows the 32-bit bitmap in Wnd (made layered when it is not) at constant alpha Alpha,
+// at DstPoint (nil: where the window is). A nil Bmp shows a fully transparent window.
+void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint);
+// Active: makes the window layered and practically invisible (True), unless it is layered
+// already (False). Not Active: takes WS_VISIBLE and WS_EX_LAYERED off (False).
+bool SetLayeredMode(HWND Wnd, bool Active);
+// A layered, non-activating copy of the window's pixels shown over it (owned by the caller).
+TForm* MakeSnapshotForm(HWND Wnd);
+// The whole form with its children into Bmp at (0, 0) (alpha 255 without border window).
+void PaintFormToBitmap(TBitmap* Bmp, TsSkinProvider* Provider);
+// The taskbar window (0 when there is none).
+HWND TaskbarWindow();
+
+}  // namespace qv::skin

@@ -1,0 +1,20 @@
+#include "windows/listed_adapters.h"
+
+#include "gui/controls.h"
+#include "windows/edit_wnd.h"
+
+namespace qv::skin {
+
+TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
+                                const std::string& SkinSection) {
+  if (!Control) return nullptr;
+  const HWND wnd = Control->Handle();
+  switch (List) {
+    case kListEdit:
+      return Create<TacEditWnd>(wnd, SkinData, Manager, SkinSection, true);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace qv::skin
