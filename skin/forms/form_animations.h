@@ -19,6 +19,9 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
 void AnimHideForm(TsSkinProvider* Provider);
 // Transition of a form from its picture under the old skin to the new one.
 void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
+// The minimise animation towards the taskbar and its reverse (False: none started).
+void StartMinimizeAnimation(TsSkinProvider* Provider);
+bool StartRestoreAnimation(TsSkinProvider* Provider);
 // Keeps the form's on-screen picture for AnimSkinChange.
 void CaptureFormArea(TControl* Form);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "classes/component.h"
+#include "forms/border_form.h"
 #include "forms/frame_geometry.h"
 #include "forms/frame_hit_test.h"
 #include "forms/title_options.h"
@@ -129,7 +130,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TAOR CutRects;
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  IacBorderWindow* BorderForm() const { return borderForm_.get(); }
+  TacBorderForm* BorderForm() const { return borderForm_.get(); }
   // The window procedure the form had before the provider took it over.
   const TWndMethod& SavedWndProc() const { return savedWndProc_; }
 
@@ -138,6 +139,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetupSkin();
   void InitAfterLoad();
   void FormWindowProc(TMessage& Message);
+  // The caption drag with fading (the system's move loop runs inside).
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
   void NotifyAdapter(TMessage& Message);
   void DropAdapter();
   void StopButtonAnimations();
@@ -255,7 +259,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<TsTitleIcon> titleIcon_;
   std::unique_ptr<TsTitleButtons> titleButtons_;
   std::unique_ptr<IacCtrlAdapter> adapter_;
-  std::unique_ptr<IacBorderWindow> borderForm_;
+  std::unique_ptr<TacBorderForm> borderForm_;
   std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
 
   bool allowExtBorders_ = true;
