@@ -2,6 +2,10 @@
 
 #include "gui/controls.h"
 #include "windows/edit_wnd.h"
+#include "windows/grid_wnd.h"
+#include "windows/list_view_wnd.h"
+#include "windows/tree_view_wnd.h"
+#include "windows/virtual_tree_wnd.h"
 
 namespace qv::skin {
 
@@ -12,6 +16,16 @@ TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* Sk
   switch (List) {
     case kListEdit:
       return Create<TacEditWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGrid:
+      return Create<TacGridWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListListView:
+      return Create<TacListViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListTreeView:
+      return Create<TacTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGridEh:
+      return Create<TacGridEhWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListVirtualTree:
+      return Create<TacVirtualTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
     default:
       return nullptr;
   }

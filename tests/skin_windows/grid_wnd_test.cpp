@@ -1,0 +1,228 @@
+// The grid adapters on stand-in grid controls that publish the colour properties of the
+// foreign grids: saved, set from the skin, and given back.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "classes/publish.h"
+#include "core/pixel_math.h"
+#include "skin_windows/adapter_fixture.h"
+#include "windows/grid_wnd.h"
+
+namespace qv::skin::test {
+
+#define QV_TEST_COLOR(N)                 \
+  TColor N##_ = 0;                       \
+  TColor N() const { return N##_; }      \
+  void Set##N(TColor v) { N##_ = v; }
+
+class TGtControlLook : public TPersistent {
+  QV_CLASS(TGtControlLook)
+ public:
+  QV_TEST_COLOR(FixedGradientFrom)
+  QV_TEST_COLOR(FixedGradientTo)
+  QV_TEST_COLOR(FixedGradientMirrorFrom)
+  QV_TEST_COLOR(FixedGradientMirrorTo)
+};
+QV_BEGIN_CLASS(TGtControlLook, TPersistent)
+  p.Int("FixedGradientFrom", &TGtControlLook::FixedGradientFrom, &TGtControlLook::SetFixedGradientFrom);
+  p.Int("FixedGradientTo", &TGtControlLook::FixedGradientTo, &TGtControlLook::SetFixedGradientTo);
+  p.Int("FixedGradientMirrorFrom", &TGtControlLook::FixedGradientMirrorFrom, &TGtControlLook::SetFixedGradientMirrorFrom);
+  p.Int("FixedGradientMirrorTo", &TGtControlLook::FixedGradientMirrorTo, &TGtControlLook::SetFixedGradientMirrorTo);
+QV_END_CLASS
+
+// A grid with the colours every grid family has.
+class TGtPlainGrid : public TWinControl {
+  QV_CLASS(TGtPlainGrid)
+ public:
+  explicit TGtPlainGrid(TComponent* AOwner) : TWinControl(AOwner) {}
+  TFont* TitleFont() const { return titleFont_.get(); }
+  QV_TEST_COLOR(FixedColor)
+  QV_TEST_COLOR(FooterColor)
+  QV_TEST_COLOR(FooterCellColor)
+  QV_TEST_COLOR(TitleColor)
+  QV_TEST_COLOR(IndicatorIconColor)
+  // Only taken with a ControlLook.
+  QV_TEST_COLOR(SelectionColor)
+  QV_TEST_COLOR(GridLineColor)
+  int ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(int v) {
+    scrollBars_ = v;
+    ScrollBarWrites.push_back(v);
+  }
+  std::vector<int> ScrollBarWrites;
+
+ private:
+  std::unique_ptr<TFont> titleFont_ = std::make_unique<TFont>();
+  int scrollBars_ = 3;
+};
+QV_BEGIN_CLASS(TGtPlainGrid, TWinControl)
+  p.Obj("TitleFont", &TGtPlainGrid::TitleFont);
+  p.Int("FixedColor", &TGtPlainGrid::FixedColor, &TGtPlainGrid::SetFixedColor);
+  p.Int("FooterColor", &TGtPlainGrid::FooterColor, &TGtPlainGrid::SetFooterColor);
+  p.Int("FooterCellColor", &TGtPlainGrid::FooterCellColor, &TGtPlainGrid::SetFooterCellColor);
+  p.Int("TitleColor", &TGtPlainGrid::TitleColor, &TGtPlainGrid::SetTitleColor);
+  p.Int("IndicatorIconColor", &TGtPlainGrid::IndicatorIconColor, &TGtPlainGrid::SetIndicatorIconColor);
+  p.Int("SelectionColor", &TGtPlainGrid::SelectionColor, &TGtPlainGrid::SetSelectionColor);
+  p.Int("GridLineColor", &TGtPlainGrid::GridLineColor, &TGtPlainGrid::SetGridLineColor);
+  p.Int("ScrollBars", &TGtPlainGrid::ScrollBars, &TGtPlainGrid::SetScrollBars);
+QV_END_CLASS
+
+// A grid of the family with a ControlLook.
+class TGtLookGrid : public TGtPlainGrid {
+  QV_CLASS(TGtLookGrid)
+ public:
+  using TGtPlainGrid::TGtPlainGrid;
+  TGtControlLook* ControlLook() const { return look_.get(); }
+  TFont* FixedFont() const { return fixedFont_.get(); }
+  QV_TEST_COLOR(GridFixedLineColor)
+  QV_TEST_COLOR(SelectionTextColor)
+
+ private:
+  std::unique_ptr<TGtControlLook> look_ = std::make_unique<TGtControlLook>();
+  std::unique_ptr<TFont> fixedFont_ = std::make_unique<TFont>();
+};
+QV_BEGIN_CLASS(TGtLookGrid, TGtPlainGrid)
+  p.Obj("ControlLook", &TGtLookGrid::ControlLook);
+  p.Obj("FixedFont", &TGtLookGrid::FixedFont);
+  p.Int("GridFixedLineColor", &TGtLookGrid::GridFixedLineColor, &TGtLookGrid::SetGridFixedLineColor);
+  p.Int("SelectionTextColor", &TGtLookGrid::SelectionTextColor, &TGtLookGrid::SetSelectionTextColor);
+QV_END_CLASS
+
+namespace {
+
+class GridWndTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    LoadSkin();
+    form = Create<TForm>(Application);
+  }
+  void TearDown() override {
+    Release();
+    delete data;
+    Free(form);
+    AdapterTest::TearDown();
+  }
+  template <class G>
+  G* MakeGrid() {
+    auto* g = Create<G>(form);
+    g->SetParent(form);
+    g->HandleNeeded();
+    data = new TsCommonData(g, true);
+    data->SetSkinSection("EDIT");
+    data->UpdateIndexes();
+    return g;
+  }
+  void Release() {
+    if (!adapter) return;
+    TacMainWnd* a = adapter;
+    adapter = nullptr;
+    UnsubclassWnd(a->CtrlHandle, true, false, a);
+  }
+  TColor Global() { return manager->GetGlobalColor(); }
+
+  TForm* form = nullptr;
+  TsCommonData* data = nullptr;
+  TacGridWnd* adapter = nullptr;
+};
+
+using GridMaker = std::function<TacGridWnd*(HWND, TsCommonData*, TsSkinManager*)>;
+const struct {
+  const char* Name;
+  GridMaker Make;
+} kGridAdapters[] = {
+    {"grid", [](HWND w, TsCommonData* d, TsSkinManager* m) { return Create<TacGridWnd>(w, d, m, "EDIT", true); }},
+    {"grid of the other family",
+     [](HWND w, TsCommonData* d, TsSkinManager* m) -> TacGridWnd* { return Create<TacGridEhWnd>(w, d, m, "EDIT", true); }},
+};
+
+TEST_F(GridWndTest, ColoursComeFromTheSkinAndGoBackUnchanged) {
+  for (const auto& kind : kGridAdapters) {
+    auto* g = MakeGrid<TGtLookGrid>();
+    g->SetFixedColor(RGB(10, 20, 30));
+    g->TitleFont()->SetColor(RGB(1, 2, 3));
+    g->FixedFont()->SetColor(RGB(4, 5, 6));
+    g->SetGridFixedLineColor(RGB(7, 7, 7));
+    g->SetGridLineColor(RGB(8, 8, 8));
+    g->ControlLook()->SetFixedGradientFrom(clNone);
+    g->ControlLook()->SetFixedGradientTo(RGB(9, 9, 9));
+    g->ControlLook()->SetFixedGradientMirrorFrom(clNone);
+    g->ControlLook()->SetFixedGradientMirrorTo(RGB(11, 11, 11));
+    g->SetSelectionColor(RGB(12, 12, 12));
+    g->SetSelectionTextColor(RGB(13, 13, 13));
+    g->SetFooterColor(RGB(14, 14, 14));
+    g->SetFooterCellColor(RGB(15, 15, 15));
+    g->SetTitleColor(RGB(16, 16, 16));
+    g->SetIndicatorIconColor(RGB(17, 17, 17));
+
+    adapter = kind.Make(g->Handle(), data, manager);
+    adapter->SetSkinParams();
+    const TsGeneralData& edit = manager->Tables().Sections()[static_cast<size_t>(data->SectionIndex)];
+    EXPECT_EQ(g->FixedColor(), Global()) << kind.Name;
+    EXPECT_EQ(g->TitleFont()->Color(), manager->GetGlobalFontColor()) << kind.Name;
+    EXPECT_EQ(g->FixedFont()->Color(), manager->GetGlobalFontColor()) << kind.Name;
+    EXPECT_EQ(g->GridFixedLineColor(), manager->SkinData().BorderColor) << kind.Name;
+    EXPECT_EQ(g->ControlLook()->FixedGradientTo(), Global()) << kind.Name;
+    EXPECT_EQ(g->ControlLook()->FixedGradientMirrorTo(),
+              static_cast<TColor>(MixColors(ColorToRGB(Global()), 0xFFFFFF, 0.9) & 0xFFFFFF))
+        << kind.Name;
+    EXPECT_EQ(g->SelectionColor(), manager->GetHighLightColor(true)) << kind.Name;
+    EXPECT_EQ(g->SelectionTextColor(), manager->GetHighLightFontColor(true)) << kind.Name;
+    for (TColor c : {g->FooterColor(), g->FooterCellColor(), g->TitleColor()}) EXPECT_EQ(c, Global()) << kind.Name;
+    EXPECT_EQ(g->IndicatorIconColor(), edit.FontColor) << kind.Name;
+
+    Release();
+    EXPECT_EQ(g->FixedColor(), RGB(10, 20, 30)) << kind.Name;
+    // Each font gets its own colour back.
+    EXPECT_EQ(g->TitleFont()->Color(), RGB(1, 2, 3)) << kind.Name;
+    EXPECT_EQ(g->FixedFont()->Color(), RGB(4, 5, 6)) << kind.Name;
+    EXPECT_EQ(g->GridFixedLineColor(), RGB(7, 7, 7)) << kind.Name;
+    EXPECT_EQ(g->GridLineColor(), RGB(8, 8, 8)) << kind.Name;
+    // Gradient colours that were clNone come back as clBtnFace.
+    EXPECT_EQ(g->ControlLook()->FixedGradientFrom(), clBtnFace) << kind.Name;
+    EXPECT_EQ(g->ControlLook()->FixedGradientTo(), RGB(9, 9, 9)) << kind.Name;
+    EXPECT_EQ(g->ControlLook()->FixedGradientMirrorFrom(), clBtnFace) << kind.Name;
+    EXPECT_EQ(g->ControlLook()->FixedGradientMirrorTo(), RGB(11, 11, 11)) << kind.Name;
+    EXPECT_EQ(g->SelectionColor(), RGB(12, 12, 12)) << kind.Name;
+    EXPECT_EQ(g->SelectionTextColor(), RGB(13, 13, 13)) << kind.Name;
+    EXPECT_EQ(g->FooterColor(), RGB(14, 14, 14)) << kind.Name;
+    EXPECT_EQ(g->FooterCellColor(), RGB(15, 15, 15)) << kind.Name;
+    EXPECT_EQ(g->TitleColor(), RGB(16, 16, 16)) << kind.Name;
+    EXPECT_EQ(g->IndicatorIconColor(), RGB(17, 17, 17)) << kind.Name;
+    delete data;
+    data = nullptr;
+    Free(g);
+  }
+}
+
+TEST_F(GridWndTest, GridWithoutControlLookGetsOnlyItsOwnColours) {
+  auto* g = MakeGrid<TGtPlainGrid>();
+  g->SetSelectionColor(RGB(12, 12, 12));
+  g->SetGridLineColor(RGB(8, 8, 8));
+  g->SetFixedColor(RGB(10, 20, 30));
+  adapter = Create<TacGridWnd>(g->Handle(), data, manager, "EDIT", true);
+  adapter->SetSkinParams();
+  EXPECT_EQ(g->FixedColor(), Global());
+  EXPECT_EQ(g->TitleFont()->Color(), manager->GetGlobalFontColor());
+  EXPECT_EQ(g->FooterColor(), Global());
+  // These belong to the family with a ControlLook.
+  EXPECT_EQ(g->SelectionColor(), RGB(12, 12, 12));
+  EXPECT_EQ(g->GridLineColor(), RGB(8, 8, 8));
+  Release();
+  EXPECT_EQ(g->FixedColor(), RGB(10, 20, 30));
+}
+
+TEST_F(GridWndTest, SkinRemovalSetsTheGridsScrollBarsUpAgain) {
+  auto* g = MakeGrid<TGtPlainGrid>();
+  adapter = Create<TacGridWnd>(g->Handle(), data, manager, "EDIT", true);
+  g->ScrollBarWrites.clear();
+  SendMessageA(g->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(g->ScrollBarWrites, (std::vector<int>{0, 3}));
+  EXPECT_EQ(g->ScrollBars(), 3);
+}
+
+}  // namespace
+}  // namespace qv::skin::test

@@ -1,0 +1,97 @@
+// The tree view adapter on a real tree view: the skin's colours in, the tree's own out,
+// and the background erased in the skin's colour.
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include "gdi/bitmap32_gdi.h"
+#include "skin_windows/adapter_fixture.h"
+#include "windows/tree_view_wnd.h"
+
+namespace qv::skin::test {
+namespace {
+
+class TreeViewWndTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    LoadSkin();
+    tree = Child(WC_TREEVIEWA, TVS_HASLINES, 10, 10, 200, 200);
+    ASSERT_TRUE(tree);
+    TVINSERTSTRUCTA ins{};
+    char text[] = "Root";
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT;
+    ins.item.pszText = text;
+    SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins));
+  }
+  void TearDown() override {
+    Release();
+    AdapterTest::TearDown();
+  }
+  void Release() {
+    if (!adapter) return;
+    TacMainWnd* a = adapter;
+    adapter = nullptr;
+    UnsubclassWnd(tree, true, false, a);
+  }
+  const TsGeneralData& Section() {
+    return manager->Tables().Sections()[static_cast<size_t>(adapter->SkinData->SectionIndex)];
+  }
+  LRESULT Bk() { return SendMessageA(tree, TVM_GETBKCOLOR, 0, 0); }
+  LRESULT Text() { return SendMessageA(tree, TVM_GETTEXTCOLOR, 0, 0); }
+
+  HWND tree = nullptr;
+  TacTreeViewWnd* adapter = nullptr;
+};
+
+TEST_F(TreeViewWndTest, TakesTheSkinsColoursAndGivesTheTreesOwnBack) {
+  struct Case {
+    const char* Name;
+    COLORREF Bk, Text;  // CLR_INVALID: the system's colours
+  };
+  const Case cases[] = {{"system colours", CLR_INVALID, CLR_INVALID}, {"own colours", RGB(1, 2, 3), RGB(4, 5, 6)}};
+  for (const Case& c : cases) {
+    SendMessageA(tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(c.Bk));
+    SendMessageA(tree, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c.Text));
+    const LRESULT bk = Bk(), text = Text();
+    adapter = Create<TacTreeViewWnd>(tree, nullptr, manager, "EDIT", true);
+    adapter->SetSkinParams();
+    EXPECT_EQ(Bk(), static_cast<LRESULT>(ColorToRGB(Section().Color))) << c.Name;
+    EXPECT_EQ(Text(), static_cast<LRESULT>(ColorToRGB(Section().FontColor))) << c.Name;
+    Release();
+    EXPECT_EQ(Bk(), bk) << c.Name;
+    EXPECT_EQ(Text(), text) << c.Name;
+  }
+}
+
+TEST_F(TreeViewWndTest, DialogTreeGetsTheWindowColour) {
+  AdaptingDialog = true;
+  adapter = Create<TacTreeViewWnd>(tree, nullptr, manager, "EDIT", true);
+  AdaptingDialog = false;
+  adapter->SetSkinParams();
+  EXPECT_EQ(Bk(), static_cast<LRESULT>(ColorToRGB(clWindow)));
+}
+
+TEST_F(TreeViewWndTest, BackgroundIsErasedInTheSkinsColour) {
+  adapter = Create<TacTreeViewWnd>(tree, nullptr, manager, "EDIT", true);
+  auto bmp = NewBitmap32(220, 220);
+  HDC dc = bmp->Canvas()->Handle();
+  PaintSolidRect(dc, RECT{0, 0, 220, 220}, RGB(1, 1, 1));
+  SendMessageA(tree, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  const COLORREF want = ColorToRGB(Section().Color);
+  // Pixels are $AARRGGBB, colours $00BBGGRR.
+  const uint32_t pixel = (GetRValue(want) << 16) | (GetGValue(want) << 8) | GetBValue(want);
+  RECT wr{};
+  GetWindowRect(tree, &wr);
+  EXPECT_EQ(v.At(0, 0) & 0xFFFFFF, pixel);
+  EXPECT_EQ(v.At(wr.right - wr.left - 1, wr.bottom - wr.top - 1) & 0xFFFFFF, pixel);
+  // Nothing beyond the window.
+  EXPECT_EQ(v.At(wr.right - wr.left + 2, 0) & 0xFFFFFF, 0x010101u);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
