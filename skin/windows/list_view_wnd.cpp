@@ -269,6 +269,9 @@ void TacListViewWnd::RestoreStdParams() {
 void TacListViewWnd::SetSkinParams() {
   TacEditWnd::SetSkinParams();
   if (Released || !CtrlHandle) return;
+  // A header given back when the skin was removed is painted again with the next skin.
+  if (!HeaderWnd)
+    if (HWND header = FindWindowExA(CtrlHandle, nullptr, WC_HEADERA, nullptr)) HookHeader(header);
   COLORREF bk, textBk, text;
   if (DialogMode) {
     bk = textBk = ColorToRGB(clWindow);

@@ -229,6 +229,18 @@ TEST_F(ListViewWndTest, HeaderGetsItsProcedureBackOnRelease) {
   EXPECT_EQ(FreeAdapterProcSlots(), slots);
 }
 
+TEST_F(ListViewWndTest, HeaderGivenBackAtSkinRemovalIsSkinnedAgainWithTheNextSkin) {
+  MakeList(LVS_REPORT, 2, 1);
+  const WNDPROC original = ProcOf(Header());
+  Adapt();
+  SendMessageA(list, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(ProcOf(Header()), original);
+  EXPECT_EQ(adapter->HeaderWnd, nullptr);
+  adapter->SetSkinParams();  // the list's next paint with a skin
+  EXPECT_EQ(adapter->HeaderWnd, Header());
+  EXPECT_NE(ProcOf(Header()), original);
+}
+
 // A second party subclassing the header over the adapter's procedure.
 struct HeaderParty {
   static inline int Paints = 0;
