@@ -1,7 +1,9 @@
 #include "windows/listed_adapters.h"
 
 #include "gui/controls.h"
+#include "windows/combo_box_wnd.h"
 #include "windows/edit_wnd.h"
+#include "windows/ww_combo_box_wnd.h"
 
 namespace qv::skin {
 
@@ -12,6 +14,10 @@ TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* Sk
   switch (List) {
     case kListEdit:
       return Create<TacEditWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListComboBox:
+      return Create<TacComboBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListWWComboBox:
+      return TacWWComboBoxWnd::CreateEx(Control, SkinData, Manager, SkinSection, true);
     default:
       return nullptr;
   }
