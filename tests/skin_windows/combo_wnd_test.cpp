@@ -209,6 +209,21 @@ TEST_F(ComboWndTest, ComboTrackingFollowsTrackStartAndEnd) {
   if (GetCapture()) ReleaseCapture();
 }
 
+// Freed without being unhooked first, the list adapter still gives the window back: the
+// list never calls a freed adapter.
+TEST_F(ComboWndTest, FreeingTheListAdapterGivesTheListBack) {
+  LoadSkin();
+  HWND combo = Combo(CBS_DROPDOWNLIST, 0, 10);
+  HWND list = ListOf(combo);
+  const WNDPROC original = ProcOf(list);
+  TacComboListWnd* la = TacComboListWnd::CreateEx(list, nullptr, manager, "EDIT", true, false);
+  EXPECT_NE(ProcOf(list), original);
+  Free(la);
+  EXPECT_EQ(ProcOf(list), original);
+  EXPECT_EQ(GetPropA(list, kAdapterProp), nullptr);
+  SendMessageA(list, WM_NCPAINT, 1, 0);  // reaches the list's own procedure only
+}
+
 TEST_F(ComboWndTest, ListAdapterWithoutWindowOwnsSkinData) {
   LoadSkin();
   TacComboListWnd* la = TacComboListWnd::CreateEx(nullptr, nullptr, manager, "EDIT", true, false);
