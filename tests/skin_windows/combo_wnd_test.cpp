@@ -327,3 +327,38 @@ TEST_F(ComboWndTest, ClassNameListsMakeTheComboAdapters) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// A click on the down arrow of the dropped list's skinned bar scrolls the list and leaves
+// it open; the release over the bar chooses nothing.
+TEST_F(ComboWndTest, DroppedListScrollsByItsSkinnedBar) {
+  LoadSkin();
+  ShowWindow(top, SW_SHOW);
+  HWND combo = Combo(CBS_DROPDOWNLIST, 0, 40);
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  Adapt(combo);
+  Pump(50);
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  Pump(100);
+  HWND list = ListOf(combo);
+  auto* la = dynamic_cast<TacComboListWnd*>(GetAdapter(list));
+  ASSERT_NE(la, nullptr);
+  ASSERT_TRUE(la->BarShown(1));
+  RECT bar{};
+  la->GetVertBarRect(bar);
+  POINT p{(bar.left + bar.right) / 2, bar.bottom - 3};  // on the down arrow
+  ScreenToClient(list, &p);
+  const LRESULT topBefore = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  Pump(30);
+  SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  Pump(50);
+  EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), topBefore);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+  SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
