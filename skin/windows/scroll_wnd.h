@@ -74,7 +74,8 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
  protected:
   void Attach(HWND Handle, bool Repaint) override;
 
- private:
+ protected:
+  // The handlers of the bars, for adapters that route some of these messages themselves.
   void NcCalcSize(TMessage& m);
   void NcHitTest(TMessage& m);
   void NcButtonDown(TMessage& m);
@@ -82,12 +83,15 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
   void ButtonUp(TMessage& m);
   void Timer(TMessage& m);
   void NcMouseMove(TMessage& m);
-  void DragThumb(POINT Screen);
   // Ends the running operation of this window (button up, lost capture, cancelled mode).
   void EndOperation(bool ReleaseMouse);
+  // The process's scroll operation runs on this window.
+  bool IsOperated() const;
+
+ private:
+  void DragThumb(POINT Screen);
   void PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos = nullptr);
   void PaintCorner(HDC DC);
-  bool IsOperated() const;
 };
 
 // Sets up a scroll adapter on its window (bars, property, subclassing, minimum thumb).

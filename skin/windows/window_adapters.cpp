@@ -1,6 +1,8 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
 // and their entries in the skin engine's foreign-window hooks.
+#include "forms/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
+#include "windows/combo_list_wnd.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
 
@@ -20,6 +22,28 @@ void UnhookAdapterHook(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter
   if (!a) Adapter = nullptr;
 }
 
+// The list adapter as the skinned combo box holds it: freeing it gives the window back.
+class ComboListHolder : public IacComboListAdapter {
+ public:
+  ComboListHolder(HWND Wnd, TacMainWnd* Adapter) : wnd_(Wnd), adapter_(Adapter) {}
+  ~ComboListHolder() override { UnhookAdapter(wnd_, true, false, adapter_); }
+  void WndProc(TMessage& Message) override {
+    if (adapter_ && !adapter_->Released) adapter_->WndProc(Message);
+  }
+
+ private:
+  HWND wnd_;
+  TacMainWnd* adapter_;
+};
+
+std::unique_ptr<IacComboListAdapter> CreateComboListAdapter(HWND ListWnd, TsCommonData* SkinData,
+                                                            TsSkinManager* Manager, const std::string& Section,
+                                                            bool Repaint, bool Simple) {
+  TacMainWnd* a = TacComboListWnd::CreateEx(ListWnd, SkinData, Manager, Section, Repaint, Simple);
+  if (!a) return nullptr;
+  return std::make_unique<ComboListHolder>(ListWnd, a);
+}
+
 }  // namespace
 
 void InitWindowAdapters() {
@@ -27,11 +51,13 @@ void InitWindowAdapters() {
   BoundSetWindowTheme();
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
+  ComboListAdapterFactory() = &CreateComboListAdapter;
 }
 
 void DoneWindowAdapters() {
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
+  ComboListAdapterFactory() = nullptr;
 }
 
 }  // namespace qv::skin
