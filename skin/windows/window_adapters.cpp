@@ -1,6 +1,7 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
 // and their entries in the skin engine's foreign-window hooks.
 #include "gdi/skinned_forms.h"
+#include "windows/ctrl_adapter.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
 
@@ -27,11 +28,13 @@ void InitWindowAdapters() {
   BoundSetWindowTheme();
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
+  ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
 }
 
 void DoneWindowAdapters() {
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
+  ProviderFactories().CreateCtrlAdapter = nullptr;
 }
 
 }  // namespace qv::skin
