@@ -310,6 +310,19 @@ TEST_F(CtrlAdapterTest, ControlsAddedLaterAreAttached) {
   EXPECT_EQ(a->ItemCount(), 4);
 }
 
+TEST_F(CtrlAdapterTest, ControlsWhoseWindowsComeWithTheShowingAreAttached) {
+  auto* hidden = Create<TMemo>(form);
+  hidden->SetParent(panel);
+  TacCtrlAdapter* a = Start();
+  ASSERT_FALSE(hidden->HandleAllocated());
+  EXPECT_EQ(a->ItemCount(), 2);
+  form->Show();
+  ASSERT_TRUE(hidden->HandleAllocated());
+  EXPECT_TRUE(Adapted(hidden));
+  EXPECT_EQ(a->ItemCount(), 3);
+  form->Hide();
+}
+
 TEST_F(CtrlAdapterTest, ChildAddedNamingNoControlOfTheFormIsIgnored) {
   TacCtrlAdapter* a = Start();
   auto* stranger = Create<TForm>(Application);
