@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
@@ -213,6 +214,22 @@ TEST_F(CtrlAdapterTest, RefusedControlsStayAlone) {
   EXPECT_EQ(Adapter()->ItemCount(), 1);
   // A control with Tag -98 is not even offered to the event.
   EXPECT_EQ(std::count(filter.Asked.begin(), filter.Asked.end(), edit), 0);
+}
+
+TEST_F(CtrlAdapterTest, AScanEndedByAnExceptionDoesNotBlockTheNext) {
+  filter.Rule = [&](TObject* item, bool&, std::string&) {
+    if (item == memo) throw std::runtime_error("refused");
+  };
+  provider = Create<TsSkinProvider>(form);
+  provider->OnSkinItem = TAddItemEvent(&filter, &TItemFilter::Ask);
+  EXPECT_THROW(provider->StartAdapter(), std::runtime_error);
+  EXPECT_FALSE(AdapterScanning);
+  filter.Rule = nullptr;
+  TacCtrlAdapter* a = Adapter();
+  ASSERT_TRUE(a);
+  a->ScanControls(nullptr);
+  EXPECT_TRUE(Adapted(memo));
+  EXPECT_TRUE(Adapted(edit));
 }
 
 TEST_F(CtrlAdapterTest, NothingWithoutTheThirdPartyRule) {
