@@ -617,6 +617,8 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     autoSetupPending_ = false;
     InitAfterLoad();
   }
+  // Controls whose windows came with the form's showing get their window adapters.
+  if (Message.Msg == CM_SHOWINGCHANGED && adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
   if (MouseMessage(Message) || PaintMessage(Message)) return;
   CallSaved(Message);
 }

@@ -54,7 +54,9 @@ inline constexpr const char* kProviderOnlyOne = "Only one instance of the TsSkin
 
 using TacAfterAnimation = TEvent<void(TObject* Sender, int Animation)>;
 using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
-using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded)>;
+// Asked before the control adapter takes a control: CanBeAdded starts true; a windowed
+// control's section may be changed.
+using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
 class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
   QV_CLASS(TsSkinProvider)

@@ -3,6 +3,7 @@
 #include "forms/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
 #include "windows/combo_list_wnd.h"
+#include "windows/ctrl_adapter.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
 
@@ -52,12 +53,14 @@ void InitWindowAdapters() {
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
   ComboListAdapterFactory() = &CreateComboListAdapter;
+  ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
 }
 
 void DoneWindowAdapters() {
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;
+  ProviderFactories().CreateCtrlAdapter = nullptr;
 }
 
 }  // namespace qv::skin

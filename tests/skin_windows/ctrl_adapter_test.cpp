@@ -1,0 +1,486 @@
+// The control adapter of a skinned form: which controls get a window adapter, the labels'
+// colours, the items' lifetime and the messages it passes on.
+#include "windows/ctrl_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/edit.h"
+#include "gui/forms.h"
+#include "gui/label.h"
+#include "gui/panel.h"
+#include "windows/edit_wnd.h"
+
+namespace qv::skin {
+namespace {
+
+constexpr UINT kProbeMessage = WM_USER + 77;
+
+// An edit of its own class that runs a test's action when it gets the probe message.
+class TProbeEdit : public TEdit {
+  QV_CLASS(TProbeEdit)
+ public:
+  using TEdit::TEdit;
+  std::function<void()> OnProbe;
+  int Probes = 0;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == kProbeMessage) {
+      ++Probes;
+      if (OnProbe) OnProbe();
+      return;
+    }
+    TEdit::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TProbeEdit, TEdit)
+
+// A memo of a class of its own that no list names.
+class TDerivedMemo : public TMemo {
+  QV_CLASS(TDerivedMemo)
+ public:
+  using TMemo::TMemo;
+};
+QV_SIMPLE_CLASS(TDerivedMemo, TMemo)
+
+// A windowless button that the speed-button support of the test takes for a speed button.
+class TFakeSpeedButton : public TGraphicControl {
+  QV_CLASS(TFakeSpeedButton)
+ public:
+  using TGraphicControl::TGraphicControl;
+  bool Flat = false;
+};
+QV_SIMPLE_CLASS(TFakeSpeedButton, TGraphicControl)
+
+struct FakeHandler : IacSpeedButtonHandler {
+  static inline int Live = 0;
+  static inline std::string LastSection;
+  bool Dead = false;
+  FakeHandler() { ++Live; }
+  ~FakeHandler() override { --Live; }
+  bool Destroyed() const override { return Dead; }
+};
+
+// Answers OnSkinItem as a test wants.
+class TItemFilter : public TObject {
+ public:
+  std::function<void(TObject*, bool&, std::string&)> Rule;
+  std::vector<TObject*> Asked;
+  void Ask(TObject*, TObject* Item, bool& CanBeAdded, std::string& Section) {
+    Asked.push_back(Item);
+    if (Rule) Rule(Item, CanBeAdded, Section);
+  }
+};
+
+class CtrlAdapterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    InitWindowAdapters();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+    SetList(0, {" ", "TMemo", "TEdit", "TProbeEdit"});
+    form = Create<TForm>(Application);
+    form->SetBounds(-3000, -3000, 400, 300);
+    form->HandleNeeded();
+    memo = Add<TMemo>(form);
+    edit = Add<TEdit>(form);
+    panel = Add<TPanel>(form);
+    label = Create<TLabel>(form);
+    label->SetParent(form);
+    label->SetCaption("Beschriftung");
+    label->Font()->SetColor(clRed);
+    label->SetTransparent(false);
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    if (manager) Free(manager);
+    SkinnedForms().clear();
+    SpeedButtonSupport() = TacSpeedButtonSupport{};
+  }
+  void SetList(int index, std::vector<std::string> names) {
+    TStringList* l = manager->ThirdPartyLists()[static_cast<size_t>(index)].get();
+    l->Clear();
+    for (auto& n : names) l->Add(n);
+  }
+  template <class T>
+  T* Add(TWinControl* parent, TComponent* owner = nullptr) {
+    T* c = Create<T>(owner ? owner : static_cast<TComponent*>(form));
+    c->SetParent(parent);
+    c->SetBounds(10, 10 + 30 * parent->ControlCount(), 120, 24);
+    c->HandleNeeded();
+    return c;
+  }
+  TacCtrlAdapter* Start() {
+    provider = Create<TsSkinProvider>(form);
+    provider->OnSkinItem = TAddItemEvent(&filter, &TItemFilter::Ask);
+    provider->StartAdapter();
+    return Adapter();
+  }
+  TacCtrlAdapter* Adapter() const { return provider ? dynamic_cast<TacCtrlAdapter*>(provider->Adapter()) : nullptr; }
+  static bool Adapted(TWinControl* c) { return GetPropA(c->Handle(), kAdapterProp) != nullptr; }
+  static LRESULT QuerySkinned(TWinControl* c) {
+    return SendMessageA(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TMemo* memo = nullptr;
+  TEdit* edit = nullptr;
+  TPanel* panel = nullptr;
+  TLabel* label = nullptr;
+  TItemFilter filter;
+};
+
+TEST_F(CtrlAdapterTest, ExactlyTheListedControlsGetAnAdapter) {
+  const TWndMethod memoProc = memo->WindowProc;
+  TacCtrlAdapter* a = Start();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->OwnerProvider, provider);
+  ASSERT_EQ(a->ItemCount(), 2);
+  for (TWinControl* c : {static_cast<TWinControl*>(memo), static_cast<TWinControl*>(edit)}) {
+    SCOPED_TRACE(c->ClassName());
+    EXPECT_TRUE(Adapted(c));
+    EXPECT_EQ(QuerySkinned(c), 1);
+    TacMainWnd* w = GetAdapter(c->Handle());
+    EXPECT_TRUE(dynamic_cast<TacEditWnd*>(w));
+  }
+  EXPECT_FALSE(Adapted(panel));
+  EXPECT_EQ(QuerySkinned(panel), 0);
+  EXPECT_NE(memo->WindowProc, memoProc);
+  TacAdapterItem* item = a->GetItem(0);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->SkinData->KindCode, kKindAdapterItem);
+  EXPECT_EQ(item->SkinData->OwnerControl, item->Control);
+  EXPECT_EQ(a->GetItem(-1), nullptr);
+  EXPECT_EQ(a->GetItem(2), nullptr);
+  // A second scan takes nothing twice.
+  a->ScanControls(nullptr);
+  EXPECT_EQ(a->ItemCount(), 2);
+}
+
+TEST_F(CtrlAdapterTest, ClassNamesMatchExactlyAndTheLowerListWins) {
+  // The speed-button list has no window adapter: a class it names first would get none.
+  struct Case {
+    const char* what;
+    std::vector<std::string> edits, speedButtons;
+    bool memoAdapted;
+  };
+  const Case cases[] = {
+      {"listed", {"TMemo"}, {}, true},
+      {"other case", {"tmemo", "TMEMO"}, {}, false},
+      {"blank around", {" TMemo", "TMemo "}, {}, false},
+      {"in a list without window adapter", {}, {"TMemo"}, false},
+      {"in two lists", {"TMemo"}, {"TMemo"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetList(0, c.edits);
+    SetList(17, c.speedButtons);
+    Start();
+    EXPECT_EQ(Adapted(memo), c.memoAdapted);
+    EXPECT_EQ(Adapter()->ItemCount(), c.memoAdapted ? 1 : 0) << "an item without window adapter was kept";
+    Free(provider);
+    provider = nullptr;
+    EXPECT_FALSE(Adapted(memo));
+  }
+  // No inheritance: a descendant of a listed class is not taken.
+  SetList(0, {"TMemo"});
+  auto* derived = Add<TDerivedMemo>(form);
+  Start();
+  EXPECT_TRUE(Adapted(memo));
+  EXPECT_FALSE(Adapted(derived));
+}
+
+TEST_F(CtrlAdapterTest, RefusedControlsStayAlone) {
+  edit->SetTag(-98);
+  filter.Rule = [&](TObject* item, bool& canBeAdded, std::string&) { canBeAdded = item != memo; };
+  auto* nested = Add<TEdit>(panel);  // below a control that is not taken: still found
+  Start();
+  EXPECT_FALSE(Adapted(edit));
+  EXPECT_FALSE(Adapted(memo));
+  EXPECT_TRUE(Adapted(nested));
+  EXPECT_EQ(Adapter()->ItemCount(), 1);
+  // A control with Tag -98 is not even offered to the event.
+  EXPECT_EQ(std::count(filter.Asked.begin(), filter.Asked.end(), edit), 0);
+}
+
+TEST_F(CtrlAdapterTest, AScanEndedByAnExceptionDoesNotBlockTheNext) {
+  filter.Rule = [&](TObject* item, bool&, std::string&) {
+    if (item == memo) throw std::runtime_error("refused");
+  };
+  provider = Create<TsSkinProvider>(form);
+  provider->OnSkinItem = TAddItemEvent(&filter, &TItemFilter::Ask);
+  EXPECT_THROW(provider->StartAdapter(), std::runtime_error);
+  EXPECT_FALSE(AdapterScanning);
+  filter.Rule = nullptr;
+  TacCtrlAdapter* a = Adapter();
+  ASSERT_TRUE(a);
+  a->ScanControls(nullptr);
+  EXPECT_TRUE(Adapted(memo));
+  EXPECT_TRUE(Adapted(edit));
+}
+
+TEST_F(CtrlAdapterTest, NothingWithoutTheThirdPartyRule) {
+  manager->SetSkinningRules(kAllSkinningRules & ~(1u << srThirdParty));
+  TacCtrlAdapter* a = Start();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->ItemCount(), 0);
+  EXPECT_FALSE(Adapted(memo));
+  EXPECT_EQ(label->Font()->Color(), clRed);
+}
+
+TEST_F(CtrlAdapterTest, TheEventChoosesTheSection) {
+  filter.Rule = [&](TObject* item, bool&, std::string& section) {
+    if (item == memo) section = "panel_low";
+  };
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->ItemCount(), 2);
+  for (int i = 0; i < a->ItemCount(); ++i) {
+    TacAdapterItem* item = a->GetItem(i);
+    if (item->Control == memo) {
+      EXPECT_EQ(item->SkinData->SkinSection(), "PANEL_LOW");
+    } else {
+      // Without a section the edit gets the edits' section ("UNKNOWN" would name none).
+      EXPECT_EQ(item->SkinData->SkinSection(), "EDIT");
+      EXPECT_GE(item->SkinData->SectionIndex, 0);
+    }
+  }
+}
+
+TEST_F(CtrlAdapterTest, FreedWithTheProviderTheWindowsAreGivenBack) {
+  const TWndMethod memoProc = memo->WindowProc;
+  Start();
+  ASSERT_TRUE(Adapted(memo));
+  Free(provider);
+  provider = nullptr;
+  EXPECT_FALSE(FreeingAdapterItems);
+  for (TWinControl* c : {static_cast<TWinControl*>(memo), static_cast<TWinControl*>(edit)}) {
+    EXPECT_FALSE(Adapted(c));
+    EXPECT_EQ(QuerySkinned(c), 0);
+  }
+  EXPECT_EQ(memo->WindowProc, memoProc);
+  // The memo still works as a memo.
+  memo->SetText("noch da");
+  EXPECT_EQ(memo->Text(), "noch da");
+}
+
+TEST_F(CtrlAdapterTest, LabelColourFollowsTheSkinAndComesBack) {
+  const TColor skinColour = manager->GetGlobalFontColor();
+  ASSERT_NE(skinColour, clRed);
+  auto* keep = Create<TLabel>(form);  // Tag 98, but a child of the form: coloured all the same
+  keep->SetParent(form);
+  keep->SetTag(98);
+  Start();
+  EXPECT_EQ(label->Font()->Color(), skinColour);
+  EXPECT_TRUE(label->Transparent());
+  EXPECT_EQ(keep->Font()->Color(), skinColour);
+
+  manager->SetActive(false);
+  EXPECT_EQ(provider->Adapter(), nullptr);
+  EXPECT_FALSE(Adapted(memo));
+  EXPECT_EQ(label->Font()->Color(), clRed);
+  EXPECT_FALSE(label->Transparent());
+
+  // The skin comes back, and the labels and controls with it.
+  manager->SetActive(true);
+  ASSERT_TRUE(Adapter());
+  EXPECT_TRUE(Adapted(memo));
+  EXPECT_EQ(label->Font()->Color(), skinColour);
+}
+
+TEST_F(CtrlAdapterTest, LabelFreedWhileColouredIsForgotten) {
+  Start();
+  Free(label);
+  label = nullptr;
+  manager->SetActive(false);  // must not touch the freed label
+  EXPECT_EQ(provider->Adapter(), nullptr);
+}
+
+TEST_F(CtrlAdapterTest, ControlsAddedLaterAreAttached) {
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->ItemCount(), 2);
+  // Inserted into the form with its window made already.
+  auto* inserted = Create<TEdit>(nullptr);
+  inserted->SetParent(form);
+  inserted->HandleNeeded();
+  form->InsertComponent(inserted);
+  EXPECT_TRUE(Adapted(inserted));
+  // Made on the form without a window at first: announced once it has one.
+  auto* later = Create<TMemo>(form);
+  later->SetParent(panel);
+  later->HandleNeeded();
+  EXPECT_FALSE(Adapted(later));
+  form->Perform(SM_ALPHACMD, AlphaWParam(AC_CHILDADDED), 0);
+  EXPECT_TRUE(Adapted(later));
+  EXPECT_EQ(a->ItemCount(), 4);
+}
+
+TEST_F(CtrlAdapterTest, ControlsWhoseWindowsComeWithTheShowingAreAttached) {
+  auto* hidden = Create<TMemo>(form);
+  hidden->SetParent(panel);
+  TacCtrlAdapter* a = Start();
+  ASSERT_FALSE(hidden->HandleAllocated());
+  EXPECT_EQ(a->ItemCount(), 2);
+  form->Show();
+  ASSERT_TRUE(hidden->HandleAllocated());
+  EXPECT_TRUE(Adapted(hidden));
+  EXPECT_EQ(a->ItemCount(), 3);
+  form->Hide();
+}
+
+TEST_F(CtrlAdapterTest, ChildAddedNamingNoControlOfTheFormIsIgnored) {
+  TacCtrlAdapter* a = Start();
+  auto* stranger = Create<TForm>(Application);
+  stranger->HandleNeeded();
+  auto* strangersMemo = Add<TMemo>(stranger, stranger);
+  a->ScanControls(stranger);
+  EXPECT_FALSE(Adapted(strangersMemo));
+  // A value that is no control at all is compared, never read.
+  alignas(8) char junk[64] = {};
+  a->ScanControls(reinterpret_cast<TWinControl*>(junk));
+  Free(stranger);
+  EXPECT_EQ(a->ItemCount(), 2);
+}
+
+TEST_F(CtrlAdapterTest, DeadItemsAreSkippedAndCleanedUp) {
+  TacCtrlAdapter* a = Start();
+  Free(edit);
+  edit = nullptr;
+  ASSERT_EQ(a->ItemCount(), 2);
+  TMessage m{SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0, 0};
+  a->BroadcastMessage(m);
+  a->ScanControls(nullptr);
+  ASSERT_EQ(a->ItemCount(), 1);
+  EXPECT_EQ(a->GetItem(0)->Control, memo);
+}
+
+TEST_F(CtrlAdapterTest, RebuiltWindowIsAdaptedAgain) {
+  TacCtrlAdapter* a = Start();
+  memo->RecreateWnd();
+  memo->HandleNeeded();
+  EXPECT_FALSE(Adapted(memo));
+  a->ScanControls(nullptr);
+  EXPECT_TRUE(Adapted(memo));
+  EXPECT_EQ(a->ItemCount(), 2);
+}
+
+TEST_F(CtrlAdapterTest, RemoveItemFreesOneAndMovesTheLastIntoItsPlace) {
+  auto* third = Add<TEdit>(form);
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->ItemCount(), 3);
+  TWinControl* first = a->GetItem(0)->Control;
+  TWinControl* last = a->GetItem(2)->Control;
+  a->RemoveItem(3);
+  a->RemoveItem(-1);
+  EXPECT_EQ(a->ItemCount(), 3);
+  a->RemoveItem(0);
+  ASSERT_EQ(a->ItemCount(), 2);
+  EXPECT_FALSE(Adapted(first));
+  EXPECT_EQ(a->GetItem(0)->Control, last);
+  EXPECT_TRUE(Adapted(third));
+}
+
+TEST_F(CtrlAdapterTest, BroadcastSurvivesAnswersThatChangeTheItems) {
+  auto* probe = Add<TProbeEdit>(form);
+  auto* probe2 = Add<TProbeEdit>(form);
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->ItemCount(), 4);
+  // The first probe to answer frees another hooked control and rescans, which drops its
+  // item while the broadcast runs.
+  TProbeEdit* victim = nullptr;
+  auto action = [&] {
+    if (!victim) return;
+    TWinControl* v = victim;
+    victim = nullptr;
+    Free(v);
+    a->ScanControls(nullptr);
+  };
+  probe->OnProbe = action;
+  probe2->OnProbe = action;
+  victim = probe2;
+  bool probeFirst = false;
+  for (int i = 0; i < a->ItemCount(); ++i)
+    if (a->GetItem(i)->Control == probe) {
+      probeFirst = true;
+      break;
+    } else if (a->GetItem(i)->Control == probe2) {
+      break;
+    }
+  if (!probeFirst) {
+    victim = probe;
+    probe = probe2;
+  }
+  TMessage m{kProbeMessage, 0, 0, 0};
+  a->BroadcastMessage(m);
+  EXPECT_EQ(probe->Probes, 1);
+  EXPECT_EQ(a->ItemCount(), 3);
+}
+
+// ---- speed buttons, through the seam their unit fills
+
+IacSpeedButtonHandler* MakeFakeHandler(TControl*, bool, const std::string& Section, TsSkinManager*, TsCommonData*) {
+  FakeHandler::LastSection = Section;
+  return new FakeHandler;
+}
+
+TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
+  SpeedButtonSupport().IsSpeedButton = [](TControl* c) { return dynamic_cast<TFakeSpeedButton*>(c) != nullptr; };
+  SpeedButtonSupport().IsFlat = [](TControl* c) { return static_cast<TFakeSpeedButton*>(c)->Flat; };
+  SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
+  SetList(17, {"TFakeSpeedButton"});
+  auto* flat = Create<TFakeSpeedButton>(form);
+  flat->SetParent(panel);
+  flat->Flat = true;
+  filter.Rule = [](TObject*, bool&, std::string& section) { section = "BUTTON"; };
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->GraphicItemCount(), 1);
+  EXPECT_EQ(FakeHandler::Live, 1);
+  // The event's section is not used for a speed button.
+  EXPECT_EQ(FakeHandler::LastSection, "SPEEDBUTTON_SMALL");
+  EXPECT_EQ(a->GetGraphicItem(0)->SkinData->SkinSection(), "SPEEDBUTTON_SMALL");
+
+  // A handler whose button went away is made again by the next scan.
+  static_cast<FakeHandler*>(a->GetGraphicItem(0)->Handler.get())->Dead = true;
+  flat->Flat = false;
+  a->AttachGraphControl(flat);
+  EXPECT_EQ(FakeHandler::Live, 1);
+  EXPECT_EQ(FakeHandler::LastSection, "SPEEDBUTTON");
+
+  manager->SetActive(false);
+  EXPECT_EQ(FakeHandler::Live, 0);
+}
+
+TEST_F(CtrlAdapterTest, RefusedSpeedButtonsAndOtherGraphicControlsAreLeftAlone) {
+  SpeedButtonSupport().IsSpeedButton = [](TControl* c) { return dynamic_cast<TFakeSpeedButton*>(c) != nullptr; };
+  SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
+  auto* button = Create<TFakeSpeedButton>(form);
+  button->SetParent(form);
+  auto* image = Create<TGraphicControl>(form);
+  image->SetParent(form);
+  // Listed, but refused by the event.
+  SetList(17, {"TFakeSpeedButton", "TGraphicControl"});
+  filter.Rule = [&](TObject* item, bool& canBeAdded, std::string&) { canBeAdded = item != button; };
+  TacCtrlAdapter* a = Start();
+  EXPECT_EQ(a->GraphicItemCount(), 0);
+  // Accepted by the event, but no list names the class.
+  SetList(17, {});
+  filter.Rule = nullptr;
+  a->ScanControls(nullptr);
+  EXPECT_EQ(a->GraphicItemCount(), 0);
+  EXPECT_EQ(FakeHandler::Live, 0);
+}
+
+}  // namespace
+}  // namespace qv::skin
