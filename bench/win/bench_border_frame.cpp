@@ -17,6 +17,7 @@
 #include "admin_classes.h"
 #include "compose_form.h"
 #include "forms/border_form.h"
+#include "forms/layered_windows.h"
 #include "forms/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -64,27 +65,44 @@ int main() {
       std::printf("bench_border_frame: no border window (layered windows unavailable?)\n");
       return 1;
     }
+    // The whole frame, and its two halves: composing the picture, showing it.
     auto frame = [&](int i) {
       provider->SkinData()->BgDirty = true;
       border->UpdateBorderWindow(true, static_cast<uint8_t>(255 - (i % 16) * 8));
       GdiFlush();
     };
-    for (int i = 0; i < 20; ++i) frame(i);  // warm
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
-    std::vector<double> runs;
-    for (int r = 0; r < 31; ++r) {
-      QueryPerformanceCounter(&t0);
-      for (int i = 0; i < 10; ++i) frame(i);
-      QueryPerformanceCounter(&t1);
-      runs.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 10);
-    }
-    std::sort(runs.begin(), runs.end());
-    const double median = runs[runs.size() / 2];
+    auto compose = [&](int) {
+      provider->SkinData()->BgDirty = true;
+      provider->PaintAll();
+      GdiFlush();
+    };
+    auto show = [&](int i) {
+      skin::ShowBitmapLayered(border->Handle(), provider->SkinData()->CacheBmp.get(),
+                              static_cast<uint8_t>(255 - (i % 16) * 8), nullptr);
+      GdiFlush();
+    };
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
-    std::printf("border frame %d x %d: %.3f ms per frame (min %.3f, max %.3f), %.1f %% of the %.0f ms frame time\n",
-                cache ? cache->Width() : 0, cache ? cache->Height() : 0, median, runs.front(), runs.back(),
-                100.0 * median / kFrameMillis, kFrameMillis);
+    std::printf("border frame %d x %d (medians of 31 samples of 10 frames):\n", cache ? cache->Width() : 0,
+                cache ? cache->Height() : 0);
+    auto measure = [&](const char* what, auto step) {
+      for (int i = 0; i < 20; ++i) step(i);  // warm
+      LARGE_INTEGER freq, t0, t1;
+      QueryPerformanceFrequency(&freq);
+      std::vector<double> runs;
+      for (int r = 0; r < 31; ++r) {
+        QueryPerformanceCounter(&t0);
+        for (int i = 0; i < 10; ++i) step(i);
+        QueryPerformanceCounter(&t1);
+        runs.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 10);
+      }
+      std::sort(runs.begin(), runs.end());
+      const double median = runs[runs.size() / 2];
+      std::printf("  %-28s %8.3f ms (min %.3f), %5.1f %% of the %.0f ms frame time\n", what, median, runs.front(),
+                  100.0 * median / kFrameMillis, kFrameMillis);
+    };
+    measure("whole frame", frame);
+    measure("compose (frame cache)", compose);
+    measure("UpdateLayeredWindow", show);
   } catch (const std::exception& e) {
     std::printf("bench_border_frame: %s\n", e.what());
     return 1;

@@ -62,6 +62,20 @@ class TacProviderBorderOwner : public IacBorderOwner {
 
 bool ApplicationGoing() { return !Application || Application->Destroying(); }
 
+// Gives the window the region unless it has an equal one already (a new region makes the
+// system reshape the window, which costs more than the comparison). Takes Rgn over.
+void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(Wnd, current) != ERROR;
+  const bool same = Rgn ? has && EqualRgn(current, Rgn) : !has;
+  DeleteObject(current);
+  if (same) {
+    if (Rgn) DeleteObject(Rgn);
+    return;
+  }
+  SetWindowRgn(Wnd, Rgn, FALSE);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pure rules
@@ -630,7 +644,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (Provider && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
     if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
-    SetWindowRgn(b, BuildRegion(0, 0), FALSE);
+    SetRegionIfChanged(b, BuildRegion(0, 0));
     HDC screen = GetDC(nullptr);
     POINT src{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
