@@ -204,7 +204,13 @@ void TsSkinProvider::PaintAll() {
   if (!m || !skinData_->Skinned()) return;
   const TacFrameLayout l = FrameLayout();
   const int32_t w = l.TitleWidth();
-  const int32_t h = (l.Minimized && !l.MainForm) ? l.InnerFrame + l.CaptionHeight(true) + 2 : l.WindowHeight;
+  int32_t h = (l.Minimized && !l.MainForm) ? l.InnerFrame + l.CaptionHeight(true) + 2 : l.WindowHeight;
+  if (l.HasBorderWindow) {
+    // The border window shows the wider frame, the taller title and the shadow around it.
+    const TacRect sh = l.ShadowMargins();
+    h += l.FrameExtra + (l.CaptionHeight(true) - l.CaptionHeight(false) - l.FrameWidth) + sh.Top + sh.Bottom +
+         (l.MenuHeight != 0 ? 1 : 0);
+  }
   if (w <= 0 || h <= 0) return;
   auto& cache = skinData_->CacheBmp;
   if (!cache || cache->Width() == 0 || cache->PixelFormat() != pf32bit) {
@@ -232,6 +238,13 @@ void TsSkinProvider::PaintAll() {
       PaintGrip(l);
     PaintTitleBar(l);
     PaintCaption(l);
+    if (l.HasBorderWindow) {
+      const TacRect sh = l.ShadowMargins();
+      const int32_t off = m->Tables().SkinData.FrameFormOffset;
+      const TacSkinImagePtr shadow = FormActive ? m->ShadowActive() : m->ShadowInactive();
+      PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
+                          TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off});
+    }
     if (l.CaptionHeight(true) != 0 && drawNonClientArea_) {
       SaveTitleButtonsArea(true);
       PaintCaptionButtons(l);

@@ -19,10 +19,19 @@ bool IsDwmCompositionEnabled();
 HRESULT CallDwmSetWindowAttribute(HWND Wnd, DWORD Attribute, const void* Value, DWORD Size);
 void DisableDwmTransitions(HWND Wnd, bool Value);
 void InvalidateIconicBitmaps(HWND Wnd);
+// Whether the composition library is loaded; tests forget it to ask again.
+bool DwmApiLoaded();
+void ResetDwmApiForTests();
+// Loads the composition library (the system's by default; tests put in another).
+using TDwmLoader = HMODULE (*)();
+TDwmLoader& DwmLoader();
 
 // Shows the 32-bit bitmap in Wnd (made layered when it is not) at constant alpha Alpha,
 // at DstPoint (nil: where the window is). A nil Bmp shows a fully transparent window.
 void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint);
+// The 32-bit bitmap shown in the layered window Wnd (which must be layered) at DstPoint
+// (nil: where it is); False when the system refused or the bitmap is empty.
+bool ShowBitmapLayered(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint);
 // Active: makes the window layered and practically invisible (True), unless it is layered
 // already (False). Not Active: takes WS_VISIBLE and WS_EX_LAYERED off (False).
 bool SetLayeredMode(HWND Wnd, bool Active);

@@ -108,7 +108,12 @@ POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
   HWND wnd = FormWnd(*this);
   if (!wnd) return {X, Y};
   POINT origin{};
-  if (ownerForm_->FormStyle() == fsMDIChild) {
+  if (borderForm_ && borderForm_->Handle()) {
+    // The frame picture is the border window's.
+    RECT r{};
+    GetWindowRect(borderForm_->Handle(), &r);
+    origin = {r.left, r.top};
+  } else if (ownerForm_->FormStyle() == fsMDIChild) {
     ClientToScreen(wnd, &origin);
     const TacFrameLayout l = FrameLayout();
     origin.x -= l.FrameWidthExt;
@@ -432,6 +437,11 @@ bool IsButtonCode(int32_t Code) {
 bool TsSkinProvider::MouseMessage(TMessage& Message) {
   HWND wnd = FormWnd(*this);
   if (!wnd) return false;
+  // The border window forwards frame input with hit code -1: the code is its hit test's.
+  if (borderForm_ && static_cast<int32_t>(Message.WParam) == -1 &&
+      (Message.Msg == WM_NCLBUTTONDOWN || Message.Msg == WM_NCLBUTTONUP || Message.Msg == WM_NCRBUTTONUP ||
+       Message.Msg == WM_NCLBUTTONDBLCLK))
+    Message.WParam = static_cast<WPARAM>(borderForm_->HitTest(Message));
   switch (Message.Msg) {
     case WM_NCHITTEST: {
       if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;
@@ -620,7 +630,7 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     case WM_NCRBUTTONUP: {
       if (!drawNonClientArea_ || !HasFrame()) return false;
       const POINT pt = MessagePoint(Message);
-      const int32_t code = HitTest(pt.x, pt.y);
+      const int32_t code = borderForm_ ? static_cast<int32_t>(Message.WParam) : HitTest(pt.x, pt.y);
       if (code == HTCAPTION || code == HTSYSMENU) {
         SetHotButton(0, true);
         if (TPopupMenu* menu = SystemMenuOf(*this)) menu->Popup(pt.x, pt.y);

@@ -290,7 +290,10 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
                         static_cast<TColor>(GetPixel(glyph->Canvas()->Handle(), 0, glyph->Height() - 1)));
     }
   }
-  if (IsWindowVisible(ownerForm_->Handle())) {
+  if (borderForm_) {
+    // The button shows through the border window.
+    borderForm_->UpdateBorderWindow(true, 255);
+  } else if (IsWindowVisible(ownerForm_->Handle())) {
     HWND wnd = ownerForm_->Handle();
     if (HDC dc = GetWindowDC(wnd)) {
       BitBlt(dc, b->Rect.Left, b->Rect.Top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
@@ -312,6 +315,7 @@ void TsSkinProvider::RedrawAfterSkinChange() {
   FrameDirty = true;
   RegionDirty = HasFrame();
   RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 
 // ---------------------------------------------------------------- the messages

@@ -178,6 +178,7 @@ TsSkinProvider::~TsSkinProvider() {
     SyncBorderWindow(false);
     StopButtonAnimations();
   }
+  RemoveCoverForm();
   borderForm_.reset();
   addedTitle_.reset();
   titleButtons_.reset();
@@ -303,8 +304,25 @@ void TsSkinProvider::SyncSysMenuStyle(bool On) {
 }
 
 void TsSkinProvider::SyncBorderWindow(bool Needed) {
-  // The layered border window is made by its own unit; until then only the give-back runs.
-  if (!Needed || !HasFrame() || !drawNonClientArea_ || !allowExtBorders_) borderForm_.reset();
+  const bool wanted = Needed && HasFrame() && drawNonClientArea_ && allowExtBorders_ && ownerForm_ &&
+                      !ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild && !FormDestroying() &&
+                      ownerForm_->HandleAllocated();
+  if (!wanted) {
+    if (!borderForm_) return;
+    borderForm_.reset();
+    // The frame is drawn inside the form again: new cache size and region.
+    skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
+    return;
+  }
+  if (!borderForm_) {
+    borderForm_ = std::make_unique<TacBorderForm>(this);
+    borderForm_->SkinData = skinData_.get();
+    RegionDirty = true;
+  }
+  FrameDirty = true;
+  skinData_->BgDirty = true;
+  borderForm_->UpdateBorderWindow(true, 255);
 }
 
 bool TsSkinProvider::HasFrame() const {
@@ -325,6 +343,12 @@ COLORREF TsSkinProvider::BackgroundColor() const {
 
 void TsSkinProvider::RepaintNonClient() {
   FrameDirty = true;
+  if (borderForm_) {
+    // The border window shows the frame.
+    skinData_->BgDirty = true;
+    borderForm_->UpdateBorderWindow(true, 255);
+    return;
+  }
   if (ownerForm_ && ownerForm_->HandleAllocated() && IsWindowVisible(ownerForm_->Handle()))
     SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
 }
@@ -533,7 +557,8 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       MenuRows = -1;
       if (mine && !mine->Loading()) UpdateMenus(skinData_->Skinned(false));
       if (HasFrame()) RegionDirty = true;
-      if (ownerForm_->HandleAllocated() && IsWindowVisible(ownerForm_->Handle())) {
+      // The form's Visible, not the window style: a skin-change freeze takes the style off.
+      if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
         skinData_->BgDirty = true;
         SyncBorderWindow(mine && mine->ExtendedBorders());
       }
@@ -543,6 +568,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       ApplyGlobalColor();
       skinData_->SetUpdating(false);
       NotifyAdapter(Message);
+      if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
       return;
     case AC_QUERYPROVIDER:
       Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));

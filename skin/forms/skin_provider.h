@@ -210,6 +210,15 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
   bool ClientBgDirty = false;
+  // ---- the cover form (provider_cover.cpp): a window that keeps the screen's pixels over
+  // the caption (or the whole form) while the system's own caption painting runs below it
+  void ShowCoverForm(bool WholeForm);
+  void RemoveCoverForm();
+  void CoverWndProc(TMessage& Message);
+  void CoverPaint(TObject* Sender);  // the cover never paints
+  TForm* CoverForm = nullptr;
+  TWndMethod CoverSavedWndProc;
+
   // ---- IacFormProvider: the end of a skin change
   void EndSkinChange(bool Animate) override;
   void RedrawAfterSkinChange() override;

@@ -1,0 +1,582 @@
+// The layered border window of extended borders: its hit-test rules on a hand-made frame,
+// and a shown skinned form with the manager's ExtendedBorders on, driven by real window
+// messages (geometry against the loaded skin's values, region, hit codes, cursors, input
+// forwarded to the form, the shadow passing clicks through, edge double-clicks).
+#include "forms/border_form.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+namespace {
+
+void Pump(DWORD Milliseconds = 0) {
+  const DWORD end = GetTickCount() + Milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (Milliseconds) Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+LPARAM Pack(POINT p) { return MAKELPARAM(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)); }
+
+// ---------------------------------------------------------------- the rules on a hand-made frame
+
+// A 400 x 300 border window with shadow 11/7/11/11, a 4-pixel system frame, a 30-pixel
+// title, close, maximise and minimise buttons at the title's right end and an icon left.
+TacBorderHitFrame SampleFrame() {
+  TacBorderHitFrame f;
+  f.Width = 400;
+  f.Height = 300;
+  f.Shadow = {11, 7, 11, 11};
+  f.FrameWidth = 4;
+  f.CaptionHeightExt = 30;
+  f.Buttons.Rules = {true, true, true, true, true, false};
+  f.Buttons.Sizable = true;
+  f.Buttons.CloseRect = {360, 12, 380, 30};
+  f.Buttons.MaxRect = {340, 12, 360, 30};
+  f.Buttons.MinRect = {320, 12, 340, 30};
+  f.Buttons.HelpRect = {300, 12, 320, 30};
+  f.IconRect = {20, 14, 36, 30};
+  return f;
+}
+
+TEST(BorderHitTest, CodesOfTheFrameParts) {
+  struct Row {
+    const char* what;
+    POINT p;
+    int32_t code;
+  } rows[] = {
+      {"close button", {370, 20}, HTCLOSE},
+      {"maximise button", {350, 20}, HTMAXBUTTON},
+      {"minimise button", {330, 20}, HTMINBUTTON},
+      {"icon", {25, 20}, HTSYSMENU},
+      {"caption", {200, 25}, HTCAPTION},
+      {"top edge", {200, 8}, HTTOP},
+      {"top edge, last row", {200, 11}, HTTOP},
+      {"bottom edge", {200, 288}, HTBOTTOM},
+      {"left edge", {12, 150}, HTLEFT},
+      {"right edge", {388, 150}, HTRIGHT},
+      {"top-left corner", {11, 7}, HTTOPLEFT},
+      {"top-right corner", {389, 7}, HTTOPRIGHT},
+      {"bottom-left corner", {11, 289}, HTBOTTOMLEFT},
+      {"bottom-right corner", {389, 289}, HTBOTTOMRIGHT},
+      {"below the title, off the edges", {200, 100}, -1},
+  };
+  const TacBorderHitFrame f = SampleFrame();
+  for (const Row& r : rows) {
+    const TacHitResult h = BorderHitTest(f, r.p);
+    EXPECT_EQ(h.Code, r.code) << r.what;
+    // Only a caption button becomes the hovered one.
+    EXPECT_EQ(h.Hot == hcSet, r.code == HTCLOSE || r.code == HTMAXBUTTON || r.code == HTMINBUTTON) << r.what;
+  }
+}
+
+TEST(BorderHitTest, StateChangesWhatTheFrameAnswers) {
+  struct Row {
+    const char* what;
+    void (*change)(TacBorderHitFrame&);
+    POINT p;
+    int32_t code;
+  } rows[] = {
+      {"maximised: no sizing edges", [](TacBorderHitFrame& f) { f.Buttons.Maximized = true; }, {200, 8}, HTCAPTION},
+      {"not sizable: no sizing edges", [](TacBorderHitFrame& f) { f.Buttons.Sizable = false; }, {12, 150}, -1},
+      {"maximise disabled: its button drags like the caption",
+       [](TacBorderHitFrame& f) { f.Buttons.Rules.EnabledMax = false; }, {350, 20}, HTCAPTION},
+      {"minimise disabled", [](TacBorderHitFrame& f) { f.Buttons.Rules.EnabledMin = false; }, {330, 20}, HTCAPTION},
+      {"help with minimise and maximise is the help button",
+       [](TacBorderHitFrame& f) { f.Buttons.Help = true; }, {310, 20}, HTHELP},
+      {"without help the help place is caption", [](TacBorderHitFrame&) {}, {310, 20}, HTCAPTION},
+      {"enabled title button",
+       [](TacBorderHitFrame& f) { f.Buttons.TitleButtons = {{TacRect{260, 12, 280, 30}, true, true}}; }, {270, 20},
+       kTitleButtonCodeBase},
+      {"disabled title button falls to the caption",
+       [](TacBorderHitFrame& f) { f.Buttons.TitleButtons = {{TacRect{260, 12, 280, 30}, true, false}}; }, {270, 20},
+       HTCAPTION},
+      {"menu band below the title",
+       [](TacBorderHitFrame& f) { f.MenuBand = 19; }, {200, 7 + 30 + 10}, HTMENU},
+      {"grip", [](TacBorderHitFrame& f) { f.GripCounts = f.GripImage = true; f.GripPos = {370, 270}; }, {375, 275},
+       HTBOTTOMRIGHT},
+      {"grip without its image", [](TacBorderHitFrame& f) { f.GripCounts = true; f.GripPos = {370, 270}; }, {375, 275},
+       -1},
+  };
+  for (const Row& r : rows) {
+    TacBorderHitFrame f = SampleFrame();
+    r.change(f);
+    EXPECT_EQ(BorderHitTest(f, r.p).Code, r.code) << r.what;
+  }
+}
+
+TEST(BorderHitTest, ShadowZoneIsEverythingOutsideTheMargins) {
+  const TacRect s{11, 7, 11, 11};
+  struct Row {
+    POINT p;
+    bool shadow;
+  } rows[] = {{{10, 100}, true}, {{11, 100}, false}, {{389, 100}, false}, {{390, 100}, true},
+              {{200, 6}, true},  {{200, 7}, false},  {{200, 289}, false}, {{200, 290}, true}};
+  for (const Row& r : rows) EXPECT_EQ(InShadowZone(400, 300, s, r.p), r.shadow) << r.p.x << "," << r.p.y;
+}
+
+TEST(BorderHitTest, CursorsOfTheCodes) {
+  struct Row {
+    int32_t code;
+    LPCSTR cursor;
+  } rows[] = {{HTCAPTION, IDC_ARROW},        {HTMENU, IDC_ARROW},           {HTLEFT, IDC_SIZEWE},
+              {HTRIGHT, IDC_SIZEWE},         {HTTOP, IDC_SIZENS},           {HTBOTTOM, IDC_SIZENS},
+              {HTTOPLEFT, IDC_SIZENWSE},     {HTBOTTOMRIGHT, IDC_SIZENWSE}, {HTTOPRIGHT, IDC_SIZENESW},
+              {HTBOTTOMLEFT, IDC_SIZENESW},  {HTCLOSE, nullptr},            {HTSYSMENU, nullptr},
+              {-1, nullptr}};
+  for (const Row& r : rows) EXPECT_EQ(BorderCursorFor(r.code), r.cursor) << r.code;
+}
+
+TEST(BorderShadow, ShadowOutsideTheFrameAndUnderItsHoles) {
+  auto cache = std::make_shared<TacSkinImage>(12, 10, 0x00112233u);
+  cache->At(2, 2) = kHoleColor;  // a transparent frame corner
+  // The template reaches one pixel under the frame, as the skin's frame offset makes it.
+  TacSkinImage shadow(8, 8, 0x80000000u);
+  const TacRect frame{2, 2, 10, 8};
+  PaintExtendedShadow(cache->View(), frame, &shadow, TacRect{3, 3, 3, 3});
+  EXPECT_EQ(cache->At(0, 0), 0x80000000u) << "the shadow band takes the template";
+  EXPECT_EQ(cache->At(11, 9), 0x80000000u);
+  EXPECT_EQ(cache->At(2, 2), 0x80000000u) << "a hole of the frame shows the shadow under it";
+  EXPECT_EQ(cache->At(5, 5), 0xFF112233u) << "the frame itself is opaque";
+  EXPECT_EQ(cache->At(9, 7), 0xFF112233u);
+
+  // Without a template the band is transparent.
+  auto plain = std::make_shared<TacSkinImage>(12, 10, 0xFFFFFFFFu);
+  PaintExtendedShadow(plain->View(), frame, nullptr, TacRect{2, 2, 2, 2});
+  EXPECT_EQ(plain->At(0, 0), 0u);
+  EXPECT_EQ(plain->At(5, 5), 0xFFFFFFFFu);
+}
+
+// ---------------------------------------------------------------- a live form
+
+// A window of our own class that counts the left-button presses it gets.
+struct Probe {
+  static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_LBUTTONDOWN) {
+      ++presses;
+      last = {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
+      return 0;
+    }
+    return DefWindowProcW(Wnd, Msg, W, L);
+  }
+  static HWND Make(RECT r) {
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASSW c{};
+      c.lpfnWndProc = &Proc;
+      c.hInstance = GetModuleHandleW(nullptr);
+      c.lpszClassName = L"QuorvelBorderProbe";
+      c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+      RegisterClassW(&c);
+      registered = true;
+    }
+    presses = 0;
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"QuorvelBorderProbe", L"", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  static inline int presses = 0;
+  static inline POINT last{};
+};
+
+class BorderFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    savedLayered_ = LayeredWindowsSource();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+    ASSERT_TRUE(LayeredWindowsAvailable());
+  }
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    if (form) Free(form);
+    Free(manager);
+    if (probe) DestroyWindow(probe);
+    SkinnedForms().clear();
+    LayeredWindowsSource() = savedLayered_;
+    Pump();
+  }
+  // A shown form with a provider; the manager's extended borders then switched on.
+  void MakeForm(TFormBorderStyle Style, uint32_t Icons, bool Extended = true) {
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(Style);
+    form->SetBorderIcons(Icons);
+    form->SetBounds(200, 180, 320, 220);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    if (Extended && manager->ExtendedBorders()) {
+      // A form shown while the borders are on: what its show does.
+      provider->SyncBorderWindow(true);
+    } else if (Extended) {
+      manager->SetExtendedBorders(true);
+    }
+    Pump(50);
+  }
+  HWND Border() const { return provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr; }
+  RECT BorderRect() const {
+    RECT r{};
+    GetWindowRect(Border(), &r);
+    return r;
+  }
+  POINT ToScreen(POINT local) const {
+    const RECT r = BorderRect();
+    return {r.left + local.x, r.top + local.y};
+  }
+  int32_t HitAt(POINT local) {
+    TMessage m{WM_NCHITTEST, 0, Pack(ToScreen(local)), 0};
+    return provider->BorderForm()->HitTest(m);
+  }
+  TacRect Shadow() const { return manager->ShadowMargins(); }
+  int32_t SystemFrame() const {
+    return GetSystemMetrics((GetWindowLongW(form->Handle(), GWL_STYLE) & WS_THICKFRAME) ? SM_CXFRAME : SM_CXDLGFRAME);
+  }
+  POINT Centre(const TacRect& r) const { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  HWND probe = nullptr;
+
+ private:
+  TLayeredWindowsSource savedLayered_ = nullptr;
+};
+
+TEST_F(BorderFormTest, LayeredNonActivatingWindowOwnedByTheForm) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  HWND b = Border();
+  ASSERT_TRUE(IsWindow(b));
+  EXPECT_TRUE(IsWindowVisible(b));
+  const LONG ex = GetWindowLongW(b, GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_LAYERED);
+  EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(GetWindow(b, GW_OWNER), form->Handle());
+  EXPECT_EQ(provider->BorderForm()->BorderWnd->Tag(), -98);
+  // Next to its owner in the z-order.
+  EXPECT_TRUE(GetWindow(b, GW_HWNDNEXT) == form->Handle() || GetWindow(form->Handle(), GW_HWNDNEXT) == b);
+  // A click does not activate it; the form stays the active window.
+  SetForegroundWindow(form->Handle());
+  Pump(20);
+  EXPECT_EQ(SendMessageW(b, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(form->Handle()),
+                         MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
+  Pump(20);
+  EXPECT_NE(GetActiveWindow(), b);
+}
+
+// The border window surrounds the form by the skin's frame, title and shadow.
+TEST_F(BorderFormTest, SurroundsTheFormByTheSkinsMargins) {
+  for (TFormBorderStyle style : {bsSizeable, bsSingle}) {
+    SCOPED_TRACE(style == bsSizeable ? "sizeable" : "single");
+    MakeForm(style, biSystemMenu | biMinimize);
+    ASSERT_NE(Border(), nullptr);
+    const TsSkinData& d = manager->Tables().SkinData;
+    const int32_t bw = d.FrameBorderWidth, title = d.FrameTitleHeight;
+    const int32_t fw = SystemFrame(), caption = GetSystemMetrics(SM_CYCAPTION);
+    const TacRect s = Shadow();
+    RECT fr{};
+    GetWindowRect(form->Handle(), &fr);
+    const RECT br = BorderRect();
+    EXPECT_EQ(fr.left - br.left, bw + s.Left - fw);
+    EXPECT_EQ(fr.top - br.top, s.Top + title - fw - caption);
+    EXPECT_EQ(br.right - br.left, (fr.right - fr.left) + 2 * (bw - fw) + s.Left + s.Right);
+    EXPECT_EQ(br.bottom - br.top, (fr.bottom - fr.top) + (bw - fw) + (title - caption - fw) + s.Top + s.Bottom);
+    EXPECT_EQ(provider->BorderForm()->OwnerLeft(), fr.left - br.left);
+    EXPECT_EQ(provider->BorderForm()->OwnerTop(), fr.top - br.top);
+
+    // The region has a hole exactly over the form's client area.
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(Border(), rgn), ERROR);
+    POINT client{0, 0};
+    ClientToScreen(form->Handle(), &client);
+    const POINT hole{client.x - br.left, client.y - br.top};
+    EXPECT_FALSE(PtInRegion(rgn, hole.x, hole.y)) << "the client's top-left";
+    EXPECT_FALSE(PtInRegion(rgn, hole.x + 50, hole.y + 50));
+    EXPECT_TRUE(PtInRegion(rgn, hole.x - 1, hole.y + 50)) << "the frame left of the client";
+    EXPECT_TRUE(PtInRegion(rgn, hole.x + 50, hole.y - 1)) << "the title above the client";
+    DeleteObject(rgn);
+    Free(form);
+    form = nullptr;
+    Pump(20);
+  }
+}
+
+TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const TacRect s = Shadow();
+  ASSERT_GT(s.Left, 2);
+  const RECT br = BorderRect();
+  const int32_t w = br.right - br.left, h = br.bottom - br.top, fw = SystemFrame();
+  ASSERT_FALSE(provider->ButtonClose.Rect.Empty());
+  struct Row {
+    const char* what;
+    POINT p;
+    int32_t code;
+  } rows[] = {
+      {"close", Centre(provider->ButtonClose.Rect), HTCLOSE},
+      {"maximise", Centre(provider->ButtonMax.Rect), HTMAXBUTTON},
+      {"minimise", Centre(provider->ButtonMin.Rect), HTMINBUTTON},
+      {"icon", Centre(provider->HitFrame().IconRect), HTSYSMENU},
+      {"caption", {w / 2, s.Top + fw + 4}, HTCAPTION},
+      {"left", {s.Left + 1, h / 2}, HTLEFT},
+      {"right", {w - s.Right - 1, h / 2}, HTRIGHT},
+      {"top", {w / 2, s.Top + 1}, HTTOP},
+      {"bottom", {w / 2, h - s.Bottom - 1}, HTBOTTOM},
+      {"top-left", {s.Left + 1, s.Top + 1}, HTTOPLEFT},
+      {"bottom-right", {w - s.Right - 1, h - s.Bottom - 1}, HTBOTTOMRIGHT},
+  };
+  for (const Row& r : rows) EXPECT_EQ(HitAt(r.p), r.code) << r.what;
+  // The window's own answer: transparent over the shadow, its frame code elsewhere.
+  EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2}))), HTTRANSPARENT);
+  EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, s.Top + fw + 4}))), 19);
+  // Hovering a button makes it the hot one.
+  HitAt(Centre(provider->ButtonClose.Rect));
+  EXPECT_EQ(provider->HotButton, HTCLOSE);
+  HitAt({w / 2, s.Top + fw + 4});
+  EXPECT_EQ(provider->HotButton, 0);
+}
+
+TEST_F(BorderFormTest, SizingCursorsOverTheEdges) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const TacRect s = Shadow();
+  const RECT br = BorderRect();
+  const int32_t w = br.right - br.left, h = br.bottom - br.top, fw = SystemFrame();
+  struct Row {
+    const char* what;
+    POINT p;
+    LPCSTR cursor;
+  } rows[] = {
+      {"left", {s.Left + 1, h / 2}, IDC_SIZEWE},
+      {"bottom", {w / 2, h - s.Bottom - 1}, IDC_SIZENS},
+      {"top-left", {s.Left + 1, s.Top + 1}, IDC_SIZENWSE},
+      {"top-right", {w - s.Right - 1, s.Top + 1}, IDC_SIZENESW},
+      {"caption", {w / 2, s.Top + fw + 4}, IDC_ARROW},
+  };
+  for (const Row& r : rows) {
+    const POINT p = ToScreen(r.p);
+    SetCursorPos(p.x, p.y);
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageW(Border(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Border()), MAKELPARAM(19, WM_MOUSEMOVE)),
+              1)
+        << r.what;
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, r.cursor)) << r.what;
+  }
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+}
+
+TEST_F(BorderFormTest, MaximisedFormHasNoSizingZones) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  Pump(50);
+  provider->BorderForm()->UpdateBorderWindow(true, 255);
+  const TacBorderHitFrame f = provider->BorderForm()->HitFrame();
+  ASSERT_TRUE(f.Buttons.Maximized);
+  EXPECT_NE(BorderHitTest(f, POINT{f.Shadow.Left + 1, f.Height / 2}).Code, HTLEFT);
+  EXPECT_NE(BorderHitTest(f, POINT{f.Width / 2, f.Shadow.Top + 1}).Code, HTTOP);
+}
+
+TEST_F(BorderFormTest, ClickOnTheCloseButtonClosesTheForm) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const POINT p = ToScreen(Centre(provider->ButtonClose.Rect));
+  ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(p)), 19);
+  SendMessageW(Border(), WM_NCLBUTTONDOWN, 19, Pack(p));
+  EXPECT_TRUE(provider->CaptionButtonDown) << "the press reached the form";
+  EXPECT_EQ(provider->ButtonClose.State, 2);
+  SendMessageW(Border(), WM_NCLBUTTONUP, 19, Pack(p));
+  Pump(30);
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+}
+
+TEST_F(BorderFormTest, ClickInTheShadowReachesTheWindowBelow) {
+  probe = Probe::Make(RECT{100, 100, 600, 500});
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const RECT br = BorderRect();
+  const POINT local{2, (br.bottom - br.top) / 2};
+  ASSERT_TRUE(InShadowZone(br.right - br.left, br.bottom - br.top, Shadow(), local));
+  SendMessageW(Border(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(local));
+  EXPECT_EQ(Probe::presses, 1);
+  // In the receiver's own client coordinates.
+  EXPECT_EQ(Probe::last.x, br.left + local.x - 100);
+  EXPECT_EQ(Probe::last.y, br.top + local.y - 100);
+  // A press on the frame itself goes nowhere else.
+  SendMessageW(Border(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(POINT{(br.right - br.left) / 2, Shadow().Top + 3}));
+  EXPECT_EQ(Probe::presses, 1);
+}
+
+TEST_F(BorderFormTest, EdgeDoubleClickStretchesAndRestores) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const TacRect s = Shadow();
+  const TsSkinData& d = manager->Tables().SkinData;
+  const int32_t fw = SystemFrame();
+  const int32_t frameExtra = d.FrameBorderWidth - fw;
+  const int32_t titleExtra = d.FrameTitleHeight - GetSystemMetrics(SM_CYCAPTION) - fw;
+  auto dblclick = [&](bool horizontal) {
+    const RECT br = BorderRect();
+    const POINT local = horizontal ? POINT{s.Left + 1, (br.bottom - br.top) / 2}
+                                   : POINT{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
+    SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
+    Pump(20);
+  };
+  dblclick(true);
+  EXPECT_EQ(form->Left(), work.left + frameExtra);
+  EXPECT_EQ(form->Width(), (work.right - work.left) - 2 * frameExtra);
+  EXPECT_EQ(form->Top(), 180);
+  EXPECT_EQ(form->Height(), 220);
+  dblclick(true);
+  EXPECT_EQ(form->Left(), 200);
+  EXPECT_EQ(form->Width(), 320);
+
+  dblclick(false);
+  EXPECT_EQ(form->Top(), work.top + titleExtra);
+  EXPECT_EQ(form->Height(), (work.bottom - work.top) - titleExtra - frameExtra);
+  EXPECT_EQ(form->Left(), 200);
+  dblclick(false);
+  EXPECT_EQ(form->Top(), 180);
+  EXPECT_EQ(form->Height(), 220);
+  // The border window followed the form.
+  RECT fr{};
+  GetWindowRect(form->Handle(), &fr);
+  EXPECT_EQ(fr.left - BorderRect().left, provider->BorderForm()->OwnerLeft());
+}
+
+TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
+  for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
+    MakeForm(bsSingle, icons);
+    ASSERT_NE(Border(), nullptr);
+    const RECT br = BorderRect();
+    const POINT p = ToScreen({(br.right - br.left) / 2, Shadow().Top + SystemFrame() + 4});
+    SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(p));
+    Pump(20);
+    EXPECT_EQ(IsZoomed(form->Handle()) != FALSE, (icons & biMaximize) != 0) << icons;
+    Free(form);
+    form = nullptr;
+    Pump(20);
+  }
+}
+
+TEST_F(BorderFormTest, IconDoubleClickClosesTheForm) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const POINT p = ToScreen(Centre(provider->HitFrame().IconRect));
+  SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(p));
+  Pump(30);
+  EXPECT_FALSE(IsWindowVisible(form->Handle()));
+}
+
+TEST_F(BorderFormTest, FreedWhenExtendedBordersEndOrAreNotAllowed) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  HWND b = Border();
+  ASSERT_NE(b, nullptr);
+  manager->SetExtendedBorders(false);
+  Pump(20);
+  EXPECT_EQ(provider->BorderForm(), nullptr);
+  EXPECT_FALSE(IsWindow(b));
+  // The form's frame is its own again: no region cut down to the client.
+  const TacFrameLayout l = provider->FrameLayout();
+  EXPECT_FALSE(l.HasBorderWindow);
+
+  manager->SetExtendedBorders(true);
+  Pump(20);
+  b = Border();
+  ASSERT_NE(b, nullptr);
+  provider->SetAllowExtBorders(false);
+  Pump(20);
+  EXPECT_EQ(provider->BorderForm(), nullptr);
+  EXPECT_FALSE(IsWindow(b));
+  provider->SetAllowExtBorders(true);
+  EXPECT_NE(provider->BorderForm(), nullptr);
+}
+
+TEST_F(BorderFormTest, FormWithoutFrameGetsNoBorderWindow) {
+  MakeForm(bsNone, biSystemMenu);
+  EXPECT_EQ(provider->BorderForm(), nullptr);
+}
+
+TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  manager->AnimEffects()->FormHide()->SetActive(true);
+  manager->AnimEffects()->FormHide()->SetTime(100);
+  const bool wasAnimating = AnimationInProgress;
+  AnimationInProgress = false;
+  SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
+  EXPECT_TRUE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_TRUE(IsWindowVisible(Border()));
+  EXPECT_TRUE(provider->BorderForm()->Updating) << "held as the picture";
+  // Once the form is back the border follows it again.
+  provider->StateFlags &= ~kHiddenByEffect;
+  form->SetBounds(260, 200, 320, 220);
+  provider->BorderForm()->UpdateBorderWindow(false, 255);
+  RECT fr{};
+  GetWindowRect(form->Handle(), &fr);
+  EXPECT_EQ(fr.left - BorderRect().left, provider->BorderForm()->OwnerLeft());
+  AnimationInProgress = wasAnimating;
+}
+
+TEST_F(BorderFormTest, CoverFormOverTheCaption) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, false);
+  provider->ShowCoverForm(false);
+  ASSERT_NE(provider->CoverForm, nullptr);
+  HWND cover = provider->CoverForm->Handle();
+  EXPECT_TRUE(IsWindowVisible(cover));
+  EXPECT_EQ(provider->CoverForm->Tag(), -98);
+  RECT cr{}, fr{};
+  GetWindowRect(cover, &cr);
+  GetWindowRect(form->Handle(), &fr);
+  EXPECT_EQ(cr.left, fr.left);
+  EXPECT_EQ(cr.top, fr.top);
+  EXPECT_EQ(cr.right - cr.left, fr.right - fr.left);
+  EXPECT_EQ(cr.bottom - cr.top, provider->FrameLayout().TopAreaHeight());
+  // Right above the form.
+  EXPECT_EQ(GetWindow(cover, GW_HWNDNEXT), form->Handle());
+  // It never erases its background: the screen's pixels stay.
+  HDC dc = GetDC(cover);
+  EXPECT_NE(SendMessageW(cover, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+  ReleaseDC(cover, dc);
+
+  provider->ShowCoverForm(true);
+  GetWindowRect(cover, &cr);
+  EXPECT_EQ(cr.bottom - cr.top, fr.bottom - fr.top) << "the whole form";
+  provider->RemoveCoverForm();
+  EXPECT_EQ(provider->CoverForm, nullptr);
+  EXPECT_FALSE(IsWindow(cover));
+
+  // With a border window and no menu line there is nothing to cover.
+  manager->SetExtendedBorders(true);
+  Pump(20);
+  ASSERT_NE(Border(), nullptr);
+  provider->ShowCoverForm(false);
+  EXPECT_EQ(provider->CoverForm, nullptr);
+}
+
+}  // namespace
+}  // namespace qv::skin
