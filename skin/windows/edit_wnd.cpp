@@ -67,14 +67,27 @@ void TacBaseWnd::WndProc(TMessage& m) {
         break;
     }
   }
+  const bool scroll = m.Msg == WM_SIZE || m.Msg == WM_HSCROLL || m.Msg == WM_VSCROLL;
+  SCROLLINFO h{}, v{};
+  if (scroll && HorzBar && VertBar) {
+    h = HorzBar->ScrollInfo;
+    v = VertBar->ScrollInfo;
+  }
   TacScrollWnd::WndProc(m);
   if (Released) return;
   switch (m.Msg) {
     case WM_SIZE:
     case WM_HSCROLL:
-    case WM_VSCROLL:
-      if (!ScrollTracking) UpdateScrollInfo(true);
+    case WM_VSCROLL: {
+      // The scroll window repaints the bars itself when their position or range changed;
+      // once is enough.
+      auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
+        return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+      };
+      const bool repainted = HorzBar && VertBar && (!same(h, HorzBar->ScrollInfo) || !same(v, VertBar->ScrollInfo));
+      if (!ScrollTracking && !repainted) UpdateScrollInfo(true);
       break;
+    }
     case WM_ENABLE:
     case CM_ENABLEDCHANGED:
       if (Visible(CtrlHandle)) {
