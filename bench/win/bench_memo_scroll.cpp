@@ -1,8 +1,14 @@
-// Scrolling a memo of 10,000 lines from top to bottom in 100 thumb-track steps
-// (WM_VSCROLL SB_THUMBTRACK, each step repainted at once, then SB_THUMBPOSITION and
-// SB_ENDSCROLL), with the edit adapter and the skin's frame and scroll bar, beside the same
+// Scrolling a memo of 10,000 lines from top to bottom in 100 thumb-track steps, each step
+// repainted at once, with the edit adapter and the skin's frame and scroll bar, beside the same
 // memo without adapter, in one run. Each sweep starts from the top again.
-// Timed with QueryPerformanceCounter (medians of 15 sweeps of each, taken in turn); run by hand under Wine:
+// - messages: both memos get WM_VSCROLL SB_THUMBTRACK for each step (then SB_THUMBPOSITION
+//   and SB_ENDSCROLL); the adapter repaints its bar after every one;
+// - dragged: the skinned memo's thumb is dragged through its skinned bar (button down on the
+//   thumb, 100 mouse moves, button up), which draws the thumb where the mouse holds it; the
+//   plain memo gets the WM_VSCROLL steps as above (without the thumb the system's own
+//   tracking would draw, so the plain figure is on the low side).
+// Timed with QueryPerformanceCounter (medians of 15 sweeps of each memo, taken in turn); run by
+// hand under Wine:
 //   wine build/bench/bench_memo_scroll.exe <skin folder, e.g. resources/skins>
 #include <windows.h>
 
@@ -47,22 +53,55 @@ TMemo* MemoOnForm(int Left, const std::string& Text) {
 
 void Scroll(HWND W, int Code, int Pos) { SendMessageW(W, WM_VSCROLL, MAKEWPARAM(Code, Pos), 0); }
 
-// One sweep: top to bottom in kSteps thumb-track steps, each painted before the next.
-void Sweep(HWND W) {
+void ToTop(HWND W) {
   Scroll(W, SB_TOP, 0);
   Scroll(W, SB_ENDSCROLL, 0);
   UpdateWindow(W);
+}
+
+int LastPos(HWND W) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
   GetScrollInfo(W, SB_VERT, &si);
-  const int last = si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
+  return si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
+}
+
+// One sweep: top to bottom in kSteps thumb-track steps, each painted before the next.
+void Sweep(HWND W) {
+  ToTop(W);
+  const int last = LastPos(W);
   for (int i = 1; i <= kSteps; ++i) {
-    Scroll(W, SB_THUMBTRACK, static_cast<int>(static_cast<long long>(last) * i / kSteps));
+    const int pos = static_cast<int>(static_cast<long long>(last) * i / kSteps);
+    Scroll(W, SB_THUMBTRACK, pos);
     UpdateWindow(W);
   }
   Scroll(W, SB_THUMBPOSITION, last);
   Scroll(W, SB_ENDSCROLL, 0);
+  UpdateWindow(W);
+  GdiFlush();
+}
+
+// The same sweep with the mouse on the skinned bar's thumb.
+void DragSweep(HWND W, TacScrollWnd* Adapter) {
+  ToTop(W);
+  RECT bar{};
+  Adapter->GetVertBarRect(bar);
+  TacScrollBar& vert = *Adapter->VertBar;
+  vert.ReadInfo(W);
+  const int32_t arrow = GetScrollMetric(vert, kMetricArrow, false, nullptr);
+  const TacThumbGeometry g = ThumbGeometry(vert, bar, arrow);
+  const POINT grab{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
+  const int travel = (bar.bottom - arrow) - (g.Start + g.Len);
+  SendMessageW(W, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
+  POINT c{};
+  for (int i = 1; i <= kSteps; ++i) {
+    c = POINT{grab.x, grab.y + travel * i / kSteps};
+    ScreenToClient(W, &c);
+    SendMessageW(W, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    UpdateWindow(W);
+  }
+  SendMessageW(W, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
   UpdateWindow(W);
   GdiFlush();
 }
@@ -73,25 +112,26 @@ double Median(std::vector<double> v) {
 }
 
 // Sweeps of both memos taken in turn, so that the load of the machine falls on both alike.
-void MedianMillis(HWND Skinned, HWND Plain, double& S, double& P) {
+template <class S, class P>
+void MedianMillis(S SkinnedSweep, P PlainSweep, double& Skinned, double& Plain) {
   LARGE_INTEGER freq, t0, t1;
   QueryPerformanceFrequency(&freq);
-  auto timed = [&](HWND W) {
+  auto timed = [&](auto sweep) {
     QueryPerformanceCounter(&t0);
-    Sweep(W);
+    sweep();
     QueryPerformanceCounter(&t1);
     Pump();
     return 1e3 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
   };
-  timed(Skinned);  // warm
-  timed(Plain);
+  timed(SkinnedSweep);  // warm
+  timed(PlainSweep);
   std::vector<double> s, p;
   for (int r = 0; r < kRuns; ++r) {
-    s.push_back(timed(Skinned));
-    p.push_back(timed(Plain));
+    s.push_back(timed(SkinnedSweep));
+    p.push_back(timed(PlainSweep));
   }
-  S = Median(s);
-  P = Median(p);
+  Skinned = Median(s);
+  Plain = Median(p);
 }
 
 }  // namespace
@@ -125,11 +165,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the adapter did not take the memo\n");
     return 1;
   }
-  double s = 0, p = 0;
-  MedianMillis(skinned->Handle(), plain->Handle(), s, p);
-  std::printf("memo of %d lines, %d thumb-track steps per sweep\n", kLines, kSteps);
-  std::printf("skinned:   %8.2f ms per sweep  (%.2fx the plain memo)\n", s, s / p);
-  std::printf("plain:     %8.2f ms per sweep\n", p);
+  const HWND sw = skinned->Handle(), pw = plain->Handle();
+  auto* scroller = dynamic_cast<TacScrollWnd*>(adapter);
+  double s = 0, p = 0, ds = 0, dp = 0;
+  MedianMillis([&] { Sweep(sw); }, [&] { Sweep(pw); }, s, p);
+  MedianMillis([&] { DragSweep(sw, scroller); }, [&] { Sweep(pw); }, ds, dp);
+  const int first = static_cast<int>(SendMessageW(sw, EM_GETFIRSTVISIBLELINE, 0, 0));
+  std::printf("memo of %d lines, %d thumb-track steps per sweep (the drag ends at line %d)\n", kLines, kSteps, first);
+  std::printf("messages: skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", s, p, s / p);
+  std::printf("dragged:  skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", ds, dp, ds / dp);
   UnsubclassWnd(skinned->Handle(), true, false, adapter);
   delete data;
   Free(skinned->Owner());

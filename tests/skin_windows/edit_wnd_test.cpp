@@ -351,6 +351,40 @@ TEST_F(MemoTest, RemovingTheAdapterOrTheSkinGivesTheColoursBack) {
   }
 }
 
+// Destroys the window the first time its font is set.
+bool g_destroyedOnFont = false;
+LRESULT CALLBACK DestroyOnFont(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (m == WM_SETFONT && !g_destroyedOnFont) {
+    g_destroyedOnFont = true;
+    DestroyWindow(w);
+    return 0;
+  }
+  return DefSubclassProc(w, m, wp, lp);
+}
+
+TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
+  Paint();
+  memo->Font()->SetColor(kOwnFont);
+  g_destroyedOnFont = false;
+  const HWND w = memo->Handle();
+  ASSERT_TRUE(SetWindowSubclass(w, &DestroyOnFont, 1, 0));
+  SendMessageA(w, SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  ASSERT_TRUE(g_destroyedOnFont);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_TRUE(adapter->Released);
+  // The data serves the adapter of the next window: it must not stay marked as updating.
+  EXPECT_FALSE(data->Updating);
+  EXPECT_FALSE(adapter->ChangingStyle);
+  TacMainWnd* dead = adapter;
+  adapter = nullptr;
+  UnhookAdapter(nullptr, true, false, dead);
+  adapter = Create<TacEditWnd>(memo->Handle(), data, manager, "EDIT", true);
+  ASSERT_FALSE(adapter->Released);
+  Paint();
+  EXPECT_EQ(memo->Font()->Color(), kSkinFont);
+  EXPECT_FALSE(GetUpdateRect(memo->Handle(), nullptr, FALSE));
+}
+
 TEST_F(MemoTest, PaintDuringAnAnimationOnlyValidates) {
   auto saved = OSVersionSource();
   OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 10, 0}; };
