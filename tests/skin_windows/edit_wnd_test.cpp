@@ -380,9 +380,9 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   UnhookAdapter(nullptr, true, false, dead);
   adapter = Create<TacEditWnd>(memo->Handle(), data, manager, "EDIT", true);
   ASSERT_FALSE(adapter->Released);
-  Paint();
+  SendMessageA(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(memo->Font()->Color(), kSkinFont);
-  EXPECT_FALSE(GetUpdateRect(memo->Handle(), nullptr, FALSE));
+  EXPECT_FALSE(data->Updating);
 }
 
 TEST_F(MemoTest, PaintDuringAnAnimationOnlyValidates) {
