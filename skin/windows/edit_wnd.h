@@ -10,6 +10,8 @@
 
 namespace qv::skin {
 
+// Repaints the frame after a resize, re-enabling and when its manager refreshes; prepares
+// the frame cache; keeps the bars up to date after scrolling.
 class TacBaseWnd : public TacScrollWnd {
  public:
   TacBaseWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
@@ -17,22 +19,48 @@ class TacBaseWnd : public TacScrollWnd {
   void WndProc(TMessage& Message) override;
 };
 
+// The adapter of an edit, memo or list box (and the base of the combo box, list view, grid
+// and tree adapters). Set up by AfterConstruction (use qv::Create); a handle of 0 sets up
+// nothing at all (no skin data, no subclassing).
 class TacEditWnd : public TacBaseWnd {
  public:
   TacEditWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
              bool Repaint);
+  void AfterConstruction() override;
   void WndProc(TMessage& Message) override;
   void SaveStdParams() override;
   void RestoreStdParams() override;
   void SetSkinParams() override;
 
-  // Background of a window without owner control: the section's COLOR, or clWindow in
-  // dialog mode or without a valid section.
+  // Background of a window without owner control (an RGB value): the section's COLOR, or
+  // clWindow in dialog mode or without a valid section.
   COLORREF PlainColor = 0;
   // The owner control's published "FocusColor", when it has one.
   COLORREF SavedFocusColor = 0;
   // Outline of the plain drop-down list frame (black).
   COLORREF PlainFrameColor = 0;
+
+ protected:
+  // Whether the window keeps its visual style; the edit adapters switch it off except for
+  // section "DIALOG". Descendants that draw over themed parts answer True.
+  virtual bool KeepsVisualStyle() const;
+  // Whether csOpaque is added to the owner control; list views keep theirs.
+  virtual bool MakesOwnerOpaque() const { return true; }
+  // A list box (of the system or of a control) that holds no item.
+  bool IsEmptyListBox() const;
+  // The state the colours are taken in: 1 while the control is active and the section has
+  // a hot state, else 0.
+  int32_t ColourState() const;
+
+ private:
+  void Paint(TMessage& m, bool& Done);
+  void EraseBackground(TMessage& m, bool& Done);
+  void NcPaint(TMessage& m);
+  void Print(TMessage& m);
+  void Snapshot() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
+  void CopyFrame(HDC DC, int32_t Width);
+  void AfterInherited(TMessage& m);
+  bool hasFocusColor_ = false;
 };
 
 }  // namespace qv::skin

@@ -4,6 +4,7 @@
 #include "gdi/skinned_forms.h"
 #include "windows/combo_list_wnd.h"
 #include "windows/ctrl_adapter.h"
+#include "windows/edit_wnd.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
 
@@ -45,6 +46,15 @@ std::unique_ptr<IacComboListAdapter> CreateComboListAdapter(HWND ListWnd, TsComm
   return std::make_unique<ComboListHolder>(ListWnd, a);
 }
 
+// The list windows of drop-down combo boxes of other component sets are edits to the skin.
+TacMainWnd* CreateListAdapter(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager, const std::string& SkinSection,
+                              bool Repaint) {
+  return Create<TacEditWnd>(Wnd, SkinData, Manager, SkinSection, Repaint);
+}
+
+// What the factory made before start-up, put back at shut-down.
+TacAdapterFactory g_plainListAdapterFactory = nullptr;
+
 }  // namespace
 
 void InitWindowAdapters() {
@@ -54,6 +64,10 @@ void InitWindowAdapters() {
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
+  if (ListAdapterFactory() != &CreateListAdapter) {
+    g_plainListAdapterFactory = ListAdapterFactory();
+    ListAdapterFactory() = &CreateListAdapter;
+  }
 }
 
 void DoneWindowAdapters() {
@@ -61,6 +75,8 @@ void DoneWindowAdapters() {
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
+  if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
+  g_plainListAdapterFactory = nullptr;
 }
 
 }  // namespace qv::skin
