@@ -610,10 +610,11 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case CM_CONTROLLISTCHANGE: {
       auto* control = reinterpret_cast<TControl*>(Message.WParam);
       CallSaved(Message);
-      if (!control) return true;
+      // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
+      if (!control || control->Destroying() || FormDestroying()) return true;
       TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
       if (auto* w = dynamic_cast<TWinControl*>(control)) {
-        if (adapter_) adapter_->AttachControl(w);
+        if (adapter_ && Message.LParam != 0) adapter_->AttachControl(w);
         BroadcastToControls(w, state);
       }
       control->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1);

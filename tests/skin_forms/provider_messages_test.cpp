@@ -84,6 +84,22 @@ class TCommandChild : public TCustomControl {
 };
 QV_SIMPLE_CLASS(TCommandChild, TCustomControl)
 
+// A control adapter that records what the provider asks of it.
+struct AdapterLog {
+  int Scans = 0;
+  std::vector<TWinControl*> Attached;
+};
+AdapterLog g_adapter;
+
+class TRecordingAdapter : public IacCtrlAdapter {
+ public:
+  void ScanControls(TWinControl*) override { ++g_adapter.Scans; }
+  bool CanHook(TWinControl*) override { return false; }
+  void AttachControl(TWinControl* Control) override { g_adapter.Attached.push_back(Control); }
+  void BroadcastMessage(TMessage&) override {}
+};
+IacCtrlAdapter* NewRecordingAdapter(TsSkinProvider*) { return new TRecordingAdapter; }
+
 // The show and hide animations as the provider calls them.
 struct EffectLog {
   int Shows = 0, Hides = 0;
@@ -235,6 +251,50 @@ TEST_F(ProviderMessagesTest, ActivationByKeyboardRepaintsTheChildrenOfABorderles
     EXPECT_EQ(child->Count(AC_PARENTPAINTED), r.parentPainted) << r.state;
     EXPECT_EQ(p->MenuRows, -1) << r.state;  // measured again at the next frame paint
     EXPECT_TRUE(f->Saw(WM_ACTIVATE)) << r.state;
+  }
+}
+
+TEST_F(ProviderMessagesTest, AdapterFollowsTheControlList) {
+  const TacProviderFactories saved = ProviderFactories();
+  ProviderFactories().CreateCtrlAdapter = &NewRecordingAdapter;
+  g_adapter = AdapterLog{};
+  TSeenForm* f = NewForm();
+  TsSkinProvider* p = ProviderOf(0);
+  if (!p->Adapter()) p->StartAdapter();
+  ProviderFactories() = saved;
+  ASSERT_NE(p->Adapter(), nullptr);
+
+  // A windowed control placed on the form is hooked ...
+  auto* c = Create<TCommandChild>(f);
+  g_adapter.Attached.clear();
+  c->SetParent(f);
+  EXPECT_EQ(g_adapter.Attached, std::vector<TWinControl*>{c});
+  EXPECT_GE(c->Count(AC_SKINSTATE), 1);
+  // ... one that leaves the form or is freed is not.
+  g_adapter.Attached.clear();
+  c->SetParent(nullptr);
+  c->SetParent(f);
+  g_adapter.Attached.clear();
+  Free(c);
+  EXPECT_TRUE(g_adapter.Attached.empty());
+
+  // A newly shown tab page and a newly made child window are scanned.
+  struct Row {
+    UINT msg;
+    int code;
+    int scans;
+  } rows[] = {{WM_NOTIFY, -551 /* TCN_SELCHANGE */, 1}, {WM_NOTIFY, -552, 0}, {WM_PARENTNOTIFY, WM_CREATE, 1},
+              {WM_PARENTNOTIFY, WM_DESTROY, 0}};
+  for (const Row& r : rows) {
+    g_adapter.Scans = 0;
+    NMHDR hdr{};
+    hdr.hwndFrom = f->Handle();
+    hdr.code = static_cast<UINT>(r.code);
+    if (r.msg == WM_NOTIFY)
+      SendMessageW(f->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
+    else
+      SendMessageW(f->Handle(), WM_PARENTNOTIFY, MAKEWPARAM(r.code, 0), 0);
+    EXPECT_EQ(g_adapter.Scans, r.scans) << r.msg << " " << r.code;
   }
 }
 
