@@ -157,6 +157,8 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
+  *alive_ = false;  // window messages: nested loops stop touching this provider
+  DropSnapshot();
   auto& live = LiveProviders();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   CancelMouseTracking();
@@ -645,8 +647,13 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   }
   // Controls whose windows came with the form's showing get their window adapters.
   if (Message.Msg == CM_SHOWINGCHANGED && adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
-  if (MouseMessage(Message) || PaintMessage(Message)) return;
-  CallSaved(Message);
+  const bool sizing = Message.Msg == WM_SIZE;
+  const std::shared_ptr<bool> alive = alive_;
+  if (sizing && ownerForm_->HandleAllocated())
+    RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
+  if (!MouseMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message)) CallSaved(Message);
+  // The client rectangle the next size change compares with.
+  if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
 }
 
 // ---------------------------------------------------------------- geometry

@@ -253,6 +253,31 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintGrip(const TacFrameLayout& L);
   void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
+  // ---- window messages (provider_messages.cpp)
+ public:
+  // The remaining window and component messages of a skinned form; true when answered.
+  bool WindowMessage(TMessage& Message);
+  // Announces the form's window to the skin editor (once per process, preview mode only).
+  void PreviewHandshake(HWND Wnd);
+  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
+  RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
+  bool InHideEffect = false;    // the hide animation runs
+  bool CopyDataBusy = false;    // a live skin push is being applied
+  // The picture left on screen while the window hides; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
+
+ private:
+  void ShowEffect(TMessage& Message);
+  bool HideOnPosChanging(TMessage& Message);
+  void HideOnPosChanged(TMessage& Message);
+  void PrepareHidePicture();
+  void SysCommand(TMessage& Message);
+  void LiveSkinPush(TMessage& Message);
+  void WaitForFades();
+  void DropSnapshot();
+  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
+  // ---- end of window messages
 
   TCustomForm* ownerForm_ = nullptr;
   bool passive_ = false;
@@ -290,6 +315,24 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
 // The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
 extern bool PreviewMode;
+// ---- preview protocol and form effects (provider_messages.cpp)
+// The skin editor's message: WParam 1 closes the form, 3 announces a form's window (LParam)
+// to the editor, 4 is answered 1.
+inline constexpr UINT SM_PREVIEWCMD = 0xA400;
+inline constexpr const char* kSkinEditorTitle = "Skin Editor";
+inline constexpr int kPreviewTries = 101;
+inline constexpr UINT kPreviewSendTimeout = 200;  // ms the editor has for each answer
+// The window that did the preview handshake (it alone takes live skin pushes).
+extern HWND PreviewWnd;
+// Longest wait of a log-off for the running fades (ms).
+inline constexpr DWORD kEndSessionFadeWait = 3000;
+// The show and hide animations the providers run (tests replace them to watch the calls).
+struct TacFormEffectCalls {
+  void (*ShowForm)(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) = nullptr;
+  void (*HideForm)(TsSkinProvider* Provider) = nullptr;
+};
+TacFormEffectCalls& FormEffectCalls();
+// ---- end of preview protocol and form effects
 // The command line the providers read (tests replace it).
 std::vector<std::string> (*&ProviderParamsSource())();
 
