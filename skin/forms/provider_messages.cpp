@@ -39,9 +39,7 @@ constexpr UINT kDwmSendIconicLivePreview = 0x0326;    // WM_DWMSENDICONICLIVEPRE
 constexpr UINT kPopupSystemMenu = 0x0313;             // the taskbar's system-menu request
 constexpr UINT kQueryOwnerMsg = 0xB04C;               // answered 0, like the region query
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
-constexpr uint32_t kHiddenByEffect = 0x200;           // StateFlags: hidden by the hide effect
-constexpr uint32_t kBorderPlacing = 0x1;              // StateFlags: the border window is placed
-constexpr uint32_t kMovingOrAnimating = 0x80 | 0x100 | 0x400;
+constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
 constexpr uint16_t kSkinStateUpdating = 0x800;
 constexpr uint16_t kSkinStateMenuChanged = 0x400;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
@@ -235,12 +233,12 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
                (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && border->BorderWnd &&
                border->BorderWnd->HandleAllocated()) {
       // Shrinking: the border window's hole follows before the form is placed behind it.
-      StateFlags |= kBorderPlacing;
+      StateFlags |= kBorderFollowsSize;
       HWND bw = border->BorderWnd->Handle();
       SetWindowRgn(bw, border->BuildRegion(pos->cx, pos->cy), FALSE);
       SetWindowPos(wnd, bw, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-      StateFlags &= ~kBorderPlacing;
+      StateFlags &= ~kBorderFollowsSize;
     }
   }
   CallSaved(Message);
