@@ -19,6 +19,7 @@
 #include "forms/title_options.h"
 #include "gdi/common_data.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/threaded_timer.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
@@ -142,6 +143,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The caption drag with fading (the system's move loop runs inside).
   void StartBlendOnMoving();
   void StopBlendOnMoving();
+  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
+  TacThreadedTimer* AnimTimer = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
   void NotifyAdapter(TMessage& Message);
   void DropAdapter();
   void StopButtonAnimations();

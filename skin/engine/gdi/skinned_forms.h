@@ -68,6 +68,13 @@ struct TacForeignHooks {
 };
 TacForeignHooks& ForeignHooks();
 
+// The skin-change animation of one form at the thaw, filled by the skinned forms at start-up
+// (nil: the new skin simply appears). Time 0 shows the new picture at once.
+struct TacSkinChangeHooks {
+  void (*AnimateForm)(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) = nullptr;
+};
+TacSkinChangeHooks& SkinChangeHooks();
+
 // ---- the form list
 std::vector<TCustomForm*>& SkinnedForms();
 void AddSkinnedForm(TCustomForm* Form);
