@@ -329,6 +329,29 @@ TEST_F(FormAnimationTest, MoveTimerStepsDownToTheTargetAndStays) {
   }
 }
 
+TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
+  MakeForm();
+  TacBlendOnMoving* blend = manager->AnimEffects()->BlendOnMoving();
+  blend->SetActive(true);
+  blend->SetBlendValue(170);
+  blend->SetTime(12);
+  // The system's move loop ends on Escape.
+  PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  provider->StartBlendOnMoving();
+  EXPECT_FALSE(provider->StateFlags & kStateBlendOnMoving);
+  EXPECT_EQ(provider->AnimTimer, nullptr) << "the move timer is freed with the move";
+  EXPECT_FALSE(Layered());
+  const std::vector<int> a = AlphasOf(Wnd());
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.front(), 255) << "the form becomes layered while still opaque";
+  // Not active: nothing starts.
+  blend->SetActive(false);
+  g_frames.clear();
+  provider->StartBlendOnMoving();
+  EXPECT_TRUE(g_frames.empty());
+  EXPECT_EQ(provider->AnimTimer, nullptr);
+}
+
 // ---------------------------------------------------------------- minimise
 
 TEST(TaskbarTarget, EdgeAndPointOnItsInnerSide) {
