@@ -60,6 +60,20 @@ void SetWindowAlpha(HWND Wnd, uint8_t Alpha) {
   if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, nullptr, Alpha);
 }
 
+TacSystemAnimationOff::TacSystemAnimationOff() {
+  ANIMATIONINFO ai{sizeof(ai), 0};
+  if (SystemParametersInfoA(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate) {
+    ai.iMinAnimate = 0;
+    restore_ = SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0) != 0;
+  }
+}
+
+TacSystemAnimationOff::~TacSystemAnimationOff() {
+  if (!restore_) return;
+  ANIMATIONINFO ai{sizeof(ai), 1};
+  SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0);
+}
+
 TacAnimationScope::TacAnimationScope() { AnimationInProgress = true; }
 
 TacAnimationScope::~TacAnimationScope() { Release(); }

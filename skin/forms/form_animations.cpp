@@ -177,6 +177,55 @@ void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, i
   AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
 }
 
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  HWND wnd = HandleOf(main);
+  if (!Manager || !wnd) return false;
+  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
+  if (!provider) return false;
+  if (Command == SC_MINIMIZE) {
+    if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
+    if (!provider->DrawsNonClient()) return false;
+    StartMinimizeAnimation(provider);
+    if (IsDwmCompositionEnabled()) return false;
+    TacSystemAnimationOff off;
+    Application->Minimize();
+    return true;
+  }
+  if (Command != SC_RESTORE) return false;
+  if (provider->StateFlags & kStateHiddenByEffect) {
+    // Hidden by the hide effect: back without any animation.
+    provider->StateFlags &= ~kStateHiddenByEffect;
+    {
+      TacSystemAnimationOff off;
+      Application->Restore();
+    }
+    if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
+    return true;
+  }
+  if (!Manager->AnimEffects()->Minimizing()->Active() || !provider->DrawsNonClient()) return false;
+  if (!StartRestoreAnimation(provider)) {
+    auto* timer = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+    TForm* snapshot = timer && !timer->BorderForm ? timer->AnimForm : nullptr;
+    if (snapshot && snapshot->HandleAllocated()) {
+      SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+      timer->AnimForm = nullptr;
+      Free(snapshot);
+    } else {
+      ShowWindow(wnd, SW_RESTORE);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    }
+  }
+  if (IsDwmCompositionEnabled()) return false;
+  TacSystemAnimationOff off;
+  Application->Restore();
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- show
@@ -542,7 +591,10 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   }
 }
 
-void InstallFormAnimationHooks() { SkinChangeHooks().AnimateForm = &AnimateSkinChangeHook; }
+void InstallFormAnimationHooks() {
+  FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;
+  FormAnimationHooks().AppMinimizeCommand = &AppMinimizeCommandHook;
+}
 
 // ---------------------------------------------------------------- minimise and restore
 

@@ -18,26 +18,6 @@ namespace {
 
 int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
-// The system's own minimise and restore animation switched off for a scope.
-class TacNoSystemAnimation {
- public:
-  TacNoSystemAnimation() {
-    ANIMATIONINFO ai{sizeof(ai), 0};
-    if (SystemParametersInfoA(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate) {
-      ai.iMinAnimate = 0;
-      restore_ = SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0) != 0;
-    }
-  }
-  ~TacNoSystemAnimation() {
-    if (!restore_) return;
-    ANIMATIONINFO ai{sizeof(ai), 1};
-    SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0);
-  }
-
- private:
-  bool restore_ = false;
-};
-
 constexpr UINT kSwpNoMoveSizeRedrawActivate = 0x61B;  // 0x400 | 0x200 | 0x10 | 0x8 | 0x2 | 0x1
 constexpr UINT kSwpShowBelowTaskbar = 0x65B;          // the same plus SWP_SHOWWINDOW
 
@@ -291,7 +271,7 @@ void TacMinTimer::EndRestore() {
   }
   const bool alive = Wnd && IsWindow(Wnd);
   if (alive) {
-    TacNoSystemAnimation noAnimation;
+    TacSystemAnimationOff noAnimation;
     ShowWindow(Wnd, IsZoomed(Wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
   }
   if (AnimForm && AnimForm->HandleAllocated()) SetWindowPos(AnimForm->Handle(), HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);

@@ -200,7 +200,7 @@ TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {
 TEST_F(FormAnimationTest, SkinChangeFadesTheNewPictureInThroughTheThawHook) {
   MakeForm();
   InstallFormAnimationHooks();
-  ASSERT_NE(SkinChangeHooks().AnimateForm, nullptr);
+  ASSERT_NE(FormAnimationHooks().AnimateSkinChange, nullptr);
   const int windows = ThreadWindows();
   manager->AnimEffects()->SkinChanging()->SetActive(true);
   manager->AnimEffects()->SkinChanging()->SetTime(36);
@@ -211,7 +211,7 @@ TEST_F(FormAnimationTest, SkinChangeFadesTheNewPictureInThroughTheThawHook) {
   EXPECT_FALSE(AnimationInProgress);
   EXPECT_EQ(ThreadWindows(), windows);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
-  SkinChangeHooks().AnimateForm = nullptr;
+  FormAnimationHooks().AnimateSkinChange = nullptr;
 }
 
 // ---------------------------------------------------------------- hide

@@ -52,8 +52,8 @@ TacForeignHooks& ForeignHooks() {
   return hooks;
 }
 
-TacSkinChangeHooks& SkinChangeHooks() {
-  static TacSkinChangeHooks hooks;
+TacFormAnimationHooks& FormAnimationHooks() {
+  static TacFormAnimationHooks hooks;
   return hooks;
 }
 
@@ -174,9 +174,9 @@ void ThawAfterSkinChange(TsSkinManager* Manager) {
   if (Manager->IsDefault()) AnimationInProgress = false;
   TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
   for (auto& [form, provider] : FreezableForms(Manager)) {
-    if (changing->Active() && SkinChangeHooks().AnimateForm) {
+    if (changing->Active() && FormAnimationHooks().AnimateSkinChange) {
       const bool nc = provider->DrawsNonClient();
-      SkinChangeHooks().AnimateForm(form, nc ? changing->Time() : 0, 255, nc ? changing->Mode() : atFading);
+      FormAnimationHooks().AnimateSkinChange(form, nc ? changing->Time() : 0, 255, nc ? changing->Mode() : atFading);
     }
     provider->EndSkinChange(changing->Active());
     SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
