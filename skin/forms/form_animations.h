@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "forms/anim_frames.h"
 #include "gdi/skin_effects.h"
+#include "gdi/threaded_timer.h"
 #include "gui/controls.h"
 
 namespace qv::skin {
@@ -24,5 +26,56 @@ void StartMinimizeAnimation(TsSkinProvider* Provider);
 bool StartRestoreAnimation(TsSkinProvider* Provider);
 // Keeps the form's on-screen picture for AnimSkinChange.
 void CaptureFormArea(TControl* Form);
+
+// Frees the provider's animation timer and a snapshot form it still holds.
+void FreeAnimationObjects(TsSkinProvider* Provider);
+// Fills the skin-change hook of the skinned-form list (called at start-up).
+void InstallFormAnimationHooks();
+
+// The hide animation: the timer that fades a layered window out after AnimHideForm has
+// returned. Every form hide gets a timer of its own, which frees itself (and the window)
+// at its end; dialog hides share the process-wide one.
+class TacHideTimer : public TacThreadedTimer {
+  QV_CLASS(TacHideTimer)
+ public:
+  explicit TacHideTimer(TComponent* AOwner);
+  ~TacHideTimer() override;
+
+  void Init();
+  void ComposeFrame();
+  void AdvanceZoom();
+  // One frame; past the last one the window and both pictures are freed.
+  void Tick(TObject* Sender);
+  // The animation is over (or never started).
+  bool Finished() const { return !Window; }
+
+  TacOwned<TForm> Window;
+  SIZE Size{};
+  double ZoomDX = 0, ZoomDY = 0;
+  double ZoomLeft = 0, ZoomTop = 0, ZoomRight = 0, ZoomBottom = 0;
+  uint8_t MaxAlpha = 255;
+  int32_t Counter = 0;
+  int32_t FrameCount = 0;
+  bool Zoom = false;
+  double Alpha = 0;
+  double AlphaStep = 0;
+  TacOwned<TBitmap> Source;
+  TacOwned<TBitmap> FrameBmp;
+  // Frees itself when its animation ends (a form hide's own timer).
+  bool FreeOnEnd = false;
+  uint8_t ShownAlpha = 0;
+
+ private:
+  void Release();
+};
+
+// The process-wide hide timer (nil before the first hide or after it was forgotten).
+TacHideTimer* HideTimer();
+// Forgets the process-wide hide timer: the next hide gets a new one, the running one ends
+// on its own.
+void ForgetHideTimer();
+// Takes ownership of Window and Bmp and fades Window out over Time ms (Time under one
+// frame: both are freed at once).
+void StartHideAnimation(TForm* Window, TBitmap* Bmp, uint16_t Time, TacAnimType Mode, uint8_t MaxAlpha);
 
 }  // namespace qv::skin

@@ -517,9 +517,24 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       }
       BOOL fullDrag = FALSE;
       SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
-      if (!fullDrag || resizeMode_ != rmBorder || !ownerForm_->Enabled() || g_outline.Active) return false;
+      if (!fullDrag) return false;
+      if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || g_outline.Active ||
+          (code != HTCAPTION && !IsSizingCode(code))) {
+        // Dragged by the caption with fading.
+        TsSkinManager* m = SkinManager();
+        TacBlendOnMoving* blend = m ? m->AnimEffects()->BlendOnMoving() : nullptr;
+        if (code != HTCAPTION || ownerForm_->FormStyle() == fsMDIChild || IsIconic(wnd) || !blend ||
+            !blend->Active() || blend->BlendValue() == 255 || !allowBlendOnMoving_)
+          return false;
+        if (!FormActive) {
+          FormActive = true;
+          RepaintNonClient();
+        }
+        if (GetFocus() != wnd) SetFocus(wnd);
+        StartBlendOnMoving();
+        return true;
+      }
       // Moved or sized by an inverted outline; the form follows on release.
-      if (code != HTCAPTION && !IsSizingCode(code)) return false;
       if (GetActiveWindow() != wnd) SetActiveWindow(wnd);
       g_outline.Move = !IsSizingCode(code);
       g_outline.Kind = g_outline.Move ? 0 : code;

@@ -9,6 +9,8 @@
 #include "core/skin_loader.h"
 #include "forms/frame_paint.h"
 #include "forms/skin_provider.h"
+
+#include "forms/button_animation.h"
 #include "forms/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
@@ -227,6 +229,12 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   }
   TsSkinManager* m = SkinManager();
   if (!b || !m || !ownerForm_ || !ownerForm_->HandleAllocated() || !Skinned() || !drawNonClientArea_) return;
+  // With glowing or a border window the system and title buttons change through their fade.
+  if (HitCode < HTMDICLOSE || HitCode > HTMDIMINIMIZE)
+    if (m->Effects()->GetAllowGlowing() || BorderForm()) {
+      StartTitleButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, this, b->State != 0);
+      return;
+    }
   TBitmap* cache = skinData_->CacheBmp.get();
   TBitmap* strip = TitleButtonsBitmap.get();
   if (!cache || !strip || skinData_->BgDirty) {

@@ -1,5 +1,7 @@
 #include "forms/skin_provider.h"
 
+#include "forms/form_animations.h"
+
 #include "forms/system_menu.h"
 
 #include <algorithm>
@@ -181,6 +183,7 @@ TsSkinProvider::~TsSkinProvider() {
     StopButtonAnimations();
   }
   RemoveCoverForm();
+  FreeAnimationObjects(this);
   borderForm_.reset();
   addedTitle_.reset();
   titleButtons_.reset();

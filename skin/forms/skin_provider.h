@@ -19,6 +19,7 @@
 #include "forms/title_options.h"
 #include "gdi/common_data.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/threaded_timer.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
@@ -144,6 +145,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The caption drag with fading (the system's move loop runs inside).
   void StartBlendOnMoving();
   void StopBlendOnMoving();
+  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
+  TacThreadedTimer* AnimTimer = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
   void NotifyAdapter(TMessage& Message);
   void DropAdapter();
   void StopButtonAnimations();
@@ -263,8 +268,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
   bool InHideEffect = false;    // the hide animation runs
   bool CopyDataBusy = false;    // a live skin push is being applied
-  // The picture left on screen while the window hides; the hide animation takes it over.
-  TForm* SnapshotForm = nullptr;
 
  private:
   void ShowEffect(TMessage& Message);

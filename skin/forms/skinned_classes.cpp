@@ -1,5 +1,6 @@
 #include "forms/skinned_classes.h"
 
+#include "forms/form_animations.h"
 #include "forms/skin_provider.h"
 #include "forms/skinned_bit_btn.h"
 #include "forms/skinned_button.h"
@@ -20,6 +21,7 @@ void RegisterSkinnedFormClasses() {
   RegisterSkinnedLabelClasses();
   RegisterSkinnedEdit();
   RegisterSkinnedComboBox();
+  InstallFormAnimationHooks();
 }
 
 }  // namespace qv::skin

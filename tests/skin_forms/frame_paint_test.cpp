@@ -214,6 +214,8 @@ TEST_F(FramePaintTest, CaptionChangeKeepsTheSkinnedTitle) {
 }
 
 TEST_F(FramePaintTest, HotAndPressedCaptionButtonRepaintOnlyTheirRectangle) {
+  // Without glowing and without border window the buttons repaint directly (else they fade).
+  manager->Effects()->SetAllowGlowing(false);
   LoadAndShow("Frame A");
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
   const POINT c = Centre(provider->ButtonClose.Rect);

@@ -516,9 +516,11 @@ bool TsSkinManager::AppWindowHook(TMessage& Message) {
       switch (Message.WParam & 0xFFF0) {
         case SC_MINIMIZE: minimizeState_ = 2; break;
         case SC_RESTORE: minimizeState_ = 1; break;
-        default: minimizeState_ = 0; break;
+        default: minimizeState_ = 0; return false;
       }
-      return false;  // the minimise and restore animations come with the form provider
+      // The main form's minimise and restore animations.
+      return FormAnimationHooks().AppMinimizeCommand &&
+             FormAnimationHooks().AppMinimizeCommand(this, Message.WParam & 0xFFF0);
     case WM_THEMECHANGED:
       return true;
     case CM_ACTIVATE:

@@ -52,6 +52,11 @@ TacForeignHooks& ForeignHooks() {
   return hooks;
 }
 
+TacFormAnimationHooks& FormAnimationHooks() {
+  static TacFormAnimationHooks hooks;
+  return hooks;
+}
+
 IacFormProvider* QueryProvider(TCustomForm* Form) {
   if (!Form || !Form->HandleAllocated()) return nullptr;
   return reinterpret_cast<IacFormProvider*>(SendAlphaCmd(Form->Handle(), AC_QUERYPROVIDER, 0));
@@ -167,8 +172,13 @@ void FreezeForSkinChange(TsSkinManager* Manager) {
 void ThawAfterSkinChange(TsSkinManager* Manager) {
   if (!Manager || AppMinimizedSource()()) return;
   if (Manager->IsDefault()) AnimationInProgress = false;
+  TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
   for (auto& [form, provider] : FreezableForms(Manager)) {
-    provider->EndSkinChange(Manager->AnimEffects()->SkinChanging()->Active());
+    if (changing->Active() && FormAnimationHooks().AnimateSkinChange) {
+      const bool nc = provider->DrawsNonClient();
+      FormAnimationHooks().AnimateSkinChange(form, nc ? changing->Time() : 0, 255, nc ? changing->Mode() : atFading);
+    }
+    provider->EndSkinChange(changing->Active());
     SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
     provider->SetAnimPending(false);
     if (provider->DrawsNonClient())

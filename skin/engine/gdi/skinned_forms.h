@@ -68,6 +68,17 @@ struct TacForeignHooks {
 };
 TacForeignHooks& ForeignHooks();
 
+// The form animations, filled by the skinned forms at start-up (nil: none).
+struct TacFormAnimationHooks {
+  // The skin-change animation of one form at the thaw (without it the new skin simply
+  // appears). Time 0 shows the new picture at once.
+  void (*AnimateSkinChange)(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) = nullptr;
+  // SC_MINIMIZE or SC_RESTORE of the application window: the main form's minimise or
+  // restore animation; True when the command was carried out here.
+  bool (*AppMinimizeCommand)(TsSkinManager* Manager, WPARAM Command) = nullptr;
+};
+TacFormAnimationHooks& FormAnimationHooks();
+
 // ---- the form list
 std::vector<TCustomForm*>& SkinnedForms();
 void AddSkinnedForm(TCustomForm* Form);

@@ -1,0 +1,36 @@
+// The blend on moving: while the user drags a skinned form (or dialog) by its caption, the
+// window, or its layered border window, fades down to a translucent level, one step per
+// 12 ms tick.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "gdi/threaded_timer.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+class TacBorderForm;
+
+class TacMoveTimer : public TacThreadedTimer {
+  QV_CLASS(TacMoveTimer)
+ public:
+  explicit TacMoveTimer(TComponent* AOwner) : TacThreadedTimer(AOwner, true) {}
+
+  uint8_t TargetAlpha = 255;
+  uint8_t CurrentAlpha = 255;  // the alpha shown at the next tick
+  uint8_t AlphaStep = 0;
+  TsSkinProvider* Provider = nullptr;  // nil for a dialog
+  TacBorderForm* BorderForm = nullptr;
+  HWND Wnd = nullptr;
+
+  // One step (only while enabled): shows CurrentAlpha, then steps down towards the target.
+  void TickHandler() override;
+};
+
+// The alpha step of a blend on moving of Time milliseconds down to Target: all at once for
+// a time under 13 ms, else spread over Time / 12 ticks, never 0 while there is a way to go.
+uint8_t BlendOnMovingStep(uint16_t Time, uint8_t Target);
+
+}  // namespace qv::skin

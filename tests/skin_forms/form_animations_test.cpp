@@ -1,0 +1,506 @@
+// The form animations stepped frame by frame: the frame wait is replaced by nothing and
+// every frame shown in a layered window is recorded with its alpha (and, where it matters,
+// a look at its pixels), on a real skinned form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "forms/button_animation.h"
+#include "forms/form_animations.h"
+#include "forms/min_timer.h"
+#include "forms/move_timer.h"
+#include "forms/skin_provider.h"
+#include "classes/thread.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+namespace {
+
+struct TShownFrame {
+  HWND Wnd;
+  uint8_t Alpha;
+  int32_t Width;
+  uint32_t LeftPixel;    // column Width / 16, middle row
+  uint32_t CentrePixel;  // the middle
+};
+std::vector<TShownFrame> g_frames;
+int g_throwAt = -1;
+
+void NoWait(uint32_t) {}
+
+bool RectsEqual(const RECT& A, const RECT& B) { return EqualRect(&A, &B) != 0; }
+
+void Record(HWND Wnd, HDC Source, uint8_t Alpha) {
+  TShownFrame f{Wnd, Alpha, 0, 0, 0};
+  if (Source)
+    if (HBITMAP b = static_cast<HBITMAP>(GetCurrentObject(Source, OBJ_BITMAP))) {
+      const PixelView px = PixelViewOf(b);
+      if (px.Valid()) {
+        f.Width = px.Width;
+        f.LeftPixel = px.At(px.Width / 16, px.Height / 2);
+        f.CentrePixel = px.At(px.Width / 2, px.Height / 2);
+      }
+    }
+  g_frames.push_back(f);
+  if (g_throwAt >= 0 && static_cast<int>(g_frames.size()) > g_throwAt) throw std::runtime_error("frame failed");
+}
+
+std::vector<int> AlphasOf(HWND Wnd) {
+  std::vector<int> a;
+  for (const TShownFrame& f : g_frames)
+    if (f.Wnd == Wnd) a.push_back(f.Alpha);
+  return a;
+}
+
+std::vector<int> AllAlphas() {
+  std::vector<int> a;
+  for (const TShownFrame& f : g_frames) a.push_back(f.Alpha);
+  return a;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM Count) {
+  ++*reinterpret_cast<int*>(Count);
+  return TRUE;
+}
+
+int ThreadWindows() {
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+void Pump(DWORD Milliseconds = 0) {
+  const DWORD end = GetTickCount() + Milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    CheckSynchronize();
+    if (Milliseconds) Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+class FormAnimationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+    g_frames.clear();
+    g_throwAt = -1;
+    AnimClock().Wait = &NoWait;
+    AnimClock().FrameShown = &Record;
+  }
+  void TearDown() override {
+    ResetAnimClock();
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    Pump();
+    AnimationInProgress = false;
+  }
+  void MakeForm() {
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(100, 120, 320, 240);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    provider->FrameDirty = true;
+    provider->SkinData()->BgDirty = true;
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+  }
+  HWND Wnd() const { return form->Handle(); }
+  bool Layered() const { return (GetWindowLongPtrA(Wnd(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+// ---------------------------------------------------------------- show
+
+TEST_F(FormAnimationTest, ShowFadesInFramesOfTwelveMilliseconds) {
+  MakeForm();
+  const int windows = ThreadWindows();
+  const struct {
+    uint16_t Time;
+    std::vector<int> Alphas;  // first frame, the n + 1 stepped frames, the final frame
+  } cases[] = {
+      {24, {0, 128, 255, 255, 255}},  // 127.5 rounds to the even 128
+      {36, {0, 85, 170, 255, 255, 255}},
+      {11, {}},  // under one frame: the form just appears
+      {0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Time);
+    g_frames.clear();
+    SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+    AnimShowForm(provider, c.Time, 255, atFading);
+    EXPECT_EQ(AllAlphas(), c.Alphas);
+    if (!g_frames.empty()) {
+      EXPECT_NE(g_frames.front().Wnd, Wnd()) << "the frames go to a window of their own";
+      EXPECT_FALSE(IsWindow(g_frames.front().Wnd)) << "the temporary window is freed";
+    }
+    EXPECT_FALSE(AnimationInProgress);
+    EXPECT_FALSE(provider->ShowPending);
+    EXPECT_TRUE(IsWindowVisible(Wnd()));
+    EXPECT_FALSE(Layered());
+    EXPECT_EQ(ThreadWindows(), windows);
+  }
+}
+
+TEST_F(FormAnimationTest, ZoomGrowsFromAnEighthInsetToFullSize) {
+  MakeForm();
+  AnimShowForm(provider, 48, 255, atAero);  // n = 4
+  ASSERT_EQ(AllAlphas(), (std::vector<int>{0, 64, 128, 191, 255, 255, 255}));
+  const int32_t w = g_frames.front().Width;
+  ASSERT_GT(w, 16);
+  // Column W/16 lies inside the W/8 inset of the first frames: transparent there.
+  EXPECT_EQ(g_frames[0].LeftPixel, 0u);
+  EXPECT_EQ(g_frames[1].LeftPixel, 0u);
+  EXPECT_NE(g_frames[1].CentrePixel >> 24, 0u) << "the picture itself is opaque";
+  // The last stepped frame and the final one are full size.
+  EXPECT_EQ(g_frames[5].LeftPixel >> 24, 0xFFu);
+  EXPECT_EQ(g_frames[6].LeftPixel >> 24, 0xFFu);
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {
+  MakeForm();
+  const int windows = ThreadWindows();
+  g_throwAt = 2;
+  EXPECT_THROW(AnimShowForm(provider, 120, 255, atFading), std::runtime_error);
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_EQ(ThreadWindows(), windows);
+  g_throwAt = 2;
+  g_frames.clear();
+  EXPECT_THROW(AnimSkinChange(form, 120, 255, atFading), std::runtime_error);
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_EQ(ThreadWindows(), windows);
+}
+
+// ---------------------------------------------------------------- skin change
+
+TEST_F(FormAnimationTest, SkinChangeFadesTheNewPictureInThroughTheThawHook) {
+  MakeForm();
+  InstallFormAnimationHooks();
+  ASSERT_NE(FormAnimationHooks().AnimateSkinChange, nullptr);
+  const int windows = ThreadWindows();
+  manager->AnimEffects()->SkinChanging()->SetActive(true);
+  manager->AnimEffects()->SkinChanging()->SetTime(36);
+  manager->AnimEffects()->SkinChanging()->SetMode(atFading);
+  FreezeForSkinChange(manager);
+  ThawAfterSkinChange(manager);
+  EXPECT_EQ(AllAlphas(), (std::vector<int>{0, 85, 170, 255, 255, 255}));
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_EQ(ThreadWindows(), windows);
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+  FormAnimationHooks().AnimateSkinChange = nullptr;
+}
+
+// ---------------------------------------------------------------- hide
+
+TEST_F(FormAnimationTest, HideFadesOutOnItsTimerAndFreesTheWindow) {
+  const struct {
+    uint16_t Time;
+    std::vector<int> Alphas;  // the picture at full alpha, then one frame per tick
+  } cases[] = {
+      {48, {255, 191, 128, 64, 0, 0}},  // 127.5 rounds to the even 128
+      {11, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Time);
+    g_frames.clear();
+    TacHelperForm* window = MakeHelperForm(nullptr, WS_EX_TOOLWINDOW);
+    SetWindowPos(window->Handle(), nullptr, 50, 50, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND wnd = window->Handle();
+    ForgetHideTimer();
+    StartHideAnimation(window, NewBitmap32(40, 30).release(), c.Time, atFading, 255);
+    if (c.Alphas.empty()) {
+      EXPECT_FALSE(IsWindow(wnd)) << "no frame: the window goes at once";
+      EXPECT_TRUE(g_frames.empty());
+      continue;
+    }
+    for (int i = 0; i < 200 && IsWindow(wnd); ++i) Pump(10);
+    EXPECT_FALSE(IsWindow(wnd)) << "the window is freed at the end";
+    EXPECT_EQ(AlphasOf(wnd), c.Alphas);
+  }
+}
+
+TEST_F(FormAnimationTest, ForgottenHideTimerRunsOnAndFreesItself) {
+  TacHelperForm* first = MakeHelperForm(nullptr, WS_EX_TOOLWINDOW);
+  const HWND firstWnd = first->Handle();
+  ForgetHideTimer();
+  StartHideAnimation(first, NewBitmap32(20, 20).release(), 120, atFading, 255);
+  TacHideTimer* firstTimer = HideTimer();
+  ASSERT_NE(firstTimer, nullptr);
+  ForgetHideTimer();  // a form hide: the next one gets a timer of its own
+  TacHelperForm* second = MakeHelperForm(nullptr, WS_EX_TOOLWINDOW);
+  const HWND secondWnd = second->Handle();
+  StartHideAnimation(second, NewBitmap32(20, 20).release(), 120, atFading, 255);
+  EXPECT_NE(HideTimer(), firstTimer);
+  EXPECT_TRUE(IsWindow(firstWnd)) << "the first hide is not cut short";
+  for (int i = 0; i < 300 && (IsWindow(firstWnd) || IsWindow(secondWnd)); ++i) Pump(10);
+  EXPECT_FALSE(IsWindow(firstWnd));
+  EXPECT_FALSE(IsWindow(secondWnd));
+  EXPECT_EQ(AlphasOf(firstWnd).back(), 0);
+}
+
+TEST_F(FormAnimationTest, SharedHideTimerFreesTheEarlierWindowAtOnce) {
+  ForgetHideTimer();
+  TacHelperForm* first = MakeHelperForm(nullptr, WS_EX_TOOLWINDOW);
+  const HWND firstWnd = first->Handle();
+  StartHideAnimation(first, NewBitmap32(20, 20).release(), 120, atFading, 255);
+  TacHelperForm* second = MakeHelperForm(nullptr, WS_EX_TOOLWINDOW);
+  const HWND secondWnd = second->Handle();
+  StartHideAnimation(second, NewBitmap32(20, 20).release(), 120, atFading, 255);
+  EXPECT_FALSE(IsWindow(firstWnd));
+  EXPECT_TRUE(IsWindow(secondWnd));
+  for (int i = 0; i < 300 && IsWindow(secondWnd); ++i) Pump(10);
+  EXPECT_FALSE(IsWindow(secondWnd));
+}
+
+// ---------------------------------------------------------------- blend on moving
+
+TEST(BlendOnMovingStep, SpreadsTheWayOverTheTime) {
+  const struct {
+    uint16_t Time;
+    uint8_t Target;
+    uint8_t Step;
+  } cases[] = {
+      {12, 170, 85},     // one step
+      {1000, 170, 1},    // round(85 / 83.33)
+      {100, 100, 19},    // round(155 / 8.33)
+      {65535, 170, 1},   // never 0 while there is a way to go
+      {1000, 255, 0},    // nothing to fade
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Time);
+    EXPECT_EQ(BlendOnMovingStep(c.Time, c.Target), c.Step);
+  }
+}
+
+TEST_F(FormAnimationTest, MoveTimerStepsDownToTheTargetAndStays) {
+  const struct {
+    uint8_t Target, Step;
+    int Ticks;
+    uint8_t Last;
+  } cases[] = {
+      {170, 85, 3, 170},   // Time 12: one step
+      {170, 1, 90, 170},   // Time 1000
+      {100, 2, 80, 99},    // the last step may pass the target
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Target) * 1000 + c.Step);
+    TacOwned<TacHelperForm> w(MakeHelperForm(nullptr, WS_EX_TOOLWINDOW));
+    TacOwned<TacMoveTimer> t(Create<TacMoveTimer>(nullptr));
+    t->SetInterval(0);  // the ticks come from the test
+    t->SetEnabled(true);
+    t->Wnd = w->Handle();
+    t->TargetAlpha = c.Target;
+    t->AlphaStep = c.Step;
+    g_frames.clear();
+    for (int i = 0; i < c.Ticks; ++i) t->TickHandler();
+    const std::vector<int> a = AllAlphas();
+    ASSERT_EQ(static_cast<int>(a.size()), c.Ticks);
+    EXPECT_EQ(a.front(), 255);
+    EXPECT_EQ(a.back(), c.Last);
+    EXPECT_TRUE(std::is_sorted(a.rbegin(), a.rend()));
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(w->Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, c.Last);
+  }
+}
+
+TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
+  MakeForm();
+  TacBlendOnMoving* blend = manager->AnimEffects()->BlendOnMoving();
+  blend->SetActive(true);
+  blend->SetBlendValue(170);
+  blend->SetTime(12);
+  // The system's move loop ends on Escape.
+  PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  provider->StartBlendOnMoving();
+  EXPECT_FALSE(provider->StateFlags & kStateBlendOnMoving);
+  EXPECT_EQ(provider->AnimTimer, nullptr) << "the move timer is freed with the move";
+  EXPECT_FALSE(Layered());
+  const std::vector<int> a = AlphasOf(Wnd());
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.front(), 255) << "the form becomes layered while still opaque";
+  // Not active: nothing starts.
+  blend->SetActive(false);
+  g_frames.clear();
+  provider->StartBlendOnMoving();
+  EXPECT_TRUE(g_frames.empty());
+  EXPECT_EQ(provider->AnimTimer, nullptr);
+}
+
+// ---------------------------------------------------------------- minimise
+
+TEST(TaskbarTarget, EdgeAndPointOnItsInnerSide) {
+  const struct {
+    RECT T;
+    int32_t Edge;
+    RECT Target;  // for a picture centred at (300, 200)
+  } cases[] = {
+      {{0, 738, 1024, 768}, kTaskbarBottom, {300, 738, 300, 738}},
+      {{-2, 738, 1024, 768}, kTaskbarBottom, {300, 738, 300, 738}},
+      {{0, 0, 1024, 30}, kTaskbarTop, {300, 30, 300, 30}},
+      {{0, 0, 60, 768}, kTaskbarLeft, {60, 200, 60, 200}},
+      {{964, 0, 1024, 768}, kTaskbarRight, {964, 200, 964, 200}},
+      {{964, 10, 1024, 768}, kTaskbarRight, {964, 200, 964, 200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.T.left * 10000 + c.T.top);
+    EXPECT_EQ(TaskbarEdgeOf(c.T), c.Edge);
+    const RECT r = TaskbarEdgeTarget(c.T, c.Edge, 300, 200);
+    EXPECT_TRUE(EqualRect(&r, &c.Target)) << r.left << "," << r.top;
+  }
+}
+
+TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
+  MakeForm();
+  manager->AnimEffects()->Minimizing()->SetTime(48);  // 4 steps, alpha step 255 / 3 = 85
+  TacOwned<TacMinTimer> t(Create<TacMinTimer>(provider, true));
+  ASSERT_EQ(t->StepCount, 4);
+  EXPECT_DOUBLE_EQ(t->AlphaStep, 85.0);
+  const RECT start = t->StartRect;
+  t->ApplyTarget(RECT{600, 700, 640, 730});
+  const double cx0 = (start.left + start.right) / 2.0, cy0 = (start.top + start.bottom) / 2.0;
+  provider->StateFlags |= kStateMinimizing;
+  std::vector<RECT> path;
+  for (int i = 0; i < 3; ++i) {
+    t->TickHandler();
+    path.push_back(t->CurrentRect());
+  }
+  // Each tick moves the centre a quarter of the way and shrinks towards the target's size.
+  for (int i = 0; i < 3; ++i) {
+    const RECT& r = path[static_cast<size_t>(i)];
+    EXPECT_NEAR((r.left + r.right) / 2.0, cx0 + (620 - cx0) * (i + 1) / 4, 1.0);
+    EXPECT_NEAR((r.top + r.bottom) / 2.0, cy0 + (715 - cy0) * (i + 1) / 4, 1.0);
+    EXPECT_NEAR(r.right - r.left, (start.right - start.left) - ((start.right - start.left) - 40) * (i + 1) / 4.0, 1.0);
+  }
+  EXPECT_EQ(t->CurrentAlpha, 0);
+  EXPECT_TRUE(t->Minimized);
+  EXPECT_FALSE(provider->StateFlags & kStateMinimizing);
+  // Restore: the same path backwards, up to full alpha.
+  provider->StateFlags |= kStateRestoring;
+  t->TickHandler();
+  EXPECT_EQ(t->CurrentAlpha, 85);
+  EXPECT_TRUE(RectsEqual(t->CurrentRect(), path[1]));
+  t->TickHandler();
+  t->TickHandler();
+  EXPECT_EQ(t->CurrentAlpha, 255);
+  EXPECT_FALSE(t->Minimized);
+  EXPECT_FALSE(provider->StateFlags & kStateRestoring);
+  const RECT back = t->CurrentRect();
+  EXPECT_TRUE(RectsEqual(back, start)) << back.left << "," << back.top << "," << back.right << "," << back.bottom;
+  EXPECT_FALSE(Layered());
+}
+
+TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
+  MakeForm();
+  manager->AnimEffects()->Minimizing()->SetActive(true);
+  StartMinimizeAnimation(provider);
+  auto* t = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(provider->StateFlags & kStateMinimizing);
+  EXPECT_TRUE(provider->AnimPending);
+  t->SetEnabled(false);  // the ticks come from the test
+  t->TickHandler();
+  const uint8_t alpha = t->CurrentAlpha;
+  const RECT r = t->CurrentRect();
+  EXPECT_LT(alpha, 255);
+  StartMinimizeAnimation(provider);
+  EXPECT_EQ(provider->AnimTimer, t);
+  EXPECT_EQ(t->CurrentAlpha, alpha);
+  EXPECT_TRUE(RectsEqual(t->CurrentRect(), r));
+  EXPECT_FALSE(t->Enabled());
+  // A restore reverses it; a second restore is refused.
+  EXPECT_TRUE(StartRestoreAnimation(provider));
+  EXPECT_TRUE(provider->StateFlags & kStateRestoring);
+  EXPECT_FALSE(provider->StateFlags & kStateMinimizing);
+  EXPECT_FALSE(StartRestoreAnimation(provider));
+  t->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- caption-button fades
+
+TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
+  MakeForm();
+  provider->StopButtonAnimations();
+  TacCaptionButtonState& b = provider->ButtonClose;
+  ASSERT_FALSE(b.Rect.Empty());
+  RECT wr{};
+  GetWindowRect(Wnd(), &wr);
+  SetCursorPos(wr.left + (b.Rect.Left + b.Rect.Right) / 2, wr.top + (b.Rect.Top + b.Rect.Bottom) / 2);
+  g_frames.clear();
+  StartTitleButtonAnimation(b, 1, 10, provider, true);
+  auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->GlowForm, nullptr);
+  const HWND glow = a->GlowForm->Handle();
+  EXPECT_NE(glow, Wnd());
+  EXPECT_TRUE(GetWindowLongPtrA(glow, GWL_EXSTYLE) & WS_EX_TRANSPARENT) << "clicks go through";
+  for (int i = 0; i < 12; ++i) a->Tick(nullptr);
+  EXPECT_EQ(AlphasOf(glow), (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 255}));
+  EXPECT_EQ(a->StepCount, -1);
+  // Back to normal: down in steps to nothing, then the window goes.
+  g_frames.clear();
+  StartTitleButtonAnimation(b, 0, 10, provider, false);
+  for (int i = 0; i < 12; ++i) a->Tick(nullptr);
+  EXPECT_EQ(AlphasOf(glow), (std::vector<int>{250, 225, 200, 175, 150, 125, 100, 75, 50, 25}));
+  EXPECT_EQ(a->State, -1);
+  EXPECT_EQ(a->GlowForm, nullptr);
+  EXPECT_FALSE(IsWindow(glow));
+  EXPECT_FALSE(a->Enabled());
+  provider->StopButtonAnimations();
+  EXPECT_EQ(b.Animation, nullptr);
+}
+
+TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
+  manager->Effects()->SetAllowGlowing(true);
+  MakeForm();
+  ASSERT_TRUE(manager->Effects()->GetAllowGlowing());
+  provider->StopButtonAnimations();
+  provider->ButtonMax.State = 1;
+  provider->RedrawCaptionButton(HTMAXBUTTON);
+  auto* a = dynamic_cast<TacSBAnimation*>(provider->ButtonMax.Animation.get());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->State, 1);
+  EXPECT_TRUE(a->Rising);
+  EXPECT_EQ(AllAlphas(), (std::vector<int>{25}));
+  provider->StopButtonAnimations();
+}
+
+TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {
+  MakeForm();
+  provider->StopButtonAnimations();
+  g_frames.clear();
+  StartTitleButtonAnimation(provider->ButtonMin, 2, 1, provider, true);
+  auto* a = dynamic_cast<TacSBAnimation*>(provider->ButtonMin.Animation.get());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(AllAlphas(), (std::vector<int>{255}));
+  EXPECT_FALSE(a->Enabled()) << "one step: nothing left to time";
+  provider->StopButtonAnimations();
+}
+
+}  // namespace
+}  // namespace qv::skin
