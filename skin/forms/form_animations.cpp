@@ -195,9 +195,9 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
     return true;
   }
   if (Command != SC_RESTORE) return false;
-  if (provider->StateFlags & kStateHiddenByEffect) {
+  if (provider->StateFlags & kHiddenByEffect) {
     // Hidden by the hide effect: back without any animation.
-    provider->StateFlags &= ~kStateHiddenByEffect;
+    provider->StateFlags &= ~kHiddenByEffect;
     {
       TacSystemAnimationOff off;
       Application->Restore();
@@ -433,7 +433,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   TacAnimationScope scope;
   // Every form hide runs on a timer of its own; an earlier one ends on its own.
   ForgetHideTimer();
-  if (!(Provider->StateFlags & kStateHiddenByEffect)) Provider->PaintAll();
+  if (!(Provider->StateFlags & kHiddenByEffect)) Provider->PaintAll();
   TForm* window = nullptr;
   TacOwned<TBitmap> picture;
   TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
@@ -601,10 +601,10 @@ void InstallFormAnimationHooks() {
 void StartMinimizeAnimation(TsSkinProvider* Provider) {
   if (!Provider || !Provider->OwnerForm()) return;
   TsSkinManager* m = Provider->SkinManager();
-  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kStateMinimizing)) return;
+  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
   HWND wnd = HandleOf(Provider->OwnerForm());
   if (!wnd) return;
-  Provider->StateFlags = (Provider->StateFlags & ~kStateRestoring) | kStateMinimizing;
+  Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
   Provider->AnimPending = true;
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
   if (Provider->AnimTimer && !timer) {
@@ -642,10 +642,10 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
   if (!Provider) return false;
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
   TsSkinManager* m = Provider->SkinManager();
-  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kStateRestoring))
+  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
     return false;
   HWND wnd = HandleOf(Provider->OwnerForm());
-  Provider->StateFlags = (Provider->StateFlags & ~kStateMinimizing) | kStateRestoring;
+  Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
   Provider->AnimPending = true;
   TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
   if (border) {
@@ -679,10 +679,10 @@ void FreeAnimationObjects(TsSkinProvider* Provider) {
 
 void TsSkinProvider::StartBlendOnMoving() {
   TsSkinManager* m = SkinManager();
-  if ((StateFlags & kStateBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
   HWND wnd = HandleOf(ownerForm_);
   if (!wnd) return;
-  StateFlags |= kStateBlendOnMoving;
+  StateFlags |= kBlendOnMoving;
   if (AnimTimer) {
     TacThreadedTimer* old = AnimTimer;
     AnimTimer = nullptr;
@@ -718,7 +718,7 @@ void TsSkinProvider::StartBlendOnMoving() {
   struct Stop {
     TsSkinProvider* P;
     ~Stop() {
-      if (P->StateFlags & kStateBlendOnMoving) P->StopBlendOnMoving();
+      if (P->StateFlags & kBlendOnMoving) P->StopBlendOnMoving();
     }
   } stop{this};
   SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
@@ -739,7 +739,7 @@ void TsSkinProvider::StopBlendOnMoving() {
     const int32_t x = b.left + SkinFrameWidth(border) + shadow.left - l.FrameWidth;
     const int32_t y = b.top + (ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop());
     SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    StateFlags &= ~kStateBlendOnMoving;
+    StateFlags &= ~kBlendOnMoving;
     RemoveExStyle(wnd, WS_EX_LAYERED);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     border->UpdateBorderWindow(true, 255);
@@ -751,7 +751,7 @@ void TsSkinProvider::StopBlendOnMoving() {
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     }
     snapshot.reset();
-    StateFlags &= ~kStateBlendOnMoving;
+    StateFlags &= ~kBlendOnMoving;
   }
   if (timer) {
     timer->CurrentAlpha = 255;

@@ -210,8 +210,8 @@ void TacMinTimer::TickHandler() {
     ~Reset() { b = false; }
   } reset{Busy};
   const uint32_t flags = Provider ? Provider->StateFlags : 0;
-  if (!Minimized && (flags & kStateRestoring)) Minimized = true;
-  else if (Minimized && (flags & kStateMinimizing)) Minimized = false;
+  if (!Minimized && (flags & kRestoring)) Minimized = true;
+  else if (Minimized && (flags & kMinimizing)) Minimized = false;
   if (!Minimized) {
     if (WorkBmp && !WorkBmp->Empty())
       ClearToTransparent(WorkBmp.get());
@@ -256,7 +256,7 @@ void TacMinTimer::EndMinimize() {
   SetEnabled(false);
   if (Provider) {
     Provider->SetHotButton(0, true);
-    Provider->StateFlags &= ~kStateMinimizing;
+    Provider->StateFlags &= ~kMinimizing;
   }
   if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);
   if (AnimForm && AnimForm->HandleAllocated()) ShowWindow(AnimForm->Handle(), SW_HIDE);
@@ -278,7 +278,7 @@ void TacMinTimer::EndRestore() {
   if (alive) RemoveExStyle(Wnd, WS_EX_LAYERED);
   if (Provider) {
     Provider->AnimPending = false;
-    Provider->StateFlags &= ~kStateRestoring;
+    Provider->StateFlags &= ~kRestoring;
   }
   if (alive) {
     SetWindowRgn(Wnd, nullptr, FALSE);

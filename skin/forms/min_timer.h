@@ -7,18 +7,12 @@
 #include <cstdint>
 
 #include "forms/anim_frames.h"
+#include "forms/border_form.h"
 #include "gdi/threaded_timer.h"
 
 namespace qv::skin {
 
 class TsSkinProvider;
-class TacBorderForm;
-
-// Provider state flags of the animations.
-inline constexpr uint32_t kStateBlendOnMoving = 0x80;
-inline constexpr uint32_t kStateMinimizing = 0x100;
-inline constexpr uint32_t kStateHiddenByEffect = 0x200;
-inline constexpr uint32_t kStateRestoring = 0x400;
 
 // Taskbar edges.
 inline constexpr int32_t kTaskbarLeft = 1, kTaskbarTop = 2, kTaskbarRight = 4, kTaskbarBottom = 8;

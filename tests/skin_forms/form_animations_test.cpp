@@ -338,7 +338,7 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   // The system's move loop ends on Escape.
   PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   provider->StartBlendOnMoving();
-  EXPECT_FALSE(provider->StateFlags & kStateBlendOnMoving);
+  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
   EXPECT_EQ(provider->AnimTimer, nullptr) << "the move timer is freed with the move";
   EXPECT_FALSE(Layered());
   const std::vector<int> a = AlphasOf(Wnd());
@@ -384,7 +384,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   const RECT start = t->StartRect;
   t->ApplyTarget(RECT{600, 700, 640, 730});
   const double cx0 = (start.left + start.right) / 2.0, cy0 = (start.top + start.bottom) / 2.0;
-  provider->StateFlags |= kStateMinimizing;
+  provider->StateFlags |= kMinimizing;
   std::vector<RECT> path;
   for (int i = 0; i < 3; ++i) {
     t->TickHandler();
@@ -399,9 +399,9 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   }
   EXPECT_EQ(t->CurrentAlpha, 0);
   EXPECT_TRUE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kStateMinimizing);
+  EXPECT_FALSE(provider->StateFlags & kMinimizing);
   // Restore: the same path backwards, up to full alpha.
-  provider->StateFlags |= kStateRestoring;
+  provider->StateFlags |= kRestoring;
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 85);
   EXPECT_TRUE(RectsEqual(t->CurrentRect(), path[1]));
@@ -409,7 +409,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 255);
   EXPECT_FALSE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kStateRestoring);
+  EXPECT_FALSE(provider->StateFlags & kRestoring);
   const RECT back = t->CurrentRect();
   EXPECT_TRUE(RectsEqual(back, start)) << back.left << "," << back.top << "," << back.right << "," << back.bottom;
   EXPECT_FALSE(Layered());
@@ -421,7 +421,7 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
   StartMinimizeAnimation(provider);
   auto* t = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
   ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(provider->StateFlags & kStateMinimizing);
+  EXPECT_TRUE(provider->StateFlags & kMinimizing);
   EXPECT_TRUE(provider->AnimPending);
   t->SetEnabled(false);  // the ticks come from the test
   t->TickHandler();
@@ -435,8 +435,8 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
   EXPECT_FALSE(t->Enabled());
   // A restore reverses it; a second restore is refused.
   EXPECT_TRUE(StartRestoreAnimation(provider));
-  EXPECT_TRUE(provider->StateFlags & kStateRestoring);
-  EXPECT_FALSE(provider->StateFlags & kStateMinimizing);
+  EXPECT_TRUE(provider->StateFlags & kRestoring);
+  EXPECT_FALSE(provider->StateFlags & kMinimizing);
   EXPECT_FALSE(StartRestoreAnimation(provider));
   t->SetEnabled(false);
 }
