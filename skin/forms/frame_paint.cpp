@@ -231,6 +231,7 @@ void TsSkinProvider::PaintAll() {
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);
     PaintTitleBar(l);
+    PaintMenuLine(l);
     PaintCaption(l);
     if (l.CaptionHeight(true) != 0 && drawNonClientArea_) {
       SaveTitleButtonsArea(true);
@@ -486,6 +487,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
       x -= space;
     }
   }
+  PaintMDIButtons(L);
 }
 
 void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {

@@ -236,6 +236,7 @@ void TsSkinProvider::SetupSkin() {
   if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
 }
 
@@ -617,7 +618,7 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     autoSetupPending_ = false;
     InitAfterLoad();
   }
-  if (MouseMessage(Message) || PaintMessage(Message)) return;
+  if (MouseMessage(Message) || MenuLineMessage(Message) || PaintMessage(Message)) return;
   CallSaved(Message);
 }
 
@@ -652,7 +653,8 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     if (TsSkinManager* m = SkinManager()) l.Shadow = m->ShadowMargins();
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
-  l.MenuRows = MenuRows < 0 ? 0 : MenuRows;
+  l.MenuHeight = MenuHeight();
+  l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
   if (ShowsIcon()) {
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
