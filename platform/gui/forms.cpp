@@ -65,6 +65,7 @@ QV_BEGIN_CLASS(TCustomForm, TWinControl)
   p.Int("BorderWidth", &TCustomForm::BorderWidth, &TCustomForm::SetBorderWidth);
   p.Enum("FormStyle", kFormStyleNames, &TCustomForm::FormStyle, &TCustomForm::SetFormStyle);
   p.Ref("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+  p.Ref("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu);
   p.Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
   p.Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
   p.Enum("Position", kPositionNames, &TCustomForm::Position, &TCustomForm::SetPosition);
@@ -95,6 +96,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(new 
 }
 
 TCustomForm::~TCustomForm() {
+  // The window goes while the form is still a form: the menu bar and the MDI bookkeeping
+  // are handled by DestroyWnd.
+  Destroying_();
+  DestroyHandle();
   if (Screen) {
     auto& v = Screen->forms_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -174,13 +179,87 @@ void TCustomForm::SetWindowState(TWindowState v) {
     ShowWindow(handle_, v == wsMinimized ? SW_MINIMIZE : v == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
+namespace {
+// The form an MDI child is made in.
+TCustomForm* MDIParentForm() {
+  if (Application && Application->MainForm() && Application->MainForm()->FormStyle() == fsMDIForm)
+    return Application->MainForm();
+  if (Screen)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->FormStyle() == fsMDIForm && !Screen->Forms(i)->Destroying()) return Screen->Forms(i);
+  return nullptr;
+}
+bool IsChildWindow(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_STYLE) & WS_CHILD) != 0; }
+}  // namespace
+
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   // Freed references go, so that activation never focuses a freed control.
   if (Operation == TOperation::opRemove) {
     if (AComponent == activeControl_) activeControl_ = nullptr;
-    if (AComponent == menu_) menu_ = nullptr;
+    if (AComponent == windowMenu_) windowMenu_ = nullptr;
+    if (AComponent == menu_) {
+      if (handle_ && IsWindow(handle_) && !IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
+      menu_ = nullptr;
+    }
   }
+}
+
+
+void TCustomForm::SetWindowMenu(TMenuItem* v) {
+  windowMenu_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+int TCustomForm::MDIChildCount() const {
+  int n = 0;
+  for (int i = 0; clientHandle_ && Screen && i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f->FormStyle() == fsMDIChild && f->HandleAllocated() && GetParent(f->Handle()) == clientHandle_) ++n;
+  }
+  return n;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+  for (int i = 0; clientHandle_ && Screen && i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f->FormStyle() == fsMDIChild && f->HandleAllocated() && GetParent(f->Handle()) == clientHandle_ && Index-- == 0)
+      return f;
+  }
+  return nullptr;
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+  if (!clientHandle_) return nullptr;
+  HWND active = reinterpret_cast<HWND>(SendMessageA(clientHandle_, WM_MDIGETACTIVE, 0, 0));
+  return active ? dynamic_cast<TCustomForm*>(FindControl(active)) : nullptr;
+}
+
+void TCustomForm::DefaultHandler(TMessage& m) {
+  if (handle_ && formStyle_ == fsMDIForm && clientHandle_) {
+    m.Result = DefFrameProcA(handle_, clientHandle_, m.Msg, m.WParam, m.LParam);
+    return;
+  }
+  if (handle_ && formStyle_ == fsMDIChild && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD)) {
+    m.Result = DefMDIChildProcA(handle_, m.Msg, m.WParam, m.LParam);
+    return;
+  }
+  TWinControl::DefaultHandler(m);
+}
+
+void TCustomForm::SetMenu(TMainMenu* v) {
+  if (v == menu_) return;
+  if (menu_ && menu_->WindowHandle() == handle_) menu_->SetWindowHandle(nullptr);
+  menu_ = v;
+  if (v) v->FreeNotification(this);
+  AttachMenu();
+}
+
+void TCustomForm::AttachMenu() {
+  if (!handle_ || formStyle_ == fsMDIChild) return;
+  HMENU bar = menu_ ? menu_->Handle() : nullptr;
+  if (GetMenu(handle_) != bar) ::SetMenu(handle_, bar);
+  if (menu_) menu_->SetWindowHandle(handle_);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* v) {
@@ -256,10 +335,18 @@ void TCustomForm::CreateParams(TCreateParams& p) {
   p.WndParent = Application ? Application->Handle() : nullptr;
   p.WindowClass.style = CS_DBLCLKS;
   p.WindowClass.hIcon = Application ? Application->Icon() : nullptr;
+  if (formStyle_ == fsMDIChild) {
+    TCustomForm* parent = MDIParentForm();
+    if (!parent) throw EInvalidOperation("Formular kann nicht erzeugt werden. Zur Zeit sind keine MDI-Formulare aktiv");
+    parent->HandleNeeded();
+    p.Style = (p.Style & ~WS_POPUP) | WS_CHILD;
+    p.ExStyle |= WS_EX_MDICHILD;
+    p.WndParent = parent->ClientHandle();
+  }
   // The stored client size decides the window size.
   RECT r{0, 0, clientWidth_ >= 0 ? clientWidth_ : width_, clientHeight_ >= 0 ? clientHeight_ : height_};
   if (clientWidth_ >= 0 || clientHeight_ >= 0) {
-    AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+    AdjustWindowRectEx(&r, p.Style, menu_ && formStyle_ != fsMDIChild, p.ExStyle);
     p.Width = clientWidth_ >= 0 ? r.right - r.left : width_;
     p.Height = clientHeight_ >= 0 ? r.bottom - r.top : height_;
   }
@@ -267,7 +354,32 @@ void TCustomForm::CreateParams(TCreateParams& p) {
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
+  if (formStyle_ == fsMDIForm) {
+    CLIENTCREATESTRUCT ccs{};
+    ccs.hWindowMenu = windowMenu_ && windowMenu_->Count() > 0 ? windowMenu_->Handle() : nullptr;
+    ccs.idFirstChild = 0xFF00;
+    RECT r{};
+    GetClientRect(handle_, &r);
+    clientHandle_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL,
+                                    0, 0, r.right, r.bottom, handle_, nullptr, GetModuleHandleA(nullptr), &ccs);
+  }
+  AttachMenu();
   ApplyClientSize();
+}
+
+void TCustomForm::DestroyWnd() {
+  if (!handle_) return;
+  // The system would destroy the bar with the window; the menu keeps its handle.
+  if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
+  clientHandle_ = nullptr;
+  if (formStyle_ == fsMDIChild && IsChildWindow(handle_) && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD)) {
+    // The MDI client takes the child off its list as it destroys it.
+    text_ = GetText();
+    SendMessageA(GetParent(handle_), WM_MDIDESTROY, reinterpret_cast<WPARAM>(handle_), 0);
+    return;
+  }
+  TWinControl::DestroyWnd();
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
@@ -312,6 +424,10 @@ void TCustomForm::Show() {
 void TCustomForm::Hide() { SetVisible(false); }
 
 void TCustomForm::BringToFront() {
+  if (handle_ && formStyle_ == fsMDIChild && IsChildWindow(handle_)) {
+    SendMessageA(GetParent(handle_), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
+    return;
+  }
   if (handle_ && IsWindowVisible(handle_)) {
     SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(handle_);
@@ -378,6 +494,18 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_COMMAND:
+      // A command of the menu bar (or of its accelerators) runs its item's click.
+      if (m.LParam == 0 && HIWORD(m.WParam) <= 1 && menu_ && menu_->DispatchCommand(LOWORD(m.WParam))) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_DESTROY:
+      // The system would destroy the bar with the window; the menu keeps its handle.
+      if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
+      clientHandle_ = nullptr;
+      break;
     case WM_QUERYENDSESSION:
       m.Result = CloseQuery() ? 1 : 0;
       return;

@@ -12,6 +12,7 @@ namespace qv {
 
 class TMainMenu;
 class TPopupMenu;
+class TMenuItem;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 // BorderIcons
@@ -59,7 +60,19 @@ class TCustomForm : public TWinControl {
   bool OldCreateOrder() const { return false; }
   void SetOldCreateOrder(bool) {}
   TMainMenu* Menu() const { return menu_; }
-  void SetMenu(TMainMenu* v) { menu_ = v; }
+  // The main menu, shown as the window's menu bar (not by an MDI child).
+  void SetMenu(TMainMenu* v);
+  // ---- MDI. An fsMDIForm keeps its children in a client window ("MDICLIENT"); an fsMDIChild
+  // is made in the client window of the MDI parent (the main form when it is one, else the
+  // first MDI form). The children are counted in the order they were made.
+  HWND ClientHandle() const { return clientHandle_; }
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int Index) const;
+  TCustomForm* ActiveMDIChild() const;
+  // The menu item whose submenu lists the children.
+  TMenuItem* WindowMenu() const { return windowMenu_; }
+  void SetWindowMenu(TMenuItem* v);
+  void DefaultHandler(TMessage& Message) override;
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* v);
   int ModalResult() const { return modalResult_; }
@@ -93,6 +106,7 @@ class TCustomForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void PaintWindow(HDC DC) override;
   void UpdateShowing() override;
   virtual void DoCreate();
@@ -105,6 +119,7 @@ class TCustomForm : public TWinControl {
 
  private:
   void ApplyClientSize();
+  void AttachMenu();
   TFormBorderStyle borderStyle_ = bsSizeable;
   uint32_t borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   int borderWidth_ = 0;
@@ -117,6 +132,8 @@ class TCustomForm : public TWinControl {
   bool positioned_ = false;
   int clientWidth_ = -1, clientHeight_ = -1;
   TMainMenu* menu_ = nullptr;
+  TMenuItem* windowMenu_ = nullptr;
+  HWND clientHandle_ = nullptr;
   TWinControl* activeControl_ = nullptr;
   int modalResult_ = 0;
   std::unique_ptr<TCanvas> canvas_;

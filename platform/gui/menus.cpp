@@ -234,7 +234,10 @@ void TMenuItem::MenuChanged(bool) {
   TMenu* m = GetParentMenu();
   if (m && !Loading()) {
     TMenuItem* root = m->Items();
-    if (root->handle_) root->Rebuild();
+    if (root->handle_) {
+      root->Rebuild();
+      m->MenuRebuilt();
+    }
   }
 }
 
@@ -325,7 +328,10 @@ HMENU TMenu::Handle() {
 void TMenu::SetOwnerDraw(bool v) {
   if (v == ownerDraw_) return;
   ownerDraw_ = v;
-  if (items_->handle_ && !Loading()) items_->Rebuild();
+  if (items_->handle_ && !Loading()) {
+    items_->Rebuild();
+    MenuRebuilt();
+  }
 }
 
 bool TMenu::DispatchCommand(UINT Command) {
@@ -366,6 +372,16 @@ QV_BEGIN_CLASS(TMainMenu, TMenu)
 QV_END_CLASS
 
 HMENU TMainMenu::CreateMenuHandle() { return CreateMenu(); }
+
+TMainMenu::~TMainMenu() {
+  // The window lets go of the bar before the handle is destroyed.
+  if (window_ && IsWindow(window_) && items_->handle_ && GetMenu(window_) == items_->handle_) SetMenu(window_, nullptr);
+}
+
+void TMainMenu::MenuRebuilt() {
+  // The bar is measured and drawn again.
+  if (window_ && IsWindow(window_) && GetMenu(window_) == items_->handle_) DrawMenuBar(window_);
+}
 
 // ---------------------------------------------------------------- owner drawing
 

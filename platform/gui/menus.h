@@ -97,6 +97,7 @@ class TMenuItem : public TComponent {
  private:
   friend class TMenu;
   friend class TPopupMenu;
+  friend class TMainMenu;
   void Rebuild();
   void AppendTo(HMENU menu);
   std::string caption_;
@@ -127,6 +128,9 @@ class TMenu : public TComponent {
 
  protected:
   virtual HMENU CreateMenuHandle() = 0;
+  // The items were put into the handle again.
+  virtual void MenuRebuilt() {}
+  friend class TMenuItem;
   TMenuItem* items_;
   bool ownerDraw_ = false;
   TCustomImageList* images_ = nullptr;
@@ -165,14 +169,21 @@ class TMainMenu : public TMenu {
   QV_CLASS(TMainMenu)
  public:
   using TMenu::TMenu;
+  ~TMainMenu() override;
   bool AutoMerge() const { return autoMerge_; }
   void SetAutoMerge(bool v) { autoMerge_ = v; }
+  // The window that shows the menu as its menu bar (set by the form); nil when none. The bar
+  // is redrawn whenever the items change.
+  HWND WindowHandle() const { return window_; }
+  void SetWindowHandle(HWND v) { window_ = v; }
 
  protected:
   HMENU CreateMenuHandle() override;
+  void MenuRebuilt() override;
 
  private:
   bool autoMerge_ = false;
+  HWND window_ = nullptr;
 };
 
 // The hidden window that receives the commands of popup menus.

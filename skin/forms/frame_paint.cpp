@@ -237,6 +237,7 @@ void TsSkinProvider::PaintAll() {
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);
     PaintTitleBar(l);
+    PaintMenuLine(l);
     PaintCaption(l);
     if (l.HasBorderWindow) {
       const TacRect sh = l.ShadowMargins();
@@ -499,6 +500,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
       x -= space;
     }
   }
+  PaintMDIButtons(L);
 }
 
 void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {

@@ -36,7 +36,6 @@ namespace {
 
 constexpr UINT kDwmSendIconicThumbnail = 0x0323;      // WM_DWMSENDICONICTHUMBNAIL
 constexpr UINT kDwmSendIconicLivePreview = 0x0326;    // WM_DWMSENDICONICLIVEPREVIEWBITMAP
-constexpr UINT kPopupSystemMenu = 0x0313;             // the taskbar's system-menu request
 constexpr UINT kQueryOwnerMsg = 0xB04C;               // answered 0, like the region query
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
@@ -342,7 +341,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       RECT r{};
       GetWindowRect(wnd, &r);
       const TacRect icon = HitFrame().IconRect;
-      SystemMenu->Popup(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
+      PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
     }
   }
   if (*alive && command == SC_MINIMIZE && MinimizingActive(m)) AnimPending = false;
@@ -537,15 +536,6 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       // The hovered caption button was cleared with the mouse handling.
       if (m && m->HotWindow()) m->SetHotWindow(nullptr);
       return false;
-
-    case kPopupSystemMenu:
-      if (SystemMenu) {
-        POINT p{};
-        GetCursorPos(&p);
-        SystemMenu->Popup(p.x, p.y);
-      }
-      Message.Result = 0;
-      return true;
 
     case kDwmSendIconicThumbnail:
     case kDwmSendIconicLivePreview:

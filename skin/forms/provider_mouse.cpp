@@ -53,12 +53,6 @@ POINT MessagePoint(const TMessage& M) {
   return {static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
 }
 
-// The main-menu line of the form (none for dialogs and MDI children).
-bool HasMainMenuLine(const TCustomForm& F) {
-  TMainMenu* m = F.Menu();
-  return m && !m->AutoMerge() && m->Items() && m->Items()->Count() > 0 && F.FormStyle() != fsMDIChild &&
-         F.BorderStyle() != bsDialog;
-}
 
 // Sends a system command to the form (which may free it).
 void SendSysCommand(HWND Wnd, WPARAM Command) { SendMessageW(Wnd, WM_SYSCOMMAND, Command, 0); }
@@ -151,9 +145,9 @@ TacHitFrame TsSkinProvider::HitFrame() const {
   f.InnerFrame = l.InnerFrame;
   f.InnerFrameExt = l.InnerFrameExt;
   f.CaptionHeight = l.CaptionHeight(false);
-  if (HasMainMenuLine(*ownerForm_)) {
-    f.MenuHeight = GetSystemMetrics(SM_CYMENU) - 1;
-    f.MenuRows = MenuRows < 1 ? 1 : MenuRows;
+  if (HasMainMenuLine()) {
+    f.MenuHeight = MenuHeight();
+    f.MenuRows = std::max(1, MenuRowCount());
   }
   // The icon as the title shows it.
   const TFormBorderStyle bs = ownerForm_->BorderStyle();
@@ -163,7 +157,7 @@ TacHitFrame TsSkinProvider::HitFrame() const {
     l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
     f.IconRect = l.IconRect();
   }
-  f.MDIButtons = false;  // the MDI buttons come with MDI support
+  f.MDIButtons = HasMDIButtons();
   f.MDICloseRect = ButtonMDIClose.Rect;
   f.MDIRestoreRect = ButtonMDIMax.Rect;
   f.MDIMinRect = ButtonMDIMin.Rect;
@@ -416,6 +410,12 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
       P.SetHotButton(0, true);
       SendSysCommand(wnd, kScContextHelp);
       return true;
+    case HTMDIMINIMIZE:
+    case HTMDIRESTORE:
+    case HTMDICLOSE:
+      P.SetHotButton(0, false);
+      P.MDIButtonCommand(Code);
+      return true;
     default:
       if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < P.TitleButtons()->Count()) {
         TsTitleButton* t = P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
@@ -497,7 +497,7 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         RECT r{};
         GetWindowRect(wnd, &r);
         const TacRect icon = HitFrame().IconRect;
-        menu->Popup(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
+        PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
         return true;
       }
       if (IsIconic(wnd)) {
@@ -648,7 +648,7 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       const int32_t code = borderForm_ ? static_cast<int32_t>(Message.WParam) : HitTest(pt.x, pt.y);
       if (code == HTCAPTION || code == HTSYSMENU) {
         SetHotButton(0, true);
-        if (TPopupMenu* menu = SystemMenuOf(*this)) menu->Popup(pt.x, pt.y);
+        PopupSystemMenu(pt.x, pt.y);
       }
       return true;
     }

@@ -242,6 +242,7 @@ void TsSkinProvider::SetupSkin() {
   if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
 }
 
@@ -654,7 +655,8 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   if (sizing && ownerForm_->HandleAllocated())
     RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  if (!MouseMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message)) CallSaved(Message);
+  if (!MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message))
+    CallSaved(Message);
   // The client rectangle the next size change compares with.
   if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
 }
@@ -690,7 +692,8 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     if (TsSkinManager* m = SkinManager()) l.Shadow = m->ShadowMargins();
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
-  l.MenuRows = MenuRows < 0 ? 0 : MenuRows;
+  l.MenuHeight = MenuHeight();
+  l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
   if (ShowsIcon()) {
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;

@@ -126,7 +126,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The form's menus handed to the menu engine, skinned or given back to the system.
   void UpdateMenus(bool Skinned);
   int32_t HotButton = 0;
-  int32_t MenuRows = -1;
+  mutable int32_t MenuRows = -1;  // cached by MenuRowCount
   int32_t CaptionSkinIndex = -1;
   int32_t TitleButtonImage = -1;
   uint32_t StateFlags = 0;
@@ -223,6 +223,47 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void CoverPaint(TObject* Sender);  // the cover never paints
   TForm* CoverForm = nullptr;
   TWndMethod CoverSavedWndProc;
+  // ---- the menu line and the system menu (provider_menu_line.cpp)
+  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
+  // frame, no MDI child); ...and at least one item of it is visible.
+  bool HasMainMenuLine() const;
+  bool HasVisibleMenuItems() const;
+  // An MDI parent with a menu whose active child is maximised and has a system menu: the
+  // child's minimise, restore and close buttons sit at the right end of the line.
+  bool HasMDIButtons() const;
+  // SM_CYMENU - 1 with a main-menu line, else 0.
+  int32_t MenuHeight() const;
+  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
+  int32_t MenuRowCount() const;
+  // The frame band behind the menu line, taken before the items are drawn on it.
+  std::unique_ptr<TBitmap> MenuLineBitmap;
+  bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
+  // The line inside the render: the section, then every visible item where the system
+  // places it, drawn by the menu engine onto the cache.
+  void PaintMenuLine(const TacFrameLayout& L);
+  // One item of the form's main menu drawn again in State, in the cache and on the window.
+  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // The whole line measured and painted again.
+  void RefreshMenuLine();
+  // Tells the first item of the main menu that the menu changed; True when there was one.
+  bool RemeasureMenuLine();
+  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
+  // else the system's own with items enabled by the form's rules; a chosen command is
+  // posted to the form.
+  void PopupSystemMenu(int32_t X, int32_t Y);
+  // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
+  bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
+  // The window messages of the menu line and the system menu; true when answered.
+  bool MenuLineMessage(TMessage& Message);
+  // ---- an MDI parent's line
+  // The MDI buttons placed and painted into the cache (after the caption buttons).
+  void PaintMDIButtons(const TacFrameLayout& L);
+  // WM_INITMENUPOPUP of the window menu: one entry per child again (Tag $200 + index).
+  bool MDIWindowMenu(TMessage& Message);
+  // Click of an added window-menu entry: that child comes to the front.
+  void ActivateMDIChild(TObject* Sender);
+  // A released MDI button: its command to the active child.
+  void MDIButtonCommand(int32_t HitCode);
 
   // ---- IacFormProvider: the end of a skin change
   void EndSkinChange(bool Animate) override;

@@ -66,12 +66,17 @@ TMenuItem* TsSystemMenu::NewItem(const std::string& Caption, const char* Name, i
 }
 
 void TsSystemMenu::ClearItems() {
-  while (Items()->Count() > 0) {
-    TMenuItem* item = Items()->Items(Items()->Count() - 1);
-    Items()->Remove(item);
-    Free(item);
-  }
+  // The items under an item (the skin list) are owned by the menu too: freeing only the
+  // item would leave them, named, to clash with the next list.
+  while (Items()->Count() > 0) FreeMenuItemTree(Items()->Items(Items()->Count() - 1));
   ItemRestore = ItemMove = ItemSize = ItemMinimize = ItemMaximize = ItemClose = nullptr;
+}
+
+void FreeMenuItemTree(TMenuItem* Item) {
+  if (!Item) return;
+  while (Item->Count() > 0) FreeMenuItemTree(Item->Items(Item->Count() - 1));
+  if (TMenuItem* parent = Item->ParentItem()) parent->Remove(Item);
+  Free(Item);
 }
 
 void TsSystemMenu::BuildItems() {

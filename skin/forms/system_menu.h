@@ -77,6 +77,10 @@ class TsSystemMenu : public TsCustomSysMenu {
   bool MDIChild() const { return Form && Form->FormStyle() == fsMDIChild; }
 };
 
+// Frees Item with every item under it (items owned by their menu are not freed with their
+// parent item).
+void FreeMenuItemTree(TMenuItem* Item);
+
 // The factory the provider uses for its system menu.
 TsCustomSysMenu* NewSystemMenu(TsSkinProvider* Provider);
 

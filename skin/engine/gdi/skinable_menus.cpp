@@ -9,6 +9,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skinned_text.h"
@@ -808,17 +809,28 @@ void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* ACanvas, int
 void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT ARect, UINT State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || !ACanvas || !Skinnable()) return;
-  // Until the form's menu line keeps its own picture, the item is drawn over the
-  // "MENULINE" section.
   const TacSkinTables& t = manager_->Tables();
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
   std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());
-  TacBgSource none;
-  none.FillColor = kHoleColor;
   const int lineIdx = t.GetSkinIndex("MENULINE");
-  if (t.IsValidSkinIndex(lineIdx)) PaintSectionItem(t, lineIdx, "MENULINE", none, 0, iv.Bounds(), {0, 0}, iv);
+  // The item lies over the form's menu line where its provider keeps one; else over the
+  // "MENULINE" section.
+  TBitmap* source = nullptr;
+  POINT origin{};
+  TMenu* menu = item->GetParentMenu();
+  if (TCustomForm* form = menu ? GetOwnerForm(menu) : nullptr)
+    if (IacFormProvider* provider = QueryProvider(form))
+      if (!provider->MenuLineSource(ACanvas->Handle(), ARect, source, origin)) source = nullptr;
+  if (source && !source->Empty()) {
+    GdiFlush();
+    CopyPixels(iv, 0, 0, PixelViewOf(source), origin.x, origin.y, w, h);
+  } else {
+    TacBgSource none;
+    none.FillColor = kHoleColor;
+    if (t.IsValidSkinIndex(lineIdx)) PaintSectionItem(t, lineIdx, "MENULINE", none, 0, iv.Bounds(), {0, 0}, iv);
+  }
   std::unique_ptr<TBitmap> line = NewBitmap32(w, h);
   CopyBits(line.get(), 0, 0, ib.get(), 0, 0, w, h);
   const bool enabled = item->Enabled();
@@ -829,7 +841,6 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
                      iv.Bounds(), {0, 0}, iv);
   TCanvas* c = ib->Canvas();
   int glyphW = 0;
-  TMenu* menu = item->GetParentMenu();
   if (item->HasBitmap()) {
     glyphW = item->Bitmap()->Width() + 3;
     if (enabled)

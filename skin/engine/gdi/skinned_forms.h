@@ -41,6 +41,9 @@ class IacFormProvider {
   virtual void EndSkinChange(bool Animate) {}
   // Redraws the form after the change (region, non-client area, border window).
   virtual void RedrawAfterSkinChange() {}
+  // The picture behind the form's menu line, and where an item drawn at Rect on DC (the
+  // provider's cache or the window) lies in it; False when the form shows no skinned line.
+  virtual bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) { return false; }
 };
 
 // The provider of a form, asked with AC_QUERYPROVIDER; nil when the form has none.

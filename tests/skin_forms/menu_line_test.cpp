@@ -1,0 +1,458 @@
+// The menu line of a skinned form: the band painted from the skin into the frame cache, the
+// items drawn by the menu engine where the system places them, the rows the system wraps
+// the bar into, the items' commands, and the system menu opened by the provider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/alpha_commands.h"
+#include "forms/skin_provider.h"
+#include "forms/system_menu.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinable_menus.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "gui/menus.h"
+
+namespace qv::skin {
+namespace {
+
+void Pump(DWORD Milliseconds = 0) {
+  const DWORD end = GetTickCount() + Milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (Milliseconds) Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+// A skin colour ($00BBGGRR) as the cache holds it ($RRGGBB).
+uint32_t CachePixelOf(TColor C) {
+  const uint32_t c = static_cast<uint32_t>(C);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// What a menu loop showed, recorded by a timer inside it, which then ends the loop.
+struct TMenuSeen {
+  HWND Wnd = nullptr;
+  bool HasRegion = false;
+  HMENU Menu = nullptr;
+  std::vector<std::pair<UINT, UINT>> States;  // command, MF_GRAYED state
+  std::vector<std::string> Names;             // names of the skinned system menu's items
+};
+TMenuSeen seen;
+TsSystemMenu* sysMenuSeen = nullptr;
+
+void CALLBACK CloseMenuTimer(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  seen.Wnd = FindWindowA("#32768", nullptr);
+  if (seen.Wnd && IsWindowVisible(seen.Wnd)) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    seen.HasRegion = GetWindowRgn(seen.Wnd, rgn) != ERROR;
+    DeleteObject(rgn);
+    seen.Menu = reinterpret_cast<HMENU>(SendMessageW(seen.Wnd, MN_GETHMENU, 0, 0));
+    if (seen.Menu)
+      for (UINT cmd : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+        const UINT st = GetMenuState(seen.Menu, cmd, MF_BYCOMMAND);
+        if (st != static_cast<UINT>(-1)) seen.States.push_back({cmd, st & MF_GRAYED});
+      }
+  }
+  if (sysMenuSeen)
+    for (int i = 0; i < sysMenuSeen->Items()->Count(); ++i) seen.Names.push_back(sysMenuSeen->Items()->Items(i)->Name());
+  EndMenu();
+}
+
+// A guard: a menu loop that the first timer could not end is ended later.
+void CALLBACK EmergencyEndMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  EndMenu();
+}
+
+// Records item clicks (event handlers live on TObjects).
+struct TRecorder : TObject {
+  std::vector<std::string> Clicked;
+  void ItemClick(TObject* Sender) { Clicked.push_back(dynamic_cast<TMenuItem*>(Sender)->Caption()); }
+};
+
+class MenuLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+    seen = TMenuSeen{};
+    sysMenuSeen = nullptr;
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    Pump();
+  }
+  // A shown skinned form whose main menu holds the given captions.
+  void MakeForm(const std::vector<std::string>& Captions, int Width = 420, const std::string& LineSkin = "") {
+    form = Create<TForm>(Application);
+    form->SetBounds(100, 120, Width, 240);
+    menu = Create<TMainMenu>(form);
+    for (const std::string& c : Captions) {
+      auto* item = Create<TMenuItem>(form);
+      item->SetCaption(c);
+      item->OnClick = {&recorder, &TRecorder::ItemClick};
+      menu->Items()->Add(item);
+    }
+    form->SetMenu(menu);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    provider->SetMenuLineSkin(LineSkin);
+    form->Show();
+    Pump(50);
+    Repaint();
+  }
+  void Repaint() {
+    provider->FrameDirty = true;
+    provider->SkinData()->BgDirty = true;
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+  }
+  HWND Wnd() const { return form->Handle(); }
+  TMenuItem* Item(int i) const { return menu->Items()->Items(i); }
+  // The system's rectangle of the bar item at a position, in window (frame-cache) coordinates.
+  RECT ItemRect(int Position) const {
+    RECT r{}, w{};
+    GetMenuItemRect(Wnd(), GetMenu(Wnd()), static_cast<UINT>(Position), &r);
+    GetWindowRect(Wnd(), &w);
+    OffsetRect(&r, -w.left, -w.top);
+    return r;
+  }
+  PixelView Cache() const { return PixelViewOf(provider->SkinData()->CacheBmp.get()); }
+  // Pixels of the cache in R whose colour is dark (text).
+  int DarkPixels(const RECT& R) const {
+    GdiFlush();
+    const PixelView v = Cache();
+    int n = 0;
+    for (int y = std::max<LONG>(R.top, 0); y < std::min<LONG>(R.bottom, v.Height); ++y)
+      for (int x = std::max<LONG>(R.left, 0); x < std::min<LONG>(R.right, v.Width); ++x) {
+        const uint32_t p = v.At(x, y);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) ++n;
+      }
+    return n;
+  }
+  std::vector<uint32_t> Pixels(const RECT& R) const {
+    GdiFlush();
+    const PixelView v = Cache();
+    std::vector<uint32_t> out;
+    for (int y = R.top; y < R.bottom; ++y)
+      for (int x = R.left; x < R.right; ++x) out.push_back(v.At(x, y) & 0xFFFFFF);
+    return out;
+  }
+  // Runs Action while a timer records the menu loop it opens and then ends it.
+  template <class F>
+  void WithMenuLoop(F Action) {
+    const UINT_PTR close = SetTimer(nullptr, 0, 300, &CloseMenuTimer);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EmergencyEndMenu);
+    Action();
+    Pump(50);
+    KillTimer(nullptr, close);
+    KillTimer(nullptr, guard);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TMainMenu* menu = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TRecorder recorder;
+  std::vector<std::string>& clicked = recorder.Clicked;
+};
+
+TEST_F(MenuLineTest, BandComesFromTheLineSectionAndItemsAreDrawnWhereTheSystemPlacesThem) {
+  struct Case {
+    std::string LineSkin, Section;
+  };
+  for (const Case& c : {Case{"", "MENULINE"}, Case{"ICOLINE", "ICOLINE"}, Case{"NOSUCHSECTION", "MENULINE"}}) {
+    SCOPED_TRACE(c.LineSkin);
+    MakeForm({"&Datei", "&Bearbeiten", "&Hilfe"}, 420, c.LineSkin);
+    ASSERT_TRUE(provider->HasMainMenuLine());
+    EXPECT_EQ(provider->MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_EQ(provider->MenuRowCount(), 1);
+    // The menu engine draws the items (the bar is owner-drawn by it).
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(GetMenu(Wnd()), 0, TRUE, &mii));
+    EXPECT_TRUE(mii.fType & MFT_OWNERDRAW);
+    EXPECT_TRUE(Item(0)->OnAdvancedDrawItem);
+
+    // Right of the last item the band is the section's colour only.
+    const RECT last = ItemRect(2);
+    ASSERT_GT(last.right, last.left);
+    const uint32_t colour = CachePixelOf(static_cast<TColor>(
+        manager->Tables().Sections()[static_cast<size_t>(manager->GetSkinIndex(c.Section))].Color));
+    const RECT free{last.right + 4, last.top + 1, last.right + 40, last.bottom - 1};
+    for (uint32_t p : Pixels(free)) ASSERT_EQ(p, colour);
+    // Each item shows its caption there.
+    for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(ItemRect(i)), 5) << i;
+    EXPECT_EQ(DarkPixels(free), 0);
+    // The band behind the items is kept for the engine: title width by one row + 1.
+    ASSERT_TRUE(provider->MenuLineBitmap);
+    EXPECT_EQ(provider->MenuLineBitmap->Height(), provider->MenuHeight() + 1);
+    EXPECT_EQ(provider->MenuLineBitmap->Width(), provider->TitleWidth());
+    Free(form);
+    form = nullptr;
+  }
+}
+
+TEST_F(MenuLineTest, InvisibleItemsGiveNoMenuLine) {
+  MakeForm({"&Datei", "&Hilfe"});
+  Item(0)->SetVisible(false);
+  Item(1)->SetVisible(false);
+  provider->MenuLineBitmap.reset();
+  provider->RefreshMenuLine();
+  Repaint();
+  EXPECT_TRUE(provider->HasMainMenuLine());
+  EXPECT_FALSE(provider->HasVisibleMenuItems());
+  EXPECT_FALSE(provider->MenuLineBitmap) << "no line was painted";
+}
+
+TEST_F(MenuLineTest, WrappedBarGivesTwoRowsAndADoubleLine) {
+  MakeForm({"Eintrag &1", "Eintrag &2", "Eintrag &3", "Eintrag &4", "Eintrag &5", "Eintrag &6"}, 200);
+  // As many rows as the system made: the distinct tops of the items.
+  std::vector<LONG> tops;
+  for (int i = 0; i < 6; ++i)
+    if (std::find(tops.begin(), tops.end(), ItemRect(i).top) == tops.end()) tops.push_back(ItemRect(i).top);
+  ASSERT_GE(tops.size(), 2u);
+  const int rows = static_cast<int>(tops.size());
+  EXPECT_EQ(provider->MenuRowCount(), rows);
+  ASSERT_TRUE(provider->MenuLineBitmap);
+  EXPECT_EQ(provider->MenuLineBitmap->Height(), rows * provider->MenuHeight() + 1);
+  // An item of the second row is drawn too.
+  const RECT second = ItemRect(5);
+  EXPECT_GT(second.top, ItemRect(0).top);
+  EXPECT_GT(DarkPixels(second), 5);
+  // The count is kept until something drops it; a wider form fits one row again.
+  provider->MenuRows = 7;
+  EXPECT_EQ(provider->MenuRowCount(), 7);
+  form->SetBounds(100, 120, 700, 240);
+  Pump(20);
+  EXPECT_EQ(provider->MenuRowCount(), 1);
+}
+
+TEST_F(MenuLineTest, ItemDrawnSelectedAndBackToNormal) {
+  MakeForm({"&Datei", "&Hilfe"});
+  const RECT r = ItemRect(1);
+  const std::vector<uint32_t> normal = Pixels(r);
+  provider->DrawMenuLineItem(Item(1), r, ODS_SELECTED);
+  EXPECT_NE(Pixels(r), normal) << "the hot item looks the same";
+  provider->DrawMenuLineItem(Item(1), r, 0);
+  EXPECT_EQ(Pixels(r), normal);
+  // An item of another menu is not drawn into this line.
+  TPopupMenu* other = Create<TPopupMenu>(form);
+  auto* foreign = Create<TMenuItem>(form);
+  foreign->SetCaption("Fremd");
+  other->Items()->Add(foreign);
+  provider->DrawMenuLineItem(foreign, r, ODS_SELECTED);
+  EXPECT_EQ(Pixels(r), normal);
+}
+
+TEST_F(MenuLineTest, CommandsOfTheBarRunTheItemsClick) {
+  MakeForm({"&Datei", "&Hilfe"});
+  PostMessageW(Wnd(), WM_COMMAND, MAKEWPARAM(Item(1)->Command(), 0), 0);
+  Pump(20);
+  EXPECT_EQ(clicked, std::vector<std::string>{"&Hilfe"});
+  // A real click on the first item.
+  SetForegroundWindow(Wnd());
+  RECT r{};
+  ASSERT_TRUE(GetMenuItemRect(Wnd(), GetMenu(Wnd()), 0, &r));
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Pump(20);
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EmergencyEndMenu);
+  SendInput(2, in, sizeof(INPUT));
+  Pump(300);
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"&Hilfe", "&Datei"}));
+}
+
+TEST_F(MenuLineTest, SkinnedSystemMenuOpensWithItsRegionAndOneSkinList) {
+  MakeForm({"&Datei"});
+  // The skin list reads the skin folder by its Windows path.
+  manager->SetSkinDirectory(std::string("Z:") + QUORVEL_SOURCE_DIR "/resources/skins");
+  ASSERT_TRUE(manager->SkinReady());
+  provider->SetMakeSkinMenu(true);
+  auto* sys = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  ASSERT_TRUE(sys);
+  sysMenuSeen = sys;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    seen = TMenuSeen{};
+    WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+    ASSERT_TRUE(seen.Wnd) << "no menu window";
+    EXPECT_TRUE(seen.HasRegion) << "the menu was not skinned";
+    EXPECT_TRUE(sys->OwnerDraw());
+    int lists = 0;
+    std::string names;
+    for (const std::string& n : seen.Names) {
+      lists += n == "SkinSelectItem";
+      names += n + ",";
+    }
+    EXPECT_EQ(lists, 1) << names;
+  }
+  // The system's own message opens it at the cursor too, and is answered.
+  seen = TMenuSeen{};
+  LRESULT result = -1;
+  WithMenuLoop([&] { result = SendMessageW(Wnd(), 0x313, 0, 0); });
+  EXPECT_TRUE(seen.Wnd);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
+  MakeForm({"&Datei"});
+  manager->SetSkinnedPopups(false);
+  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  ASSERT_TRUE(seen.Menu) << "no system menu was shown";
+  EXPECT_FALSE(seen.HasRegion);
+  auto grayed = [&](UINT cmd) {
+    for (auto& [c, g] : seen.States)
+      if (c == cmd) return g != 0;
+    ADD_FAILURE() << "no command " << std::hex << cmd;
+    return false;
+  };
+  // A normal sizeable form: restore off, move, minimise, maximise and close on.
+  EXPECT_TRUE(grayed(SC_RESTORE));
+  EXPECT_FALSE(grayed(SC_MOVE));
+  EXPECT_FALSE(grayed(SC_MINIMIZE));
+  EXPECT_FALSE(grayed(SC_MAXIMIZE));
+  EXPECT_FALSE(grayed(SC_CLOSE));
+  EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the frame's style was not put back";
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+}
+
+// ---------------------------------------------------------------- an MDI parent
+
+class MDIMenuLineTest : public MenuLineTest {
+ protected:
+  void MakeParent() {
+    form = Create<TForm>(Application);
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(60, 60, 560, 400);
+    menu = Create<TMainMenu>(form);
+    auto* file = Create<TMenuItem>(form);
+    file->SetCaption("&Datei");
+    menu->Items()->Add(file);
+    windowMenu = Create<TMenuItem>(form);
+    windowMenu->SetCaption("&Fenster");
+    menu->Items()->Add(windowMenu);
+    auto* tile = Create<TMenuItem>(form);
+    tile->SetCaption("&Nebeneinander");
+    windowMenu->Add(tile);
+    form->SetMenu(menu);
+    form->SetWindowMenu(windowMenu);
+    form->HandleNeeded();
+    ASSERT_TRUE(form->ClientHandle());
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    for (const char* caption : {"Kind 1", "Kind 2"}) {
+      auto* child = Create<TForm>(Application);
+      child->SetFormStyle(fsMDIChild);
+      child->SetBounds(10, 10, 200, 150);
+      child->SetCaption(caption);
+      child->Show();
+      children.push_back(child);
+    }
+    Pump(50);
+    ASSERT_EQ(form->MDIChildCount(), 2);
+  }
+  void TearDown() override {
+    for (TForm* c : children) Free(c);
+    children.clear();
+    MenuLineTest::TearDown();
+  }
+  // The window menu's entries (caption, "*" when checked); the system's menu holds exactly
+  // these (its own list of children is gone).
+  std::vector<std::string> WindowMenuEntries() {
+    std::vector<std::string> out;
+    for (int i = 0; i < windowMenu->Count(); ++i)
+      out.push_back(windowMenu->Items(i)->Caption() + (windowMenu->Items(i)->Checked() ? "*" : ""));
+    EXPECT_EQ(GetMenuItemCount(windowMenu->Handle()), windowMenu->Count());
+    return out;
+  }
+  void OpenWindowMenu() { SendMessageW(Wnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(windowMenu->Handle()), 1); }
+  TMenuItem* windowMenu = nullptr;
+  std::vector<TForm*> children;
+};
+
+TEST_F(MDIMenuLineTest, WindowMenuListsTheChildrenOnceAndActivatesThem) {
+  MakeParent();
+  OpenWindowMenu();
+  OpenWindowMenu();
+  const std::vector<std::string> expected{"&Nebeneinander", "-", "Kind 1", "Kind 2*"};
+  EXPECT_EQ(WindowMenuEntries(), expected);
+  ASSERT_EQ(windowMenu->Count(), 4);
+  EXPECT_EQ(windowMenu->Items(2)->Tag(), 0x200);
+  EXPECT_EQ(windowMenu->Items(3)->Tag(), 0x201);
+  // Choosing the first child's entry brings it to the front.
+  windowMenu->Items(2)->Click();
+  Pump(20);
+  EXPECT_EQ(form->ActiveMDIChild(), children[0]);
+  OpenWindowMenu();
+  EXPECT_EQ(WindowMenuEntries(), (std::vector<std::string>{"&Nebeneinander", "-", "Kind 1*", "Kind 2"}));
+}
+
+TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
+  MakeParent();
+  SendMessageW(form->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]->Handle()), 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(children[1]->Handle()));
+  ASSERT_TRUE(provider->HasMDIButtons());
+  provider->RefreshMenuLine();
+  Repaint();
+  const TacRect close = provider->ButtonMDIClose.Rect, restore = provider->ButtonMDIMax.Rect,
+                minimize = provider->ButtonMDIMin.Rect;
+  ASSERT_FALSE(close.Empty());
+  // Right to left: close, restore, minimise, inside the menu band at the right end.
+  EXPECT_LT(minimize.Right, restore.Right);
+  EXPECT_LT(restore.Right, close.Right);
+  const TacFrameLayout l = provider->FrameLayout();
+  EXPECT_LE(close.Right, l.WindowWidth - l.FrameWidth);
+  EXPECT_GT(close.Right, l.WindowWidth - l.FrameWidth - 10);
+  const int32_t bandTop = l.InnerFrame + l.CaptionHeight(true);
+  EXPECT_GE(close.Top, bandTop);
+  EXPECT_LE(close.Bottom, bandTop + provider->MenuHeight() + 1);
+  // The user's items still start after the child's window-menu item.
+  EXPECT_GT(DarkPixels(ItemRect(1)), 5);
+
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  auto centre = [&](const TacRect& r) { return POINT{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2}; };
+  EXPECT_EQ(provider->HitTest(centre(close).x, centre(close).y), HTMDICLOSE);
+  EXPECT_EQ(provider->HitTest(centre(restore).x, centre(restore).y), HTMDIRESTORE);
+  EXPECT_EQ(provider->HitTest(centre(minimize).x, centre(minimize).y), HTMDIMINIMIZE);
+  EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(centre(restore).x, centre(restore).y)), HTMDIRESTORE);
+
+  // Pressing and releasing restore restores the child; the buttons go.
+  const POINT p = centre(restore);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIRESTORE, MAKELPARAM(p.x, p.y));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIRESTORE, MAKELPARAM(p.x, p.y));
+  Pump(20);
+  EXPECT_FALSE(IsZoomed(children[1]->Handle()));
+  EXPECT_FALSE(provider->HasMDIButtons());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::skin
