@@ -109,17 +109,21 @@ struct EffectLog {
   bool VisibleAtHide = true;
 };
 EffectLog g_effects;
+// The real animations, which the recorders pass the calls on to.
+TacFormEffectCalls g_realEffects;
 
-void RecordShow(TsSkinProvider*, uint16_t Time, uint8_t MaxAlpha, TacAnimType) {
+void RecordShow(TsSkinProvider* P, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
   ++g_effects.Shows;
   g_effects.ShowTime = Time;
   g_effects.ShowAlpha = MaxAlpha;
+  if (g_realEffects.ShowForm) g_realEffects.ShowForm(P, Time, MaxAlpha, Mode);
 }
 
 void RecordHide(TsSkinProvider* P) {
   ++g_effects.Hides;
   g_effects.InHideEffectDuringHide = P->InHideEffect;
   g_effects.VisibleAtHide = IsWindowVisible(P->OwnerForm()->Handle()) != FALSE;
+  if (g_realEffects.HideForm) g_realEffects.HideForm(P);
 }
 
 bool LayeredOn() { return true; }
@@ -134,6 +138,7 @@ class ProviderMessagesTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     savedCalls = FormEffectCalls();
+    g_realEffects = savedCalls;
     FormEffectCalls().ShowForm = &RecordShow;
     FormEffectCalls().HideForm = &RecordHide;
     savedLayered = LayeredWindowsSource();

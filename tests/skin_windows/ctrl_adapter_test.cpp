@@ -370,7 +370,8 @@ TEST_F(CtrlAdapterTest, RebuiltWindowIsAdaptedAgain) {
   TacCtrlAdapter* a = Start();
   memo->RecreateWnd();
   memo->HandleNeeded();
-  EXPECT_FALSE(Adapted(memo));
+  // The provider scans again when the form is told of the new child window; a scan of
+  // its own finds the item in place and adds none.
   a->ScanControls(nullptr);
   EXPECT_TRUE(Adapted(memo));
   EXPECT_EQ(a->ItemCount(), 2);
