@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gui/forms.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -25,19 +26,6 @@ bool HintsSuspended = false;
 bool SavedShowHint = false;
 
 namespace {
-
-// Restores a process-wide flag on every way out.
-class FlagGuard {
- public:
-  FlagGuard(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagGuard() { flag_ = old_; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 const TsMaskData* BorderOf(TsCommonData& d) {
   TsSkinManager* m = d.GetSkinManager();
@@ -530,7 +518,7 @@ void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift,
         FadeTimer->SetEnabled(false);
         d.BgDirty = true;
         {
-          FlagGuard forced(PressedLookForced, true);
+          FlagScope forced(PressedLookForced, true);
           RedrawWindow(this->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         }
         Sleep(30);
@@ -815,7 +803,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       if (this->Enabled() && !destroying && !focusReentry_) {
         SetRedraw(this, false);
         {
-          FlagGuard reentry(focusReentry_, true);
+          FlagScope reentry(focusReentry_, true);
           Base::WndProc(m);
         }
         SetRedraw(this, true);

@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "rtl/flag_scope.h"
 #include "windows/listed_adapters.h"
 
 namespace qv::skin {
@@ -24,19 +25,6 @@ constexpr intptr_t kNeverSkinned = -98;
 // A label with this Tag keeps its colour when found among a form's components.
 constexpr intptr_t kKeepLabelColour = 98;
 constexpr int kSpeedButtonList = 17;
-
-// Sets a flag for a scope and puts the old value back, also when the work throws.
-class FlagScope {
- public:
-  FlagScope(bool& Flag, bool Value) : flag_(Flag), old_(Flag) { flag_ = Value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 bool IsSpeedButton(TControl* Control) {
   auto fn = SpeedButtonSupport().IsSpeedButton;

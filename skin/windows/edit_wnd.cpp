@@ -126,14 +126,7 @@ void TacEditWnd::AfterConstruction() {
   Released = false;
   if (!KeepsVisualStyle())
     if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
-  if (SkinData) {
-    if (!SkinManager) SkinManager = SkinData->GetSkinManager();
-  } else {
-    OwnSkinData = true;
-    SkinData = new TsCommonData(nullptr, true);
-    if (SkinManager) SkinData->SetSkinManager(SkinManager);
-  }
-  SkinData->SetCustomFont(false);
+  TakeSkinData();
   SkinData->SetSkinSection(SkinSection_.empty() ? std::string("EDIT") : SkinSection_);
   if (OwnSkinData) SkinData->UpdateIndexes();
   SaveStdParams();

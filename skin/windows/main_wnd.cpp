@@ -193,14 +193,7 @@ void TacMainWnd::AfterConstruction() {
   if (SkinSection_ != "DIALOG")
     if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
   Released = false;
-  if (SkinData) {
-    if (!SkinManager) SkinManager = SkinData->GetSkinManager();
-  } else {
-    OwnSkinData = true;
-    SkinData = new TsCommonData(nullptr, true);
-    if (SkinManager) SkinData->SetSkinManager(SkinManager);
-  }
-  SkinData->SetCustomFont(false);
+  TakeSkinData();
   if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(SkinSection_);
   if (OwnSkinData) SkinData->UpdateIndexes();
   DialogMode = AdaptingDialog;
@@ -209,6 +202,17 @@ void TacMainWnd::AfterConstruction() {
   Caption = GetWndTextA(CtrlHandle);
   Attach(CtrlHandle, Repaint_);
   if (SkinData->OwnerControl) SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() | csOpaque);
+}
+
+void TacMainWnd::TakeSkinData() {
+  if (SkinData) {
+    if (!SkinManager) SkinManager = SkinData->GetSkinManager();
+  } else {
+    OwnSkinData = true;
+    SkinData = new TsCommonData(nullptr, true);
+    if (SkinManager) SkinData->SetSkinManager(SkinManager);
+  }
+  SkinData->SetCustomFont(false);
 }
 
 void TacMainWnd::Attach(HWND Handle, bool) { SubclassWnd(this, Handle); }

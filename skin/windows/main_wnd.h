@@ -96,6 +96,9 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   bool OwnSkinData = false;
 
  protected:
+  // The skin data the adapter paints with: the one it was given (its manager taken from
+  // it when none was given) or one of its own.
+  void TakeSkinData();
   // Installs the adapter on its window; scroll adapters set their bars up first.
   virtual void Attach(HWND Handle, bool Repaint);
   std::string SkinSection_;

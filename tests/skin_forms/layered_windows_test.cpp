@@ -13,21 +13,12 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
+#include "support/message_pump.h"
 
 namespace qv::skin {
 namespace {
 
-void Pump(DWORD Milliseconds = 0) {
-  const DWORD end = GetTickCount() + Milliseconds;
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (Milliseconds) Sleep(5);
-  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
-}
+void Pump(DWORD Milliseconds = 0) { qv_test::PumpMessages(Milliseconds); }
 
 HWND PlainWindow(RECT r) {
   static bool registered = false;

@@ -17,6 +17,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "rtl/exceptions.h"
+#include "rtl/flag_scope.h"
 #include "rtl/sysutils.h"
 
 namespace qv::skin {
@@ -29,19 +30,6 @@ bool LivePushSeen = false;
 namespace {
 
 TacSkinImagePtr g_shadowActive, g_shadowInactive;
-
-// Sets a flag for a scope and puts the old value back however the scope ends.
-class FlagScope {
- public:
-  FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 const std::vector<std::string>& SkinningRuleNames() {
   static const std::vector<std::string> names{"srStdForms", "srStdDialogs", "srThirdParty"};
