@@ -128,8 +128,10 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   // The owner's left and width, top and height before an edge double-click stretched it.
   int32_t NormalLeft = 0, NormalWidth = 0, NormalTop = 0, NormalHeight = 0;
 
- private:
+ // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();
+
+ private:
   void BorderWndProc(TMessage& Message);
   bool SetBorderCursor(TMessage& Message);
   void MouseToWindowBelow(TMessage& Message);

@@ -512,6 +512,9 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     if (border) {
       TacOwned<TForm> oldWnd(DetachBorderWindow(border));
       TacRegionOff regionOff(nullptr);
+      // The border gets a window of its own for the new skin; the old one shows the old
+      // picture while the new one fades in.
+      border->CreateLayeredForm();
       border->UpdateBorderWindow(true, 0);
       HWND fresh = BorderWndOf(border);
       if (fresh) SetWindowRgn(fresh, nullptr, FALSE);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/form_animations.h"
 #include "forms/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
@@ -481,6 +482,31 @@ TEST_F(BorderFormTest, IconDoubleClickClosesTheForm) {
   SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(p));
   Pump(30);
   EXPECT_FALSE(IsWindowVisible(form->Handle()));
+}
+
+TEST_F(BorderFormTest, AnimatedSkinChangeLeavesTheBorderWithAWindow) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  InstallFormAnimationHooks();
+  TacSkinChanging* change = manager->AnimEffects()->SkinChanging();
+  change->SetActive(true);
+  change->SetTime(48);
+  FreezeForSkinChange(manager);
+  ThawAfterSkinChange(manager);
+  FormAnimationHooks().AnimateSkinChange = nullptr;
+  FormAnimationHooks().AppMinimizeCommand = nullptr;
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  HWND b = Border();
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(IsWindowVisible(b));
+  // The border still follows the form.
+  const RECT before = BorderRect();
+  form->SetBounds(form->Left() + 30, form->Top() + 20, form->Width(), form->Height());
+  Pump(50);
+  const RECT after = BorderRect();
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
 }
 
 TEST_F(BorderFormTest, FreedWhenExtendedBordersEndOrAreNotAllowed) {
