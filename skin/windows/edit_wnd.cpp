@@ -222,10 +222,13 @@ void TacEditWnd::CopyFrame(HDC DC, int32_t Width) {
   CopyBorderStrips(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, Width);
 }
 
+// A DC of the caller's (not the print DC) whose clipping leaves nothing to paint.
+bool TacEditWnd::PaintsNothing(HDC DC) const { return DC && DC != SkinData->PrintingDC && ClipsEverything(DC); }
+
 void TacEditWnd::Paint(TMessage& m, bool& Done) {
   if (!Visible(CtrlHandle) || ChangingStyle) return;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
-  if (dc && dc != SkinData->PrintingDC && ClipsEverything(dc)) {
+  if (PaintsNothing(dc)) {
     Done = true;
     return;
   }
@@ -247,7 +250,7 @@ void TacEditWnd::Paint(TMessage& m, bool& Done) {
 void TacEditWnd::EraseBackground(TMessage& m, bool& Done) {
   if (!Visible(CtrlHandle) || ChangingStyle) return;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
-  if (dc && dc != SkinData->PrintingDC && ClipsEverything(dc)) {
+  if (PaintsNothing(dc)) {
     Done = true;
     return;
   }

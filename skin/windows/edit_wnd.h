@@ -53,6 +53,7 @@ class TacEditWnd : public TacBaseWnd {
   int32_t ColourState() const;
 
  private:
+  bool PaintsNothing(HDC DC) const;
   void Paint(TMessage& m, bool& Done);
   void EraseBackground(TMessage& m, bool& Done);
   void NcPaint(TMessage& m);

@@ -4,6 +4,7 @@
 
 #include "admin_fixture.h"
 #include "forms/skinned_combo_box.h"
+#include "support/message_pump.h"
 #include "windows/combo_list_wnd.h"
 #include "windows/main_wnd.h"
 
@@ -11,17 +12,7 @@ using admin::Form2;
 
 namespace {
 
-void PumpFor(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  do {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
+void PumpFor(DWORD ms) { qv_test::PumpMessages(ms); }
 
 class IntervalListTest : public AdminFormsTest {
  protected:
