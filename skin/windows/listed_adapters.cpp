@@ -1,6 +1,13 @@
 #include "windows/listed_adapters.h"
 
 #include "gui/controls.h"
+#include "windows/button_wnd.h"
+#include "windows/check_box_wnd.h"
+#include "windows/group_box_wnd.h"
+#include "windows/panel_wnd.h"
+#include "windows/status_bar_wnd.h"
+#include "windows/tab_control_wnd.h"
+#include "windows/tool_bar_wnd.h"
 #include "windows/combo_box_wnd.h"
 #include "windows/edit_wnd.h"
 #include "windows/grid_wnd.h"
@@ -28,6 +35,24 @@ TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* Sk
       return Create<TacGridEhWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListVirtualTree:
       return Create<TacVirtualTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListButton:
+      return Create<TacBtnWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListBitBtn:
+      return Create<TacBitBtnWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListCheckBox:
+      return Create<TacCheckBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGroupBox:
+      return Create<TacGroupBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListPanel:
+      return Create<TacPanelWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListPageControl:
+      return Create<TacPageControlWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListTabControl:
+      return Create<TacTabControlWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListToolBar:
+      return Create<TacToolBarVCLWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListStatusBar:
+      return Create<TacStatusBarWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListComboBox:
       return Create<TacComboBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListWWComboBox:
