@@ -238,6 +238,7 @@ void TsSkinProvider::PaintAll() {
       PaintGrip(l);
     PaintTitleBar(l);
     PaintMenuLine(l);
+    PaintMDIArea(l);
     PaintCaption(l);
     if (l.HasBorderWindow) {
       const TacRect sh = l.ShadowMargins();
@@ -255,6 +256,30 @@ void TsSkinProvider::PaintAll() {
     FramePainted = true;
   }
   skinData_->SetUpdating(false);
+}
+
+RECT TsSkinProvider::MDIClientCacheRect() const {
+  HWND client = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->ClientHandle() : nullptr;
+  RECT r{};
+  if (!client || !GetWindowRect(client, &r)) return RECT{};
+  // The client window's place in the form's client area, moved to where that area lies in
+  // the cache.
+  MapWindowPoints(nullptr, ownerForm_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  const TacFrameLayout l = FrameLayout();
+  OffsetRect(&r, l.ClientOffsetX(), l.ClientOffsetY());
+  return r;
+}
+
+void TsSkinProvider::PaintMDIArea(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || !mdiForm_) return;
+  const int32_t index = m->GetSkinIndex("MDIAREA");
+  if (!m->Tables().IsValidSkinIndex(index)) return;
+  const RECT r = MDIClientCacheRect();
+  if (IsRectEmpty(&r)) return;
+  PaintSectionItem(m->Tables(), index, "MDIAREA", CacheAsBackground(cache), 0,
+                   PixRect{r.left, r.top, r.right, r.bottom}, PixPoint{r.left, r.top}, PixelViewOf(cache));
 }
 
 void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {

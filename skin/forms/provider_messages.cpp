@@ -314,6 +314,21 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     CallSaved(Message);
   }
   if (!*alive || !ownerForm_->HandleAllocated()) return;
+  if (mdiChild) {
+    // The parent's line shows the maximised child's buttons: it follows every change.
+    if (family == SC_MAXIMIZE) {
+      ActiveChildProvider() = this;
+    } else if ((family == SC_MINIMIZE || family == SC_RESTORE) && ActiveChildProvider() == this) {
+      ActiveChildProvider() = nullptr;
+    }
+    if (family == SC_MAXIMIZE || family == SC_MINIMIZE || family == SC_RESTORE || family == SC_CLOSE) {
+      if (family != SC_CLOSE) skinData_->BgDirty = true;
+      RefreshMDIParent(true);
+      if (family != SC_CLOSE)
+        if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(true);
+    }
+    return;
+  }
   if (ownerForm_->FormStyle() == fsMDIForm) {
     if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
       skinData_->BgDirty = true;
@@ -497,6 +512,34 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case WM_SYSCOMMAND:
       SysCommand(Message);
       return true;
+
+    case WM_CHILDACTIVATE: {
+      CallSaved(Message);
+      RemeasureMenuLine();
+      TsSkinProvider* parent = MDIParentProvider();
+      if (parent && parent->MDIForm() && parent->OwnerForm()) {
+        TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
+        if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
+      }
+      return true;
+    }
+
+    case WM_MDIDESTROY:
+    case WM_MDIACTIVATE: {
+      const std::shared_ptr<bool> alive = alive_;
+      CallSaved(Message);
+      if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
+      TsSkinProvider* parent = MDIParentProvider();
+      if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
+        MenuHooked = false;
+        parent->FrameDirty = true;
+        parent->SkinData()->BgDirty = true;
+        parent->MenuRows = -1;
+        SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
+      }
+      if (IsZoomed(wnd)) ActiveChildProvider() = this;
+      return true;
+    }
 
     case WM_ENTERIDLE:
       Message.Result = 0;

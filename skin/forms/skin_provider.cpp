@@ -62,6 +62,27 @@ std::vector<std::string> (*&ProviderParamsSource())() {
   return source;
 }
 
+TsSkinProvider*& MDIParentProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
+
+TsSkinProvider*& ActiveChildProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
+
+void TsSkinProvider::SetMDISupport(bool On) {
+  if (!On) {
+    mdiForm_.reset();
+    return;
+  }
+  if (mdiForm_ || !ProviderFactories().CreateMDISupport) return;
+  MDIParentProvider() = this;
+  mdiForm_.reset(ProviderFactories().CreateMDISupport(this));
+  if (mdiForm_) mdiForm_->ConnectToClient();
+}
+
 TacProviderFactories& ProviderFactories() {
   static TacProviderFactories f = [] {
     TacProviderFactories d;
@@ -166,6 +187,10 @@ TsSkinProvider::~TsSkinProvider() {
   CancelMouseTracking();
   // The adapter goes first: its give-back must not put a dead procedure back in place.
   adapter_.reset();
+  // The client adapter gives the MDI client its procedure back while the form still has it.
+  mdiForm_.reset();
+  if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
+  if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
   if (!passive_) {
     // The form leaves the list and gets its procedure back before anything the procedure
     // reads (border window, title options) is freed.
@@ -224,6 +249,7 @@ void TsSkinProvider::InitAfterLoad() {
   SetupSkin();
   if (!adapter_) StartAdapter();
   UpdateButtonImages();
+  if (mdiForm_) mdiForm_->ConnectToClient();
 }
 
 void TsSkinProvider::SetupSkin() {
@@ -233,7 +259,10 @@ void TsSkinProvider::SetupSkin() {
   if (!SystemMenu && ProviderFactories().CreateSystemMenu) SystemMenu = ProviderFactories().CreateSystemMenu(this);
   SyncSysMenuStyle(true);
   TsSkinManager* m = SkinManager();
-  if (firstSetup_ && m->Active()) firstSetup_ = false;
+  if (firstSetup_ && m->Active()) {
+    firstSetup_ = false;
+    if (ownerForm_->FormStyle() == fsMDIForm && !(ComponentState() & csDesigning)) SetMDISupport(true);
+  }
   skinData_->UpdateIndexes();
   titleSkinIndex_ = m->GetSkinIndex(TitleSkinName());
   CaptionSkinIndex = m->GetSkinIndex("CAPTION");
@@ -552,6 +581,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         RegionDirty = true;
         MenuRows = -1;
         RepaintNonClient();
+        if (ownerForm_->FormStyle() == fsMDIForm && !mdiForm_) SetMDISupport(true);
       }
       return;
     case AC_REFRESH:

@@ -38,13 +38,31 @@ class IacCtrlAdapter {
   virtual void BroadcastMessage(TMessage& Message) = 0;
 };
 
+// The support of an MDI parent form: the adapter of its MDI client window.
+class IacMDISupport {
+ public:
+  virtual ~IacMDISupport() = default;
+  // Attaches the client adapter unless one is attached already.
+  virtual void ConnectToClient() = 0;
+  // The parent's menu line measured and painted again.
+  virtual void RefreshFrame() = 0;
+};
+
 // Factories of the later units; nil: the provider runs without that object.
 struct TacProviderFactories {
+  IacMDISupport* (*CreateMDISupport)(TsSkinProvider* Provider) = nullptr;
   IacCtrlAdapter* (*CreateCtrlAdapter)(TsSkinProvider* Provider) = nullptr;
   // The skinned system menu (owned by the provider as a component).
   TsCustomSysMenu* (*CreateSystemMenu)(TsSkinProvider* Provider) = nullptr;
 };
 TacProviderFactories& ProviderFactories();
+
+// The provider of the MDI parent form (set when its MDI support is made, cleared when that
+// provider goes) and the provider of the active, maximised MDI child.
+TsSkinProvider*& MDIParentProvider();
+TsSkinProvider*& ActiveChildProvider();
+// The MDI parent's frame and client window brought up to date (nothing without one).
+void RefreshMDIParent(bool Repaint);
 
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
@@ -133,6 +151,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TAOR CutRects;
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
+  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
+  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
+  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
+  // to the client window; Off: the support is freed.
+  void SetMDISupport(bool On);
+  // Where the MDI client window lies in the frame cache (empty without one).
+  RECT MDIClientCacheRect() const;
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
   // The window procedure the form had before the provider took it over.
   const TWndMethod& SavedWndProc() const { return savedWndProc_; }
@@ -291,6 +316,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The window messages of a skinned form, by concern; true when the message is answered.
   bool PaintMessage(TMessage& Message);  // painting and the window region
   void PaintTitleBar(const TacFrameLayout& L);
+  void PaintMDIArea(const TacFrameLayout& L);
   void PaintIcon(const TacFrameLayout& L);
   void PaintCaption(const TacFrameLayout& L);
   void PaintCaptionButtons(const TacFrameLayout& L);
@@ -339,6 +365,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<TsTitleIcon> titleIcon_;
   std::unique_ptr<TsTitleButtons> titleButtons_;
   std::unique_ptr<IacCtrlAdapter> adapter_;
+  std::unique_ptr<IacMDISupport> mdiForm_;
   std::unique_ptr<TacBorderForm> borderForm_;
   std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
 

@@ -6,6 +6,7 @@
 #include "windows/ctrl_adapter.h"
 #include "windows/edit_wnd.h"
 #include "windows/main_wnd.h"
+#include "windows/mdi_wnd.h"
 #include "windows/scroll_wnd.h"
 
 namespace qv::skin {
@@ -52,6 +53,8 @@ TacMainWnd* CreateListAdapter(HWND Wnd, TsCommonData* SkinData, TsSkinManager* M
   return Create<TacEditWnd>(Wnd, SkinData, Manager, SkinSection, Repaint);
 }
 
+IacMDISupport* CreateMDISupport(TsSkinProvider* Provider) { return Create<TsMDIForm>(Provider); }
+
 // What the factory made before start-up, put back at shut-down.
 TacAdapterFactory g_plainListAdapterFactory = nullptr;
 
@@ -64,6 +67,7 @@ void InitWindowAdapters() {
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
+  ProviderFactories().CreateMDISupport = &CreateMDISupport;
   if (ListAdapterFactory() != &CreateListAdapter) {
     g_plainListAdapterFactory = ListAdapterFactory();
     ListAdapterFactory() = &CreateListAdapter;
@@ -75,6 +79,7 @@ void DoneWindowAdapters() {
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
+  ProviderFactories().CreateMDISupport = nullptr;
   if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
   g_plainListAdapterFactory = nullptr;
 }

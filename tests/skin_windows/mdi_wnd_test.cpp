@@ -1,0 +1,282 @@
+// The client window of a skinned MDI parent: attached with the provider's skin, painted
+// from the parent's frame cache, left alone under a maximised child, and keeping the
+// parent's frame up to date when the children are tiled, cascaded or scrolled.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "adapter_fixture.h"
+#include "core/alpha_commands.h"
+#include "forms/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "windows/mdi_wnd.h"
+
+namespace qv::skin::test {
+namespace {
+
+class MDIWndTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    LoadSkin();
+  }
+  void TearDown() override {
+    for (TForm* c : children) Free(c);
+    children.clear();
+    if (form) Free(form);
+    form = nullptr;
+    SkinnedForms().clear();
+    AdapterTest::TearDown();
+  }
+  void MakeParent(int Children = 2) {
+    form = Create<TForm>(Application);
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(60, 60, 520, 380);
+    form->HandleNeeded();
+    ASSERT_TRUE(form->ClientHandle());
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    for (int i = 0; i < Children; ++i) {
+      auto* child = Create<TForm>(Application);
+      child->SetFormStyle(fsMDIChild);
+      child->SetBounds(10 + 30 * i, 10 + 30 * i, 180, 120);
+      child->SetCaption(i == 0 ? "Kind 1" : "Kind 2");
+      child->Show();
+      children.push_back(child);
+    }
+    Pump(50);
+  }
+  HWND Client() const { return form->ClientHandle(); }
+  TacMDIWnd* ClientAdapter() const { return dynamic_cast<TacMDIWnd*>(GetAdapter(Client())); }
+  RECT ChildRect(int i) const {
+    RECT r{};
+    GetWindowRect(children[static_cast<size_t>(i)]->Handle(), &r);
+    MapWindowPoints(nullptr, Client(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  // What the client prints into a fresh bitmap filled with Sentinel.
+  std::unique_ptr<TBitmap> Print(uint32_t Sentinel) {
+    RECT w{};
+    GetWindowRect(Client(), &w);
+    auto bmp = NewBitmap32(w.right - w.left, w.bottom - w.top);
+    HDC dc = bmp->Canvas()->Handle();
+    PaintSolidRect(dc, RECT{0, 0, bmp->Width(), bmp->Height()}, Sentinel);
+    SendMessageW(Client(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT);
+    GdiFlush();
+    return bmp;
+  }
+
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  std::vector<TForm*> children;
+};
+
+TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
+  MakeParent();
+  ASSERT_TRUE(provider->MDIForm());
+  EXPECT_EQ(MDIParentProvider(), provider);
+  TacMDIWnd* a = ClientAdapter();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Form, form);
+  EXPECT_EQ(a->Provider, provider);
+  EXPECT_EQ(a->ProviderData, provider->SkinData());
+  EXPECT_EQ(a->SkinData->SkinSection(), "CHECKBOX");
+  // Connecting again keeps the adapter that is attached.
+  provider->MDIForm()->ConnectToClient();
+  EXPECT_EQ(ClientAdapter(), a);
+
+  // Without MDI support the client gets its own procedure back; with it again a new adapter.
+  provider->SetMDISupport(false);
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp));
+  provider->SetMDISupport(true);
+  ASSERT_TRUE(ClientAdapter());
+
+  // The provider's end takes the adapter and the parent provider with it.
+  Free(provider);
+  provider = nullptr;
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp));
+  EXPECT_EQ(MDIParentProvider(), nullptr);
+  // The client still works: a new child shows.
+  auto* child = Create<TForm>(Application);
+  child->SetFormStyle(fsMDIChild);
+  child->Show();
+  children.push_back(child);
+  Pump(20);
+  EXPECT_EQ(form->MDIChildCount(), 3);
+}
+
+TEST_F(MDIWndTest, OtherFormsGetNoMDISupport) {
+  form = Create<TForm>(Application);
+  form->SetBounds(60, 60, 300, 200);
+  provider = Create<TsSkinProvider>(form);
+  form->Show();
+  Pump(20);
+  EXPECT_FALSE(provider->MDIForm());
+  EXPECT_EQ(MDIParentProvider(), nullptr);
+}
+
+TEST_F(MDIWndTest, BackgroundComesFromTheFrameCacheInsideTheEdge) {
+  MakeParent(0);
+  TacMDIWnd* a = ClientAdapter();
+  ASSERT_TRUE(a);
+  provider->SkinData()->BgDirty = true;
+  provider->PaintAll();
+  const RECT r = provider->MDIClientCacheRect();
+  ASSERT_FALSE(IsRectEmpty(&r));
+  // The client lies in the form's client area, below the title.
+  const TacFrameLayout l = provider->FrameLayout();
+  EXPECT_EQ(r.left, l.ClientOffsetX());
+  EXPECT_GE(r.top, l.ClientOffsetY());
+
+  const uint32_t sentinel = 0x336633;
+  auto printed = Print(sentinel);
+  const PixelView p = PixelViewOf(printed.get());
+  const PixelView cache = PixelViewOf(provider->SkinData()->CacheBmp.get());
+  int compared = 0, same = 0;
+  for (int y = 0; y < p.Height; y += 7)
+    for (int x = 0; x < p.Width; x += 7) {
+      ++compared;
+      same += (p.At(x, y) & 0xFFFFFF) == (cache.At(r.left + x, r.top + y) & 0xFFFFFF);
+    }
+  EXPECT_EQ(same, compared) << "the printed client differs from the frame cache under it";
+
+  // The erase copies the same picture shifted by the 2-pixel client edge.
+  auto erased = NewBitmap32(p.Width, p.Height);
+  SendMessageW(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased->Canvas()->Handle()), 0);
+  GdiFlush();
+  const PixelView e = PixelViewOf(erased.get());
+  const int edge = (GetWindowLongW(Client(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 2 : 0;
+  EXPECT_EQ(e.At(10, 10) & 0xFFFFFF, cache.At(r.left + 10 + edge, r.top + 10 + edge) & 0xFFFFFF);
+}
+
+TEST_F(MDIWndTest, MaximizedChildLeavesTheClientAlone) {
+  MakeParent();
+  SendMessageW(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]->Handle()), 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(children[1]->Handle()));
+  const uint32_t sentinel = 0x336633;
+  auto printed = Print(sentinel);
+  const PixelView p = PixelViewOf(printed.get());
+  EXPECT_EQ(p.At(1, 1) & 0xFFFFFF, sentinel);
+  EXPECT_EQ(p.At(p.Width / 2, p.Height / 2) & 0xFFFFFF, sentinel);
+  // The erase is answered without painting.
+  auto erased = NewBitmap32(20, 20);
+  PaintSolidRect(erased->Canvas()->Handle(), RECT{0, 0, 20, 20}, sentinel);
+  EXPECT_EQ(SendMessageW(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased->Canvas()->Handle()), 0), 1);
+  GdiFlush();
+  EXPECT_EQ(PixelViewOf(erased.get()).At(5, 5) & 0xFFFFFF, sentinel);
+}
+
+TEST_F(MDIWndTest, TileAndCascadeRefreshTheParentsFrame) {
+  MakeParent();
+  ASSERT_TRUE(ClientAdapter());
+  struct Case {
+    UINT Msg;
+    WPARAM WParam;
+  };
+  for (const Case c : {Case{WM_MDITILE, MDITILE_VERTICAL}, Case{WM_MDICASCADE, 0}}) {
+    SCOPED_TRACE(c.Msg);
+    provider->PaintAll();
+    provider->MenuRows = 3;
+    ASSERT_FALSE(provider->SkinData()->BgDirty);
+    const RECT before = ChildRect(0);
+    SendMessageW(Client(), c.Msg, c.WParam, 0);
+    EXPECT_TRUE(provider->SkinData()->BgDirty || provider->MenuRows != 3);
+    EXPECT_EQ(provider->MenuRows == 3, false);
+    const RECT after = ChildRect(0);
+    EXPECT_FALSE(EqualRect(&before, &after)) << "the system did not arrange the children";
+    TCustomForm* active = form->ActiveMDIChild();
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(GetWindowLongW(active->Handle(), GWL_STYLE) & WS_SYSMENU);
+    Pump(20);
+  }
+}
+
+TEST_F(MDIWndTest, ThumbDragDoesNotMoveTheChildrenItsReleaseMovesThemOnce) {
+  MakeParent(1);
+  TacMDIWnd* a = ClientAdapter();
+  ASSERT_TRUE(a);
+  // A vertical bar on the client, as the system shows it for children out of sight.
+  SCROLLINFO range{sizeof(range), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 0};
+  SetScrollInfo(Client(), SB_VERT, &range, FALSE);
+  ShowScrollBar(Client(), SB_VERT, TRUE);
+  SendMessageW(Client(), WM_PARENTNOTIFY, WM_CREATE, 0);
+  ASSERT_TRUE(GetWindowLongW(Client(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(a->VertBar->Shown) << "the skinned bar follows the client's style";
+  // The bar tells the client first: thumb codes are the client's own business.
+  EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_THUMBTRACK), 1);
+  EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_THUMBPOSITION), 1);
+  EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_LINEDOWN), 0);
+
+  const RECT start = ChildRect(0);
+  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
+  EXPECT_EQ(ChildRect(0).top, start.top);
+
+  SCROLLINFO si{sizeof(si), SIF_ALL};
+  GetScrollInfo(Client(), SB_VERT, &si);
+  si.fMask = SIF_POS;
+  si.nPos = si.nMin + 4;
+  SetScrollInfo(Client(), SB_VERT, &si, FALSE);
+  GetScrollInfo(Client(), SB_VERT, &si);
+  ScrollOperation().LastTrackPos = 2;
+  const int expected = (si.nPos - si.nMin - 2 + 1) * 8;
+  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, si.nPos), 0);
+  Pump(10);
+  EXPECT_EQ(ChildRect(0).top - start.top, expected);
+  ScrollOperation().LastTrackPos = -1;
+}
+
+TEST_F(MDIWndTest, NothingIsPaintedWhileAnAnimationRuns) {
+  MakeParent(0);
+  ASSERT_TRUE(ClientAdapter());
+  const uint32_t sentinel = 0x336633;
+  auto erased = NewBitmap32(20, 20);
+  PaintSolidRect(erased->Canvas()->Handle(), RECT{0, 0, 20, 20}, sentinel);
+  AnimationInProgress = true;
+  const LRESULT r = SendMessageW(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased->Canvas()->Handle()), 0);
+  AnimationInProgress = false;
+  EXPECT_EQ(r, 1);
+  GdiFlush();
+  EXPECT_EQ(PixelViewOf(erased.get()).At(5, 5) & 0xFFFFFF, sentinel);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(MDIWndTest, MaximizingAChildRefreshesTheParentAndMarksTheActiveChild) {
+  MakeParent();
+  auto* childProvider = Create<TsSkinProvider>(children[1]);
+  Pump(20);
+  provider->PaintAll();
+  provider->MenuRows = 3;
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(children[1]->Handle()));
+  EXPECT_EQ(ActiveChildProvider(), childProvider);
+  EXPECT_NE(provider->MenuRows, 3) << "the parent's menu line was not measured again";
+
+  provider->MenuRows = 3;
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  EXPECT_FALSE(IsZoomed(children[1]->Handle()));
+  EXPECT_EQ(ActiveChildProvider(), nullptr);
+  EXPECT_NE(provider->MenuRows, 3);
+
+  // A child provider that goes leaves no active-child pointer behind.
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  EXPECT_EQ(ActiveChildProvider(), childProvider);
+  Free(childProvider);
+  EXPECT_EQ(ActiveChildProvider(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
