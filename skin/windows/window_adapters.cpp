@@ -7,6 +7,7 @@
 #include "windows/edit_wnd.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
+#include "windows/speed_button_handler.h"
 
 namespace qv::skin {
 
@@ -64,6 +65,7 @@ void InitWindowAdapters() {
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
+  InstallSpeedButtonSupport();
   if (ListAdapterFactory() != &CreateListAdapter) {
     g_plainListAdapterFactory = ListAdapterFactory();
     ListAdapterFactory() = &CreateListAdapter;
@@ -75,6 +77,7 @@ void DoneWindowAdapters() {
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
+  RemoveSpeedButtonSupport();
   if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
   g_plainListAdapterFactory = nullptr;
 }
