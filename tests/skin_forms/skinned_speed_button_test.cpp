@@ -14,6 +14,7 @@
 #include "forms/skinned_push_button.h"
 #include "forms/skinned_speed_button.h"
 #include "gdi/skinable_menus.h"
+#include "gui/label.h"
 #include "skinned_controls_fixture.h"
 #include "support/message_pump.h"
 
@@ -133,6 +134,29 @@ TEST_F(SkinnedSpeedButtonTest, AGroupRepaintsTheButtonThatWentUp) {
   // The cache of the button that went up was rebuilt at once.
   EXPECT_EQ(CachePixel(a->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[0]);
   EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[2]);
+}
+
+TEST_F(SkinnedSpeedButtonTest, AnOverlappingSiblingStaysOnTopOfTheCache) {
+  TsSpeedButton* b = Add();
+  auto* label = Create<TLabel>(form);
+  label->SetAutoSize(false);
+  label->SetParent(form);
+  label->SetBounds(20, 15, 20, 10);
+  label->SetTransparent(false);
+  label->SetColor(clRed);
+  // A sibling that only touches the button from outside is left alone.
+  auto* apart = Create<TLabel>(form);
+  apart->SetAutoSize(false);
+  apart->SetParent(form);
+  apart->SetBounds(0, 0, 5, 5);
+  apart->SetTransparent(false);
+  apart->SetColor(clBlue);
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  TBitmap* cache = b->SkinData()->CacheBmp.get();
+  // The label stands at (10, 5) .. (30, 15) of the cache.
+  EXPECT_EQ(CachePixel(cache, 15, 8), RGB(255, 0, 0));
+  EXPECT_EQ(CachePixel(cache, 0, 0), kButtonFrame[1]);
+  EXPECT_EQ(CachePixel(cache, 40, 20), kFace);
 }
 
 TEST_F(SkinnedSpeedButtonTest, AClickFiresOnce) {
