@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "core/bitmap32.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_type_names.h"
 #include "gdi/alpha_message.h"
@@ -466,16 +467,14 @@ bool TsSpeedButton::RebuildCache() {
   BgRequestToSource(request, bg);
   const PixelView v = PixelViewOf(cache);
   if (buttonStyle_ == tbsSeparator || buttonStyle_ == tbsDivider) {
-    if (bg.HasPixels()) {
+    // What lies behind: the parent's colour, then its picture where it has one.
+    if ((bg.FillColor & 0x00FFFFFFu) != kHoleColor) FillBitmapRect32(v, PixRect{0, 0, W, H}, bg.FillColor);
+    if (bg.HasPixels())
       for (int32_t y = 0; y < v.Height; ++y)
         for (int32_t x = 0; x < v.Width; ++x) {
           const int32_t sx = bg.X + Left() + x, sy = bg.Y + Top() + y;
-          v.Row(y)[x] = (sx >= 0 && sy >= 0 && sx < bg.Bmp.Width && sy < bg.Bmp.Height) ? bg.Bmp.Row(sy)[sx]
-                                                                                         : (bg.FillColor | 0xFF000000u);
+          if (sx >= 0 && sy >= 0 && sx < bg.Bmp.Width && sy < bg.Bmp.Height) v.Row(y)[x] = bg.Bmp.Row(sy)[sx];
         }
-    } else {
-      PaintSolidRect(cache->Canvas()->Handle(), RECT{0, 0, W, H}, bg.FillColor == kHoleColor ? 0 : bg.FillColor);
-    }
     TsSkinManager* m = d.GetSkinManager();
     const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex("DIVIDER") : -1;
     const int mask = divider >= 0 ? m->GetMaskIndex(divider, "DIVIDER", "BORDERSMASK") : -1;

@@ -250,7 +250,10 @@ TEST_F(SkinnedSpeedButtonTest, SwitchingToDropDownAndBackKeepsTheMainPart) {
   b->SetButtonStyle(tbsSeparator);
   EXPECT_EQ(b->Width(), 60);
   // A separator shows only what lies behind it.
-  EXPECT_NE(Frame(b), kButtonFrame[0]);
+  form->SetColor(static_cast<TColor>(RGB(10, 20, 200)));
+  b->SkinData()->BgDirty = true;
+  EXPECT_EQ(Frame(b), RGB(10, 20, 200));
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 30, 15), RGB(10, 20, 200));
 }
 
 TEST_F(SkinnedSpeedButtonTest, GlyphFramesAndTheReflectedLift) {
