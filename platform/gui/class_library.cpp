@@ -10,6 +10,7 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 #include "gui/panel.h"
+#include "gui/speed_button.h"
 #include "gui/timer.h"
 #include "classes/thread.h"
 #include "rtl/strings.h"
@@ -31,7 +32,7 @@ void InitializeClassLibrary() {
           &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
           &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass(),
-          &TImageList::StaticClass()})
+          &TImageList::StaticClass(), &TSpeedButton::StaticClass()})
       RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);

@@ -8,6 +8,7 @@
 #include "forms/skinned_combo_box.h"
 #include "forms/skinned_edit.h"
 #include "forms/skinned_label.h"
+#include "forms/skinned_speed_button.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -21,6 +22,7 @@ void RegisterSkinnedFormClasses() {
   RegisterSkinnedLabelClasses();
   RegisterSkinnedEdit();
   RegisterSkinnedComboBox();
+  RegisterSkinnedSpeedButton();
   InstallFormAnimationHooks();
 }
 

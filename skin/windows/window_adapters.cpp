@@ -8,6 +8,7 @@
 #include "windows/main_wnd.h"
 #include "windows/mdi_wnd.h"
 #include "windows/scroll_wnd.h"
+#include "windows/speed_button_handler.h"
 
 namespace qv::skin {
 
@@ -68,6 +69,7 @@ void InitWindowAdapters() {
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
   ProviderFactories().CreateMDISupport = &CreateMDISupport;
+  InstallSpeedButtonSupport();
   if (ListAdapterFactory() != &CreateListAdapter) {
     g_plainListAdapterFactory = ListAdapterFactory();
     ListAdapterFactory() = &CreateListAdapter;
@@ -80,6 +82,7 @@ void DoneWindowAdapters() {
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
   ProviderFactories().CreateMDISupport = nullptr;
+  RemoveSpeedButtonSupport();
   if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
   g_plainListAdapterFactory = nullptr;
 }

@@ -1,0 +1,394 @@
+#include "gui/speed_button.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "classes/publish.h"
+
+namespace qv {
+
+static const std::vector<std::string> kLayoutNames{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+
+QV_BEGIN_CLASS(TSpeedButton, TGraphicControl)
+  p.Bool("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp);
+  p.Int("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0);
+  p.Bool("Down", &TSpeedButton::Down, &TSpeedButton::SetDown);
+  p.Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat);
+  p.Obj("Glyph", &TSpeedButton::Glyph);
+  p.Enum("Layout", kLayoutNames, &TSpeedButton::Layout, &TSpeedButton::SetLayout);
+  p.Int("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1);
+  p.Int("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, 1);
+  p.Int("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4);
+  p.Bool("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent);
+QV_END_CLASS
+
+namespace {
+// How often the button looks whether the cursor is still over it.
+constexpr unsigned kLeaveWatchInterval = 50;
+}  // namespace
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_(new TBitmap) {
+  // The button clicks itself on mouse-up (a press released outside does not click).
+  SetControlStyle((ControlStyle() | csCaptureMouse | csDoubleClicks) & ~csClickEvents);
+  width_ = 23;
+  height_ = 22;
+  glyph_->OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
+}
+
+TSpeedButton::~TSpeedButton() {
+  leaveWatch_.reset();
+  glyph_->OnChange = TNotifyEvent();
+}
+
+void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
+
+void TSpeedButton::SetNumGlyphs(int v) {
+  v = std::clamp(v, 1, 4);
+  if (v == numGlyphs_) return;
+  numGlyphs_ = v;
+  Invalidate();
+}
+
+void TSpeedButton::SetLayout(TButtonLayout v) {
+  if (v == layout_) return;
+  layout_ = v;
+  Invalidate();
+}
+
+void TSpeedButton::SetSpacing(int v) {
+  if (v == spacing_) return;
+  spacing_ = v;
+  Invalidate();
+}
+
+void TSpeedButton::SetMargin(int v) {
+  if (v == margin_ || v < -1) return;
+  margin_ = v;
+  Invalidate();
+}
+
+void TSpeedButton::SetFlat(bool v) {
+  if (v == flat_) return;
+  flat_ = v;
+  Invalidate();
+}
+
+void TSpeedButton::SetTransparent(bool v) {
+  if (v == transparent_) return;
+  transparent_ = v;
+  SetControlStyle(v ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
+  Invalidate();
+}
+
+void TSpeedButton::SetGroupIndex(int v) {
+  if (v == groupIndex_) return;
+  groupIndex_ = v;
+  UpdateExclusive();
+}
+
+void TSpeedButton::SetAllowAllUp(bool v) {
+  if (v == allowAllUp_) return;
+  allowAllUp_ = v;
+  UpdateExclusive();
+}
+
+void TSpeedButton::SetDown(bool v) {
+  // Only a button of a group stays down.
+  if (groupIndex_ == 0) v = false;
+  if (v == down_) return;
+  // The down button of a group stays down unless the group allows all up.
+  if (down_ && !allowAllUp_ && !Loading()) return;
+  down_ = v;
+  if (v) {
+    if (state_ == bsUp) Invalidate();
+    state_ = bsExclusive;
+  } else {
+    state_ = bsUp;
+    Repaint();
+  }
+  if (v) UpdateExclusive();
+}
+
+void TSpeedButton::UpdateExclusive() {
+  if (groupIndex_ == 0 || !Parent() || Loading()) return;
+  TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
+  Parent()->Broadcast(m);
+}
+
+void TSpeedButton::Loaded() {
+  TGraphicControl::Loaded();
+  if (down_) {
+    state_ = bsExclusive;
+    UpdateExclusive();
+  }
+}
+
+void TSpeedButton::Click() { TGraphicControl::Click(); }
+
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft && Enabled()) {
+    if (!down_) {
+      state_ = bsDown;
+      Invalidate();
+    }
+    dragging_ = true;
+  }
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  const RECT cr = ClientRect();
+  const bool inside = PtInRect(&cr, POINT{X, Y}) != 0;
+  // The class library tells a windowless control nothing of the mouse coming and going:
+  // the button follows it itself.
+  if (inside && !mouseInControl_ && Enabled()) Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+  if (dragging_) {
+    TButtonState s = down_ ? bsExclusive : bsUp;
+    if (inside) s = down_ ? bsExclusive : bsDown;
+    if (s != state_) {
+      state_ = s;
+      Invalidate();
+    }
+  } else if (!inside && mouseInControl_) {
+    Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+  }
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (!dragging_ || Button != mbLeft) return;
+  dragging_ = false;
+  const RECT cr = ClientRect();
+  const bool doClick = PtInRect(&cr, POINT{X, Y}) != 0;
+  if (groupIndex_ == 0) {
+    state_ = bsUp;
+    Invalidate();
+  } else if (doClick) {
+    SetDown(!down_);
+    if (down_) Repaint();
+  } else {
+    // Released outside: back to how the button looked before the press.
+    state_ = down_ ? bsExclusive : bsUp;
+    Repaint();
+  }
+  if (doClick) Click();
+  UpdateTracking();
+}
+
+bool TSpeedButton::CursorOver() {
+  TWinControl* p = Parent();
+  if (!p || !p->HandleAllocated() || !Visible()) return false;
+  POINT pt;
+  if (!GetCursorPos(&pt)) return false;
+  if (WindowFromPoint(pt) != p->Handle()) return false;
+  const POINT c = p->ScreenToClient(pt);
+  const RECT r = BoundsRect();
+  return PtInRect(&r, c) != 0;
+}
+
+void TSpeedButton::UpdateTracking() {
+  if (mouseInControl_ && (!Enabled() || !CursorOver())) Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void TSpeedButton::LeaveWatchTick(TObject*) {
+  if (!mouseInControl_) {
+    if (leaveWatch_) leaveWatch_->SetEnabled(false);
+    return;
+  }
+  if (!dragging_) UpdateTracking();
+}
+
+void TSpeedButton::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CM_MOUSEENTER:
+      if (!mouseInControl_ && Enabled()) {
+        mouseInControl_ = true;
+        if (flat_) Invalidate();
+        if (!leaveWatch_) {
+          leaveWatch_ = std::make_unique<TTimer>(nullptr);
+          leaveWatch_->SetInterval(kLeaveWatchInterval);
+          leaveWatch_->OnTimer = TNotifyEvent(this, &TSpeedButton::LeaveWatchTick);
+        }
+        leaveWatch_->SetEnabled(true);
+      }
+      return;
+    case CM_MOUSELEAVE:
+      if (mouseInControl_) {
+        mouseInControl_ = false;
+        if (leaveWatch_) leaveWatch_->SetEnabled(false);
+        if (flat_ && Enabled()) Invalidate();
+      }
+      return;
+    case CM_BUTTONPRESSED:
+      if (static_cast<int>(m.WParam) == groupIndex_ && groupIndex_ != 0) {
+        auto* sender = reinterpret_cast<TSpeedButton*>(m.LParam);
+        if (sender && sender != this) {
+          if (sender->Down() && down_) {
+            down_ = false;
+            state_ = bsUp;
+            Invalidate();
+          }
+          allowAllUp_ = sender->AllowAllUp();
+        }
+      }
+      return;
+    case CM_ENABLEDCHANGED:
+      if (!Enabled()) dragging_ = false;
+      UpdateTracking();
+      Repaint();
+      return;
+    default:
+      break;
+  }
+  TGraphicControl::Dispatch(m);
+}
+
+void TSpeedButton::CalcLayout(const RECT& Client, SIZE TextSize, RECT& GlyphRect, RECT& TextRect) {
+  const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
+  SIZE g{0, 0};
+  if (!glyph_->Empty()) g = SIZE{glyph_->Width() / numGlyphs_, glyph_->Height()};
+  const bool text = TextSize.cx > 0;
+  TButtonLayout layout = layout_;
+  if (BiDiMode() != bdLeftToRight) {
+    if (layout == blGlyphLeft) layout = blGlyphRight;
+    else if (layout == blGlyphRight) layout = blGlyphLeft;
+  }
+  POINT gp{0, 0}, tp{0, 0};
+  const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+  if (horizontal) {
+    gp.y = (ch - g.cy + 1) / 2;
+    tp.y = (ch - TextSize.cy + 1) / 2;
+  } else {
+    gp.x = (cw - g.cx + 1) / 2;
+    tp.x = (cw - TextSize.cx + 1) / 2;
+  }
+  int margin = margin_, spacing = spacing_;
+  if (!text || g.cx == 0) spacing = 0;
+  const int total = horizontal ? cw : ch;
+  const int gsize = horizontal ? g.cx : g.cy;
+  const int tsize = horizontal ? TextSize.cx : TextSize.cy;
+  if (margin == -1) {
+    if (spacing == -1) {
+      const int free = total - gsize - tsize;
+      margin = free / 3;
+      spacing = margin;
+    } else {
+      margin = (total - gsize - tsize - spacing) / 2;
+    }
+  } else if (spacing == -1) {
+    spacing = (total - margin - gsize - tsize) / 2;
+  }
+  int gpos = 0, tpos = 0;
+  switch (layout) {
+    case blGlyphLeft:
+    case blGlyphTop:
+      gpos = margin;
+      tpos = gpos + gsize + spacing;
+      break;
+    case blGlyphRight:
+    case blGlyphBottom:
+      gpos = total - margin - gsize;
+      tpos = gpos - spacing - tsize;
+      break;
+  }
+  if (horizontal) {
+    gp.x = gpos;
+    tp.x = tpos;
+  } else {
+    gp.y = gpos;
+    tp.y = tpos;
+  }
+  const int d = (state_ == bsDown || state_ == bsExclusive) ? 1 : 0;
+  GlyphRect = RECT{Client.left + gp.x + d, Client.top + gp.y + d, Client.left + gp.x + d + g.cx,
+                   Client.top + gp.y + d + g.cy};
+  TextRect = RECT{Client.left + tp.x + d, Client.top + tp.y + d, Client.left + tp.x + d + TextSize.cx,
+                  Client.top + tp.y + d + TextSize.cy};
+}
+
+void TSpeedButton::DrawGlyphFrame(TCanvas* Canvas, int X, int Y) {
+  if (glyph_->Empty()) return;
+  int frame = 0;
+  switch (state_) {
+    case bsDisabled: frame = 1; break;
+    case bsDown: frame = 2; break;
+    case bsExclusive: frame = 3; break;
+    default: break;
+  }
+  if (frame >= numGlyphs_) frame = 0;
+  const int w = glyph_->Width() / numGlyphs_, h = glyph_->Height();
+  if (w <= 0) return;
+  // The bottom-left pixel of the strip is the transparent colour.
+  HDC src = glyph_->Canvas()->Handle();
+  const COLORREF key = GetPixel(src, 0, h - 1);
+  TransparentBlt(Canvas->Handle(), X, Y, w, h, src, frame * w, 0, w, h, key);
+}
+
+void TSpeedButton::Paint() {
+  if (!Enabled()) {
+    state_ = bsDisabled;
+    dragging_ = false;
+  } else if (state_ == bsDisabled) {
+    state_ = down_ && groupIndex_ != 0 ? bsExclusive : bsUp;
+  }
+  TCanvas* c = Canvas();
+  HDC dc = c->Handle();
+  RECT r = ClientRect();
+  const bool pushed = state_ == bsDown || state_ == bsExclusive;
+  if (flat_) {
+    if (pushed || (mouseInControl_ && state_ != bsDisabled)) {
+      DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    } else if (!transparent_) {
+      c->Brush()->SetStyle(bsSolid);
+      c->Brush()->SetColor(Color());
+      c->FillRect(r);
+    }
+    InflateRect(&r, -1, -1);
+  } else {
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+  }
+  if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
+    // The down button of a group: a dotted pattern of face and highlight.
+    static const WORD kPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    HBITMAP bits = CreateBitmap(8, 8, 1, 1, kPattern);
+    HBRUSH brush = CreatePatternBrush(bits);
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
+    const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &r, brush);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
+    DeleteObject(brush);
+    DeleteObject(bits);
+  }
+  const std::string text = Caption();
+  c->Font()->Assign(Font());
+  SIZE ts{0, 0};
+  if (!text.empty()) {
+    RECT calc{0, 0, r.right - r.left, 0};
+    SelectObject(dc, c->Font()->Handle());
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_CALCRECT | DT_SINGLELINE);
+    ts = SIZE{calc.right - calc.left, calc.bottom - calc.top};
+  }
+  RECT gr, tr;
+  CalcLayout(ClientRect(), ts, gr, tr);
+  DrawGlyphFrame(c, gr.left, gr.top);
+  if (!text.empty()) {
+    c->Brush()->SetStyle(bsClear);
+    SelectObject(dc, c->Font()->Handle());
+    SetBkMode(dc, TRANSPARENT);
+    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (state_ == bsDisabled) {
+      RECT e = tr;
+      OffsetRect(&e, 1, 1);
+      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &e, flags);
+      SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+      SetTextColor(dc, ColorToRGB(Font()->Color()));
+    }
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr, flags);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,93 @@
+// A windowless push button for tool bars: a caption and an optional glyph strip, a flat look
+// that rises under the mouse, and groups of buttons of which one stays down.
+#pragma once
+#include <memory>
+
+#include "gui/bitbtn.h"
+#include "gui/controls.h"
+#include "gui/timer.h"
+
+namespace qv {
+
+enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
+
+class TSpeedButton : public TGraphicControl {
+  QV_CLASS(TSpeedButton)
+ public:
+  explicit TSpeedButton(TComponent* AOwner);
+  ~TSpeedButton() override;
+
+  // The strip of NumGlyphs frames: up, disabled, pressed, down (missing frames: the first).
+  TBitmap* Glyph() const { return glyph_.get(); }
+  int NumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int v);  // 1..4
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout v);
+  // Pixels between glyph and caption; -1 centres both in the space left.
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int v);
+  // Pixels from the edge to the glyph; -1 centres glyph and caption.
+  int Margin() const { return margin_; }
+  void SetMargin(int v);
+  bool Flat() const { return flat_; }
+  void SetFlat(bool v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  // Buttons of one parent with the same non-zero index: one of them is down at a time.
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int v);
+  bool Down() const { return down_; }
+  virtual void SetDown(bool v);
+  // The down button of a group can be released again by a click.
+  bool AllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool v);
+
+  // The state the button is drawn in.
+  TButtonState State() const { return state_; }
+  void SetState(TButtonState v) { state_ = v; }
+  // The mouse is over the button (CM_MOUSEENTER came, CM_MOUSELEAVE not yet).
+  bool MouseInControl() const { return mouseInControl_; }
+
+  void Click() override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+  // Glyph and caption placed inside Client (offset by one pixel when pressed): the layout
+  // of the unskinned look.
+  void CalcLayout(const RECT& Client, SIZE TextSize, RECT& GlyphRect, RECT& TextRect);
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Tells the other buttons of the group that this one went down.
+  void UpdateExclusive();
+  // Sends CM_MOUSELEAVE once the cursor has left the button.
+  void UpdateTracking();
+  // Glyph frame of the current state drawn at (X, Y) of Canvas.
+  void DrawGlyphFrame(TCanvas* Canvas, int X, int Y);
+
+  bool dragging_ = false;
+
+ private:
+  void GlyphChanged(TObject* Sender);
+  void LeaveWatchTick(TObject* Sender);
+  bool CursorOver();
+
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
+  TButtonLayout layout_ = blGlyphLeft;
+  int spacing_ = 4;
+  int margin_ = -1;
+  bool flat_ = false;
+  bool transparent_ = true;
+  int groupIndex_ = 0;
+  bool down_ = false;
+  bool allowAllUp_ = false;
+  TButtonState state_ = bsUp;
+  bool mouseInControl_ = false;
+  std::unique_ptr<TTimer> leaveWatch_;
+};
+
+}  // namespace qv

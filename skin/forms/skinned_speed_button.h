@@ -1,0 +1,175 @@
+// The skinned speed button: the class library's windowless speed button drawn from the
+// section "SPEEDBUTTON" into a cache bitmap of its skin data, with tool-button styles (a
+// drop-down part with its own menu, separator, divider), glyph or image beside the caption,
+// cross-faded state changes, and the overlapping sibling controls painted over its cache so
+// that they stay on top.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "core/skin_records.h"
+#include "core/skin_types.h"
+#include "gdi/common_data.h"
+#include "gdi/fade_timer.h"
+#include "gdi/glyph_paint.h"
+#include "gui/image_list.h"
+#include "gui/menus.h"
+#include "gui/speed_button.h"
+
+namespace qv::skin {
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+using TBmpPaintEvent = TEvent<void(TObject* Sender, TBitmap* Bmp)>;
+
+// Width of the drop-down part of a tbsDropDown button.
+inline constexpr int32_t kDropDownWidth = 16;
+
+class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacGlyphSource {
+  QV_CLASS(TsSpeedButton)
+ public:
+  explicit TsSpeedButton(TComponent* AOwner);
+  ~TsSpeedButton() override;
+
+  TsCommonData* SkinData() override { return skinData_.get(); }
+  TsCtrlSkinData* SkinDataObject() const { return skinData_.get(); }
+
+  // ---- published
+  TacAnimatEvents AnimatEvents() const { return animatEvents_; }
+  void SetAnimatEvents(TacAnimatEvents Value) { animatEvents_ = Value; }
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  TAlignment TextAlignment() const { return textAlignment_; }
+  void SetTextAlignment(TAlignment Value);
+  int32_t Blend() const { return blend_; }
+  void SetBlend(int32_t Value);  // 0..100
+  TToolButtonStyle ButtonStyle() const { return buttonStyle_; }
+  void SetButtonStyle(TToolButtonStyle Value);
+  TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
+  void SetDropdownMenu(TPopupMenu* Value);
+  TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
+  void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind Value);
+  bool Grayed() const { return grayed_; }
+  void SetGrayed(bool Value);
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* Value);
+  int32_t ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int32_t Value);
+  bool Reflected() const { return reflected_; }
+  void SetReflected(bool Value);
+  bool ShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool Value);
+  bool DrawOverBorder() const { return drawOverBorder_; }
+  void SetDrawOverBorder(bool Value);
+  int32_t TextOffset() const { return textOffset_; }
+  void SetTextOffset(int32_t Value);
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TBmpPaintEvent OnPaint;
+
+  // ---- state
+  TsAnimTimer* AnimTimer = nullptr;
+  bool MenuOpen = false;
+
+  // 2 pressed or down, 1 hot, 0 normal.
+  virtual int32_t VisualState();
+  virtual int32_t GlyphFrameWidth();
+  virtual int32_t GlyphFrameHeight();
+  virtual RECT GlyphBounds();
+  virtual RECT CaptionBounds();
+  virtual void MeasureCaption(SIZE& Size);
+  // Rebuilds the cache for the current state; False when the parent's picture is missing.
+  virtual bool RebuildCache();
+  virtual void PaintUnskinned(bool Full);
+  // Paints the button on its parent at once (the setters and handlers call it).
+  void RedrawNow();
+  // The visible siblings whose corner lies inside the button, painted over the cache.
+  void PaintSiblingsIntoCache();
+  void StopAnimation();
+
+  void WndProc(TMessage& Message) override;
+  void Invalidate() override;
+  void Loaded() override;
+  void AfterConstruction() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void SetDown(bool Value) override;
+
+  // ---- what the glyph painter reads
+  TBitmap* GlyphBitmap() override;
+  int32_t GlyphCount() override { return NumGlyphs(); }
+  TCustomImageList* GlyphImages() override { return images_; }
+  int32_t GlyphImageIndex() override { return imageIndex_; }
+  TsCommonData* GlyphSkinData() override { return skinData_.get(); }
+  RECT GlyphRect() override { return GlyphBounds(); }
+  int32_t GlyphState() override { return VisualState(); }
+  int32_t GlyphBlend() override { return blend_; }
+  bool GlyphDown() override { return Down(); }
+  bool GlyphGrayed() override { return grayed_; }
+  TsDisabledGlyphKind GlyphDisabledKind() override { return disabledGlyphKind_; }
+  bool GlyphReflected() override { return reflected_; }
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  virtual void PaintText(RECT& R, UINT Flags);
+  virtual void PaintCaption();
+  virtual void PaintGlyph();
+
+ private:
+  int32_t DropDownWidth() const { return buttonStyle_ == tbsDropDown ? kDropDownWidth : 0; }
+  int32_t MarginOffset() const { return Margin() < 0 ? 0 : Margin() + 3; }
+  bool ImageValid() const;
+  bool CaptionShown() const;
+  int32_t MaxCaptionWidth();
+  void Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx, int32_t& vy);
+  void PaintDropDownPart(const TacBgSource& Bg);
+  void DropDown();
+  void AnimateState(bool HalfSteps);
+  void AnimateOrRedraw(bool HalfSteps, bool Allowed);
+  void HandleHover(bool Enter);
+  bool ReadyToRedraw() const;
+  void ImageListChange(TObject* Sender);
+  void GlyphChanged(TObject* Sender);
+  // kNotMine, kHandled or kGoOn (to the platform).
+  int HandleAlpha(TMessage& Message);
+  void CopyToCanvas(TBitmap* Source);
+
+  std::unique_ptr<TsCtrlSkinData> skinData_;
+  // Cleared by the destructor: code after a nested loop tests it before touching members.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<TChangeLink> imageChangeLink_;
+  TNotifyEvent prevGlyphChange_;
+  TacAnimatEvents animatEvents_ = 1u << aeGlobalDef;
+  TAlignment alignment_ = taCenter;
+  TAlignment textAlignment_ = taCenter;
+  int32_t blend_ = 0;
+  TToolButtonStyle buttonStyle_ = tbsButton;
+  TPopupMenu* dropdownMenu_ = nullptr;
+  TsDisabledGlyphKind disabledGlyphKind_ = SetOf(dgBlended);
+  TsDisabledKind disabledKind_ = SetOf(dkBlended);
+  bool grayed_ = false;
+  TCustomImageList* images_ = nullptr;
+  int32_t imageIndex_ = -1;
+  bool reflected_ = false;
+  bool showCaption_ = true;
+  std::string savedCaption_;
+  bool drawOverBorder_ = true;
+  int32_t textOffset_ = 0;
+  bool lastDown_ = false;
+  int32_t lastState_ = -1;
+  int32_t lastNumGlyphs_ = 1;
+  int32_t lastSpacing_ = 4;
+  TButtonLayout lastLayout_ = blGlyphLeft;
+};
+
+// The button whose drop-down menu is showing (re-entry guard of the drop-down).
+extern bool DropDownShowing;
+
+void RegisterSkinnedSpeedButton();
+
+}  // namespace qv::skin

@@ -1,0 +1,242 @@
+// The class library's speed button: clicks, presses dragged out and back, groups of which
+// one button stays down, the mouse coming and going, the layout of glyph and caption, and
+// the glyph frame drawn in each state.
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+#include <memory>
+#include <vector>
+
+#include "gui/forms.h"
+#include "gui/speed_button.h"
+#include "gui_test_support.h"
+
+namespace {
+
+using namespace qv;
+
+class SpeedButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = Create<TForm>(Application);
+    form->SetBounds(-2000, -2000, 300, 200);
+    form->HandleNeeded();
+  }
+  void TearDown() override { Free(form); }
+  TSpeedButton* Add(int groupIndex = 0, int left = 10) {
+    auto* b = Create<TSpeedButton>(form);
+    b->SetParent(form);
+    b->SetBounds(left, 10, 40, 30);
+    b->SetGroupIndex(groupIndex);
+    b->OnClick = TNotifyEvent(&counter, &Counter::Clicked);
+    return b;
+  }
+  static void Press(TControl* c, int x = 5, int y = 5) { c->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
+  static void Move(TControl* c, int x, int y) { c->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
+  static void Release(TControl* c, int x = 5, int y = 5) { c->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
+  static void ClickAt(TControl* c) {
+    Press(c);
+    Release(c);
+  }
+
+  struct Counter : TObject {
+    std::vector<TObject*> Clicks;
+    void Clicked(TObject* Sender) { Clicks.push_back(Sender); }
+  } counter;
+  qv_test::DialogRecorder dialogs;
+  TForm* form = nullptr;
+};
+
+TEST_F(SpeedButtonTest, APressReleasedInsideClicksOnceAndOutsideNotAtAll) {
+  TSpeedButton* b = Add();
+  Press(b);
+  EXPECT_EQ(b->State(), bsDown);
+  Release(b);
+  EXPECT_EQ(b->State(), bsUp);
+  ASSERT_EQ(counter.Clicks.size(), 1u);
+  EXPECT_EQ(counter.Clicks[0], b);
+
+  // Dragged out the button looks up, dragged back it looks pressed; released outside it
+  // does not click.
+  Press(b);
+  Move(b, 100, 5);
+  EXPECT_EQ(b->State(), bsUp);
+  Move(b, 5, 5);
+  EXPECT_EQ(b->State(), bsDown);
+  Move(b, -3, 5);
+  Release(b, -3, 5);
+  EXPECT_EQ(counter.Clicks.size(), 1u);
+  EXPECT_EQ(b->State(), bsUp);
+}
+
+TEST_F(SpeedButtonTest, ADisabledButtonNeitherPressesNorClicks) {
+  TSpeedButton* b = Add();
+  b->SetEnabled(false);
+  ClickAt(b);
+  EXPECT_TRUE(counter.Clicks.empty());
+  EXPECT_NE(b->State(), bsDown);
+}
+
+TEST_F(SpeedButtonTest, OneButtonOfAGroupIsDown) {
+  TSpeedButton* a = Add(1, 10);
+  TSpeedButton* b = Add(1, 60);
+  TSpeedButton* other = Add(2, 110);
+  other->SetDown(true);
+  ClickAt(a);
+  EXPECT_TRUE(a->Down());
+  EXPECT_EQ(a->State(), bsExclusive);
+  ClickAt(b);
+  EXPECT_TRUE(b->Down());
+  EXPECT_FALSE(a->Down());
+  EXPECT_EQ(a->State(), bsUp);
+  // Another group is not touched.
+  EXPECT_TRUE(other->Down());
+  // Without AllowAllUp the down button stays down when clicked again (the click still fires).
+  const size_t clicks = counter.Clicks.size();
+  ClickAt(b);
+  EXPECT_TRUE(b->Down());
+  EXPECT_EQ(counter.Clicks.size(), clicks + 1);
+  // SetDown from code works the same way.
+  a->SetDown(true);
+  EXPECT_TRUE(a->Down());
+  EXPECT_FALSE(b->Down());
+}
+
+TEST_F(SpeedButtonTest, AllowAllUpLetsTheWholeGroupGoUp) {
+  TSpeedButton* a = Add(3, 10);
+  TSpeedButton* b = Add(3, 60);
+  // Setting it on one button tells the group.
+  a->SetAllowAllUp(true);
+  EXPECT_TRUE(b->AllowAllUp());
+  ClickAt(b);
+  EXPECT_TRUE(b->Down());
+  ClickAt(b);
+  EXPECT_FALSE(b->Down());
+  EXPECT_FALSE(a->Down());
+}
+
+TEST_F(SpeedButtonTest, OnlyAButtonOfAGroupStaysDown) {
+  TSpeedButton* b = Add(0);
+  b->SetDown(true);
+  EXPECT_FALSE(b->Down());
+  ClickAt(b);
+  EXPECT_FALSE(b->Down());
+  EXPECT_EQ(b->State(), bsUp);
+}
+
+TEST_F(SpeedButtonTest, TheMouseComingAndGoingIsReported) {
+  TSpeedButton* b = Add();
+  std::vector<UINT> seen;
+  struct Spy : TObject {
+    TSpeedButton* button;
+    TWndMethod old;
+    std::vector<UINT>* seen;
+    void Proc(TMessage& m) {
+      if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) seen->push_back(m.Msg);
+      old(m);
+    }
+  } spy;
+  spy.button = b;
+  spy.old = b->WindowProc;
+  spy.seen = &seen;
+  b->WindowProc = TWndMethod(&spy, &Spy::Proc);
+  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+  EXPECT_TRUE(b->MouseInControl());
+  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(60, 4));
+  EXPECT_FALSE(b->MouseInControl());
+  EXPECT_EQ(seen, (std::vector<UINT>{CM_MOUSEENTER, CM_MOUSELEAVE}));
+  // The leave watch notices a cursor that is not over the button (it is far off screen).
+  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+  EXPECT_TRUE(b->MouseInControl());
+  EXPECT_TRUE(qv_test::PumpUntil([&] { return !b->MouseInControl(); }, 3000));
+  b->WindowProc = spy.old;
+}
+
+struct LayoutCase {
+  TButtonLayout Layout;
+  int Margin, Spacing;
+  SIZE Text;
+  bool Pressed;
+  RECT Glyph, Caption;
+};
+
+TEST_F(SpeedButtonTest, GlyphAndCaptionArePlacedByLayoutMarginAndSpacing) {
+  // Button 100 x 40, glyph 16 x 16 (two frames of a 32 x 16 strip).
+  const LayoutCase cases[] = {
+      // Centred block: (100 - 16 - 4 - 30) / 2 = 25.
+      {blGlyphLeft, -1, 4, {30, 10}, false, {25, 12, 41, 28}, {45, 15, 75, 25}},
+      {blGlyphRight, -1, 4, {30, 10}, false, {59, 12, 75, 28}, {25, 15, 55, 25}},
+      {blGlyphLeft, 5, 2, {30, 10}, false, {5, 12, 21, 28}, {23, 15, 53, 25}},
+      {blGlyphTop, 3, 1, {30, 10}, false, {42, 3, 58, 19}, {35, 20, 65, 30}},
+      {blGlyphBottom, -1, 2, {30, 10}, false, {42, 18, 58, 34}, {35, 6, 65, 16}},
+      // Pressed: both move by one pixel.
+      {blGlyphLeft, -1, 4, {30, 10}, true, {26, 13, 42, 29}, {46, 16, 76, 26}},
+      // Without caption the glyph is centred alone.
+      {blGlyphLeft, -1, 4, {0, 0}, false, {42, 12, 58, 28}, {58, 20, 58, 20}},
+  };
+  TSpeedButton* b = Add();
+  b->SetBounds(0, 0, 100, 40);
+  b->Glyph()->SetSize(32, 16);
+  b->SetNumGlyphs(2);
+  for (const LayoutCase& c : cases) {
+    b->SetLayout(c.Layout);
+    b->SetMargin(c.Margin);
+    b->SetSpacing(c.Spacing);
+    b->SetState(c.Pressed ? bsDown : bsUp);
+    RECT g, t;
+    b->CalcLayout(RECT{0, 0, 100, 40}, c.Text, g, t);
+    SCOPED_TRACE(testing::Message() << "layout " << c.Layout << " margin " << c.Margin);
+    EXPECT_TRUE(EqualRect(&g, &c.Glyph)) << g.left << "," << g.top << "," << g.right << "," << g.bottom;
+    EXPECT_TRUE(EqualRect(&t, &c.Caption)) << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+  }
+}
+
+// Paints the button into a white bitmap of its size.
+std::unique_ptr<TBitmap> Painted(TSpeedButton* b) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(b->Width(), b->Height());
+  b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+  return bmp;
+}
+
+TEST_F(SpeedButtonTest, TheGlyphFrameFollowsTheState) {
+  // Four 8 x 8 frames: up red, disabled green, pressed blue, down yellow; the bottom-left
+  // pixel (white) is transparent.
+  const COLORREF frames[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  TSpeedButton* b = Add(4);
+  b->SetBounds(0, 0, 30, 30);
+  b->Glyph()->SetSize(32, 8);
+  for (int f = 0; f < 4; ++f) {
+    b->Glyph()->Canvas()->Brush()->SetColor(static_cast<TColor>(frames[f]));
+    b->Glyph()->Canvas()->FillRect(RECT{f * 8, 0, f * 8 + 8, 8});
+  }
+  b->Glyph()->Canvas()->SetPixel(0, 7, static_cast<TColor>(RGB(255, 255, 255)));
+  b->SetNumGlyphs(4);
+  // The glyph stands centred at (11, 11); (14, 14) lies inside it in every state.
+  EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[0]);
+  b->SetDown(true);
+  EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[3]);
+  b->SetAllowAllUp(true);
+  b->SetDown(false);
+  Press(b);
+  EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[2]);
+  Move(b, 100, 100);
+  Release(b, 100, 100);
+  b->SetEnabled(false);
+  EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[1]);
+  // A strip of fewer frames shows the first one for the missing states.
+  b->SetEnabled(true);
+  b->Glyph()->SetSize(16, 8);
+  for (int f = 0; f < 2; ++f) {
+    b->Glyph()->Canvas()->Brush()->SetColor(static_cast<TColor>(frames[f]));
+    b->Glyph()->Canvas()->FillRect(RECT{f * 8, 0, f * 8 + 8, 8});
+  }
+  b->Glyph()->Canvas()->SetPixel(0, 7, static_cast<TColor>(RGB(255, 255, 255)));
+  b->SetNumGlyphs(2);
+  b->SetDown(true);
+  EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[0]);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The skinned speed button on a hand-made skin whose three "SPEEDBUTTON" states have known
+// solid frame colours: its states in the cache, groups, clicks, the drop-down part and its
+// menu, the tool-button styles, the glyph frame geometry and the state animation.
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "classes/publish.h"
+#include "forms/skinned_classes.h"
+#include "forms/skinned_push_button.h"
+#include "forms/skinned_speed_button.h"
+#include "gdi/skinable_menus.h"
+#include "gui/label.h"
+#include "skinned_controls_fixture.h"
+#include "support/message_pump.h"
+
+namespace qv::skin {
+namespace {
+
+using test_controls::CachePixel;
+using test_controls::FrameImage;
+using test_controls::kButtonFrame;
+using test_controls::SolidSection;
+
+constexpr COLORREF kFace = RGB(200, 200, 200);
+
+void InstallSpeedButtonSkin(TsSkinManager* manager, bool fading = false) {
+  TsMaskArray masks{FrameImage("SPEEDBUTTON", kButtonFrame)};
+  TsGeneralData button = SolidSection("SPEEDBUTTON", kFace, 0);
+  button.FadingEnabled = fading;
+  button.FadingIterations = 6;
+  TsGeneralDataArray sections{SolidSection("GLOBALINFO", RGB(240, 240, 240), -1), button};
+  auto& t = manager->Tables();
+  t.SetTables(std::move(masks), {}, std::move(sections));
+  t.SkinData.SkinReady = true;
+  t.ComputeCachedIndexes();
+}
+
+// A drop-down menu that records its pop-ups instead of running the system's menu loop.
+class TRecordingMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  void Popup(int X, int Y) override {
+    Popups.push_back(POINT{X, Y});
+    if (During) During();
+  }
+  std::vector<POINT> Popups;
+  std::function<void()> During;
+};
+
+struct Clicks : TObject {
+  int Count = 0;
+  void Clicked(TObject*) { ++Count; }
+};
+
+class SkinnedSpeedButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    manager = Create<TsSkinManager>(nullptr);
+    InstallSpeedButtonSkin(manager);
+    form = Create<TForm>(Application);
+    form->SetBounds(-3000, -3000, 400, 200);
+    form->SetColor(clBlack);
+    form->HandleNeeded();
+  }
+  void TearDown() override {
+    Free(form);
+    Free(manager);
+  }
+  TsSpeedButton* Add(int left = 10, int group = 0) {
+    auto* b = Create<TsSpeedButton>(form);
+    b->SetParent(form);
+    b->SetBounds(left, 10, 60, 30);
+    b->SetGroupIndex(group);
+    return b;
+  }
+  // The cache after a paint.
+  static COLORREF Frame(TsSpeedButton* b) {
+    std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
+    b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+    const COLORREF painted = CachePixel(bmp.get(), 0, 0);
+    EXPECT_EQ(painted, CachePixel(b->SkinData()->CacheBmp.get(), 0, 0));
+    return painted;
+  }
+  static void Press(TControl* c, int x = 5) { c->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5)); }
+  static void Release(TControl* c, int x = 5) { c->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, 5)); }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+};
+
+TEST_F(SkinnedSpeedButtonTest, EachStateHasItsFrameInTheCache) {
+  TsSpeedButton* b = Add(10, 1);
+  EXPECT_EQ(b->SkinData()->KindCode, kKindSpeedButton);
+  EXPECT_EQ(Frame(b), kButtonFrame[0]);
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 30, 15), kFace);
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  EXPECT_EQ(b->VisualState(), 1);
+  EXPECT_EQ(Frame(b), kButtonFrame[1]);
+  b->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(b));
+  EXPECT_EQ(Frame(b), kButtonFrame[0]);
+  Press(b);
+  EXPECT_EQ(Frame(b), kButtonFrame[2]);
+  Release(b, 300);
+  EXPECT_EQ(Frame(b), kButtonFrame[0]);
+  b->SetDown(true);
+  EXPECT_EQ(Frame(b), kButtonFrame[2]);
+  b->SetAllowAllUp(true);
+  b->SetDown(false);
+  EXPECT_EQ(Frame(b), kButtonFrame[0]);
+  b->SetEnabled(false);
+  const COLORREF disabled = Frame(b);
+  EXPECT_NE(disabled, kButtonFrame[0]);
+  EXPECT_NE(disabled, RGB(0, 0, 0));
+}
+
+TEST_F(SkinnedSpeedButtonTest, AGroupRepaintsTheButtonThatWentUp) {
+  TsSpeedButton* a = Add(10, 1);
+  TsSpeedButton* b = Add(80, 1);
+  Press(a);
+  Release(a);
+  EXPECT_TRUE(a->Down());
+  EXPECT_EQ(CachePixel(a->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[2]);
+  Press(b);
+  Release(b);
+  EXPECT_TRUE(b->Down());
+  EXPECT_FALSE(a->Down());
+  // The cache of the button that went up was rebuilt at once.
+  EXPECT_EQ(CachePixel(a->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[0]);
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[2]);
+}
+
+TEST_F(SkinnedSpeedButtonTest, AnOverlappingSiblingStaysOnTopOfTheCache) {
+  TsSpeedButton* b = Add();
+  auto* label = Create<TLabel>(form);
+  label->SetAutoSize(false);
+  label->SetParent(form);
+  label->SetBounds(20, 15, 20, 10);
+  label->SetTransparent(false);
+  label->SetColor(clRed);
+  // A sibling that only touches the button from outside is left alone.
+  auto* apart = Create<TLabel>(form);
+  apart->SetAutoSize(false);
+  apart->SetParent(form);
+  apart->SetBounds(0, 0, 5, 5);
+  apart->SetTransparent(false);
+  apart->SetColor(clBlue);
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  TBitmap* cache = b->SkinData()->CacheBmp.get();
+  // The label stands at (10, 5) .. (30, 15) of the cache.
+  EXPECT_EQ(CachePixel(cache, 15, 8), RGB(255, 0, 0));
+  EXPECT_EQ(CachePixel(cache, 0, 0), kButtonFrame[1]);
+  EXPECT_EQ(CachePixel(cache, 40, 20), kFace);
+}
+
+TEST_F(SkinnedSpeedButtonTest, AClickFiresOnce) {
+  TsSpeedButton* b = Add();
+  Clicks clicks;
+  b->OnClick = TNotifyEvent(&clicks, &Clicks::Clicked);
+  Press(b);
+  Release(b);
+  EXPECT_EQ(clicks.Count, 1);
+  // Hints are suspended during the press only.
+  EXPECT_FALSE(HintsSuspended);
+}
+
+TEST_F(SkinnedSpeedButtonTest, TheDropDownPartOpensTheMenuAndOnlyIt) {
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDropDown);
+  ASSERT_EQ(b->Width(), 76);
+  auto* menu = Create<TRecordingMenu>(form);
+  b->SetDropdownMenu(menu);
+  Clicks clicks;
+  b->OnClick = TNotifyEvent(&clicks, &Clicks::Clicked);
+  bool openDuringPopup = false;
+  TControl* pending = nullptr;
+  menu->During = [&] {
+    openDuringPopup = b->MenuOpen;
+    pending = PendingDropDownButton;
+  };
+  // Left of the last 16 pixels: a click, no menu.
+  Press(b, 30);
+  Release(b, 30);
+  EXPECT_EQ(clicks.Count, 1);
+  EXPECT_TRUE(menu->Popups.empty());
+  // In the last 16 pixels: the menu below the button, no click.
+  Press(b, 70);
+  Release(b, 70);
+  EXPECT_EQ(clicks.Count, 1);
+  ASSERT_EQ(menu->Popups.size(), 1u);
+  const POINT below = b->ClientToScreen(POINT{0, b->Height() + 1});
+  EXPECT_EQ(menu->Popups[0].x, below.x);
+  EXPECT_EQ(menu->Popups[0].y, below.y);
+  EXPECT_TRUE(openDuringPopup);
+  EXPECT_EQ(pending, b);
+  EXPECT_FALSE(b->MenuOpen);
+  EXPECT_EQ(PendingDropDownButton, nullptr);
+}
+
+TEST_F(SkinnedSpeedButtonTest, WithoutOnClickAnyPressOpensTheMenuShowingDown) {
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDropDown);
+  auto* menu = Create<TRecordingMenu>(form);
+  b->SetDropdownMenu(menu);
+  TButtonState during = bsUp;
+  COLORREF frameDuring = 0;
+  menu->During = [&] {
+    during = b->State();
+    frameDuring = CachePixel(b->SkinData()->CacheBmp.get(), 0, 0);
+    // A second press while the menu shows opens no other menu.
+    Press(b, 5);
+  };
+  Press(b, 5);
+  Release(b, 5);
+  EXPECT_EQ(menu->Popups.size(), 1u);
+  EXPECT_EQ(during, bsDown);
+  EXPECT_EQ(frameDuring, kButtonFrame[2]);
+  EXPECT_EQ(b->State(), bsUp);
+  EXPECT_FALSE(DropDownShowing);
+}
+
+TEST_F(SkinnedSpeedButtonTest, AButtonFreedWhileItsMenuShowsIsNotTouchedAfterwards) {
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDropDown);
+  auto* menu = Create<TRecordingMenu>(form);
+  b->SetDropdownMenu(menu);
+  menu->During = [&] { Free(b); };
+  Press(b, 70);
+  EXPECT_EQ(menu->Popups.size(), 1u);
+  EXPECT_FALSE(DropDownShowing);
+  EXPECT_EQ(PendingDropDownButton, nullptr);
+}
+
+TEST_F(SkinnedSpeedButtonTest, SwitchingToDropDownAndBackKeepsTheMainPart) {
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDropDown);
+  EXPECT_EQ(b->Width(), 60 + kDropDownWidth);
+  // The main part keeps its frame; the drop-down part has one of its own.
+  Frame(b);
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 59, 15), kButtonFrame[0]);
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 60, 15), kButtonFrame[0]);
+  b->SetButtonStyle(tbsCheck);
+  EXPECT_EQ(b->Width(), 60);
+  b->SetButtonStyle(tbsSeparator);
+  EXPECT_EQ(b->Width(), 60);
+  // A separator shows only what lies behind it.
+  form->SetColor(static_cast<TColor>(RGB(10, 20, 200)));
+  b->SkinData()->BgDirty = true;
+  EXPECT_EQ(Frame(b), RGB(10, 20, 200));
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 30, 15), RGB(10, 20, 200));
+}
+
+TEST_F(SkinnedSpeedButtonTest, GlyphFramesAndTheReflectedLift) {
+  TsSpeedButton* b = Add();
+  b->SetBounds(10, 10, 80, 40);
+  b->Glyph()->SetSize(64, 12);
+  b->SetNumGlyphs(4);
+  EXPECT_EQ(b->GlyphFrameWidth(), 16);
+  EXPECT_EQ(b->GlyphFrameHeight(), 12);
+  const RECT plain = b->GlyphBounds();
+  EXPECT_EQ(plain.right - plain.left, 16);
+  // Centred without caption: (80 - 16) div 2, (40 - 12) div 2.
+  EXPECT_EQ(plain.left, 32);
+  EXPECT_EQ(plain.top, 14);
+  b->SetReflected(true);
+  const RECT lifted = b->GlyphBounds();
+  EXPECT_EQ(lifted.top, plain.top - 12 / 6);
+  // Pressed: moved by (1, 1).
+  b->SetReflected(false);
+  b->SetState(bsDown);
+  EXPECT_EQ(b->GlyphBounds().left, plain.left + 1);
+  EXPECT_EQ(b->GlyphBounds().top, plain.top + 1);
+}
+
+TEST_F(SkinnedSpeedButtonTest, ShowCaptionFalseKeepsTheTextToRestore) {
+  TsSpeedButton* b = Add();
+  b->SetCaption("Öffnen");
+  b->SetShowCaption(false);
+  EXPECT_EQ(b->Caption(), "");
+  b->SetShowCaption(true);
+  EXPECT_EQ(b->Caption(), "Öffnen");
+}
+
+TEST_F(SkinnedSpeedButtonTest, HoverAnimatesInFullStepsAndPressInHalfSteps) {
+  InstallSpeedButtonSkin(manager, true);
+  TsSpeedButton* b = Add();
+  b->SetAnimatEvents((1u << aeMouseEnter) | (1u << aeMouseLeave) | (1u << aeMouseDown) | (1u << aeMouseUp));
+  b->SkinData()->UpdateIndexes();
+  Frame(b);  // a cache to fade from
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  ASSERT_NE(b->AnimTimer, nullptr);
+  EXPECT_EQ(b->AnimTimer->StepCount, 6);
+  // The cache already shows the new state; the animation blends towards it.
+  EXPECT_EQ(CachePixel(b->SkinData()->CacheBmp.get(), 0, 0), kButtonFrame[1]);
+  b->StopAnimation();
+  Frame(b);
+  Press(b);
+  ASSERT_NE(b->AnimTimer, nullptr);
+  EXPECT_EQ(b->AnimTimer->StepCount, 3);
+  // The animation ends by itself and frees its timer.
+  for (int i = 0; i < 300 && b->AnimTimer; ++i) qv_test::PumpMessages(10);
+  EXPECT_EQ(b->AnimTimer, nullptr);
+  EXPECT_EQ(Frame(b), kButtonFrame[2]);
+  Release(b);
+  b->StopAnimation();
+}
+
+TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
+  TsSpeedButton* b = Add();
+  manager->SetActive(false);
+  EXPECT_FALSE(b->SkinData()->Skinned());
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
+  b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+  EXPECT_NE(CachePixel(bmp.get(), 0, 0), kButtonFrame[0]);
+  EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYSKINNED, 0), 1);
+}
+
+TEST_F(SkinnedSpeedButtonTest, LayoutsCanHoldIt) {
+  RegisterSkinnedFormClasses();
+  EXPECT_EQ(FindClass("TsSpeedButton"), &TsSpeedButton::StaticClass());
+}
+
+}  // namespace
+}  // namespace qv::skin

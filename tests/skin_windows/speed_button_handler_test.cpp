@@ -1,0 +1,250 @@
+// The handler of the class library's windowless speed button: attached by the control
+// adapter for a class of the speed-button list, painting the button's states from the skin,
+// giving the WindowProc back at the skin's removal and when it is freed before the button,
+// and never touching a button that went away first.
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+#include <memory>
+
+#include "../skin_forms/skinned_controls_fixture.h"
+#include "forms/skin_provider.h"
+#include "gdi/skinned_forms.h"
+#include "gui/speed_button.h"
+#include "windows/ctrl_adapter.h"
+#include "windows/speed_button_handler.h"
+
+namespace qv::skin {
+namespace {
+
+using test_controls::CachePixel;
+using test_controls::FrameImage;
+using test_controls::kButtonFrame;
+using test_controls::SolidSection;
+
+constexpr COLORREF kFace = RGB(200, 200, 200);
+constexpr COLORREF kSmallFrame[3] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)};
+
+void InstallSpeedButtonSkin(TsSkinManager* manager) {
+  TsMaskArray masks{FrameImage("SPEEDBUTTON", kButtonFrame), FrameImage("SPEEDBUTTON_SMALL", kSmallFrame)};
+  TsGeneralDataArray sections{SolidSection("GLOBALINFO", RGB(240, 240, 240), -1), SolidSection("FORM", RGB(0, 0, 128), -1),
+                              SolidSection("SPEEDBUTTON", kFace, 0), SolidSection("SPEEDBUTTON_SMALL", kFace, 1)};
+  auto& t = manager->Tables();
+  t.SetTables(std::move(masks), {}, std::move(sections));
+  t.SkinData.SkinReady = true;
+  t.ComputeCachedIndexes();
+}
+
+class SpeedButtonHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    InitWindowAdapters();
+    manager = Create<TsSkinManager>(nullptr);
+    InstallSpeedButtonSkin(manager);
+    SetList(17, {"TSpeedButton"});
+    form = Create<TForm>(Application);
+    form->SetBounds(-3000, -3000, 300, 200);
+    form->HandleNeeded();
+    button = Create<TSpeedButton>(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 60, 30);
+    original = button->WindowProc;
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+  }
+  void SetList(int index, std::vector<std::string> names) {
+    TStringList* l = manager->ThirdPartyLists()[static_cast<size_t>(index)].get();
+    l->Clear();
+    for (auto& n : names) l->Add(n);
+  }
+  TacCtrlAdapter* Start() {
+    provider = Create<TsSkinProvider>(form);
+    provider->StartAdapter();
+    return provider ? dynamic_cast<TacCtrlAdapter*>(provider->Adapter()) : nullptr;
+  }
+  // What the button paints of itself into a 32-bit bitmap of its size.
+  std::unique_ptr<TBitmap> Painted() {
+    std::unique_ptr<TBitmap> b = NewBitmap32(button->Width(), button->Height());
+    button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), 0);
+    return b;
+  }
+  static COLORREF At(TBitmap* b, int x, int y) { return CachePixel(b, x, y); }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TSpeedButton* button = nullptr;
+  TWndMethod original;
+};
+
+TEST_F(SpeedButtonHandlerTest, AListedButtonGetsAHandlerThatPaintsItsStates) {
+  TacCtrlAdapter* a = Start();
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->GraphicItemCount(), 1);
+  EXPECT_NE(button->WindowProc, original);
+  EXPECT_EQ(SendAlphaCmdToControl(button, AC_QUERYSKINNED, 0), 1);
+
+  EXPECT_EQ(At(Painted().get(), 0, 0), kButtonFrame[0]);
+  EXPECT_EQ(At(Painted().get(), 30, 15), kFace);
+  // Hot while the mouse is over it.
+  button->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(button));
+  EXPECT_EQ(At(Painted().get(), 0, 0), kButtonFrame[1]);
+  button->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(button));
+  // Pressed, and down in a group.
+  button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(At(Painted().get(), 0, 0), kButtonFrame[2]);
+  button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+  EXPECT_EQ(At(Painted().get(), 0, 0), kButtonFrame[0]);
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  EXPECT_EQ(At(Painted().get(), 0, 0), kButtonFrame[2]);
+  // Disabled: blended with what lies behind.
+  button->SetDown(false);
+  button->SetAllowAllUp(true);
+  button->SetDown(false);
+  button->SetEnabled(false);
+  EXPECT_NE(At(Painted().get(), 0, 0), kButtonFrame[0]);
+}
+
+TEST_F(SpeedButtonHandlerTest, AFlatButtonTakesTheSmallSection) {
+  button->SetFlat(true);
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->GraphicItemCount(), 1);
+  EXPECT_EQ(At(Painted().get(), 0, 0), kSmallFrame[0]);
+}
+
+TEST_F(SpeedButtonHandlerTest, AnUnlistedClassGetsNoHandler) {
+  SetList(17, {"TOtherSpeedButton"});
+  TacCtrlAdapter* a = Start();
+  EXPECT_EQ(a->GraphicItemCount(), 0);
+  EXPECT_EQ(button->WindowProc, original);
+}
+
+TEST_F(SpeedButtonHandlerTest, SkinRemovalGivesTheWindowProcBack) {
+  Start();
+  ASSERT_NE(button->WindowProc, original);
+  manager->SetActive(false);
+  EXPECT_EQ(button->WindowProc, original);
+  // The button paints itself again: no skin frame colour.
+  EXPECT_NE(At(Painted().get(), 0, 0), kButtonFrame[0]);
+  EXPECT_EQ(SendAlphaCmdToControl(button, AC_QUERYSKINNED, 0), 0);
+}
+
+TEST_F(SpeedButtonHandlerTest, AButtonFreedFirstLeavesNothingDangling) {
+  TacCtrlAdapter* a = Start();
+  ASSERT_EQ(a->GraphicItemCount(), 1);
+  auto* handler = dynamic_cast<TacSpeedButtonHandler*>(a->GetGraphicItem(0)->Handler.get());
+  ASSERT_TRUE(handler);
+  Free(button);
+  button = nullptr;
+  // The handler knows; the next clean-up drops the item without touching the button.
+  EXPECT_EQ(handler->HandledControl, nullptr);
+  EXPECT_TRUE(handler->Destroyed());
+  a->CleanDeadItems();
+  EXPECT_EQ(a->GraphicItemCount(), 0);
+  // A broadcast of the skin's removal reaches nothing freed.
+  manager->SetActive(false);
+}
+
+class HandlerAloneTest : public SpeedButtonHandlerTest {
+ protected:
+  void SetUp() override {
+    SpeedButtonHandlerTest::SetUp();
+    data = std::make_unique<TsCommonData>(nullptr, true);
+    data->KindCode = kKindAdapterItem;
+    data->SetSkinManager(manager);
+    data->OwnerControl = button;
+  }
+  void TearDown() override {
+    data.reset();
+    SpeedButtonHandlerTest::TearDown();
+  }
+  std::unique_ptr<TsCommonData> data;
+};
+
+TEST_F(HandlerAloneTest, AHandlerFreedBeforeTheButtonGivesTheWindowProcBack) {
+  auto* h = new TacSpeedButtonHandler(button, data.get(), nullptr, "SPEEDBUTTON", true);
+  EXPECT_EQ(h->HandlerManager, manager);
+  EXPECT_EQ(data->SkinSection(), "SPEEDBUTTON");
+  EXPECT_EQ(button->WindowProc, TWndMethod(h, &TacSpeedButtonHandler::WndProc));
+  delete h;
+  EXPECT_EQ(button->WindowProc, original);
+  // The button still works on its own.
+  button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(button->State(), bsDown);
+}
+
+TEST_F(HandlerAloneTest, AHandlerHookedOverIsNotUnhookedFromUnderTheOtherHook) {
+  auto* h = new TacSpeedButtonHandler(button, data.get(), manager, "SPEEDBUTTON", true);
+  struct Other : TObject {
+    void Proc(TMessage&) {}
+  } other;
+  const TWndMethod theirs(&other, &Other::Proc);
+  button->WindowProc = theirs;
+  delete h;
+  EXPECT_EQ(button->WindowProc, theirs);
+  button->WindowProc = original;
+}
+
+TEST_F(HandlerAloneTest, AButtonFreedBeforeItsHandlerIsNeverTouched) {
+  auto h = std::make_unique<TacSpeedButtonHandler>(button, data.get(), manager, "SPEEDBUTTON", true);
+  data->OwnerControl = nullptr;
+  Free(button);
+  button = nullptr;
+  EXPECT_TRUE(h->Destroyed());
+  // Freeing the handler now must not reach the freed button.
+  h.reset();
+}
+
+TEST_F(HandlerAloneTest, APaintWithoutDCDrawsNothingAndUnknownMessagesGoOn) {
+  TacSpeedButtonHandler h(button, data.get(), manager, "SPEEDBUTTON", true);
+  data->BgDirty = true;
+  EXPECT_EQ(button->Perform(WM_PAINT, 0, 0), 0);
+  EXPECT_TRUE(data->BgDirty);
+  // The button's own handling still answers what the handler does not know.
+  const char text[] = "Knopf";
+  button->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(button->Caption(), "Knopf");
+  EXPECT_EQ(button->Perform(SM_ALPHACMD, AlphaWParam(AC_GETAPPLICATION), 0), reinterpret_cast<LRESULT>(Application));
+}
+
+// Where glyph and caption stand, W x H = 100 x 40.
+struct HandlerLayoutCase {
+  int32_t D;
+  SIZE Text, Glyph;
+  int32_t Layout, Margin, Spacing;
+  RECT GlyphRect, CaptionRect;
+};
+
+TEST(HandlerButtonLayoutTest, PlacesGlyphAndCaption) {
+  const HandlerLayoutCase cases[] = {
+      // No glyph, Margin -1: the caption is centred.
+      {0, {30, 12}, {0, 0}, 0, -1, 4, {35, 20, 35, 20}, {35, 14, 65, 26}},
+      // Pressed: moved by (1, 1).
+      {1, {30, 12}, {0, 0}, 0, -1, 4, {36, 21, 36, 21}, {36, 15, 66, 27}},
+      // No glyph, Margin 4, glyph right: the caption ends 4 pixels from the right edge.
+      {0, {30, 12}, {0, 0}, 1, 4, 4, {96, 20, 96, 20}, {66, 14, 96, 26}},
+      // Glyph left with centred block: x0 = (100 - 16 - 4 - 30) div 2 = 25.
+      {0, {30, 12}, {16, 16}, 0, -1, 4, {25, 12, 41, 28}, {45, 14, 75, 26}},
+      // Glyph top, Margin 2.
+      {0, {30, 12}, {16, 16}, 2, 2, 3, {42, 2, 58, 18}, {35, 21, 65, 33}},
+      // Glyph bottom, Margin -1: y0 = (40 - 16 - 3 - 12) div 2 = 4.
+      {0, {30, 12}, {16, 16}, 3, -1, 3, {42, 20, 58, 36}, {35, 5, 65, 17}},
+  };
+  for (const HandlerLayoutCase& c : cases) {
+    RECT g, t;
+    HandlerButtonLayout(100, 40, c.D, c.Text, c.Glyph, c.Layout, c.Margin, c.Spacing, g, t);
+    SCOPED_TRACE(testing::Message() << "layout " << c.Layout << " margin " << c.Margin << " d " << c.D);
+    EXPECT_TRUE(EqualRect(&g, &c.GlyphRect)) << g.left << "," << g.top << "," << g.right << "," << g.bottom;
+    EXPECT_TRUE(EqualRect(&t, &c.CaptionRect)) << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
