@@ -10,7 +10,9 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 #include "gui/panel.h"
+#include "gui/status_bar.h"
 #include "gui/timer.h"
+#include "gui/tool_bar.h"
 #include "classes/thread.h"
 #include "rtl/strings.h"
 
@@ -31,7 +33,8 @@ void InitializeClassLibrary() {
           &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
           &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass(),
-          &TImageList::StaticClass()})
+          &TImageList::StaticClass(), &TToolBar::StaticClass(), &TToolButton::StaticClass(),
+          &TStatusBar::StaticClass()})
       RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);
