@@ -147,6 +147,7 @@ void TacStatusBarWnd::CopyBorder(HDC DC) {
 }
 
 void TacStatusBarWnd::WndProc(TMessage& m) {
+  if (m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) OwnerBar = nullptr;  // the bar may go with its window
   const bool skinned = !Released && SkinData && SkinData->Skinned(true);
   if (!skinned) {
     TacMainWnd::WndProc(m);

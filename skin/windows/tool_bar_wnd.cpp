@@ -313,8 +313,10 @@ void TacToolBarVCLWnd::BindEvents() {
   OwnerBar->OnAdvancedCustomDrawButton = TTBAdvancedCustomDrawBtnEvent(this, &TacToolBarVCLWnd::DrawButton);
 }
 
-void TacToolBarVCLWnd::UnbindEvents() {
+void TacToolBarVCLWnd::UnbindEvents(bool BarKnownAlive) {
   if (!OwnerBar || OwnerBar->Destroying()) return;
+  // A bar whose window is gone may be gone itself.
+  if (!BarKnownAlive && (!IsWindow(CtrlHandle) || TWinControl::FindControl(CtrlHandle) != OwnerBar)) return;
   // Only the adapter's own handlers are taken away.
   if (OwnerBar->OnAdvancedCustomDraw.Data() == this) OwnerBar->OnAdvancedCustomDraw = {};
   if (OwnerBar->OnAdvancedCustomDrawButton.Data() == this) OwnerBar->OnAdvancedCustomDrawButton = {};
@@ -544,6 +546,13 @@ void TacToolBarVCLWnd::PaintFrame(HDC DC) {
 }
 
 void TacToolBarVCLWnd::WndProc(TMessage& m) {
+  if ((m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) && OwnerBar) {
+    // The window goes (with its bar, or to be made anew): the bar keeps no event of an
+    // adapter that is released now, and the adapter no pointer to the bar.
+    UnbindEvents(true);
+    OwnerBar = nullptr;
+    DroppedButton = nullptr;
+  }
   const bool skinned = SkinnedNow();
   if (m.Msg == SM_ALPHACMD && !Released && SkinData) {
     TsSkinManager* man = SkinData->GetSkinManager();
@@ -554,7 +563,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
         break;
       case AC_SKINREMOVED:
         if (own) {
-          UnbindEvents();
+          UnbindEvents(true);
           DroppedButton = nullptr;
         }
         break;

@@ -62,7 +62,8 @@ class TacToolBarVCLWnd : public TacMainWnd {
 
  private:
   void BindEvents();
-  void UnbindEvents();
+  // Takes the adapter's handlers off the bar (BarKnownAlive: a message of the bar is running).
+  void UnbindEvents(bool BarKnownAlive = false);
   bool SkinnedNow() const;
   RECT ClientInWindow() const;
 };

@@ -206,14 +206,15 @@ class VclToolBarTest : public AdapterTest {
     manager = Create<TsSkinManager>(nullptr);
     InstallBarSkin(manager, false);
   }
-  void Make(bool flat) {
+  void Make(bool flat, int borderWidth = 0) {
     form = Create<TForm>(Application);
     form->SetBounds(60, 60, 420, 200);
     bar = Create<TToolBar>(form);
     bar->SetParent(form);
     bar->SetAlign(alNone);
     bar->SetFlat(flat);
-    bar->SetBounds(0, 0, 400, 32);
+    bar->SetBorderWidth(borderWidth);
+    bar->SetBounds(0, 0, 400, 32 + 2 * borderWidth);
     bar->SetButtonWidth(40);
     bar->SetButtonHeight(28);
     for (TToolButtonStyle s : {tbsButton, tbsCheck, tbsSeparator, tbsDropDown, tbsButton}) {
@@ -281,6 +282,16 @@ TEST_F(VclToolBarTest, TheAdapterTakesTheCustomDrawEventsAndGivesThemBack) {
   RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+TEST_F(VclToolBarTest, ABarFreedBeforeItsAdapterIsNotTouchedAgain) {
+  Make(false);
+  Free(form);
+  form = nullptr;
+  EXPECT_TRUE(adapter->Released);
+  EXPECT_EQ(adapter->OwnerBar, nullptr);
+  Free(adapter);
+  adapter = nullptr;
+}
+
 TEST_F(VclToolBarTest, BarAndButtonsArePaintedFromTheSkinInTheirStates) {
   Make(false);
   auto bmp = PrintedWindow(bar->Handle());
@@ -298,6 +309,21 @@ TEST_F(VclToolBarTest, BarAndButtonsArePaintedFromTheSkinInTheirStates) {
   // The disabled button is blended toward what lies behind it.
   EXPECT_NE(FrameOf(bmp.get(), 4), kFrame[0]);
   EXPECT_NE(FrameOf(bmp.get(), 4), kBarColor);
+}
+
+TEST_F(VclToolBarTest, ABorderIsPaintedAroundTheButtonsFromTheBarsPicture) {
+  Make(false, 3);
+  RECT cr{};
+  GetClientRect(bar->Handle(), &cr);
+  ASSERT_EQ(cr.bottom, 32);
+  auto bmp = PrintedWindow(bar->Handle());
+  // The border band comes from the bar's cache; the buttons sit inside it.
+  EXPECT_EQ(PixelAt(bmp.get(), 1, 17), kBarColor);
+  EXPECT_EQ(PixelAt(bmp.get(), 200, 1), kBarColor);
+  EXPECT_EQ(PixelAt(bmp.get(), 398, 36), kBarColor);
+  const RECT b0 = ItemRect(0);
+  EXPECT_EQ(PixelAt(bmp.get(), 3 + b0.left, 3 + (b0.top + b0.bottom) / 2), kFrame[0]);
+  EXPECT_EQ(PixelAt(bmp.get(), 3 + b0.left + 3, 3 + b0.bottom - 4), kButtonColor);
 }
 
 TEST_F(VclToolBarTest, TheDropDownArrowHasItsOwnPart) {
