@@ -11,7 +11,9 @@
 #include "gui/menus.h"
 #include "gui/panel.h"
 #include "gui/speed_button.h"
+#include "gui/status_bar.h"
 #include "gui/timer.h"
+#include "gui/tool_bar.h"
 #include "classes/thread.h"
 #include "rtl/strings.h"
 
@@ -32,7 +34,8 @@ void InitializeClassLibrary() {
           &TEdit::StaticClass(), &TMemo::StaticClass(), &TComboBox::StaticClass(), &TPanel::StaticClass(),
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
           &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass(),
-          &TImageList::StaticClass(), &TSpeedButton::StaticClass()})
+          &TImageList::StaticClass(), &TSpeedButton::StaticClass(), &TToolBar::StaticClass(),
+          &TToolButton::StaticClass(), &TStatusBar::StaticClass()})
       RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);
