@@ -604,11 +604,14 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (Provider) {
       PaintFormToBitmap(cache, Provider);
     } else if (cache) {
-      // A dialog's client area copied from its window.
+      // A dialog's client area copied from its window, where the window has it (the
+      // system's frame around it need not be the skin's).
       RECT client{};
       GetClientRect(o, &client);
-      const int32_t x = OwnerLeft() + WindowFrameWidth(o, this, false);
-      const int32_t y = OwnerTop() + WindowFrameWidth(o, this, false) + OwnerCaptionHeight(false);
+      POINT origin{0, 0};
+      ClientToScreen(o, &origin);
+      const int32_t x = OwnerLeft() + (origin.x - ownerRect.left);
+      const int32_t y = OwnerTop() + (origin.y - ownerRect.top);
       if (HDC dc = GetDC(o)) {
         BitBlt(cache->Canvas()->Handle(), x, y, client.right, client.bottom, dc, 0, 0, SRCCOPY);
         ReleaseDC(o, dc);

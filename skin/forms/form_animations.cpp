@@ -45,117 +45,6 @@ void SetAllAlpha(TBitmap* Bmp) {
   if (px.Valid()) SetRectAlpha(px, px.Bounds(), 255, false);
 }
 
-// A 32-bit copy of Bmp (nil for nil or an empty one).
-TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
-  if (!Bmp || Bmp->Empty()) return nullptr;
-  TacOwned<TBitmap> c(NewBitmap32(Bmp->Width(), Bmp->Height()).release());
-  BitBlt(c->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-  return c;
-}
-
-// The window region of a border window taken off for an animation and given back on every
-// exit.
-class TacRegionOff {
- public:
-  explicit TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWndOf(B)) {
-    if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
-  }
-  ~TacRegionOff() { Restore(); }
-  void Restore() {
-    if (!wnd_) return;
-    HWND w = wnd_;
-    wnd_ = nullptr;
-    if (IsWindow(w))
-      if (HRGN r = border_->BuildRegion(0, 0)) SetWindowRgn(w, r, TRUE);
-  }
-
- private:
-  TacBorderForm* border_;
-  HWND wnd_;
-};
-
-// The border window taken away from its border form: its own procedure back, re-parented
-// to the border form's earlier parent.
-TForm* DetachBorderWindow(TacBorderForm* B) {
-  TForm* w = B->BorderWnd;
-  if (!w) return nullptr;
-  B->BorderWnd = nullptr;
-  if (B->SavedWndProc) w->WindowProc = B->SavedWndProc;
-  if (B->PrevParent && w->HandleAllocated()) SetParent(w->Handle(), B->PrevParent);
-  return w;
-}
-
-// Frame stepping of the show animations: the picture fades in (and with atAero zooms from a
-// W/8 inset to full size) in n + 1 frames 12 ms apart; every frame goes through Show.
-class TacShowFrames {
- public:
-  TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode)
-      : pic_(Picture), n_(N), max_(MaxAlpha), zoom_(Mode == atAero) {
-    w_ = pic_->Width();
-    h_ = pic_->Height();
-    frame_.reset(NewBitmap32(w_, h_).release());
-    const PixelView px = PixelViewOf(frame_.get());
-    for (int32_t y = 0; y < px.Height; ++y)
-      for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
-    step_ = n_ > 0 ? max_ / static_cast<double>(n_) : max_;
-    a_ = n_ > 0 ? 0 : max_;
-    if (zoom_ && n_ > 0) {
-      l_ = w_ / 8.0;
-      t_ = h_ / 8.0;
-      r_ = w_ - w_ / 8.0;
-      b_ = h_ - h_ / 8.0;
-      dx_ = w_ / (8.0 * n_);
-      dy_ = h_ / (8.0 * n_);
-    }
-  }
-  TBitmap* Frame() const { return frame_.get(); }
-  // The frame at the current alpha and rectangle.
-  void Compose() {
-    HDC dst = frame_->Canvas()->Handle();
-    HDC src = pic_->Canvas()->Handle();
-    if (!zoom_) {
-      if (!copied_) BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
-      copied_ = true;
-    } else if (l_ >= 0 && t_ >= 0) {
-      const int old = SetStretchBltMode(dst, COLORONCOLOR);
-      StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
-      SetStretchBltMode(dst, old);
-    } else {
-      BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
-    }
-  }
-  uint8_t Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
-  double RawAlpha() const { return a_; }
-  // The n + 1 frames; Show gets each composed frame's alpha.
-  void Run(const std::function<void(uint8_t)>& Show) {
-    for (int32_t i = 0; i <= n_; ++i) {
-      a_ = std::min<double>(max_, a_ + step_);
-      Compose();
-      Show(Alpha());
-      l_ -= dx_;
-      t_ -= dy_;
-      r_ += dx_;
-      b_ += dy_;
-      if (i < n_) AnimWait(kAnimFrameInterval);
-    }
-  }
-  // The whole picture.
-  void Final() {
-    BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
-    a_ = max_;
-  }
-
- private:
-  TBitmap* pic_;
-  TacOwned<TBitmap> frame_;
-  int32_t n_, w_ = 0, h_ = 0;
-  uint8_t max_;
-  bool zoom_;
-  bool copied_ = false;
-  double step_ = 0, a_ = 0;
-  double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
-};
-
 void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
 
 TacHideTimer* g_hideTimer = nullptr;
@@ -227,6 +116,93 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
 }
 
 }  // namespace
+
+
+// ---------------------------------------------------------------- shared by the animations
+
+TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
+  if (!Bmp || Bmp->Empty()) return nullptr;
+  TacOwned<TBitmap> c(NewBitmap32(Bmp->Width(), Bmp->Height()).release());
+  BitBlt(c->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return c;
+}
+
+TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWndOf(B)) {
+  if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
+}
+
+void TacRegionOff::Restore() {
+  if (!wnd_) return;
+  HWND w = wnd_;
+  wnd_ = nullptr;
+  if (IsWindow(w))
+    if (HRGN r = border_->BuildRegion(0, 0)) SetWindowRgn(w, r, TRUE);
+}
+
+TForm* DetachBorderWindow(TacBorderForm* B) {
+  TForm* w = B->BorderWnd;
+  if (!w) return nullptr;
+  B->BorderWnd = nullptr;
+  if (B->SavedWndProc) w->WindowProc = B->SavedWndProc;
+  if (B->PrevParent && w->HandleAllocated()) SetParent(w->Handle(), B->PrevParent);
+  return w;
+}
+
+TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep)
+    : pic_(Picture), n_(N), max_(MaxAlpha), zoom_(Mode == atAero) {
+  w_ = pic_->Width();
+  h_ = pic_->Height();
+  frame_.reset(NewBitmap32(w_, h_).release());
+  const PixelView px = PixelViewOf(frame_.get());
+  for (int32_t y = 0; y < px.Height; ++y)
+    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+  const int32_t steps = ExtraStep ? n_ + 1 : n_;
+  step_ = n_ > 0 ? max_ / static_cast<double>(steps) : max_;
+  a_ = n_ > 0 ? 0 : max_;
+  if (zoom_ && n_ > 0) {
+    l_ = w_ / 8.0;
+    t_ = h_ / 8.0;
+    r_ = w_ - w_ / 8.0;
+    b_ = h_ - h_ / 8.0;
+    dx_ = w_ / (8.0 * n_);
+    dy_ = h_ / (8.0 * n_);
+  }
+}
+
+void TacShowFrames::Compose() {
+  HDC dst = frame_->Canvas()->Handle();
+  HDC src = pic_->Canvas()->Handle();
+  if (!zoom_) {
+    if (!copied_) BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+    copied_ = true;
+  } else if (l_ >= 0 && t_ >= 0) {
+    const int old = SetStretchBltMode(dst, COLORONCOLOR);
+    StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
+    SetStretchBltMode(dst, old);
+  } else {
+    BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+  }
+}
+
+uint8_t TacShowFrames::Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
+
+void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
+  for (int32_t i = 0; i <= n_; ++i) {
+    a_ = std::min<double>(max_, a_ + step_);
+    Compose();
+    Show(Alpha());
+    l_ -= dx_;
+    t_ -= dy_;
+    r_ += dx_;
+    b_ += dy_;
+    if (i < n_) AnimWait(kAnimFrameInterval);
+  }
+}
+
+void TacShowFrames::Final() {
+  BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
+  a_ = max_;
+}
 
 // ---------------------------------------------------------------- show
 

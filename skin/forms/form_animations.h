@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "forms/anim_frames.h"
 #include "gdi/skin_effects.h"
@@ -14,6 +15,59 @@
 namespace qv::skin {
 
 class TsSkinProvider;
+class TacBorderForm;
+
+// ---- shared by the form and dialog animations
+
+// A 32-bit copy of Bmp (nil for nil or an empty one).
+TacOwned<TBitmap> Copy32(TBitmap* Bmp);
+
+// The window region of a border window taken off for an animation and given back (built
+// anew) on every exit.
+class TacRegionOff {
+ public:
+  explicit TacRegionOff(TacBorderForm* B);
+  ~TacRegionOff() { Restore(); }
+  TacRegionOff(const TacRegionOff&) = delete;
+  TacRegionOff& operator=(const TacRegionOff&) = delete;
+  void Restore();
+
+ private:
+  TacBorderForm* border_;
+  HWND wnd_;
+};
+
+// The border window taken away from its border form: its own procedure back, re-parented
+// to the border form's earlier parent. The caller owns it.
+TForm* DetachBorderWindow(TacBorderForm* B);
+
+// Frame stepping of the show animations: the picture fades in (and with atAero zooms from a
+// W/8 inset to full size) in N + 1 frames 12 ms apart. The alpha step is MaxAlpha / N, or
+// MaxAlpha / (N + 1) with ExtraStep (dialogs), so a dialog's last frame is the first at
+// full alpha.
+class TacShowFrames {
+ public:
+  TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep = false);
+  TBitmap* Frame() const { return frame_.get(); }
+  // The frame at the current alpha and rectangle.
+  void Compose();
+  uint8_t Alpha() const;
+  double RawAlpha() const { return a_; }
+  // The N + 1 frames; Show gets each composed frame's alpha.
+  void Run(const std::function<void(uint8_t)>& Show);
+  // The whole picture.
+  void Final();
+
+ private:
+  TBitmap* pic_;
+  TacOwned<TBitmap> frame_;
+  int32_t n_, w_ = 0, h_ = 0;
+  uint8_t max_;
+  bool zoom_;
+  bool copied_ = false;
+  double step_ = 0, a_ = 0;
+  double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
+};
 
 // Animated first show of a skinned form.
 void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);

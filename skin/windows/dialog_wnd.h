@@ -87,6 +87,9 @@ class TacDialogWnd : public TacScrollWnd {
   void CaptureBeforeHide();
   // The snapshot form made for the hide effect; the caller takes it over.
   TForm* TakeSnapshotForm();
+  // Ends a running blend and frees the border window and the snapshot form (the
+  // destructor's part for these).
+  void FreeEffects();
 
   uint32_t Reserved0 = 0;
   TAOR CutRects;

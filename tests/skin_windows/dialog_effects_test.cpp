@@ -1,0 +1,582 @@
+// The dialog adapter's border window, blend on moving and show and hide animations, on a
+// real in-process system dialog under the project's skin. Animations are stepped through
+// the animation clock (no sleeping); the move loop is ended from a thread timer that looks
+// at the adapter while the loop runs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "forms/border_form.h"
+#include "forms/form_animations.h"
+#include "forms/move_timer.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_effects.h"
+#include "skin_windows/adapter_fixture.h"
+#include "windows/dialog_animations.h"
+#include "windows/dialog_wnd.h"
+
+namespace qv::skin::test {
+namespace {
+
+// ---------------------------------------------------------------- the dialog
+
+INT_PTR CALLBACK TestDialogProc(HWND, UINT Msg, WPARAM, LPARAM) { return Msg == WM_INITDIALOG ? TRUE : FALSE; }
+
+// A dialog template in memory: caption, one push button.
+HWND MakeDialog(DWORD Style, DWORD ExStyle) {
+  alignas(4) static WORD buf[256];
+  ZeroMemory(buf, sizeof(buf));
+  auto* t = reinterpret_cast<DLGTEMPLATE*>(buf);
+  t->style = Style | DS_SETFONT;
+  t->dwExtendedStyle = ExStyle;
+  t->cdit = 1;
+  t->x = 20;
+  t->y = 20;
+  t->cx = 200;
+  t->cy = 120;
+  WORD* p = reinterpret_cast<WORD*>(t + 1);
+  *p++ = 0;  // menu
+  *p++ = 0;  // class
+  for (const char* s = "Effects"; *s; ++s) *p++ = static_cast<WORD>(*s);
+  *p++ = 0;
+  *p++ = 8;  // font size
+  for (const char* s = "MS Shell Dlg"; *s; ++s) *p++ = static_cast<WORD>(*s);
+  *p++ = 0;
+  p = reinterpret_cast<WORD*>((reinterpret_cast<ULONG_PTR>(p) + 3) & ~ULONG_PTR(3));
+  auto* item = reinterpret_cast<DLGITEMTEMPLATE*>(p);
+  item->style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+  item->x = 10;
+  item->y = 10;
+  item->cx = 60;
+  item->cy = 14;
+  item->id = IDOK;
+  p = reinterpret_cast<WORD*>(item + 1);
+  *p++ = 0xFFFF;
+  *p++ = 0x0080;  // button
+  for (const char* s = "OK"; *s; ++s) *p++ = static_cast<WORD>(*s);
+  *p++ = 0;
+  *p++ = 0;  // no creation data
+  return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t, nullptr, &TestDialogProc, 0);
+}
+
+// ---------------------------------------------------------------- recording
+
+struct TShown {
+  HWND Wnd;
+  uint8_t Alpha;
+  RECT Rect;
+  bool InProgress;
+};
+std::vector<TShown> g_shown;
+void NoWait(uint32_t) {}
+void Record(HWND Wnd, HDC, uint8_t Alpha) {
+  TShown s{Wnd, Alpha, {}, AnimationInProgress};
+  GetWindowRect(Wnd, &s.Rect);
+  g_shown.push_back(s);
+}
+
+// What arrives at the dialog window in front of the adapter.
+struct TArrived {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+};
+std::vector<TArrived> g_arrived;
+WNDPROC g_spyNext = nullptr;
+LRESULT CALLBACK SpyProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg >= WM_NCMOUSEMOVE && Msg <= WM_NCMBUTTONDBLCLK) g_arrived.push_back({Msg, WParam, LParam});
+  return CallWindowProcA(g_spyNext, Wnd, Msg, WParam, LParam);
+}
+
+// What the blend looked like while the move loop ran.
+struct TBlendProbe {
+  bool Seen = false;
+  uint32_t StateFlags = 0;
+  bool Layered = false;
+  bool TimerEnabled = false;
+  int Step = -1, Target = -1;
+  bool BorderUpdating = false;
+  bool BorderRegion = false;
+};
+TBlendProbe g_probe;
+TacDialogWnd* g_probeAdapter = nullptr;
+
+void CALLBACK ProbeBlend(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  TacDialogWnd* d = g_probeAdapter;
+  g_probe.Seen = true;
+  g_probe.StateFlags = d->StateFlags;
+  g_probe.Layered = (GetWindowLongA(d->CtrlHandle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+  if (d->MoveTimer) {
+    g_probe.TimerEnabled = d->MoveTimer->Enabled();
+    g_probe.Step = d->MoveTimer->AlphaStep;
+    g_probe.Target = d->MoveTimer->TargetAlpha;
+  }
+  if (d->BorderForm) {
+    g_probe.BorderUpdating = d->BorderForm->Updating;
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    g_probe.BorderRegion = GetWindowRgn(d->BorderForm->Handle(), r) != ERROR;
+    DeleteObject(r);
+  }
+  // The move loop ends with the button's release.
+  PostMessageA(d->CtrlHandle, WM_LBUTTONUP, 0, 0);
+}
+
+// ---------------------------------------------------------------- fixture
+
+class DialogEffectsTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    LoadSkin();
+    AnimClock().Wait = &NoWait;
+    AnimClock().FrameShown = &Record;
+    g_shown.clear();
+    g_arrived.clear();
+    g_probe = TBlendProbe{};
+    TacAnimEffects* fx = manager->AnimEffects();
+    fx->DialogShow()->SetActive(false);
+    fx->DialogHide()->SetActive(false);
+    fx->BlendOnMoving()->SetActive(false);
+  }
+  void TearDown() override {
+    ResetAnimClock();
+    if (spied_ && dlg && IsWindow(dlg)) SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_spyNext));
+    if (TacHideTimer* t = HideTimer()) {
+      t->SetEnabled(false);
+      t->Window.reset();
+      t->Source.reset();
+    }
+    if (adapter) {
+      adapter->FreeEffects();
+      Free(adapter);
+    }
+    adapter = nullptr;
+    if (dlg && IsWindow(dlg)) DestroyWindow(dlg);
+    AnimationInProgress = false;
+    AdapterTest::TearDown();
+  }
+
+  void Open(DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, DWORD ExStyle = 0) {
+    dlg = MakeDialog(Style, ExStyle);
+    ASSERT_TRUE(dlg);
+    adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+    ASSERT_TRUE(adapter);
+    adapter->Style = Style;
+    adapter->ExStyle = ExStyle;
+    EnsureCache();
+  }
+  // The frame cache as the frame painting leaves it; a plain opaque one of the window's size
+  // (extended by the border window's margins) where the frame painting made none.
+  void EnsureCache() {
+    adapter->PaintAll();
+    if (adapter->SkinData->CacheBmp && !adapter->SkinData->CacheBmp->Empty()) return;
+    RECT r{};
+    GetWindowRect(dlg, &r);
+    int32_t w = r.right - r.left, h = r.bottom - r.top;
+    if (TacBorderForm* b = adapter->BorderForm) {
+      const RECT s = b->ShadowMargins();
+      w += 2 * b->OwnerLeft();
+      h += b->OwnerTop() + s.bottom + b->OwnerLeft() - s.left;
+    }
+    adapter->SkinData->CacheBmp = NewBitmap32(w, h);
+    const PixelView px = PixelViewOf(adapter->SkinData->CacheBmp.get());
+    for (int32_t y = 0; y < px.Height; ++y)
+      for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0xFF808080u);
+    adapter->SkinData->BgDirty = false;
+  }
+  void WithBorder() {
+    manager->SetExtendedBorders(true);
+    adapter->SyncBorderForm();
+    ASSERT_TRUE(adapter->BorderForm);
+    EnsureCache();
+    adapter->UpdateBorderForm(true);
+    ASSERT_TRUE(adapter->BorderForm->Handle());
+  }
+  void Spy() {
+    g_spyNext = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyProc)));
+    spied_ = true;
+  }
+  HWND Border() const { return adapter->BorderForm ? adapter->BorderForm->Handle() : nullptr; }
+  RECT WindowRectOf(HWND w) const {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+  }
+  std::vector<int> AlphasOf(HWND W) const {
+    std::vector<int> a;
+    for (const TShown& s : g_shown)
+      if (s.Wnd == W) a.push_back(s.Alpha);
+    return a;
+  }
+
+  HWND dlg = nullptr;
+  TacDialogWnd* adapter = nullptr;
+  bool spied_ = false;
+};
+
+bool HasExStyle(HWND W, DWORD Bits) { return (GetWindowLongA(W, GWL_EXSTYLE) & Bits) == Bits; }
+
+// ---------------------------------------------------------------- border window
+
+TEST_F(DialogEffectsTest, BorderWindowFollowsExtendedBorders) {
+  Open();
+  manager->SetExtendedBorders(false);
+  adapter->SyncBorderForm();
+  EXPECT_EQ(adapter->BorderForm, nullptr) << "no border window without extended borders";
+
+  manager->SetExtendedBorders(true);
+  adapter->SyncBorderForm();
+  ASSERT_NE(adapter->BorderForm, nullptr);
+  HWND bw = Border();
+  ASSERT_TRUE(bw);
+  EXPECT_EQ(GetWindow(bw, GW_OWNER), dlg) << "the dialog owns its border window";
+  EXPECT_TRUE(HasExStyle(bw, WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+  TacBorderForm* first = adapter->BorderForm;
+  adapter->SyncBorderForm();
+  EXPECT_EQ(adapter->BorderForm, first) << "a second sync keeps the border window";
+
+  manager->SetExtendedBorders(false);
+  adapter->SyncBorderForm();
+  EXPECT_EQ(adapter->BorderForm, nullptr);
+  EXPECT_FALSE(IsWindow(bw)) << "the border window is destroyed with its border form";
+}
+
+TEST_F(DialogEffectsTest, BorderWindowFollowsTheDialog) {
+  Open();
+  WithBorder();
+  HWND bw = Border();
+  for (POINT to : {POINT{60, 70}, POINT{150, 90}}) {
+    SetWindowPos(dlg, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    adapter->UpdateBorderForm(false);
+    const RECT d = WindowRectOf(dlg), b = WindowRectOf(bw);
+    EXPECT_TRUE(IsWindowVisible(bw));
+    EXPECT_EQ(b.left, d.left - adapter->BorderForm->OwnerLeft()) << to.x;
+    EXPECT_EQ(b.top, d.top - adapter->BorderForm->OwnerTop()) << to.y;
+    EXPECT_EQ(b.right - b.left, adapter->SkinData->CacheBmp->Width());
+    EXPECT_EQ(b.bottom - b.top, adapter->SkinData->CacheBmp->Height());
+  }
+}
+
+TEST_F(DialogEffectsTest, HiddenDialogTakesItsBorderWindowAlong) {
+  Open();
+  WithBorder();
+  HWND bw = Border();
+  ASSERT_TRUE(IsWindowVisible(bw));
+  ShowWindow(dlg, SW_HIDE);
+  adapter->UpdateBorderForm(false);
+  EXPECT_FALSE(IsWindowVisible(bw)) << "an owned window stays on screen when its owner is hidden";
+  ShowWindow(dlg, SW_SHOWNOACTIVATE);
+  adapter->UpdateBorderForm(true);
+  EXPECT_TRUE(IsWindowVisible(bw));
+}
+
+TEST_F(DialogEffectsTest, BorderHitTestOffersOnlyCloseAndHelp) {
+  Open(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_VISIBLE, WS_EX_CONTEXTHELP);
+  WithBorder();
+  const RECT b = WindowRectOf(Border());
+  const RECT s = adapter->BorderForm->ShadowMargins();
+  const int32_t right = (b.right - b.left) - s.right - 8, top = s.top + 4;
+  // Laid out from the right as the frame paints them: close, maximise, minimise, help.
+  adapter->ButtonClose.Rect = {right - 20, top, right, top + 16};
+  adapter->ButtonMax.Rect = {right - 40, top, right - 20, top + 16};
+  adapter->ButtonMin.Rect = {right - 60, top, right - 40, top + 16};
+  adapter->ButtonHelp.Rect = {right - 40, top, right - 20, top + 16};
+  auto hit = [&](int32_t x) {
+    TMessage m{WM_NCHITTEST, 0, MAKELPARAM(b.left + x, b.top + top + 8), 0};
+    return adapter->BorderForm->HitTest(m);
+  };
+  // The dialog's system menu shows neither maximise nor minimise: the second place is help.
+  EXPECT_EQ(hit(right - 10), HTCLOSE);
+  EXPECT_EQ(hit(right - 30), HTHELP);
+  EXPECT_NE(hit(right - 50), HTMINBUTTON);
+  EXPECT_NE(hit(right - 30), HTMAXBUTTON);
+
+  adapter->ExStyle = 0;
+  EXPECT_NE(hit(right - 30), HTHELP) << "no help button without context help";
+  adapter->Style &= ~WS_SYSMENU;
+  EXPECT_NE(hit(right - 10), HTCLOSE) << "no close button without a system menu";
+}
+
+TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
+  Open();
+  WithBorder();
+  const RECT b = WindowRectOf(Border());
+  const RECT s = adapter->BorderForm->ShadowMargins();
+  const int32_t right = (b.right - b.left) - s.right - 8, top = s.top + 4;
+  adapter->ButtonClose.Rect = {right - 20, top, right, top + 16};
+  Spy();
+  const LPARAM close = MAKELPARAM(b.left + right - 10, b.top + top + 8);
+  SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCLOSE, close);
+  SendMessageA(Border(), WM_NCLBUTTONUP, HTCLOSE, close);
+  ASSERT_GE(g_arrived.size(), 2u);
+  EXPECT_EQ(g_arrived[0].Msg, static_cast<UINT>(WM_NCLBUTTONDOWN));
+  EXPECT_EQ(g_arrived[1].Msg, static_cast<UINT>(WM_NCLBUTTONUP));
+  for (int i = 0; i < 2; ++i) {
+    // The dialog asks the border window's hit test itself (WParam -1) at the same point.
+    EXPECT_EQ(g_arrived[i].WParam, static_cast<WPARAM>(-1));
+    EXPECT_EQ(g_arrived[i].LParam, close);
+  }
+
+  // A press in the shadow belongs to nobody.
+  g_arrived.clear();
+  SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(b.left + 1, b.top + 1));
+  if (s.left > 1 && s.top > 1) {
+    EXPECT_TRUE(g_arrived.empty());
+  }
+}
+
+// ---------------------------------------------------------------- blend on moving
+
+struct BlendCase {
+  const char* what;
+  uint8_t value;
+  int step;
+};
+
+TEST_F(DialogEffectsTest, BlendOnMovingWithoutBorderWindow) {
+  Open();
+  manager->AnimEffects()->BlendOnMoving()->SetActive(true);
+  // A thirtieth of the way down, at least 1 so that a light blend still fades.
+  for (const BlendCase& c : {BlendCase{"170", 170, 2}, BlendCase{"100", 100, 5}, BlendCase{"240", 240, 1}}) {
+    manager->AnimEffects()->BlendOnMoving()->SetBlendValue(c.value);
+    g_probe = TBlendProbe{};
+    g_probeAdapter = adapter;
+    const UINT_PTR probe = SetTimer(nullptr, 0, 30, &ProbeBlend);
+    adapter->StartBlendOnMoving();
+    KillTimer(nullptr, probe);
+    ASSERT_TRUE(g_probe.Seen) << c.what << ": the move loop ran";
+    EXPECT_TRUE(g_probe.StateFlags & kDialogBlending) << c.what;
+    EXPECT_TRUE(g_probe.Layered) << c.what;
+    EXPECT_TRUE(g_probe.TimerEnabled) << c.what;
+    EXPECT_EQ(g_probe.Step, c.step) << c.what;
+    EXPECT_EQ(g_probe.Target, c.value) << c.what;
+    // Back to normal once the loop returned.
+    EXPECT_FALSE(adapter->StateFlags & kDialogBlending) << c.what;
+    EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED)) << c.what;
+    EXPECT_EQ(adapter->MoveTimer, nullptr) << c.what;
+    EXPECT_TRUE(IsWindowVisible(dlg)) << c.what;
+  }
+}
+
+TEST_F(DialogEffectsTest, BlendOnMovingWithBorderWindow) {
+  Open();
+  WithBorder();
+  manager->AnimEffects()->BlendOnMoving()->SetActive(true);
+  manager->AnimEffects()->BlendOnMoving()->SetBlendValue(170);
+  g_probeAdapter = adapter;
+  const UINT_PTR probe = SetTimer(nullptr, 0, 30, &ProbeBlend);
+  adapter->StartBlendOnMoving();
+  KillTimer(nullptr, probe);
+  ASSERT_TRUE(g_probe.Seen);
+  EXPECT_TRUE(g_probe.StateFlags & kDialogBlending);
+  EXPECT_TRUE(g_probe.Layered) << "the dialog waits invisible under the dragged border window";
+  EXPECT_TRUE(g_probe.TimerEnabled);
+  EXPECT_EQ(g_probe.Step, 2);
+  EXPECT_TRUE(g_probe.BorderUpdating) << "nothing else moves the border window during the drag";
+  EXPECT_FALSE(g_probe.BorderRegion) << "the border window shows the whole dialog while dragged";
+
+  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
+  EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED));
+  EXPECT_EQ(adapter->MoveTimer, nullptr);
+  ASSERT_TRUE(adapter->BorderForm);
+  EXPECT_FALSE(adapter->BorderForm->Updating);
+  const RECT d = WindowRectOf(dlg), b = WindowRectOf(Border());
+  EXPECT_EQ(d.left, b.left + adapter->BorderForm->OwnerLeft()) << "the dialog sits inside its border window";
+  EXPECT_EQ(d.top, b.top + adapter->BorderForm->OwnerTop());
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(Border(), r), ERROR) << "the hole over the client area is back";
+  DeleteObject(r);
+}
+
+TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenActive) {
+  Open();
+  WithBorder();
+  Spy();
+  const RECT b = WindowRectOf(Border());
+  const RECT s = adapter->BorderForm->ShadowMargins();
+  const LPARAM caption = MAKELPARAM((b.left + b.right) / 2, b.top + s.top);  // the first row of the title
+  SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
+  EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
+
+  g_arrived.clear();
+  manager->AnimEffects()->BlendOnMoving()->SetActive(true);
+  g_probeAdapter = adapter;
+  const UINT_PTR probe = SetTimer(nullptr, 0, 30, &ProbeBlend);
+  SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  KillTimer(nullptr, probe);
+  EXPECT_TRUE(g_probe.Seen) << "the press started the blend's move loop";
+  EXPECT_TRUE(g_arrived.empty());
+  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
+}
+
+// ---------------------------------------------------------------- show and hide animations
+
+TEST_F(DialogEffectsTest, ShowAnimationStepsAndPlacesThePicture) {
+  Open();
+  const RECT d = WindowRectOf(dlg);
+  AnimShowDialog(adapter, 24, 255, atFading);
+  EXPECT_FALSE(AnimationInProgress);
+  ASSERT_FALSE(g_shown.empty());
+  HWND layered = g_shown.front().Wnd;
+  EXPECT_NE(layered, dlg);
+  // n = 2 frames and one more, a third of the way each: 85, 170, 255, after the first
+  // picture at 0 and before the final one.
+  EXPECT_EQ(AlphasOf(layered), (std::vector<int>{0, 85, 170, 255, 255}));
+  for (const TShown& s : g_shown) {
+    EXPECT_TRUE(s.InProgress);
+    EXPECT_EQ(s.Rect.left, d.left);
+    EXPECT_EQ(s.Rect.top, d.top);
+  }
+  EXPECT_FALSE(IsWindow(layered)) << "the temporary window is gone";
+}
+
+TEST_F(DialogEffectsTest, ShowAnimationInTheBorderWindow) {
+  Open();
+  WithBorder();
+  HWND bw = Border();
+  const RECT d = WindowRectOf(dlg);
+  AnimShowDialog(adapter, 36, 255, atAero);
+  EXPECT_FALSE(AnimationInProgress);
+  const std::vector<int> a = AlphasOf(bw);
+  ASSERT_EQ(a.size(), 6u) << "first picture, n + 1 = 4 frames, final picture";
+  EXPECT_EQ(a[1], 64);
+  EXPECT_EQ(a[4], 255);
+  for (const TShown& s : g_shown) {
+    if (s.Wnd != bw) continue;
+    EXPECT_EQ(s.Rect.left, d.left - adapter->BorderForm->OwnerLeft());
+    EXPECT_EQ(s.Rect.top, d.top - adapter->BorderForm->OwnerTop());
+  }
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(bw, r), ERROR) << "the border window gets its region back";
+  DeleteObject(r);
+}
+
+TEST_F(DialogEffectsTest, ShowAnimationUnderOneFrameShowsNothing) {
+  Open();
+  AnimShowDialog(adapter, 11, 255, atFading);
+  EXPECT_TRUE(g_shown.empty());
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+TEST_F(DialogEffectsTest, ShowEffectRunsOnlyWhenActiveAndTimed) {
+  Open();
+  TacDialogShow* show = manager->AnimEffects()->DialogShow();
+  show->SetTime(24);
+  adapter->RunShowAnimation();
+  EXPECT_TRUE(g_shown.empty()) << "inactive";
+  show->SetActive(true);
+  show->SetTime(0);
+  adapter->RunShowAnimation();
+  EXPECT_TRUE(g_shown.empty()) << "no time";
+  show->SetTime(24);
+  SetWindowTextA(dlg, "Renamed");
+  adapter->RunShowAnimation();
+  EXPECT_FALSE(g_shown.empty());
+  EXPECT_EQ(adapter->Caption, "Renamed") << "the caption is read again before the show";
+}
+
+TEST_F(DialogEffectsTest, HideAnimationTakesTheSnapshotForm) {
+  Open();
+  TacFormHide* hide = manager->AnimEffects()->DialogHide();
+  hide->SetActive(true);
+  hide->SetTime(48);
+  adapter->CaptureBeforeHide();
+  ASSERT_TRUE(adapter->SnapshotForm) << "without a border window a snapshot covers the dialog";
+  TForm* snapshot = adapter->SnapshotForm;
+  // A frame cache with transparent parts: a layered window would show nothing there.
+  const PixelView cache = PixelViewOf(adapter->SkinData->CacheBmp.get());
+  cache.Set(0, 0, 0x00000000u);
+  AnimHideDialog(adapter);
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_EQ(adapter->SnapshotForm, nullptr);
+  TacHideTimer* t = HideTimer();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Window.get(), snapshot) << "the hide timer shows the picture in the snapshot form";
+  ASSERT_TRUE(t->Source);
+  EXPECT_EQ(t->Source->Width(), adapter->SkinData->CacheBmp->Width());
+  EXPECT_EQ(t->FrameCount, 4);
+  EXPECT_EQ(PixelViewOf(t->Source.get()).At(0, 0) >> 24, 255u) << "the picture is opaque everywhere";
+
+  // A second hide takes the shared timer over and frees the first window at once.
+  HWND first = snapshot->Handle();
+  AnimHideDialog(adapter);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_EQ(HideTimer(), t);
+  EXPECT_TRUE(t->Window);
+}
+
+TEST_F(DialogEffectsTest, HideAnimationTakesTheBorderWindow) {
+  Open();
+  WithBorder();
+  HWND bw = Border();
+  TacFormHide* hide = manager->AnimEffects()->DialogHide();
+  hide->SetActive(true);
+  hide->SetTime(24);
+  adapter->CaptureBeforeHide();
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(bw, r), ERROR) << "the border window shows the whole captured dialog";
+  DeleteObject(r);
+  EXPECT_EQ(adapter->SnapshotForm, nullptr);
+  AnimHideDialog(adapter);
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_EQ(adapter->BorderForm, nullptr) << "the detached border form is freed";
+  ASSERT_TRUE(HideTimer());
+  ASSERT_TRUE(HideTimer()->Window);
+  EXPECT_EQ(HideTimer()->Window->Handle(), bw) << "its window fades out on the hide timer";
+  EXPECT_TRUE(IsWindow(bw));
+}
+
+TEST_F(DialogEffectsTest, HideEffectOnWindowPosChanged) {
+  Open();
+  TacFormHide* hide = manager->AnimEffects()->DialogHide();
+  hide->SetTime(24);
+  adapter->RunHideAnimation();
+  EXPECT_TRUE(!HideTimer() || !HideTimer()->Window) << "inactive: no hide animation";
+  hide->SetActive(true);
+  SetWindowAlpha(dlg, 255);
+  adapter->RunHideAnimation();
+  ASSERT_TRUE(HideTimer());
+  EXPECT_TRUE(HideTimer()->Window);
+  EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED)) << "layered mode off";
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+// ---------------------------------------------------------------- the dialog's picture
+
+TEST_F(DialogEffectsTest, CopyDialogImageMakesTheClientOpaque) {
+  Open();
+  RECT client{};
+  GetClientRect(dlg, &client);
+  struct Case {
+    const char* what;
+    bool border, fromScreen, cornerOpaque;
+  } cases[] = {
+      {"from the screen", false, true, false},
+      {"printed, no border window: all opaque", false, false, true},
+      {"printed, border window: the client only", true, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.border && !adapter->BorderForm) WithBorder();
+    TBitmap* cache = adapter->SkinData->CacheBmp.get();
+    auto bmp = NewBitmap32(cache->Width(), cache->Height());
+    const PixelView px = PixelViewOf(bmp.get());
+    for (int32_t y = 0; y < px.Height; ++y)
+      for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+    CopyDialogImage(adapter, bmp.get(), c.fromScreen);
+    const int32_t x = adapter->ClientOffsetX(), y = adapter->ClientOffsetY();
+    EXPECT_EQ(px.At(x + 1, y + 1) >> 24, 255u) << c.what;
+    EXPECT_EQ(px.At(x + client.right - 1, y + client.bottom - 1) >> 24, 255u) << c.what;
+    const bool outside = x + client.right < px.Width || y + client.bottom < px.Height;
+    if (outside) {
+      EXPECT_EQ(px.At(px.Width - 1, px.Height - 1) >> 24 == 255u, c.cornerOpaque) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin::test
