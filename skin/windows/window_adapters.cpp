@@ -7,6 +7,7 @@
 #include "windows/edit_wnd.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
+#include "windows/tab_control_wnd.h"
 
 namespace qv::skin {
 
@@ -71,6 +72,7 @@ void InitWindowAdapters() {
 }
 
 void DoneWindowAdapters() {
+  FreePageAdapters();
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;
