@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gui/forms.h"
+#include "gui/label.h"
+#include "gui/page_control.h"
 #include "skin_windows/container_skin_fixture.h"
 #include "windows/spin_wnd.h"
 
@@ -407,6 +410,68 @@ TEST_F(TabControlWndTest, PageAnswersBackgroundRequestsForTheTabControl) {
   EXPECT_EQ(ResolveColor(req.Color), kPageFill);
   EXPECT_EQ(req.Bmp, a->SkinData->CacheBmp.get());
   EXPECT_EQ(SendMessageA(p, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+}
+
+TEST_F(TabControlWndTest, PageControlOfTheClassLibraryAdoptsItsSheets) {
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(60, 60, 400, 300);
+  form->HandleNeeded();
+  auto* pc = Create<TPageControl>(form);
+  pc->SetParent(form);
+  pc->SetBounds(10, 10, 300, 200);
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"Allgemein", "Ton"}) {
+    auto* s = Create<TTabSheet>(form);
+    s->SetCaption(caption);
+    s->SetPageControl(pc);
+    s->HandleNeeded();
+    sheets.push_back(s);
+  }
+  // A windowless child on the first sheet.
+  auto* label = Create<TLabel>(form);
+  label->SetParent(sheets[0]);
+  label->SetBounds(10, 10, 60, 20);
+  label->SetCaption("");
+  label->SetTransparent(false);
+  label->SetColor(clRed);
+  form->Show();
+
+  TsCommonData data(nullptr, true);
+  data.SetSkinManager(manager);
+  data.OwnerControl = pc;
+  data.OwnerObject = pc;
+  TacMainWnd* a = Create<TacPageControlWnd>(pc->Handle(), &data, manager, "", true);
+  struct Cleanup {
+    TacMainWnd*& Adapter;
+    TPageControl* Pc;
+    TForm* Form;
+    ~Cleanup() {
+      FreePageAdapters();
+      UnsubclassWnd(Pc->Handle(), true, false, Adapter);
+      Free(Form);
+    }
+  } cleanup{a, pc, form};
+  ASSERT_TRUE(PageAdapters());
+  ASSERT_EQ(PageAdapters()->size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    auto* page = dynamic_cast<TacPageWnd*>(GetAdapter(sheets[i]->Handle()));
+    ASSERT_TRUE(page) << i;
+    EXPECT_EQ(page->PageSheet, sheets[i]);
+  }
+  // A sheet added later is adopted when its window is made.
+  auto* later = Create<TTabSheet>(form);
+  later->SetPageControl(pc);
+  later->HandleNeeded();
+  auto* page = dynamic_cast<TacPageWnd*>(GetAdapter(later->Handle()));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->PageSheet, later);
+
+  // The page paint draws the sheet's windowless children over the background.
+  SendMessageA(pc->Handle(), WM_ERASEBKGND, 0, 1);
+  ASSERT_TRUE(IsWindowVisible(sheets[0]->Handle()));
+  auto b = Erased(sheets[0]->Handle());
+  EXPECT_EQ(PixelAt(b.get(), 30, 20), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(b.get(), 150, 100), kPageFill);
 }
 
 }  // namespace
