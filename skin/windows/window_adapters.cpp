@@ -9,6 +9,7 @@
 #include "windows/mdi_wnd.h"
 #include "windows/scroll_wnd.h"
 #include "windows/speed_button_handler.h"
+#include "windows/tab_control_wnd.h"
 
 namespace qv::skin {
 
@@ -77,6 +78,7 @@ void InitWindowAdapters() {
 }
 
 void DoneWindowAdapters() {
+  FreePageAdapters();
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
   ComboListAdapterFactory() = nullptr;

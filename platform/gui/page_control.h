@@ -1,0 +1,61 @@
+// Page controls: a tab control whose tabs are the captions of its sheets; the sheet of the
+// selected tab fills the control's display area, the others are hidden.
+#pragma once
+#include <vector>
+
+#include "gui/controls.h"
+
+namespace qv {
+
+class TTabSheet;
+
+class TPageControl : public TWinControl {
+  QV_CLASS(TPageControl)
+ public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  TTabSheet* Pages(int Index) const;
+  TTabSheet* ActivePage() const { return active_; }
+  void SetActivePage(TTabSheet* Page);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int Index);
+  // The area of the sheets (client coordinates).
+  RECT DisplayRect();
+
+  TNotifyEvent OnChange;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void InitializeWindow() override;
+  void Resize() override;
+
+ private:
+  friend class TTabSheet;
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void UpdateTabs();
+  void LayoutSheets();
+  std::vector<TTabSheet*> pages_;
+  TTabSheet* active_ = nullptr;
+};
+
+class TTabSheet : public TWinControl {
+  QV_CLASS(TTabSheet)
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  TPageControl* PageControl() const { return pageControl_; }
+  // Puts the sheet on a page control (its parent) as the last page; nil takes it off.
+  void SetPageControl(TPageControl* Value);
+  int PageIndex() const;
+  void SetParent(TWinControl* AParent) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  friend class TPageControl;
+  TPageControl* pageControl_ = nullptr;
+};
+
+}  // namespace qv

@@ -1,0 +1,107 @@
+// Page controls: the tabs follow the sheets, the selected tab's sheet is the one shown, and
+// sheets and control can be freed in either order.
+#include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include "gui/forms.h"
+#include "gui/page_control.h"
+#include "gui_test_support.h"
+
+namespace {
+
+using namespace qv;
+
+class TChangeCounter : public TObject {
+ public:
+  int Changes = 0;
+  void Changed(TObject*) { ++Changes; }
+};
+
+std::string TabText(HWND tab, int i) {
+  char buf[64] = {};
+  TCITEMA it{};
+  it.mask = TCIF_TEXT;
+  it.pszText = buf;
+  it.cchTextMax = sizeof buf;
+  SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+  return buf;
+}
+
+class PageControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = Create<TForm>(nullptr);
+    form->SetBounds(-2000, -2000, 400, 300);
+    pc = Create<TPageControl>(form);
+    pc->SetParent(form);
+    pc->SetBounds(10, 10, 300, 200);
+    for (const char* caption : {"Allgemein", "Ton"}) {
+      auto* s = Create<TTabSheet>(form);
+      s->SetCaption(caption);
+      s->SetPageControl(pc);
+      sheets.push_back(s);
+    }
+    pc->HandleNeeded();
+  }
+  void TearDown() override {
+    if (form) Free(form);
+  }
+  qv_test::DialogRecorder dialogs;
+  TForm* form = nullptr;
+  TPageControl* pc = nullptr;
+  std::vector<TTabSheet*> sheets;
+};
+
+TEST_F(PageControlTest, TabsFollowTheSheets) {
+  HWND h = pc->Handle();
+  ASSERT_EQ(SendMessageA(h, TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(TabText(h, 0), "Allgemein");
+  EXPECT_EQ(TabText(h, 1), "Ton");
+  sheets[1]->SetCaption("Klang");
+  EXPECT_EQ(TabText(h, 1), "Klang");
+  EXPECT_EQ(sheets[1]->PageIndex(), 1);
+  Free(sheets[0]);
+  ASSERT_EQ(SendMessageA(h, TCM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(TabText(h, 0), "Klang");
+  EXPECT_EQ(pc->ActivePage(), sheets[1]);
+  EXPECT_EQ(sheets[1]->PageIndex(), 0);
+}
+
+TEST_F(PageControlTest, SelectedTabShowsItsSheetInTheDisplayArea) {
+  TChangeCounter counter;
+  pc->OnChange = TNotifyEvent(&counter, &TChangeCounter::Changed);
+  EXPECT_EQ(pc->ActivePage(), sheets[0]);
+  EXPECT_TRUE(sheets[0]->Visible());
+  EXPECT_FALSE(sheets[1]->Visible());
+  const RECT r = pc->DisplayRect();
+  EXPECT_EQ(sheets[0]->Left(), r.left);
+  EXPECT_EQ(sheets[0]->Top(), r.top);
+  EXPECT_EQ(sheets[0]->Width(), r.right - r.left);
+
+  // A click on the second tab: the control selects it and tells its parent.
+  SendMessageA(pc->Handle(), TCM_SETCURSEL, 1, 0);
+  NMHDR hdr{pc->Handle(), 0, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(pc->ActivePage(), sheets[1]);
+  EXPECT_EQ(pc->ActivePageIndex(), 1);
+  EXPECT_TRUE(sheets[1]->Visible());
+  EXPECT_FALSE(sheets[0]->Visible());
+  EXPECT_EQ(counter.Changes, 1);
+
+  pc->SetActivePageIndex(0);
+  EXPECT_EQ(SendMessageA(pc->Handle(), TCM_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(sheets[0]->Visible());
+}
+
+TEST_F(PageControlTest, ControlFreedBeforeItsSheets) {
+  auto* extra = Create<TTabSheet>(nullptr);  // owned by nobody: freed with its parent
+  extra->SetPageControl(pc);
+  Free(pc);
+  pc = nullptr;
+  // The sheets went with their parent.
+  EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+}  // namespace
