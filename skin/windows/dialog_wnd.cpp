@@ -105,11 +105,7 @@ TacDialogWnd::~TacDialogWnd() {
   IconBmp = TitleBmp = ButtonBmp = nullptr;
   if (MoveTimer) Free(MoveTimer);
   MoveTimer = nullptr;
-  if (SystemMenu) {
-    if (TsSkinManager* m = Manager())
-      if (IacMenuEngine* e = m->MenuEngine()) e->SetPopupSkinned(SystemMenu, false);
-    Free(SystemMenu);
-  }
+  if (SystemMenu) Free(SystemMenu);
   SystemMenu = nullptr;
   delete CaptionFont;
   CaptionFont = nullptr;
@@ -154,6 +150,7 @@ void TacDialogWnd::Init() {
 
   ReadIcon();
   LoadButtonImages();
+  if (TsSkinManager* m = Manager()) CaptionIndex = m->GetSkinIndex("CAPTION");
 
   delete CaptionFont;
   CaptionFont = nullptr;
@@ -963,8 +960,8 @@ void TacDialogWnd::WndProc(TMessage& m) {
           LoadButtonImages();
           SkinData->BgDirty = true;
           RegionDirty = true;
-          BroadcastToChildWindows(wnd, m);
         }
+        // The scroll-window procedure passes the message on to the direct children.
         TacScrollWnd::WndProc(m);
         return;
       case AC_REFRESH:
@@ -1147,7 +1144,6 @@ void TacDialogWnd::WndProc(TMessage& m) {
       SkinData->BgDirty = true;
       SendMessageA(wnd, WM_NCPAINT, 1, 0);
       if (BorderForm) UpdateBorderForm(true);
-      m.Result = 1;
       return;
     case WM_GETDLGCODE:
       m.Result = 0;

@@ -568,3 +568,114 @@ TEST_F(DialogWndTest, DestroyGivesTheWindowBack) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(DialogWndTest, OneButtonRepaintPutsTheTitleBackUnderTheButton) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kModal);
+  TBitmap* cache = adapter->SkinData->CacheBmp.get();
+  ASSERT_TRUE(cache);
+  const TacRect r = adapter->ButtonClose.Rect;
+  ASSERT_GT(RectWidth(r), 0);
+  auto pixels = [&] {
+    std::vector<COLORREF> px;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) px.push_back(GetPixel(cache->Canvas()->Handle(), x, y));
+    return px;
+  };
+  const auto normal = pixels();
+  adapter->SetHotButton(HTCLOSE, true);
+  EXPECT_EQ(adapter->ButtonClose.State, 1);
+  EXPECT_FALSE(adapter->ButtonClose.Animation);
+  const auto hot = pixels();
+  EXPECT_NE(hot, normal);
+  // Back to normal: the strip saved before the buttons were drawn is the background, so
+  // the half-transparent button image is not laid over its old self.
+  adapter->SetHotButton(0, true);
+  EXPECT_EQ(pixels(), normal);
+  adapter->SetHotButton(HTCLOSE, true);
+  EXPECT_EQ(pixels(), hot);
+  // The window shows the cache's button.
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  Pump(20);
+  adapter->SetHotButton(0, true);
+  adapter->SetHotButton(HTCLOSE, true);
+  HDC dc = GetWindowDC(dlg);
+  const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+  EXPECT_EQ(GetPixel(dc, cx, cy) & 0xFFFFFF, GetPixel(cache->Canvas()->Handle(), cx, cy) & 0xFFFFFF);
+  ReleaseDC(dlg, dc);
+}
+
+bool MenuWasShown = false;
+// Runs inside the menu's modal loop: notes the popup window and closes the menu.
+void CALLBACK EndMenuTimer(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (menu && IsWindowVisible(menu)) MenuWasShown = true;
+  KillTimer(nullptr, Id);
+  EndMenu();
+}
+
+TEST_F(DialogWndTest, IconPressAndCaptionRightClickShowTheSystemMenu) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kSizable | kBoxes);
+  struct Case {
+    const char* name;
+    UINT msg;
+    WPARAM code;
+  };
+  for (const Case& c : {Case{"icon press", WM_NCLBUTTONDOWN, HTSYSMENU}, Case{"caption right click", WM_NCRBUTTONUP, HTCAPTION}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
+    MenuWasShown = false;
+    SetTimer(nullptr, 0, 150, &EndMenuTimer);
+    const POINT p = c.code == HTSYSMENU ? IconPoint() : CaptionPoint();
+    SendMessageA(dlg, c.msg, c.code, MAKELPARAM(p.x, p.y));
+    EXPECT_TRUE(MenuWasShown);
+    EXPECT_EQ(adapter->HotButton, 0);
+    EXPECT_TRUE(SysCommands().empty());
+    // Items by the dialog's state at the time of the popup.
+    EXPECT_TRUE(adapter->SystemMenu->ItemMaximize->Enabled());
+    EXPECT_FALSE(adapter->SystemMenu->ItemRestore->Enabled());
+  }
+}
+
+TEST_F(DialogWndTest, WithGlowingTheButtonChangeFades) {
+  manager->Effects()->SetAllowGlowing(true);
+  Open(kModal);
+  if (!manager->Effects()->GetAllowGlowing()) GTEST_SKIP() << "no layered windows";
+  EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
+  EXPECT_TRUE(adapter->ButtonClose.Animation);
+  // The common dialogs' closing notification frees the fades.
+  SendMessageA(dlg, 0xB00B, 0, 0);
+  EXPECT_FALSE(adapter->ButtonClose.Animation);
+}
+
+TEST_F(DialogWndTest, LeavingTheFrameClearsTheHotButton) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kModal);
+  EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
+  SendMessageA(dlg, WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_EQ(adapter->HotButton, 0);
+  EXPECT_EQ(adapter->ButtonClose.State, 0);
+}
+
+TEST_F(DialogWndTest, MinimisedDialogRestoresFromTheMinimiseButton) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kSizable | kBoxes);
+  ShowWindow(dlg, SW_MINIMIZE);
+  Pump(50);
+  if (!IsIconic(dlg)) GTEST_SKIP() << "the window did not minimise";
+  adapter->SkinData->BgDirty = true;
+  SendMessageA(dlg, WM_NCPAINT, 1, 0);
+  DlgLog().clear();
+  ASSERT_GT(RectWidth(adapter->ButtonMin.Rect), 0);
+  const POINT p = Centre(adapter->ButtonMin);
+  EXPECT_EQ(HitAt(p), HTMINBUTTON);
+  Click(WM_NCLBUTTONDOWN, HTMINBUTTON, p, HTMINBUTTON, p);
+  EXPECT_EQ(SysCommands(), std::vector<WPARAM>{SC_RESTORE});
+}
+
+}  // namespace
+}  // namespace qv::skin::test
