@@ -60,6 +60,13 @@ class TacDialogWnd : public TacScrollWnd {
   int32_t HitTest(TMessage& Message);
   void ShowSystemMenu(int32_t X, int32_t Y);
   TacCaptionButtonState* ButtonByCode(int32_t HitCode);
+  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
+  TacFrameLayout FrameLayout() const;
+  // The button row's top and height in window coordinates (frame cache without shadow).
+  int32_t ButtonRowTop() const;
+  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
+  // colour changes.
+  HBRUSH DialogBrush();
 
   bool HasSysMenu() const { return (Style & WS_SYSMENU) != 0; }
   bool HasHelpButton() const { return (ExStyle & WS_EX_CONTEXTHELP) != 0; }
@@ -119,8 +126,29 @@ class TacDialogWnd : public TacScrollWnd {
   TacProvider* Provider = nullptr;
 
  private:
+  void ReadIcon();
+  void MouseMessage(TMessage& Message);
+  void ButtonUp(TMessage& Message);
+  void EraseBackground(TMessage& Message);
+  void AnswerBgInfo(TMessage& Message);
+  void SysCommand(WPARAM Command);
+  IacBorderWindow* Border() const;
+
   std::unique_ptr<IacBorderOwner> borderOwner_;
+  HBRUSH dialogBrush_ = nullptr;
+  COLORREF dialogBrushColor_ = 0;
+  std::unique_ptr<TBitmap> captionGlow_;
 };
+
+// The caption button pressed with the mouse, process-wide (one mouse): its window and hit
+// code; released over the same button of the same window it acts.
+struct TacDialogPress {
+  HWND Wnd = nullptr;
+  int32_t HitCode = 0;
+};
+TacDialogPress& DialogButtonPress();
+// A dialog adapter is setting its window region.
+extern bool DialogRegionUpdating;
 
 // The dialog's skinned system menu: restore, move, size, minimise, maximise, close, each
 // sent to the dialog as WM_SYSCOMMAND.
@@ -143,6 +171,16 @@ class TacSystemMenu : public TsCustomSysMenu {
   TMenuItem* ItemMinimize = nullptr;
   TMenuItem* ItemMaximize = nullptr;
   TMenuItem* ItemClose = nullptr;
+
+ private:
+  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
+  void Send(WPARAM Command);
+  void RestoreClick(TObject*);
+  void MoveClick(TObject*);
+  void SizeClick(TObject*);
+  void MinimizeClick(TObject*);
+  void MaximizeClick(TObject*);
+  void CloseClick(TObject*);
 };
 
 }  // namespace qv::skin
