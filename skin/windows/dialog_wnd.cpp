@@ -96,7 +96,9 @@ TacDialogWnd::TacDialogWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* S
 TacDialogWnd::~TacDialogWnd() {
   FreeButtonAnimations();
   HideAllGlowWindows();
-  FreeBorderForm();
+  // A running blend, its timer, the border window and a snapshot form go first: they all
+  // point at the dialog.
+  FreeEffects();
   if (ReservedObject) Free(ReservedObject);
   ReservedObject = nullptr;
   delete IconBmp;
