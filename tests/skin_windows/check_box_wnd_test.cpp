@@ -214,8 +214,17 @@ TEST_F(CheckBoxWndTest, ACaptionChangeShowsTheSkinnedPictureNotTheSystemOne) {
   HWND b = Button("A", BS_AUTOCHECKBOX, 140, 24);
   auto* a = Adapt<TacCheckBoxWnd>(b);
   Repaint(b);
+  TBitmap before;
+  before.Assign(a->SkinData->CacheBmp.get());
+  before.SetPixelFormat(pf32bit);
   SetWindowTextA(b, "Ton abspielen");
   EXPECT_EQ(a->Caption, "Ton abspielen");
+  // The cache was rebuilt with the new text before SetWindowText returned.
+  const PixelView was = PixelViewOf(&before), now = PixelViewOf(a->SkinData->CacheBmp.get());
+  int rebuilt = 0;
+  for (int y = 0; y < now.Height; ++y)
+    for (int x = 0; x < now.Width; ++x) rebuilt += (was.Row(y)[x] & 0xFFFFFF) != (now.Row(y)[x] & 0xFFFFFF);
+  EXPECT_GT(rebuilt, 0);
   // Nothing waits for a paint: the window shows the rebuilt cache with the new text.
   HDC screen = GetDC(b);
   HDC cache = a->SkinData->CacheBmp->Canvas()->Handle();
