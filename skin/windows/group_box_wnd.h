@@ -11,7 +11,24 @@ namespace qv::skin {
 
 class TacGroupBoxWnd : public TacMainWnd {
  public:
-  using TacMainWnd::TacMainWnd;
+  // Without a section name the skin data gets "GROUPBOX".
+  TacGroupBoxWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
+                 bool Repaint);
+  void AfterConstruction() override;
+  void WndProc(TMessage& Message) override;
+
+  // The caption band: the text's rectangle widened for the frame gap (measured with the
+  // cache's font on the current window size).
+  RECT CaptionRect();
+  // Builds the whole image in the cache; the cache stays dirty when the window's position
+  // in its parent is not known.
+  void PrepareCache();
+
+ private:
+  // Validate: BeginPaint and EndPaint around it (not from the frame paint).
+  void Paint(TMessage& Message, bool Validate = true);
+  void TakeGeometry();
+  void ApplyFont();
 };
 
 }  // namespace qv::skin
