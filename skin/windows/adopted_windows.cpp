@@ -361,6 +361,7 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct) {
   if (FindAdoptedProvider(Wnd)) return false;
 
   TCustomForm* form = FindVclForm(Wnd);
+  if (form && form->Destroying()) return false;
   if (form && !form->Loading()) {
     // Tag -98 (and the Tags equal to it but for bits 0, 5 and 6) keeps a form plain.
     if ((static_cast<int32_t>(form->Tag()) & static_cast<int32_t>(0xFFFFFF9E)) == -98) return false;

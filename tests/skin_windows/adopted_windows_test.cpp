@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <typeinfo>
 
@@ -247,6 +248,34 @@ TEST_F(AdoptionTest, AdaptChildrenWalksDepthFirst) {
   EXPECT_EQ(p->Children[1], GetAdapter(inner));
 }
 
+TEST_F(AdoptionTest, PrintChildrenPrintsOnlyVisibleChildren) {
+  HWND d = Dialog(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  TacProvider* p = FindAdoptedProvider(d);
+  ASSERT_NE(p, nullptr);
+  HWND shown = CreateWindowExA(0, PlainClassName(), "", WS_CHILD | WS_VISIBLE, 30, 20, 40, 20, d, nullptr, nullptr,
+                               nullptr);
+  HWND hidden = CreateWindowExA(0, PlainClassName(), "", WS_CHILD, 100, 20, 40, 20, d, nullptr, nullptr, nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  OriginalLog().clear();
+  p->PrintChildren(d, dc);
+  std::vector<std::pair<UINT, LPARAM>> seenShown;
+  for (const Recorded& r : OriginalLog()) {
+    EXPECT_NE(r.Wnd, hidden) << "a hidden child was printed";
+    if (r.Wnd == shown) seenShown.push_back({r.Msg, r.Msg == WM_PRINT ? static_cast<LPARAM>(r.WParam) : r.LParam});
+  }
+  // The printing command around WM_PRINT, all with the caller's DC.
+  const std::vector<std::pair<UINT, LPARAM>> expected = {
+      {SM_ALPHACMD, reinterpret_cast<LPARAM>(dc)}, {WM_PRINT, reinterpret_cast<LPARAM>(dc)}, {SM_ALPHACMD, 0}};
+  EXPECT_EQ(seenShown, expected);
+  POINT org{};
+  GetWindowOrgEx(dc, &org);
+  EXPECT_EQ(org.x, 0);  // the DC is given back as it came
+  EXPECT_EQ(org.y, 0);
+  DeleteDC(dc);
+}
+
 TEST_F(AdoptionTest, ClosedDialogIsSweptByTheNextDestruction) {
   HWND d = Dialog();
   ASSERT_NE(FindAdoptedProvider(d), nullptr);
@@ -415,6 +444,21 @@ TEST_F(AdoptionTest, PopupMenuWindowOnlyWithSkinnedPopups) {
 }
 
 // ---- failures leave the window plain
+
+TEST_F(AdoptionTest, AnExceptionInTheHookNeverBreaksWindowCreation) {
+  static int calls = 0;
+  calls = 0;
+  ForeignHooks().HookNotify = [](int, WPARAM, LPARAM) {
+    ++calls;
+    throw std::runtime_error("adoption failed");
+  };
+  HWND d = MakeDialog(WS_POPUP | WS_CAPTION);
+  ForeignHooks().HookNotify = saved;
+  EXPECT_GT(calls, 0);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(IsWindow(d));
+  DestroyWindow(d);
+}
 
 TEST_F(AdoptionTest, RefusedFrameAdapterLeavesAPlainWorkingDialog) {
   HWND reference = PlainDialog();
