@@ -2,6 +2,7 @@
 // and their entries in the skin engine's foreign-window hooks.
 #include "forms/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
+#include "windows/adopted_windows.h"
 #include "windows/combo_list_wnd.h"
 #include "windows/ctrl_adapter.h"
 #include "windows/edit_wnd.h"
@@ -56,6 +57,7 @@ TacMainWnd* CreateListAdapter(HWND Wnd, TsCommonData* SkinData, TsSkinManager* M
 }
 
 IacMDISupport* CreateMDISupport(TsSkinProvider* Provider) { return Create<TsMDIForm>(Provider); }
+void AdoptionHookNotifyHook(int Code, WPARAM WParam, LPARAM LParam) { AdoptionHookNotify(Code, WParam, LParam); }
 
 // What the factory made before start-up, put back at shut-down.
 TacAdapterFactory g_plainListAdapterFactory = nullptr;
@@ -75,6 +77,9 @@ void InitWindowAdapters() {
     g_plainListAdapterFactory = ListAdapterFactory();
     ListAdapterFactory() = &CreateListAdapter;
   }
+  ForeignHooks().HookNotify = &AdoptionHookNotifyHook;
+  ForeignHooks().AdoptWindow = &AdoptWindow;
+  ForeignHooks().FreePopupAdapters = &FreePopupAdapters;
 }
 
 void DoneWindowAdapters() {
@@ -87,6 +92,10 @@ void DoneWindowAdapters() {
   RemoveSpeedButtonSupport();
   if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
   g_plainListAdapterFactory = nullptr;
+  ForeignHooks().HookNotify = nullptr;
+  ForeignHooks().AdoptWindow = nullptr;
+  ForeignHooks().FreePopupAdapters = nullptr;
+  FreePopupAdapters();
 }
 
 }  // namespace qv::skin

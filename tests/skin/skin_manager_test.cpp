@@ -425,9 +425,8 @@ TEST_F(SkinManagerTest, CreationHookFollowsTheDefaultManagersSkin) {
   AddStoredSkin("Stored", ProjectPackedSkin());
   static int adopted = 0;
   adopted = 0;
-  ForeignHooks().AdoptWindow = [](HWND, CBT_CREATEWNDA*) {
-    ++adopted;
-    return false;
+  ForeignHooks().HookNotify = [](int Code, WPARAM, LPARAM) {
+    if (Code == HCBT_CREATEWND) ++adopted;
   };
   EXPECT_EQ(WindowCreationHook(), nullptr);
   manager->SetSkinName("Stored");
@@ -439,7 +438,7 @@ TEST_F(SkinManagerTest, CreationHookFollowsTheDefaultManagersSkin) {
   manager->SetActive(false);
   EXPECT_EQ(WindowCreationHook(), nullptr);
   EXPECT_EQ(AdoptedProviders(), nullptr);
-  ForeignHooks().AdoptWindow = nullptr;
+  ForeignHooks().HookNotify = nullptr;
 }
 
 TEST_F(SkinManagerTest, ApplicationWindowHook) {

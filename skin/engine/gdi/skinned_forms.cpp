@@ -39,10 +39,23 @@ bool IsDefaultWithSkinChangeAnimation(TsSkinManager* Manager) {
   return Manager && Manager->IsDefault() && Manager->AnimEffects()->SkinChanging()->Active();
 }
 
+// The thread's WH_CBT hook: the next hook first (its answer is the answer, so a window is
+// never refused here), then creation, destruction and activation go to the foreign-window
+// skinning. Nothing is adopted while the application is being destroyed, and nothing may
+// unwind through the system's call.
 LRESULT CALLBACK AlphaCBTHook(int Code, WPARAM WParam, LPARAM LParam) {
-  if (Code == HCBT_CREATEWND && ForeignHooks().AdoptWindow)
-    ForeignHooks().AdoptWindow(reinterpret_cast<HWND>(WParam), reinterpret_cast<CBT_CREATEWNDA*>(LParam));
-  return CallNextHookEx(g_hook, Code, WParam, LParam);
+  const LRESULT result = CallNextHookEx(g_hook, Code, WParam, LParam);
+  if (Application && Application->Destroying()) return result;
+  if (Code != HCBT_CREATEWND && Code != HCBT_DESTROYWND && Code != HCBT_ACTIVATE) return result;
+  if (auto notify = ForeignHooks().HookNotify) {
+    // A window that cannot be skinned stays a plain window: no box is shown from inside
+    // the system's window creation.
+    try {
+      notify(Code, WParam, LParam);
+    } catch (...) {
+    }
+  }
+  return result;
 }
 
 }  // namespace

@@ -56,11 +56,14 @@ class IacAdoptedEntry {
   virtual HWND Wnd() const = 0;
 };
 
-// The hook's procedures, filled by the foreign-window skinning. While AdoptWindow is nil
+// The hook's procedures, filled by the foreign-window skinning. While HookNotify is nil
 // the installed hook adopts nothing.
 struct TacForeignHooks {
-  // Called for HCBT_CREATEWND with the new window; True when it was adopted.
-  bool (*AdoptWindow)(HWND Wnd, CBT_CREATEWNDA* Create) = nullptr;
+  // The creation hook's notifications HCBT_CREATEWND, HCBT_DESTROYWND and HCBT_ACTIVATE,
+  // with the hook's own WParam and LParam (never while the application is being destroyed).
+  void (*HookNotify)(int Code, WPARAM WParam, LPARAM LParam) = nullptr;
+  // Adopts one top-level window (CreateStruct may be nil); True when it was taken.
+  bool (*AdoptWindow)(HWND Wnd, CREATESTRUCTA* CreateStruct) = nullptr;
   void (*FreePopupAdapters)() = nullptr;
   // The window adapters (foreign_adapters.h); nil until their unit has started.
   IacScrollAdapter* (*CreateScrollAdapter)(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager,
