@@ -38,14 +38,18 @@ TacSpinWnd::TacSpinWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
 bool TacSpinWnd::Vertical() const { return (GetWindowLongA(CtrlHandle, GWL_STYLE) & UDS_HORZ) == 0; }
 
 void TacSpinWnd::Halves(RECT& First, RECT& Second) const {
-  const int32_t w = WindowSize.cx, h = WindowSize.cy;
+  RECT wr{};
+  GetWindowRect(CtrlHandle, &wr);
+  const int32_t w = wr.right - wr.left, h = wr.bottom - wr.top;
   if (Vertical()) {
     const int32_t left = std::min(LeftOffset, w);
+    // The halves meet where the mouse changes from one to the other: an odd pixel goes
+    // to the first, and no row is painted twice.
     First = RECT{left, 0, w, h - h / 2};
-    Second = RECT{left, h / 2, w, h};
+    Second = RECT{left, h - h / 2, w, h};
   } else {
     First = RECT{0, 0, w - w / 2, h};
-    Second = RECT{w / 2, 0, w, h};
+    Second = RECT{w - w / 2, 0, w, h};
   }
 }
 
