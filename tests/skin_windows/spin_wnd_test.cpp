@@ -148,9 +148,12 @@ TEST_F(SpinWndTest, PressingTheLowerHalfShowsItPressedAndStillCounts) {
   SendMessageA(s, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
   EXPECT_EQ(Pos(s), 50);
 
-  // Out of the control: both halves normal on the next paint.
+  // Out of the control: both halves normal on the next paint, which the mouse's leaving
+  // brings about.
   MouseAway();
-  SendMessageA(s, WM_PAINT, 0, 0);
+  SendMessageA(s, WM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(GetUpdateRect(s, nullptr, FALSE));
+  UpdateWindow(s);
   EXPECT_EQ(adapter->UpState, 0);
   EXPECT_EQ(adapter->DownState, 0);
 }

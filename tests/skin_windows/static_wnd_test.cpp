@@ -317,6 +317,13 @@ TEST_F(StaticWndTest, ALinkIsDrawnOnEraseUnderlinedWithoutItsTags) {
   EXPECT_GE(run, plain.cx - 3);
   EXPECT_LE(run, plain.cx + 3);
   EXPECT_LT(run, tagged.cx - 10);
+  // One underlined font, made once for the adapter, not anew on every paint.
+  HFONT used = cache->Canvas()->Font()->Handle();
+  LOGFONTW lf{};
+  ASSERT_NE(GetObjectW(used, sizeof lf, &lf), 0);
+  EXPECT_TRUE(lf.lfUnderline);
+  Redraw(l);
+  EXPECT_EQ(cache->Canvas()->Font()->Handle(), used);
 
   // A paint without erase draws nothing: the cache is not touched.
   PaintSolidRect(cache->Canvas()->Handle(), RECT{0, 0, 300, 24}, RGB(255, 0, 255));
