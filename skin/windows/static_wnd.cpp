@@ -333,7 +333,7 @@ void TacSizerWnd::WndProc(TMessage& m) {
   }
   switch (m.Msg) {
     case WM_PAINT:
-      Paint();
+      Paint(reinterpret_cast<HDC>(m.WParam));
       m.Result = 0;
       return;
     case WM_ERASEBKGND:
@@ -352,7 +352,7 @@ void TacSizerWnd::WndProc(TMessage& m) {
   }
 }
 
-void TacSizerWnd::Paint() {
+void TacSizerWnd::Paint(HDC Target) {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
   PAINTSTRUCT ps;
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
@@ -370,9 +370,11 @@ void TacSizerWnd::Paint() {
         const TsMaskData& g = t.Masks()[static_cast<size_t>(grip)];
         const PixPoint at{std::max(w - MaskFrameWidth(g), 0), std::max(h - MaskFrameHeight(g), 0)};
         PaintSkinImageAt(v, at, 0, 1, t, g, MakeBgSource(v, 0, 0));
-        if (HDC dc = GetDC(CtrlHandle)) {
+        // A DC in the message (printing) gets the picture; else the window.
+        HDC dc = Target ? Target : GetDC(CtrlHandle);
+        if (dc) {
           BitBlt(dc, 0, 0, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-          ReleaseDC(CtrlHandle, dc);
+          if (!Target) ReleaseDC(CtrlHandle, dc);
         }
       }
     }

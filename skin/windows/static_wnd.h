@@ -79,7 +79,7 @@ class TacSizerWnd : public TacMainWnd {
   void WndProc(TMessage& Message) override;
 
  private:
-  void Paint();
+  void Paint(HDC Target);
 };
 
 // The text of a link window without its anchor tags: "<a>", "<a href=...>" and "</a>" in

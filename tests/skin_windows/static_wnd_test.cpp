@@ -366,6 +366,19 @@ TEST_F(SizerWndTest, TheGripImageSitsInTheCornerOverTheBackground) {
   ReleaseDC(g, dc);
   EXPECT_GT(corner, 0) << "no grip drawn";
 
+  // Printed: the same picture in the printing DC.
+  auto printed = NewBitmap32(24, 24);
+  HDC pdc = printed->Canvas()->Handle();
+  PaintSolidRect(pdc, RECT{0, 0, 24, 24}, RGB(255, 0, 255));
+  SendMessageA(g, WM_PRINT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(pdc, 1, 1) & 0xFFFFFF, background);
+  dc = GetDC(g);
+  int printDiffers = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) printDiffers += (GetPixel(pdc, x, y) & 0xFFFFFF) != (GetPixel(dc, x, y) & 0xFFFFFF);
+  ReleaseDC(g, dc);
+  EXPECT_EQ(printDiffers, 0);
+
   // The grip sizes the window from its corner, wherever it is hit.
   RECT wr{};
   GetWindowRect(g, &wr);
