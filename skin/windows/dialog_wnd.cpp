@@ -46,17 +46,6 @@ constexpr WPARAM kDragMove = 0xF012;
 constexpr UINT kRecreateChildren = 0x52E;
 constexpr UINT kDialogNotify = 0xB00B;
 
-const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index) {
-  return T.IsValidImgIndex(Index) ? &T.Masks()[static_cast<size_t>(Index)] : nullptr;
-}
-
-int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
-  if (!T.IsValidSkinIndex(SkinIndex)) return 0;
-  const int32_t states = T.Sections()[static_cast<size_t>(SkinIndex)].States;
-  return std::max(0, std::min<int32_t>(Active ? 1 : 0, states - 1));
-}
-
-TacBgSource CacheAsBackground(TBitmap* Cache) { return BgSourceOf(Cache, 0, 0, true, kHoleColor); }
 
 bool IsButtonCode(int32_t Code) {
   return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
@@ -1114,11 +1103,15 @@ void TacDialogWnd::WndProc(TMessage& m) {
       if (hiding && (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) RegionDirty = true;
       CallPrev(m);
       TacFormAnimation* hide = man && man->AnimEffects() ? man->AnimEffects()->DialogHide() : nullptr;
-      if (hiding) {
-        if (hide && hide->Active() && hide->Time() != 0) RunHideAnimation();
-        FreeBorderForm();
-      } else if (!(StateFlags & kDialogBlending)) {
+      if (hiding && hide && hide->Active() && hide->Time() != 0) {
+        // The animation takes the border window over and frees it.
+        RunHideAnimation();
+      } else if (hiding) {
+        // Hidden with the dialog and kept: shown again with it.
         UpdateBorderForm(false);
+      } else if (!(StateFlags & kDialogBlending)) {
+        // Shown again: the border window comes back with its picture.
+        UpdateBorderForm(wp && (wp->flags & SWP_SHOWWINDOW));
       }
       return;
     }
@@ -1129,7 +1122,8 @@ void TacDialogWnd::WndProc(TMessage& m) {
       }
       GetWindowGeometry(wnd, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
       Caption = GetWndTextA(wnd);
-      if (BorderForm) UpdateBorderForm(false);
+      // A hidden border window is shown (with its picture).
+      if (BorderForm) UpdateBorderForm(BorderForm->Handle() && !IsWindowVisible(BorderForm->Handle()));
       PaintFrame();
       m.Result = 1;
       return;

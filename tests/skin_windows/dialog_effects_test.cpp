@@ -131,6 +131,8 @@ class DialogEffectsTest : public AdapterTest {
   void SetUp() override {
     AdapterTest::SetUp();
     LoadSkin();
+    // The dialogs here get their adapter from the test, not from the window-creation hook.
+    manager->SetSkinningRules(manager->SkinningRules() & ~(1u << srStdDialogs));
     AnimClock().Wait = &NoWait;
     AnimClock().FrameShown = &Record;
     g_shown.clear();
@@ -267,10 +269,10 @@ TEST_F(DialogEffectsTest, HiddenDialogTakesItsBorderWindowAlong) {
   HWND bw = Border();
   ASSERT_TRUE(IsWindowVisible(bw));
   ShowWindow(dlg, SW_HIDE);
-  adapter->UpdateBorderForm(false);
   EXPECT_FALSE(IsWindowVisible(bw)) << "an owned window stays on screen when its owner is hidden";
+  // Shown again, the dialog has its border window again: the same one.
   ShowWindow(dlg, SW_SHOWNOACTIVATE);
-  adapter->UpdateBorderForm(true);
+  EXPECT_EQ(Border(), bw);
   EXPECT_TRUE(IsWindowVisible(bw));
 }
 

@@ -72,6 +72,8 @@ class DialogWndTest : public AdapterTest {
   void SetUp() override {
     AdapterTest::SetUp();
     LoadSkin();
+    // The dialogs here get their adapter from the test, not from the window-creation hook.
+    manager->SetSkinningRules(manager->SkinningRules() & ~(1u << srStdDialogs));
     DlgLog().clear();
     KeepsRegion = false;
   }
