@@ -349,17 +349,7 @@ void TSpeedButton::Paint() {
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
   }
   if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
-    // The down button of a group: a dotted pattern of face and highlight.
-    static const WORD kPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    HBITMAP bits = CreateBitmap(8, 8, 1, 1, kPattern);
-    HBRUSH brush = CreatePatternBrush(bits);
-    const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
-    const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    FillRect(dc, &r, brush);
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBk);
-    DeleteObject(brush);
-    DeleteObject(bits);
+    FillGroupDownPattern(dc, r);
   }
   const std::string text = Caption();
   c->Font()->Assign(Font());
@@ -389,6 +379,19 @@ void TSpeedButton::Paint() {
     }
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr, flags);
   }
+}
+
+void FillGroupDownPattern(HDC DC, const RECT& R) {
+  static const WORD kPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  HBITMAP bits = CreateBitmap(8, 8, 1, 1, kPattern);
+  HBRUSH brush = CreatePatternBrush(bits);
+  const COLORREF oldText = SetTextColor(DC, GetSysColor(COLOR_BTNFACE));
+  const COLORREF oldBk = SetBkColor(DC, GetSysColor(COLOR_BTNHIGHLIGHT));
+  FillRect(DC, &R, brush);
+  SetTextColor(DC, oldText);
+  SetBkColor(DC, oldBk);
+  DeleteObject(brush);
+  DeleteObject(bits);
 }
 
 }  // namespace qv

@@ -90,4 +90,7 @@ class TSpeedButton : public TGraphicControl {
   std::unique_ptr<TTimer> leaveWatch_;
 };
 
+// The look of a group's down button: a dotted pattern of face and highlight over R.
+void FillGroupDownPattern(HDC DC, const RECT& R);
+
 }  // namespace qv

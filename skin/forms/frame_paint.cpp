@@ -20,10 +20,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
-
 const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index) {
   return T.IsValidImgIndex(Index) ? &T.Masks()[static_cast<size_t>(Index)] : nullptr;
 }
@@ -35,6 +31,11 @@ int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
 }
 
 TacBgSource CacheAsBackground(TBitmap* Cache) { return BgSourceOf(Cache, 0, 0, true, kHoleColor); }
+
+namespace {
+
+constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+
 
 bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
 

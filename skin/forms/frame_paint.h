@@ -4,9 +4,23 @@
 #pragma once
 #include <cstdint>
 
+#include "core/bg_source.h"
+#include "core/skin_loader.h"
+
+namespace qv {
+class TBitmap;
+}
+
 namespace qv::skin {
 
 class TsSkinProvider;
+
+// The skin image at Index, or nil when the index names none.
+const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index);
+// The state a frame section is painted in: active 1, inactive 0, limited to its states.
+int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active);
+// A frame cache as the background of what is painted over it.
+TacBgSource CacheAsBackground(TBitmap* Cache);
 
 struct TacCaptionButtonsShown {
   bool Close = false, Max = false, Min = false, Help = false;

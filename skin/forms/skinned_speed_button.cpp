@@ -619,16 +619,7 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
       DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
     }
     if (State() == bsExclusive && (!Flat() || !MouseInControl())) {
-      static const WORD kPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-      HBITMAP bits = CreateBitmap(8, 8, 1, 1, kPattern);
-      HBRUSH brush = CreatePatternBrush(bits);
-      const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
-      const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      FillRect(dc, &r, brush);
-      SetTextColor(dc, oldText);
-      SetBkColor(dc, oldBk);
-      DeleteObject(brush);
-      DeleteObject(bits);
+      FillGroupDownPattern(dc, r);
     }
     if (buttonStyle_ == tbsDropDown) {
       RECT part{Width() - dd, 0, Width(), Height()};

@@ -212,14 +212,10 @@ void TacBtnWnd::Paint(TMessage& m) {
   if (!(AnimationInProgress && !SkinData->PrintingDC)) {
     SkinData->Updating = SkinData->Preparing() && !AnimationInProgress;
     if (!SkinData->Updating) {
-      HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(CtrlHandle);
-      if (dc) {
+      PaintCacheTo(reinterpret_cast<HDC>(m.WParam), [this] {
         SkinData->BgDirty = true;
         PrepareCache();
-        if (TBitmap* cache = SkinData->CacheBmp.get(); cache && !cache->Empty())
-          BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-        if (!m.WParam) ReleaseDC(CtrlHandle, dc);
-      }
+      });
     }
   }
   if (painting) EndPaint(CtrlHandle, &ps);

@@ -162,13 +162,7 @@ void TacCheckBoxWnd::Paint(TMessage& m) {
     style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
     if (HWND parent = GetParent(CtrlHandle)) SendMessageA(parent, SM_ALPHACMD, AlphaWParam(AC_CHILDWILLPAINT), 0);
     if (!Released && (IsWindowVisible(CtrlHandle) || m.WParam)) {
-      HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(CtrlHandle);
-      if (dc) {
-        PrepareCache();
-        if (TBitmap* cache = SkinData->CacheBmp.get(); cache && !cache->Empty())
-          BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-        if (!m.WParam) ReleaseDC(CtrlHandle, dc);
-      }
+      PaintCacheTo(reinterpret_cast<HDC>(m.WParam), [this] { PrepareCache(); });
     }
   }
   if (painting) EndPaint(CtrlHandle, &ps);

@@ -65,6 +65,18 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
     return Message.Result;
   }
 
+  // Builds the picture (Prepare) and copies the whole cache bitmap to DC, or to the
+  // window's own DC when DC is 0; nothing when no DC can be had.
+  template <typename PrepareFn>
+  void PaintCacheTo(HDC DC, PrepareFn Prepare) {
+    HDC dc = DC ? DC : GetDC(CtrlHandle);
+    if (!dc) return;
+    Prepare();
+    if (TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr; cache && !cache->Empty())
+      BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!DC) ReleaseDC(CtrlHandle, dc);
+  }
+
   // IacWindowAdapter
   HWND AdaptedWindow() const override { return CtrlHandle; }
   bool IsReleased() const override { return Released; }
