@@ -34,14 +34,30 @@ TacTabKind TabKindOf(LONG_PTR Style) {
   return TacTabKind::Tabs;
 }
 
+namespace {
+
+// Where the page frame begins and the tab strip ends, on the side of the tabs.
+LONG TabSideEdge(const RECT& Page, TacTabPosition Position) {
+  switch (Position) {
+    case TacTabPosition::Top: return Page.top - 4;
+    case TacTabPosition::Bottom: return Page.bottom + 1;
+    case TacTabPosition::Left: return Page.left - 1;
+    case TacTabPosition::Right: return Page.right + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 RECT PageFrameFrom(int Width, int Height, const RECT& Page, TacTabPosition Position, bool HasTabs) {
   RECT r{0, 0, Width, Height};
   if (!HasTabs) return r;
+  const LONG edge = TabSideEdge(Page, Position);
   switch (Position) {
-    case TacTabPosition::Top: r.top = Page.top - 4; break;
-    case TacTabPosition::Bottom: r.bottom = Page.bottom + 1; break;
-    case TacTabPosition::Left: r.left = Page.left - 1; break;
-    case TacTabPosition::Right: r.right = Page.right + 1; break;
+    case TacTabPosition::Top: r.top = edge; break;
+    case TacTabPosition::Bottom: r.bottom = edge; break;
+    case TacTabPosition::Left: r.left = edge; break;
+    case TacTabPosition::Right: r.right = edge; break;
   }
   return r;
 }
@@ -49,11 +65,12 @@ RECT PageFrameFrom(int Width, int Height, const RECT& Page, TacTabPosition Posit
 RECT TabStripFrom(int Width, int Height, const RECT& Page, TacTabPosition Position, bool HasTabs) {
   RECT r{0, 0, Width, Height};
   if (!HasTabs) return r;
+  const LONG edge = TabSideEdge(Page, Position);
   switch (Position) {
-    case TacTabPosition::Top: r.bottom = Page.top - 4; break;
-    case TacTabPosition::Bottom: r.top = Page.bottom + 1; break;
-    case TacTabPosition::Left: r.right = Page.left - 1; break;
-    case TacTabPosition::Right: r.left = Page.right + 1; break;
+    case TacTabPosition::Top: r.bottom = edge; break;
+    case TacTabPosition::Bottom: r.top = edge; break;
+    case TacTabPosition::Left: r.right = edge; break;
+    case TacTabPosition::Right: r.left = edge; break;
   }
   return r;
 }
