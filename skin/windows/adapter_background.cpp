@@ -37,4 +37,27 @@ TsSkinManager* PaintingManager(TsCommonData* SkinData) {
   return m;
 }
 
+void FollowPress(const TMessage& m, HWND Wnd, bool& MouseDown, bool OnCancelMode) {
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+      MouseDown = true;
+      break;
+    case WM_LBUTTONUP:
+      MouseDown = false;
+      break;
+    case WM_CANCELMODE:
+      if (!OnCancelMode) break;
+      [[fallthrough]];
+    case WM_CAPTURECHANGED:
+      // A press that ends without its button-up must not stay pressed.
+      if (MouseDown && GetCapture() != Wnd) {
+        MouseDown = false;
+        InvalidateRect(Wnd, nullptr, FALSE);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace qv::skin

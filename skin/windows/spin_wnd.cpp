@@ -58,37 +58,9 @@ void TacSpinWnd::WndProc(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
-  switch (m.Msg) {
-    case WM_PAINT:
-      Paint(m);
-      m.Result = 0;
-      return;
-    case WM_ERASEBKGND:
-      m.Result = 1;
-      return;
-    case WM_NCPAINT:
-      m.Result = 0;
-      return;
-    case WM_LBUTTONDOWN:
-      MouseDown = true;
-      break;
-    case WM_LBUTTONUP:
-      MouseDown = false;
-      break;
-    case WM_MOUSELEAVE:
-      InvalidateRect(CtrlHandle, nullptr, FALSE);
-      break;
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-      // A press that ends without its button-up must not leave the half pressed.
-      if (MouseDown && GetCapture() != CtrlHandle) {
-        MouseDown = false;
-        InvalidateRect(CtrlHandle, nullptr, FALSE);
-      }
-      break;
-    default:
-      break;
-  }
+  if (AnswerOwnPainting(m, [&] { Paint(m); })) return;
+  FollowPress(m, CtrlHandle, MouseDown, true);
+  if (m.Msg == WM_MOUSELEAVE) InvalidateRect(CtrlHandle, nullptr, FALSE);
   TacMainWnd::WndProc(m);
   if (Released) return;
   switch (m.Msg) {

@@ -101,33 +101,8 @@ void TacTrackWnd::WndProc(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
-  switch (m.Msg) {
-    case WM_PAINT:
-      Paint(m);
-      m.Result = 0;
-      return;
-    case WM_ERASEBKGND:
-      m.Result = 1;
-      return;
-    case WM_NCPAINT:
-      m.Result = 0;
-      return;
-    case WM_LBUTTONDOWN:
-      MouseDown = true;
-      break;
-    case WM_LBUTTONUP:
-      MouseDown = false;
-      break;
-    case WM_CAPTURECHANGED:
-      // A drag that ends without its button-up must not leave the bar pressed.
-      if (MouseDown && GetCapture() != CtrlHandle) {
-        MouseDown = false;
-        InvalidateRect(CtrlHandle, nullptr, FALSE);
-      }
-      break;
-    default:
-      break;
-  }
+  if (AnswerOwnPainting(m, [&] { Paint(m); })) return;
+  FollowPress(m, CtrlHandle, MouseDown, false);
   TacMainWnd::WndProc(m);
 }
 
