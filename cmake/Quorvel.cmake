@@ -13,6 +13,10 @@ if(QUORVEL_WINDOWS)
                       -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                       $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # Optimised code with line tables only: a backtrace under winedbg still names functions,
+  # files and lines, while full debug information doubled the compile time and made every
+  # executable about 100 MB.
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
   add_link_options(-static -static-libgcc -static-libstdc++)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
 
@@ -54,18 +58,67 @@ endif()
 
 include(GoogleTest)
 
-# quorvel_add_test(name SOURCES ... LIBS ...): one gtest executable, its cases registered with CTest.
+# quorvel_precompile(target [WINDOWS] [GTEST]): the headers nearly every file of the target
+# parses, precompiled once per target (the Windows headers alone take seconds per file).
+# Portable code gets only the standard headers, so it never sees a Windows macro.
+function(quorvel_precompile target)
+  cmake_parse_arguments(P "WINDOWS;GTEST" "" "" ${ARGN})
+  set(headers <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+  if(P_WINDOWS)
+    list(PREPEND headers <windows.h> <commctrl.h>)
+  endif()
+  if(P_GTEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# quorvel_add_test(name SOURCES ... LIBS ... [SHARDS n] [SECONDS s] [PROPERTIES ...]): one gtest
+# executable; SECONDS, about how long all its cases take in one process, lets CTest start the
+# longest shards first.
+# Natively each case is its own CTest test. Under Wine a process start costs far more than
+# most cases, so the cases run in SHARDS processes (gtest's own sharding: case i runs in
+# shard i mod n), each a CTest test of its own on a desktop of its own (test-env.sh); every
+# shard's output names its cases, and tests/support/case-summary.sh counts them.
 function(quorvel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;SECONDS" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(QUORVEL_WINDOWS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
     target_link_options(${name} PRIVATE -mconsole)
+    # Tests of the portable libraries alone see no Windows headers.
+    set(portable ON)
+    foreach(lib ${T_LIBS})
+      if(NOT lib MATCHES "_core$")
+        set(portable OFF)
+      endif()
+    endforeach()
+    if(portable AND T_LIBS)
+      quorvel_precompile(${name} GTEST)
+    else()
+      quorvel_precompile(${name} WINDOWS GTEST)
+    endif()
+    if(NOT T_SHARDS)
+      set(T_SHARDS 1)
+    endif()
+    if(NOT T_SECONDS)
+      set(T_SECONDS 10)
+    endif()
+    math(EXPR last "${T_SHARDS} - 1")
+    math(EXPR cost "${T_SECONDS} / ${T_SHARDS}")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}.shard${i} COMMAND ${name})
+      set_tests_properties(${name}.shard${i} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_COLOR=no"
+        RESOURCE_GROUPS "desktops:1"
+        COST ${cost}
+        TIMEOUT 900 ${T_PROPERTIES})
+    endforeach()
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
 endfunction()
 
 # quorvel_stored_layout(<out var> <source layout> DEPENDS files...): the layout as the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test:
-# the Windows tests under Wine on a private Xvfb display, the native tests under the
+# the Windows tests under Wine on private Xvfb desktops, the native tests under the
 # sanitizers, then each fuzz target for a bounded time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,10 +20,12 @@ fi
 echo "== Windows tests under Wine"
 # shellcheck source=/dev/null
 . "$top/tests/support/test-env.sh"
-quorvel_env_start
+# One desktop per test running at a time. A test waits on timers and on Wine's server as
+# much as it computes, so a few more desktops than processors keep the processors busy.
+desktops=${QUORVEL_DESKTOPS:-$(( $(nproc) + 2 ))}
+quorvel_env_start "$desktops"
 trap quorvel_env_stop EXIT
-# Now and then a Wine process dies at start before printing anything (seen about once in a
-# few thousand starts here); such a test gets up to two more runs. A test that fails for
-# real fails every run and still fails the whole run.
-( cd "$top/build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3 ) || status=1
+( cd "$top/build" && ctest --output-on-failure -j"$desktops" --resource-spec-file "$QUORVEL_RESOURCE_SPEC" ) \
+  || status=1
+bash "$top/tests/support/case-summary.sh" "$QUORVEL_ENV_ROOT/cases.txt" || status=1
 exit $status

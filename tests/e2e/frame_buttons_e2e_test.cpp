@@ -24,8 +24,10 @@ bool FindButton(HWND form, LRESULT code, POINT& out) {
         RECT r;
         GetWindowRect(form, &r);
         long sumX = 0, sumY = 0, n = 0;
-        for (int y = r.top; y < r.top + 40; ++y)
-          for (int x = r.right - 1; x > r.left + (r.right - r.left) / 2; --x) {
+        // Every third point of each third row: a caption button is far wider and taller than
+        // that, and each question is a message to another process.
+        for (int y = r.top; y < r.top + 40; y += 3)
+          for (int x = r.right - 1; x > r.left + (r.right - r.left) / 2; x -= 3) {
             DWORD_PTR answer = 0;
             if (!SendMessageTimeoutA(form, WM_NCHITTEST, 0, Pack({x, y}), SMTO_ABORTIFHUNG, 2000, &answer)) continue;
             if (static_cast<LRESULT>(answer) == code) {
