@@ -180,7 +180,8 @@ TEST_F(LabelTest, OwnFontChangeResizesRecolouringInPaintDoesNot) {
 
 TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
   RegisterSkinnedLabelClasses();
-  // One label with every property of its own stored, one with only its caption.
+  // One label that keeps its own colour, one that names a skin section and leaves the rest
+  // at the defaults.
   const char* layout =
       "object StoredLabels: TForm\n"
       "  object Eigen: TsLabel\n"
@@ -188,7 +189,6 @@ TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
       "    Top = 12\n"
       "    Caption = 'Nachricht'\n"
       "    Font.Color = clBlack\n"
-      "    SkinSection = 'LABELBG'\n"
       "    Transparent = False\n"
       "    UseSkinColor = False\n"
       "  end\n"
@@ -196,6 +196,7 @@ TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
       "    Left = 8\n"
       "    Top = 40\n"
       "    Caption = 'Absender'\n"
+      "    SkinSection = 'LABELBG'\n"
       "  end\n"
       "end\n";
   TForm* stored = Create<TForm>(nullptr);
@@ -209,17 +210,19 @@ TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
   EXPECT_EQ(own->Left(), 8);
   EXPECT_EQ(own->Top(), 12);
   EXPECT_EQ(own->Caption(), "Nachricht");
-  EXPECT_EQ(own->SkinSection(), "LABELBG");
+  EXPECT_EQ(own->SkinSection(), "");
   EXPECT_FALSE(own->Transparent());
   EXPECT_FALSE(own->UseSkinColor());
-  // a label that keeps its own colour keeps it through a skinned paint
+  // the label that keeps its own colour keeps it through a skinned paint
   PaintLabel(own);
   EXPECT_EQ(own->Font()->Color(), clBlack);
-  // the defaults of a skinned label where nothing is stored
+  // the defaults of a skinned label where nothing is stored; the stored section colours it
   EXPECT_EQ(plain->Caption(), "Absender");
-  EXPECT_EQ(plain->SkinSection(), "");
+  EXPECT_EQ(plain->SkinSection(), "LABELBG");
   EXPECT_TRUE(plain->Transparent());
   EXPECT_TRUE(plain->UseSkinColor());
+  PaintLabel(plain);
+  EXPECT_EQ(plain->Font()->Color(), kLabelSectionFont);
   Free(stored);
 }
 

@@ -315,13 +315,15 @@ TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
   TsSpeedButton* b = Add();
   manager->SetActive(false);
   EXPECT_FALSE(b->SkinData()->Skinned());
-  // The system's own button face, raised (drawn by the system) or flat (filled with the
-  // button's colour), over a bitmap in a colour no button uses, so an unpainted pixel shows.
-  const COLORREF marker = RGB(1, 2, 3), face = ColorToRGB(clBtnFace);
+  // The system's own raised button face, or a flat button filled with its own colour, over a
+  // bitmap in a colour no button uses, so an unpainted pixel shows.
+  const COLORREF marker = RGB(1, 2, 3);
   for (bool flat : {false, true}) {
     SCOPED_TRACE(flat ? "flat" : "raised");
     b->SetFlat(flat);
     b->SetTransparent(false);
+    const COLORREF face = ColorToRGB(flat ? b->Color() : clBtnFace);
+    ASSERT_NE(face, marker);
     std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
     PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, b->Width(), b->Height()}, marker);
     b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
