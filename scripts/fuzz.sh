@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the native build on the seed corpus that the native tests wrote
-# into build-native/fuzz-seeds/<target>/. The targets share one time budget (seconds,
-# default 240), split evenly, each getting at least 10 seconds.
+# Runs every fuzz target of the native build, each starting from the seeds that the native
+# build's write_fuzz_seeds writes into build-native/fuzz-seeds/<target>/. The targets share
+# one time budget (seconds, default 240), split evenly, each getting at least 10 seconds.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 budget=${1:-240}
@@ -9,6 +9,12 @@ status=0
 shopt -s nullglob
 targets=("$top"/build-native/fuzz/fuzz_*)
 [ ${#targets[@]} -gt 0 ] || exit 0
+seeder="$top/build-native/fuzz/write_fuzz_seeds"
+if [ -x "$seeder" ]; then
+  "$seeder" "$top/build-native/fuzz-seeds" || { echo "fuzz: writing the seeds FAILED"; status=1; }
+else
+  echo "fuzz: $seeder is missing: the targets start without seeds"; status=1
+fi
 secs=$(( budget / ${#targets[@]} ))
 [ "$secs" -ge 10 ] || secs=10
 for bin in "${targets[@]}"; do

@@ -6,9 +6,11 @@
 
 namespace qv::decor {
 
-void RegisterHandCursor() {
+void RegisterHandCursor() { RegisterHandCursor(GetModuleHandleA(nullptr)); }
+
+void RegisterHandCursor(HMODULE Module) {
   if (!Screen) return;
-  if (HCURSOR c = LoadCursorA(GetModuleHandleA(nullptr), "VRCURSORHANDPOINT")) Screen->SetCursors(crDCRHandPoint, c);
+  if (HCURSOR c = LoadCursorA(Module, "VRCURSORHANDPOINT")) Screen->SetCursors(crDCRHandPoint, c);
 }
 
 }  // namespace qv::decor

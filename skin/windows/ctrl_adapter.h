@@ -112,6 +112,8 @@ class TacCtrlAdapter : public TPersistent, public IacCtrlAdapter {
 
   int ItemCount() const { return static_cast<int>(Items.size()); }
   int GraphicItemCount() const { return static_cast<int>(GraphicItems.size()); }
+  // Plain labels coloured by the skin whose own colour is kept for the skin's removal.
+  int ColouredLabelCount() const { return static_cast<int>(labels_.size()); }
   TacGraphItem* GetGraphicItem(int Index) const;
   // The position (0-based) of the first list naming ClassName exactly; -1 for none.
   int ListOfClass(const std::string& ClassName) const;

@@ -2,6 +2,7 @@
 // the theme library binding, and the start-up of the whole set.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 
 #include "gui/dcr_application.h"
@@ -146,7 +147,14 @@ TEST_F(AppFixture, ASecondInstanceFindsTheFirstInstancesRecordUnchanged) {
 }
 
 TEST(PrevInstance, MappingIsNamedAfterTheUpperCasedExecutable) {
-  EXPECT_EQ(TDCRApplication::PrevInstanceName(), UpperCase(ExtractFileName(ParamStr(0))));
+  // The file name of this test program as the system knows it, extension included, upper-cased.
+  char path[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+  std::string want(path);
+  want = want.substr(want.find_last_of("\\/") + 1);
+  for (char& c : want) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_EQ(want.substr(want.size() - 4), ".EXE");
+  EXPECT_EQ(TDCRApplication::PrevInstanceName(), want);
 }
 
 TEST_F(AppFixture, ThemesCannotBeSwitchedOnWhenUnavailable) {
@@ -218,6 +226,26 @@ TEST(HandCursor, WithoutTheResourceNothingIsRegistered) {
   HCURSOR before = Screen->Cursors(crDCRHandPoint);
   RegisterHandCursor();
   EXPECT_EQ(Screen->Cursors(crDCRHandPoint), before);
+  EXPECT_TRUE(dialogs.Captions.empty()) << "nothing is reported";
+}
+
+TEST(HandCursor, TheProgramsCursorBecomesScreenCursor99) {
+  const std::string path = std::string(QUORVEL_BINARY_DIR) + "/bin/QuorvelClient.exe";
+  HMODULE m = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(m, nullptr) << path;
+  const HCURSOR before = Screen->Cursors(crDCRHandPoint);
+  RegisterHandCursor(m);
+  const HCURSOR hand = Screen->Cursors(crDCRHandPoint);
+  EXPECT_NE(hand, nullptr);
+  EXPECT_NE(hand, before);
+  EXPECT_NE(hand, LoadCursorA(nullptr, IDC_ARROW));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(hand, &info));
+  EXPECT_FALSE(info.fIcon) << "a cursor, not an icon";
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  Screen->SetCursors(crDCRHandPoint, before);
+  FreeLibrary(m);
 }
 
 }  // namespace

@@ -199,19 +199,80 @@ TEST(Draw3DText, NothingForEmptyTextOrRectAndClipIsUndone) {
   DeleteObject(r);
 }
 
-TEST(Draw3DText, OutlineStrokesInTheFaceColour) {
+// The pixels in the face colour after an outlined "I" drawn with ShadowDepth Depth, large
+// enough that its stem is much wider than any pen.
+struct OutlinePicture {
+  static constexpr int W = 120, H = 120;
+  std::vector<bool> face;
+  bool At(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && face[size_t(y * W + x)]; }
+  // Runs of face pixels along row Y as [first, last] pairs.
+  std::vector<std::pair<int, int>> Runs(int y) const {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < W; ++x)
+      if (At(x, y) && !At(x - 1, y)) {
+        int e = x;
+        while (At(e + 1, y)) ++e;
+        runs.push_back({x, e});
+      }
+    return runs;
+  }
+  int Top() const {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (At(x, y)) return y;
+    return -1;
+  }
+  int Bottom() const {
+    for (int y = H - 1; y >= 0; --y)
+      for (int x = 0; x < W; ++x)
+        if (At(x, y)) return y;
+    return -1;
+  }
+};
+OutlinePicture Outlined(int depth) {
   TDCR3DCaption caption;
   caption.SetStyle(tdOutline);
-  caption.SetShadowDepth(1);
-  auto b = Canvas();
-  UseFont(b->Canvas(), -24, "Tahoma");
-  b->Canvas()->Font()->SetColor(clYellow);
-  Draw3DText(b->Canvas(), "O", &caption, nullptr, dtsEnabled, DT_SINGLELINE, RECT{10, 5, 110, 40});
-  int yellow = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (b->Canvas()->Pixel(x, y) == 0x00FFFF) ++yellow;
-  EXPECT_GT(yellow, 10);
+  caption.SetShadowDepth(depth);
+  TBitmap b;
+  b.SetPixelFormat(pf24bit);
+  b.SetSize(OutlinePicture::W, OutlinePicture::H);
+  b.Canvas()->Brush()->SetColor(static_cast<TColor>(kBack));
+  b.Canvas()->FillRect(RECT{0, 0, OutlinePicture::W, OutlinePicture::H});
+  UseFont(b.Canvas(), -100, "Tahoma");
+  b.Canvas()->Font()->SetColor(clYellow);
+  Draw3DText(b.Canvas(), "I", &caption, nullptr, dtsEnabled, DT_SINGLELINE, RECT{20, 5, 110, 115});
+  OutlinePicture p;
+  p.face.resize(size_t(OutlinePicture::W * OutlinePicture::H));
+  for (int y = 0; y < OutlinePicture::H; ++y)
+    for (int x = 0; x < OutlinePicture::W; ++x)
+      p.face[size_t(y * OutlinePicture::W + x)] = b.Canvas()->Pixel(x, y) == 0x00FFFF;
+  return p;
+}
+
+TEST(Draw3DText, OutlineStrokesInTheFaceColour) {
+  // Depth 1: a one-pixel outline along the glyph's edges at (0, 0), the stem left unfilled.
+  const OutlinePicture thin = Outlined(1);
+  const int top = thin.Top(), bottom = thin.Bottom();
+  ASSERT_GE(top, 0);
+  ASSERT_GT(bottom - top, 40) << "the glyph is drawn large";
+  const int mid = (top + bottom) / 2;
+  const auto t = thin.Runs(mid);
+  ASSERT_EQ(t.size(), 2u) << "the stem's left and right edges";
+  EXPECT_EQ(t[0].second - t[0].first + 1, 1);
+  EXPECT_EQ(t[1].second - t[1].first + 1, 1);
+  ASSERT_GT(t[1].first - t[0].second, 4) << "the inside is not filled";
+  // Depth 3: a three-pixel pen along the same edges moved by (1, 1): each edge three pixels
+  // wide, starting where the thin one starts and ending two pixels further.
+  const OutlinePicture wide = Outlined(3);
+  const auto w = wide.Runs(mid);
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].second - w[0].first + 1, 3);
+  EXPECT_EQ(w[1].second - w[1].first + 1, 3);
+  EXPECT_EQ(w[0].first, t[0].first);
+  EXPECT_EQ(w[1].second, t[1].second + 2);
+  EXPECT_EQ(wide.Top(), top);
+  EXPECT_EQ(wide.Bottom(), bottom + 2);
+  for (int x = w[0].second + 1; x < w[1].first; ++x) EXPECT_FALSE(wide.At(x, mid)) << "inside at " << x;
 }
 
 // The size DrawText reports for the text on the screen.

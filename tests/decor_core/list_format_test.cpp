@@ -11,36 +11,8 @@
 namespace qv::decor {
 namespace {
 
-TDCRItemRecord Item(uint8_t flags, std::string desc, uint32_t ident, std::vector<uint8_t> payload) {
-  TDCRItemRecord r;
-  r.Flags = flags;
-  r.Description = std::move(desc);
-  r.Ident = ident;
-  r.Payload = std::move(payload);
-  return r;
-}
-
-std::vector<TDCRItemRecord> SampleItems(int kind) {
-  std::vector<TDCRItemRecord> items;
-  if (ItemKindOfList(kind) == ikImage) {
-    TDCRItemRecord a = Item(ifCompressed | if8bit, "icons", 3, qv_test::PictureBytes(3000));
-    a.Width = 16;
-    a.Height = 16;
-    a.ImageCount = 3;
-    a.Masked = 1;
-    a.Mask = qv_test::PictureBytes(200);
-    TDCRItemRecord b = Item(0, "", 0, {});
-    b.Width = 32;
-    b.Height = 8;
-    items = {a, b};
-  } else {
-    items = {Item(ifHasData | ifCompressed, "first", 7, qv_test::TextBytes(40000, 1)),
-             Item(0, "", 0, {}),  // no data: only the header is written
-             Item(ifHasData, std::string(300, 'd'), 0, qv_test::RandomBytes(50, 2))};
-    if (kind == lkBitmapList) items[2].Flags |= ifMono;
-  }
-  return items;
-}
+using qv_test::ListItem;
+using qv_test::SampleListItems;
 
 void ExpectSame(const TDCRItemRecord& a, const TDCRItemRecord& b, TDCRItemKind kind) {
   EXPECT_EQ(a.Flags, ItemFlags(b, kind));
@@ -60,7 +32,7 @@ void ExpectSame(const TDCRItemRecord& a, const TDCRItemRecord& b, TDCRItemKind k
 
 TEST(ListFormat, ListFilesOfEveryKindRoundTrip) {
   for (int kind : {lkImageList, lkBitmapList, lkWaveList, lkStringList, lkGraphicList}) {
-    const auto items = SampleItems(kind);
+    const auto items = SampleListItems(kind);
     ByteWriter w;
     WriteListFile(w, kind, items);
     const auto& file = w.Bytes();
@@ -80,12 +52,11 @@ TEST(ListFormat, ListFilesOfEveryKindRoundTrip) {
     ReadListFile(file, kind, back);
     ASSERT_EQ(back.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ItemKindOfList(kind));
-    qv_test::WriteDecorSeed("fuzz_list_file", "kind" + std::to_string(kind), file);
   }
 }
 
 TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
-  const auto items = SampleItems(lkStringList);
+  const auto items = SampleListItems(lkStringList);
   for (bool offsets : {false, true}) {
     ByteWriter w;
     WriteContainer(w, ikString, items, offsets);
@@ -104,9 +75,9 @@ TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
 
 TEST(ListFormat, AnItemWithoutDataIsOnlyItsHeaderAndTheNextRecordFollows) {
   ByteWriter w;
-  WriteItemRecord(w, ikWave, Item(0, "", 5, {}));
+  WriteItemRecord(w, ikWave, ListItem(0, "", 5, {}));
   EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{ifIdent, 5, 0, 0, 0}));
-  WriteItemRecord(w, ikWave, Item(ifHasData, "", 0, {1, 2}));
+  WriteItemRecord(w, ikWave, ListItem(ifHasData, "", 0, {1, 2}));
   ByteReader r(w.Bytes());
   TDCRItemRecord a, b;
   ReadItemRecord(r, ikWave, a);
@@ -142,7 +113,7 @@ TEST(ListFormat, DamagedListFilesRaiseReadErrors) {
     std::vector<uint8_t> file;
   };
   ByteWriter good;
-  WriteListFile(good, lkStringList, SampleItems(lkStringList));
+  WriteListFile(good, lkStringList, SampleListItems(lkStringList));
   std::vector<Case> cases = {
       {"cut inside the signature", {8, 'D', 'C'}},
       {"count missing", Header("DCRSLL30", {})},

@@ -214,12 +214,5 @@ TEST(BlockStream, ZlibCodecHasAnOutputCap) {
   EXPECT_THROW(ZBlockDecompress(std::vector<uint8_t>{1, 2, 3, 4}, 100), EReadError);
 }
 
-TEST(BlockStream, WritesFuzzSeeds) {
-  qv_test::WriteDecorSeed("fuzz_lzrw_block", "text", Compress(qv_test::TextBytes(3000, 7)));
-  qv_test::WriteDecorSeed("fuzz_lzrw_block", "runs", Compress(std::vector<uint8_t>(5000, 9)));
-  qv_test::WriteDecorSeed("fuzz_lzrw_block", "stored", Compress(qv_test::RandomBytes(64, 7)));
-  qv_test::WriteDecorSeed("fuzz_lzrw_block", "stream", Blocks(qv_test::PictureBytes(70000), kCodecLZRW));
-}
-
 }  // namespace
 }  // namespace qv::decor

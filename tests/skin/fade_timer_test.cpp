@@ -21,7 +21,11 @@ class TFadeProbe : public TSkinProbe {
   TsFadeTimer* Fade = nullptr;
   uint32_t NewColour = 0x000000;
   std::vector<uint32_t> Frames;  // centre pixels, colour order
-  int Stops = 0, Prepares = 0;
+  int Stops = 0, Prepares = 0, Invalidates = 0;
+  void Invalidate() override {
+    ++Invalidates;
+    TSkinProbe::Invalidate();
+  }
   void WndProc(TMessage& m) override {
     if (m.Msg == SM_ALPHACMD) {
       switch (AlphaSubCommand(m)) {
@@ -202,11 +206,24 @@ TEST_F(Fades, DestroyingTheControlFreesItsFade) {
 }
 
 TEST_F(Fades, UnskinnedControlsNeitherFadeNorRepaint) {
+  // The witness: a skinned control told not to fade repaints at once.
+  RepaintWithFade(probe->Fade, probe->Data.get(), false, false, 1);
+  ASSERT_GT(probe->Invalidates, 0);
+  // Without a section the same call does nothing at all.
   probe->Data->SetSkinSection("");
   probe->Data->SectionIndex = -1;
-  if (probe->Data->Skinned()) GTEST_SKIP() << "the probe stays skinned without a section";
-  RepaintWithFade(probe->Fade, probe->Data.get(), false, true, 1);
-  EXPECT_EQ(probe->Fade, nullptr);
+  ASSERT_FALSE(probe->Data->Skinned());
+  probe->Invalidates = 0;
+  probe->Data->BgDirty = false;
+  for (bool allowed : {true, false}) {
+    RepaintWithFade(probe->Fade, probe->Data.get(), false, allowed, 1);
+    EXPECT_EQ(probe->Fade, nullptr);
+    EXPECT_EQ(FadeTimerCount, startCount);
+    EXPECT_EQ(probe->Prepares, 0) << "no new picture is asked for";
+    EXPECT_EQ(probe->Invalidates, 0) << "no repaint";
+    EXPECT_FALSE(probe->Data->BgDirty) << "the cache is not marked for a rebuild";
+    EXPECT_TRUE(probe->Frames.empty());
+  }
 }
 
 TEST_F(Fades, WhichMouseEventsFade) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi/skin_effects.h"
 #include "skin_probes.h"
 
 namespace qv::skin {
@@ -201,14 +202,39 @@ TEST_F(GlowWindows, APartlyHiddenWindowlessControlGlowsOnlyAroundItsVisiblePart)
 }
 
 TEST_F(GlowWindows, NoGlowWithoutTheSectionKeyOrWhenSwitchedOff) {
-  TsGeneralData s = MakeSection("BTN", clBlue);  // GLOW 0
-  InstallSkin(manager, {s}, {GlowImage()});
+  struct Case {
+    const char* Name;
+    int32_t Glow;       // the section's GLOW key
+    bool Stored;        // the manager's AllowGlowing
+    bool SwitchedOff;   // the process-wide switch
+    bool Glows;
+  } cases[] = {
+      {"glowing section, glowing on", 1, true, false, true},  // the witness
+      {"section without the key", 0, true, false, false},
+      {"AllowGlowing off", 1, false, false, false},
+      {"switched off for the process", 1, true, true, false},
+  };
+  form->SetBounds(200, 150, 300, 200);
   form->Show();
-  auto* c = Add<TSkinProbe>(form, 40, 50, 100, 30);
-  c->Data->SetSkinSection("BTN");
-  c->Perform(CM_MOUSEENTER, 0, 0);
-  EXPECT_EQ(c->Data->GlowIndex, -1);
-  EXPECT_EQ(ShownGlowCount(), 0);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TsGeneralData s = MakeSection("BTN", clBlue);
+    s.Glow = k.Glow;
+    s.GlowMargin = 3;
+    InstallSkin(manager, {s}, {GlowImage()});
+    manager->Effects()->SetAllowGlowing(k.Stored);
+    GlowingSwitchedOff = k.SwitchedOff;
+    auto* c = Add<TSkinProbe>(form, 40, 50, 100, 30);
+    c->Data->SetSkinSection("BTN");
+    c->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(c->Data->GlowIndex >= 0, k.Glows);
+    EXPECT_EQ(ShownGlowCount(), k.Glows ? 1 : 0);
+    c->Perform(CM_MOUSELEAVE, 0, 0);
+    GlowingSwitchedOff = false;
+    manager->Effects()->SetAllowGlowing(true);
+    HideEveryGlowWindow();
+    Free(c);
+  }
   form->Hide();
 }
 

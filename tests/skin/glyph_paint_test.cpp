@@ -209,9 +209,31 @@ TEST_F(GlyphPaint, OtherControlsAndMissingGlyphsPaintNothing) {
   const COLORREF before = PixelAt(cache, 3, 4);
   PaintButtonGlyph(c, nullptr);  // no glyph, no list
   EXPECT_EQ(PixelAt(cache, 3, 4), before);
+  // A skinned control that is no glyph source, with a cache of its own and a glyph-coloured
+  // canvas beside it: neither its cache nor the canvas is painted.
   auto* plain = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  plain->Data->SetSkinSection("BTN");
+  plain->Data->InitCacheBmp();
+  TBitmap* plainCache = plain->Data->CacheBmp.get();
+  ASSERT_NE(plainCache, nullptr);
+  PaintSolidRect(plainCache->Canvas()->Handle(), RECT{0, 0, 10, 10}, RGB(10, 20, 30));
+  auto canvas = WhiteCanvas(10, 10);
+  const auto pixels = [](TBitmap* b) {
+    GdiFlush();
+    std::vector<COLORREF> all;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x) all.push_back(PixelAt(b, x, y));
+    return all;
+  };
+  const auto cacheBefore = pixels(plainCache), canvasBefore = pixels(canvas.get()), ownBefore = pixels(cache);
   PaintButtonGlyph(plain, nullptr);
+  PaintButtonGlyph(plain, canvas->Canvas());
   PaintButtonGlyph(nullptr, nullptr);
+  PaintButtonGlyph(nullptr, canvas->Canvas());
+  EXPECT_EQ(pixels(plainCache), cacheBefore);
+  EXPECT_EQ(pixels(canvas.get()), canvasBefore);
+  EXPECT_EQ(pixels(cache), ownBefore);
+  EXPECT_EQ(PixelAt(plainCache, 4, 4), RGB(10, 20, 30));
 }
 
 // An alpha list with one opaque red 4 x 4 image.

@@ -239,9 +239,11 @@ class GlowSwitch : public ::testing::Test {
   void TearDown() override {
     LayeredWindowsSource() = saved_;
     GlowingSwitchedOff = savedOff_;
+    GlowSwitchFacts() = savedFacts_;
   }
   TLayeredWindowsSource saved_ = LayeredWindowsSource();
   bool savedOff_ = GlowingSwitchedOff;
+  TGlowSwitchFacts savedFacts_ = GlowSwitchFacts();
 };
 
 TEST_F(GlowSwitch, AllowGlowingNeedsStoredValueLayeredWindowsAndNoProcessSwitch) {
@@ -264,8 +266,27 @@ TEST_F(GlowSwitch, AllowGlowingNeedsStoredValueLayeredWindowsAndNoProcessSwitch)
   }
 }
 
+TEST_F(GlowSwitch, StartUpSwitchesGlowingOffOnlyUnderEmulationWithoutComposition) {
+  static bool emulated, composition;
+  GlowSwitchFacts() = {[] { return emulated; }, [] { return composition; }};
+  LayeredWindowsSource() = [] { return true; };
+  struct Case {
+    bool Emulated, Composition, SwitchedOff;
+  } cases[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
+  std::unique_ptr<TacSkinEffects> e(Create<TacSkinEffects>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "emulated " << c.Emulated << " composition " << c.Composition);
+    emulated = c.Emulated;
+    composition = c.Composition;
+    GlowingSwitchedOff = !c.SwitchedOff;  // start-up sets the switch either way
+    InitGlowSwitch();
+    EXPECT_EQ(GlowingSwitchedOff, c.SwitchedOff);
+    EXPECT_EQ(e->GetAllowGlowing(), !c.SwitchedOff);
+  }
+}
+
 TEST_F(GlowSwitch, StartUpLeavesGlowingOnForA64BitProcess) {
-  // The switch is only for 32-bit processes on 64-bit Windows without composition.
+  // The real answers: this 64-bit test process runs under no emulation.
   InitGlowSwitch();
   EXPECT_FALSE(GlowingSwitchedOff);
   EXPECT_TRUE(LayeredWindowsAvailable());

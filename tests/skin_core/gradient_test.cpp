@@ -89,20 +89,6 @@ TEST(GradientText, BadFieldRaisesConversionError) {
   EXPECT_EQ(bad, "5 ");
 }
 
-// Seeds for the gradient text fuzz target.
-TEST(GradientText, WritesFuzzSeeds) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(QUORVEL_BINARY_DIR) / "fuzz-seeds" / "fuzz_gradient_text";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  const char* seeds[] = {
-      "16777215;0;50;0;0;0;16777215;50;0;0", "255;65280;100;1;0", "255;65280;100;2;0;0;1;2;3;4;5;6;7;8;9",
-      " -16777201;$FF;150;0x1;0;;;", "1;2;3;4;99999999999", "1;2;3;4",
-  };
-  int i = 0;
-  for (const char* s : seeds) std::ofstream(dir / ("seed" + std::to_string(i++) + ".txt"), std::ios::binary) << s;
-  EXPECT_TRUE(fs::exists(dir / "seed0.txt"));
-}
 
 // Red, green, blue of a pixel.
 struct Rgb { int r, g, b; };

@@ -533,25 +533,3 @@ TEST(LZ77Decoder, StartInflateFinish) {
   d.Finish(); // harmless
 }
 
-#ifndef _WIN32
-// Seed PNGs of every format for the PNG reader's fuzz target.
-TEST(PngReader, WritesFuzzSeeds) {
-  const std::filesystem::path dir = std::filesystem::path(QUORVEL_BINARY_DIR) / "fuzz-seeds" / "fuzz_png_reader";
-  std::filesystem::create_directories(dir);
-  int n = 0;
-  for (auto [colorType, depth] : pngtest::AllFormats())
-    for (bool interlaced : {false, true}) {
-      pngtest::Options o;
-      if (n % 3 == 0) o.before.push_back({"gAMA", pngtest::Be32(45455)});
-      if (colorType == 3) o.before.push_back({"tRNS", {0, 64, 128}});
-      if (colorType == 0 || colorType == 2) o.before.push_back({"bKGD", colorType == 0 ? pngtest::Be16({1}) : pngtest::Be16({1, 2, 3})});
-      o.idatPieces = 1 + n % 3;
-      const Bytes png = pngtest::Encode(pngtest::MakeImage(5 + n % 7, 3 + n % 5, colorType, depth, interlaced, n), o);
-      char name[64];
-      std::snprintf(name, sizeof name, "seed_%d_%d_%d.png", colorType, depth, interlaced ? 1 : 0);
-      std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
-      ++n;
-    }
-  EXPECT_EQ(n, 30);
-}
-#endif

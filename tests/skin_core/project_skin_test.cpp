@@ -59,8 +59,6 @@ TEST(ProjectSkin, PackedFileHoldsExactlyTheFolder) {
     ASSERT_TRUE(unpacked.count(name)) << "missing in the packed file: " << name;
     EXPECT_EQ(unpacked[name], bytes) << name;
   }
-  test::WriteSeed("fuzz_packed_skin", "snow-leopard.asz", packed);
-  test::WriteSeed("fuzz_skin_text", "snow-leopard.ini", folder["Options.dat"]);
 }
 
 void ExpectCompleteSkin(const TacSkinTables& t) {

@@ -255,7 +255,7 @@ TEST(PaintSectionItemBorder, TexturesByIndexOnly) {
 }
 
 // The project's skin: every section painted at a few sizes and states stays inside the
-// picture; the texts also seed the section painting fuzz target.
+// picture.
 TEST(ProjectSkinPainting, EverySectionStaysInside) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(QUORVEL_SOURCE_DIR) / "resources" / "skins" / "Snow Leopard";
@@ -281,19 +281,6 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
       ASSERT_TRUE(dst.GuardsIntact()) << t->Sections()[i].SectionName;
     }
   }
-  // Fuzz seeds: a few sections of the project skin and hand-made hostile ones.
-  std::string button;
-  const size_t at = text.find("[BUTTON]");
-  if (at != std::string::npos) button = text.substr(at, text.find("\n\n", at) - at);
-  const std::string seeds[] = {
-      button + "\n",
-      "[PANEL]\nCOLOR=255\nTRANSPARENCY=50\nGRADIENTPERCENT=40\nGRADIENTDATA=255;65280;100;0;0\nIMAGEPERCENT=60\n"
-      "PATTERN=P.BMP\nBORDERSMASK=B.BMP\nSTATES=2\nHOTTRANSPARENCY=100\n",
-      "[EDIT]\nBORDERSMASK=!E.PNG!3!1!0!4!4!4!4!5\nIMGTOPLEFT=C.BMP\nTRANSPARENCY=30\n",
-      "[X]\nPATTERN=T.JPG\nIMAGEPERCENT=100\nSTATES=0\n",
-  };
-  int n = 0;
-  for (const std::string& s : seeds) test::WriteSeed("fuzz_section_paint", "seed" + std::to_string(n++), s + "\x35");
 }
 
 }  // namespace

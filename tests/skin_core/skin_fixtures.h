@@ -1,5 +1,4 @@
-// Helpers shared by the skin data tests: an in-memory skin folder and seed files for the
-// fuzz targets.
+// Helpers shared by the skin data tests: an in-memory skin folder.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -31,18 +30,6 @@ struct MemFolder {
 inline std::unique_ptr<TacSkinTables> LoadText(const std::string& text, const MemFolder& folder = {},
                                                const TacSkinLoadOptions& options = {}) {
   return LoadSkinTables(text, folder.AsFiles(), StandInDecoder(), options);
-}
-
-// Writes one seed file for a fuzz target into the build tree.
-inline void WriteSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path dir = std::filesystem::path(QUORVEL_BINARY_DIR) / "fuzz-seeds" / target;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-}
-inline void WriteSeed(const std::string& target, const std::string& name, const std::string& text) {
-  WriteSeed(target, name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace qv::skin::test

@@ -518,15 +518,6 @@ TEST(SkinLoad, FailedLoadLeavesTheTablesInUse) {
   EXPECT_EQ(current->GetSkinIndex("EDIT"), -1);
 }
 
-// Seeds for the skin text fuzz target: a few small texts that reach every descriptor form.
-TEST(SkinLoad, WritesFuzzSeeds) {
-  test::WriteSeed("fuzz_skin_text", "forms.ini",
-                  "[GLOBALINFO]\nMASTERBITMAP=M.BMP\nVERSION=7.05\n[BTN]\nBORDERSMASK=^0000^0000^0090^0060^0000^0000"
-                  "^0000^0000^3^1^5^0\nGLYPH=@0010@0020@0040@0050@3@1\nTEX=~0001@0002@0003@0004@12@2\n"
-                  "PART=P#(1,2,30,40)(3,1,0,1)\nEXT=!FRAME.BMP!3!1!0!1!2!3!4!6\n[BUTTON]\nPARENTCLASS=BTN\n"
-                  "GRADIENTDATA=255;65280;100;0;0\nSTATES=1\n");
-  test::WriteSeed("fuzz_skin_text", "cycle.ini", "[A]\nPARENTCLASS=B\n[B]\nPARENTCLASS=a\nCOLOR=$FF\n");
-}
 
 }  // namespace
 }  // namespace qv::skin

@@ -51,7 +51,26 @@ TEST(BlurPlane, ADarkDotSpreadsSymmetrically) {
 }
 
 TEST(BlurPlane, EmptyPlaneIsLeftAlone) {
-  BlurPlane(BytePlane{}, 3);  // nothing to do, nothing touched
+  // Views of no area over a real buffer that holds a dark dot: blurring any of them must not
+  // touch a byte (a blur that ran would spread the dot).
+  Plane p(5, 5, 255);
+  p.At(0, 0) = 0;
+  p.At(2, 2) = 0;
+  const std::vector<uint8_t> before = p.bytes;
+  const BytePlane views[] = {
+      {p.bytes.data(), 5, 0, 5},   // no width
+      {p.bytes.data(), 5, 5, 0},   // no height
+      {p.bytes.data(), 5, -3, 5},  // negative width
+      {p.bytes.data(), 5, 5, -2},  // negative height
+      {nullptr, 5, 5, 5},          // no pixels at all
+  };
+  for (const BytePlane& v : views) {
+    BlurPlane(v, 3);
+    EXPECT_EQ(p.bytes, before) << "view " << (&v - views);
+  }
+  // the same buffer through a real view does change, so the dot is a fair witness
+  BlurPlane(p.View(), 3);
+  EXPECT_NE(p.bytes, before);
 }
 
 TEST(LayGlowThroughMask, ChannelsAndAlphaFollowTheMask) {

@@ -487,6 +487,12 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   EXPECT_EQ(a->State, 1);
   EXPECT_TRUE(a->Rising);
   EXPECT_EQ(AllAlphas(), (std::vector<int>{25}));
+  // The fade goes on up to the full hot picture, then ends while the button stays hot.
+  for (int i = 0; i < 12; ++i) a->Tick(nullptr);
+  EXPECT_EQ(AllAlphas(), (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 255}));
+  EXPECT_EQ(a->StepCount, -1);
+  EXPECT_EQ(a->State, 1);
+  EXPECT_EQ(provider->ButtonMax.State, 1);
   provider->StopButtonAnimations();
 }
 

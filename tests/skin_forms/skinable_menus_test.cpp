@@ -267,15 +267,6 @@ TEST_F(MenuEngineTest, BorderRequestIsNotPostedAgainWhileOnePending) {
   EXPECT_TRUE(PeekMessageA(&m, app, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER, PM_REMOVE));
 }
 
-TEST_F(MenuEngineTest, DrawMenuBorderRequestWithAStrangePointerIsIgnored) {
-  InstallSkin(false);
-  // A pointer that is no live menu item (any process can post the message).
-  int notAnItem = 0;
-  engine->ApplyItemPopupRegion(reinterpret_cast<LPARAM>(&notAnItem));
-  engine->ApplyItemPopupRegion(0);
-  SUCCEED();
-}
-
 // A popup window standing in for the menu window.
 struct PopupWindow {
   HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, -2000, -2000, 100, 60, nullptr, nullptr,
@@ -295,6 +286,41 @@ struct PopupWindow {
     return kind != ERROR;
   }
 };
+
+TEST_F(MenuEngineTest, DrawMenuBorderRequestWithAStrangePointerIsIgnored) {
+  InstallSkin(false);
+  // A menu whose picture is cached for a window; the window's region is taken away again,
+  // so any region the request set would show.
+  PopupWindow w;
+  ASSERT_TRUE(w.wnd);
+  TacPopupBgEntry e;
+  ASSERT_TRUE(engine->FindPopupBg(Item(0), 100, 60, w.wnd, e));
+  SetWindowRgn(w.wnd, nullptr, FALSE);
+  ASSERT_FALSE(w.HasRegion());
+  MSG m;
+  while (PeekMessageA(&m, nullptr, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER2, PM_REMOVE)) {
+  }
+  const TBitmap* picture = PopupBgCache().at(0).Bmp.get();
+  const uint32_t frame = At(e.Bmp.get(), 1, 30);
+  // Pointers that are no live menu item (any process can post the message): a plain int,
+  // nil, and an item that has been freed.
+  int notAnItem = 0;
+  auto* gone = Create<TMenuItem>(menu);
+  gone->SetCaption("Weg");
+  menu->Items()->Add(gone);
+  Free(gone);
+  for (LPARAM p : {reinterpret_cast<LPARAM>(&notAnItem), LPARAM(0), reinterpret_cast<LPARAM>(gone)}) {
+    engine->ApplyItemPopupRegion(p);
+    EXPECT_FALSE(w.HasRegion()) << "no region was set";
+    ASSERT_EQ(PopupBgCache().size(), 1u) << "no picture was built";
+    EXPECT_EQ(PopupBgCache()[0].Bmp.get(), picture) << "the cached picture is not redrawn";
+    EXPECT_EQ(PopupBgCache()[0].FirstItem, Item(0));
+    EXPECT_EQ(PopupBgCache()[0].Wnd, w.wnd);
+    EXPECT_EQ(At(PopupBgCache()[0].Bmp.get(), 1, 30), frame);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, SM_DRAWMENUBORDER, SM_DRAWMENUBORDER2, PM_NOREMOVE))
+        << "nothing asks for another border";
+  }
+}
 
 TEST_F(MenuEngineTest, PopupRegionLosesTheBorderImagesTransparentCorners) {
   InstallSkin(false);

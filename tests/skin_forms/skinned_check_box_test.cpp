@@ -275,7 +275,8 @@ TEST_F(CheckBoxTest, SystemCheckAgreesAfterSkinRemovalAndUnskinned) {
   SendMessageA(box->Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(SystemCheck(box), BST_CHECKED);
-  EXPECT_TRUE(log->Log.empty() || log->Log == std::vector<std::string>({"down:1", "up:1"}));
+  // The platform still reports the press and the release of the unskinned box; no click.
+  EXPECT_EQ(log->Log, (std::vector<std::string>{"down:1", "up:1"}));
 }
 
 TEST_F(CheckBoxTest, AutoSizeFromBoxMarginAndCaption) {

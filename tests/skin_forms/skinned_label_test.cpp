@@ -1,5 +1,6 @@
 #include "forms/skinned_label.h"
 
+#include "classes/layout_reader.h"
 #include "skin_forms/label_fixture.h"
 
 namespace qv::skin::test_forms {
@@ -179,10 +180,50 @@ TEST_F(LabelTest, OwnFontChangeResizesRecolouringInPaintDoesNot) {
 
 TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
   RegisterSkinnedLabelClasses();
-  TsLabel* l = AddLabel(form, "Text");
-  EXPECT_TRUE(l->Transparent());
-  EXPECT_TRUE(l->UseSkinColor());
-  EXPECT_EQ(FindClass("TsLabel"), &TsLabel::StaticClass());
+  // One label that keeps its own colour, one that names a skin section and leaves the rest
+  // at the defaults.
+  const char* layout =
+      "object StoredLabels: TForm\n"
+      "  object Eigen: TsLabel\n"
+      "    Left = 8\n"
+      "    Top = 12\n"
+      "    Caption = 'Nachricht'\n"
+      "    Font.Color = clBlack\n"
+      "    Transparent = False\n"
+      "    UseSkinColor = False\n"
+      "  end\n"
+      "  object Schlicht: TsLabel\n"
+      "    Left = 8\n"
+      "    Top = 40\n"
+      "    Caption = 'Absender'\n"
+      "    SkinSection = 'LABELBG'\n"
+      "  end\n"
+      "end\n";
+  TForm* stored = Create<TForm>(nullptr);
+  stored->SetBounds(-3000, -3000, 200, 100);
+  ReadLayout(stored, ParseLayout(layout));
+  auto* own = dynamic_cast<TsLabel*>(stored->FindComponent("Eigen"));
+  auto* plain = dynamic_cast<TsLabel*>(stored->FindComponent("Schlicht"));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(own->Parent(), stored);
+  EXPECT_EQ(own->Left(), 8);
+  EXPECT_EQ(own->Top(), 12);
+  EXPECT_EQ(own->Caption(), "Nachricht");
+  EXPECT_EQ(own->SkinSection(), "");
+  EXPECT_FALSE(own->Transparent());
+  EXPECT_FALSE(own->UseSkinColor());
+  // the label that keeps its own colour keeps it through a skinned paint
+  PaintLabel(own);
+  EXPECT_EQ(own->Font()->Color(), clBlack);
+  // the defaults of a skinned label where nothing is stored; the stored section colours it
+  EXPECT_EQ(plain->Caption(), "Absender");
+  EXPECT_EQ(plain->SkinSection(), "LABELBG");
+  EXPECT_TRUE(plain->Transparent());
+  EXPECT_TRUE(plain->UseSkinColor());
+  PaintLabel(plain);
+  EXPECT_EQ(plain->Font()->Color(), kLabelSectionFont);
+  Free(stored);
 }
 
 }  // namespace

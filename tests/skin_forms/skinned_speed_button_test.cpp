@@ -315,9 +315,27 @@ TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
   TsSpeedButton* b = Add();
   manager->SetActive(false);
   EXPECT_FALSE(b->SkinData()->Skinned());
-  std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
-  b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
-  EXPECT_NE(CachePixel(bmp.get(), 0, 0), kButtonFrame[0]);
+  // The system's own raised button face, or a flat button filled with its own colour, over a
+  // bitmap in a colour no button uses, so an unpainted pixel shows.
+  const COLORREF marker = RGB(1, 2, 3);
+  for (bool flat : {false, true}) {
+    SCOPED_TRACE(flat ? "flat" : "raised");
+    b->SetFlat(flat);
+    b->SetTransparent(false);
+    const COLORREF face = ColorToRGB(flat ? b->Color() : clBtnFace);
+    ASSERT_NE(face, marker);
+    std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
+    PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, b->Width(), b->Height()}, marker);
+    b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+    GdiFlush();
+    int unpainted = 0;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x) unpainted += CachePixel(bmp.get(), x, y) == marker;
+    EXPECT_EQ(unpainted, 0) << "the whole button is painted";
+    EXPECT_EQ(CachePixel(bmp.get(), 4, 4), face);
+    EXPECT_EQ(CachePixel(bmp.get(), b->Width() - 5, b->Height() - 5), face);
+    for (COLORREF skin : kButtonFrame) EXPECT_NE(CachePixel(bmp.get(), 0, 0), skin) << "no skin frame";
+  }
   EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYSKINNED, 0), 1);
 }
 

@@ -301,11 +301,20 @@ TEST_F(CtrlAdapterTest, LabelColourFollowsTheSkinAndComesBack) {
 }
 
 TEST_F(CtrlAdapterTest, LabelFreedWhileColouredIsForgotten) {
-  Start();
+  auto* other = Create<TLabel>(form);
+  other->SetParent(form);
+  other->Font()->SetColor(clBlue);
+  TacCtrlAdapter* a = Start();
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->ColouredLabelCount(), 2);
+  ASSERT_NE(label->Font()->Color(), clRed);
   Free(label);
   label = nullptr;
-  manager->SetActive(false);  // must not touch the freed label
+  EXPECT_EQ(a->ColouredLabelCount(), 1) << "the freed label is no longer kept";
+  // The skin's removal gives the living label its colour back and reaches nothing freed.
+  manager->SetActive(false);
   EXPECT_EQ(provider->Adapter(), nullptr);
+  EXPECT_EQ(other->Font()->Color(), clBlue);
 }
 
 TEST_F(CtrlAdapterTest, ControlsAddedLaterAreAttached) {

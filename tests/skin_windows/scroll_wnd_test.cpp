@@ -45,6 +45,7 @@ class ScrollWndTest : public AdapterTest {
       SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
     }
     ASSERT_TRUE(SetWindowSubclass(list, &RecordScroll, 1, 0));
+    procBefore = ProcOf(list);
     adapter = Create<TacScrollWnd>(list, nullptr, manager, "EDIT", true);
     ASSERT_FALSE(adapter->Released);
     Pump(20);
@@ -93,6 +94,7 @@ class ScrollWndTest : public AdapterTest {
   }
 
   HWND list = nullptr;
+  WNDPROC procBefore = nullptr;  // the list box's procedure before the adapter came
   TacScrollWnd* adapter = nullptr;
 };
 
@@ -235,33 +237,77 @@ TEST_F(ScrollWndTest, ADisabledBarTakesNoPress) {
   EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH);
   const RECT bar = Bar();
   EXPECT_EQ(SendMessageA(list, WM_NCHITTEST, 0, MAKELPARAM(bar.left + 2, bar.top + 30)), HTNOWHERE);
+  // An arrow of a disabled bar scrolls nothing; the press is still an operation, so its
+  // release closes it with the one end note and gives the mouse back.
   Press(DownArrow());
   EXPECT_TRUE(Notes().empty());
+  Pump(500);
+  EXPECT_TRUE(Notes().empty()) << "no auto-repeat either";
   Release(DownArrow());
-  EXPECT_TRUE(Notes().empty() || Notes().back().Code == SB_ENDSCROLL);
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].Code, SB_ENDSCROLL);
+  EXPECT_NE(GetCapture(), list);
+  EXPECT_EQ(ScrollOperation().DownPart, kPartNone);
+  // The thumb of a disabled bar is no operation at all: no capture, nothing at the release.
+  Notes().clear();
+  const POINT thumb{(bar.left + bar.right) / 2, Thumb().Start + 2};
+  Press(thumb);
+  EXPECT_NE(GetCapture(), list);
+  EXPECT_FALSE(adapter->ThumbTracking);
+  Release(thumb);
+  EXPECT_TRUE(Notes().empty());
 }
 
 TEST_F(ScrollWndTest, BarsArePaintedFromTheSkin) {
-  // The down arrow of the skin is drawn over the bar: its pixels are not the system's
-  // plain scroll-bar colour.
+  // A repaint of the frame shows on screen exactly what the skin's bar painter draws.
   RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  adapter->PaintBars();
   RECT wr{};
   GetWindowRect(list, &wr);
   const RECT bar = Bar();
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const COLORREF marker = RGB(1, 2, 3);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  HBRUSH fill = CreateSolidBrush(marker);
+  RECT all{0, 0, w, h};
+  FillRect(mem, &all, fill);
+  DeleteObject(fill);
+  adapter->PaintBars(mem);
   HDC dc = GetWindowDC(list);
-  int differs = 0;
-  const COLORREF plain = GetSysColor(COLOR_SCROLLBAR);
-  for (int y = bar.top + Arrow() + 2; y < bar.bottom - Arrow() - 2; y += 7)
-    differs += GetPixel(dc, (bar.left + bar.right) / 2 - wr.left, y - wr.top) != plain;
+  int unpainted = 0, mismatches = 0, plain = 0, samples = 0;
+  const COLORREF system = GetSysColor(COLOR_SCROLLBAR);
+  for (int y = bar.top; y < bar.bottom; ++y)
+    for (int x = bar.left; x < bar.right; x += 3) {
+      const COLORREF want = GetPixel(mem, x - wr.left, y - wr.top);
+      ++samples;
+      unpainted += want == marker;
+      plain += want == system;
+      mismatches += GetPixel(dc, x - wr.left, y - wr.top) != want;
+    }
   ReleaseDC(list, dc);
-  EXPECT_GT(differs, 0);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ASSERT_GT(samples, 100);
+  EXPECT_EQ(unpainted, 0) << "the painter covers the whole bar";
+  EXPECT_LT(plain, samples) << "the skin's bar is not the system's plain colour";
+  EXPECT_EQ(mismatches, 0) << "the window shows the skin's bar";
 }
 
 TEST_F(ScrollWndTest, GivingBackRestoresTheSystemBars) {
   TacMainWnd* a = adapter;
   UnsubclassWnd(list, true, true, a);
   adapter = nullptr;
+  // The list box has its own procedure again and nothing of the adapter is left on it.
+  EXPECT_EQ(ProcOf(list), procBefore);
+  EXPECT_EQ(GetAdapter(list), nullptr);
+  EXPECT_EQ(GetPropA(list, "ACSBSC"), nullptr);
+  // The system lays out its own bar: the style keeps the bit, the bar is visible and the
+  // client area ends where the system's bar begins.
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
   RECT wr{}, cr{};
   GetWindowRect(list, &wr);
   GetClientRect(list, &cr);
@@ -269,7 +315,11 @@ TEST_F(ScrollWndTest, GivingBackRestoresTheSystemBars) {
   sbi.cbSize = sizeof(sbi);
   ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &sbi));
   EXPECT_FALSE(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE);
-  EXPECT_EQ(GetPropA(list, "ACSBSC"), nullptr);
+  POINT clientRight{cr.right, 0};
+  ClientToScreen(list, &clientRight);
+  EXPECT_EQ(sbi.rcScrollBar.left, clientRight.x);
+  EXPECT_EQ(sbi.rcScrollBar.right - sbi.rcScrollBar.left, GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(sbi.rcScrollBar.right, wr.right - GetSystemMetrics(SM_CXEDGE));
 }
 
 }  // namespace

@@ -194,11 +194,15 @@ TEST_F(HandlerAloneTest, AHandlerHookedOverIsNotUnhookedFromUnderTheOtherHook) {
 
 TEST_F(HandlerAloneTest, AButtonFreedBeforeItsHandlerIsNeverTouched) {
   auto h = std::make_unique<TacSpeedButtonHandler>(button, data.get(), manager, "SPEEDBUTTON", true);
+  ASSERT_EQ(h->HandledControl, button);
+  ASSERT_FALSE(h->Destroyed());
   data->OwnerControl = nullptr;
   Free(button);
   button = nullptr;
+  // The handler has forgotten the button, so freeing it now reaches nothing freed.
+  EXPECT_EQ(h->HandledControl, nullptr);
+  EXPECT_FALSE(h->Released) << "forgotten, not given back: there was nothing to give back to";
   EXPECT_TRUE(h->Destroyed());
-  // Freeing the handler now must not reach the freed button.
   h.reset();
 }
 

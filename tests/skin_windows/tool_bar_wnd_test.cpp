@@ -378,8 +378,18 @@ TEST_F(VclToolBarTest, TheHotButtonFollowsTheMouse) {
 
 TEST_F(VclToolBarTest, AFlatBarLeavesHotTrackingToItself) {
   Make(true);
+  // A hot index the adapter holds (as a bar that was not flat would have left it): on a flat
+  // bar the adapter neither moves it nor paints by it.
+  adapter->HotButton = 3;
   SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, Centre(0));
-  EXPECT_EQ(adapter->HotButton, -1);
+  EXPECT_EQ(adapter->HotButton, 3) << "the mouse is not followed";
+  auto bmp = PrintedWindow(bar->Handle());
+  EXPECT_EQ(FrameOf(bmp.get(), 3), kFrame[0]) << "the adapter's hot index paints nothing hot";
+  // The bar tracks its hot button itself.
+  EXPECT_EQ(SendMessageA(bar->Handle(), TB_GETHOTITEM, 0, 0), 0);
+  SendMessageA(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(adapter->HotButton, 3) << "nor is the leaving";
+  adapter->HotButton = -1;
 }
 
 TEST_F(VclToolBarTest, ButtonsDeletedForgetTheHotIndex) {

@@ -135,7 +135,15 @@ bool LayeredWindowsAvailable() { return LayeredWindowsSource()(); }
 
 bool GlowingSwitchedOff = false;
 
-void InitGlowSwitch() { GlowingSwitchedOff = IsWow64() && !CompositionOn(); }
+TGlowSwitchFacts& GlowSwitchFacts() {
+  static TGlowSwitchFacts facts{IsWow64, CompositionOn};
+  return facts;
+}
+
+void InitGlowSwitch() {
+  const TGlowSwitchFacts& f = GlowSwitchFacts();
+  GlowingSwitchedOff = f.Emulated32Bit() && !f.CompositionOn();
+}
 
 QV_BEGIN_CLASS(TacSkinEffects, TPersistent)
   TPropInfo& allow = p.Bool("AllowGlowing", &TacSkinEffects::GetAllowGlowing, &TacSkinEffects::SetAllowGlowing);

@@ -147,6 +147,14 @@ bool LayeredWindowsAvailable();
 extern bool GlowingSwitchedOff;
 void InitGlowSwitch();
 
+// What InitGlowSwitch asks of the system: whether the process runs under 32-bit emulation
+// and whether desktop composition is on. Tests replace the answers.
+struct TGlowSwitchFacts {
+  bool (*Emulated32Bit)();
+  bool (*CompositionOn)();
+};
+TGlowSwitchFacts& GlowSwitchFacts();
+
 class TacSkinEffects : public TPersistent {
   QV_CLASS(TacSkinEffects)
  public:
