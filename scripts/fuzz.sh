@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the native build, each starting from the seeds that the native
 # build's write_fuzz_seeds writes into build-native/fuzz-seeds/<target>/. The targets share
-# one time budget (seconds, default 240), split evenly, each getting at least 10 seconds.
+# one time budget (seconds, default 240), split evenly, each getting at least 10 seconds;
+# as many run at once as there are processors.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 budget=${1:-240}
@@ -17,7 +18,12 @@ else
 fi
 secs=$(( budget / ${#targets[@]} ))
 [ "$secs" -ge 10 ] || secs=10
-for bin in "${targets[@]}"; do
+# One target per processor at a time: the budget is the targets' time in all, the wall time
+# that budget divided by the processors.
+jobs=$(nproc)
+
+fuzz_one() {
+  local bin=$1 name corpus seeds artifacts
   name=$(basename "$bin")
   corpus="$top/build-native/fuzz-corpus/$name"
   mkdir -p "$corpus"
@@ -30,7 +36,22 @@ for bin in "${targets[@]}"; do
   if ! "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
         -artifact_prefix="$artifacts" \
         "$corpus" > "$top/build-native/$name.log" 2>&1; then
-    echo "fuzz: $name FAILED"; tail -40 "$top/build-native/$name.log"; status=1
+    echo "fuzz: $name FAILED"; tail -40 "$top/build-native/$name.log"
+    return 1
   fi
+}
+
+running=0
+for bin in "${targets[@]}"; do
+  fuzz_one "$bin" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
