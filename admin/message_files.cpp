@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "message_header.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
