@@ -171,6 +171,9 @@ void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<st
   std::string present, header;
   bool cut = false, exists = false;
   if (!ReadExisting(headerName, present, quorvel::kMaxHeaderBytes, cut, exists)) throw headerError();
+  // What to put back should the header be left half written (all of it when it was read whole).
+  const std::string presentRead = present;
+  const bool presentWhole = !cut;
   // The new header must fit into what a client reads: the copy is cut shorter until it does.
   size_t limit = present.size();
   for (int round = 0;; ++round) {
@@ -191,20 +194,28 @@ void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<st
   if (!ReadExisting(textName, previous, kMaxPreviousTextBytes, cut, hadText) || cut) throw textError();
 
   TFolderWriter writer;
-  bool changed = false;
-  if (!writer.Put(textName, Text, changed)) {
-    if (changed) {
-      bool ignored = false;
-      writer.Put(textName, previous, ignored);
-    }
-    throw textError();
-  }
-  if (!writer.Put(headerName, header, changed)) {
+  // The previous text back in place, or the new one removed when there was none.
+  const auto restoreText = [&] {
     bool ignored = false;
     if (hadText)
       writer.Put(textName, previous, ignored);
     else
       ShareAccess().DeleteFile(textName);
+  };
+  bool changed = false;
+  if (!writer.Put(textName, Text, changed)) {
+    if (changed) restoreText();
+    throw textError();
+  }
+  if (!writer.Put(headerName, header, changed)) {
+    // A header written in place and broken off is put back as it was read.
+    if (changed && exists && presentWhole) {
+      bool ignored = false;
+      writer.Put(headerName, presentRead, ignored);
+    } else if (changed && !exists) {
+      ShareAccess().DeleteFile(headerName);
+    }
+    restoreText();
     throw headerError();
   }
 }

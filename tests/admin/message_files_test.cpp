@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "admin_fixture.h"
@@ -133,7 +134,7 @@ TEST_F(AdminFormsTest, HeaderHeldForAMomentIsTriedAgain) {
 // A header that cannot be written after the text was: the previous text is put back (or the
 // new one removed when there was none), so no client pairs the old header with a new text.
 TEST_F(AdminFormsTest, HeaderThatCannotBeWrittenLeavesThePreviousMessage) {
-  enum class Block { HeldByAReader, RefusedByTheShare };
+  enum class Block { HeldByAReader, RefusedByTheShare, BrokenOffInPlace };
   struct Case {
     Block block;
     bool previousText;
@@ -141,7 +142,9 @@ TEST_F(AdminFormsTest, HeaderThatCannotBeWrittenLeavesThePreviousMessage) {
   const Case cases[] = {{Block::HeldByAReader, true},
                         {Block::HeldByAReader, false},
                         {Block::RefusedByTheShare, true},
-                        {Block::RefusedByTheShare, false}};
+                        {Block::RefusedByTheShare, false},
+                        {Block::BrokenOffInPlace, true},
+                        {Block::BrokenOffInPlace, false}};
   CreateForms();
   UseSharedFolder();
   Form1->LogEnabled = true;
@@ -159,6 +162,26 @@ TEST_F(AdminFormsTest, HeaderThatCannotBeWrittenLeavesThePreviousMessage) {
       held = CreateFileA(header.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
       ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else if (c.block == Block::BrokenOffInPlace) {
+      // No temporary file for the header; its first write in place breaks off after a few
+      // bytes (then a handle that cannot write), the next ones work.
+      admin::TShareAccess& a = admin::ShareAccess();
+      const auto real = a;
+      auto broken = std::make_shared<bool>(false);
+      a.OpenFile = [real, broken](const std::string& name, DWORD access, DWORD disposition) {
+        if (name.find("QUORVEL.INI") != std::string::npos && (access & GENERIC_WRITE)) {
+          if (name.find(".TMP") != std::string::npos) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+          }
+          if (!*broken) {
+            *broken = true;
+            e2e::WriteFile(name, "[SET]\r\nSEL");
+            return real.OpenFile(name, GENERIC_READ, OPEN_EXISTING);
+          }
+        }
+        return real.OpenFile(name, access, disposition);
+      };
     } else {
       admin::TShareAccess& a = admin::ShareAccess();
       const auto real = a;
