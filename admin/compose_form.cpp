@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "classes/publish.h"
-#include "file_replacement.h"
 #include "machine_names.h"
+#include "message_files.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 #include "rtl/ini_files.h"
@@ -66,48 +66,20 @@ void TForm1::sBitBtn1Click(TObject*) {
   std::string user = sCheckBox3->Checked() ? "1" : "0";
 
   // Nothing is locked between the programs, so a client may poll at any moment: the text
-  // goes into place first, then the complete header replaces the old one in one step. A
-  // client that sees the new header finds its text; it never sees half a header.
-  const std::string headerName = SharedDir + "\\QUORVEL.INI";
-  const std::string textName = SharedDir + "\\QUORVEL.TXT";
-  const auto headerError = [&] { return EIniFileException(Format(SIniFileWriteError, {headerName})); };
-
-  // The header as the profile functions would leave it after writing the seven keys into
-  // the present file: a copy of that file takes the keys, one call each, in their order.
-  TFileReplacement header(headerName);
-  std::string present;
-  if (!header.Created() || !TFileReplacement::ReadExisting(headerName, present) ||
-      !TFileReplacement::WriteAll(header.TempName(), present))
-    throw headerError();
-  const auto writeKey = [&](const char* key, const std::string& value) {
-    if (!WritePrivateProfileStringA("SET", key, value.c_str(), header.TempName().c_str())) throw headerError();
-  };
-  writeKey("TIME", Form2->sComboBox1->Text());
-  writeKey("SENDER", sLabel1->Caption());
+  // goes into place first, then the complete header replaces the old one (message_files.h).
   TDateTime now = Now();
-  writeKey("DATETIME", DateToStr(now) + " " + TimeToStr(now));
-  writeKey("RECEIVE_ALL", all);
-  writeKey("RECEIVE_MACHINE", machine);
-  writeKey("RECEIVE_USER", user);
-  writeKey("SELECTION", sEdit1->Text());
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, header.TempName().c_str());
-
-  {
-    const auto textError = [&] { return EFCreateError(Format(SFCreateError, {textName})); };
-    TFileReplacement text(textName);
-    if (!text.Created()) throw textError();
-    try {
-      Memo1->Lines()->SaveToFile(text.TempName());
-    } catch (const EStreamError&) {
-      throw textError();
-    }
-    if (!text.Commit()) throw textError();
-  }
-
-  if (!header.Commit()) throw headerError();
+  WriteMessageFiles(SharedDir,
+                    {{"TIME", Form2->sComboBox1->Text()},
+                     {"SENDER", sLabel1->Caption()},
+                     {"DATETIME", DateToStr(now) + " " + TimeToStr(now)},
+                     {"RECEIVE_ALL", all},
+                     {"RECEIVE_MACHINE", machine},
+                     {"RECEIVE_USER", user},
+                     {"SELECTION", sEdit1->Text()}},
+                    Memo1->Lines()->Text());
 
   if (LogEnabled) {
-    TDateTime now = Now();
+    now = Now();
     LogLine = DateToStr(now) + " " + TimeToStr(now) + ": Nachricht gesendet";
     WriteLog();
     now = Now();

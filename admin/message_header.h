@@ -1,24 +1,35 @@
 // The message header "QUORVEL.INI" as the client reads it: the whole file in one read, so
-// that every value of a poll comes from the same version of the file.
+// that every value of a poll comes from the same version of the file, then each value
+// looked up as the system's profile functions look it up in that text.
 #pragma once
 #include <cstddef>
 #include <memory>
 #include <string>
 
-#include "rtl/ini_files.h"
-
 namespace quorvel {
 
-// How much of the header a poll reads.
+// How much of the header a poll reads, and how much of the present header a send copies.
 constexpr size_t kMaxHeaderBytes = 1 << 20;
 
-// The header's text in memory; null when the file cannot be opened or read just now (held
-// by another program, a network hiccup, or missing).
-std::unique_ptr<qv::TMemIniFile> ReadMessageHeader(const std::string& FileName);
+// One version of the header: its text in the system's ANSI code page (a file that starts
+// with a UTF-8 or UTF-16 byte-order mark is converted, as the profile functions do).
+struct TMessageHeader {
+  std::string Text;
+};
 
-// One value of section "SET" as the system's profile functions give it: section and key
-// without regard to case, blanks around the value dropped, one pair of enclosing quotes
-// removed, at most 2047 characters; Default when the key is missing.
-std::string MessageHeaderValue(qv::TMemIniFile& Header, const std::string& Key, const std::string& Default);
+// The header's first kMaxHeaderBytes in one read; null when the file cannot be opened or
+// read just now (held by another program, a network hiccup, or missing).
+std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName);
+
+// The header of the given file bytes (a byte-order mark converted).
+TMessageHeader MessageHeaderFromBytes(const std::string& Bytes);
+
+// One value of section "SET" as GetPrivateProfileStringA gives it with a buffer of 2048
+// bytes: lines end at CR or LF; blanks, tabs, CR, LF, VT, FF and
+// Ctrl-Z around a line, a name and a value are dropped; a section line is "[" up to its last
+// "]", whatever follows; only the first section of that name counts, names compare without
+// regard to case; the first line of the key decides (one without "=" gives Default); one
+// pair of enclosing quotes is removed; at most 2047 characters.
+std::string MessageHeaderValue(const TMessageHeader& Header, const std::string& Key, const std::string& Default);
 
 }  // namespace quorvel

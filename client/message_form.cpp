@@ -64,16 +64,17 @@ void TForm1::FormCreate(TObject*) {
 
   // A message already in the shared folder counts as seen.
   // A header that exists but cannot be read just now is taken as seen on the first tick
-  // that reads it.
+  // that reads it, unless it was written anew in between: then it holds a new message.
   const std::string header = SharedDir + "\\QUORVEL.INI";
   if (FileExists(header)) {
-    std::unique_ptr<TMemIniFile> ini = quorvel::ReadMessageHeader(header);
+    std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
     if (ini) {
       Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
       LastDateTime = quorvel::MessageHeaderValue(*ini, "DATETIME", "");
       SetPollInterval(Time);
     } else {
       takeHeaderAsSeen_ = true;
+      unreadHeaderStamp_ = HeaderStamp(header);
     }
   }
 
@@ -84,6 +85,14 @@ void TForm1::FormCreate(TObject*) {
     Quorvelbeenden1->SetEnabled(false);
   else if (CClose == "1")
     Quorvelbeenden1->SetEnabled(true);
+}
+
+std::string TForm1::HeaderStamp(const std::string& FileName) {
+  // Size and last write time: readable also while another program holds the file.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(FileName.c_str(), GetFileExInfoStandard, &data)) return std::string();
+  return std::to_string(data.nFileSizeHigh) + ":" + std::to_string(data.nFileSizeLow) + ":" +
+         std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" + std::to_string(data.ftLastWriteTime.dwLowDateTime);
 }
 
 void TForm1::AddTrayIcon() {
@@ -133,7 +142,7 @@ void TForm1::Poll() {
   if (!FileExists(header)) return;
   // One snapshot of the header; one that cannot be read just now (held by another program,
   // a network hiccup) skips the tick and leaves everything as it was.
-  std::unique_ptr<TMemIniFile> ini = quorvel::ReadMessageHeader(header);
+  std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
   if (!ini) return;
   Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
   Sender = quorvel::MessageHeaderValue(*ini, "SENDER", "");
@@ -144,7 +153,11 @@ void TForm1::Poll() {
   ReceiveUser = quorvel::MessageHeaderValue(*ini, "RECEIVE_USER", "0");
   if (takeHeaderAsSeen_) {
     takeHeaderAsSeen_ = false;
-    LastDateTime = DateTime;
+    // Taken after the read: a header replaced meanwhile counts as new, so a message that
+    // arrived while the header could not be read is shown (at worst one seen at start is
+    // shown once more), never swallowed.
+    const std::string now = HeaderStamp(header);
+    if (unreadHeaderStamp_.empty() || now == unreadHeaderStamp_) LastDateTime = DateTime;
   }
 
   // Three independent tests: a message addressed twice is shown twice.

@@ -93,8 +93,12 @@ class TForm1 : public TForm {
 
   NOTIFYICONDATAA iconData_{};
   bool polling_ = false;
-  // The header was there at creation but could not be read: the first read takes it as seen.
+  // The header was there at creation but could not be read: the first read takes it as
+  // seen when its stamp (size and last write time) is still the one noted at creation.
   bool takeHeaderAsSeen_ = false;
+  std::string unreadHeaderStamp_;
+  // Size and last write time of a file as one text; empty when they cannot be read.
+  static std::string HeaderStamp(const std::string& FileName);
 };
 
 extern TForm1* Form1;

@@ -34,6 +34,9 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 quorvel_env_start >/dev/null
+# shellcheck source=/dev/null
+. "$top/scripts/wine-fonts.sh"
+quorvel_wine_fonts "$WINEPREFIX"
 
 # What the pictures show does not depend on the machine: fixed user and computer names, and
 # a caret that does not blink (so the same screen gives the same picture).

@@ -622,6 +622,31 @@ TEST_F(ClientFormTest, UnreadableHeaderSkipsTheTickAndTheLastMessageIsNotShownAg
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A header that could not be read at start and was replaced before the first good read
+// holds a new message: it is shown, not taken as seen.
+TEST_F(ClientFormTest, HeaderUnreadableAtCreationAndReplacedMeanwhileIsShown) {
+  UseSharedFolder();
+  WriteMessage("alt");
+  const std::string header = shared_ + "\\QUORVEL.INI";
+  WriteHeader({{"TIME", "5"}, {"DATETIME", "d1"}, {"RECEIVE_ALL", "1"}});
+  HANDLE held = HoldExclusively(header);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  CreateForm();
+  CloseHandle(held);
+  // The admin sends meanwhile: a new file takes the header's place.
+  Sleep(20);
+  WriteMessage("neu");
+  WriteText(shared_ + "\\neu.ini", "[SET]\r\nTIME=5\r\nDATETIME=d2\r\nRECEIVE_ALL=1\r\nSENDER=chef\r\n");
+  ASSERT_TRUE(MoveFileExA((shared_ + "\\neu.ini").c_str(), header.c_str(), MOVEFILE_REPLACE_EXISTING));
+  Tick();
+  ASSERT_EQ(Shows(), 1);
+  EXPECT_EQ(form_->Memo1->Text(), "neu");
+  EXPECT_EQ(form_->sLabel3->Caption(), "Nachricht von chef");
+  EXPECT_EQ(form_->LastDateTime, "d2");
+  Tick();
+  EXPECT_EQ(Shows(), 1);
+}
+
 TEST_F(ClientFormTest, HeaderUnreadableAtCreationIsTakenAsSeenOnTheFirstRead) {
   UseSharedFolder();
   WriteMessage("alt");
@@ -657,6 +682,18 @@ TEST_F(ClientFormTest, HeaderValuesAreThoseOfTheProfileFunctions) {
       "[SET]\r\nSENDER=\"\"\r\nSELECTION=\"abc'\r\n",
       "",
       "kein ini\r\n",
+      // A note after the section's bracket; control characters at the ends of values.
+      "[SET] ; Notiz\r\nTIME=5\r\nSENDER=chef\x01\r\nDATETIME=\x02d\x7f\r\nSELECTION=pc1\x1b\x1c\x1f\xa0\r\n",
+      "[SET]\r\nSENDER=a\x0b\x0c\x1a\t \r\nDATETIME=\x0b\x1a d\r\nTIME\r\nTIME=3\r\n",
+      "[SET]x]y\r\nTIME=1\r\n[SET\r\nSENDER=x\r\n",
+      "[Set]]\r\nTIME=1\r\n[SET]\r\nTIME=2\r\n",
+      "[SET]\rTIME=6\rSENDER=nur CR\r",
+      "[SET]\r\nSENDER=a\rb\r\nTIME = = 4\r\n;SELECTION=x\r\n SELECTION =y \r\n",
+      "x=1\r\n[SET]\r\nSENDER='\r\nDATETIME=\"\"\"\r\nSELECTION=''\r\n",
+      std::string("[SET]\r\nSENDER=vor\0nach\r\nTI\0X=8\r\n", 33),
+      "\xef\xbb\xbf[SET]\r\nSENDER=M\xc3\xbcller\r\n",
+      "[SET]\r\nSELECTION=\"" + std::string(2046, 'q') + "\"\r\nSENDER=\"" + std::string(2047, 's') +
+          "\"\r\nDATETIME='" + std::string(2048, 'd') + "'\r\n",
   };
   const char* keys[] = {"TIME", "SENDER", "DATETIME", "SELECTION", "RECEIVE_ALL", "RECEIVE_MACHINE", "RECEIVE_USER"};
   const char* defaults[] = {"10", "", "", "", "0", "0", "0"};
@@ -665,7 +702,7 @@ TEST_F(ClientFormTest, HeaderValuesAreThoseOfTheProfileFunctions) {
     // A file of its own per case: the profile functions may keep a file's text cached.
     const std::string path = shared_ + "\\header" + std::to_string(i) + ".ini";
     WriteText(path, files[i]);
-    std::unique_ptr<qv::TMemIniFile> ini = quorvel::ReadMessageHeader(path);
+    std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(path);
     ASSERT_TRUE(ini);
     for (size_t k = 0; k < std::size(keys); ++k) {
       char buf[2048] = {0};

@@ -113,8 +113,9 @@ TEST(AdminEndToEnd, MinimisingTheComposeFormMinimisesTheApplication) {
   EXPECT_TRUE(admin.Running());
 }
 
-// Another program (here the test) holding the header open: for a moment, the send waits for
-// it; for longer, the write error is shown and the header stays as it was.
+// Another program (here the test) holding the header open, sharing neither writing nor
+// deleting: for a moment, the send waits for it; for longer, the write error is shown and the
+// header and the text stay as they were.
 TEST(AdminEndToEnd, HeaderHeldByAnotherProgramIsTriedAgainThenReported) {
   e2e::TempDir start("admin-start"), shared("admin-shared");
   e2e::WriteFile(start.File("ADMIN.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\n");
@@ -125,8 +126,8 @@ TEST(AdminEndToEnd, HeaderHeldByAnotherProgramIsTriedAgainThenReported) {
   AdminWindows w = FindAdmin(admin);
   ASSERT_TRUE(w.form);
   const auto hold = [&] {
-    return CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
   };
 
   HANDLE held = hold();
@@ -137,6 +138,7 @@ TEST(AdminEndToEnd, HeaderHeldByAnotherProgramIsTriedAgainThenReported) {
   ASSERT_TRUE(box) << "no error box appeared";
   EXPECT_EQ(e2e::DialogText(box), "nach " + ini + " kann nicht geschrieben werden.");
   EXPECT_EQ(e2e::ReadFile(ini), before);
+  EXPECT_FALSE(e2e::FileExists(shared.File("QUORVEL.TXT")));
   ASSERT_TRUE(e2e::PressDialogButton(box, IDOK));
   ASSERT_TRUE(e2e::WaitGone(box));
 

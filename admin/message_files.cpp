@@ -1,0 +1,223 @@
+#include "message_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "message_header.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+#include "share_access.h"
+
+namespace admin {
+
+namespace {
+
+// About a second of retries in short steps: long enough for a client that reads the file
+// at that moment, short enough for the administrator waiting on "Senden".
+constexpr int kAttempts = 20;
+constexpr DWORD kRetryPauseMs = 50;
+
+bool Transient(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+bool IsDirectory(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The file's first Limit bytes (and whether there were more), tried again for about a
+// second while another program holds it. A missing file reads as empty; false when it
+// cannot be read.
+bool ReadExisting(const std::string& name, std::string& bytes, size_t limit, bool& cut, bool& exists) {
+  bytes.clear();
+  cut = false;
+  exists = false;
+  for (int attempt = 1;; ++attempt) {
+    HANDLE f = ShareAccess().OpenFile(name, GENERIC_READ, OPEN_EXISTING);
+    if (f == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return true;
+      if (attempt >= kAttempts || !Transient(error) || IsDirectory(name)) return false;
+      Sleep(kRetryPauseMs);
+      continue;
+    }
+    std::string read;
+    bool ok = qv::ReadHandleBytes(f, read, limit + 1, 65536);
+    CloseHandle(f);
+    if (ok) {
+      exists = true;
+      cut = read.size() > limit;
+      if (cut) read.resize(limit);
+      bytes = std::move(read);
+      return true;
+    }
+    if (attempt >= kAttempts) return false;
+    Sleep(kRetryPauseMs);
+  }
+}
+
+// Writes Bytes as the whole content of an open file.
+bool WriteHandle(HANDLE f, const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1u << 20)), written = 0;
+    if (!WriteFile(f, bytes.data() + at, chunk, &written, nullptr) || written == 0) return false;
+    at += written;
+  }
+  return SetEndOfFile(f) != FALSE;
+}
+
+// The header as the profile functions leave it after writing the keys into the present
+// text: done on a scratch copy in the local temporary folder, so the share sees one write.
+bool ComposeHeader(const std::string& present, const std::vector<std::pair<std::string, std::string>>& keys,
+                   std::string& header) {
+  header.clear();
+  char folder[MAX_PATH + 1] = {0}, scratch[MAX_PATH + 16] = {0};
+  DWORD n = GetTempPathA(MAX_PATH, folder);
+  if (n == 0 || n > MAX_PATH || !GetTempFileNameA(folder, "QVH", 0, scratch)) return false;
+  bool ok = false;
+  HANDLE f = CreateFileA(scratch, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f != INVALID_HANDLE_VALUE) {
+    ok = WriteHandle(f, present);
+    ok = CloseHandle(f) && ok;
+  }
+  for (const auto& [key, value] : keys)
+    ok = ok && WritePrivateProfileStringA("SET", key.c_str(), value.c_str(), scratch);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, scratch);
+  if (ok) {
+    f = CreateFileA(scratch, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ok = f != INVALID_HANDLE_VALUE && qv::ReadHandleBytes(f, header);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  }
+  DeleteFileA(scratch);
+  return ok;
+}
+
+// One send's way of putting files into the folder.
+class TFolderWriter {
+ public:
+  // Puts Bytes into place as the file Target; false when neither way worked. Changed tells
+  // whether the target may have been touched.
+  bool Put(const std::string& target, const std::string& bytes, bool& changed) {
+    changed = false;
+    if (IsDirectory(target)) return false;  // in the way for good
+    if (!inPlace_) {
+      const std::string temp = target + kTempSuffix;
+      HANDLE f = ShareAccess().OpenFile(temp, GENERIC_WRITE, CREATE_ALWAYS);
+      if (f == INVALID_HANDLE_VALUE) {
+        // No right to create files here: in place from now on.
+        inPlace_ = true;
+      } else {
+        bool written = WriteHandle(f, bytes);
+        written = CloseHandle(f) && written;
+        if (written && Move(temp, target)) {
+          changed = true;
+          return true;
+        }
+        ShareAccess().DeleteFile(temp);
+        if (moveRefused_) inPlace_ = true;
+      }
+    }
+    return WriteInPlace(target, bytes, changed);
+  }
+
+ private:
+  bool Move(const std::string& temp, const std::string& target) {
+    // A target that another program holds open for a moment is tried again.
+    for (int attempt = 1;; ++attempt) {
+      if (ShareAccess().ReplaceFile(temp, target)) return true;
+      DWORD error = GetLastError();
+      if (attempt >= kAttempts || !Transient(error)) {
+        moveRefused_ = error == ERROR_ACCESS_DENIED;
+        return false;
+      }
+      Sleep(kRetryPauseMs);
+    }
+  }
+
+  static bool WriteInPlace(const std::string& target, const std::string& bytes, bool& changed) {
+    for (int attempt = 1;; ++attempt) {
+      HANDLE f = ShareAccess().OpenFile(target, GENERIC_WRITE, OPEN_ALWAYS);
+      if (f == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (attempt >= kAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION)) return false;
+        Sleep(kRetryPauseMs);
+        continue;
+      }
+      changed = true;
+      bool ok = WriteHandle(f, bytes);
+      return CloseHandle(f) && ok;
+    }
+  }
+
+  bool inPlace_ = false;
+  bool moveRefused_ = false;
+};
+
+}  // namespace
+
+void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<std::string, std::string>>& Keys,
+                       const std::string& Text) {
+  const std::string headerName = Folder + "\\QUORVEL.INI";
+  const std::string textName = Folder + "\\QUORVEL.TXT";
+  const auto headerError = [&] { return qv::EIniFileException(qv::Format(qv::SIniFileWriteError, {headerName})); };
+  const auto textError = [&] { return qv::EFCreateError(qv::Format(qv::SFCreateError, {textName})); };
+
+  // The new header, from the present one's first MiB (what a client reads of it), cut after
+  // its last complete line.
+  std::string present, header;
+  bool cut = false, exists = false;
+  if (!ReadExisting(headerName, present, quorvel::kMaxHeaderBytes, cut, exists)) throw headerError();
+  // What to put back should the header be left half written (all of it when it was read whole).
+  const std::string presentRead = present;
+  const bool presentWhole = !cut;
+  // The new header must fit into what a client reads: the copy is cut shorter until it does.
+  size_t limit = present.size();
+  for (int round = 0;; ++round) {
+    if (cut || limit < present.size()) {
+      size_t lineEnd = present.find_last_of("\r\n", limit == 0 ? 0 : limit - 1);
+      present.resize(lineEnd == std::string::npos || limit == 0 ? 0 : lineEnd + 1);
+    }
+    if (!ComposeHeader(present, Keys, header)) throw headerError();
+    if (header.size() <= quorvel::kMaxHeaderBytes || present.empty()) break;
+    const size_t excess = header.size() - quorvel::kMaxHeaderBytes;
+    limit = round < 3 && excess < present.size() ? present.size() - excess : 0;
+  }
+
+  // The previous text, to be put back should the header fail; a text that cannot be kept
+  // is not replaced.
+  std::string previous;
+  bool hadText = false;
+  if (!ReadExisting(textName, previous, kMaxPreviousTextBytes, cut, hadText) || cut) throw textError();
+
+  TFolderWriter writer;
+  // The previous text back in place, or the new one removed when there was none.
+  const auto restoreText = [&] {
+    bool ignored = false;
+    if (hadText)
+      writer.Put(textName, previous, ignored);
+    else
+      ShareAccess().DeleteFile(textName);
+  };
+  bool changed = false;
+  if (!writer.Put(textName, Text, changed)) {
+    if (changed) restoreText();
+    throw textError();
+  }
+  if (!writer.Put(headerName, header, changed)) {
+    // A header written in place and broken off is put back as it was read.
+    if (changed && exists && presentWhole) {
+      bool ignored = false;
+      writer.Put(headerName, presentRead, ignored);
+    } else if (changed && !exists) {
+      ShareAccess().DeleteFile(headerName);
+    }
+    restoreText();
+    throw headerError();
+  }
+}
+
+}  // namespace admin
