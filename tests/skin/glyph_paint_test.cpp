@@ -87,8 +87,10 @@ TEST(GlyphHelpers, DottedFrameStaysInsideItsRectangle) {
   EXPECT_EQ(PixelAt(b.get(), 3, 1), RGB(0, 0, 0));      // the one before it Color2
   EXPECT_EQ(PixelAt(b.get(), 7, 7), RGB(255, 0, 0));    // bottom row
   EXPECT_EQ(PixelAt(b.get(), 10, 4), RGB(255, 0, 0));   // right column
-  EXPECT_EQ(PixelAt(b.get(), 0, 1), RGB(255, 255, 255)); // nothing left of R
-  EXPECT_EQ(PixelAt(b.get(), 1, 0), RGB(255, 255, 255)); // nor above it
+  EXPECT_EQ(PixelAt(b.get(), 0, 1), RGB(0, 0, 0));      // the first dot's Color2 lies left of R
+  EXPECT_EQ(PixelAt(b.get(), 1, 0), RGB(0, 0, 0));      // and above it on the left edge
+  EXPECT_EQ(PixelAt(b.get(), 10, 3), RGB(0, 0, 0));     // Color2 above a right-edge dot
+  EXPECT_EQ(PixelAt(b.get(), 2, 1), RGB(255, 255, 255)); // between the dots untouched
   EXPECT_EQ(PixelAt(b.get(), 5, 5), RGB(255, 255, 255)); // inside untouched
 }
 
@@ -139,7 +141,8 @@ class TGlyphProbe : public TSkinProbe, public IacGlyphSource {
   bool GlyphDown() override { return false; }
   bool GlyphGrayed() override { return Grayed; }
   TsDisabledGlyphKind GlyphDisabledKind() override { return Kind; }
-  bool GlyphReflected() override { return false; }
+  bool Reflected = false;
+  bool GlyphReflected() override { return Reflected; }
 };
 QV_BEGIN_CLASS(TGlyphProbe, TSkinProbe)
 QV_END_CLASS
@@ -212,6 +215,38 @@ TEST_F(GlyphPaint, OtherControlsAndMissingGlyphsPaintNothing) {
   auto* plain = Add<TSkinProbe>(form, 0, 0, 10, 10);
   PaintButtonGlyph(plain, nullptr);
   PaintButtonGlyph(nullptr, nullptr);
+}
+
+// A glyph that is not 32-bit is painted onto a given canvas too (an unskinned bitmap button
+// paints its BMP glyph this way).
+TEST_F(GlyphPaint, TwentyFourBitGlyphOntoACanvas) {
+  auto* c = Probe();
+  c->Glyph = Strip({0x0000FF}, 0);
+  PixelView v = PixelViewOf(c->Glyph.get());
+  v.Row(3)[0] = 0xFF00FF;  // bottom-left: the transparent colour
+  c->Glyph->SetPixelFormat(pf24bit);
+  auto canvas = WhiteCanvas(12, 12);
+  PaintButtonGlyph(c, canvas->Canvas());
+  GdiFlush();
+  EXPECT_EQ(PixelAt(canvas.get(), 3, 4), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(canvas.get(), 2, 6), RGB(255, 255, 255));  // the key pixel stays the canvas's
+  EXPECT_EQ(PixelAt(canvas.get(), 7, 4), RGB(255, 255, 255));  // outside the glyph rectangle
+}
+
+// A 32-bit glyph painted onto a canvas shows its reflection below it when asked.
+TEST_F(GlyphPaint, ThirtyTwoBitGlyphOntoACanvasIsReflected) {
+  auto* c = Probe();
+  c->Glyph = Strip({0xFF0000}, 0xFF);
+  for (bool reflected : {false, true}) {
+    SCOPED_TRACE(reflected);
+    c->Reflected = reflected;
+    auto canvas = WhiteCanvas(12, 12);
+    PaintButtonGlyph(c, canvas->Canvas());
+    GdiFlush();
+    EXPECT_TRUE(Near(PixelAt(canvas.get(), 3, 4), RGB(255, 0, 0)));
+    // The glyph covers rows 3 to 6; its faded mirror image starts one row below.
+    EXPECT_EQ(PixelAt(canvas.get(), 3, 8) != RGB(255, 255, 255), reflected) << std::hex << PixelAt(canvas.get(), 3, 8);
+  }
 }
 
 // An alpha list with one opaque red 4 x 4 image.

@@ -80,14 +80,14 @@ void HideAllGlowWindows() {
   if (GlowHooks().HideAll) GlowHooks().HideAll();
 }
 
-void CopyParentIntoCacheCorners(TsCommonData* SkinData) {
+void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State) {
   if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m || !m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) return;
   TacBgSource bg;
   SkinData->GetParentBgSource(bg);
   CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
-                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], 0,
+                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], State,
                               bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 

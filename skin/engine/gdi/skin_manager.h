@@ -205,13 +205,12 @@ class TsSkinManager : public TComponent {
 
  private:
   bool LoadingOrReading() const { return (ComponentState() & (csLoading | csReading)) != 0; }
-  // Loads through the packed file or the folder (or stored skin) as IsPacked says; a load
-  // failure restores OldName and shows the message. True when it loaded.
-  bool LoadCurrent(const std::string& OldName, bool ShowErrors);
   void InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed);
   void ComputeShadows();
   void ClearTables();
-  void ReloadForOptionChange(bool RebuildShadows, bool RefreshAllowed);
+  void ReloadForOptionChange(bool RefreshAllowed);
+  // Moves the application-window hook and the creation hook from the old default manager.
+  void TakeOverHooksFrom(TsSkinManager* Old);
   bool SelectStoredSkin(int& Index);
   // The options every skin load passes: this manager, hue, saturation and the common sections.
   TacSkinLoadOptions LoadOptions();
