@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "gdi/alpha_image_list.h"
 #include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
@@ -297,6 +299,60 @@ TEST_F(GlyphPaint, AlphaListImageBlendsByStateAndDisabledKind) {
   }
   c->List = nullptr;
   Free(list);
+}
+
+// A plain image list of 4 x 4 images, one per colour.
+TImageList* PlainList(std::vector<COLORREF> colours) {
+  auto* list = Create<TImageList>(nullptr);
+  list->SetSize(4, 4);
+  for (COLORREF c : colours) {
+    std::unique_ptr<TBitmap> b = NewBitmap32(4, 4);
+    PaintSolidRect(b->Canvas()->Handle(), RECT{0, 0, 4, 4}, c);
+    ImageList_Add(list->Handle(), b->Handle(), nullptr);
+  }
+  return list;
+}
+
+// A tool button's image: placed as the system bar places it, from the hot list when hot or
+// pressed, pressed one pixel right and down.
+TEST_F(GlyphPaint, ToolButtonImagePlacedByStateAndStyle) {
+  auto* bar = Create<TToolBar>(form);
+  bar->SetParent(form);
+  TImageList* images = PlainList({RGB(255, 0, 0)});
+  TImageList* hot = PlainList({RGB(0, 255, 0)});
+  bar->SetImages(images);
+  bar->SetHotImages(hot);
+  auto* button = Create<TToolButton>(form);
+  button->SetParent(bar);
+  button->SetImageIndex(0);
+  struct Case {
+    const char* Name;
+    TCustomDrawState State;
+    bool List, DropDown;
+    int X, Y;
+    COLORREF Want;
+  } cases[] = {
+      {"normal", 0, false, false, 10, 9, RGB(255, 0, 0)},
+      {"focused counts as normal", cdsDisabled, false, false, 10, 9, RGB(255, 0, 0)},
+      {"hot: the hot list", cdsHot, false, false, 10, 9, RGB(0, 255, 0)},
+      {"checked: pressed", cdsChecked, false, false, 11, 10, RGB(0, 255, 0)},
+      {"list style", 0, true, false, 5, 9, RGB(255, 0, 0)},
+      {"drop-down", 0, false, true, 2, 9, RGB(255, 0, 0)},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    bar->SetList(k.List);
+    button->SetStyle(k.DropDown ? tbsDropDown : tbsButton);
+    std::unique_ptr<TBitmap> b = NewBitmap32(bar->ButtonWidth(), bar->ButtonHeight());
+    CopyToolButtonImage(bar, button, k.State, b.get());
+    EXPECT_EQ(PixelAt(b.get(), k.X, k.Y), k.Want);
+    EXPECT_EQ(PixelAt(b.get(), k.X + 3, k.Y + 3), k.Want);
+    EXPECT_EQ(PixelAt(b.get(), k.X - 1, k.Y), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(b.get(), k.X + 4, k.Y + 4), RGB(255, 255, 255));
+  }
+  Free(bar);
+  Free(images);
+  Free(hot);
 }
 
 }  // namespace

@@ -739,6 +739,22 @@ TEST_F(SkinManagerTest, NewDefaultKeepsTheHooksWhenTheOldOneIsFreed) {
   EXPECT_EQ(WindowCreationHook(), nullptr);
 }
 
+TEST_F(SkinManagerTest, IndexChecksOfAManager) {
+  EXPECT_FALSE(IsValidSkinIndex(nullptr, 0));
+  EXPECT_FALSE(IsValidImgIndex(nullptr, 0));
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  const int sections = int(manager->Tables().Sections().size()), images = int(manager->Tables().Masks().size());
+  ASSERT_GT(sections, 0);
+  ASSERT_GT(images, 0);
+  EXPECT_TRUE(IsValidSkinIndex(manager, sections - 1));
+  EXPECT_FALSE(IsValidSkinIndex(manager, sections));
+  EXPECT_FALSE(IsValidSkinIndex(manager, -1));
+  EXPECT_TRUE(IsValidImgIndex(manager, images - 1));
+  EXPECT_FALSE(IsValidImgIndex(manager, images));
+}
+
 // A child being destroyed ends the whole broadcast, not only its own level.
 TEST_F(SkinManagerTest, DestroyedChildEndsTheWholeControlBroadcast) {
   TProbeForm* f = NewForm("f");

@@ -175,6 +175,24 @@ bool IsSkipAdoptClass(std::string_view ClassName) {
 
 namespace {
 
+// Image Index of a list that is not an alpha list, drawn into a 32-bit bitmap of the list's
+// size filled with the list's background colour ($FF00FF when it has none); Key receives that
+// colour.
+std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key) {
+  const TColor bk = List->BkColor();
+  Key = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
+  auto tmp = NewBitmap32(List->Width(), List->Height());
+  if (!tmp || tmp->Empty()) return nullptr;
+  HDC dc = tmp->Canvas()->Handle();
+  HBRUSH brush = CreateSolidBrush(Key);
+  RECT all{0, 0, List->Width(), List->Height()};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  ImageList_Draw(List->Handle(), Index, dc, 0, 0, ILD_NORMAL);
+  GdiFlush();
+  return tmp;
+}
+
 bool AnyOpaque(const PixelView& v) {
   for (int32_t y = 0; y < v.Height; ++y)
     for (int32_t x = 0; x < v.Width; ++x)
@@ -286,19 +304,9 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
     return;
   }
   // Another list: through a bitmap filled with the list's background colour.
-  const TColor bk = list->BkColor();
-  const COLORREF bkRgb = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
-  auto tmp = NewBitmap32(list->Width(), list->Height());
-  if (!tmp || tmp->Empty()) return;
-  {
-    HDC dc = tmp->Canvas()->Handle();
-    HBRUSH brush = CreateSolidBrush(bkRgb);
-    RECT all{0, 0, list->Width(), list->Height()};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    ImageList_Draw(list->Handle(), index, dc, 0, 0, ILD_NORMAL);
-    GdiFlush();
-  }
+  COLORREF bkRgb = 0;
+  auto tmp = ListImageOverItsColour(list, index, bkRgb);
+  if (!tmp) return;
   PixelView tv = PixelViewOf(tmp.get());
   const uint32_t key = tv.Valid() ? tv.Row(0)[0] : 0;
   if (!skinned || !target) {
@@ -328,6 +336,42 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
     else
       CopyBitmapKeyed(dv, tv, gr.left, gr.top, uint32_t(bkRgb), true);
   }
+}
+
+// ---------------------------------------------------------------- tool buttons
+
+void CopyToolButtonImage(TToolBar* ToolBar, TToolButton* Button, TCustomDrawState DrawState, TBitmap* Bmp) {
+  if (!ToolBar || !Button || !Bmp || Bmp->Empty()) return;
+  const int32_t index = Button->ImageIndex();
+  const int32_t state = (DrawState == 0 || DrawState == cdsDisabled) ? 0 : (DrawState & (cdsSelected | cdsChecked)) ? 2 : 1;
+  TCustomImageList* list = ToolBar->Images();
+  if (state != 0 && ToolBar->HotImages() && index < ToolBar->HotImages()->Count()) list = ToolBar->HotImages();
+  if (!list || index < 0 || index >= list->Count()) return;
+  const int32_t iw = list->Width(), ih = list->Height();
+  int32_t x = 0, y = 0;
+  if (ToolBar->List()) {
+    x = 5;
+    y = (ToolBar->ButtonHeight() - ih) / 2;
+  } else {
+    x = (ToolBar->ButtonWidth() - iw) / 2 + 1 - (Button->Style() == tbsDropDown ? 8 : 0);
+    const int32_t caption = ToolBar->ShowCaptions() ? Bmp->Canvas()->TextHeight("A") + 3 : 0;
+    y = (ToolBar->ButtonHeight() - ih - caption) / 2;
+  }
+  if (state == 2) {
+    ++x;
+    ++y;
+  }
+  if (dynamic_cast<TsAlphaImageList*>(list)) {
+    const int32_t frame = (DrawState & cdsHot) ? 1 : (DrawState & cdsChecked) ? 2 : 0;
+    POINT size{};
+    DrawListImageFrame(list, Bmp, x, y, index, 0, TColor(0x1FFFFFFF), frame, 1, false, size);
+    return;
+  }
+  COLORREF key = 0;
+  auto tmp = ListImageOverItsColour(list, index, key);
+  if (!tmp) return;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
+  CopyBitmapKeyed(PixelViewOf(Bmp), PixelViewOf(tmp.get()), x, y, uint32_t(key), true);
 }
 
 }  // namespace qv::skin

@@ -572,6 +572,14 @@ bool TsSkinManager::AppWindowHook(TMessage& Message) {
   }
 }
 
+bool IsValidSkinIndex(const TsSkinManager* Manager, int Index) {
+  return Manager && Manager->Tables().IsValidSkinIndex(Index);
+}
+
+bool IsValidImgIndex(const TsSkinManager* Manager, int Index) {
+  return Manager && Manager->Tables().IsValidImgIndex(Index);
+}
+
 // ---------------------------------------------------------------- live push
 
 LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result) {

@@ -245,6 +245,10 @@ class TsSkinManager : public TComponent {
   friend LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result);
 };
 
+// Index is a section (an image) of Manager's skin; false without a manager.
+bool IsValidSkinIndex(const TsSkinManager* Manager, int Index);
+bool IsValidImgIndex(const TsSkinManager* Manager, int Index);
+
 // The live skin push: Data is the WM_COPYDATA record that reached the form that did the
 // preview handshake. A block that is not exactly 30,646 bytes or whose tag is not $A400
 // changes nothing and returns Result unchanged; else the manager loads the pushed skin,
