@@ -277,6 +277,17 @@ TEST_F(ControlTree, PlainSectionOfPageControlsAndFramesIsAPlainColour) {
   }
 }
 
+// A skin provider's data with CustomColor paints its form's colour.
+TEST_F(ControlTree, CustomColourOfAProvidersDataIsItsFormsColour) {
+  TsCommonData d(nullptr, false);
+  d.ProviderForm = form;
+  d.SetCustomColor(true);
+  form->SetColor(RGB(9, 8, 7));
+  EXPECT_EQ(ItemSkinOf(d).CustomColor, uint32_t(RGB(9, 8, 7)));
+  d.SetCustomColor(false);
+  EXPECT_EQ(ItemSkinOf(d).CustomColor, 0xFF00FFu);
+}
+
 TEST_F(ControlTree, CutOutsBecomeHolesOfTheRegion) {
   TAOR runs = {TacRect{0, 0, 3, 1}, TacRect{0, 1, 1, 2}, TacRect{5, 5, 5, 9}};  // the last is empty
   HRGN r = RegionWithoutCutOuts(runs, 10, 10);

@@ -16,7 +16,13 @@ TacItemSkin ItemSkinOf(const TsCommonData& d) {
   s.BorderIndex = d.BorderMaskIndex;
   s.TextureIndex = d.TextureIndex;
   s.HotTextureIndex = d.HotTextureIndex;
-  if (d.CustomColor() && d.OwnerControl) s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.OwnerControl->Color()));
+  // A custom colour is the owner control's, or for a skin provider's data its form's.
+  if (d.CustomColor()) {
+    if (d.OwnerControl)
+      s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.OwnerControl->Color()));
+    else if (d.ProviderForm)
+      s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.ProviderForm->Color()));
+  }
   s.HueOffset = d.HUEOffset();
   s.Saturation = d.Saturation();
   return s;
