@@ -136,6 +136,36 @@ TEST_F(AlphaCommands, KillFocusRepaintsAVisibleEdit) {
   form->Hide();
 }
 
+// The corners of the cache are compared with the border image's frame of the given state.
+TEST_F(AlphaCommands, CornerHolesOfTheStatesFrameTakeTheParent) {
+  const uint32_t S = 0xFF010203u, H = 0x00FF00FFu;
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = 4;
+  img->Height = 2;
+  img->Pixels = {S, S, H, S,  S, S, S, S};  // frame 1 has a hole in its top-left corner
+  TsMaskData border;
+  border.Bmp = img;
+  border.R = {0, 0, 4, 2};
+  border.ImageCount = 2;
+  border.WL = border.WT = border.WR = border.WB = 1;
+  TsGeneralData btn = MakeSection("BTN", clBlue);
+  btn.BorderMaskIndex = 0;
+  InstallSkin(manager, {btn}, TsMaskArray{border});
+  auto* c = Add<TSkinProbe>(form, 5, 5, 10, 8);
+  c->Data->SetSkinSection("BTN");
+  NewSkin(c, manager);
+  c->Data->InitCacheBmp();
+  TBitmap* cache = c->Data->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  PaintSolidRect(cache->Canvas()->Handle(), RECT{0, 0, 10, 8}, RGB(0, 0, 0));
+  GdiFlush();
+  CopyParentIntoCacheCorners(c->Data.get(), 0);
+  EXPECT_EQ(PixelAt(cache, 0, 0), RGB(0, 0, 0));  // frame 0 has no hole there
+  CopyParentIntoCacheCorners(c->Data.get(), 1);
+  EXPECT_EQ(PixelAt(cache, 0, 0), RGB(255, 255, 255));  // the white form shows through
+  EXPECT_EQ(PixelAt(cache, 1, 0), RGB(0, 0, 0));
+}
+
 TEST_F(AlphaCommands, SmallAnswers) {
   InstallSkin(manager, {MakeSection("PANEL", clBlue)});
   auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
