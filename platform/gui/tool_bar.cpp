@@ -32,6 +32,7 @@ QV_BEGIN_CLASS(TToolBar, TWinControl)
   p.Enum("EdgeOuter", kEdgeStyleNames, &TToolBar::EdgeOuter, &TToolBar::SetEdgeOuter);
   p.Bool("Flat", &TToolBar::Flat, &TToolBar::SetFlat);
   p.Ref("Images", &TToolBar::Images, &TToolBar::SetImages);
+  p.Ref("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages);
   p.Bool("List", &TToolBar::List, &TToolBar::SetList);
   p.Bool("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions);
   p.Event("OnAdvancedCustomDraw", &TToolBar::OnAdvancedCustomDraw);
@@ -135,10 +136,13 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
   canvas_ = std::make_unique<TCanvas>();
   imageLink_ = std::make_unique<TChangeLink>();
   imageLink_->OnChange = TNotifyEvent(this, &TToolBar::ImageListChange);
+  hotImageLink_ = std::make_unique<TChangeLink>();
+  hotImageLink_->OnChange = TNotifyEvent(this, &TToolBar::ImageListChange);
 }
 
 TToolBar::~TToolBar() {
   if (images_) images_->UnRegisterChanges(imageLink_.get());
+  if (hotImages_) hotImages_->UnRegisterChanges(hotImageLink_.get());
   images_ = nullptr;
   // The buttons go with the bar (children are freed with their parent).
   buttons_.clear();
@@ -273,12 +277,27 @@ void TToolBar::SetImages(TCustomImageList* v) {
   ApplyImages();
 }
 
+void TToolBar::SetHotImages(TCustomImageList* v) {
+  if (v == hotImages_) return;
+  if (hotImages_) {
+    hotImages_->UnRegisterChanges(hotImageLink_.get());
+    hotImages_->RemoveFreeNotification(this);
+  }
+  hotImages_ = v;
+  if (v) {
+    v->RegisterChanges(hotImageLink_.get());
+    v->FreeNotification(this);
+  }
+  ApplyImages();
+}
+
 void TToolBar::ImageListChange(TObject*) { ApplyImages(); }
 
 void TToolBar::ApplyImages() {
   if (!HandleAllocated()) return;
   HIMAGELIST list = images_ ? images_->Handle() : nullptr;
   SendMessageA(handle_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+  SendMessageA(handle_, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(hotImages_ ? hotImages_->Handle() : nullptr));
   if (images_) SendMessageA(handle_, TB_SETBITMAPSIZE, 0, MAKELPARAM(images_->Width(), images_->Height()));
   SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
   UpdateButtonBounds();
@@ -289,6 +308,10 @@ void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == images_) {
     images_ = nullptr;
+    ApplyImages();
+  }
+  if (Operation == TOperation::opRemove && AComponent == hotImages_) {
+    hotImages_ = nullptr;
     ApplyImages();
   }
 }

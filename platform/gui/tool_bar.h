@@ -109,6 +109,9 @@ class TToolBar : public TWinControl {
 
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v);
+  // The images of hot and pressed buttons (the system control's hot image list).
+  TCustomImageList* HotImages() const { return hotImages_; }
+  void SetHotImages(TCustomImageList* v);
   bool Flat() const { return flat_; }
   void SetFlat(bool v);
   // Captions to the right of the images instead of below them.
@@ -165,6 +168,8 @@ class TToolBar : public TWinControl {
   std::vector<TToolButton*> buttons_;
   TCustomImageList* images_ = nullptr;
   std::unique_ptr<TChangeLink> imageLink_;
+  TCustomImageList* hotImages_ = nullptr;
+  std::unique_ptr<TChangeLink> hotImageLink_;
   std::unique_ptr<TCanvas> canvas_;
   bool flat_ = false;
   bool list_ = false;

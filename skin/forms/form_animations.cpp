@@ -13,6 +13,7 @@
 #include "forms/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
+#include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/control_tree.h"
@@ -221,7 +222,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     if (!border) Provider->PaintAll();
     TBitmap* cache = Provider->SkinData()->CacheBmp.get();
     // Under one frame, or without layered windows, the form simply appears.
-    if (cache && !cache->Empty() && n > 0 && LayeredFunctionsBound()) {
+    if (cache && !cache->Empty() && n > 0 && LayeredWindowsAvailable()) {
       picture.reset(NewBitmap32(cache->Width(), cache->Height()).release());
       const TacFormPaintInfo info = PaintInfoOf(Provider);
       PaintControlToBitmap(picture.get(), form, 0, 0, &info);
@@ -471,7 +472,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   };
-  if (LayeredFunctionsBound() && form && provider && provider->SkinData()) {
+  if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
     TacBorderForm* border = BorderWndOf(provider->BorderForm()) ? provider->BorderForm() : nullptr;
     TacOwned<TBitmap> oldBorder = border ? Copy32(provider->SkinData()->CacheBmp.get()) : nullptr;
     provider->PaintAll();

@@ -85,7 +85,7 @@ void TsCustomLabel::Paint() {
       TacBgSource bg;
       BgRequestToSource(request, bg);
       const RECT r{0, 0, Width(), Height()};
-      PaintSectionItem(Canvas()->Handle(), r, index, skinSection_, 0, DefaultManager, bg, POINT{Left(), Top()});
+      PaintSectionToDC(index, skinSection_, bg, 0, r, POINT{Left(), Top()}, Canvas()->Handle(), DefaultManager);
     }
   }
   TCustomLabel::Paint();

@@ -691,7 +691,7 @@ void TsSpeedButton::AnimateState(bool HalfSteps) {
     return;
   }
   PaintSiblingsIntoCache();
-  CopyParentIntoCacheCorners(&d);
+  CopyParentIntoCacheCorners(&d, VisualState());
   timer->SetEnabled(true);
   timer->Step();
 }

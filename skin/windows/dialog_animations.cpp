@@ -91,7 +91,7 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
     DialogWnd->SkinData->BgDirty = true;
     DialogWnd->PaintAll();
     TacOwned<TBitmap> picture = Copy32(DialogWnd->SkinData->CacheBmp.get());
-    if (!picture || n == 0 || !LayeredFunctionsBound()) {
+    if (!picture || n == 0 || !LayeredWindowsAvailable()) {
       // Nothing to animate: the dialog simply appears.
       return;
     }

@@ -144,7 +144,7 @@ void TacSpeedButtonHandler::Paint(HDC DC) {
   if (!DC || !HandledControl) return;
   const int saved = SaveDC(DC);
   if (PrepareCache()) {
-    CopyParentIntoCacheCorners(HandlerData);
+    CopyParentIntoCacheCorners(HandlerData, ButtonState());
     BitBlt(DC, 0, 0, HandledControl->Width(), HandledControl->Height(), HandlerData->CacheBmp->Canvas()->Handle(), 0,
            0, SRCCOPY);
   }
@@ -209,7 +209,7 @@ bool TacSpeedButtonHandler::PrepareCache() {
   BgRequestToSource(request, bg);
   const int32_t state = ButtonState();
   PaintSkinDataItem(cache, d, bg, state, RECT{0, 0, w, h}, POINT{c->Left(), c->Top()}, true);
-  CopyParentIntoCacheCorners(d);
+  CopyParentIntoCacheCorners(d, state);
 
   auto* sb = dynamic_cast<TSpeedButton*>(c);
   const std::string text = c->Caption();

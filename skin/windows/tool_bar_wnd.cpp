@@ -10,6 +10,7 @@
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
+#include "gdi/glyph_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -456,13 +457,11 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
   const int shift = state == 2 ? 1 : 0;
   TCanvas* c = bmp->Canvas();
   const int textH = c->TextHeight("A");
-  int imageTop = (h - (images ? images->Height() : 0)) / 2;
   if (bar->ShowCaptions()) {
     const std::string caption = Button->Caption();
     RECT tr{};
     if (bar->List()) {
       tr = RECT{images && Button->ImageIndex() >= 0 ? images->Width() + 6 : 1, 2, aw - 2, h - 2};
-      imageTop = (h - (images ? images->Height() : 0)) / 2;
     } else {
       const int tw = c->TextWidth(caption);
       const int x = (aw - tw) / 2;
@@ -470,7 +469,6 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
       if (images) {
         b = (h - images->Height() - textH - 3) / 2;
         top = b + images->Height() + 3;
-        imageTop = b;
       } else {
         b = (h - textH) / 2;
         top = b;
@@ -482,10 +480,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
     WriteSectionText(c, caption.c_str(), true, tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER,
                      GetParentSkinIndex(Button, tbIndex, man), state != 0, man);
   }
-  if (hasImage) {
-    const int x = bar->List() && bar->ShowCaptions() ? 3 : (aw - images->Width()) / 2;
-    images->Draw(c, x + shift, imageTop + shift, Button->ImageIndex(), Button->Enabled());
-  }
+  if (hasImage) CopyToolButtonImage(bar, Button, State, bmp.get());
   if (dropDown) {
     if (const TsMaskData* glyph = ArrowGlyph(man)) {
       int arrowState = 0;

@@ -13,6 +13,7 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/forms.h"
+#include "gui/image_list.h"
 #include "gui/menus.h"
 #include "gui/status_bar.h"
 #include "gui/tool_bar.h"
@@ -77,6 +78,21 @@ TEST_F(BarsTest, ButtonsStandWhereTheBarShowsThem) {
   EXPECT_EQ(SendMessageA(bar->Handle(), TB_BUTTONCOUNT, 0, 0), 2);
   EXPECT_EQ(c->Index(), 1);
   EXPECT_EQ(c->Left(), a->Left() + a->Width());
+}
+
+// The hot image list reaches the system control and is forgotten when it is freed.
+TEST_F(BarsTest, HotImagesReachTheControlAndGoWithTheirList) {
+  auto* images = Create<TImageList>(nullptr);
+  auto* hot = Create<TImageList>(nullptr);
+  bar->SetImages(images);
+  bar->SetHotImages(hot);
+  EXPECT_EQ(bar->HotImages(), hot);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(bar->Handle(), TB_GETHOTIMAGELIST, 0, 0)), hot->Handle());
+  Free(hot);
+  EXPECT_EQ(bar->HotImages(), nullptr);
+  EXPECT_EQ(SendMessageA(bar->Handle(), TB_GETHOTIMAGELIST, 0, 0), 0);
+  bar->SetImages(nullptr);
+  Free(images);
 }
 
 TEST_F(BarsTest, ClicksReachTheButtonAndCheckButtonsStayDown) {

@@ -499,6 +499,23 @@ TEST_F(AlphaImageListTest, AssignCopiesSettingsSizeItemsAndImagesAndLeavesTheSou
   EXPECT_FALSE(dst.HandleAllocated());
 }
 
+// A source that shares its system list does not make the copy share: the copy's system list
+// is made by the copy and must be freed with it.
+TEST_F(AlphaImageListTest, TheCopyOwnsItsSystemListWhatTheSourceShares) {
+  auto srcOwned = NewList();
+  TsAlphaImageList& src = *srcOwned;
+  AddItem(src, skin::ifPNG, Png(16, 16, Probe({}, 0xFF0000FF)));
+  src.GenerateImages();
+  src.SetShareImages(true);
+  auto dstOwned = NewList();
+  TsAlphaImageList& dst = *dstOwned;
+  dst.Assign(&src);
+  EXPECT_FALSE(dst.ShareImages());
+  EXPECT_NE(dst.Handle(), src.Handle());
+  EXPECT_EQ(dst.Count(), 1);
+  src.SetShareImages(false);  // the test's source frees its own list
+}
+
 TEST_F(AlphaImageListTest, ASourceThatDroppedItsItemsStillGivesItsImages) {
   auto srcOwned = NewList();
   TsAlphaImageList& src = *srcOwned;

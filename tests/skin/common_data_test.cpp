@@ -4,7 +4,9 @@
 
 #include "gui/edit.h"
 #include "gui/label.h"
+#include "gui/menus.h"
 
+#include "gdi/skin_effects.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {
@@ -94,6 +96,76 @@ TEST_F(AlphaCommands, SkinRemovedBeforeAnyCacheIsHarmless) {
   EXPECT_EQ(c->Data->CacheBmp->Width(), 0);
 }
 
+// Before a control's popup menu opens it is made to follow the current skin.
+TEST_F(AlphaCommands, ContextMenuPreparesThePopupForTheSkin) {
+  InstallSkin(manager, {MakeSection("PANEL", clBlue)});
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("PANEL");
+  auto* popup = Create<TPopupMenu>(form);
+  auto* item = Create<TMenuItem>(popup);
+  item->SetCaption("Eins");
+  popup->Items()->Add(item);
+  c->SetPopupMenu(popup);
+  ASSERT_FALSE(popup->OwnerDraw());
+  c->Perform(WM_CONTEXTMENU, 0, 0);
+  EXPECT_TRUE(popup->OwnerDraw());
+  EXPECT_TRUE(bool(item->OnAdvancedDrawItem));
+  manager->SetActive(false);  // no skin: the popup goes back to the system
+  c->Perform(WM_CONTEXTMENU, 0, 0);
+  EXPECT_FALSE(popup->OwnerDraw());
+  c->SetPopupMenu(nullptr);
+}
+
+// Losing the focus repaints every visible edit, skinned or not, so no focused look stays.
+TEST_F(AlphaCommands, KillFocusRepaintsAVisibleEdit) {
+  form->Show();
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->KindCode = kKindEdit;
+  c->SetTabStop(true);
+  ASSERT_FALSE(c->Data->Skinned());
+  ASSERT_TRUE(c->CanFocus());
+  UpdateWindow(c->Handle());
+  ValidateRect(c->Handle(), nullptr);
+  c->Data->Focused = true;
+  c->Perform(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(c->Data->Focused);
+  EXPECT_TRUE(GetUpdateRect(c->Handle(), nullptr, FALSE));
+  ValidateRect(c->Handle(), nullptr);
+  c->Perform(WM_SETFOCUS, 0, 0);  // gaining it repaints only a skinned edit with states
+  EXPECT_FALSE(GetUpdateRect(c->Handle(), nullptr, FALSE));
+  form->Hide();
+}
+
+// The corners of the cache are compared with the border image's frame of the given state.
+TEST_F(AlphaCommands, CornerHolesOfTheStatesFrameTakeTheParent) {
+  const uint32_t S = 0xFF010203u, H = 0x00FF00FFu;
+  auto img = std::make_shared<TacSkinImage>();
+  img->Width = 4;
+  img->Height = 2;
+  img->Pixels = {S, S, H, S,  S, S, S, S};  // frame 1 has a hole in its top-left corner
+  TsMaskData border;
+  border.Bmp = img;
+  border.R = {0, 0, 4, 2};
+  border.ImageCount = 2;
+  border.WL = border.WT = border.WR = border.WB = 1;
+  TsGeneralData btn = MakeSection("BTN", clBlue);
+  btn.BorderMaskIndex = 0;
+  InstallSkin(manager, {btn}, TsMaskArray{border});
+  auto* c = Add<TSkinProbe>(form, 5, 5, 10, 8);
+  c->Data->SetSkinSection("BTN");
+  NewSkin(c, manager);
+  c->Data->InitCacheBmp();
+  TBitmap* cache = c->Data->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  PaintSolidRect(cache->Canvas()->Handle(), RECT{0, 0, 10, 8}, RGB(0, 0, 0));
+  GdiFlush();
+  CopyParentIntoCacheCorners(c->Data.get(), 0);
+  EXPECT_EQ(PixelAt(cache, 0, 0), RGB(0, 0, 0));  // frame 0 has no hole there
+  CopyParentIntoCacheCorners(c->Data.get(), 1);
+  EXPECT_EQ(PixelAt(cache, 0, 0), RGB(255, 255, 255));  // the white form shows through
+  EXPECT_EQ(PixelAt(cache, 1, 0), RGB(0, 0, 0));
+}
+
 TEST_F(AlphaCommands, SmallAnswers) {
   InstallSkin(manager, {MakeSection("PANEL", clBlue)});
   auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
@@ -132,8 +204,13 @@ TEST_F(AlphaCommands, PreparingFollowsTheParent) {
 }
 
 TEST_F(AlphaCommands, LayeredWindowFunctionsAreBoundAtStartUp) {
-  EXPECT_TRUE(LayeredFunctionsBound());
+  EXPECT_TRUE(LayeredWindowsAvailable());
   EXPECT_NE(bound::SetLayeredWindowAttributes, nullptr);
+  // Availability is the bound UpdateLayeredWindow alone: unbound, no layered windows.
+  UnbindLayeredWindowFunctions();
+  EXPECT_FALSE(LayeredWindowsAvailable());
+  BindLayeredWindowFunctions();
+  EXPECT_TRUE(LayeredWindowsAvailable());
 }
 
 TEST_F(AlphaCommands, PositionQueryOfAnUnskinnedControlIsNotHandled) {

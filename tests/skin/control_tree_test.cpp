@@ -3,11 +3,28 @@
 #include "gdi/control_tree.h"
 #include "gdi/skin_paint_win.h"
 
+#include "gui/page_control.h"
 #include "gui/panel.h"
+#include "gui/tool_bar.h"
+#include "skin_core/paint_fixtures.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {
 namespace {
+
+// A frame class of its own, as a component set's frames are named.
+class TCustomFrame : public TWinControl {
+  QV_CLASS(TCustomFrame)
+ public:
+  using TWinControl::TWinControl;
+};
+QV_SIMPLE_CLASS(TCustomFrame, TWinControl)
+class TProbeFrame : public TCustomFrame {
+  QV_CLASS(TProbeFrame)
+ public:
+  using TCustomFrame::TCustomFrame;
+};
+QV_SIMPLE_CLASS(TProbeFrame, TCustomFrame)
 
 using ControlTree = SkinDataTest;
 
@@ -131,10 +148,144 @@ TEST_F(ControlTree, SectionItemIntoADeviceContext) {
   InstallSkin(manager, {MakeSection("HOST", RGB(20, 40, 60))});
   std::unique_ptr<TBitmap> b = NewBitmap32(30, 30);
   TacBgSource bg = ColorBgSource(0xFFFFFF);
-  EXPECT_TRUE(PaintSectionItem(b->Canvas()->Handle(), RECT{5, 5, 15, 15}, 0, "HOST", 0, manager, bg, POINT{0, 0}));
+  EXPECT_TRUE(PaintSectionToDC(0, "HOST", bg, 0, RECT{5, 5, 15, 15}, POINT{0, 0}, b->Canvas()->Handle(), manager));
   EXPECT_EQ(PixelAt(b.get(), 10, 10), RGB(20, 40, 60));
   EXPECT_EQ(PixelAt(b.get(), 20, 20), RGB(255, 255, 255));
-  EXPECT_FALSE(PaintSectionItem(b->Canvas()->Handle(), RECT{5, 5, 15, 15}, 9, "NONE", 0, manager, bg, POINT{0, 0}));
+  EXPECT_FALSE(PaintSectionToDC(9, "NONE", bg, 0, RECT{5, 5, 15, 15}, POINT{0, 0}, b->Canvas()->Handle(), manager));
+}
+
+TEST_F(ControlTree, SectionIntoADeviceContextRefusesANegativeCorner) {
+  InstallSkin(manager, {MakeSection("HOST", RGB(20, 40, 60))});
+  std::unique_ptr<TBitmap> b = NewBitmap32(30, 30);
+  const int saved = SaveDC(b->Canvas()->Handle());
+  EXPECT_FALSE(PaintSectionToDC(0, "HOST", ColorBgSource(0xFFFFFF), 0, RECT{-1, 5, 15, 15}, POINT{0, 0},
+                                b->Canvas()->Handle(), manager));
+  EXPECT_FALSE(PaintSectionToDC(0, "HOST", ColorBgSource(0xFFFFFF), 0, RECT{5, -1, 15, 15}, POINT{0, 0},
+                                b->Canvas()->Handle(), manager));
+  EXPECT_EQ(PixelAt(b.get(), 10, 10), RGB(255, 255, 255));
+  EXPECT_TRUE(PaintSectionToDC(0, "HOST", ColorBgSource(0xFFFFFF), 0, RECT{5, 5, 15, 15}, POINT{0, 0},
+                               b->Canvas()->Handle(), manager));
+  EXPECT_EQ(SaveDC(b->Canvas()->Handle()), saved + 1);  // the DC's state was given back
+  RestoreDC(b->Canvas()->Handle(), -1);
+  RestoreDC(b->Canvas()->Handle(), saved);
+}
+
+// By name with a fallback, over the pixels of a device context from a given place.
+TEST_F(ControlTree, SectionByNameOverTheDeviceContextsPixels) {
+  InstallSkin(manager, {MakeSection("HOST", RGB(20, 40, 60), 100)});  // fully transparent
+  std::unique_ptr<TBitmap> screen = NewBitmap32(8, 8);
+  PaintSolidRect(screen->Canvas()->Handle(), RECT{2, 2, 6, 6}, RGB(0, 0, 255));
+  std::unique_ptr<TBitmap> b = NewBitmap32(4, 4);
+  EXPECT_EQ(PaintSectionByName(b.get(), "NOSUCH", "HOST", 0, manager, POINT{2, 2}, 0xFF00FF, screen->Canvas()->Handle()),
+            0);
+  EXPECT_EQ(PixelAt(b.get(), 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(b.get(), 3, 3), RGB(0, 0, 255));
+  std::unique_ptr<TBitmap> untouched = NewBitmap32(4, 4);
+  EXPECT_EQ(PaintSectionByName(untouched.get(), "NOSUCH", "NOTHER", 0, manager, POINT{0, 0}, 0, nullptr), -1);
+  EXPECT_EQ(PixelAt(untouched.get(), 1, 1), RGB(255, 255, 255));
+}
+
+// A control's border painted into its cache and its strips copied to the device context.
+TEST_F(ControlTree, SkinBorderIntoTheCacheAndItsStripsToTheDC) {
+  const uint32_t S = test::Px(255, 1, 2, 3);
+  TsMaskArray masks{test::OwnImage(test::Image(3, 3, std::vector<uint32_t>(9, S)), 1, 0, 1, 1, 1, 1, 0)};
+  TsGeneralData edit = MakeSection("EDIT", RGB(200, 0, 0));
+  edit.BorderMaskIndex = 0;
+  TsGeneralData plain = MakeSection("PLAIN", RGB(0, 200, 0));
+  plain.BorderMaskIndex = -1;
+  InstallSkin(manager, {edit, plain}, masks);
+  auto* c = Add<TSkinProbe>(form, 4, 4, 10, 8);
+  c->Data->SetSkinSection("EDIT");
+  NewSkin(c, manager);
+  ASSERT_EQ(c->Data->BorderMaskIndex, 0);
+  std::unique_ptr<TBitmap> target = NewBitmap32(10, 8);
+  RECT client{-1, -1, -1, -1};
+  PaintSkinBorder(target->Canvas()->Handle(), RECT{0, 0, 10, 8}, 3, c->Data.get(), 0, client);
+  EXPECT_EQ(client.left, 3);
+  EXPECT_EQ(client.top, 3);
+  EXPECT_EQ(client.right, 7);
+  EXPECT_EQ(client.bottom, 5);
+  TBitmap* cache = c->Data->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(PixelAt(cache, 0, 0), RGB(1, 2, 3));    // the border image
+  EXPECT_EQ(PixelAt(cache, 2, 2), RGB(200, 0, 0));  // the extra frame in the control's colour
+  GdiFlush();
+  EXPECT_EQ(PixelAt(target.get(), 0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(PixelAt(target.get(), 2, 2), RGB(200, 0, 0));
+  EXPECT_EQ(PixelAt(target.get(), 5, 4), RGB(255, 255, 255));  // inside the strips: untouched
+
+  // Without a border image only the strips of the extra width are filled, straight into the DC.
+  c->Data->SetSkinSection("PLAIN");
+  NewSkin(c, manager);
+  std::unique_ptr<TBitmap> second = NewBitmap32(10, 8);
+  RECT kept{1, 2, 3, 4};
+  PaintSkinBorder(second->Canvas()->Handle(), RECT{0, 0, 10, 8}, 2, c->Data.get(), 0, kept);
+  GdiFlush();
+  EXPECT_EQ(kept.right, 3);
+  EXPECT_EQ(PixelAt(second.get(), 1, 1), RGB(0, 200, 0));
+  EXPECT_EQ(PixelAt(second.get(), 5, 4), RGB(255, 255, 255));
+}
+
+// A tool bar draws its own buttons; its separators and dividers are painted with the other
+// windowless children.
+TEST_F(ControlTree, ToolButtonsAreLeftToTheirBar) {
+  auto* bar = Add<TToolBar>(form, 0, 0, 200, 30);
+  auto* button = Create<TToolButton>(form);
+  button->SetParent(bar);
+  auto* separator = Create<TToolButton>(form);
+  separator->SetStyle(tbsSeparator);
+  separator->SetParent(bar);
+  auto* divider = Create<TToolButton>(form);
+  divider->SetStyle(tbsDivider);
+  divider->SetParent(bar);
+  std::unique_ptr<TBitmap> b = NewBitmap32(300, 100);
+  HDC dc = b->Canvas()->Handle();
+  ASSERT_GT(button->Width(), 0);
+  ASSERT_GT(separator->Width(), 0);
+  EXPECT_FALSE(IsGraphicChildToPaint(button, dc));
+  EXPECT_TRUE(IsGraphicChildToPaint(separator, dc));
+  EXPECT_TRUE(IsGraphicChildToPaint(divider, dc));
+}
+
+// The owning frame is found by its class, whatever class library or component set made it.
+TEST_F(ControlTree, OwnerFrameByItsClass) {
+  auto* frame = Add<TProbeFrame>(form, 0, 0, 50, 50);
+  auto* inner = Create<TPlainProbe>(frame);
+  inner->SetParent(frame);
+  auto* outside = Add<TPlainProbe>(form, 60, 0, 10, 10);
+  EXPECT_TRUE(IsFrameControl(frame));
+  EXPECT_FALSE(IsFrameControl(form));
+  EXPECT_EQ(GetOwnerFrame(inner), frame);
+  EXPECT_EQ(GetOwnerFrame(frame), frame);
+  EXPECT_EQ(GetOwnerFrame(outside), nullptr);
+  EXPECT_EQ(GetOwnerFrame(nullptr), nullptr);
+}
+
+// Frames and page controls show a plain section as a plain colour, as panels do.
+TEST_F(ControlTree, PlainSectionOfPageControlsAndFramesIsAPlainColour) {
+  InstallSkin(manager, {MakeSection("PAGE", RGB(1, 2, 3))});
+  auto* pages = Add<TPageControl>(form, 0, 0, 50, 50);
+  auto* frame = Add<TProbeFrame>(form, 0, 0, 50, 50);
+  auto* plain = Add<TPlainProbe>(form, 0, 0, 50, 50);
+  for (TControl* owner : {static_cast<TControl*>(pages), static_cast<TControl*>(frame), static_cast<TControl*>(plain)}) {
+    TsCommonData d(owner, false);
+    d.SetSkinManager(manager);
+    d.SetSkinSection("PAGE");
+    d.UpdateIndexes();
+    ASSERT_EQ(d.SectionIndex, 0);
+    EXPECT_EQ((d.SkinState & kStatePlainColor) != 0, owner != plain) << owner->ClassName();
+  }
+}
+
+// A skin provider's data with CustomColor paints its form's colour.
+TEST_F(ControlTree, CustomColourOfAProvidersDataIsItsFormsColour) {
+  TsCommonData d(nullptr, false);
+  d.ProviderForm = form;
+  d.SetCustomColor(true);
+  form->SetColor(RGB(9, 8, 7));
+  EXPECT_EQ(ItemSkinOf(d).CustomColor, uint32_t(RGB(9, 8, 7)));
+  d.SetCustomColor(false);
+  EXPECT_EQ(ItemSkinOf(d).CustomColor, 0xFF00FFu);
 }
 
 TEST_F(ControlTree, CutOutsBecomeHolesOfTheRegion) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "gdi/alpha_image_list.h"
 #include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
@@ -87,8 +89,10 @@ TEST(GlyphHelpers, DottedFrameStaysInsideItsRectangle) {
   EXPECT_EQ(PixelAt(b.get(), 3, 1), RGB(0, 0, 0));      // the one before it Color2
   EXPECT_EQ(PixelAt(b.get(), 7, 7), RGB(255, 0, 0));    // bottom row
   EXPECT_EQ(PixelAt(b.get(), 10, 4), RGB(255, 0, 0));   // right column
-  EXPECT_EQ(PixelAt(b.get(), 0, 1), RGB(255, 255, 255)); // nothing left of R
-  EXPECT_EQ(PixelAt(b.get(), 1, 0), RGB(255, 255, 255)); // nor above it
+  EXPECT_EQ(PixelAt(b.get(), 0, 1), RGB(0, 0, 0));      // the first dot's Color2 lies left of R
+  EXPECT_EQ(PixelAt(b.get(), 1, 0), RGB(0, 0, 0));      // and above it on the left edge
+  EXPECT_EQ(PixelAt(b.get(), 10, 3), RGB(0, 0, 0));     // Color2 above a right-edge dot
+  EXPECT_EQ(PixelAt(b.get(), 2, 1), RGB(255, 255, 255)); // between the dots untouched
   EXPECT_EQ(PixelAt(b.get(), 5, 5), RGB(255, 255, 255)); // inside untouched
 }
 
@@ -139,7 +143,8 @@ class TGlyphProbe : public TSkinProbe, public IacGlyphSource {
   bool GlyphDown() override { return false; }
   bool GlyphGrayed() override { return Grayed; }
   TsDisabledGlyphKind GlyphDisabledKind() override { return Kind; }
-  bool GlyphReflected() override { return false; }
+  bool Reflected = false;
+  bool GlyphReflected() override { return Reflected; }
 };
 QV_BEGIN_CLASS(TGlyphProbe, TSkinProbe)
 QV_END_CLASS
@@ -236,6 +241,38 @@ TEST_F(GlyphPaint, OtherControlsAndMissingGlyphsPaintNothing) {
   EXPECT_EQ(PixelAt(plainCache, 4, 4), RGB(10, 20, 30));
 }
 
+// A glyph that is not 32-bit is painted onto a given canvas too (an unskinned bitmap button
+// paints its BMP glyph this way).
+TEST_F(GlyphPaint, TwentyFourBitGlyphOntoACanvas) {
+  auto* c = Probe();
+  c->Glyph = Strip({0x0000FF}, 0);
+  PixelView v = PixelViewOf(c->Glyph.get());
+  v.Row(3)[0] = 0xFF00FF;  // bottom-left: the transparent colour
+  c->Glyph->SetPixelFormat(pf24bit);
+  auto canvas = WhiteCanvas(12, 12);
+  PaintButtonGlyph(c, canvas->Canvas());
+  GdiFlush();
+  EXPECT_EQ(PixelAt(canvas.get(), 3, 4), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(canvas.get(), 2, 6), RGB(255, 255, 255));  // the key pixel stays the canvas's
+  EXPECT_EQ(PixelAt(canvas.get(), 7, 4), RGB(255, 255, 255));  // outside the glyph rectangle
+}
+
+// A 32-bit glyph painted onto a canvas shows its reflection below it when asked.
+TEST_F(GlyphPaint, ThirtyTwoBitGlyphOntoACanvasIsReflected) {
+  auto* c = Probe();
+  c->Glyph = Strip({0xFF0000}, 0xFF);
+  for (bool reflected : {false, true}) {
+    SCOPED_TRACE(reflected);
+    c->Reflected = reflected;
+    auto canvas = WhiteCanvas(12, 12);
+    PaintButtonGlyph(c, canvas->Canvas());
+    GdiFlush();
+    EXPECT_TRUE(Near(PixelAt(canvas.get(), 3, 4), RGB(255, 0, 0)));
+    // The glyph covers rows 3 to 6; its faded mirror image starts one row below.
+    EXPECT_EQ(PixelAt(canvas.get(), 3, 8) != RGB(255, 255, 255), reflected) << std::hex << PixelAt(canvas.get(), 3, 8);
+  }
+}
+
 // An alpha list with one opaque red 4 x 4 image.
 TsAlphaImageList* RedList() {
   auto* list = Create<TsAlphaImageList>(nullptr);
@@ -284,6 +321,60 @@ TEST_F(GlyphPaint, AlphaListImageBlendsByStateAndDisabledKind) {
   }
   c->List = nullptr;
   Free(list);
+}
+
+// A plain image list of 4 x 4 images, one per colour.
+TImageList* PlainList(std::vector<COLORREF> colours) {
+  auto* list = Create<TImageList>(nullptr);
+  list->SetSize(4, 4);
+  for (COLORREF c : colours) {
+    std::unique_ptr<TBitmap> b = NewBitmap32(4, 4);
+    PaintSolidRect(b->Canvas()->Handle(), RECT{0, 0, 4, 4}, c);
+    ImageList_Add(list->Handle(), b->Handle(), nullptr);
+  }
+  return list;
+}
+
+// A tool button's image: placed as the system bar places it, from the hot list when hot or
+// pressed, pressed one pixel right and down.
+TEST_F(GlyphPaint, ToolButtonImagePlacedByStateAndStyle) {
+  auto* bar = Create<TToolBar>(form);
+  bar->SetParent(form);
+  TImageList* images = PlainList({RGB(255, 0, 0)});
+  TImageList* hot = PlainList({RGB(0, 255, 0)});
+  bar->SetImages(images);
+  bar->SetHotImages(hot);
+  auto* button = Create<TToolButton>(form);
+  button->SetParent(bar);
+  button->SetImageIndex(0);
+  struct Case {
+    const char* Name;
+    TCustomDrawState State;
+    bool List, DropDown;
+    int X, Y;
+    COLORREF Want;
+  } cases[] = {
+      {"normal", 0, false, false, 10, 9, RGB(255, 0, 0)},
+      {"focused counts as normal", cdsDisabled, false, false, 10, 9, RGB(255, 0, 0)},
+      {"hot: the hot list", cdsHot, false, false, 10, 9, RGB(0, 255, 0)},
+      {"checked: pressed", cdsChecked, false, false, 11, 10, RGB(0, 255, 0)},
+      {"list style", 0, true, false, 5, 9, RGB(255, 0, 0)},
+      {"drop-down", 0, false, true, 2, 9, RGB(255, 0, 0)},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    bar->SetList(k.List);
+    button->SetStyle(k.DropDown ? tbsDropDown : tbsButton);
+    std::unique_ptr<TBitmap> b = NewBitmap32(bar->ButtonWidth(), bar->ButtonHeight());
+    CopyToolButtonImage(bar, button, k.State, b.get());
+    EXPECT_EQ(PixelAt(b.get(), k.X, k.Y), k.Want);
+    EXPECT_EQ(PixelAt(b.get(), k.X + 3, k.Y + 3), k.Want);
+    EXPECT_EQ(PixelAt(b.get(), k.X - 1, k.Y), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(b.get(), k.X + 4, k.Y + 4), RGB(255, 255, 255));
+  }
+  Free(bar);
+  Free(images);
+  Free(hot);
 }
 
 }  // namespace

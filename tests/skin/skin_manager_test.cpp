@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <iterator>
 
@@ -44,6 +46,7 @@ class TProbeForm : public TForm {
   bool Skinned = false;
   IacFormProvider* Provider = nullptr;
   std::vector<WPARAM> Redraw;  // WM_SETREDRAW values
+  std::function<void(uint16_t)> OnCommand;  // after the command was logged
   void WndProc(TMessage& m) override {
     if (m.Msg == SM_ALPHACMD) {
       uint16_t cmd = AlphaSubCommand(m);
@@ -56,6 +59,7 @@ class TProbeForm : public TForm {
         return;
       }
       g_log.push_back(Tag + ":" + std::to_string(cmd));
+      if (OnCommand) OnCommand(cmd);
       return;
     }
     if (m.Msg == WM_SETREDRAW) Redraw.push_back(m.WParam);
@@ -83,6 +87,28 @@ class TProbeControl : public TWinControl {
   }
 };
 QV_SIMPLE_CLASS(TProbeControl, TWinControl)
+
+// A windowless control that records whether a skin was being loaded when the commands came,
+// and can fail on AC_NEWSKIN; it can also be marked as being destroyed.
+class TProbeGraphic : public TGraphicControl {
+  QV_CLASS(TProbeGraphic)
+ public:
+  using TGraphicControl::TGraphicControl;
+  bool Throw = false;
+  std::vector<bool> LoadingSeen;
+  void MarkDestroying() { Destroying_(); }
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD) {
+      const uint16_t cmd = AlphaSubCommand(m);
+      if (cmd == AC_NEWSKIN || cmd == AC_REFRESH) LoadingSeen.push_back(SkinLoading);
+      if (cmd == AC_NEWSKIN && Throw) throw std::runtime_error("control failed");
+      g_log.push_back("gfx:" + std::to_string(cmd));
+      return;
+    }
+    TGraphicControl::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TProbeGraphic, TGraphicControl)
 
 class TProbeProvider : public IacFormProvider {
  public:
@@ -615,6 +641,167 @@ TEST_F(SkinManagerTest, ActivationRepaintsEveryForm) {
   EXPECT_FALSE(manager->AppWindowHook(m));
   EXPECT_EQ(Count("a:" + std::to_string(AC_REPAINTNOW)), 1u);
   EXPECT_EQ(Count("b:" + std::to_string(AC_REPAINTNOW)), 1u);
+}
+
+// A control that fails during the new-skin broadcast leaves no form frozen.
+TEST_F(SkinManagerTest, FailingControlDuringApplyLeavesNoFormFrozen) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  TProbeForm* f = NewForm("shown", true);
+  TProbeProvider provider;
+  provider.Manager = manager;
+  f->Provider = &provider;
+  auto* ctl = Create<TProbeGraphic>(f);
+  ctl->SetParent(f);
+  ctl->SetBounds(0, 0, 10, 10);
+  f->Show();
+  manager->SetSkinName("Stored");
+  ctl->Throw = true;
+  f->Redraw.clear();
+  provider.Calls.clear();
+  EXPECT_THROW(manager->ReapplySkin(true), std::runtime_error);
+  EXPECT_EQ(f->Redraw, (std::vector<WPARAM>{0, 1}));
+  EXPECT_FALSE(provider.Pending);
+  EXPECT_FALSE(AnimationInProgress);
+  ctl->Throw = false;
+  f->Hide();
+}
+
+// SkinLoading spans the reading of the skin only: the apply and the refresh run without it.
+TEST_F(SkinManagerTest, SkinLoadingIsOverBeforeTheApply) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  TProbeForm* f = NewForm("f", true);
+  auto* ctl = Create<TProbeGraphic>(f);
+  ctl->SetParent(f);
+  ctl->SetBounds(0, 0, 10, 10);
+  manager->SetSkinName("Stored");
+  ASSERT_GE(ctl->LoadingSeen.size(), 2u);  // AC_NEWSKIN and AC_REFRESH
+  for (bool seen : ctl->LoadingSeen) EXPECT_FALSE(seen);
+  ctl->LoadingSeen.clear();
+  manager->SetHueOffset(40);  // a reload for an option
+  ASSERT_FALSE(ctl->LoadingSeen.empty());
+  for (bool seen : ctl->LoadingSeen) EXPECT_FALSE(seen);
+  EXPECT_FALSE(SkinLoading);
+}
+
+// A reload for an option that finds no source any more removes the skin instead of calling
+// the old tables ready.
+TEST_F(SkinManagerTest, OptionReloadWithoutSourceRemovesTheSkin) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  NewForm("f");
+  manager->SetSkinName("Stored");
+  ASSERT_TRUE(manager->SkinReady());
+  manager->InternalSkins()->Clear();
+  g_log.clear();
+  manager->SetSaturation(20);
+  EXPECT_FALSE(manager->Active());
+  EXPECT_FALSE(manager->SkinReady());
+  EXPECT_EQ(Count("f:" + std::to_string(AC_SKINREMOVED)), 1u);
+  EXPECT_EQ(Count("f:" + std::to_string(AC_REFRESH)), 0u);
+  EXPECT_EQ(manager->GetSkinIndex("GLOBALINFO"), -1);
+}
+
+// A manager made the default one takes the hooks over: freeing the old default leaves the
+// creation hook and the application-window hook working for the new one.
+TEST_F(SkinManagerTest, NewDefaultKeepsTheHooksWhenTheOldOneIsFreed) {
+  if (!IsNTPlatform) GTEST_SKIP() << "the application window is hooked on the NT family only";
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  ASSERT_NE(WindowCreationHook(), nullptr);
+  auto* second = Create<TsSkinManager>(nullptr);
+  second->SetSkinDirectory(dir.Path());
+  auto* item = static_cast<TsStoredSkin*>(second->InternalSkins()->Add());
+  item->SetName("Second");
+  const std::string packed = ProjectPackedSkin();
+  item->SetData(std::vector<uint8_t>(packed.begin(), packed.end()));
+  second->SetSkinName("Second");
+  second->SetIsDefault(true);
+  Free(manager);
+  manager = second;  // cleaned up by the fixture
+  EXPECT_EQ(DefaultManager, second);
+  EXPECT_NE(WindowCreationHook(), nullptr);
+  EXPECT_NE(AdoptedProviders(), nullptr);
+  EXPECT_TRUE(second->HookInstalled());
+  // The application window reaches the new default: a system command it does not know
+  // resets the minimise state that the new manager holds.
+  TMessage m{};
+  m.Msg = WM_SYSCOMMAND;
+  m.WParam = SC_MINIMIZE;
+  second->AppWindowHook(m);
+  ASSERT_EQ(second->MinimizeState(), 2);
+  ASSERT_TRUE(Application && Application->Handle());
+  SendMessageA(Application->Handle(), WM_SYSCOMMAND, 0xFFF0, 0);
+  EXPECT_EQ(second->MinimizeState(), 0);
+  second->SetActive(false);
+  EXPECT_EQ(WindowCreationHook(), nullptr);
+}
+
+TEST_F(SkinManagerTest, IndexChecksOfAManager) {
+  EXPECT_FALSE(IsValidSkinIndex(nullptr, 0));
+  EXPECT_FALSE(IsValidImgIndex(nullptr, 0));
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  const int sections = int(manager->Tables().Sections().size()), images = int(manager->Tables().Masks().size());
+  ASSERT_GT(sections, 0);
+  ASSERT_GT(images, 0);
+  EXPECT_TRUE(IsValidSkinIndex(manager, sections - 1));
+  EXPECT_FALSE(IsValidSkinIndex(manager, sections));
+  EXPECT_FALSE(IsValidSkinIndex(manager, -1));
+  EXPECT_TRUE(IsValidImgIndex(manager, images - 1));
+  EXPECT_FALSE(IsValidImgIndex(manager, images));
+}
+
+// A child being destroyed ends the whole broadcast, not only its own level.
+TEST_F(SkinManagerTest, DestroyedChildEndsTheWholeControlBroadcast) {
+  TProbeForm* f = NewForm("f");
+  auto* panel = Create<TWinControl>(f);  // no skin: the broadcast goes down into it
+  panel->SetParent(f);
+  panel->SetBounds(0, 0, 50, 50);
+  auto* dying = Create<TProbeGraphic>(panel);
+  dying->SetParent(panel);
+  dying->SetBounds(0, 0, 10, 10);
+  auto* after = Create<TProbeControl>(f);
+  after->SetParent(f);
+  after->SetBounds(60, 0, 10, 10);
+  f->HandleNeeded();
+  panel->HandleNeeded();
+  after->HandleNeeded();
+  dying->MarkDestroying();
+  g_log.clear();
+  TMessage m{};
+  m.Msg = SM_ALPHACMD;
+  m.WParam = AlphaWParam(AC_REFRESH);
+  BroadcastToControls(f, m);
+  EXPECT_TRUE(g_log.empty());
+}
+
+// Forms freed by a form's answer stop the walk over the application's components: no form
+// is reached twice and none after the walk lost its place.
+TEST_F(SkinManagerTest, FormsFreedDuringTheBroadcastStopTheWalk) {
+  TProbeForm* keep = NewForm("keep");
+  TProbeForm* a = NewForm("a");
+  TProbeForm* b = NewForm("b");
+  TProbeForm* last = NewForm("last");
+  bool freed = false;
+  last->OnCommand = [&](uint16_t) {
+    if (freed) return;
+    freed = true;
+    for (TProbeForm* gone : {a, b}) {
+      forms.erase(std::find(forms.begin(), forms.end(), gone));
+      Free(gone);
+    }
+  };
+  for (TProbeForm* f : {keep, last}) f->HandleNeeded();
+  g_log.clear();
+  BroadcastAlphaCmd(AC_REFRESH, 0);
+  const std::string r = std::to_string(AC_REFRESH);
+  EXPECT_EQ(Count("last:" + r), 1u);
+  EXPECT_EQ(Count("keep:" + r), 0u);
+  last->OnCommand = nullptr;
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ TEST(TileTextureImage, DrawModeTable) {
   EXPECT_EQ(TileTextureImage(dst.View(), {0, 0, 5, 5}, tex->View(), {1, 1, 1, 3}, 0, false), (PixRect{0, 0, 5, 5}));
 }
 
+// Modes 4 and 5 stretch over the image's own height (width) also when the area is smaller:
+// the area shows the image's first rows (columns), not the whole image squeezed.
+TEST(TileTextureImage, StretchedBandsKeepTheImageSize) {
+  const uint32_t A = Px(255, 1, 0, 0), B = Px(255, 2, 0, 0), C = Px(255, 3, 0, 0), D = Px(255, 4, 0, 0);
+  auto column = Image(1, 4, {A, B, C, D});  // H = 4
+  Pic dst(3, 4, Z);
+  EXPECT_EQ(TileTextureImage(dst.View(), {0, 0, 3, 2}, column->View(), {0, 0, 1, 4}, 4, false), std::nullopt);
+  EXPECT_EQ(dst(2, 0), A);
+  EXPECT_EQ(dst(2, 1), B);  // row 1 of 4, not row 2 of a squeezed image
+  EXPECT_EQ(dst(0, 2), Z);  // nothing below the area
+  EXPECT_TRUE(dst.GuardsIntact());
+  auto row = Image(4, 1, {A, B, C, D});  // W = 4
+  Pic dst2(4, 3, Z);
+  EXPECT_EQ(TileTextureImage(dst2.View(), {0, 0, 2, 3}, row->View(), {0, 0, 4, 1}, 5, false), std::nullopt);
+  EXPECT_EQ(dst2(0, 2), A);
+  EXPECT_EQ(dst2(1, 2), B);
+  EXPECT_EQ(dst2(2, 0), Z);  // nothing right of the area
+  EXPECT_TRUE(dst2.GuardsIntact());
+}
+
 TEST(TileMaskedImage, WholeFramesThenTheBackgroundInMode10) {
   auto tables = test::EmptyTables();
   const uint32_t S = Px(0, 50, 60, 70);

@@ -210,6 +210,53 @@ TEST(PaintSkinImageAt, MasterFrameKeyedOrHalfBlended) {
   EXPECT_EQ(half(1, 0), Px(0, 100, 0, 50));
 }
 
+// An own picture that does not hold the image's rectangle falls back to the master bitmap.
+TEST(PaintSkinImageAt, OwnPictureWithoutTheRectangleUsesTheMasterBitmap) {
+  auto tables = test::EmptyTables();
+  tables.MasterBitmap = Image(4, 1, {Px(0, 1, 0, 0), Px(0, 2, 0, 0), Px(0, 3, 0, 0), Px(0, 4, 0, 0)});
+  TsMaskData m = OwnImage(Image(1, 1, {Px(0, 9, 9, 9)}), 2, 0, 0, 0, 0, 0, 0);
+  m.R = {0, 0, 4, 1};  // two frames of 2 x 1, beyond the 1 x 1 own picture
+  Pic dst(2, 1, 0x33333333);
+  PaintSkinImageAt(dst.View(), {0, 0}, 1, 1, tables, m, TacBgSource{});
+  EXPECT_EQ(dst(0, 0), Px(0, 3, 0, 0));  // frame 1 of the master bitmap, keyed copy
+  EXPECT_EQ(dst(1, 0), Px(0, 4, 0, 0));
+  Pic none(2, 1, 0x33333333);  // without master bitmap nothing is painted
+  auto bare = test::EmptyTables();
+  bare.MasterBitmap = nullptr;
+  PaintSkinImageAt(none.View(), {0, 0}, 1, 1, bare, m, TacBgSource{});
+  EXPECT_EQ(none(0, 0), 0x33333333u);
+}
+
+// A destination column left of the picture ends the row of the keyed colour copy.
+TEST(CopyImageKeyedColor, ColumnOutsideTheDestinationEndsTheRow) {
+  auto src = Image(3, 1, {Px(0, 1, 0, 0), Px(0, 2, 0, 0), Px(0, 3, 0, 0)});
+  Pic left(3, 1, 0x33333333);
+  CopyImageKeyedColor(left.View(), src->View(), -1, 0, {0, 0, 2, 0}, 0xFF00FF);
+  EXPECT_EQ(left.Pixels(), Pic(3, 1, 0x33333333).Pixels());
+  Pic right(3, 1, 0x33333333);
+  CopyImageKeyedColor(right.View(), src->View(), 1, 0, {0, 0, 2, 0}, 0xFF00FF);
+  EXPECT_EQ(right(0, 0), 0x33333333u);
+  EXPECT_EQ(right(1, 0), Px(0, 1, 0, 0));
+  EXPECT_EQ(right(2, 0), Px(0, 2, 0, 0));
+  EXPECT_TRUE(right.GuardsIntact());
+}
+
+TEST(CopyByteChannel, ChannelIntoAPlaneAndBack) {
+  Pic bmp(3, 2, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) bmp.Ref(x, y) = Px(uint32_t(10 * x + y), 1, 2, 3);
+  std::vector<uint8_t> plane(4 * 2, 0xEE);  // rows of 4 bytes: one spare byte each
+  ByteImageView v{plane.data(), 4, 3, 2, 1};
+  CopyByteChannel(bmp.View(), v, 3, true);
+  EXPECT_EQ(plane, (std::vector<uint8_t>{0, 10, 20, 0xEE, 1, 11, 21, 0xEE}));
+  for (auto& b : plane) b = uint8_t(b == 0xEE ? b : b + 100);
+  CopyByteChannel(bmp.View(), v, 0, false);  // into the blue byte
+  EXPECT_EQ(bmp(2, 1), Px(21, 1, 2, 121));
+  EXPECT_TRUE(bmp.GuardsIntact());
+  CopyByteChannel(bmp.View(), v, 4, true);  // no such channel: nothing
+  EXPECT_EQ(plane[0], 100);
+}
+
 TEST(DrawMaskedFrame, AlphaGrowsWithTheMask) {
   const uint32_t S = Px(0, 200, 100, 50);
   TsMaskData m = OwnImage(Image(1, 2, {S, Px(0, 0, 0, 0)}), 1, 1, 0, 0, 0, 0, 0);

@@ -42,6 +42,18 @@ bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a
 
 // Tiles texRect of image over [x0, x1) x [y0, y1) from (x0, y0), the last column and row cut;
 // rows only while their top lies above yStop (no limit when yStop is nullopt).
+// Stretches the texture over dr but writes only inside clip (both in dst's coordinates).
+void StretchClipped(const PixelView& dst, PixRect clip, PixRect dr, const PixelView& image, PixRect tex) {
+  const PixRect c{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, dst.Width),
+                  std::min(clip.Bottom, dst.Height)};
+  if (c.Empty()) return;
+  PixelView sub = dst;
+  sub.FirstRow = reinterpret_cast<uint8_t*>(dst.Row(c.Top) + c.Left);
+  sub.Width = c.Width();
+  sub.Height = c.Height();
+  StretchPixels(sub, {dr.Left - c.Left, dr.Top - c.Top, dr.Right - c.Left, dr.Bottom - c.Top}, image, tex);
+}
+
 void TileRect(const PixelView& dst, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const PixelView& image,
               PixRect tex, std::optional<int64_t> yStop = std::nullopt) {
   const int32_t tw = tex.Width(), th = tex.Height();
@@ -223,10 +235,11 @@ std::optional<PixRect> TileTextureImage(const PixelView& dst, PixRect r, const P
       TileRect(dst, L, T, L + bandW, B, image, tex);
       return NonEmpty({Clamp32(L + bandW), r.Top, r.Right, r.Bottom});
     case 4:
-      StretchPixels(dst, {r.Left, r.Top, r.Right, Clamp32(T + bandH)}, image, tex);
+      // Always H rows high, cut where the area ends.
+      StretchClipped(dst, r, {r.Left, r.Top, r.Right, Clamp32(T + H)}, image, tex);
       return NonEmpty({r.Left, Clamp32(T + bandH), r.Right, r.Bottom});
     case 5:
-      StretchPixels(dst, {r.Left, r.Top, Clamp32(L + bandW), r.Bottom}, image, tex);
+      StretchClipped(dst, r, {r.Left, r.Top, Clamp32(L + W), r.Bottom}, image, tex);
       return NonEmpty({Clamp32(L + bandW), r.Top, r.Right, r.Bottom});
     case 6:
       TileRect(dst, L, B - bandH, R, B, image, tex);

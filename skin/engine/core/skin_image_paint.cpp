@@ -272,7 +272,7 @@ void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32
 // destination column outside Dst ends the row.
 template <class Put>
 static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
-                    Put put) {
+                    Put put, bool leftEndsRow = false) {
   if (!dst.Valid() || !src.Valid()) return;
   const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
   const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
@@ -285,7 +285,10 @@ static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x
     uint32_t* d = dst.Row(int32_t(dy));
     for (int64_t sx = l; sx <= r; ++sx) {
       const int64_t dx = int64_t(x) + (sx - l);
-      if (dx < 0) continue;
+      if (dx < 0) {
+        if (leftEndsRow) break;
+        continue;
+      }
       if (dx >= dst.Width) break;
       if (s[sx] != k) put(d[dx], s[sx]);
     }
@@ -294,7 +297,8 @@ static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x
 
 void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
                          uint32_t key) {
-  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) { d = p; });
+  // Any destination column outside the picture ends the row, also one left of it.
+  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) { d = p; }, true);
 }
 
 // A keyed copy of an image that carries premultiplied alpha (a PNG): clear pixels leave the
@@ -555,7 +559,14 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
                       const TsMaskData& m, const TacBgSource& bg) {
   if (!bmp.Valid()) return;
-  const bool own = m.Bmp != nullptr;
+  bool own = m.Bmp != nullptr;
+  PixelView src = SkinImagePixels(tables, m);
+  if (own && (!src.Valid() || m.R.Left < 0 || m.R.Top < 0 || m.R.Right > src.Width || m.R.Bottom > src.Height)) {
+    // The image's own picture does not hold its rectangle: the master bitmap is used.
+    own = false;
+    src = tables.MasterBitmap ? tables.MasterBitmap->View() : PixelView{};
+  }
+  if (!src.Valid()) return;
   // An own picture without frame count holds one frame.
   const int32_t count = m.ImageCount > 0 ? m.ImageCount : (own ? 1 : 0);
   if (count <= 0) return;
@@ -563,9 +574,6 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
   const int32_t fw = m.ImageCount > 0 ? MaskFrameWidth(m) : RectWidth(m.R);
   const int32_t fh = MaskFrameHeight(m);
   if (fw <= 0 || fh <= 0) return;
-  const PixelView src = SkinImagePixels(tables, m);
-  if (!src.Valid()) return;
-  if (own && (m.R.Left < 0 || m.R.Top < 0 || m.R.Right > src.Width || m.R.Bottom > src.Height)) return;
   const int64_t skipX = p.X < 0 ? -int64_t(p.X) : 0, skipY = p.Y < 0 ? -int64_t(p.Y) : 0;
   if (skipX >= fw || skipY >= fh) return;
   const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s;
@@ -579,6 +587,21 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
     CopyImageKeyed(bmp, src, dx, dy, srcIncl, kHoleColor, bg, true);
   } else if (m.MaskType == 0) {
     BlendKeyedBitmap(bmp, dx, dy, src, srcIncl, 0.5, kHoleColor);
+  }
+}
+
+void CopyByteChannel(const PixelView& bmp32, const ByteImageView& bmp8, int32_t channel, bool toBmp8) {
+  if (!bmp32.Valid() || !bmp8.FirstRow || bmp8.BytesPerPixel != 1 || channel < 0 || channel > 3) return;
+  const int32_t w = std::min(bmp32.Width, bmp8.Width), h = std::min(bmp32.Height, bmp8.Height);
+  const int shift = 8 * channel;
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* p = bmp32.Row(y);
+    uint8_t* b = bmp8.Row(y);
+    for (int32_t x = 0; x < w; ++x)
+      if (toBmp8)
+        b[x] = uint8_t(p[x] >> shift);
+      else
+        p[x] = (p[x] & ~(0xFFu << shift)) | (uint32_t(b[x]) << shift);
   }
 }
 

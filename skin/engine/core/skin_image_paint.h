@@ -14,6 +14,7 @@
 
 #include "core/bg_source.h"
 #include "core/pixel_view.h"
+#include "core/resample.h"
 #include "core/skin_records.h"
 
 namespace qv::skin {
@@ -47,7 +48,8 @@ void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, c
 void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
                     uint32_t key, const TacBgSource& bg, bool fillHoles);
 // SrcRect (inclusive) at (x, y); pixels other than `key` (colour order, compared as a pixel
-// with alpha 0) are copied unchanged.
+// with alpha 0) are copied unchanged. A destination column outside Dst, on either side, ends
+// the row.
 void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
                          uint32_t key);
 // The keyed copy of an image with premultiplied alpha, laid over the destination.
@@ -96,6 +98,11 @@ void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dst
 // 0 normal, 1 hot, 2 pressed; blend in per cent. A count under 1 draws nothing.
 void DrawGlyphStrip(const PixelView& glyph, bool fourBitGlyph, const PixelView& dst, PixRect r, int32_t numGlyphs,
                     bool enabled, TsDisabledGlyphKind disabledKind, int32_t state, int32_t blend, bool down);
+
+// Copies byte `channel` (0..3) of every pixel of a 32-bit picture into an 8-bit picture of
+// the same size (toBmp8), or back; bmp8 has one byte a pixel (BytesPerPixel 1). Only the
+// common part of both sizes is touched.
+void CopyByteChannel(const PixelView& bmp32, const ByteImageView& bmp8, int32_t channel, bool toBmp8);
 
 // A border image over a whole picture in nine parts. With cutOuts, the runs of hole pixels
 // of the corner pieces (rectangles one row high, picture coordinates) are appended: the

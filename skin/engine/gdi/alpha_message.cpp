@@ -31,21 +31,27 @@ bool AskControl(TControl* Control, uint16_t Cmd) { return (SendAlphaCmdToControl
 
 bool AskWindow(HWND Wnd, uint16_t Cmd) { return SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), 0) == 1; }
 
-void BroadcastToControls(TWinControl* Parent, TMessage& Message) {
+namespace {
+// False when a child being destroyed ended the broadcast: then no level goes on.
+bool BroadcastDown(TWinControl* Parent, TMessage& Message) {
   // The count is read again on every pass: a child may add or remove controls.
   for (int i = 0; i < Parent->ControlCount(); ++i) {
     TControl* child = Parent->Controls(i);
-    if (child->Destroying()) return;
+    if (child->Destroying()) return false;
     auto* w = dynamic_cast<TWinControl*>(child);
     if (!w || !w->HandleAllocated()) {
       child->Perform(Message.Msg, Message.WParam, Message.LParam);
     } else if (AskControl(w, AC_QUERYSKINNED)) {
       SendMessageA(w->Handle(), Message.Msg, Message.WParam, Message.LParam);
-    } else {
-      BroadcastToControls(w, Message);
+    } else if (!BroadcastDown(w, Message)) {
+      return false;
     }
   }
+  return true;
 }
+}  // namespace
+
+void BroadcastToControls(TWinControl* Parent, TMessage& Message) { BroadcastDown(Parent, Message); }
 
 namespace {
 struct TChildBroadcast {

@@ -122,6 +122,4 @@ void UnbindLayeredWindowFunctions() {
   g_user32 = nullptr;
 }
 
-bool LayeredFunctionsBound() { return bound::UpdateLayeredWindow != nullptr; }
-
 }  // namespace qv::skin

@@ -43,7 +43,7 @@ extern SetLayeredWindowAttributesProc SetLayeredWindowAttributes;
 // handle is kept until UnbindLayeredWindowFunctions.
 void BindLayeredWindowFunctions();
 void UnbindLayeredWindowFunctions();
-// UpdateLayeredWindow was found at start-up.
-bool LayeredFunctionsBound();
+// Whether layered windows are available is LayeredWindowsAvailable (skin_effects.h): the
+// UpdateLayeredWindow pointer bound here, nothing else.
 
 }  // namespace qv::skin

@@ -1,5 +1,8 @@
 #include "gdi/common_data.h"
 
+#include "gdi/control_tree.h"
+#include "gui/page_control.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -80,14 +83,14 @@ void HideAllGlowWindows() {
   if (GlowHooks().HideAll) GlowHooks().HideAll();
 }
 
-void CopyParentIntoCacheCorners(TsCommonData* SkinData) {
+void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State) {
   if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m || !m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) return;
   TacBgSource bg;
   SkinData->GetParentBgSource(bg);
   CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
-                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], 0,
+                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], State,
                               bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 
@@ -285,6 +288,11 @@ void TsCommonData::SetDefaultSection() {
 }
 
 void TsCommonData::UpdateIndexes() {
+  // A control being designed inside a frame stays unskinned.
+  if (OwnerControl && (OwnerControl->ComponentState() & csDesigning) && GetOwnerFrame(OwnerControl)) {
+    SectionIndex = -1;
+    return;
+  }
   BgDirty = true;
   TsSkinManager* m = GetSkinManager();
   // Asked while the manager applies a new skin, before it counts as ready.
@@ -321,7 +329,10 @@ void TsCommonData::UpdateBgKind() {
 void TsCommonData::UpdateSkinState(bool WithChildren) {
   SkinState &= static_cast<uint16_t>(~kStatePlainColor);
   if (OwnerControl) {
-    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TCustomForm*>(OwnerControl)) {
+    // Frames, panels, scrolling controls (forms) and page controls show a plain section as
+    // a plain colour.
+    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TCustomForm*>(OwnerControl) ||
+        dynamic_cast<TPageControl*>(OwnerControl) || IsFrameControl(OwnerControl)) {
       if (!IsComplexSection()) SkinState |= kStatePlainColor;
     }
     if (WithChildren)
@@ -677,10 +688,19 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
         d.BgDirty = true;
         d.Focused = Message.Msg == WM_SETFOCUS;
         const TsGeneralData* s = d.Section();
-        if (d.Skinned() && IsEditKind(d.KindCode) && s && s->States > 1 && win->HandleAllocated() &&
-            (Message.Msg == WM_SETFOCUS || win->Visible()))
-          RedrawWindow(win->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        // Gaining the focus repaints a skinned edit with a focused state; losing it repaints
+        // every visible edit, so that no focused look stays behind.
+        const bool redraw = Message.Msg == WM_SETFOCUS
+                                ? d.Skinned() && IsEditKind(d.KindCode) && s && s->States > 1
+                                : IsEditKind(d.KindCode) && win->Visible();
+        if (redraw && win->HandleAllocated()) RedrawWindow(win->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       }
+      break;
+    case WM_CONTEXTMENU:
+      // The control's popup menu is made to follow the current skin before it opens.
+      if (owner && owner->PopupMenu())
+        if (TsSkinManager* m = d.GetSkinManager(); m && m->MenuEngine())
+          m->MenuEngine()->SetPopupSkinned(owner->PopupMenu(), m->Active() && m->SkinReady() && m->SkinnedPopups());
       break;
     case WM_FONTCHANGE:
     case CM_ENABLEDCHANGED:

@@ -184,7 +184,8 @@ void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POI
 void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect, HDC DC,
                                bool Update, int32_t OffsetX, int32_t OffsetY);
 
-// The parent's picture put into the holes of the cache's border corners.
-void CopyParentIntoCacheCorners(TsCommonData* SkinData);
+// The parent's picture put into the holes of the cache's border corners, compared with the
+// border image's frame of State.
+void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State = 0);
 
 }  // namespace qv::skin

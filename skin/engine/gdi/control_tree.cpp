@@ -1,5 +1,7 @@
 #include "gdi/control_tree.h"
 
+#include "gui/tool_bar.h"
+
 #include <algorithm>
 
 #include "classes/publish.h"
@@ -24,6 +26,19 @@ bool ControlIsReady(TControl* Control) {
 TCustomForm* GetOwnerForm(TComponent* Component) {
   for (TComponent* c = Component; c; c = c->Owner())
     if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+  return nullptr;
+}
+
+bool IsFrameControl(const TComponent* Component) {
+  if (!dynamic_cast<const TWinControl*>(Component)) return false;
+  for (const TClassInfo* c = &Component->ClassType(); c; c = c->Parent)
+    if (c->Name == "TFrame" || c->Name == "TCustomFrame") return true;
+  return false;
+}
+
+TWinControl* GetOwnerFrame(TComponent* Component) {
+  for (TComponent* c = Component; c; c = c->Owner())
+    if (IsFrameControl(c)) return static_cast<TWinControl*>(c);
   return nullptr;
 }
 
@@ -138,12 +153,14 @@ void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const T
 
 static bool g_paintingGraphics = false;
 
-static bool IsGraphicChildToPaint(TControl* c, HDC DC) {
+bool IsGraphicChildToPaint(TControl* c, HDC DC) {
   if (!(c->Visible() || (c->ComponentState() & csDesigning))) return false;
   if (!dynamic_cast<TGraphicControl*>(c)) return false;
   if (c->Width() < 1 || c->Height() < 1) return false;
   if (c->ControlStyle() & csNoDesignVisible) return false;
   if (c->Destroying()) return false;
+  // The tool bar draws its own buttons; separators and dividers are painted here.
+  if (auto* tb = dynamic_cast<TToolButton*>(c); tb && tb->Style() < tbsSeparator) return false;
   RECT b = c->BoundsRect();
   return RectVisible(DC, &b) != 0;
 }

@@ -17,6 +17,11 @@ void GetCursorPosition(POINT& P);
 bool ControlIsReady(TControl* Control);
 // The component itself or its first owner that is a form; nil when none.
 TCustomForm* GetOwnerForm(TComponent* Component);
+// A frame: a control whose class, or one of its ancestor classes, is the class library's
+// frame ("TFrame" or "TCustomFrame").
+bool IsFrameControl(const TComponent* Component);
+// The component itself or its first owner that is a frame; nil when none.
+TWinControl* GetOwnerFrame(TComponent* Component);
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment);
 void GetClientRectInWindow(HWND Wnd, RECT& R);
 int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic);
@@ -31,6 +36,10 @@ struct TacFormPaintInfo {
 // Paints Control and its windowed children into Bmp. A hidden control with a parent gets its
 // parent's background at (X, Y) instead. Provider is given only for a whole form.
 void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const TacFormPaintInfo* Provider = nullptr);
+// A windowless child that PaintGraphicControls paints: visible, of some size, not being
+// destroyed, not a tool bar's button (its bar draws it; separators and dividers qualify),
+// and visible in DC.
+bool IsGraphicChildToPaint(TControl* Control, HDC DC);
 // Paints Parent's windowless children into DC through one off-screen copy laid over the
 // parent's background.
 void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible);

@@ -7,6 +7,7 @@
 #include "core/bg_source.h"
 #include "core/skin_image_paint.h"
 #include "gdi/bg_request.h"
+#include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
@@ -168,7 +169,7 @@ std::unique_ptr<TBitmap> PrepareGlowImage(int32_t w, int32_t h, const TacSkinTab
 
 int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, const std::string& MaskName,
                    int32_t Margin, uint8_t /*Alpha*/, HWND OwnerWnd, TsSkinManager* Manager) {
-  if (!LayeredFunctionsBound()) return -1;
+  if (!LayeredWindowsAvailable()) return -1;
   TsSkinManager* m = Manager ? Manager : DefaultManager;
   if (!m) return -1;
   const TacSkinTables& t = m->Tables();

@@ -8,6 +8,7 @@
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/png_graphic.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -121,24 +122,23 @@ void DrawDottedFrame(TCanvas* Canvas, const RECT& R, TColor Color2, TColor Color
   if (!Canvas) return;
   HDC dc = Canvas->Handle();
   const COLORREF c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
-  auto put = [&](int x, int y, COLORREF c) {
-    if (x >= R.left && x < R.right && y >= R.top && y < R.bottom) SetPixelV(dc, x, y, c);
-  };
   const int w = R.right - R.left, h = R.bottom - R.top;
   if (w <= 0 || h <= 0) return;
+  // Every third pixel of each edge in Color1, the one before it in Color2; the device
+  // context clips what falls outside it.
   for (int i = 0; i <= w / 3; ++i) {
     const int x = R.left + 3 * i;
-    put(x, R.top, c1);
-    put(x, R.bottom - 1, c1);
-    put(x - 1, R.top, c2);
-    put(x - 1, R.bottom - 1, c2);
+    SetPixelV(dc, x, R.top, c1);
+    SetPixelV(dc, x, R.bottom - 1, c1);
+    SetPixelV(dc, x - 1, R.top, c2);
+    SetPixelV(dc, x - 1, R.bottom - 1, c2);
   }
   for (int i = 0; i <= h / 3; ++i) {
     const int y = R.top + 3 * i;
-    put(R.left, y, c1);
-    put(R.right - 1, y, c1);
-    put(R.left, y - 1, c2);
-    put(R.right - 1, y - 1, c2);
+    SetPixelV(dc, R.left, y, c1);
+    SetPixelV(dc, R.right - 1, y, c1);
+    SetPixelV(dc, R.left, y - 1, c2);
+    SetPixelV(dc, R.right - 1, y - 1, c2);
   }
 }
 
@@ -174,6 +174,24 @@ bool IsSkipAdoptClass(std::string_view ClassName) {
 // ---------------------------------------------------------------- glyph painter
 
 namespace {
+
+// Image Index of a list that is not an alpha list, drawn into a 32-bit bitmap of the list's
+// size filled with the list's background colour ($FF00FF when it has none); Key receives that
+// colour.
+std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key) {
+  const TColor bk = List->BkColor();
+  Key = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
+  auto tmp = NewBitmap32(List->Width(), List->Height());
+  if (!tmp || tmp->Empty()) return nullptr;
+  HDC dc = tmp->Canvas()->Handle();
+  HBRUSH brush = CreateSolidBrush(Key);
+  RECT all{0, 0, List->Width(), List->Height()};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  ImageList_Draw(List->Handle(), Index, dc, 0, 0, ILD_NORMAL);
+  GdiFlush();
+  return tmp;
+}
 
 bool AnyOpaque(const PixelView& v) {
   for (int32_t y = 0; y < v.Height; ++y)
@@ -218,8 +236,13 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
         DrawBitmap32(gr, srcRect, target, glyph, TacBgSource{}, false, blendColor, state == 0 ? blend : 0,
                      src->GlyphReflected());
       } else {
-        auto pic = NewBitmap32(gw, gh);
-        PixelView dv = PixelViewOf(pic.get()), sv = PixelViewOf(glyph);
+        // Onto a canvas through a PNG picture of the frame, which blends with the alpha and
+        // adds the reflection.
+        TPNGGraphic pic;
+        pic.SetPixelFormat(pf32bit);
+        pic.SetSize(gw, gh);
+        pic.SetReflected(src->GlyphReflected());
+        PixelView dv = PixelViewOf(&pic), sv = PixelViewOf(glyph);
         for (int32_t y = 0; y < gh; ++y)
           for (int32_t x = 0; x < gw; ++x) {
             const int32_t sx = srcRect.left + x;
@@ -234,25 +257,9 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
               p = (p & 0xFFFFFF) | ((((p >> 24) * uint32_t(100 - b)) / 100) << 24);
             }
         if ((!enabled && grayedKind) || (state == 0 && src->GlyphGrayed())) GrayBitmap(dv);
-        // Premultiplied for AlphaBlend.
-        for (int32_t y = 0; y < gh; ++y)
-          for (int32_t x = 0; x < gw; ++x) {
-            uint32_t& p = dv.Row(y)[x];
-            const uint32_t a = p >> 24;
-            p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-                ((p & 0xFF) * a / 255);
-          }
-        HDC mem = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(mem, pic->Handle());
-        BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(Canvas->Handle(), gr.left, gr.top, gw, gh, mem, 0, 0, gw, gh, bf);
-        SelectObject(mem, old);
-        DeleteDC(mem);
+        pic.Draw(Canvas, RECT{gr.left, gr.top, gr.left + gw, gr.top + gh});
       }
     } else {
-      // Onto another canvas the control paints through a bitmap of its own (its cache).
-      TBitmap* dstBmp = target;
-      if (!dstBmp) return;
       // The strip painter works on a 32-bit copy whose alpha is 0, so that the bottom-left
       // colour keys on all 32 bits.
       TBitmap copy;
@@ -261,9 +268,20 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
       PixelView cv = PixelViewOf(&copy);
       for (int32_t y = 0; y < cv.Height; ++y)
         for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
-      DrawGlyphStrip(cv, glyph->PixelFormat() == pf4bit, PixelViewOf(dstBmp),
-                     PixRect{gr.left, gr.top, gr.right, gr.bottom}, numGlyphs, enabled, kind, state, blend,
-                     src->GlyphDown());
+      const bool fourBit = glyph->PixelFormat() == pf4bit;
+      if (target) {
+        DrawGlyphStrip(cv, fourBit, PixelViewOf(target), PixRect{gr.left, gr.top, gr.right, gr.bottom}, numGlyphs,
+                       enabled, kind, state, blend, src->GlyphDown());
+      } else {
+        // Onto a canvas: through a bitmap that holds the canvas's pixels under the glyph.
+        auto tmp = NewBitmap32(gw, gh);
+        HDC tdc = tmp->Canvas()->Handle();
+        BitBlt(tdc, 0, 0, gw, gh, Canvas->Handle(), gr.left, gr.top, SRCCOPY);
+        GdiFlush();
+        DrawGlyphStrip(cv, fourBit, PixelViewOf(tmp.get()), PixRect{0, 0, gw, gh}, numGlyphs, enabled, kind, state,
+                       blend, src->GlyphDown());
+        BitBlt(Canvas->Handle(), gr.left, gr.top, gw, gh, tdc, 0, 0, SRCCOPY);
+      }
     }
     return;
   }
@@ -286,19 +304,9 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
     return;
   }
   // Another list: through a bitmap filled with the list's background colour.
-  const TColor bk = list->BkColor();
-  const COLORREF bkRgb = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
-  auto tmp = NewBitmap32(list->Width(), list->Height());
-  if (!tmp || tmp->Empty()) return;
-  {
-    HDC dc = tmp->Canvas()->Handle();
-    HBRUSH brush = CreateSolidBrush(bkRgb);
-    RECT all{0, 0, list->Width(), list->Height()};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    ImageList_Draw(list->Handle(), index, dc, 0, 0, ILD_NORMAL);
-    GdiFlush();
-  }
+  COLORREF bkRgb = 0;
+  auto tmp = ListImageOverItsColour(list, index, bkRgb);
+  if (!tmp) return;
   PixelView tv = PixelViewOf(tmp.get());
   const uint32_t key = tv.Valid() ? tv.Row(0)[0] : 0;
   if (!skinned || !target) {
@@ -315,7 +323,7 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
   PixelView dv = PixelViewOf(target);
   const PixRect whole{0, 0, tv.Width - 1, tv.Height - 1};
   if (enabled) {
-    const bool active = state != 0;
+    const bool active = sd->ControlIsActive();
     if (!active && src->GlyphGrayed()) GrayBitmapKeyed(tv, key);
     if (active || blend < 1)
       CopyBitmapKeyed(dv, tv, gr.left, gr.top, uint32_t(bkRgb), true);
@@ -328,6 +336,42 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
     else
       CopyBitmapKeyed(dv, tv, gr.left, gr.top, uint32_t(bkRgb), true);
   }
+}
+
+// ---------------------------------------------------------------- tool buttons
+
+void CopyToolButtonImage(TToolBar* ToolBar, TToolButton* Button, TCustomDrawState DrawState, TBitmap* Bmp) {
+  if (!ToolBar || !Button || !Bmp || Bmp->Empty()) return;
+  const int32_t index = Button->ImageIndex();
+  const int32_t state = (DrawState == 0 || DrawState == cdsDisabled) ? 0 : (DrawState & (cdsSelected | cdsChecked)) ? 2 : 1;
+  TCustomImageList* list = ToolBar->Images();
+  if (state != 0 && ToolBar->HotImages() && index < ToolBar->HotImages()->Count()) list = ToolBar->HotImages();
+  if (!list || index < 0 || index >= list->Count()) return;
+  const int32_t iw = list->Width(), ih = list->Height();
+  int32_t x = 0, y = 0;
+  if (ToolBar->List()) {
+    x = 5;
+    y = (ToolBar->ButtonHeight() - ih) / 2;
+  } else {
+    x = (ToolBar->ButtonWidth() - iw) / 2 + 1 - (Button->Style() == tbsDropDown ? 8 : 0);
+    const int32_t caption = ToolBar->ShowCaptions() ? Bmp->Canvas()->TextHeight("A") + 3 : 0;
+    y = (ToolBar->ButtonHeight() - ih - caption) / 2;
+  }
+  if (state == 2) {
+    ++x;
+    ++y;
+  }
+  if (dynamic_cast<TsAlphaImageList*>(list)) {
+    const int32_t frame = (DrawState & cdsHot) ? 1 : (DrawState & cdsChecked) ? 2 : 0;
+    POINT size{};
+    DrawListImageFrame(list, Bmp, x, y, index, 0, TColor(0x1FFFFFFF), frame, 1, false, size);
+    return;
+  }
+  COLORREF key = 0;
+  auto tmp = ListImageOverItsColour(list, index, key);
+  if (!tmp) return;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
+  CopyBitmapKeyed(PixelViewOf(Bmp), PixelViewOf(tmp.get()), x, y, uint32_t(key), true);
 }
 
 }  // namespace qv::skin

@@ -14,6 +14,7 @@
 #include "gui/controls.h"
 #include "gui/graphics.h"
 #include "gui/image_list.h"
+#include "gui/tool_bar.h"
 
 namespace qv::skin {
 
@@ -41,6 +42,13 @@ class IacGlyphSource {
 // Paints the glyph of Control (an IacGlyphSource; nothing for other controls). A nil
 // Canvas means the control's cache bitmap.
 void PaintButtonGlyph(TControl* Control, TCanvas* Canvas);
+
+// A tool button's image put into Bmp (the button's picture, with the tool bar's font) for
+// DrawState, the custom-draw item state bits: the hot list for hot and pressed states when
+// it holds the image, placed as the system tool bar places it (list style at x 5; otherwise
+// centred, drop-down buttons 8 pixels further left, above the caption when captions show),
+// pressed one pixel right and down.
+void CopyToolButtonImage(TToolBar* ToolBar, TToolButton* Button, TCustomDrawState DrawState, TBitmap* Bmp);
 
 // Number of images of a list; 0 for nil.
 int GetImageListCount(TCustomImageList* List);

@@ -1,5 +1,7 @@
 #include "gdi/skin_effects.h"
 
+#include "gdi/bg_request.h"
+
 #include <windows.h>
 
 #include "classes/publish.h"
@@ -108,10 +110,8 @@ void TacAnimEffects::SetManager(TComponent* m) {
 // ---------------------------------------------------------------- glowing
 
 namespace {
-bool RealLayeredWindows() {
-  HMODULE user = GetModuleHandleA("user32.dll");
-  return user && GetProcAddress(user, "UpdateLayeredWindow") && GetProcAddress(user, "SetLayeredWindowAttributes");
-}
+// Layered windows are there when UpdateLayeredWindow was bound at start-up.
+bool RealLayeredWindows() { return bound::UpdateLayeredWindow != nullptr; }
 
 // Desktop composition, asked of dwmapi (bound by name; absent before Windows 6).
 bool CompositionOn() {

@@ -136,8 +136,8 @@ class TacAnimEffects : public TPersistent {
 
 // ---------------------------------------------------------------- glowing
 
-// Whether layered windows can be made: UpdateLayeredWindow is present in user32. Tests
-// replace the source.
+// Whether layered windows can be made: UpdateLayeredWindow was bound at start-up (the one
+// flag every caller reads). Tests replace the source.
 using TLayeredWindowsSource = bool (*)();
 TLayeredWindowsSource& LayeredWindowsSource();
 bool LayeredWindowsAvailable();

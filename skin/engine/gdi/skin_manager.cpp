@@ -12,6 +12,7 @@
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 #include "gdi/alpha_message.h"
+#include "gdi/common_data.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_image_decoder.h"
 #include "gdi/skin_utils_win.h"
@@ -210,7 +211,7 @@ bool TsSkinManager::ExtendedBorders() const { return extendedBorders_ && Layered
 void TsSkinManager::SetExtendedBorders(bool Value) {
   if (extendedBorders_ == Value) return;
   extendedBorders_ = Value;
-  ReloadForOptionChange(true, !LoadingOrReading());
+  ReloadForOptionChange(!LoadingOrReading());
 }
 
 void TsSkinManager::SetSkinnedPopups(bool Value) {
@@ -221,11 +222,31 @@ void TsSkinManager::SetSkinnedPopups(bool Value) {
 
 void TsSkinManager::SetIsDefault(bool Value) {
   if (!Value && DefaultManager) return;
+  TsSkinManager* old = DefaultManager;
   DefaultManager = this;
+  if (old && old != this) TakeOverHooksFrom(old);
   if (active_)
     ApplySkin(true);
   else
     RemoveSkin();
+}
+
+// The hooks belong to the default manager: the old one must neither keep the application
+// window pointing at itself nor take the creation hook and its adopted windows away when
+// it is freed later.
+void TsSkinManager::TakeOverHooksFrom(TsSkinManager* Old) {
+  if (Old->appHooked_) {
+    if (Application) Application->UnhookMainWindow(TMessageHook(Old, &TsSkinManager::AppWindowHook));
+    Old->appHooked_ = false;
+  }
+  if (!appHooked_ && IsNTPlatform && Application) {
+    Application->HookMainWindow(TMessageHook(this, &TsSkinManager::AppWindowHook));
+    appHooked_ = true;
+  }
+  if (Old->hookInstalled_) {
+    Old->hookInstalled_ = false;
+    hookInstalled_ = true;
+  }
 }
 
 void TsSkinManager::SetActive(bool Value) {
@@ -251,13 +272,13 @@ void TsSkinManager::SetCommonSections(TStrings* Value) {
 void TsSkinManager::SetSaturation(int Value) {
   if (saturation_ == Value) return;
   saturation_ = Value;
-  ReloadForOptionChange(false, !LoadingOrReading() && !LivePushActive);
+  ReloadForOptionChange(!LoadingOrReading() && !LivePushActive);
 }
 
 void TsSkinManager::SetHueOffset(int Value) {
   if (hueOffset_ == Value) return;
   hueOffset_ = Value;
-  ReloadForOptionChange(false, !LoadingOrReading() && !LivePushActive);
+  ReloadForOptionChange(!LoadingOrReading() && !LivePushActive);
 }
 
 void TsSkinManager::SetSkinDirectory(const std::string& Value) {
@@ -280,12 +301,12 @@ std::string TsSkinManager::PackedFileName() const {
 
 // ---------------------------------------------------------------- loading
 
-void TsSkinManager::ReloadForOptionChange(bool RebuildShadows, bool RefreshAllowed) {
+void TsSkinManager::ReloadForOptionChange(bool RefreshAllowed) {
   if (!SkinReady()) return;  // stored only: the next load applies it
   {
+    // Every load rebuilds the shadow pictures too.
     FlagScope loading(SkinLoading, true);
     isPacked_ = FilePresent(PackedFileName());
-    (void)RebuildShadows;  // the shadows are rebuilt by every load
     try {
       if (isPacked_)
         LoadPackedSkin();
@@ -294,6 +315,11 @@ void TsSkinManager::ReloadForOptionChange(bool RebuildShadows, bool RefreshAllow
     } catch (const std::exception& e) {
       ShowErrorMessage(e.what());
     }
+  }
+  if (!active_) {
+    // The source has gone meanwhile: the old skin is removed, not kept as if it were ready.
+    RemoveSkin();
+    return;
   }
   tables_->SkinData.SkinReady = true;
   if (RefreshAllowed) RefreshSkin(true);
@@ -320,11 +346,12 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
       skinName_ = oldName;
       ShowErrorMessage(e.what());
     }
-    if (active_) {
-      if (!LivePushActive) ApplySkin(true);
-    } else {
-      RemoveSkin();
-    }
+  }
+  // The load is over: the apply paints, fades and shows borders as usual.
+  if (active_) {
+    if (!LivePushActive) ApplySkin(true);
+  } else {
+    RemoveSkin();
   }
   OnAfterChange(this);
 }
@@ -442,19 +469,28 @@ void TsSkinManager::ClearTables() {
 
 void TsSkinManager::ApplySkin(bool Repaint) {
   if (LoadingOrReading()) return;
+  HideAllGlowWindows();
   if (Repaint) FreezeForSkinChange(this);
-  if (menus_) menus_->ForgetBorderWidth();
-  tables_->SkinData.SkinReady = false;
-  tables_->ComputeCachedIndexes();
-  BroadcastAlphaCmd(AC_NEWSKIN, reinterpret_cast<LPARAM>(this));
-  tables_->SkinData.SkinReady = true;
-  if (menus_ && IsDefault()) menus_->FollowSkinState();
-  if (IsDefault() && !hookInstalled_) HookWindowCreation();
-  if (Repaint) RefreshSkin(false);
+  try {
+    if (menus_) menus_->ForgetBorderWidth();
+    tables_->SkinData.SkinReady = false;
+    tables_->ComputeCachedIndexes();
+    BroadcastAlphaCmd(AC_NEWSKIN, reinterpret_cast<LPARAM>(this));
+    tables_->SkinData.SkinReady = true;
+    if (menus_ && IsDefault()) menus_->FollowSkinState();
+    if (IsDefault() && !hookInstalled_) HookWindowCreation();
+  } catch (...) {
+    // A frozen form paints nothing: a control that fails during the broadcast must not
+    // leave the forms frozen.
+    if (Repaint) ThawAfterSkinChange(this);
+    throw;
+  }
+  if (Repaint) RefreshSkin(false);  // ends the freeze
 }
 
 void TsSkinManager::RemoveSkin() {
   FlagScope removing(removingSkin_, true);
+  HideAllGlowWindows();
   UnhookWindowCreation();
   tables_->SkinData.SkinReady = false;
   BroadcastAlphaCmd(AC_SKINREMOVED, reinterpret_cast<LPARAM>(this));
@@ -463,16 +499,20 @@ void TsSkinManager::RemoveSkin() {
 }
 
 void TsSkinManager::RefreshSkin(bool WithFreeze) {
-  BroadcastAlphaCmd(AC_STOPANIMATION, reinterpret_cast<LPARAM>(this));
   if (Loading()) {
+    BroadcastAlphaCmd(AC_STOPANIMATION, reinterpret_cast<LPARAM>(this));
     BroadcastAlphaCmd(AC_REFRESH, reinterpret_cast<LPARAM>(this));
   } else {
-    if (WithFreeze) FreezeForSkinChange(this);
-    struct Thaw {
-      TsSkinManager* m;
-      ~Thaw() { ThawAfterSkinChange(m); }
-    } thaw{this};
-    BroadcastAlphaCmd(AC_REFRESH, reinterpret_cast<LPARAM>(this));
+    // The freeze ends on every way out, also the freeze that ApplySkin started.
+    try {
+      BroadcastAlphaCmd(AC_STOPANIMATION, reinterpret_cast<LPARAM>(this));
+      if (WithFreeze) FreezeForSkinChange(this);
+      BroadcastAlphaCmd(AC_REFRESH, reinterpret_cast<LPARAM>(this));
+    } catch (...) {
+      ThawAfterSkinChange(this);
+      throw;
+    }
+    ThawAfterSkinChange(this);
   }
   if (std::vector<IacAdoptedEntry*>* adopted = AdoptedProviders()) {
     const std::vector<IacAdoptedEntry*> copy = *adopted;
@@ -532,6 +572,14 @@ bool TsSkinManager::AppWindowHook(TMessage& Message) {
   }
 }
 
+bool IsValidSkinIndex(const TsSkinManager* Manager, int Index) {
+  return Manager && Manager->Tables().IsValidSkinIndex(Index);
+}
+
+bool IsValidImgIndex(const TsSkinManager* Manager, int Index) {
+  return Manager && Manager->Tables().IsValidImgIndex(Index);
+}
+
 // ---------------------------------------------------------------- live push
 
 LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result) {
@@ -541,26 +589,16 @@ LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager,
   LivePushSeen = true;
   {
     FlagScope pushing(LivePushActive, true);
+    FlagScope liveText(Manager->hasLiveText_, true);
     Manager->liveText_ = SplitLines(block->SkinText);
-    Manager->hasLiveText_ = true;
-    struct Drop {
-      TsSkinManager* m;
-      ~Drop() {
-        m->liveText_.clear();
-        m->hasLiveText_ = false;
-      }
-    } drop{Manager};
+    ScopeExit dropText([Manager] { Manager->liveText_.clear(); });
     Manager->SetSkinDirectory(block->SkinDirectory);
     Manager->SetSkinName(block->SkinName);
     LivePushActive = false;
     TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
     const bool wasActive = changing->Active();
     changing->SetActive(false);
-    struct Restore {
-      TacSkinChanging* c;
-      bool v;
-      ~Restore() { c->SetActive(v); }
-    } restore{changing, wasActive};
+    ScopeExit restore([changing, wasActive] { changing->SetActive(wasActive); });
     Manager->ApplySkin(true);
   }
   return 1;

@@ -205,13 +205,12 @@ class TsSkinManager : public TComponent {
 
  private:
   bool LoadingOrReading() const { return (ComponentState() & (csLoading | csReading)) != 0; }
-  // Loads through the packed file or the folder (or stored skin) as IsPacked says; a load
-  // failure restores OldName and shows the message. True when it loaded.
-  bool LoadCurrent(const std::string& OldName, bool ShowErrors);
   void InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed);
   void ComputeShadows();
   void ClearTables();
-  void ReloadForOptionChange(bool RebuildShadows, bool RefreshAllowed);
+  void ReloadForOptionChange(bool RefreshAllowed);
+  // Moves the application-window hook and the creation hook from the old default manager.
+  void TakeOverHooksFrom(TsSkinManager* Old);
   bool SelectStoredSkin(int& Index);
   // The options every skin load passes: this manager, hue, saturation and the common sections.
   TacSkinLoadOptions LoadOptions();
@@ -245,6 +244,10 @@ class TsSkinManager : public TComponent {
   bool hasLiveText_ = false;
   friend LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result);
 };
+
+// Index is a section (an image) of Manager's skin; false without a manager.
+bool IsValidSkinIndex(const TsSkinManager* Manager, int Index);
+bool IsValidImgIndex(const TsSkinManager* Manager, int Index);
 
 // The live skin push: Data is the WM_COPYDATA record that reached the form that did the
 // preview handshake. A block that is not exactly 30,646 bytes or whose tag is not $A400

@@ -1,9 +1,11 @@
 #include "gdi/skin_paint_win.h"
 
+#include "core/skin_image_paint.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -14,7 +16,13 @@ TacItemSkin ItemSkinOf(const TsCommonData& d) {
   s.BorderIndex = d.BorderMaskIndex;
   s.TextureIndex = d.TextureIndex;
   s.HotTextureIndex = d.HotTextureIndex;
-  if (d.CustomColor() && d.OwnerControl) s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.OwnerControl->Color()));
+  // A custom colour is the owner control's, or for a skin provider's data its form's.
+  if (d.CustomColor()) {
+    if (d.OwnerControl)
+      s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.OwnerControl->Color()));
+    else if (d.ProviderForm)
+      s.CustomColor = static_cast<uint32_t>(ColorToRGB(d.ProviderForm->Color()));
+  }
   s.HueOffset = d.HUEOffset();
   s.Saturation = d.Saturation();
   return s;
@@ -45,17 +53,65 @@ bool PaintSkinDataItem(TsCommonData* SkinData, int32_t State, bool FillCorners) 
   return done;
 }
 
-bool PaintSectionItem(HDC DC, const RECT& R, int32_t SkinIndex, const std::string& SectionName, int32_t State,
-                      TsSkinManager* Manager, const TacBgSource& Bg, POINT Offset) {
+bool PaintSectionToDC(int32_t SkinIndex, const std::string& SectionName, const TacBgSource& Bg, int32_t State,
+                      const RECT& R, POINT Offset, HDC DC, TsSkinManager* Manager) {
   TsSkinManager* m = Manager ? Manager : DefaultManager;
   const int w = R.right - R.left, h = R.bottom - R.top;
-  if (!DC || !m || !m->Tables().IsValidSkinIndex(SkinIndex) || w <= 0 || h <= 0) return false;
+  if (!DC || !m || !m->Tables().IsValidSkinIndex(SkinIndex) || R.left < 0 || R.top < 0 || w <= 0 || h <= 0)
+    return false;
+  const int saved = SaveDC(DC);
+  ScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
   std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
   if (!tmp || tmp->Width() == 0) return false;
   PaintSectionItem(m->Tables(), SkinIndex, SectionName, Bg, State, PixRect{0, 0, w, h}, PixPoint{Offset.x, Offset.y},
                    PixelViewOf(tmp.get()));
   BitBlt(DC, R.left, R.top, w, h, tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   return true;
+}
+
+int32_t PaintSectionByName(TBitmap* Bmp, const std::string& SectionName, const std::string& FallbackName,
+                           int32_t State, TsSkinManager* Manager, POINT SrcPos, uint32_t FillColor, HDC DC) {
+  TsSkinManager* m = Manager ? Manager : DefaultManager;
+  if (!Bmp || !m) return -1;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
+  const TacSkinTables& t = m->Tables();
+  if (!t.IsValidSkinIndex(t.GetSkinIndex(SectionName)) && !t.IsValidSkinIndex(t.GetSkinIndex(FallbackName)))
+    return -1;
+  if (DC) {
+    BitBlt(Bmp->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), DC, SrcPos.x, SrcPos.y, SRCCOPY);
+    GdiFlush();
+  }
+  return PaintSectionByName(t, PixelViewOf(Bmp), SectionName, FallbackName, State, FillColor, DC != nullptr);
+}
+
+void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
+                     RECT& ClientRect) {
+  if (!SkinData) return;
+  const uint32_t colour = static_cast<uint32_t>(SkinData->GetBgColor(State, nullptr));
+  TacBgRequest request{};
+  TControl* owner = SkinData->OwnerControl;
+  if (owner && owner->Parent()) QueryParentBackground(request, owner->Parent(), false);
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (SkinData->BorderMaskIndex >= 0 && m && m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) {
+    SkinData->InitCacheBmp();
+    TBitmap* cache = SkinData->CacheBmp.get();
+    if (!cache || cache->Width() == 0 || cache->Height() == 0) return;
+    TacBgSource bg;
+    BgRequestToSource(request, bg);
+    // The parent's picture at the control's place in it.
+    if (owner) bg = bg.Moved(owner->Left(), owner->Top());
+    const TsGeneralData* section = SkinData->Section();
+    PixRect client{};
+    if (!PaintSkinBorderToCache(PixelViewOf(cache), PixRect{R.left, R.top, R.right, R.bottom}, ExtraWidth, m->Tables(),
+                                SkinData->BorderMaskIndex, section ? section->States : 1, State, colour, bg, client))
+      return;
+    ClientRect = RECT{client.Left, client.Top, client.Right, client.Bottom};
+    const HDC cacheDC = cache->Canvas()->Handle();
+    if (DC && DC != cacheDC && ExtraWidth != 0)
+      CopyBorderStrips(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, cacheDC, R.left, R.top, ExtraWidth);
+  } else if (ExtraWidth != 0 && DC) {
+    PaintSolidFrame(DC, R, ExtraWidth, ExtraWidth, ExtraWidth, ExtraWidth, colour);
+  }
 }
 
 HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height) {

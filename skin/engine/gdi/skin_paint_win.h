@@ -28,9 +28,24 @@ bool PaintSkinDataItem(TsCommonData* SkinData, int32_t State, bool FillCorners =
 // parent and R's top-left at Offset in the parent's coordinates.
 bool PaintSkinDataItem(TBitmap* Bmp, TsCommonData* SkinData, const TacBgSource& Bg, int32_t State, const RECT& R,
                        POINT Offset, bool FillCorners);
-// Section SkinIndex painted into R of DC over Bg (through a 32-bit picture of R's size).
-bool PaintSectionItem(HDC DC, const RECT& R, int32_t SkinIndex, const std::string& SectionName, int32_t State,
-                      TsSkinManager* Manager, const TacBgSource& Bg, POINT Offset);
+// Section SkinIndex painted into R of DC over Bg (through a 32-bit picture of R's size,
+// textures looked up by name; the DC's state is kept). Nothing, and false, for an invalid
+// index, an empty R or one whose left or top is negative. A nil Manager is the default one.
+bool PaintSectionToDC(int32_t SkinIndex, const std::string& SectionName, const TacBgSource& Bg, int32_t State,
+                      const RECT& R, POINT Offset, HDC DC, TsSkinManager* Manager);
+// Section SectionName (or FallbackName when the skin lacks it) over the whole of Bmp; with a
+// DC, the DC's pixels from SrcPos are first copied over Bmp and serve as the background,
+// otherwise the background is only FillColor, passed on as it is. Returns the index used,
+// or -1 without painting when neither section exists.
+int32_t PaintSectionByName(TBitmap* Bmp, const std::string& SectionName, const std::string& FallbackName,
+                           int32_t State, TsSkinManager* Manager, POINT SrcPos, uint32_t FillColor, HDC DC);
+// A control's border: its border image painted into its cache over R (the parent's picture
+// under a masked border, or the control's colour in the border strips), an extra frame of
+// the control's colour ExtraWidth wide, the border strips copied to DC when DC is not the
+// cache's own; ClientRect becomes the area inside. Without a border image only the strips
+// of ExtraWidth are filled with the colour straight into DC (ClientRect kept).
+void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
+                     RECT& ClientRect);
 
 // A window region of Width x Height without the given cut-outs (rectangles in window
 // coordinates). The caller owns the region; nil when the size is empty.

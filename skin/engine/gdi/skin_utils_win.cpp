@@ -1,5 +1,7 @@
 #include "gdi/skin_utils_win.h"
 
+#include <cstddef>
+
 #include <shellapi.h>
 
 #include "core/skin_utils.h"
@@ -103,18 +105,29 @@ void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::
   p->SetOrd(Obj, value);
 }
 
-int GetCaptionFontHeight() {
+// The caption font is read with the record of 340 bytes that every system version accepts
+// (without the padded border width that only version 6 and later know).
+namespace {
+constexpr UINT kNonClientMetricsSize = UINT(offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA));
+static_assert(kNonClientMetricsSize == 340, "the non-client metrics record of every system version");
+
+bool ReadCaptionFont(LOGFONTA& Font) {
   NONCLIENTMETRICSA ncm{};
-  ncm.cbSize = sizeof ncm;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return 0;
-  return ncm.lfCaptionFont.lfHeight;
+  ncm.cbSize = kNonClientMetricsSize;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &ncm, 0)) return false;
+  Font = ncm.lfCaptionFont;
+  return true;
+}
+}  // namespace
+
+int GetCaptionFontHeight() {
+  LOGFONTA f{};
+  return ReadCaptionFont(f) ? f.lfHeight : 0;
 }
 
 HFONT CreateCaptionFont() {
-  NONCLIENTMETRICSA ncm{};
-  ncm.cbSize = sizeof ncm;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) return nullptr;
-  return CreateFontIndirectA(&ncm.lfCaptionFont);
+  LOGFONTA f{};
+  return ReadCaptionFont(f) ? CreateFontIndirectA(&f) : nullptr;
 }
 
 bool WindowAnimationOn() {

@@ -103,9 +103,10 @@ void AddAdoptedProvider(IacAdoptedEntry* Entry) {
 
 void BroadcastToForms(TMessage& Message) {
   if (Application) {
-    // From the last component to the first; components freed meanwhile shorten the walk.
+    // From the last component to the first; when components were freed meanwhile the walk
+    // stops rather than reach a form twice.
     for (int i = Application->ComponentCount() - 1; i >= 0; --i) {
-      if (i >= Application->ComponentCount()) continue;
+      if (i >= Application->ComponentCount()) break;
       auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
       if (!form || form->FormStyle() == fsMDIChild || form->Destroying() || form->Loading()) continue;
       // Asking creates the form's window when it has none yet.

@@ -125,6 +125,5 @@ void DoneSkinnedFormsUnit();
 // Window messages of the application-window hook.
 inline constexpr UINT SM_DRAWMENUBORDER = 0xBCB3;
 inline constexpr UINT SM_DRAWMENUBORDER2 = 0xBCB4;
-inline constexpr UINT CM_ACTIVATE_APP = 0xB000;
 
 }  // namespace qv::skin
