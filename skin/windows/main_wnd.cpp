@@ -75,7 +75,8 @@ class TacWndHook : public TObject {
   TacMainWnd* Adapter = nullptr;
   TWndMethod Old;
   void Call(TMessage& Message) {
-    if (Adapter)
+    // Pointers sent from other threads or processes never reach an adapter.
+    if (Adapter && !AlphaCmdFromOutside(Message))
       Adapter->WndProc(Message);
     else
       Old(Message);
@@ -95,6 +96,9 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
   ProcSlot& s = g_slots[Slot];
   switch (s.State) {
     case SlotState::Live: {
+      // Pointers sent from other threads or processes never reach an adapter: the window's
+      // own procedure gets them, as it would without the adapter.
+      if (AlphaCmdFromOutside(Msg, WParam)) return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
       TMessage m{Msg, WParam, LParam, 0};
       // Nothing may unwind through the system's dispatch.
       try {
