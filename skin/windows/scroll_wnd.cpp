@@ -441,7 +441,8 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
     CallPrev(m);
     return;
   }
-  if (IsOperated() && op.DownPart != kPartNone) EndOperation(true);  // a second press ends the first
+  // A second press ends the first.
+  if (IsOperated() && op.DownPart != kPartNone && !EndOperation(true)) return;
   const int kind = m.WParam == HTHSCROLL ? 0 : 1;
   TacScrollBar& bar = Bar(kind);
   bar.ReadInfo(CtrlHandle);
@@ -459,8 +460,9 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
     if (usable) {
       op.PressedPart = op.DownPart;
       PaintBars();
+      const auto alive = AliveToken();
       SendScrollMsg(CtrlHandle, op.ScrollMsg, op.DownPart, 0);
-      if (Released) return;
+      if (!*alive || Released) return;  // the window's handler may have freed the adapter
       op.PressedPart = op.DownPart;
       op.RepeatTimer = SetTimer(CtrlHandle, kRepeatDelayTimerId, kRepeatDelay, nullptr);
     }
@@ -540,7 +542,7 @@ void TacScrollWnd::MouseMove(TMessage& m, POINT s) {
   m.Result = 0;
 }
 
-void TacScrollWnd::EndOperation(bool ReleaseMouse) {
+bool TacScrollWnd::EndOperation(bool ReleaseMouse) {
   auto& op = ScrollOperation();
   if (op.OperatedWnd != CtrlHandle || !CtrlHandle) {
     if (op.HotScrollWindow == CtrlHandle && op.HoverTimer) {
@@ -548,7 +550,7 @@ void TacScrollWnd::EndOperation(bool ReleaseMouse) {
       op.HoverTimer = 0;
       op.HoverBar = op.HotPart = op.PrevHotPart = -1;
     }
-    return;
+    return true;
   }
   const int32_t down = op.DownPart;
   const UINT msg = op.ScrollMsg;
@@ -560,10 +562,17 @@ void TacScrollWnd::EndOperation(bool ReleaseMouse) {
                           op.PrevHotPart, op.HoverRect, op.HoverTimer, 0};
   ThumbTracking = false;
   if (ReleaseMouse && GetCapture() == CtrlHandle) ReleaseCapture();
-  if (down == kPartNone || !IsWindow(CtrlHandle) || Released) return;
-  if (thumb) SendScrollMsg(CtrlHandle, msg, SB_THUMBPOSITION, last);
-  if (down != kPartNone && IsWindow(CtrlHandle) && !Released) SendScrollMsg(CtrlHandle, msg, SB_ENDSCROLL, thumb ? last : 0);
+  if (down == kPartNone || !IsWindow(CtrlHandle) || Released) return true;
+  // The window's handlers may free the adapter: nothing of it is touched after that.
+  const auto alive = AliveToken();
+  const HWND wnd = CtrlHandle;
+  if (thumb) SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+  if (!*alive) return false;
+  if (Released || !IsWindow(wnd)) return true;
+  SendScrollMsg(wnd, msg, SB_ENDSCROLL, thumb ? last : 0);
+  if (!*alive) return false;
   if (!Released) UpdateScrollInfo(true);
+  return true;
 }
 
 void TacScrollWnd::ButtonUp(TMessage& m) {
@@ -571,7 +580,7 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
-  EndOperation(true);
+  if (!EndOperation(true)) return;
   // Image viewers of another component set take the button-up as the end of their own drag.
   TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
   if (owner && (owner->ClassName() == "TImageEnView" || owner->ClassName() == "TImageEnVect")) return;
@@ -580,6 +589,16 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
 
 void TacScrollWnd::NcMouseMove(TMessage& m) {
   auto& op = ScrollOperation();
+  if (op.HotScrollWindow != CtrlHandle && op.HoverTimer) {
+    // The mouse came from another window's bar before its hover ended: that hover ends here,
+    // with its timer, and this window's starts afresh.
+    if (op.HotScrollWindow && IsWindow(op.HotScrollWindow)) {
+      KillTimer(op.HotScrollWindow, kHoverTimerId);
+      RedrawWindow(op.HotScrollWindow, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
+    op.HoverTimer = 0;
+    op.HoverBar = op.HotPart = op.PrevHotPart = -1;
+  }
   op.HotScrollWindow = CtrlHandle;
   if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
     const int kind = m.WParam == HTHSCROLL ? 0 : 1;
@@ -596,6 +615,13 @@ void TacScrollWnd::NcMouseMove(TMessage& m) {
 
 void TacScrollWnd::Timer(TMessage& m) {
   auto& op = ScrollOperation();
+  if (m.WParam == kHoverTimerId && (!op.HoverTimer || op.HotScrollWindow != CtrlHandle)) {
+    // A hover timer whose hover is over (or is another window's now): it ends here and
+    // leaves the hover state alone.
+    KillTimer(CtrlHandle, kHoverTimerId);
+    m.Result = 0;
+    return;
+  }
   const bool ours = (m.WParam == kHoverTimerId && op.HoverTimer) ||
                     ((m.WParam == kRepeatDelayTimerId || m.WParam == kRepeatTimerId) && IsOperated());
   if (!ours) {
@@ -627,8 +653,10 @@ void TacScrollWnd::Timer(TMessage& m) {
     GetCursorPos(&c);
     TMessage move{WM_MOUSEMOVE, 0, 0, 0};
     MouseMove(move, c);
+    const auto alive = AliveToken();
     if (op.PressedPart != kPartNone && IsOperated()) SendScrollMsg(CtrlHandle, op.ScrollMsg, op.PressedPart, 0);
     m.Result = 0;
+    if (!*alive) return;
   }
   if (!Released && !ScrollTracking && !ThumbTracking) UpdateScrollInfo(true);
 }
@@ -703,7 +731,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) EndOperation(false);
+      if ((IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) && !EndOperation(false)) return;
       if (!Released) {
         TacMainWnd* self = this;
         UnhookAdapter(CtrlHandle, false, false, self);
@@ -832,7 +860,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
       return;
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
-      if (IsOperated() && op.DownPart != kPartNone) EndOperation(m.Msg == WM_CANCELMODE);
+      if (IsOperated() && op.DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE)) return;
       TacMainWnd::WndProc(m);
       return;
     case WM_NCRBUTTONDOWN:
