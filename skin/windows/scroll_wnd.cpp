@@ -11,8 +11,14 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "gui/combo_box.h"
 
 namespace qv::skin {
+
+namespace {
+// The class library's message that asks a control to take its stored size again ($B029).
+constexpr UINT kResizeToStoredMsg = CM_BASE + 41;
+}  // namespace
 
 TacScrollOperation& ScrollOperation() {
   static TacScrollOperation op;
@@ -741,6 +747,13 @@ void TacScrollWnd::WndProc(TMessage& m) {
     case WM_UPDATEUISTATE:
       m.Result = 0;
       return;
+    case CM_RECREATEWND:
+      // A hidden combo box of the class library keeps its window: the adapter stays on it.
+      if (!IsWindowVisible(CtrlHandle) && SkinData && dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl)) {
+        m.Result = 0;
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -753,6 +766,15 @@ void TacScrollWnd::WndProc(TMessage& m) {
         m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager()))
       SkinData->UpdateIndexes();
     CallPrev(m);
+    return;
+  }
+  if (m.Msg == kResizeToStoredMsg) {
+    // The class library re-sizes a control after rebuilding its window: unless its own
+    // handler did, the window gets back the size it had when the adapter last looked.
+    if (WindowSize.cx != 0 && CallPrev(m) == 0)
+      SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                       SWP_NOSENDCHANGING);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {

@@ -269,8 +269,6 @@ bool TacSpeedButtonHandler::PrepareCache() {
 
 namespace {
 
-bool IsClassLibrarySpeedButton(TControl* Control) { return dynamic_cast<TSpeedButton*>(Control) != nullptr; }
-
 bool IsFlatSpeedButton(TControl* Control) {
   auto* sb = dynamic_cast<TSpeedButton*>(Control);
   return sb && sb->Flat();
@@ -285,7 +283,6 @@ IacSpeedButtonHandler* MakeHandler(TControl* Control, bool Repaint, const std::s
 }  // namespace
 
 void InstallSpeedButtonSupport() {
-  SpeedButtonSupport().IsSpeedButton = &IsClassLibrarySpeedButton;
   SpeedButtonSupport().IsFlat = &IsFlatSpeedButton;
   SpeedButtonSupport().CreateHandler = &MakeHandler;
 }

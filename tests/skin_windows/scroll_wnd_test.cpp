@@ -5,10 +5,15 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gdi/common_data.h"
+#include "gui/combo_box.h"
+#include "gui/edit.h"
+#include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 
 namespace qv::skin::test {
@@ -534,6 +539,90 @@ TEST_F(ScrollWndTest, AHandlerThatFreesTheAdapterEndsThePressAndTheDrag) {
     ScrollOperation() = TacScrollOperation{};
     Pump(20);
   }
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// Sits below an adapter on a control's WindowProc: records what the adapter passes on.
+class TRecorder : public TObject {
+ public:
+  TWndMethod Old;
+  std::vector<UINT> Seen;
+  LRESULT Answer = 0;
+  void Call(TMessage& m) {
+    Seen.push_back(m.Msg);
+    if (m.Msg == CM_BASE + 41) {
+      m.Result = Answer;
+      return;
+    }
+    Old(m);
+  }
+  bool Got(UINT msg) const { return std::find(Seen.begin(), Seen.end(), msg) != Seen.end(); }
+};
+
+// The class library's messages around a rebuilt window: a hidden combo box keeps its
+// window, and a control re-sized by the library gets its stored size back.
+TEST_F(AdapterTest, RebuildMessagesOfTheClassLibrary) {
+  LoadSkin();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 300, 200);
+  auto* combo = Create<TComboBox>(form);
+  combo->SetParent(form);
+  combo->SetBounds(10, 10, 120, 24);
+  combo->HandleNeeded();
+  auto* memo = Create<TMemo>(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 50, 120, 60);
+  memo->HandleNeeded();
+  form->Show();
+  TRecorder comboRec, memoRec;
+  comboRec.Old = combo->WindowProc;
+  combo->WindowProc = TWndMethod(&comboRec, &TRecorder::Call);
+  memoRec.Old = memo->WindowProc;
+  memo->WindowProc = TWndMethod(&memoRec, &TRecorder::Call);
+  auto* comboData = new TsCommonData(combo, true);
+  auto* memoData = new TsCommonData(memo, true);
+  TacMainWnd* ca = Create<TacScrollWnd>(combo->Handle(), comboData, manager, "EDIT", true);
+  TacMainWnd* ma = Create<TacScrollWnd>(memo->Handle(), memoData, manager, "EDIT", true);
+  comboData->UpdateIndexes();
+  memoData->UpdateIndexes();
+  ASSERT_TRUE(ca->HooksWindowProc());
+  ASSERT_TRUE(memoData->Skinned(false));
+
+  // Visible: the re-creation goes on to the control; hidden: it is swallowed.
+  combo->Perform(CM_RECREATEWND, 0, 0);
+  EXPECT_TRUE(comboRec.Got(CM_RECREATEWND));
+  comboRec.Seen.clear();
+  ShowWindow(combo->Handle(), SW_HIDE);
+  combo->Perform(CM_RECREATEWND, 0, 0);
+  EXPECT_FALSE(comboRec.Got(CM_RECREATEWND));
+
+  // The stored size comes back unless the control's own handler answered.
+  ma->WindowSize = SIZE{120, 60};
+  SetWindowPos(memo->Handle(), nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  memoRec.Answer = 1;
+  memo->Perform(CM_BASE + 41, 0, 0);
+  RECT r{};
+  GetWindowRect(memo->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 40);
+  memoRec.Answer = 0;
+  memo->Perform(CM_BASE + 41, 0, 0);
+  GetWindowRect(memo->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_EQ(r.bottom - r.top, 60);
+  EXPECT_TRUE(memoRec.Got(CM_BASE + 41));
+
+  UnsubclassWnd(combo->Handle(), true, false, ca);
+  UnsubclassWnd(memo->Handle(), true, false, ma);
+  combo->WindowProc = comboRec.Old;
+  memo->WindowProc = memoRec.Old;
+  delete comboData;
+  delete memoData;
+  Free(form);
 }
 
 }  // namespace
