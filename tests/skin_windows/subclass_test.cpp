@@ -4,10 +4,14 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/edit.h"
+#include "windows/combo_list_wnd.h"
+#include "windows/edit_wnd.h"
+#include "windows/grid_wnd.h"
 #include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 
@@ -451,6 +455,31 @@ TEST_F(AdapterTest, ParkedWindowProcHooksAreFreedWhenNobodyCanCallThemAnyMore) {
     }
   }
   Free(form);
+}
+
+// Which adapters switch the window's visual style off (every switch announces itself).
+TEST_F(AdapterTest, VisualStyleKeptByGridsAndByComboListsAdaptedWithoutRepaint) {
+  LoadSkin();
+  struct Case {
+    const char* Name;
+    std::function<TacMainWnd*(HWND)> Make;
+    bool Kept;
+  } cases[] = {
+      {"edit", [&](HWND w) { return Create<TacEditWnd>(w, nullptr, manager, "EDIT", true); }, false},
+      {"combo list, repainted", [&](HWND w) { return Create<TacComboListWnd>(w, nullptr, manager, "EDIT", true, true); }, false},
+      {"combo list, not repainted",
+       [&](HWND w) { return Create<TacComboListWnd>(w, nullptr, manager, "EDIT", false, true); }, true},
+      {"grid", [&](HWND w) { return Create<TacGridWnd>(w, nullptr, manager, "EDIT", true); }, true},
+  };
+  for (const Case& c : cases) {
+    HWND w = PlainChild();
+    OriginalLog().clear();
+    TacMainWnd* a = c.Make(w);
+    ASSERT_FALSE(a->Released) << c.Name;
+    EXPECT_EQ(OriginalCount(WM_THEMECHANGED) == 0, c.Kept) << c.Name;
+    UnsubclassWnd(w, true, false, a);
+    DestroyWindow(w);
+  }
 }
 
 }  // namespace
