@@ -191,8 +191,9 @@ bool GiveBackWindow(TacMainWnd* a, bool /*Unconditional*/) {
   bool restored = false;
   if (a->hook_) {
     TacWndHook* hook = a->hook_;
-    if (a->hookTarget_ && a->hookTarget_->WindowProc == hook->Method()) {
-      a->hookTarget_->WindowProc = hook->Old;
+    // The hook's own record of its control is cleared when the control is freed.
+    if (TControl* target = hook->Target; target && target->WindowProc == hook->Method()) {
+      target->WindowProc = hook->Old;
       hook->Unwatch();
       Free(hook);
       restored = true;
