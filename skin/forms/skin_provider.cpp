@@ -650,6 +650,11 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {
+  // The id is fixed: pointers sent from other threads or processes mean nothing here.
+  if (AlphaCmdFromOutside(Message)) {
+    Message.Result = 0;
+    return;
+  }
   if (Message.Msg == SM_ALPHACMD && AlphaCommandStageA(Message)) return;
   if (FormDestroying() || !Skinned()) {
     if (Message.Msg == SM_ALPHACMD) {

@@ -123,12 +123,12 @@ void TacComboListWnd::ButtonUpInList(TMessage& m) {
   const LRESULT part = hit.Result;
   if (part != HTNOWHERE && part != HTCLIENT) {
     // Released over a scroll bar: the end of a scroll operation, not a choice in the list.
-    if (IsOperated()) EndOperation(true);
+    if (IsOperated() && !EndOperation(true)) return;
     if (SimpleList && GetCapture() == CtrlHandle) ReleaseCapture();
     m.Result = 0;
     return;
   }
-  if (IsOperated()) EndOperation(false);
+  if (IsOperated() && !EndOperation(false)) return;
   CallPrev(m);
   if (!Released && GetCapture() == CtrlHandle) ReleaseCapture();
 }

@@ -24,6 +24,8 @@ class TacComboListWnd : public TacEditWnd {
                                    const std::string& SkinSection, bool Repaint, bool Simple);
   void AfterConstruction() override;
   void BeforeDestruction() override;
+  // A list adapted without repainting (the combo box's own drop-down) keeps its visual style.
+  bool KeepsVisualStyle() const override { return !Repaint_ || TacEditWnd::KeepsVisualStyle(); }
   void WndProc(TMessage& Message) override;
 
   // The cache of the list's frame: the edit's cache for a simple list, else the list's

@@ -26,11 +26,6 @@ constexpr intptr_t kNeverSkinned = -98;
 constexpr intptr_t kKeepLabelColour = 98;
 constexpr int kSpeedButtonList = 17;
 
-bool IsSpeedButton(TControl* Control) {
-  auto fn = SpeedButtonSupport().IsSpeedButton;
-  return fn && fn(Control);
-}
-
 // The window answers that it is a skin component (or is skinned already).
 bool SkinnedItself(TControl* Control) { return AskControl(Control, AC_QUERYSKINNED); }
 
@@ -167,7 +162,8 @@ bool TacCtrlAdapter::CanHookControl(TControl* Control) {
   }
   std::string section;
   if (dynamic_cast<TCustomLabel*>(Control)) return AskOnSkinItem(Control, section);
-  if (IsSpeedButton(Control) && ListOfClass(Control->ClassName()) >= 0) return AskOnSkinItem(Control, section);
+  // Every windowless control of a class in the speed-button list gets a handler.
+  if (ListOfClass(Control->ClassName()) == kSpeedButtonList) return AskOnSkinItem(Control, section);
   return false;
 }
 
@@ -243,7 +239,7 @@ void TacCtrlAdapter::ScanLevel(TWinControl* Parent) {
         AttachControlSection(w, std::string());
       else if (auto* l = dynamic_cast<TLabel*>(c))
         ColourLabel(l);
-      else if (IsSpeedButton(c))
+      else if (ListOfClass(c->ClassName()) == kSpeedButtonList)
         AttachGraphControl(c);
     }
     descend(c);

@@ -37,8 +37,6 @@ class IacSpeedButtonHandler {
 };
 
 struct TacSpeedButtonSupport {
-  // The control is a speed button (nil: no control is).
-  bool (*IsSpeedButton)(TControl* Control) = nullptr;
   bool (*IsFlat)(TControl* Control) = nullptr;
   // Makes the handler of a speed button; nil when it cannot.
   IacSpeedButtonHandler* (*CreateHandler)(TControl* Control, bool Repaint, const std::string& SkinSection,

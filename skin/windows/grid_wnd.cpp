@@ -48,13 +48,6 @@ bool OwnerAlive(TControl* c) { return c && !(c->ComponentState() & csDestroying)
 
 }  // namespace
 
-void TacGridWnd::AfterConstruction() {
-  TacEditWnd::AfterConstruction();
-  // Grids keep their visual style.
-  if (CtrlHandle && !Released)
-    if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, nullptr, nullptr);
-}
-
 void TacGridWnd::SaveStdParams() {
   TacEditWnd::SaveStdParams();
   TControl* grid = SkinData ? SkinData->OwnerControl : nullptr;

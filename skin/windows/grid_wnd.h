@@ -34,7 +34,8 @@ enum TacGridColor {
 class TacGridWnd : public TacEditWnd {
  public:
   using TacEditWnd::TacEditWnd;
-  void AfterConstruction() override;
+  // Grids keep their visual style.
+  bool KeepsVisualStyle() const override { return true; }
   void WndProc(TMessage& Message) override;
   void SaveStdParams() override;
   void RestoreStdParams() override;

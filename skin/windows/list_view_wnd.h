@@ -38,6 +38,8 @@ class TacListViewWnd : public TacEditWnd {
                  bool Repaint);
   ~TacListViewWnd() override;
   void AfterConstruction() override;
+  // A list view is not made opaque: its owner keeps drawing what lies behind its items.
+  bool MakesOwnerOpaque() const override { return false; }
   void WndProc(TMessage& Message) override;
   void SaveStdParams() override;
   void RestoreStdParams() override;

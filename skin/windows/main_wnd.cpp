@@ -69,32 +69,79 @@ WNDPROC CurrentProc(HWND Wnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPt
 }  // namespace
 
 // The hook on a class-library control's WindowProc: calls the adapter while it is attached,
-// else passes on to the method it replaced.
-class TacWndHook : public TObject {
+// else passes on to the method it replaced. A hook that someone else chained over when its
+// adapter let go is parked: it forwards until it is the control's WindowProc again (then it
+// takes itself out) or the control is gone (then nobody can call it any more).
+class TacWndHook : public TComponent {
  public:
+  TacWndHook() : TComponent(nullptr) {}
   TacMainWnd* Adapter = nullptr;
   TWndMethod Old;
+  TControl* Target = nullptr;
   void Call(TMessage& Message) {
-    if (Adapter)
+    // Pointers sent from other threads or processes never reach an adapter.
+    if (Adapter && !AlphaCmdFromOutside(Message))
       Adapter->WndProc(Message);
     else
       Old(Message);
   }
   TWndMethod Method() { return TWndMethod(this, &TacWndHook::Call); }
+  void Watch(TControl* Control) {
+    Target = Control;
+    if (Target) Target->FreeNotification(this);
+  }
+  void Unwatch() {
+    if (Target) Target->RemoveFreeNotification(this);
+    Target = nullptr;
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == Target) Target = nullptr;
+  }
 };
 
 namespace {
-// Hooks that someone else may still call (they chained over them); kept for the process.
+// Hooks that someone else may still call (they chained over them).
 std::vector<TacWndHook*>& ParkedHooks() {
   static std::vector<TacWndHook*> hooks;
   return hooks;
 }
+// Frees the parked hooks that nobody can call any more: their control is gone, or the hook is
+// its WindowProc again (the parties above have left; the method it replaced goes back).
+void ReclaimParkedHooks() {
+  auto& hooks = ParkedHooks();
+  for (size_t i = 0; i < hooks.size();) {
+    TacWndHook* h = hooks[i];
+    bool done = !h->Target;
+    if (!done && h->Target->WindowProc == h->Method()) {
+      h->Target->WindowProc = h->Old;
+      done = true;
+    }
+    if (done) {
+      hooks.erase(hooks.begin() + static_cast<std::ptrdiff_t>(i));
+      h->Unwatch();
+      Free(h);
+    } else {
+      ++i;
+    }
+  }
+}
 }  // namespace
+
+int ParkedAdapterHooks() {
+  ReclaimParkedHooks();
+  return static_cast<int>(ParkedHooks().size());
+}
 
 LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   ProcSlot& s = g_slots[Slot];
   switch (s.State) {
     case SlotState::Live: {
+      // Pointers sent from other threads or processes never reach an adapter: the window's
+      // own procedure gets them, as it would without the adapter.
+      if (AlphaCmdFromOutside(Msg, WParam)) return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
       TMessage m{Msg, WParam, LParam, 0};
       // Nothing may unwind through the system's dispatch.
       try {
@@ -144,12 +191,15 @@ bool GiveBackWindow(TacMainWnd* a, bool /*Unconditional*/) {
   bool restored = false;
   if (a->hook_) {
     TacWndHook* hook = a->hook_;
-    if (a->hookTarget_ && a->hookTarget_->WindowProc == hook->Method()) {
-      a->hookTarget_->WindowProc = hook->Old;
-      delete hook;
+    // The hook's own record of its control is cleared when the control is freed.
+    if (TControl* target = hook->Target; target && target->WindowProc == hook->Method()) {
+      target->WindowProc = hook->Old;
+      hook->Unwatch();
+      Free(hook);
       restored = true;
     } else {
       hook->Adapter = nullptr;
+      ReclaimParkedHooks();
       ParkedHooks().push_back(hook);
     }
     a->hook_ = nullptr;
@@ -201,6 +251,13 @@ void TacMainWnd::AfterConstruction() {
   SkinParamsSet = false;
   Caption = GetWndTextA(CtrlHandle);
   Attach(CtrlHandle, Repaint_);
+  if (Released) {
+    // Nothing could be installed (the pool of procedures is used up): the window keeps the
+    // system's look, visual style included.
+    if (SkinSection_ != "DIALOG")
+      if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
+    return;
+  }
   if (SkinData->OwnerControl) SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() | csOpaque);
 }
 
@@ -233,6 +290,7 @@ void TacMainWnd::BeforeDestruction() {
 }
 
 TacMainWnd::~TacMainWnd() {
+  *alive_ = false;
   if (!Released) GiveBackWindow(this, false);  // freed without qv::Free
   if (OwnSkinData) delete SkinData;
   SkinData = nullptr;
@@ -277,8 +335,10 @@ void SubclassWnd(TacMainWnd* a, HWND Handle) {
     SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_procs[i]));
   } else {
     SetPropA(Handle, kAdapterProp, a);
-    auto* hook = new TacWndHook;
+    ReclaimParkedHooks();
+    auto* hook = Create<TacWndHook>();
     hook->Adapter = a;
+    hook->Watch(target);
     hook->Old = target->WindowProc;
     a->OldWindowProc = hook->Old;
     target->WindowProc = hook->Method();

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "classes/object.h"
@@ -106,6 +107,9 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   COLORREF StdFontColor = 0;
   bool Released = false;
   bool OwnSkinData = false;
+  // False once the adapter is freed: a routine that sends a message whose handler may free
+  // the adapter keeps a copy and looks at it before it touches the adapter again.
+  std::shared_ptr<const bool> AliveToken() const { return alive_; }
 
  protected:
   // The skin data the adapter paints with: the one it was given (its manager taken from
@@ -121,6 +125,7 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   friend bool GiveBackWindow(TacMainWnd* Adapter, bool Unconditional);
   friend LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   int slot_ = -1;              // the pool procedure installed through GWL_WNDPROC
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TacWndHook* hook_ = nullptr;  // the WindowProc hook on the class library's control
   TControl* hookTarget_ = nullptr;
 };
@@ -165,6 +170,9 @@ using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
 SetWindowThemeFn BoundSetWindowTheme();
 // Number of pool procedures left for new subclassings (for diagnostics and tests).
 int FreeAdapterProcSlots();
+// The WindowProc hooks of adapters that let go while others had chained over them and that
+// may still be called (the ones that can no longer be called are freed first).
+int ParkedAdapterHooks();
 
 // Start-up of the adapter units: binds the optional system functions and fills
 // ForeignHooks() with the adapters' entries. Shut-down clears them.

@@ -34,7 +34,8 @@ int32_t GetScrollMetric(const TacScrollBar& Bar, int32_t Kind, bool UseSkin, TsS
     return -Bar.Thickness * GetSystemMetrics(horz ? SM_CYHSCROLL : SM_CXVSCROLL);
   }
   if (Bar.ArrowSize >= 0) return Bar.ArrowSize;
-  int32_t l = GetSystemMetrics(horz ? SM_CXHSCROLL : SM_CYVSCROLL);
+  // The arrow length of both bars is counted from the one system value of the arrows.
+  int32_t l = GetSystemMetrics(SM_CXHSCROLL);
   if (UseSkin && Manager && Manager->SkinReady()) {
     const auto& t = Manager->Tables();
     const int left = t.Cached.ScrollBtnLeft.Section;

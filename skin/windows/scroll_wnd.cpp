@@ -11,8 +11,14 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "gui/combo_box.h"
 
 namespace qv::skin {
+
+namespace {
+// The class library's message that asks a control to take its stored size again ($B029).
+constexpr UINT kResizeToStoredMsg = CM_BASE + 41;
+}  // namespace
 
 TacScrollOperation& ScrollOperation() {
   static TacScrollOperation op;
@@ -441,7 +447,8 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
     CallPrev(m);
     return;
   }
-  if (IsOperated() && op.DownPart != kPartNone) EndOperation(true);  // a second press ends the first
+  // A second press ends the first.
+  if (IsOperated() && op.DownPart != kPartNone && !EndOperation(true)) return;
   const int kind = m.WParam == HTHSCROLL ? 0 : 1;
   TacScrollBar& bar = Bar(kind);
   bar.ReadInfo(CtrlHandle);
@@ -459,8 +466,9 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
     if (usable) {
       op.PressedPart = op.DownPart;
       PaintBars();
+      const auto alive = AliveToken();
       SendScrollMsg(CtrlHandle, op.ScrollMsg, op.DownPart, 0);
-      if (Released) return;
+      if (!*alive || Released) return;  // the window's handler may have freed the adapter
       op.PressedPart = op.DownPart;
       op.RepeatTimer = SetTimer(CtrlHandle, kRepeatDelayTimerId, kRepeatDelay, nullptr);
     }
@@ -540,7 +548,7 @@ void TacScrollWnd::MouseMove(TMessage& m, POINT s) {
   m.Result = 0;
 }
 
-void TacScrollWnd::EndOperation(bool ReleaseMouse) {
+bool TacScrollWnd::EndOperation(bool ReleaseMouse) {
   auto& op = ScrollOperation();
   if (op.OperatedWnd != CtrlHandle || !CtrlHandle) {
     if (op.HotScrollWindow == CtrlHandle && op.HoverTimer) {
@@ -548,7 +556,7 @@ void TacScrollWnd::EndOperation(bool ReleaseMouse) {
       op.HoverTimer = 0;
       op.HoverBar = op.HotPart = op.PrevHotPart = -1;
     }
-    return;
+    return true;
   }
   const int32_t down = op.DownPart;
   const UINT msg = op.ScrollMsg;
@@ -560,10 +568,17 @@ void TacScrollWnd::EndOperation(bool ReleaseMouse) {
                           op.PrevHotPart, op.HoverRect, op.HoverTimer, 0};
   ThumbTracking = false;
   if (ReleaseMouse && GetCapture() == CtrlHandle) ReleaseCapture();
-  if (down == kPartNone || !IsWindow(CtrlHandle) || Released) return;
-  if (thumb) SendScrollMsg(CtrlHandle, msg, SB_THUMBPOSITION, last);
-  if (down != kPartNone && IsWindow(CtrlHandle) && !Released) SendScrollMsg(CtrlHandle, msg, SB_ENDSCROLL, thumb ? last : 0);
+  if (down == kPartNone || !IsWindow(CtrlHandle) || Released) return true;
+  // The window's handlers may free the adapter: nothing of it is touched after that.
+  const auto alive = AliveToken();
+  const HWND wnd = CtrlHandle;
+  if (thumb) SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+  if (!*alive) return false;
+  if (Released || !IsWindow(wnd)) return true;
+  SendScrollMsg(wnd, msg, SB_ENDSCROLL, thumb ? last : 0);
+  if (!*alive) return false;
   if (!Released) UpdateScrollInfo(true);
+  return true;
 }
 
 void TacScrollWnd::ButtonUp(TMessage& m) {
@@ -571,7 +586,7 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
-  EndOperation(true);
+  if (!EndOperation(true)) return;
   // Image viewers of another component set take the button-up as the end of their own drag.
   TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
   if (owner && (owner->ClassName() == "TImageEnView" || owner->ClassName() == "TImageEnVect")) return;
@@ -580,6 +595,16 @@ void TacScrollWnd::ButtonUp(TMessage& m) {
 
 void TacScrollWnd::NcMouseMove(TMessage& m) {
   auto& op = ScrollOperation();
+  if (op.HotScrollWindow != CtrlHandle && op.HoverTimer) {
+    // The mouse came from another window's bar before its hover ended: that hover ends here,
+    // with its timer, and this window's starts afresh.
+    if (op.HotScrollWindow && IsWindow(op.HotScrollWindow)) {
+      KillTimer(op.HotScrollWindow, kHoverTimerId);
+      RedrawWindow(op.HotScrollWindow, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
+    op.HoverTimer = 0;
+    op.HoverBar = op.HotPart = op.PrevHotPart = -1;
+  }
   op.HotScrollWindow = CtrlHandle;
   if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
     const int kind = m.WParam == HTHSCROLL ? 0 : 1;
@@ -596,6 +621,13 @@ void TacScrollWnd::NcMouseMove(TMessage& m) {
 
 void TacScrollWnd::Timer(TMessage& m) {
   auto& op = ScrollOperation();
+  if (m.WParam == kHoverTimerId && (!op.HoverTimer || op.HotScrollWindow != CtrlHandle)) {
+    // A hover timer whose hover is over (or is another window's now): it ends here and
+    // leaves the hover state alone.
+    KillTimer(CtrlHandle, kHoverTimerId);
+    m.Result = 0;
+    return;
+  }
   const bool ours = (m.WParam == kHoverTimerId && op.HoverTimer) ||
                     ((m.WParam == kRepeatDelayTimerId || m.WParam == kRepeatTimerId) && IsOperated());
   if (!ours) {
@@ -627,8 +659,10 @@ void TacScrollWnd::Timer(TMessage& m) {
     GetCursorPos(&c);
     TMessage move{WM_MOUSEMOVE, 0, 0, 0};
     MouseMove(move, c);
+    const auto alive = AliveToken();
     if (op.PressedPart != kPartNone && IsOperated()) SendScrollMsg(CtrlHandle, op.ScrollMsg, op.PressedPart, 0);
     m.Result = 0;
+    if (!*alive) return;
   }
   if (!Released && !ScrollTracking && !ThumbTracking) UpdateScrollInfo(true);
 }
@@ -703,7 +737,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) EndOperation(false);
+      if ((IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) && !EndOperation(false)) return;
       if (!Released) {
         TacMainWnd* self = this;
         UnhookAdapter(CtrlHandle, false, false, self);
@@ -713,6 +747,13 @@ void TacScrollWnd::WndProc(TMessage& m) {
     case WM_UPDATEUISTATE:
       m.Result = 0;
       return;
+    case CM_RECREATEWND:
+      // A hidden combo box of the class library keeps its window: the adapter stays on it.
+      if (!IsWindowVisible(CtrlHandle) && SkinData && dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl)) {
+        m.Result = 0;
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -725,6 +766,15 @@ void TacScrollWnd::WndProc(TMessage& m) {
         m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager()))
       SkinData->UpdateIndexes();
     CallPrev(m);
+    return;
+  }
+  if (m.Msg == kResizeToStoredMsg) {
+    // The class library re-sizes a control after rebuilding its window: unless its own
+    // handler did, the window gets back the size it had when the adapter last looked.
+    if (WindowSize.cx != 0 && CallPrev(m) == 0)
+      SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                       SWP_NOSENDCHANGING);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
@@ -832,7 +882,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
       return;
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
-      if (IsOperated() && op.DownPart != kPartNone) EndOperation(m.Msg == WM_CANCELMODE);
+      if (IsOperated() && op.DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE)) return;
       TacMainWnd::WndProc(m);
       return;
     case WM_NCRBUTTONDOWN:

@@ -84,7 +84,9 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
   void Timer(TMessage& m);
   void NcMouseMove(TMessage& m);
   // Ends the running operation of this window (button up, lost capture, cancelled mode).
-  void EndOperation(bool ReleaseMouse);
+  // Ends the scroll operation of this window; False when the window's handlers freed the
+  // adapter meanwhile (nothing of it may be touched then).
+  bool EndOperation(bool ReleaseMouse);
   // The process's scroll operation runs on this window.
   bool IsOperated() const;
 

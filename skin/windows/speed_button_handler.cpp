@@ -83,6 +83,10 @@ void TacSpeedButtonHandler::WndProc(TMessage& m) {
     PassOn(m);
     return;
   }
+  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
+    m.Result = 0;
+    return;
+  }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(HandlerManager);
     switch (AlphaSubCommand(m)) {
@@ -265,8 +269,6 @@ bool TacSpeedButtonHandler::PrepareCache() {
 
 namespace {
 
-bool IsClassLibrarySpeedButton(TControl* Control) { return dynamic_cast<TSpeedButton*>(Control) != nullptr; }
-
 bool IsFlatSpeedButton(TControl* Control) {
   auto* sb = dynamic_cast<TSpeedButton*>(Control);
   return sb && sb->Flat();
@@ -281,7 +283,6 @@ IacSpeedButtonHandler* MakeHandler(TControl* Control, bool Repaint, const std::s
 }  // namespace
 
 void InstallSpeedButtonSupport() {
-  SpeedButtonSupport().IsSpeedButton = &IsClassLibrarySpeedButton;
   SpeedButtonSupport().IsFlat = &IsFlatSpeedButton;
   SpeedButtonSupport().CreateHandler = &MakeHandler;
 }

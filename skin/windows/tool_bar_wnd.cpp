@@ -138,7 +138,8 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     if (!BorderImageOf(man, "DIVIDER")) return;
     BitBlt(bdc, 0, 0, w, h, cache->Canvas()->Handle(), R.left, R.top, SRCCOPY);
     const int x = w / 2 - 1;
-    PaintSectionItem(t, man->GetSkinIndex("DIVIDER"), "DIVIDER", bg, 0, PixRect{x, 2, x + 4, h - 2}, PixPoint{0, 0}, v);
+    // What lies behind the divider is the cache under its own place, (x, 2) into the button.
+    PaintSectionItem(t, man->GetSkinIndex("DIVIDER"), "DIVIDER", bg, 0, PixRect{x, 2, x + 4, h - 2}, PixPoint{x, 2}, v);
     BitBlt(Target->Canvas()->Handle(), R.left, R.top, w, h, bdc, 0, 0, SRCCOPY);
     return;
   }
@@ -152,8 +153,9 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     } else {
       POINT cur{};
       GetCursorPos(&cur);
+      // R is in window coordinates already (moved by the border).
       RECT screen = R;
-      OffsetRect(&screen, WindowRect.left - BorderSize, WindowRect.top - BorderSize);
+      OffsetRect(&screen, WindowRect.left, WindowRect.top);
       if (PtInRect(&screen, cur)) state = 1;
     }
   }

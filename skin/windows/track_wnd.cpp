@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kCommonThumbThickness = 23;  // the system's usual thumb: drawn unscaled
 constexpr int32_t kResampleFilter = 6;
-constexpr double kDisabledWeight = 0.6;         // 0.4 of the way toward the background
+constexpr double kDisabledWeight = 0.4;         // the control's share, as the buttons and tool bars keep
 
 int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 

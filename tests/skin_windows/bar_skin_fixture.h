@@ -57,8 +57,9 @@ inline TsMaskData ArrowImage() {
 }
 
 // Installs the hand-made skin into Manager (PanelMask: the status bar has its own panel
-// image; Divider: the skin has a DIVIDER section with an image).
-inline void InstallBarSkin(TsSkinManager* Manager, bool PanelMask, bool Divider = true) {
+// image; Divider: the skin has a DIVIDER section with an image, whose transparency is
+// DividerTransparency).
+inline void InstallBarSkin(TsSkinManager* Manager, bool PanelMask, bool Divider = true, int DividerTransparency = 0) {
   // The painters find a section's border image through its BorderMaskIndex (images 0 and 2).
   TsGeneralData button = Section("TOOLBUTTON", kButtonColor, 0, 3);
   button.BorderMaskIndex = 0;
@@ -68,7 +69,7 @@ inline void InstallBarSkin(TsSkinManager* Manager, bool PanelMask, bool Divider 
   std::vector<TsGeneralData> sections{Section("TOOLBAR", kBarColor, 0), button, Section("STATUSBAR", kStatusColor, 0),
                                       Section("SCROLLBTNBOTTOM", 0x808080, 0)};
   if (Divider) {
-    sections.push_back(Section("DIVIDER", kDividerColor, 0));
+    sections.push_back(Section("DIVIDER", kDividerColor, DividerTransparency));
     sections.back().BorderMaskIndex = 2;
   }
   TsMaskArray masks{RingImage("TOOLBUTTON", "BORDERSMASK", {kFrame[0], kFrame[1], kFrame[2]}, 6, 2), ArrowImage()};

@@ -446,7 +446,6 @@ IacSpeedButtonHandler* MakeFakeHandler(TControl*, bool, const std::string& Secti
 }
 
 TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
-  SpeedButtonSupport().IsSpeedButton = [](TControl* c) { return dynamic_cast<TFakeSpeedButton*>(c) != nullptr; };
   SpeedButtonSupport().IsFlat = [](TControl* c) { return static_cast<TFakeSpeedButton*>(c)->Flat; };
   SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
   SetList(17, {"TFakeSpeedButton"});
@@ -472,23 +471,26 @@ TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
   EXPECT_EQ(FakeHandler::Live, 0);
 }
 
-TEST_F(CtrlAdapterTest, RefusedSpeedButtonsAndOtherGraphicControlsAreLeftAlone) {
-  SpeedButtonSupport().IsSpeedButton = [](TControl* c) { return dynamic_cast<TFakeSpeedButton*>(c) != nullptr; };
+TEST_F(CtrlAdapterTest, EveryWindowlessClassOfTheSpeedButtonListGetsAHandlerUnlessRefused) {
   SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
   auto* button = Create<TFakeSpeedButton>(form);
   button->SetParent(form);
+  // A windowless control of another kind, not a speed button at all.
   auto* image = Create<TGraphicControl>(form);
   image->SetParent(form);
-  // Listed, but refused by the event.
-  SetList(17, {"TFakeSpeedButton", "TGraphicControl"});
-  filter.Rule = [&](TObject* item, bool& canBeAdded, std::string&) { canBeAdded = item != button; };
+  // Accepted by the event, but no list names the classes.
+  SetList(17, {});
   TacCtrlAdapter* a = Start();
   EXPECT_EQ(a->GraphicItemCount(), 0);
-  // Accepted by the event, but no list names the class.
-  SetList(17, {});
-  filter.Rule = nullptr;
+  // Listed; the speed button refused by the event.
+  SetList(17, {"TFakeSpeedButton", "TGraphicControl"});
+  filter.Rule = [&](TObject* item, bool& canBeAdded, std::string&) { canBeAdded = item != button; };
   a->ScanControls(nullptr);
-  EXPECT_EQ(a->GraphicItemCount(), 0);
+  // The listed class of another kind gets its handler as well.
+  ASSERT_EQ(a->GraphicItemCount(), 1);
+  EXPECT_EQ(a->GetGraphicItem(0)->Control, image);
+  EXPECT_EQ(FakeHandler::Live, 1);
+  manager->SetActive(false);
   EXPECT_EQ(FakeHandler::Live, 0);
 }
 

@@ -5,9 +5,15 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "gdi/common_data.h"
+#include "gui/combo_box.h"
+#include "gui/edit.h"
+#include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 
 namespace qv::skin::test {
@@ -457,6 +463,216 @@ TEST_F(ScrollWndTest, HoverTracksTheHotPartUntilTheMouseLeaves) {
   EXPECT_EQ(op.HoverTimer, 0u);
   EXPECT_EQ(op.HoverBar, -1);
   EXPECT_EQ(op.HotPart, kPartNone);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// Sits above an adapter: counts the hover timer's ticks that reach the window.
+LRESULT CALLBACK CountHoverTicks(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  if (m == WM_TIMER && wp == kHoverTimerId) ++*reinterpret_cast<int*>(ref);
+  return DefSubclassProc(w, m, wp, lp);
+}
+
+// The mouse going from one window's bar to another's bar before the first hover ends
+// leaves no hover timer running once it has left both.
+TEST_F(ScrollWndTest, MovingFromOneWindowsBarToAnothersLeavesNoTimerBehind) {
+  HWND other = Child("EDIT", WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 230, 20, 150, 100);
+  ASSERT_TRUE(other);
+  SetWindowTextA(other, std::string(400, 'x').c_str());
+  TacMainWnd* second = Create<TacScrollWnd>(other, nullptr, manager, "EDIT", true);
+  ASSERT_FALSE(second->Released);
+  int ticks[2] = {0, 0};
+  ASSERT_TRUE(SetWindowSubclass(list, &CountHoverTicks, 2, reinterpret_cast<DWORD_PTR>(&ticks[0])));
+  ASSERT_TRUE(SetWindowSubclass(other, &CountHoverTicks, 2, reinterpret_cast<DWORD_PTR>(&ticks[1])));
+  Pump(20);
+
+  const RECT bar = Bar();
+  const POINT onList{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+  RECT hr{};
+  static_cast<TacScrollWnd*>(second)->GetHorzBarRect(hr);
+  const POINT onOther{(hr.left + hr.right) / 2, (hr.top + hr.bottom) / 2};
+  // Over the list's bar, then at once over the other window's bar (no tick in between).
+  SetCursorPos(onList.x, onList.y);
+  SendMessageA(list, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(onList.x, onList.y));
+  SetCursorPos(onOther.x, onOther.y);
+  SendMessageA(other, WM_NCMOUSEMOVE, HTHSCROLL, MAKELPARAM(onOther.x, onOther.y));
+  EXPECT_EQ(ScrollOperation().HotScrollWindow, other);
+  EXPECT_EQ(ScrollOperation().HoverBar, 0);
+  Pump(120);
+  // Away from both.
+  SetCursorPos(bar.left - 100, bar.top + 10);
+  Pump(150);
+  EXPECT_EQ(ScrollOperation().HoverTimer, 0u);
+  ticks[0] = ticks[1] = 0;
+  Pump(200);
+  EXPECT_EQ(ticks[0], 0) << "the list's hover timer still runs";
+  EXPECT_EQ(ticks[1], 0) << "the other window's hover timer still runs";
+
+  RemoveWindowSubclass(list, &CountHoverTicks, 2);
+  RemoveWindowSubclass(other, &CountHoverTicks, 2);
+  UnsubclassWnd(other, true, false, second);
+  DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// An adapter whose memory, once freed, reads as nothing but zeros (and is never reused):
+// a routine that reads its fields after its window's handler freed it acts on zeros.
+class TPoisonedScrollWnd : public TacScrollWnd {
+ public:
+  using TacScrollWnd::TacScrollWnd;
+  static void operator delete(void* p, std::size_t n) { std::memset(p, 0, n); }
+};
+
+struct FreeOnScroll {
+  int Code;
+  TacMainWnd** Adapter;
+  int Seen = 0;
+};
+// Sits below the adapter: frees it when the given scroll code arrives.
+LRESULT CALLBACK FreeAdapterOnScroll(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* f = reinterpret_cast<FreeOnScroll*>(ref);
+  if (m == WM_VSCROLL && LOWORD(wp) == f->Code && *f->Adapter) {
+    ++f->Seen;
+    UnsubclassWnd(w, true, false, *f->Adapter);
+  }
+  return DefSubclassProc(w, m, wp, lp);
+}
+
+// The window's handler of a scroll message may free the adapter: the press and the end of
+// an operation touch nothing of it after that.
+TEST_F(ScrollWndTest, AHandlerThatFreesTheAdapterEndsThePressAndTheDrag) {
+  {
+    TacMainWnd* a = adapter;
+    UnsubclassWnd(list, true, false, a);
+    adapter = nullptr;
+  }
+  struct Case {
+    const char* Name;
+    int Code;  // the scroll code whose handler frees the adapter
+    bool Thumb;
+  } cases[] = {{"arrow press", SB_LINEDOWN, false}, {"end of a drag", SB_THUMBPOSITION, true}};
+  for (const Case& c : cases) {
+    TacMainWnd* poisoned = Create<TPoisonedScrollWnd>(list, nullptr, manager, "EDIT", true);
+    ASSERT_FALSE(poisoned->Released);
+    auto* sw = static_cast<TacScrollWnd*>(poisoned);
+    FreeOnScroll f{c.Code, &poisoned};
+    ASSERT_TRUE(SetWindowSubclass(list, &FreeAdapterOnScroll, 3, reinterpret_cast<DWORD_PTR>(&f)));
+    RECT bar{};
+    sw->GetVertBarRect(bar);
+    const int x = (bar.left + bar.right) / 2;
+    if (!c.Thumb) {
+      const int arrow = GetScrollMetric(*sw->VertBar, kMetricArrow, false, nullptr);
+      Press(POINT{x, bar.bottom - arrow / 2});
+    } else {
+      sw->VertBar->ReadInfo(list);
+      const TacThumbGeometry g = ThumbGeometry(*sw->VertBar, bar, GetScrollMetric(*sw->VertBar, kMetricArrow, false, nullptr));
+      Press(POINT{x, g.Start + 3});
+      MoveTo(POINT{x, g.Start + 40});
+      Release(POINT{x, g.Start + 40});
+    }
+    EXPECT_EQ(f.Seen, 1) << c.Name;
+    EXPECT_EQ(poisoned, nullptr) << c.Name;
+    // No timer was started for the freed adapter.
+    EXPECT_EQ(ScrollOperation().RepeatTimer, 0u) << c.Name;
+    if (ScrollOperation().RepeatTimer) KillTimer(nullptr, ScrollOperation().RepeatTimer);
+    RemoveWindowSubclass(list, &FreeAdapterOnScroll, 3);
+    if (GetCapture()) ReleaseCapture();
+    ScrollOperation() = TacScrollOperation{};
+    Pump(20);
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// Sits below an adapter on a control's WindowProc: records what the adapter passes on.
+class TRecorder : public TObject {
+ public:
+  TWndMethod Old;
+  std::vector<UINT> Seen;
+  LRESULT Answer = 0;
+  void Call(TMessage& m) {
+    Seen.push_back(m.Msg);
+    if (m.Msg == CM_BASE + 41) {
+      m.Result = Answer;
+      return;
+    }
+    Old(m);
+  }
+  bool Got(UINT msg) const { return std::find(Seen.begin(), Seen.end(), msg) != Seen.end(); }
+};
+
+// The class library's messages around a rebuilt window: a hidden combo box keeps its
+// window, and a control re-sized by the library gets its stored size back.
+TEST_F(AdapterTest, RebuildMessagesOfTheClassLibrary) {
+  LoadSkin();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 300, 200);
+  auto* combo = Create<TComboBox>(form);
+  combo->SetParent(form);
+  combo->SetBounds(10, 10, 120, 24);
+  combo->HandleNeeded();
+  auto* memo = Create<TMemo>(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 50, 120, 60);
+  memo->HandleNeeded();
+  form->Show();
+  TRecorder comboRec, memoRec;
+  comboRec.Old = combo->WindowProc;
+  combo->WindowProc = TWndMethod(&comboRec, &TRecorder::Call);
+  memoRec.Old = memo->WindowProc;
+  memo->WindowProc = TWndMethod(&memoRec, &TRecorder::Call);
+  auto* comboData = new TsCommonData(combo, true);
+  auto* memoData = new TsCommonData(memo, true);
+  TacMainWnd* ca = Create<TacScrollWnd>(combo->Handle(), comboData, manager, "EDIT", true);
+  TacMainWnd* ma = Create<TacScrollWnd>(memo->Handle(), memoData, manager, "EDIT", true);
+  comboData->UpdateIndexes();
+  memoData->UpdateIndexes();
+  ASSERT_TRUE(ca->HooksWindowProc());
+  ASSERT_TRUE(memoData->Skinned(false));
+
+  // Visible: the re-creation goes on to the control; hidden: it is swallowed.
+  combo->Perform(CM_RECREATEWND, 0, 0);
+  EXPECT_TRUE(comboRec.Got(CM_RECREATEWND));
+  comboRec.Seen.clear();
+  ShowWindow(combo->Handle(), SW_HIDE);
+  combo->Perform(CM_RECREATEWND, 0, 0);
+  EXPECT_FALSE(comboRec.Got(CM_RECREATEWND));
+
+  // The stored size comes back unless the control's own handler answered.
+  ma->WindowSize = SIZE{120, 60};
+  SetWindowPos(memo->Handle(), nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  memoRec.Answer = 1;
+  memo->Perform(CM_BASE + 41, 0, 0);
+  RECT r{};
+  GetWindowRect(memo->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 40);
+  memoRec.Answer = 0;
+  memo->Perform(CM_BASE + 41, 0, 0);
+  GetWindowRect(memo->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_EQ(r.bottom - r.top, 60);
+  EXPECT_TRUE(memoRec.Got(CM_BASE + 41));
+
+  UnsubclassWnd(combo->Handle(), true, false, ca);
+  UnsubclassWnd(memo->Handle(), true, false, ma);
+  combo->WindowProc = comboRec.Old;
+  memo->WindowProc = memoRec.Old;
+  delete comboData;
+  delete memoData;
+  Free(form);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/edit.h"
+#include "windows/combo_list_wnd.h"
+#include "windows/edit_wnd.h"
+#include "windows/grid_wnd.h"
+#include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 
 namespace qv::skin::test {
@@ -361,6 +367,119 @@ TEST_F(AdapterTest, ListAdapterFollowsTheSkinState) {
   EXPECT_EQ(GetAdapter(edit->Handle()), nullptr);
   delete data;
   Free(form);
+}
+
+// A window whose adapter finds the pool of procedures used up keeps the system's look:
+// its visual style is switched off only to be switched on again.
+TEST_F(AdapterTest, AnAdapterThatFindsThePoolFullLeavesTheVisualStyleOn) {
+  LoadSkin();
+  HWND hogWnd = PlainChild();
+  std::vector<TacMainWnd*> hog;
+  while (FreeAdapterProcSlots() > 0) {
+    auto* a = Create<TacMainWnd>(hogWnd, nullptr, manager, std::string("CHECKBOX"), false);
+    if (a->Released) {
+      Free(a);
+      break;
+    }
+    hog.push_back(a);
+  }
+  ASSERT_EQ(FreeAdapterProcSlots(), 0);
+  HWND w = PlainChild();
+  OriginalLog().clear();
+  auto* refused = Create<TacMainWnd>(w, nullptr, manager, std::string("EDIT"), false);
+  EXPECT_TRUE(refused->Released);
+  EXPECT_EQ(GetAdapter(w), nullptr);
+  // Every change of the window's visual style announces itself: switched off, then back on.
+  const int changes = OriginalCount(WM_THEMECHANGED);
+  EXPECT_EQ(changes % 2, 0) << changes << " changes";
+  Free(refused);
+  for (auto it = hog.rbegin(); it != hog.rend(); ++it) Free(*it);
+  DestroyWindow(w);
+  DestroyWindow(hogWnd);
+}
+
+// A hook on a control's WindowProc that had to stay in place for a party that chained over it
+// is freed once the control is gone, and once it is the control's WindowProc again.
+TEST_F(AdapterTest, ParkedWindowProcHooksAreFreedWhenNobodyCanCallThemAnyMore) {
+  LoadSkin();
+  const int before = ParkedAdapterHooks();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 200, 100);
+  auto* edit = Create<TEdit>(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  struct Case {
+    const char* Name;
+    bool FreeControl;  // else the other party leaves
+  } cases[] = {{"the control is freed", true}, {"the other party leaves", false}};
+  for (const Case& c : cases) {
+    TEdit* target = edit;
+    if (c.FreeControl) {
+      target = Create<TEdit>(form);
+      target->SetParent(form);
+      target->HandleNeeded();
+    }
+    const TWndMethod original = target->WindowProc;
+    auto* data = new TsCommonData(target, true);
+    TacMainWnd* a = Create<TacMainWnd>(target->Handle(), data, manager, std::string("EDIT"), false);
+    ASSERT_TRUE(a->HooksWindowProc()) << c.Name;
+    // Another party chains over the adapter's hook.
+    const TWndMethod hookMethod = target->WindowProc;
+    int otherCalls = 0;
+    struct Other : TObject {
+      TWndMethod Old;
+      int* Calls;
+      void Call(TMessage& m) {
+        ++*Calls;
+        Old(m);
+      }
+    } other;
+    other.Old = hookMethod;
+    other.Calls = &otherCalls;
+    target->WindowProc = TWndMethod(&other, &Other::Call);
+    UnsubclassWnd(target->Handle(), true, false, a);
+    delete data;
+    EXPECT_EQ(ParkedAdapterHooks(), before + 1) << c.Name;
+    // The chain still works through the parked hook.
+    target->Perform(WM_USER + 5, 0, 0);
+    EXPECT_EQ(otherCalls, 1) << c.Name;
+    if (c.FreeControl) {
+      Free(target);
+    } else {
+      target->WindowProc = other.Old;  // the other party leaves: the hook is current again
+    }
+    EXPECT_EQ(ParkedAdapterHooks(), before) << c.Name;
+    if (!c.FreeControl) {
+      EXPECT_TRUE(target->WindowProc == original) << c.Name;
+      target->Perform(WM_USER + 5, 0, 0);
+    }
+  }
+  Free(form);
+}
+
+// Which adapters switch the window's visual style off (every switch announces itself).
+TEST_F(AdapterTest, VisualStyleKeptByGridsAndByComboListsAdaptedWithoutRepaint) {
+  LoadSkin();
+  struct Case {
+    const char* Name;
+    std::function<TacMainWnd*(HWND)> Make;
+    bool Kept;
+  } cases[] = {
+      {"edit", [&](HWND w) { return Create<TacEditWnd>(w, nullptr, manager, "EDIT", true); }, false},
+      {"combo list, repainted", [&](HWND w) { return Create<TacComboListWnd>(w, nullptr, manager, "EDIT", true, true); }, false},
+      {"combo list, not repainted",
+       [&](HWND w) { return Create<TacComboListWnd>(w, nullptr, manager, "EDIT", false, true); }, true},
+      {"grid", [&](HWND w) { return Create<TacGridWnd>(w, nullptr, manager, "EDIT", true); }, true},
+  };
+  for (const Case& c : cases) {
+    HWND w = PlainChild();
+    OriginalLog().clear();
+    TacMainWnd* a = c.Make(w);
+    ASSERT_FALSE(a->Released) << c.Name;
+    EXPECT_EQ(OriginalCount(WM_THEMECHANGED) == 0, c.Kept) << c.Name;
+    UnsubclassWnd(w, true, false, a);
+    DestroyWindow(w);
+  }
 }
 
 }  // namespace

@@ -181,6 +181,53 @@ TEST_F(DialogToolBarTest, TheButtonUnderTheCursorIsHot) {
   SetCursorPos(0, 0);
 }
 
+// On a bar with a client edge the buttons' rectangles are moved by the border into the
+// window's picture: the hot test must not take the border off a second time.
+TEST_F(DialogToolBarTest, OnABarWithAClientEdgeTheHotAreaIsTheButtonsOwn) {
+  SetWindowLongA(tb, GWL_EXSTYLE, GetWindowLongA(tb, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  SetWindowPos(tb, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  const RECT b0 = ItemRect(0);
+  const int mid = (b0.top + b0.bottom) / 2;
+  struct Case {
+    POINT At;  // client coordinates
+    TColor Frame;
+  } cases[] = {
+      {{b0.right - 1, b0.bottom - 1}, kFrame[1]},  // the button's last pixel: hot
+      {{b0.left + 1, b0.top + 1}, kFrame[1]},
+      {{b0.left + 1, b0.bottom + 1}, kFrame[0]},  // below the button
+  };
+  for (const Case& c : cases) {
+    POINT p = c.At;
+    ClientToScreen(tb, &p);
+    SetCursorPos(p.x, p.y);
+    auto bmp = PrintedWindow(tb);
+    EXPECT_EQ(PixelAt(bmp.get(), b0.left, mid), c.Frame) << c.At.x << "," << c.At.y;
+  }
+  SetCursorPos(0, 0);
+}
+
+// A see-through divider shows the bar under its own place, not under the separator's corner.
+TEST_F(DialogToolBarTest, ADividerShowsTheBarBehindItsOwnPlace) {
+  InstallBarSkin(manager, false, true, 100);
+  adapter->SkinData->BgDirty = true;
+  PrintedWindow(tb);  // builds the cache
+  ASSERT_FALSE(adapter->SkinData->BgDirty);
+  const RECT sep = ItemRect(1);
+  const int x = (sep.right - sep.left) / 2 - 1;
+  // Mark the cache where the divider lies.
+  TBitmap* cache = adapter->SkinData->CacheBmp.get();
+  ASSERT_TRUE(cache);
+  const PixelView cv = PixelViewOf(cache);
+  constexpr TColor kMark = 0x3060A0;
+  for (int yy = sep.top + 2; yy < sep.bottom - 2; ++yy)
+    for (int xx = sep.left + x; xx < sep.left + x + 4; ++xx) cv.Set(xx, yy, SkinPx(kMark) | 0xFF000000u);
+  auto bmp = PrintedWindow(tb);
+  const int mid = (sep.top + sep.bottom) / 2;
+  EXPECT_EQ(PixelAt(bmp.get(), sep.left + x + 1, mid), kMark);
+  EXPECT_EQ(PixelAt(bmp.get(), sep.left + x + 2, mid), kMark);
+  EXPECT_EQ(PixelAt(bmp.get(), sep.left + x, mid), kDividerColor);  // the divider's own frame
+}
+
 TEST_F(DialogToolBarTest, AVeryLongButtonTextIsReadWhole) {
   SendMessageA(tb, TB_SETSTYLE, 0, SendMessageA(tb, TB_GETSTYLE, 0, 0));
   std::string text;

@@ -283,9 +283,10 @@ TEST_F(TrackWndTest, ADisabledBarIsBlendedTowardItsBackground) {
   const RECT th = ThumbRect(b);
   const COLORREF c = At((th.left + th.right) / 2, (th.top + th.bottom) / 2);
   auto close = [](int a, double e) { return std::abs(a - e) <= 1.0; };
-  EXPECT_TRUE(close(GetRValue(c), 0.6 * 255 + 0.4 * GetRValue(background))) << std::hex << c;
-  EXPECT_TRUE(close(GetGValue(c), 0.4 * GetGValue(background))) << std::hex << c;
-  EXPECT_TRUE(close(GetBValue(c), 0.4 * GetBValue(background))) << std::hex << c;
+  // 40 % of the control is kept, as with the disabled buttons and tool buttons.
+  EXPECT_TRUE(close(GetRValue(c), 0.4 * 255 + 0.6 * GetRValue(background))) << std::hex << c;
+  EXPECT_TRUE(close(GetGValue(c), 0.6 * GetGValue(background))) << std::hex << c;
+  EXPECT_TRUE(close(GetBValue(c), 0.6 * GetBValue(background))) << std::hex << c;
 }
 
 TEST_F(TrackWndTest, WithoutTheSkinsSectionOnlyTheBackgroundIsDrawn) {

@@ -123,4 +123,8 @@ bool AlphaCmdCarriesPointer(uint16_t Cmd) {
 
 bool AlphaCmdFromThisThread() { return InSendMessageEx(nullptr) == ISMEX_NOSEND; }
 
+bool AlphaCmdFromOutside(UINT Msg, WPARAM WParam) {
+  return Msg == SM_ALPHACMD && AlphaCmdCarriesPointer(HIWORD(WParam)) && !AlphaCmdFromThisThread();
+}
+
 }  // namespace qv::skin

@@ -54,5 +54,10 @@ COLORREF GetWindowColor(HWND Wnd);
 // (alpha_message_guard.h).
 bool AlphaCmdCarriesPointer(uint16_t Cmd);
 bool AlphaCmdFromThisThread();
+// Both tests in one: Msg is the command message with a pointer-carrying sub-command, sent
+// by another thread or process. Every window procedure that acts on such sub-commands
+// refuses these before it looks at LParam.
+bool AlphaCmdFromOutside(UINT Msg, WPARAM WParam);
+inline bool AlphaCmdFromOutside(const TMessage& m) { return AlphaCmdFromOutside(m.Msg, m.WParam); }
 
 }  // namespace qv::skin
