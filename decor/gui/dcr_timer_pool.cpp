@@ -87,7 +87,7 @@ TDCRTimerPool::~TDCRTimerPool() {
 }
 
 void TDCRTimerPool::SetMinInterval(TDCRTimerInterval v) {
-  if (Loading() && v != 0) minInterval_ = v;
+  if ((Loading() || (ComponentState() & csDesigning)) && v != 0) minInterval_ = v;
 }
 
 int TDCRTimerPool::AddItem(uint16_t Ident, uint16_t Interval, const TNotifyEvent& Handler) {

@@ -145,6 +145,14 @@ void TComponent::RemoveNotification(TComponent* c) {
 }
 
 // Reading is over by the time Loaded runs: both flags go.
+void TComponent::SetDesigning(bool Value) {
+  if (Value)
+    state_ |= csDesigning;
+  else
+    state_ &= ~csDesigning;
+  for (TComponent* c : components_) c->SetDesigning(Value);
+}
+
 void TComponent::Loaded() { state_ &= ~(csLoading | csReading); }
 
 }  // namespace qv

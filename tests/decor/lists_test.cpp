@@ -145,10 +145,11 @@ TEST_F(ListsFixture, ImageListItemsRoundTripWithTheirMasks) {
   EXPECT_EQ(r.left, 32);
   EXPECT_EQ(back.Pixel(POINT{4, 5}, 0, 1), static_cast<TColor>(strip.Canvas()->Pixel(20, 5)));
   TBitmap one;
-  EXPECT_TRUE(back.CopyPicture(0, 2, &one));
+  ASSERT_TRUE(IsValidListImage(&back, 0, 2));
+  CopyListImage(&back, 0, 2, &one);
   EXPECT_EQ(one.Width(), 16);
   EXPECT_EQ(one.Canvas()->Pixel(1, 1), strip.Canvas()->Pixel(33, 1));
-  EXPECT_FALSE(back.CopyPicture(0, 3, &one));
+  EXPECT_FALSE(IsValidListImage(&back, 0, 3));
 }
 
 TEST_F(ListsFixture, ImageItemLimits) {
