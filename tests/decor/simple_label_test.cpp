@@ -16,6 +16,7 @@
 #include "gui/decor_startup.h"
 #include "gui/edit.h"
 #include "gui/panel.h"
+#include "rtl/exceptions.h"
 
 namespace qv::decor {
 namespace {
@@ -278,6 +279,24 @@ TEST_F(SimpleLabelTest, TwinkleOnTheGlobalTimerPool) {
     EXPECT_EQ(l->TwinkleTimer(), nullptr);
     DCRApplication = nullptr;
   }
+}
+
+TEST_F(SimpleLabelTest, ATwinkleTimerThatCannotBeMadeLeavesTheLabelStill) {
+  // Without the application object the global pool has no timer to give.
+  ASSERT_EQ(DCRApplication, nullptr);
+  TDCRSimpleLabel* l = form->ByLabel;
+  l->SetUseGlobalTimer(true);
+  EXPECT_THROW(l->SetTwinkle(true), EOutOfResources);
+  EXPECT_FALSE(l->Twinkle()) << "the label does not claim to twinkle";
+  EXPECT_EQ(l->TwinkleTimer(), nullptr);
+  // Once a timer can be had, the same call makes it.
+  TDCRApplication app;
+  DCRApplication = &app;
+  l->SetTwinkle(true);
+  EXPECT_TRUE(l->Twinkle());
+  EXPECT_NE(l->TwinkleTimer(), nullptr);
+  l->SetTwinkle(false);
+  DCRApplication = nullptr;
 }
 
 TEST_F(SimpleLabelTest, FontSmoothingSurvivesFontChangesAndIsNotRemadeNeedlessly) {
