@@ -318,6 +318,10 @@ void TDCRBaseLabel::TwinkleTick(qv::TObject*) {
   if (Visible()) RepaintNow();
 }
 
+void TDCRBaseLabel::HintShow(qv::THintInfo& Info) {
+  if (Hint().empty() && (options_ & loShowLabelHint) && Info.HintControl == this) Info.HintStr = DisplayText();
+}
+
 uint16_t TDCRBaseLabel::OptionFlags() const {
   uint16_t f = 0;
   if (options_ & loPathEllipsis) f |= DT_PATH_ELLIPSIS;
@@ -404,6 +408,10 @@ void TDCRBaseLabel::Dispatch(qv::TMessage& m) {
     case qv::CM_TEXTCHANGED:
       DoAutoSize();
       RepaintNow();
+      return;
+    case qv::CM_HINTSHOW:
+      TDCRBaseGraphicControl::Dispatch(m);
+      if (auto* info = reinterpret_cast<qv::THintInfo*>(m.LParam)) HintShow(*info);
       return;
     default:
       TDCRBaseGraphicControl::Dispatch(m);

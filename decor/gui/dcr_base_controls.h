@@ -185,6 +185,9 @@ class TDCRBaseLabel : public TDCRBaseGraphicControl, public IDCRCaptionText {
   std::string GetCaptionText() override { return GetText(); }
 
   virtual std::string DisplayText() { return GetText(); }
+  // CM_HINTSHOW: without a hint of its own and under loShowLabelHint, the label shows its
+  // caption.
+  virtual void HintShow(qv::THintInfo& Info);
   uint16_t OptionFlags() const;
   virtual void FontChanged(qv::TObject* Sender);
   virtual void DoAutoSize() {}

@@ -946,8 +946,9 @@ TDCRImageListConnector* TDCRBorImageListItem::Connector() const {
 }
 
 void TDCRBorImageListItem::SetImageList(qv::TCustomImageList* Value) {
-  if (Value == ImageList()) return;
+  if (Value == ImageList() && static_cast<const TComponent*>(Value) == shown_) return;
   if (ImageList()) ImageList()->UnRegisterChanges(link_.get());
+  shown_ = Value;
   if (Value) {
     Value->RegisterChanges(link_.get());
     if (TDCRImageListConnector* c = Connector()) Value->FreeNotification(c);
@@ -1015,10 +1016,9 @@ qv::TCustomImageList* TDCRImageListConnector::BorList(int List) const {
 void TDCRImageListConnector::Notification(TComponent* AComponent, qv::TOperation Operation) {
   TDCRCustomImageList::Notification(AComponent, Operation);
   if (Operation != qv::TOperation::opRemove || !lists_) return;
-  auto* removed = dynamic_cast<qv::TCustomImageList*>(AComponent);
-  if (!removed) return;
+  // The list is told of when its own parts are already gone: it is known by its address.
   for (int i = 0; i < lists_->Count(); ++i)
-    if (lists_->Item(i)->ImageList() == removed) lists_->Item(i)->SetImageList(nullptr);
+    if (lists_->Item(i)->Shows(AComponent)) lists_->Item(i)->SetImageList(nullptr);
 }
 
 TDCRListItem* TDCRImageListConnector::ListItem(int List) {

@@ -405,6 +405,8 @@ class TDCRBorImageListItem : public qv::TCollectionItem {
   ~TDCRBorImageListItem() override;
   qv::TCustomImageList* ImageList() const { return link_->Sender(); }
   void SetImageList(qv::TCustomImageList* Value);
+  // The item was given Component as its list (also while that list is being freed).
+  bool Shows(const TComponent* Component) const { return Component && Component == shown_; }
   const std::string& Name() const { return name_; }
   void SetName(const std::string& Value);
   // Name, else the image list's component name, else the collection's default.
@@ -415,6 +417,7 @@ class TDCRBorImageListItem : public qv::TCollectionItem {
   void ListChanged(TObject*);
   TDCRImageListConnector* Connector() const;
   std::unique_ptr<qv::TChangeLink> link_;
+  const TComponent* shown_ = nullptr;  // compared only, never used
   std::string name_;
 };
 
