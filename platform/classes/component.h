@@ -88,6 +88,7 @@ class TComponent : public TPersistent {
   uint32_t state_ = 0;
   uint32_t style_ = csInheritable | csCheckPropAvail;
   std::vector<TComponent*> components_;
+  uint64_t generation_ = 0;  // counts changes of components_
   std::vector<TComponent*> freeNotifies_;
 };
 
