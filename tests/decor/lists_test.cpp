@@ -424,6 +424,24 @@ TEST_F(ListsFixture, SettingAnItemsBitmapNotifiesOnce) {
   EXPECT_EQ(item->Bitmap()->Width(), 5);
 }
 
+TEST_F(ListsFixture, ListsGiveThePaletteOfBitmapsWithAColourTable) {
+  TDCRBitmapList list(nullptr);
+  auto* item = static_cast<TDCRBitmapListItem*>(list.Add());
+  TBitmap b;
+  b.SetPixelFormat(pf8bit);
+  b.SetSize(4, 4);
+  item->SetBitmap(&b);
+  HPALETTE p = list.ListPalette(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(GetPaletteEntries(p, 0, 0, nullptr), 256u);
+  EXPECT_EQ(list.ListPalette(0), p) << "owned by the bitmap, made once";
+  EXPECT_EQ(list.ListPalette(1), nullptr);
+  TBitmap deep;
+  Paint(&deep, 4, 4, 1);
+  item->SetBitmap(&deep);
+  EXPECT_EQ(list.ListPalette(0), nullptr) << "no colour table";
+}
+
 TEST_F(ListsFixture, AssignCopiesTheDrawingSettingsOfAnImageItem) {
   TDCRImageListItem a(nullptr), b(nullptr);
   EXPECT_EQ(a.DrawSettings(), TDCRImageDrawSettings{});
