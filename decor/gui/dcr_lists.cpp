@@ -1101,6 +1101,23 @@ TDCRContainer::TDCRContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {
   stringList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
 }
 
+void TDCRContainer::ListChanged(TObject* Sender) {
+  if ((ComponentState() & csDesigning) && DCRContainer && DCRContainer != this && Sender) {
+    // An item's change is its list's.
+    if (auto* item = dynamic_cast<TDCRListItem*>(Sender))
+      if (item->List()) Sender = item->List()->OwnerComponent();
+    if (Sender == bitmapList_)
+      DCRContainer->BitmapList()->Assign(bitmapList_);
+    else if (Sender == imageList_)
+      DCRContainer->ImageList()->Assign(imageList_);
+    else if (Sender == waveList_)
+      DCRContainer->WaveList()->Assign(waveList_);
+    else if (Sender == stringList_)
+      DCRContainer->StringList()->Assign(stringList_);
+  }
+  Change();
+}
+
 TDCRContainer::~TDCRContainer() {
   Free(stringList_);
   Free(waveList_);

@@ -486,7 +486,9 @@ class TDCRContainer : public TDCRBaseController {
   TDCRStringList* StringList() const { return stringList_; }
 
  private:
-  void ListChanged(TObject*) { Change(); }
+  // While designing, a list of another container that changes is copied into the global
+  // container's list of its kind; then the container changes.
+  void ListChanged(TObject* Sender);
   TDCRBitmapList* bitmapList_;
   TDCRImageList* imageList_;
   TDCRWaveList* waveList_;

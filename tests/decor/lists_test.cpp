@@ -633,6 +633,25 @@ TEST(ListReferences, OnlyTheGlobalContainersListsAreStored) {
   DCRContainer = nullptr;
 }
 
+TEST(ListChanges, WhileDesigningAnotherContainersListIsCopiedIntoTheGlobalOne) {
+  qv_test::DialogRecorder dialogs;
+  TDCRContainer global(nullptr), other(nullptr);
+  DCRContainer = &global;
+  static_cast<TDCRStringListItem*>(other.StringList()->Add())->Items()->Add("zur Laufzeit");
+  EXPECT_EQ(global.StringList()->Count(), 0) << "not while the program runs";
+  other.SetDesigning(true);
+  auto* item = static_cast<TDCRStringListItem*>(other.StringList()->Add());
+  item->Items()->Add("entworfen");
+  item->SetDescription("neu");
+  ASSERT_EQ(global.StringList()->Count(), 2);
+  EXPECT_EQ(global.StringList()->Strings(1)->Items()->Text(), "entworfen\r\n");
+  EXPECT_EQ(global.StringList()->Strings(1)->Description(), "neu");
+  global.SetDesigning(true);
+  static_cast<TDCRStringListItem*>(global.StringList()->Add());  // the global one copies nothing
+  EXPECT_EQ(other.StringList()->Count(), 2);
+  DCRContainer = nullptr;
+}
+
 TEST(ListChanges, AnItemChangeReachesItsContainersOnChange) {
   TDCRStringList list(nullptr);
   ChangeCount c;
