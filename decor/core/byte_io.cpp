@@ -1,5 +1,7 @@
 #include "byte_io.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "rtl/consts.h"
@@ -10,27 +12,103 @@ namespace qv::decor {
 void RaiseReadError() { throw EReadError(SReadError); }
 void RaiseFormatError() { throw EReadError(SInvalidImage); }
 
+size_t ByteReader::Remaining() const {
+  if (!source_) return data_.size() - pos_;
+  const uint64_t left = (buffer_.size() - bufferPos_) + source_->Available();
+  return left > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(left);
+}
+
 void ByteReader::Seek(size_t pos) {
-  if (pos > data_.size()) RaiseReadError();
+  if (source_ || pos > data_.size()) RaiseReadError();
   pos_ = pos;
 }
 
+void ByteReader::Fill() {
+  buffer_.resize(readAhead_);
+  const size_t got = source_->ReadSome(buffer_.data(), buffer_.size());
+  buffer_.resize(got);
+  bufferPos_ = 0;
+  if (got == 0) RaiseReadError();
+}
+
 void ByteReader::Read(void* dest, size_t n) {
+  // What is already read ahead needs no question to the source.
+  if (source_ && n <= buffer_.size() - bufferPos_) {
+    if (n) std::memcpy(dest, buffer_.data() + bufferPos_, n);
+    bufferPos_ += n;
+    pos_ += n;
+    return;
+  }
   if (n > Remaining()) RaiseReadError();
-  if (n) std::memcpy(dest, data_.data() + pos_, n);
-  pos_ += n;
+  if (!source_) {
+    if (n) std::memcpy(dest, data_.data() + pos_, n);
+    pos_ += n;
+    return;
+  }
+  auto* out = static_cast<uint8_t*>(dest);
+  size_t left = n;
+  while (left > 0) {
+    if (bufferPos_ == buffer_.size()) {
+      // A large piece goes straight into its place; small ones through the buffer.
+      if (left >= readAhead_) {
+        const size_t got = source_->ReadSome(out, left);
+        if (got == 0) RaiseReadError();
+        out += got;
+        left -= got;
+        pos_ += got;
+        continue;
+      }
+      Fill();
+    }
+    const size_t k = std::min(left, buffer_.size() - bufferPos_);
+    std::memcpy(out, buffer_.data() + bufferPos_, k);
+    bufferPos_ += k;
+    out += k;
+    left -= k;
+    pos_ += k;
+  }
 }
 
 std::span<const uint8_t> ByteReader::Take(size_t n) {
+  if (source_ && n <= buffer_.size() - bufferPos_) {
+    std::span<const uint8_t> s(buffer_.data() + bufferPos_, n);
+    bufferPos_ += n;
+    pos_ += n;
+    return s;
+  }
   if (n > Remaining()) RaiseReadError();
-  auto s = data_.subspan(pos_, n);
-  pos_ += n;
-  return s;
+  if (!source_) {
+    auto s = data_.subspan(pos_, n);
+    pos_ += n;
+    return s;
+  }
+  taken_.resize(n);
+  Read(taken_.data(), n);
+  return std::span<const uint8_t>(taken_.data(), n);
+}
+
+void ByteReader::Skip(size_t n) {
+  if (n > Remaining()) RaiseReadError();
+  if (!source_) {
+    pos_ += n;
+    return;
+  }
+  uint8_t scratch[4096];
+  while (n > 0) {
+    const size_t k = std::min(n, sizeof scratch);
+    Read(scratch, k);
+    n -= k;
+  }
 }
 
 uint8_t ByteReader::U8() {
-  if (Remaining() < 1) RaiseReadError();
-  return data_[pos_++];
+  if (!source_) {
+    if (Remaining() < 1) RaiseReadError();
+    return data_[pos_++];
+  }
+  uint8_t v = 0;
+  Read(&v, 1);
+  return v;
 }
 
 int32_t ByteReader::I32() {

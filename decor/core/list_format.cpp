@@ -62,8 +62,8 @@ void ReadPayload(ByteReader& In, bool Compressed, std::vector<uint8_t>& Out) {
   }
   const int32_t length = In.I32();
   if (length < 0 || static_cast<size_t>(length) > kMaxPayload) RaiseFormatError();
-  auto bytes = In.Take(static_cast<size_t>(length));
-  Out.assign(bytes.begin(), bytes.end());
+  Out.resize(static_cast<size_t>(length));
+  In.Read(Out.data(), Out.size());
 }
 
 void WritePayload(ByteWriter& Out, bool Compressed, std::span<const uint8_t> Data) {
@@ -146,7 +146,7 @@ void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vec
   if (n < 0) RaiseFormatError();
   const size_t perItem = WithOffsets ? 5 : 1;
   if (static_cast<size_t>(n) > In.Remaining() / perItem) RaiseReadError();
-  if (WithOffsets && n > 0) In.Take(4 * static_cast<size_t>(n));
+  if (WithOffsets && n > 0) In.Skip(4 * static_cast<size_t>(n));
   Items.resize(static_cast<size_t>(n));
   for (TDCRItemRecord& item : Items) ReadItemRecord(In, Kind, item);
 }
@@ -192,8 +192,12 @@ void WriteListFile(ByteWriter& Out, int Kind, const std::vector<TDCRItemRecord>&
 }
 
 void ReadListFile(std::span<const uint8_t> Data, int ExpectedKind, std::vector<TDCRItemRecord>& Items) {
-  Items.clear();
   ByteReader in(Data);
+  ReadListFile(in, ExpectedKind, Items);
+}
+
+void ReadListFile(ByteReader& in, int ExpectedKind, std::vector<TDCRItemRecord>& Items) {
+  Items.clear();
   // The header check also proves that every offset lies inside the file.
   const TDCRListHeader h = ReadListHeader(in);
   if (h.Kind == lkUnknown || std::strcmp(ListSignature(h.Kind), ListSignature(ExpectedKind)) != 0) RaiseFormatError();

@@ -105,5 +105,7 @@ void WriteListFile(ByteWriter& Out, int Kind, const std::vector<TDCRItemRecord>&
 // Reads a whole list file of the expected kind (EReadError "Ungültiges Stream-Format" for
 // another signature).
 void ReadListFile(std::span<const uint8_t> Data, int ExpectedKind, std::vector<TDCRItemRecord>& Items);
+// The same from a reader standing at the file's first byte.
+void ReadListFile(ByteReader& In, int ExpectedKind, std::vector<TDCRItemRecord>& Items);
 
 }  // namespace qv::decor

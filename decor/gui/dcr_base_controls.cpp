@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "classes/publish.h"
+#include "classes/layout_value.h"
+#include "gui/dcr_lists.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 
@@ -71,16 +73,38 @@ void TDCRBaseControl::FillBackground() {
 // ---- TDCRBaseGraphicControl
 
 TDCRBaseGraphicControl::TDCRBaseGraphicControl(qv::TComponent* AOwner)
-    : TDCRBaseControl(AOwner), effect_(new TDCRBitmapEffectObject(0)) {
+    : TDCRBaseControl(AOwner), link_(new qv::TChangeLink()), effect_(new TDCRBitmapEffectObject(0)) {
   SetControlStyle((ControlStyle() & ~qv::csOpaque) | qv::csReplicatable);
+  link_->OnChange = qv::TNotifyEvent(this, &TDCRBaseGraphicControl::ImageListChanged);
   effect_->OnChange = qv::TNotifyEvent(this, &TDCRBaseGraphicControl::SubObjectChanged);
   width_ = 30;
   height_ = 30;
 }
 
 TDCRBaseGraphicControl::~TDCRBaseGraphicControl() {
+  link_->OnChange = qv::TNotifyEvent();
   effect_->OnChange = qv::TNotifyEvent();
   OnBoundsChange = {};
+  link_.reset();  // leaves the list's change links
+}
+
+void TDCRBaseGraphicControl::SetInternalImageList(qv::TCustomImageList* Value) {
+  if (qv::TCustomImageList* old = InternalImageList()) old->UnRegisterChanges(link_.get());
+  if (Value) {
+    Value->RegisterChanges(link_.get());
+    Value->FreeNotification(this);
+  }
+  ImageListChanged(nullptr);
+}
+
+void TDCRBaseGraphicControl::Loaded() {
+  TDCRBaseControl::Loaded();
+  if (InternalImageList()) ImageListChanged(nullptr);
+}
+
+void TDCRBaseGraphicControl::DefineProperties(qv::TFiler& filer) {
+  TDCRBaseControl::DefineProperties(filer);
+  filer.DefineProperty("Internal", [this](const qv::TLayoutValue& v) { SetInternalImageList(ImageListOfReference(v)); });
 }
 
 void TDCRBaseGraphicControl::EndUpdate() {
@@ -106,8 +130,11 @@ void TDCRBaseGraphicControl::SetBounds(int l, int t, int w, int h) {
 
 void TDCRBaseGraphicControl::Notification(qv::TComponent* c, qv::TOperation op) {
   TDCRBaseControl::Notification(c, op);
-  if (op == qv::TOperation::opRemove && !Destroying() && c && effect_->AlphaBlend()->ImageList() == c)
-    effect_->AlphaBlend()->SetImageList(nullptr);
+  if (op != qv::TOperation::opRemove || !c) return;
+  auto* list = dynamic_cast<qv::TCustomImageList*>(c);
+  if (!list) return;
+  if (list == InternalImageList()) list->UnRegisterChanges(link_.get());
+  if (!Destroying() && effect_->AlphaBlend()->ImageList() == list) effect_->AlphaBlend()->SetImageList(nullptr);
 }
 
 void TDCRBaseGraphicControl::Dispatch(qv::TMessage& m) {
@@ -269,12 +296,15 @@ void TDCRBaseLabel::SetAutoSize(bool v) {
 
 void TDCRBaseLabel::SetTwinkle(bool v) {
   if (v == twinkle_) return;
-  twinkle_ = v;
   if (v && !Designing(this)) {
     FreeTimer();
+    // The flag follows the timer: a timer that cannot be made leaves the label still, and
+    // a later call tries again.
     timer_ = qv::Create<TDCRTimer>(static_cast<uint16_t>(twinkleVisible_), useGlobalTimer_, Enabled(),
                                    qv::TNotifyEvent(this, &TDCRBaseLabel::TwinkleTick));
+    twinkle_ = true;
   } else {
+    twinkle_ = v;
     FreeTimer();
     visiblePhase_ = true;
     RepaintNow();
@@ -286,6 +316,10 @@ void TDCRBaseLabel::TwinkleTick(qv::TObject*) {
   visiblePhase_ = !visiblePhase_;
   timer_->SetInterval(static_cast<uint16_t>(visiblePhase_ ? twinkleVisible_ : twinkleInVisible_));
   if (Visible()) RepaintNow();
+}
+
+void TDCRBaseLabel::HintShow(qv::THintInfo& Info) {
+  if (Hint().empty() && (options_ & loShowLabelHint) && Info.HintControl == this) Info.HintStr = DisplayText();
 }
 
 uint16_t TDCRBaseLabel::OptionFlags() const {
@@ -374,6 +408,10 @@ void TDCRBaseLabel::Dispatch(qv::TMessage& m) {
     case qv::CM_TEXTCHANGED:
       DoAutoSize();
       RepaintNow();
+      return;
+    case qv::CM_HINTSHOW:
+      TDCRBaseGraphicControl::Dispatch(m);
+      if (auto* info = reinterpret_cast<qv::THintInfo*>(m.LParam)) HintShow(*info);
       return;
     default:
       TDCRBaseGraphicControl::Dispatch(m);

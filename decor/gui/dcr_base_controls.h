@@ -99,6 +99,16 @@ class TDCRBaseGraphicControl : public TDCRBaseControl, public IDCRThemeSetting, 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Notification(qv::TComponent* AComponent, qv::TOperation Operation) override;
   void Dispatch(qv::TMessage& Message) override;
+  void Loaded() override;
+  // The hidden layout property "Internal": a reference to one of the global container's
+  // image lists, read into the internal image list.
+  void DefineProperties(qv::TFiler& filer) override;
+
+  // The internal image list, followed through a change link: every change of its images
+  // reaches ImageListChanged.
+  qv::TCustomImageList* InternalImageList() const { return link_->Sender(); }
+  void SetInternalImageList(qv::TCustomImageList* Value);
+  virtual void ImageListChanged(qv::TObject* Sender) { SubObjectChanged(Sender); }
 
   // Bounds-change event: bit 0 resized, bit 1 moved.
   qv::TEvent<void(qv::TObject* Sender, uint32_t Changes)> OnBoundsChange;
@@ -130,6 +140,7 @@ class TDCRBaseGraphicControl : public TDCRBaseControl, public IDCRThemeSetting, 
 
  private:
   bool transparent_ = true;
+  std::unique_ptr<qv::TChangeLink> link_;
   std::unique_ptr<TDCRBitmapEffectObject> effect_;
   uint8_t themeSetting_ = 0;
 };
@@ -174,6 +185,9 @@ class TDCRBaseLabel : public TDCRBaseGraphicControl, public IDCRCaptionText {
   std::string GetCaptionText() override { return GetText(); }
 
   virtual std::string DisplayText() { return GetText(); }
+  // CM_HINTSHOW: without a hint of its own and under loShowLabelHint, the label shows its
+  // caption.
+  virtual void HintShow(qv::THintInfo& Info);
   uint16_t OptionFlags() const;
   virtual void FontChanged(qv::TObject* Sender);
   virtual void DoAutoSize() {}

@@ -25,7 +25,9 @@ void TDCRCustomComponent::Change() {
   if (!Updating()) OnChange(this);
 }
 
-TDCRBaseController::TDCRBaseController(TComponent* AOwner) : TDCRCustomComponent(AOwner) {}
+TDCRBaseController::TDCRBaseController(TComponent* AOwner) : TDCRCustomComponent(AOwner) {
+  SetComponentStyle(ComponentStyle() & ~csInheritable);
+}
 
 TDCRBaseController::~TDCRBaseController() {
   while (!clients_.empty()) UnregisterClient(clients_.back());

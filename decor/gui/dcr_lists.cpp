@@ -98,17 +98,8 @@ void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
 }
 
 void TDCRItemOwner::LoadFromStream(TStream* Stream, bool WithOffsets) {
-  const int64_t start = Stream->Position();
-  const std::vector<uint8_t> rest = ReadRest(Stream, size_t(1) << 30);
-  ByteReader r(rest);
   std::vector<TDCRItemRecord> records;
-  try {
-    ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records);
-  } catch (...) {
-    Stream->SetPosition(start);
-    throw;
-  }
-  Stream->SetPosition(start + static_cast<int64_t>(r.Position()));
+  ParseStream(Stream, [&](ByteReader& r) { ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records); });
   LoadRecords(records);
 }
 
@@ -135,9 +126,8 @@ void TDCRItemOwner::SaveToStream(TStream* Stream, bool WithOffsets) {
 
 void TDCRItemOwner::LoadFromFile(const std::string& FileName) {
   TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
-  const std::vector<uint8_t> data = ReadRest(&f, size_t(1) << 30);
   std::vector<TDCRItemRecord> records;
-  ReadListFile(data, ListKind(), records);
+  ParseStream(&f, [&](ByteReader& r) { ReadListFile(r, ListKind(), records); });
   LoadRecords(records);
 }
 
@@ -203,18 +193,11 @@ void TDCRListItem::FromRecord(const TDCRItemRecord& Record) {
 }
 
 void TDCRListItem::LoadFromStream(TStream* Stream) {
-  const int64_t start = Stream->Position();
-  const std::vector<uint8_t> rest = ReadRest(Stream, size_t(1) << 30);
-  ByteReader r(rest);
-  TDCRItemRecord record;
-  try {
+  ParseStream(Stream, [&](ByteReader& r) {
+    TDCRItemRecord record;
     ReadItemRecord(r, RecordKind(), record);
     FromRecord(record);
-  } catch (...) {
-    Stream->SetPosition(start);
-    throw;
-  }
-  Stream->SetPosition(start + static_cast<int64_t>(r.Position()));
+  });
   Change();
 }
 
@@ -260,6 +243,7 @@ QV_BEGIN_CLASS(TDCRBitmapListItem, TDCRListItem)
   p.Int("Ident", &TDCRBitmapListItem::Ident, &TDCRBitmapListItem::SetIdent);
   p.Str("Description", &TDCRBitmapListItem::Description, &TDCRBitmapListItem::SetDescription);
   p.Enum("PixelFormat", kPixelFormatNames, &TDCRBitmapListItem::PixelFormat, &TDCRBitmapListItem::SetPixelFormat);
+  p.Obj("Bitmap", &TDCRBitmapListItem::Bitmap);
 QV_END_CLASS
 
 TDCRBitmapListItem::TDCRBitmapListItem(TComponent* AOwner) : TDCRListItem(AOwner), bitmap_(new TBitmap()) {
@@ -270,8 +254,8 @@ TDCRBitmapListItem::TDCRBitmapListItem(TComponent* AOwner) : TDCRListItem(AOwner
 TDCRBitmapListItem::~TDCRBitmapListItem() = default;
 
 void TDCRBitmapListItem::SetBitmap(TBitmap* v) {
+  // The bitmap's own change notification is the item's one.
   bitmap_->Assign(v);
-  Change();
 }
 
 void TDCRBitmapListItem::SetPixelFormat(TDCRSavePixelFormat v) {
@@ -483,8 +467,14 @@ void TDCRImageListItem::DrawImage(TCanvas* Canvas, int X, int Y, int Index) {
   const int sx = Entry(Index).X;
   HDC dc = Canvas->Handle();
   if (masked_ && !mask_->Empty()) {
+    // A monochrome source takes the destination's text colour for its 0 bits and its
+    // background colour for its 1 bits: black and white, whatever the canvas drew before.
+    const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
     BitBlt(dc, X, Y, width_, height_, mask_->Canvas()->Handle(), sx, 0, SRCAND);
     BitBlt(dc, X, Y, width_, height_, strip_->Canvas()->Handle(), sx, 0, SRCPAINT);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
   } else {
     BitBlt(dc, X, Y, width_, height_, strip_->Canvas()->Handle(), sx, 0, SRCCOPY);
   }
@@ -541,6 +531,7 @@ void TDCRImageListItem::Assign(TPersistent* Source) {
     height_ = s->height_;
     masked_ = s->masked_;
     width_ = s->width_;
+    drawSettings_ = s->drawSettings_;
     DeleteImages();
     try {
       AppendImages(s);
@@ -554,9 +545,52 @@ void TDCRImageListItem::Assign(TPersistent* Source) {
   TDCRListItem::Assign(Source);
 }
 
+void TDCRImageListItem::DefineProperties(TFiler& filer) {
+  TDCRListItem::DefineProperties(filer);
+  // Layouts of older versions kept the images as one bitmap: its 32-bit size, then a BMP
+  // file. It is read into the strip; it is never written.
+  filer.DefineProperty("Bitmap", [this](const TLayoutValue& v) {
+    if (v.kind != TLayoutValue::Kind::Binary) throw EReadError(SInvalidBinary);
+    const auto& d = v.Binary;
+    size_t at = 0;
+    if (d.size() >= 4 && !(d[0] == 'B' && d[1] == 'M')) {
+      uint32_t size;
+      std::memcpy(&size, d.data(), 4);
+      if (size > d.size() - 4) throw EReadError(SInvalidBinary);
+      at = 4;
+    }
+    TBitmap bitmap;
+    if (at < d.size()) {
+      TMemoryStream m;
+      m.WriteBuffer(d.data() + at, static_cast<int64_t>(d.size() - at));
+      m.SetPosition(0);
+      bitmap.LoadFromStream(m);
+    }
+    BeginUpdate();
+    try {
+      DeleteImages();
+      if (!bitmap.Empty()) {
+        if (bitmap.Height() != height_) SetHeightQuiet(bitmap.Height());
+        AddImages(&bitmap);
+      }
+    } catch (...) {
+      EndUpdate(false);
+      throw;
+    }
+    EndUpdate(false);
+  });
+}
+
+void TDCRImageListItem::SetHeightQuiet(int v) {
+  if (v <= 0 || v > kMaxImageHeight) throw EInvalidGraphicOperation(SInvalidImageSize);
+  height_ = v;
+  DeleteImages();
+}
+
 // ---- TDCRWaveListItem ----
 
 QV_BEGIN_CLASS(TDCRWaveListItem, TDCRListItem)
+  p.Obj("Wave", &TDCRWaveListItem::Wave);
   p.Str("Description", &TDCRWaveListItem::Description, &TDCRWaveListItem::SetDescription);
   p.Int("Ident", &TDCRWaveListItem::Ident, &TDCRWaveListItem::SetIdent);
 QV_END_CLASS
@@ -605,6 +639,7 @@ void TDCRWaveListItem::Assign(TPersistent* Source) {
 // ---- TDCRStringListItem ----
 
 QV_BEGIN_CLASS(TDCRStringListItem, TDCRListItem)
+  p.Obj("Items", &TDCRStringListItem::Items);
   p.Str("Description", &TDCRStringListItem::Description, &TDCRStringListItem::SetDescription);
   p.Int("Ident", &TDCRStringListItem::Ident, &TDCRStringListItem::SetIdent);
 QV_END_CLASS
@@ -693,22 +728,20 @@ TDCRListItem* TDCRStringList::NewItem() { return new TDCRStringListItem(this); }
 
 // ---- image lists ----
 
-QV_BEGIN_CLASS(TDCRCustomImageList, TComponent)
+QV_BEGIN_CLASS(TDCRCustomImageList, qv::TCustomImageList)
 QV_END_CLASS
 QV_BEGIN_CLASS(TDCRBitmapList, TDCRCustomImageList)
   p.Str("About", &TDCRBitmapList::About, &TDCRBitmapList::SetAbout);
   p.Enum("DefaultPixelFormat", kPixelFormatNames, &TDCRBitmapList::DefaultPixelFormat,
          &TDCRBitmapList::SetDefaultPixelFormat);
-  p.Event("OnChange", static_cast<TNotifyEvent TDCRBitmapList::*>(&TDCRBitmapList::OnChange));
 QV_END_CLASS
 QV_BEGIN_CLASS(TDCRImageList, TDCRCustomImageList)
   p.Str("About", &TDCRImageList::About, &TDCRImageList::SetAbout);
   p.Enum("DefaultPixelFormat", kPixelFormatNames, &TDCRImageList::DefaultPixelFormat,
          &TDCRImageList::SetDefaultPixelFormat);
-  p.Event("OnChange", static_cast<TNotifyEvent TDCRImageList::*>(&TDCRImageList::OnChange));
 QV_END_CLASS
 
-TDCRCustomImageList::TDCRCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+TDCRCustomImageList::TDCRCustomImageList(TComponent* AOwner) : qv::TCustomImageList(AOwner) {}
 
 TDCRCustomImageList::~TDCRCustomImageList() {
   ++updateCount_;
@@ -722,7 +755,7 @@ void TDCRCustomImageList::EndUpdate(bool Notify) {
 
 void TDCRCustomImageList::Change() {
   if (Updating() || Destroying()) return;
-  OnChange(this);
+  qv::TCustomImageList::Change();
 }
 
 void TDCRCustomImageList::Assign(TPersistent* Source) {
@@ -739,13 +772,19 @@ void TDCRCustomImageList::Assign(TPersistent* Source) {
     EndUpdate(true);
     return;
   }
-  TComponent::Assign(Source);
+  qv::TCustomImageList::Assign(Source);
 }
 
-bool TDCRCustomImageList::CopyPicture(int List, int Index, TBitmap* Dest) {
-  if (!Dest || !IsValidImage(List, Index)) return false;
-  CopyImage(List, Index, Dest);
-  return true;
+void TDCRCustomImageList::DefineProperties(TFiler& filer) {
+  qv::TCustomImageList::DefineProperties(filer);
+  auto reader = [](int& field) {
+    return [&field](const TLayoutValue& v) {
+      if (v.kind != TLayoutValue::Kind::Integer) throw EReadError(SInvalidPropertyValue);
+      field = static_cast<int>(static_cast<int16_t>(v.Int & 0xFFFF));
+    };
+  };
+  filer.DefineProperty("Left", reader(designLeft_));
+  filer.DefineProperty("Top", reader(designTop_));
 }
 
 // TDCRBitmapList
@@ -774,7 +813,7 @@ void TDCRBitmapList::CopyImage(int List, int, TBitmap* B) {
   if (InRange(List) && B) B->Assign(Bitmap(List)->Picture());
 }
 
-HPALETTE TDCRBitmapList::ListPalette(int) { return nullptr; }
+HPALETTE TDCRBitmapList::ListPalette(int List) { return InRange(List) ? Bitmap(List)->Bitmap()->Palette() : nullptr; }
 
 TColor TDCRBitmapList::TransparentColor(int List, int) {
   return InRange(List) ? Bitmap(List)->Bitmap()->TransparentColor() : TColor(0xFFFFFF);
@@ -789,6 +828,13 @@ void TDCRBitmapList::DrawAt(TCanvas* Canvas, int X, int Y, int List, int) {
   if (!Canvas || !IsValidImage(List, 0)) return;
   TBitmap* b = Bitmap(List)->Picture();
   DrawBitmapFlags(Canvas, RECT{X, Y, X + b->Width(), Y + b->Height()}, b, nullptr, clNone, nullptr, 0, 0);
+}
+
+void TDCRBitmapList::DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int, uint32_t Flags) {
+  Drawn = Rect;
+  if (!Canvas || !IsValidImage(List, 0)) return;
+  TBitmap* b = Bitmap(List)->Picture();
+  Drawn = DrawBitmapFlags(Canvas, Rect, b, nullptr, b->TransparentColor(), nullptr, 0, Flags);
 }
 
 RECT TDCRBitmapList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int, HPALETTE Palette, uint32_t Extra,
@@ -829,7 +875,7 @@ void TDCRImageList::CopyImage(int List, int Index, TBitmap* B) {
 
 bool TDCRImageList::IsMasked(int List) { return InRange(List) && Image(List)->Masked(); }
 
-HPALETTE TDCRImageList::ListPalette(int) { return nullptr; }
+HPALETTE TDCRImageList::ListPalette(int List) { return InRange(List) ? Image(List)->Strip()->Palette() : nullptr; }
 
 TColor TDCRImageList::TransparentColor(int List, int Index) {
   if (!IsValidImage(List, Index)) return 0xFFFFFF;
@@ -847,9 +893,8 @@ void TDCRImageList::DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) {
   if (InRange(List)) Image(List)->DrawImage(Canvas, X, Y, Index);
 }
 
-RECT TDCRImageList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette,
-                                  uint32_t Extra, uint32_t Flags) {
-  if (!Canvas || !IsValidImage(List, Index)) return Rect;
+RECT TDCRImageList::DrawPart(TCanvas* Canvas, const RECT& Rect, int List, int Index, TColor Color, HPALETTE Palette,
+                             uint32_t Extra, uint32_t Flags) {
   TDCRImageListItem* item = Image(List);
   TBitmap image, mask;
   item->CopyImage(Index, &image);
@@ -860,7 +905,184 @@ RECT TDCRImageList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, i
            item->Entry(Index).X, 0, SRCCOPY);
     return DrawBitmapFlags(Canvas, Rect, &image, &mask, clNone, Palette, Extra, Flags | dbfMasked);
   }
-  return DrawBitmapFlags(Canvas, Rect, &image, nullptr, TransparentColor(List, Index), Palette, Extra, Flags);
+  return DrawBitmapFlags(Canvas, Rect, &image, nullptr, Color, Palette, Extra, Flags);
+}
+
+void TDCRImageList::DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index, uint32_t Flags) {
+  Drawn = Rect;
+  if (!Canvas || !IsValidImage(List, Index)) return;
+  // An unmasked image is keyed on its bottom-left pixel, as a palette-relative colour.
+  const TColor key = static_cast<TColor>(static_cast<uint32_t>(TransparentColor(List, Index)) | 0x2000000u);
+  Drawn = DrawPart(Canvas, Rect, List, Index, key, nullptr, 0, Flags);
+}
+
+RECT TDCRImageList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette,
+                                  uint32_t Extra, uint32_t Flags) {
+  if (!Canvas || !IsValidImage(List, Index)) return Rect;
+  return DrawPart(Canvas, Rect, List, Index, TransparentColor(List, Index), Palette, Extra, Flags);
+}
+
+// ---- the connector ----
+
+QV_BEGIN_CLASS(TDCRBorImageListItem, qv::TCollectionItem)
+  p.Ref("ImageList", &TDCRBorImageListItem::ImageList, &TDCRBorImageListItem::SetImageList);
+  p.Str("Name", &TDCRBorImageListItem::Name, &TDCRBorImageListItem::SetName);
+QV_END_CLASS
+QV_SIMPLE_CLASS(TDCRBorImageListItems, qv::TCollection)
+QV_BEGIN_CLASS(TDCRImageListConnector, TDCRCustomImageList)
+  p.Str("About", &TDCRImageListConnector::About, &TDCRImageListConnector::SetAbout);
+  p.Obj("ImageLists", &TDCRImageListConnector::ImageLists);
+QV_END_CLASS
+
+TDCRBorImageListItem::TDCRBorImageListItem(qv::TCollection* Collection)
+    : qv::TCollectionItem(Collection), link_(new qv::TChangeLink()) {
+  link_->OnChange = TNotifyEvent(this, &TDCRBorImageListItem::ListChanged);
+}
+
+TDCRBorImageListItem::~TDCRBorImageListItem() { link_.reset(); }
+
+TDCRImageListConnector* TDCRBorImageListItem::Connector() const {
+  return Collection() ? dynamic_cast<TDCRImageListConnector*>(Collection()->GetOwner()) : nullptr;
+}
+
+void TDCRBorImageListItem::SetImageList(qv::TCustomImageList* Value) {
+  if (Value == ImageList() && static_cast<const TComponent*>(Value) == shown_) return;
+  if (ImageList()) ImageList()->UnRegisterChanges(link_.get());
+  shown_ = Value;
+  if (Value) {
+    Value->RegisterChanges(link_.get());
+    if (TDCRImageListConnector* c = Connector()) Value->FreeNotification(c);
+  }
+  Changed(false);
+}
+
+void TDCRBorImageListItem::SetName(const std::string& Value) {
+  if (Value == name_) return;
+  name_ = Value;
+  Changed(false);
+}
+
+std::string TDCRBorImageListItem::DisplayName() const {
+  if (!name_.empty()) return name_;
+  if (ImageList() && !ImageList()->Name().empty()) return ImageList()->Name();
+  return qv::TCollectionItem::DisplayName();
+}
+
+void TDCRBorImageListItem::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TDCRBorImageListItem*>(Source)) {
+    name_ = s->name_;
+    SetImageList(s->ImageList());
+    Changed(false);
+    return;
+  }
+  qv::TCollectionItem::Assign(Source);
+}
+
+void TDCRBorImageListItem::ListChanged(TObject*) {
+  if (TDCRImageListConnector* c = Connector()) c->Change();
+}
+
+static qv::TCollectionItem* NewBorImageListItem(qv::TCollection* c) { return new TDCRBorImageListItem(c); }
+
+TDCRBorImageListItems::TDCRBorImageListItems(TDCRImageListConnector* Connector)
+    : qv::TCollection(&NewBorImageListItem, Connector), connector_(Connector) {}
+
+TDCRBorImageListItem* TDCRBorImageListItems::AddList(qv::TCustomImageList* List) {
+  auto* item = static_cast<TDCRBorImageListItem*>(Add());
+  item->SetImageList(List);
+  return item;
+}
+
+void TDCRBorImageListItems::Update(qv::TCollectionItem*) {
+  if (connector_) connector_->Change();
+}
+
+TDCRImageListConnector::TDCRImageListConnector(TComponent* AOwner)
+    : TDCRCustomImageList(AOwner), lists_(new TDCRBorImageListItems(this)), shared_(new TDCRImageListItem(nullptr)) {}
+
+TDCRImageListConnector::~TDCRImageListConnector() {
+  BeginUpdate();
+  lists_.reset();
+  shared_.reset();
+}
+
+TDCRListItem* TDCRImageListConnector::NewItem() { return new TDCRImageListItem(this); }
+
+qv::TCustomImageList* TDCRImageListConnector::BorList(int List) const {
+  if (!lists_ || List < 0 || List >= lists_->Count()) return nullptr;
+  return lists_->Item(List)->ImageList();
+}
+
+void TDCRImageListConnector::Notification(TComponent* AComponent, qv::TOperation Operation) {
+  TDCRCustomImageList::Notification(AComponent, Operation);
+  if (Operation != qv::TOperation::opRemove || !lists_) return;
+  // The list is told of when its own parts are already gone: it is known by its address.
+  for (int i = 0; i < lists_->Count(); ++i)
+    if (lists_->Item(i)->Shows(AComponent)) lists_->Item(i)->SetImageList(nullptr);
+}
+
+TDCRListItem* TDCRImageListConnector::ListItem(int List) {
+  if (!InRange(List)) return nullptr;
+  shared_->SetDescription(lists_->Item(List)->DisplayName());
+  return shared_.get();
+}
+
+RECT TDCRImageListConnector::ImageRect(int List, int) {
+  qv::TCustomImageList* l = BorList(List);
+  return l ? RECT{0, 0, l->Width(), l->Height()} : RECT{0, 0, 0, 0};
+}
+
+int TDCRImageListConnector::ImageDimension(int List, int Which) {
+  qv::TCustomImageList* l = BorList(List);
+  if (!l) return 0;
+  if (Which == 0) return l->Width();
+  if (Which == 1) return l->Height();
+  return 0;
+}
+
+int TDCRImageListConnector::ImageCountOf(int List) {
+  if (!InRange(List)) return -1;
+  qv::TCustomImageList* l = BorList(List);
+  return l ? l->Count() : 0;
+}
+
+bool TDCRImageListConnector::IsValidImage(int List, int Index) {
+  qv::TCustomImageList* l = BorList(List);
+  return l && Index >= 0 && Index < l->Count();
+}
+
+void TDCRImageListConnector::CopyImage(int List, int Index, TBitmap* Bitmap) {
+  if (qv::TCustomImageList* l = BorList(List)) l->GetBitmap(Index, Bitmap);
+}
+
+bool TDCRImageListConnector::IsMasked(int List) {
+  qv::TCustomImageList* l = BorList(List);
+  return l && l->Masked();
+}
+
+TColor TDCRImageListConnector::TransparentColor(int List, int Index) {
+  TBitmap copy;
+  if (!IsValidImage(List, Index) || !BorList(List)->GetBitmap(Index, &copy)) return 0xFFFFFF;
+  return copy.TransparentColor();
+}
+
+void TDCRImageListConnector::DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) {
+  if (qv::TCustomImageList* l = BorList(List)) l->Draw(Canvas, X, Y, Index, true);
+}
+
+void TDCRImageListConnector::DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index,
+                                        uint32_t Flags) {
+  Drawn = Rect;
+  TBitmap copy;
+  if (!Canvas || !IsValidImage(List, Index) || !BorList(List)->GetBitmap(Index, &copy)) return;
+  Drawn = DrawBitmapFlags(Canvas, Rect, &copy, nullptr, copy.TransparentColor(), nullptr, 0, Flags);
+}
+
+RECT TDCRImageListConnector::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette,
+                                           uint32_t Extra, uint32_t Flags) {
+  TBitmap copy;
+  if (!Canvas || !IsValidImage(List, Index) || !BorList(List)->GetBitmap(Index, &copy)) return Rect;
+  return DrawBitmapFlags(Canvas, Rect, &copy, nullptr, copy.TransparentColor(), Palette, Extra, Flags);
 }
 
 // ---- TDCRContainer ----
@@ -879,6 +1101,23 @@ TDCRContainer::TDCRContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {
   stringList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
 }
 
+void TDCRContainer::ListChanged(TObject* Sender) {
+  if ((ComponentState() & csDesigning) && DCRContainer && DCRContainer != this && Sender) {
+    // An item's change is its list's.
+    if (auto* item = dynamic_cast<TDCRListItem*>(Sender))
+      if (item->List()) Sender = item->List()->OwnerComponent();
+    if (Sender == bitmapList_)
+      DCRContainer->BitmapList()->Assign(bitmapList_);
+    else if (Sender == imageList_)
+      DCRContainer->ImageList()->Assign(imageList_);
+    else if (Sender == waveList_)
+      DCRContainer->WaveList()->Assign(waveList_);
+    else if (Sender == stringList_)
+      DCRContainer->StringList()->Assign(stringList_);
+  }
+  Change();
+}
+
 TDCRContainer::~TDCRContainer() {
   Free(stringList_);
   Free(waveList_);
@@ -888,14 +1127,20 @@ TDCRContainer::~TDCRContainer() {
 
 // ---- module routines ----
 
-bool IsValidListImage(TComponent* List, int ListIndex, int Index) {
+bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index) {
+  if (!List) return false;
   if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) return l->IsValidImage(ListIndex, Index);
-  return false;
+  // Another list has one row of images: the image that is copied is the one checked.
+  return Index >= 0 && Index < List->Count();
 }
 
-void CopyListImage(TComponent* List, int ListIndex, int Index, TBitmap* Bitmap) {
-  if (!Bitmap) return;
-  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) l->CopyImage(ListIndex, Index, Bitmap);
+void CopyListImage(qv::TCustomImageList* List, int ListIndex, int Index, TBitmap* Bitmap) {
+  if (!List || !Bitmap) return;
+  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) {
+    l->CopyImage(ListIndex, Index, Bitmap);
+    return;
+  }
+  List->GetBitmap(Index, Bitmap);
 }
 
 std::string ImageListReference(TComponent* List) {
@@ -903,6 +1148,11 @@ std::string ImageListReference(TComponent* List) {
   if (List == DCRContainer->BitmapList()) return "DCRBML30";
   if (List == DCRContainer->ImageList()) return "DCRIML30";
   return std::string();
+}
+
+TDCRCustomImageList* ImageListOfReference(const TLayoutValue& Value) {
+  if (Value.kind != TLayoutValue::Kind::String && Value.kind != TLayoutValue::Kind::Ident) return nullptr;
+  return ImageListOfReference(Value.Str);
 }
 
 TDCRCustomImageList* ImageListOfReference(const std::string& Reference) {
@@ -915,16 +1165,17 @@ TDCRCustomImageList* ImageListOfReference(const std::string& Reference) {
 bool LoadListItemFromFile(const std::string& FileName, int Kind, const std::vector<uint32_t>* Offsets,
                           TDCRListItem* Item, int Index) {
   if (!Item) return false;
+  // One opening of the file: its header (when no offsets are given), then the item.
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
   std::vector<uint32_t> own;
   if (!Offsets) {
     int32_t count = 0;
-    const int kind = ListFileKind(FileName, count, &own);
+    const int kind = ListFileKind(&f, count, &own);
     if (kind == lkUnknown || std::string(ListSignature(kind)) != ListSignature(Kind))
       throw Exception(FileName + ": " + Format(SFOpenError, {FileName}));
     Offsets = &own;
   }
   if (Index < 0 || static_cast<size_t>(Index) >= Offsets->size()) throw EListError(Format(SListIndexError, {Index}));
-  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
   if ((*Offsets)[static_cast<size_t>(Index)] >= f.Size()) throw EReadError(SReadError);
   f.SetPosition((*Offsets)[static_cast<size_t>(Index)]);
   Item->LoadFromStream(&f);
@@ -935,7 +1186,8 @@ void RegisterListClasses() {
   for (const TClassInfo* c :
        {&TDCRBitmapList::StaticClass(), &TDCRImageList::StaticClass(), &TDCRWaveList::StaticClass(),
         &TDCRStringList::StaticClass(), &TDCRBitmapListItem::StaticClass(), &TDCRImageListItem::StaticClass(),
-        &TDCRWaveListItem::StaticClass(), &TDCRStringListItem::StaticClass(), &TDCRContainer::StaticClass()})
+        &TDCRWaveListItem::StaticClass(), &TDCRStringListItem::StaticClass(), &TDCRContainer::StaticClass(),
+        &TDCRImageListConnector::StaticClass()})
     RegisterComponentClass(*c);
 }
 

@@ -13,7 +13,10 @@
 #include "gui/dcr_component.h"
 #include "gui/dcr_objects.h"
 #include "gui/dcr_wave.h"
+#include "classes/collection.h"
+#include "classes/layout_value.h"
 #include "gui/graphics.h"
+#include "gui/image_list.h"
 #include "rtl/strings.h"
 
 namespace qv::decor {
@@ -137,6 +140,17 @@ class TDCRBitmapListItem : public TDCRListItem {
   bool sourceTried_ = false;
 };
 
+// How an image item draws an image: a draw style (2: plain), a background colour and a
+// blend colour (clNone: none) and two flags. Only the start values are used; Assign copies
+// them.
+struct TDCRImageDrawSettings {
+  int DrawStyle = 2;
+  TColor BkColor = clNone;
+  TColor BlendColor = clNone;
+  uint8_t Flag1 = 0, Flag2 = 0;
+  bool operator==(const TDCRImageDrawSettings&) const = default;
+};
+
 // One image of an image item's strip.
 struct TDCRImageEntry {
   uint16_t X = 0;
@@ -173,6 +187,10 @@ class TDCRImageListItem : public TDCRListItem {
   // Copies one image (Width x Height) into Bitmap; False for an index out of range.
   bool CopyImage(int Index, TBitmap* Bitmap);
   void DrawImage(TCanvas* Canvas, int X, int Y, int Index);
+  const TDCRImageDrawSettings& DrawSettings() const { return drawSettings_; }
+  void SetDrawSettings(const TDCRImageDrawSettings& v) { drawSettings_ = v; }
+  // Also the hidden "Bitmap" of older layouts: the images as one bitmap.
+  void DefineProperties(TFiler& filer) override;
 
   uint8_t StreamFlags() const override;
   void ClearItem() override { DeleteImages(); }
@@ -183,6 +201,8 @@ class TDCRImageListItem : public TDCRListItem {
 
  private:
   void RebuildEntries(int count);
+  void SetHeightQuiet(int v);
+  TDCRImageDrawSettings drawSettings_;
   int allocBy_ = 4;
   bool masked_ = false;
   int width_ = 16, height_ = 16;
@@ -259,9 +279,11 @@ class TDCRStringList : public TDCRCustomContainer {
   TDCRStringListItem* Strings(int i) const { return static_cast<TDCRStringListItem*>(Items(i)); }
 };
 
-// Bitmap and image lists: items plus the multi-list interface ("list" is an item index,
-// "index" an image within it).
-class TDCRCustomImageList : public TComponent, public TDCRItemOwner, public IDCRFamilyIdent, public IDCRPictureSource {
+// Bitmap and image lists and the connector: image lists of the class library whose images
+// are reached through the multi-list interface ("list" is an item index, "index" an image
+// within it). Controls and fills hold them as TCustomImageList and follow them through
+// change links.
+class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, public IDCRFamilyIdent {
   QV_CLASS(TDCRCustomImageList)
  public:
   explicit TDCRCustomImageList(TComponent* AOwner);
@@ -272,21 +294,29 @@ class TDCRCustomImageList : public TComponent, public TDCRItemOwner, public IDCR
   TDCRSavePixelFormat DefaultPixelFormat() const { return defaultPixelFormat_; }
   void SetDefaultPixelFormat(TDCRSavePixelFormat v) { defaultPixelFormat_ = v; }
 
+  // The items, not the images of the system list.
+  using TDCRItemOwner::Clear;
+  using TDCRItemOwner::Count;
+
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate(bool Notify = true);
   bool Updating() const { return updateCount_ != 0; }
-  // Nothing while updating or being destroyed; otherwise OnChange.
-  virtual void Change();
-  TNotifyEvent OnChange;
+  // Nothing while updating or being destroyed; otherwise the image list's change (its
+  // change links, then OnChange).
+  void Change() override;
 
   TComponent* OwnerComponent() override { return this; }
   void ItemsChanged(TObject* Sender) override { Change(); }
   void Assign(TPersistent* Source) override;
+  // The design position, stored as "Left" and "Top".
+  void DefineProperties(TFiler& filer) override;
+  int DesignLeft() const { return designLeft_; }
+  int DesignTop() const { return designTop_; }
 
   // The multi-list interface.
-  int ListCount() const { return Count(); }
-  bool IsEmptyList() const { return Count() == 0; }
-  TDCRListItem* ListItem(int List) const { return InRange(List) ? Items(List) : nullptr; }
+  virtual int ListCount() { return Count(); }
+  virtual bool IsEmptyList() { return ListCount() == 0; }
+  virtual TDCRListItem* ListItem(int List) { return InRange(List) ? Items(List) : nullptr; }
   virtual TCanvas* ListCanvas(int List) = 0;
   virtual RECT ImageRect(int List, int Index) = 0;
   virtual int ImageDimension(int List, int Which) = 0;  // 0 width, 1 height
@@ -298,17 +328,20 @@ class TDCRCustomImageList : public TComponent, public TDCRItemOwner, public IDCR
   virtual TColor TransparentColor(int List, int Index) = 0;
   virtual TColor Pixel(POINT Pt, int List, int Index) = 0;
   virtual void DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) = 0;
+  // Draws the image into Rect under the draw flags of DrawBitmapFlags; Drawn gets the
+  // placed rectangle.
+  virtual void DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index, uint32_t Flags) = 0;
   virtual RECT DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette,
                              uint32_t Extra, uint32_t Flags) = 0;
-  bool CopyPicture(int List, int Index, TBitmap* Dest) override;
 
  protected:
-  bool InRange(int List) const { return List >= 0 && List < Count(); }
+  bool InRange(int List) { return List >= 0 && List < ListCount(); }
 
  private:
   TDCRAboutVar about_;
   int updateCount_ = 0;
   TDCRSavePixelFormat defaultPixelFormat_ = spfDefault;
+  int designLeft_ = 0, designTop_ = 0;
 };
 
 class TDCRBitmapList : public TDCRCustomImageList {
@@ -329,6 +362,7 @@ class TDCRBitmapList : public TDCRCustomImageList {
   TColor TransparentColor(int List, int Index) override;
   TColor Pixel(POINT Pt, int List, int Index) override;
   void DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) override;
+  void DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index, uint32_t Flags) override;
   RECT DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette, uint32_t Extra,
                      uint32_t Flags) override;
 };
@@ -351,8 +385,93 @@ class TDCRImageList : public TDCRCustomImageList {
   TColor TransparentColor(int List, int Index) override;
   TColor Pixel(POINT Pt, int List, int Index) override;
   void DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) override;
+  void DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index, uint32_t Flags) override;
   RECT DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette, uint32_t Extra,
                      uint32_t Flags) override;
+
+ private:
+  // Draws the image's part of the strip (with its mask part when masked) into Rect.
+  RECT DrawPart(TCanvas* Canvas, const RECT& Rect, int List, int Index, TColor Color, HPALETTE Palette,
+                uint32_t Extra, uint32_t Flags);
+};
+
+class TDCRImageListConnector;
+
+// One class-library image list presented by a connector.
+class TDCRBorImageListItem : public qv::TCollectionItem {
+  QV_CLASS(TDCRBorImageListItem)
+ public:
+  explicit TDCRBorImageListItem(qv::TCollection* Collection);
+  ~TDCRBorImageListItem() override;
+  qv::TCustomImageList* ImageList() const { return link_->Sender(); }
+  void SetImageList(qv::TCustomImageList* Value);
+  // The item was given Component as its list (also while that list is being freed).
+  bool Shows(const TComponent* Component) const { return Component && Component == shown_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& Value);
+  // Name, else the image list's component name, else the collection's default.
+  std::string DisplayName() const override;
+  void Assign(TPersistent* Source) override;
+
+ private:
+  void ListChanged(TObject*);
+  TDCRImageListConnector* Connector() const;
+  std::unique_ptr<qv::TChangeLink> link_;
+  const TComponent* shown_ = nullptr;  // compared only, never used
+  std::string name_;
+};
+
+class TDCRBorImageListItems : public qv::TCollection {
+  QV_CLASS(TDCRBorImageListItems)
+ public:
+  explicit TDCRBorImageListItems(TDCRImageListConnector* Connector);
+  TDCRBorImageListItem* Item(int Index) const { return static_cast<TDCRBorImageListItem*>(Items(Index)); }
+  TDCRBorImageListItem* AddList(qv::TCustomImageList* List);
+  // An item's change is the connector's change.
+  void Update(qv::TCollectionItem* Item) override;
+
+ private:
+  TDCRImageListConnector* connector_;
+};
+
+// Presents image lists of the class library through the multi-list interface: each
+// collection item is one list.
+class TDCRImageListConnector : public TDCRCustomImageList {
+  QV_CLASS(TDCRImageListConnector)
+ public:
+  explicit TDCRImageListConnector(TComponent* AOwner);
+  ~TDCRImageListConnector() override;
+  TDCRBorImageListItems* ImageLists() const { return lists_.get(); }
+  void SetImageLists(TDCRBorImageListItems* v) { lists_->Assign(v); }
+  // The class library's list of a list index; null out of range or when none is set.
+  qv::TCustomImageList* BorList(int List) const;
+
+  int ListKind() const override { return lkImageList; }
+  TDCRListItem* NewItem() override;
+  // A removed image list is cleared from every item that shows it.
+  void Notification(TComponent* AComponent, qv::TOperation Operation) override;
+
+  int ListCount() override { return lists_ ? lists_->Count() : 0; }
+  // The one shared item, described as the collection item's display name.
+  TDCRListItem* ListItem(int List) override;
+  TCanvas* ListCanvas(int) override { return nullptr; }
+  RECT ImageRect(int List, int Index) override;
+  int ImageDimension(int List, int Which) override;
+  int ImageCountOf(int List) override;
+  bool IsValidImage(int List, int Index) override;
+  void CopyImage(int List, int Index, TBitmap* Bitmap) override;
+  bool IsMasked(int List) override;
+  HPALETTE ListPalette(int) override { return nullptr; }
+  TColor TransparentColor(int List, int Index) override;
+  TColor Pixel(POINT, int, int) override { return 0xFFFFFF; }
+  void DrawAt(TCanvas* Canvas, int X, int Y, int List, int Index) override;
+  void DrawInRect(TCanvas* Canvas, const RECT& Rect, RECT& Drawn, int List, int Index, uint32_t Flags) override;
+  RECT DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, int Index, HPALETTE Palette, uint32_t Extra,
+                     uint32_t Flags) override;
+
+ private:
+  std::unique_ptr<TDCRBorImageListItems> lists_;
+  std::unique_ptr<TDCRImageListItem> shared_;
 };
 
 // The global resource container: one list of each kind.
@@ -367,7 +486,9 @@ class TDCRContainer : public TDCRBaseController {
   TDCRStringList* StringList() const { return stringList_; }
 
  private:
-  void ListChanged(TObject*) { Change(); }
+  // While designing, a list of another container that changes is copied into the global
+  // container's list of its kind; then the container changes.
+  void ListChanged(TObject* Sender);
   TDCRBitmapList* bitmapList_;
   TDCRImageList* imageList_;
   TDCRWaveList* waveList_;
@@ -377,12 +498,15 @@ class TDCRContainer : public TDCRBaseController {
 // The global container; nil outside the set's start-up and shut-down.
 extern TDCRContainer* DCRContainer;
 
-// Module routines over any list component.
-bool IsValidListImage(TComponent* List, int ListIndex, int Index);
-void CopyListImage(TComponent* List, int ListIndex, int Index, TBitmap* Bitmap);
+// Module routines over any image list: the multi-list interface of the decorative lists,
+// the image Index of any other list.
+bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index);
+void CopyListImage(qv::TCustomImageList* List, int ListIndex, int Index, TBitmap* Bitmap);
 // The stored reference of a list: "DCRBML30" for the global bitmap list, "DCRIML30" for the
 // global image list, empty (not stored) for any other list; and back.
 std::string ImageListReference(TComponent* List);
+// The reference of a stored "Internal" property (a string or identifier value).
+TDCRCustomImageList* ImageListOfReference(const qv::TLayoutValue& Value);
 TDCRCustomImageList* ImageListOfReference(const std::string& Reference);
 
 // Reads the item at Index of a list file into Item. Without Offsets the file's header is

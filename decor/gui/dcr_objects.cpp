@@ -5,6 +5,8 @@
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
+#include "gui/dcr_lists.h"
+#include "rtl/sysutils.h"
 
 namespace qv::decor {
 
@@ -280,15 +282,26 @@ void TDCRFillObject::Assign(TPersistent* Source) {
 
 // ---- TDCRAlphaObject
 
-TDCRAlphaObject::TDCRAlphaObject(int32_t v) : TDCRObject(v), fill_(new TDCRFillObject(0)) {
+TDCRAlphaObject::TDCRAlphaObject(int32_t v)
+    : TDCRObject(v), link_(new qv::TChangeLink()), fill_(new TDCRFillObject(0)) {
+  link_->OnChange = TNotifyEvent(this, &TDCRAlphaObject::ImageListChanged);
   fill_->OnChange = TNotifyEvent(static_cast<TDCRObject*>(this), &TDCRObject::SubObjectChange);
 }
 
-TDCRAlphaObject::~TDCRAlphaObject() { fill_->OnChange = TNotifyEvent(); }
+TDCRAlphaObject::~TDCRAlphaObject() {
+  fill_->OnChange = TNotifyEvent();
+  link_.reset();  // leaves the list's change links
+}
 
-void TDCRAlphaObject::SetImageList(qv::TComponent* v) {
-  imageList_ = v;
+void TDCRAlphaObject::SetImageList(qv::TCustomImageList* v) {
+  if (qv::TCustomImageList* old = ImageList()) old->UnRegisterChanges(link_.get());
+  if (v) v->RegisterChanges(link_.get());
   ReloadPicture();
+}
+
+void TDCRAlphaObject::DefineProperties(TFiler& filer) {
+  TDCRObject::DefineProperties(filer);
+  filer.DefineProperty("Internal", [this](const TLayoutValue& v) { SetImageList(ImageListOfReference(v)); });
 }
 void TDCRAlphaObject::SetStrength(double v) {
   const float f = static_cast<float>(v);
@@ -309,15 +322,11 @@ void TDCRAlphaObject::SetListIndex(int v) {
 }
 
 void TDCRAlphaObject::ReloadPicture() {
-  bool copied = false;
-  if (auto* src = dynamic_cast<IDCRPictureSource*>(imageList_)) {
+  if (IsValidListImage(ImageList(), listIndex_, imageIndex_)) {
     TBitmap picture;
-    if (src->CopyPicture(listIndex_, imageIndex_, &picture)) {
-      fill_->SetListBitmap(&picture);
-      copied = true;
-    }
-  }
-  if (!copied) {
+    CopyListImage(ImageList(), listIndex_, imageIndex_, &picture);
+    fill_->SetListBitmap(&picture);
+  } else {
     TBitmap empty;
     fill_->SetListBitmap(&empty);
   }
@@ -332,7 +341,13 @@ void TDCRAlphaObject::Assign(TPersistent* Source) {
     strength_ = a->strength_;
     imageIndex_ = a->imageIndex_;
     listIndex_ = a->listIndex_;
-    imageList_ = a->imageList_;
+    // The reference only: the picture is not reloaded. The link follows the list, so that
+    // a list freed later is not referred to.
+    qv::TCustomImageList* list = a->ImageList();
+    if (list != ImageList()) {
+      if (ImageList()) ImageList()->UnRegisterChanges(link_.get());
+      if (list) list->RegisterChanges(link_.get());
+    }
     return;
   }
   TDCRObject::Assign(Source);
@@ -348,9 +363,7 @@ std::string TDCRAlphaObject::DisplayText() const {
   const TDCRFillStyle s = fill_->Style();
   if (s == sfNone) return "{Disabled}";
   const char* kind = s == sfBrush ? "brush" : (s == sfBitmap || s == sfBitmapList) ? "bmp" : s == sfGradient ? "grad" : "";
-  char num[64];
-  std::snprintf(num, sizeof num, "%.3f", static_cast<double>(strength_));
-  std::string text = num;
+  std::string text = FloatToStrFixed(static_cast<double>(strength_), 5, 3);
   size_t dot = text.find('.');
   if (dot != std::string::npos) text.replace(dot, 1, LocaleDecimal());
   return std::string("{Enabled (") + kind + "), strength: " + text + "}";

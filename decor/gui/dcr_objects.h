@@ -13,6 +13,7 @@
 #include "classes/component.h"
 #include "core/graph_math.h"
 #include "gui/graphics.h"
+#include "gui/image_list.h"
 
 namespace qv::decor {
 
@@ -157,23 +158,18 @@ class TDCRFillObject : public TDCRShapeFill {
   TDCRFillOptions options_ = foFillInner | foGrUseBitmap;
 };
 
-// The picture source of an alpha blend. No image-list type is part of the programs yet, so
-// the reference is a plain component; a list that can deliver pictures implements this.
-class IDCRPictureSource {
- public:
-  virtual ~IDCRPictureSource() = default;
-  // Copies the picture at (List, Index) into Dest; false when there is none.
-  virtual bool CopyPicture(int List, int Index, TBitmap* Dest) = 0;
-};
-
 class TDCRAlphaObject : public TDCRObject {
   QV_CLASS(TDCRAlphaObject)
  public:
   explicit TDCRAlphaObject(int32_t AOwnerValue = 0);
   ~TDCRAlphaObject() override;
 
-  qv::TComponent* ImageList() const { return imageList_; }
-  void SetImageList(qv::TComponent* v);
+  // The list of the blend picture, followed through a change link: a change of its images
+  // reloads the picture, and a list that is freed is no longer referred to.
+  qv::TCustomImageList* ImageList() const { return link_->Sender(); }
+  void SetImageList(qv::TCustomImageList* v);
+  // The layout property "Internal": a reference to one of the global container's lists.
+  void DefineProperties(TFiler& filer) override;
   double Strength() const { return strength_; }
   void SetStrength(double v);
   // Stored only when it differs from the default at six decimals.
@@ -190,7 +186,8 @@ class TDCRAlphaObject : public TDCRObject {
   void ReloadPicture();
 
  private:
-  qv::TComponent* imageList_ = nullptr;
+  void ImageListChanged(TObject*) { ReloadPicture(); }
+  std::unique_ptr<qv::TChangeLink> link_;
   float strength_ = 0.6f;
   int imageIndex_ = 0;
   int listIndex_ = 0;

@@ -4,6 +4,7 @@
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
+#include "gui/dcr_consts.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 #include "rtl/sysutils.h"
@@ -125,22 +126,26 @@ qv::TPopupMenu* TDCRCustomSimpleLabel::GetPopupMenu() const {
     auto* self = const_cast<TDCRCustomSimpleLabel*>(this);
     linkMenu_ = qv::Create<qv::TPopupMenu>(self);
     auto* open = qv::Create<qv::TMenuItem>(linkMenu_);
-    open->SetCaption("&Open URL");
+    open->SetCaption(SDCROpenURL);
     open->OnClick = qv::TNotifyEvent(self, &TDCRCustomSimpleLabel::MenuOpenURL);
     linkMenu_->Items()->Add(open);
     auto* copy = qv::Create<qv::TMenuItem>(linkMenu_);
-    copy->SetCaption("&Copy URL");
+    copy->SetCaption(SDCRCopyURL);
     copy->OnClick = qv::TNotifyEvent(self, &TDCRCustomSimpleLabel::MenuCopyURL);
     linkMenu_->Items()->Add(copy);
   }
   return linkMenu_;
 }
 
-std::string TDCRCustomSimpleLabel::HintText() {
-  if (!Hint().empty()) return Hint();
-  if (showURLInHint_ && jumpMode_ == jmInternet) return LinkTarget();
-  if (Options() & loShowLabelHint) return DisplayText();
-  return "";
+void TDCRCustomSimpleLabel::HintShow(qv::THintInfo& Info) {
+  TDCRBaseLabel::HintShow(Info);
+  if (Hint().empty() && showURLInHint_ && jumpMode_ == jmInternet && Info.HintControl == this)
+    Info.HintStr = LinkTarget();
+}
+
+void TDCRCustomSimpleLabel::ActionChange(qv::TObject* Sender, bool CheckDefaults) {
+  // An action drives the label only when the label is a custom link.
+  if (jumpMode_ == jmCustom) InheritedActionChange(Sender, CheckDefaults);
 }
 
 void TDCRCustomSimpleLabel::Loaded() {

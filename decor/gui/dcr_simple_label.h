@@ -42,9 +42,11 @@ class TDCRCustomSimpleLabel : public TDCRBaseLabel {
   // Puts the link target on the clipboard as text.
   void CopyURL();
   qv::TPopupMenu* GetPopupMenu() const override;
-  // The text the hint shows for this label: its own hint, else the link target when
-  // ShowURLInHint applies, else the caption under loShowLabelHint.
-  std::string HintText();
+  // CM_HINTSHOW: the caption under loShowLabelHint; then, without a hint of its own, the
+  // link target of an internet link with ShowURLInHint.
+  void HintShow(qv::THintInfo& Info) override;
+  // A change of the label's action; it reaches the label only in jmCustom.
+  virtual void ActionChange(qv::TObject* Sender, bool CheckDefaults);
 
   void Loaded() override;
   void DefineProperties(qv::TFiler& filer) override;
@@ -56,6 +58,8 @@ class TDCRCustomSimpleLabel : public TDCRBaseLabel {
   void MouseDown(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void MouseUp(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void ShowAsLink();
+  // What an action change does to a control (the class library's share); nothing yet.
+  virtual void InheritedActionChange(qv::TObject* Sender, bool CheckDefaults) {}
 
  private:
   void MenuOpenURL(qv::TObject*) { Click(); }

@@ -1,5 +1,6 @@
 #include "gui/dcr_streams.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/dib_file.h"
@@ -34,22 +35,29 @@ void DecompressStream(TStream* Source, TStream* Dest, int Codec) {
   WriteBytes(Dest, out);
 }
 
-std::vector<uint8_t> ReadRest(TStream* Stream, size_t Limit) {
-  const int64_t n = Left(Stream);
-  if (n < 0 || static_cast<uint64_t>(n) > Limit) throw EReadError(SReadError);
-  std::vector<uint8_t> b(static_cast<size_t>(n));
-  if (n) Stream->ReadBuffer(b.data(), n);
-  return b;
+uint64_t TStreamByteSource::Available() {
+  const int64_t n = stream_->Size() - stream_->Position();
+  return n > 0 ? static_cast<uint64_t>(n) : 0;
+}
+
+size_t TStreamByteSource::ReadSome(void* dest, size_t n) {
+  // The class library's streams read at most 2 GiB at once.
+  const int64_t want = static_cast<int64_t>(std::min<size_t>(n, size_t(1) << 30));
+  const int64_t got = stream_->Read(dest, want);
+  return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+int ListFileKind(TStream* Stream, int32_t& Count, std::vector<uint32_t>* Offsets) {
+  TDCRListHeader h;
+  ParseStream(Stream, [&](ByteReader& r) { h = ReadListHeader(r); });
+  Count = h.Count;
+  if (Offsets && h.Kind != lkUnknown) *Offsets = h.Offsets;
+  return h.Kind;
 }
 
 int ListFileKind(const std::string& FileName, int32_t& Count, std::vector<uint32_t>* Offsets) {
   TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
-  const std::vector<uint8_t> data = ReadRest(&f, size_t(1) << 30);
-  ByteReader r(data);
-  const TDCRListHeader h = ReadListHeader(r);
-  Count = h.Count;
-  if (Offsets && h.Kind != lkUnknown) *Offsets = h.Offsets;
-  return h.Kind;
+  return ListFileKind(&f, Count, Offsets);
 }
 
 std::vector<uint8_t> MakeDIBFile(HBITMAP Bitmap, HPALETTE Palette, int Kind) {
@@ -119,17 +127,8 @@ namespace {
 // Reads one payload at the stream's position through the checked reader and leaves the
 // stream just after it.
 std::vector<uint8_t> ReadPayloadFrom(TStream* Stream, bool Compressed) {
-  const int64_t start = Stream->Position();
-  const std::vector<uint8_t> rest = ReadRest(Stream, size_t(1) << 30);
-  ByteReader r(rest);
   std::vector<uint8_t> out;
-  try {
-    ReadPayload(r, Compressed, out);
-  } catch (...) {
-    Stream->SetPosition(start);
-    throw;
-  }
-  Stream->SetPosition(start + static_cast<int64_t>(r.Position()));
+  ParseStream(Stream, [&](ByteReader& r) { ReadPayload(r, Compressed, out); });
   return out;
 }
 }  // namespace

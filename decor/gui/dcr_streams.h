@@ -24,12 +24,38 @@ void CompressStream(TStream* Source, TStream* Dest, int64_t Count, int Codec = k
 // (codec 1 zlib, any other LZRW1/KH). EReadError for a damaged or truncated stream.
 void DecompressStream(TStream* Source, TStream* Dest, int Codec = kCodecLZRW);
 
-// The rest of a stream from its position, at most Limit bytes (EReadError beyond).
-std::vector<uint8_t> ReadRest(TStream* Stream, size_t Limit = kMaxPayload);
+// The bytes of a stream from its position, for a ByteReader that reads only what it needs.
+class TStreamByteSource : public ByteSource {
+ public:
+  explicit TStreamByteSource(TStream* Stream) : stream_(Stream) {}
+  uint64_t Available() override;
+  size_t ReadSome(void* dest, size_t n) override;
+
+ private:
+  TStream* stream_;
+};
+
+// Runs Parse on a reader over the stream from its position. Afterwards the stream stands
+// just after the bytes Parse took; when Parse raises, where it stood before.
+template <class F>
+void ParseStream(TStream* Stream, F&& Parse) {
+  const int64_t start = Stream->Position();
+  TStreamByteSource source(Stream);
+  ByteReader reader(source);
+  try {
+    Parse(reader);
+  } catch (...) {
+    Stream->SetPosition(start);
+    throw;
+  }
+  Stream->SetPosition(start + static_cast<int64_t>(reader.Position()));
+}
 
 // Opens the file (others may not write it meanwhile), reads its signature and count, and
 // for a known kind fills Offsets (when given). The kind, 6 for an unknown signature.
 int ListFileKind(const std::string& FileName, int32_t& Count, std::vector<uint32_t>* Offsets);
+// The same on an open stream from its position (only the header is read).
+int ListFileKind(TStream* Stream, int32_t& Count, std::vector<uint32_t>* Offsets);
 
 // A BMP file image of the bitmap at the depth of Kind (0 = its own, 2, 16, 256, 65536);
 // Palette is selected and realized for the conversion when given. Raises Exception

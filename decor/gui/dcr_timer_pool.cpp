@@ -1,5 +1,7 @@
 #include "gui/dcr_timer_pool.h"
 
+#include "gui/dcr_consts.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -87,13 +89,13 @@ TDCRTimerPool::~TDCRTimerPool() {
 }
 
 void TDCRTimerPool::SetMinInterval(TDCRTimerInterval v) {
-  if (Loading() && v != 0) minInterval_ = v;
+  if ((Loading() || (ComponentState() & csDesigning)) && v != 0) minInterval_ = v;
 }
 
 int TDCRTimerPool::AddItem(uint16_t Ident, uint16_t Interval, const TNotifyEvent& Handler) {
   if (ItemOf(Ident)) throw Exception(SListIndexError);
   if (Interval < minInterval_ || Interval % minInterval_ != 0)
-    throw Exception("Interval not compatible with MinInterval property!");
+    throw Exception(SDCRIntervalNotCompatible);
   auto* item = new TDCRTimerItem(this, Ident);
   item->SetInterval(Interval);
   item->OnTimer = Handler;

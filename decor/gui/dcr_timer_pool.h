@@ -60,7 +60,7 @@ class TDCRTimerPool : public TDCRCustomComponent {
   ~TDCRTimerPool() override;
 
   TDCRTimerInterval MinInterval() const { return minInterval_; }
-  // Only while loading: the base period cannot change under running items.
+  // Only while loading or designing: the base period cannot change under running items.
   void SetMinInterval(TDCRTimerInterval v);
 
   // Raises Exception for a duplicate identifier or an interval that is not a positive

@@ -35,10 +35,12 @@ bool IsRiffWave(TStream* Stream, TDCRWaveFormat* Format) {
     ~Rewind() { s->SetPosition(0); }
   } rewind{Stream};
   Stream->SetPosition(0);
-  uint8_t h[36];
+  // "RIFF", size, "WAVE", "fmt ", chunk size, format tag, channels, sample rate, average
+  // bytes per second, block align: 34 bytes.
+  uint8_t h[34];
   const int64_t got = Stream->Read(h, 4);
   if (got == 4 && std::memcmp(h, "RIFF", 4) != 0) return false;
-  if (got < 4 || Stream->Read(h + 4, 32) < 32)
+  if (got < 4 || Stream->Read(h + 4, 30) < 30)
     throw EDCRErrorCheckingWave(std::string("GetWaveData: ") + SFOpenError);
   if (std::memcmp(h + 8, "WAVE", 4) != 0 || std::memcmp(h + 12, "fmt ", 4) != 0) return false;
   if (Format) {
@@ -73,7 +75,8 @@ void TDCRWave::Replace(std::unique_ptr<TMemoryStream> stream) {
 }
 
 void TDCRWave::LoadFromFile(const std::string& FileName) {
-  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  // Nobody else reads or writes the file while it is loaded.
+  TFileStream f(FileName, fmOpenRead | fmShareExclusive);
   LoadBytes(&f, f.Size());
 }
 

@@ -105,11 +105,13 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Insert(TComponent* c) {
+  ++generation_;
   components_.push_back(c);
   c->owner_ = this;
 }
 
 void TComponent::Remove(TComponent* c) {
+  ++generation_;
   auto it = std::find(components_.begin(), components_.end(), c);
   if (it != components_.end()) components_.erase(it);
   c->owner_ = nullptr;
@@ -117,10 +119,13 @@ void TComponent::Remove(TComponent* c) {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove) RemoveNotification(AComponent);
-  // Walk over a snapshot: a handler may free or insert components.
+  // Walk over a snapshot: a handler may free or insert components. Only after such a change
+  // is each one looked up again, so that a notification costs one call per component.
   std::vector<TComponent*> snapshot = components_;
+  const uint64_t generation = generation_;
   for (TComponent* c : snapshot) {
-    if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
+    if (generation_ != generation && std::find(components_.begin(), components_.end(), c) == components_.end())
+      continue;
     if (c != AComponent) c->Notification(AComponent, Operation);
   }
 }
@@ -145,6 +150,14 @@ void TComponent::RemoveNotification(TComponent* c) {
 }
 
 // Reading is over by the time Loaded runs: both flags go.
+void TComponent::SetDesigning(bool Value) {
+  if (Value)
+    state_ |= csDesigning;
+  else
+    state_ &= ~csDesigning;
+  for (TComponent* c : components_) c->SetDesigning(Value);
+}
+
 void TComponent::Loaded() { state_ &= ~(csLoading | csReading); }
 
 }  // namespace qv

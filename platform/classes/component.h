@@ -15,8 +15,16 @@ enum : uint32_t {
   csLoading = 1u << 0,
   csReading = 1u << 1,
   csDestroying = 1u << 2,
-  csDesigning = 1u << 3,  // never set: there is no designer
+  csDesigning = 1u << 3,  // set only through SetDesigning: the programs have no designer
   csFreeNotification = 1u << 4,
+};
+
+// ComponentStyle flags: what a designer may do with a component.
+enum : uint32_t {
+  csInheritable = 1u << 0,     // may be inherited by forms of a derived class
+  csCheckPropAvail = 1u << 1,  // its properties are checked for availability
+  csSubComponent = 1u << 2,    // a part of another component
+  csTransient = 1u << 3,       // never stored
 };
 
 class TComponent : public TPersistent {
@@ -44,6 +52,10 @@ class TComponent : public TPersistent {
   bool Loading() const { return (state_ & csLoading) != 0; }
   bool Destroying() const { return (state_ & csDestroying) != 0; }
   void SetLoadingState(bool on);  // used by the layout reader (csLoading + csReading)
+  // Sets or clears csDesigning on this component and the ones it owns (a designer's call).
+  void SetDesigning(bool Value);
+  uint32_t ComponentStyle() const { return style_; }
+  void SetComponentStyle(uint32_t Value) { style_ = Value; }
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -74,7 +86,9 @@ class TComponent : public TPersistent {
   std::string name_;
   intptr_t tag_ = 0;
   uint32_t state_ = 0;
+  uint32_t style_ = csInheritable | csCheckPropAvail;
   std::vector<TComponent*> components_;
+  uint64_t generation_ = 0;  // counts changes of components_
   std::vector<TComponent*> freeNotifies_;
 };
 

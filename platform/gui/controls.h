@@ -384,6 +384,20 @@ class TCustomControl : public TWinControl {
   std::unique_ptr<TCanvas> canvas_;
 };
 
+// What CM_HINTSHOW carries in LParam: the control whose hint is about to show, where and
+// how, and the text it will show. A handler may change the text; a non-zero result shows
+// no hint.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  POINT HintPos{};
+  int HintMaxWidth = 0;
+  RECT CursorRect{};
+  POINT CursorPos{};
+  int ReshowTimeout = 0;
+  int HideTimeout = 0;
+  std::string HintStr;
+};
+
 // Registers the classes of this unit for stored layouts.
 void RegisterControlClasses();
 

@@ -445,11 +445,30 @@ TBitmap::~TBitmap() {
 }
 
 void TBitmap::FreeImage() {
+  if (palette_) DeleteObject(palette_);
+  palette_ = nullptr;
   if (canvas_) static_cast<TBitmapCanvas*>(canvas_.get())->Release();
   if (handle_ && owns_) DeleteObject(handle_);
   handle_ = nullptr;
   bits_ = nullptr;
   owns_ = true;
+}
+
+HPALETTE TBitmap::Palette() {
+  if (palette_ || !handle_) return palette_;
+  DIBSECTION ds{};
+  if (GetObjectA(handle_, sizeof ds, &ds) != sizeof ds || ds.dsBm.bmBitsPixel > 8) return nullptr;
+  RGBQUAD table[256];
+  const UINT n = GetDIBColorTable(CanvasDC(), 0, 256, table);
+  if (n == 0) return nullptr;
+  std::vector<uint8_t> buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = static_cast<WORD>(n);
+  for (UINT i = 0; i < n; ++i)
+    lp->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+  palette_ = CreatePalette(lp);
+  return palette_;
 }
 
 static int BitsOf(TPixelFormat pf) {

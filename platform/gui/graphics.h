@@ -272,6 +272,9 @@ class TBitmap : public TGraphic {
   TCanvas* Canvas();
   TColor TransparentColor() const;  // clDefault -> the bottom-left pixel
   void SetTransparentColor(TColor c) { transparentColor_ = c; }
+  // A palette of the image's colour table, owned by the bitmap (made on first use, freed
+  // with the image); null for an image without a colour table (more than 8 bits a pixel).
+  HPALETTE Palette();
 
   void Draw(TCanvas* canvas, const RECT& r) override;
   void LoadFromStream(TStream& stream) override;
@@ -293,6 +296,7 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> canvas_;
   HDC memDC_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
+  HPALETTE palette_ = nullptr;
   friend class TBitmapCanvas;
 };
 

@@ -203,6 +203,19 @@ std::string FormatFixed(double v, int prec, bool thousands) {
 
 std::string FloatToStr(double v) { return FormatGeneral(v, 15, 0); }
 
+std::string FloatToStrFixed(double Value, int Precision, int Digits) {
+  if (!std::isfinite(Value)) return NonFinite(Value);
+  Digits = std::clamp(Digits, 0, 18);
+  if (Value == 0) return FormatFixed(0, Digits, false);
+  std::string d;
+  int e;
+  DecimalDigits(Value, Precision, d, e);
+  if (e >= std::clamp(Precision, 1, 18)) return FormatExponent(Value, Precision);
+  // The value rounded to Precision significant digits, then shown with Digits decimals.
+  const double rounded = std::strtod((d + "e" + std::to_string(e - static_cast<int>(d.size()) + 1)).c_str(), nullptr);
+  return FormatFixed(Value < 0 ? -rounded : rounded, Digits, false);
+}
+
 int64_t Round(double v) {
   if (std::isnan(v)) return 0;
   double r = std::nearbyint(v);  // the default rounding mode sends halves to the even side

@@ -44,6 +44,9 @@ std::string IntToHex(uint64_t v, int digits);
 bool TryStrToFloat(const std::string& s, double& value);
 double StrToFloat(const std::string& s);  // EConvertError SInvalidFloat
 std::string FloatToStr(double v);
+// The fixed format: the value rounded to Precision significant digits and shown with Digits
+// decimals; a value with more than Precision integer digits in the exponent format.
+std::string FloatToStrFixed(double Value, int Precision, int Digits);
 // Rounds to the nearest integer, halves to the even neighbour (banker's rounding).
 int64_t Round(double v);
 int64_t Trunc(double v);

@@ -67,3 +67,17 @@ TEST(BaseController, TellsItsClientsInOrderAndLetsThemGo) {
 
 }  // namespace
 }  // namespace qv::decor
+
+namespace qv::decor {
+namespace {
+
+TEST(BaseController, IsNotInheritableUnlikeOtherComponents) {
+  TComponent plain(nullptr);
+  EXPECT_TRUE(plain.ComponentStyle() & csInheritable);
+  TDCRBaseController controller(nullptr);
+  EXPECT_FALSE(controller.ComponentStyle() & csInheritable);
+  EXPECT_TRUE(controller.ComponentStyle() & csCheckPropAvail) << "only that flag goes";
+}
+
+}  // namespace
+}  // namespace qv::decor

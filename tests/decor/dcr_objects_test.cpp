@@ -1,9 +1,12 @@
 // The change-notifying objects: gradients, fills, alpha blend, bitmap effects, 3D captions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classes/layout_reader.h"
 #include "gui/dcr_caption.h"
 #include "gui/dcr_objects.h"
+#include "gui/image_list.h"
 #include "rtl/exceptions.h"
 
 namespace qv::decor {
@@ -181,6 +184,44 @@ TEST(DCRAlphaObject, StrengthStorageAndDisplayText) {
   EXPECT_EQ(owner.Count, 0);
   a.SetImageIndex(0);  // stored without comparing: the picture is reloaded and reported
   EXPECT_EQ(owner.Count, 1);
+}
+
+TEST(DCRAlphaObject, StrengthIsShownWithFiveSignificantDigits) {
+  TDCRAlphaObject a;
+  a.FillObject()->SetStyle(sfBrush);
+  const std::string dec = a.DisplayText().substr(std::string("{Enabled (brush), strength: 0").size(), 1);
+  struct Case {
+    double strength;
+    std::string shown;
+  } cases[] = {{0.25, "0" + dec + "250"}, {12.34567, "12" + dec + "346"}, {123.4567, "123" + dec + "460"},
+               {123456.0, "1" + dec + "2346E+005"}};
+  for (const Case& c : cases) {
+    a.SetStrength(c.strength);
+    EXPECT_EQ(a.DisplayText(), "{Enabled (brush), strength: " + c.shown + "}") << c.strength;
+  }
+}
+
+TEST(DCRAlphaObject, AListFreedFirstIsNoLongerReferred) {
+  // A list of the class library with no owner (as the global container's lists are) goes
+  // before the blend that uses it.
+  auto* list = new TImageList(nullptr);
+  list->SetSize(4, 4);
+  HICON icon = CreateIcon(nullptr, 4, 4, 1, 1, std::vector<uint8_t>(8, 0).data(), std::vector<uint8_t>(8, 0xFF).data());
+  list->AddIcon(icon);
+  DestroyIcon(icon);
+  TDCRAlphaObject a;
+  ChangeCounter owner;
+  a.OnChange = owner.Event();
+  a.SetImageList(list);
+  EXPECT_EQ(a.ImageList(), list);
+  EXPECT_EQ(a.FillObject()->ListBitmap()->Width(), 4) << "the picture is taken";
+  owner.Count = 0;
+  list->SetBkColor(clRed);  // a change of the list reloads the picture
+  EXPECT_EQ(owner.Count, 1);
+  Free(list);
+  EXPECT_EQ(a.ImageList(), nullptr);
+  a.SetImageIndex(0);  // reloading now finds no list
+  EXPECT_TRUE(a.FillObject()->ListBitmap()->Empty());
 }
 
 TEST(DCRBitmapEffect, BufferLifetimeAndInvalidation) {

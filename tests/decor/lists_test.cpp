@@ -2,13 +2,16 @@
 // wave objects, list references, single items from files, and damaged input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "classes/layout_value.h"
 #include "core/list_format.h"
 #include "gui/dcr_lists.h"
 #include "gui/dcr_streams.h"
 #include "gui/dcr_wave.h"
+#include "gui/image_list.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
 #include "support/temp_dir.h"
@@ -42,6 +45,12 @@ void Paint(TBitmap* b, int w, int h, uint32_t seed) {
     for (int x = 0; x < w; ++x)
       b->Canvas()->SetPixel(x, y, static_cast<TColor>(((x * 40 + seed) & 0xFF) | (((y * 30 + seed) & 0xFF) << 8) | 0x400000));
 }
+
+class ChangeCount : public TObject {
+ public:
+  void Hit(TObject* s) { senders.push_back(s); }
+  std::vector<TObject*> senders;
+};
 
 struct ListsFixture : ::testing::Test {
   qv_test::DialogRecorder dialogs;
@@ -145,10 +154,11 @@ TEST_F(ListsFixture, ImageListItemsRoundTripWithTheirMasks) {
   EXPECT_EQ(r.left, 32);
   EXPECT_EQ(back.Pixel(POINT{4, 5}, 0, 1), static_cast<TColor>(strip.Canvas()->Pixel(20, 5)));
   TBitmap one;
-  EXPECT_TRUE(back.CopyPicture(0, 2, &one));
+  ASSERT_TRUE(IsValidListImage(&back, 0, 2));
+  CopyListImage(&back, 0, 2, &one);
   EXPECT_EQ(one.Width(), 16);
   EXPECT_EQ(one.Canvas()->Pixel(1, 1), strip.Canvas()->Pixel(33, 1));
-  EXPECT_FALSE(back.CopyPicture(0, 3, &one));
+  EXPECT_FALSE(IsValidListImage(&back, 0, 3));
 }
 
 TEST_F(ListsFixture, ImageItemLimits) {
@@ -293,6 +303,206 @@ TEST_F(ListsFixture, DecompressStreamRefusesANegativeBlockSizeInsteadOfLooping) 
   EXPECT_EQ(packed.Position(), packed.Size());
 }
 
+// A stream far larger than anything worth reading whole: the given bytes, then zeros.
+class HugeStream : public TStream {
+ public:
+  HugeStream(std::vector<uint8_t> head, int64_t size) : head_(std::move(head)), size_(size) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = std::max<int64_t>(0, std::min(count, size_ - pos_));
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (int64_t i = 0; i < n; ++i) {
+      const int64_t at = pos_ + i;
+      out[i] = at < static_cast<int64_t>(head_.size()) ? head_[static_cast<size_t>(at)] : 0;
+    }
+    pos_ += n;
+    read_ += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, int origin) override {
+    pos_ = origin == 0 ? offset : origin == 1 ? pos_ + offset : size_ + offset;
+    return pos_;
+  }
+  int64_t Size() override { return size_; }
+  int64_t BytesRead() const { return read_; }
+
+ private:
+  std::vector<uint8_t> head_;
+  int64_t size_;
+  int64_t pos_ = 0;
+  int64_t read_ = 0;
+};
+
+TEST_F(ListsFixture, AnItemIsReadFromAStreamWithGigabytesAfterIt) {
+  TDCRStringListItem source(nullptr);
+  source.Items()->Add("klein");
+  TMemoryStream record;
+  source.SaveToStream(&record);
+  std::vector<uint8_t> head(static_cast<size_t>(record.Size()));
+  std::memcpy(head.data(), record.Memory(), head.size());
+  HugeStream huge(head, int64_t(3) << 30);
+  TDCRStringListItem item(nullptr);
+  item.LoadFromStream(&huge);
+  ASSERT_EQ(item.Items()->Count(), 1);
+  EXPECT_EQ(item.Items()->Strings(0), "klein");
+  EXPECT_EQ(huge.Position(), record.Size()) << "the stream stands just after the record";
+  EXPECT_LT(huge.BytesRead(), int64_t(1) << 20) << "only what the record needs is read";
+}
+
+// Makes the file Size bytes long without writing the bytes (a sparse tail).
+void Extend(const std::string& file, int64_t size) {
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER at;
+  at.QuadPart = size;
+  ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(h));
+  CloseHandle(h);
+}
+
+TEST_F(ListsFixture, AListFilesHeaderAndOneItemAreReadFromAHugeFile) {
+  TDCRStringList texts(nullptr);
+  for (const char* t : {"eins", "zwei"}) static_cast<TDCRStringListItem*>(texts.Add())->Items()->Add(t);
+  const std::string file = dir.File("gross.txt");
+  texts.SaveToFile(file);
+  Extend(file, (int64_t(1) << 30) + 4096);
+  int32_t count = 0;
+  std::vector<uint32_t> offsets;
+  EXPECT_EQ(ListFileKind(file, count, &offsets), lkStringList);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(offsets.size(), 2u);
+  TDCRStringListItem item(nullptr);
+  EXPECT_TRUE(LoadListItemFromFile(file, lkStringList, nullptr, &item, 1));
+  EXPECT_EQ(item.Items()->Strings(0), "zwei");
+}
+
+TEST_F(ListsFixture, MaskedImagesKeepTheirColoursOnACanvasThatDrewColouredText) {
+  // One image: its left half red and opaque, its right half black and transparent.
+  TDCRImageListItem item(nullptr);
+  item.SetMasked(true);
+  TBitmap image, mask;
+  image.SetSize(16, 16);
+  image.Canvas()->Brush()->SetColor(clBlack);
+  image.Canvas()->FillRect(RECT{0, 0, 16, 16});
+  image.Canvas()->Brush()->SetColor(clRed);
+  image.Canvas()->FillRect(RECT{0, 0, 8, 16});
+  mask.SetPixelFormat(pf1bit);
+  mask.SetSize(16, 16);
+  mask.Canvas()->Brush()->SetColor(clWhite);
+  mask.Canvas()->FillRect(RECT{0, 0, 16, 16});
+  mask.Canvas()->Brush()->SetColor(clBlack);
+  mask.Canvas()->FillRect(RECT{0, 0, 8, 16});
+  item.AddImages(&image, &mask);
+  ASSERT_EQ(item.ImageCount(), 1);
+  // A mask strip given as a monochrome device bitmap (as a caller may hand one in): its
+  // bits take the colours of the device context it is drawn on.
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 16; ++y) rows.insert(rows.end(), {0x00, 0xFF});
+  item.MaskStrip()->SetHandle(CreateBitmap(16, 16, 1, 1, rows.data()));
+  // The target has written white text on a black brush before the image comes.
+  TBitmap target;
+  target.SetSize(16, 16);
+  target.Canvas()->Brush()->SetColor(clLime);
+  target.Canvas()->FillRect(RECT{0, 0, 16, 16});
+  target.Canvas()->Font()->SetColor(clWhite);
+  target.Canvas()->Brush()->SetColor(clBlack);
+  target.Canvas()->TextOut(40, 40, "x");
+  item.DrawImage(target.Canvas(), 0, 0, 0);
+  EXPECT_EQ(ColorToRGB(target.Canvas()->Pixel(2, 8)), ColorToRGB(clRed)) << "the opaque part";
+  EXPECT_EQ(ColorToRGB(target.Canvas()->Pixel(12, 8)), ColorToRGB(clLime)) << "the transparent part";
+}
+
+TEST_F(ListsFixture, SettingAnItemsBitmapNotifiesOnce) {
+  TDCRBitmapList list(nullptr);
+  auto* item = static_cast<TDCRBitmapListItem*>(list.Add());
+  ChangeCount c;
+  item->OnChange = TNotifyEvent(&c, &ChangeCount::Hit);
+  TBitmap b;
+  Paint(&b, 5, 4, 3);
+  item->SetBitmap(&b);
+  EXPECT_EQ(c.senders.size(), 1u);
+  EXPECT_EQ(item->Bitmap()->Width(), 5);
+}
+
+TEST_F(ListsFixture, ListsGiveThePaletteOfBitmapsWithAColourTable) {
+  TDCRBitmapList list(nullptr);
+  auto* item = static_cast<TDCRBitmapListItem*>(list.Add());
+  TBitmap b;
+  b.SetPixelFormat(pf8bit);
+  b.SetSize(4, 4);
+  item->SetBitmap(&b);
+  HPALETTE p = list.ListPalette(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(GetPaletteEntries(p, 0, 0, nullptr), 256u);
+  EXPECT_EQ(list.ListPalette(0), p) << "owned by the bitmap, made once";
+  EXPECT_EQ(list.ListPalette(1), nullptr);
+  TBitmap deep;
+  Paint(&deep, 4, 4, 1);
+  item->SetBitmap(&deep);
+  EXPECT_EQ(list.ListPalette(0), nullptr) << "no colour table";
+}
+
+TEST_F(ListsFixture, AssignCopiesTheDrawingSettingsOfAnImageItem) {
+  TDCRImageListItem a(nullptr), b(nullptr);
+  EXPECT_EQ(a.DrawSettings(), TDCRImageDrawSettings{});
+  EXPECT_EQ(a.DrawSettings().DrawStyle, 2);
+  TDCRImageDrawSettings other{0, clRed, clBlue, 1, 1};
+  a.SetDrawSettings(other);
+  b.Assign(&a);
+  EXPECT_EQ(b.DrawSettings(), other);
+}
+
+TEST_F(ListsFixture, ImagesOfOlderLayoutsAreReadFromTheHiddenBitmap) {
+  TBitmap strip;
+  Paint(&strip, 48, 16, 5);
+  TMemoryStream bmp;
+  strip.SaveToStream(bmp);
+  TLayoutValue v;
+  v.kind = TLayoutValue::Kind::Binary;
+  const uint32_t size = static_cast<uint32_t>(bmp.Size());
+  v.Binary.assign(reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
+  v.Binary.insert(v.Binary.end(), static_cast<uint8_t*>(bmp.Memory()), static_cast<uint8_t*>(bmp.Memory()) + bmp.Size());
+  TDCRImageListItem item(nullptr);
+  TFiler filer;
+  item.DefineProperties(filer);
+  const TFiler::Reader* r = filer.Find("Bitmap");
+  ASSERT_NE(r, nullptr);
+  (*r)(v);
+  EXPECT_EQ(item.ImageCount(), 3);
+  TBitmap one;
+  ASSERT_TRUE(item.CopyImage(1, &one));
+  EXPECT_EQ(one.Canvas()->Pixel(2, 3), strip.Canvas()->Pixel(18, 3));
+}
+
+TEST_F(ListsFixture, ImagesOfOtherImageListsAreCheckedAndCopiedByTheirIndex) {
+  TImageList plain(nullptr);
+  plain.SetSize(8, 8);
+  for (TColor c : {clRed, clBlue}) {
+    TBitmap b;
+    b.SetSize(8, 8);
+    b.Canvas()->Brush()->SetColor(c);
+    b.Canvas()->FillRect(RECT{0, 0, 8, 8});
+    ICONINFO ii{TRUE, 0, 0, b.Handle(), b.Handle()};
+    TBitmap m;
+    m.SetPixelFormat(pf1bit);
+    m.SetSize(8, 8);
+    m.Canvas()->Brush()->SetColor(clBlack);
+    m.Canvas()->FillRect(RECT{0, 0, 8, 8});
+    ii.hbmMask = m.Handle();
+    HICON icon = CreateIconIndirect(&ii);
+    plain.AddIcon(icon);
+    DestroyIcon(icon);
+  }
+  ASSERT_EQ(plain.Count(), 2);
+  EXPECT_FALSE(IsValidListImage(nullptr, 0, 0));
+  EXPECT_TRUE(IsValidListImage(&plain, 0, 1));
+  EXPECT_FALSE(IsValidListImage(&plain, 0, 2));
+  TBitmap copy;
+  CopyListImage(&plain, 0, 1, &copy);
+  EXPECT_EQ(ColorToRGB(copy.Canvas()->Pixel(3, 3)), ColorToRGB(clBlue));
+  CopyListImage(&plain, 0, 1, nullptr);  // nothing to copy into: nothing happens
+}
+
 TEST_F(ListsFixture, MakeDIBFileNeedsABitmap) {
   try {
     MakeDIBFile(nullptr, nullptr, 0);
@@ -378,6 +588,34 @@ TEST_F(WaveFixture, AssignCopiesTheBytes) {
   EXPECT_TRUE(b.Empty());
 }
 
+TEST_F(WaveFixture, AHeaderOf34BytesIsEnoughAndAWaveFileIsOpenedForItself) {
+  std::vector<uint8_t> bytes = WaveBytes(0);
+  bytes.resize(34);  // up to the block align
+  TMemoryStream m;
+  m.WriteBuffer(bytes.data(), 34);
+  TDCRWaveFormat f;
+  EXPECT_TRUE(IsRiffWave(&m, &f));
+  EXPECT_EQ(f.SampleRate, 11025u);
+  bytes.resize(33);
+  TMemoryStream cut;
+  cut.WriteBuffer(bytes.data(), 33);
+  EXPECT_THROW(IsRiffWave(&cut, &f), EDCRErrorCheckingWave);
+
+  qv_test::TempDir dir("wave");
+  const std::string file = dir.File("klang.wav");
+  const std::vector<uint8_t> wave = WaveBytes(20, 0x33);
+  qv_test::TempDir::WriteAll(file, std::string(wave.begin(), wave.end()));
+  TDCRWave w;
+  w.LoadFromFile(file);
+  EXPECT_EQ(w.Size(), static_cast<int64_t>(wave.size()));
+  // While another reader has the file open it cannot be loaded; the wave keeps its data.
+  HANDLE reader = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(w.LoadFromFile(file), EFOpenError);
+  CloseHandle(reader);
+  EXPECT_EQ(w.Size(), static_cast<int64_t>(wave.size()));
+}
+
 // ---- references and the global container ----
 
 TEST(ListReferences, OnlyTheGlobalContainersListsAreStored) {
@@ -395,11 +633,24 @@ TEST(ListReferences, OnlyTheGlobalContainersListsAreStored) {
   DCRContainer = nullptr;
 }
 
-class ChangeCount : public TObject {
- public:
-  void Hit(TObject* s) { senders.push_back(s); }
-  std::vector<TObject*> senders;
-};
+TEST(ListChanges, WhileDesigningAnotherContainersListIsCopiedIntoTheGlobalOne) {
+  qv_test::DialogRecorder dialogs;
+  TDCRContainer global(nullptr), other(nullptr);
+  DCRContainer = &global;
+  static_cast<TDCRStringListItem*>(other.StringList()->Add())->Items()->Add("zur Laufzeit");
+  EXPECT_EQ(global.StringList()->Count(), 0) << "not while the program runs";
+  other.SetDesigning(true);
+  auto* item = static_cast<TDCRStringListItem*>(other.StringList()->Add());
+  item->Items()->Add("entworfen");
+  item->SetDescription("neu");
+  ASSERT_EQ(global.StringList()->Count(), 2);
+  EXPECT_EQ(global.StringList()->Strings(1)->Items()->Text(), "entworfen\r\n");
+  EXPECT_EQ(global.StringList()->Strings(1)->Description(), "neu");
+  global.SetDesigning(true);
+  static_cast<TDCRStringListItem*>(global.StringList()->Add());  // the global one copies nothing
+  EXPECT_EQ(other.StringList()->Count(), 2);
+  DCRContainer = nullptr;
+}
 
 TEST(ListChanges, AnItemChangeReachesItsContainersOnChange) {
   TDCRStringList list(nullptr);

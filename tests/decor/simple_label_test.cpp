@@ -10,12 +10,16 @@
 
 #include "../platform/gui_test_support.h"
 #include "classes/layout_reader.h"
+#include "classes/layout_value.h"
 #include "classes/publish.h"
+#include "gui/dcr_lists.h"
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_text3d.h"
 #include "gui/decor_startup.h"
 #include "gui/edit.h"
+#include "gui/image_list.h"
 #include "gui/panel.h"
+#include "rtl/exceptions.h"
 
 namespace qv::decor {
 namespace {
@@ -280,6 +284,24 @@ TEST_F(SimpleLabelTest, TwinkleOnTheGlobalTimerPool) {
   }
 }
 
+TEST_F(SimpleLabelTest, ATwinkleTimerThatCannotBeMadeLeavesTheLabelStill) {
+  // Without the application object the global pool has no timer to give.
+  ASSERT_EQ(DCRApplication, nullptr);
+  TDCRSimpleLabel* l = form->ByLabel;
+  l->SetUseGlobalTimer(true);
+  EXPECT_THROW(l->SetTwinkle(true), EOutOfResources);
+  EXPECT_FALSE(l->Twinkle()) << "the label does not claim to twinkle";
+  EXPECT_EQ(l->TwinkleTimer(), nullptr);
+  // Once a timer can be had, the same call makes it.
+  TDCRApplication app;
+  DCRApplication = &app;
+  l->SetTwinkle(true);
+  EXPECT_TRUE(l->Twinkle());
+  EXPECT_NE(l->TwinkleTimer(), nullptr);
+  l->SetTwinkle(false);
+  DCRApplication = nullptr;
+}
+
 TEST_F(SimpleLabelTest, FontSmoothingSurvivesFontChangesAndIsNotRemadeNeedlessly) {
   TDCRSimpleLabel* l = form->ByLabel;
   HFONT h = l->Font()->Handle();
@@ -433,8 +455,119 @@ TEST_F(SimpleLabelTest, LinkMenuAndClipboard) {
   GlobalUnlock(data);
   CloseClipboard();
   EXPECT_EQ(text, "www.example.org");
-  l->SetShowURLInHint(true);
-  EXPECT_EQ(l->HintText(), "www.example.org");
+}
+
+TEST_F(SimpleLabelTest, HintShowGivesTheCaptionOrTheLinkTarget) {
+  TDCRSimpleLabel* l = form->LinkLabel;
+  struct Case {
+    const char* name;
+    std::string ownHint;
+    TDCRLabelOptions options;
+    bool urlInHint;
+    TDCRJumpModes mode;
+    bool forThisLabel;
+    std::string shown;
+  } cases[] = {
+      {"nothing asked", "", 0, false, jmNone, true, "before"},
+      {"caption as hint", "", loShowLabelHint, false, jmNone, true, "&Name"},
+      {"link target as hint", "", 0, true, jmInternet, true, "www.example.org"},
+      {"link target over caption", "", loShowLabelHint, true, jmInternet, true, "www.example.org"},
+      {"only internet links", "", 0, true, jmApplication, true, "before"},
+      {"own hint wins", "eigen", loShowLabelHint, true, jmInternet, true, "before"},
+      {"another control's hint", "", loShowLabelHint, true, jmInternet, false, "before"},
+  };
+  for (const Case& c : cases) {
+    l->SetHint(c.ownHint);
+    l->SetOptions(c.options);
+    l->SetShowURLInHint(c.urlInHint);
+    l->SetJumpMode(c.mode);
+    THintInfo info;
+    info.HintControl = c.forThisLabel ? static_cast<TControl*>(l) : form->Edit1;
+    info.HintStr = "before";
+    l->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, c.shown) << c.name;
+  }
+  EXPECT_EQ(l->Perform(CM_HINTSHOW, 0, 0), 0) << "a message without its record changes nothing";
+}
+
+TEST_F(SimpleLabelTest, MouseEnterAndExitReachTheEventsOfAnEnabledLabel) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  struct Log : TObject {
+    std::vector<std::string> seen;
+    void Enter(TObject*) { seen.push_back("enter"); }
+    void Exit(TObject*) { seen.push_back("exit"); }
+  } log;
+  l->OnMouseEnter = TNotifyEvent(&log, &Log::Enter);
+  l->OnMouseExit = TNotifyEvent(&log, &Log::Exit);
+  l->Perform(CM_MOUSEENTER, 0, 0);
+  l->Perform(CM_MOUSELEAVE, 0, 0);
+  l->SetEnabled(false);
+  l->Perform(CM_MOUSEENTER, 0, 0);
+  l->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"enter", "exit"}));
+}
+
+// Records what the class library's share of an action change would get.
+class TActionProbeLabel : public TDCRSimpleLabel {
+ public:
+  using TDCRSimpleLabel::TDCRSimpleLabel;
+  int applied = 0;
+
+ protected:
+  void InheritedActionChange(TObject*, bool) override { ++applied; }
+};
+
+TEST_F(SimpleLabelTest, AnActionChangesTheLabelOnlyAsACustomLink) {
+  TActionProbeLabel l(nullptr);
+  for (TDCRJumpModes mode : {jmNone, jmInternet, jmApplication}) {
+    l.SetJumpMode(mode);
+    l.ActionChange(nullptr, false);
+  }
+  EXPECT_EQ(l.applied, 0);
+  l.SetJumpMode(jmCustom);
+  l.ActionChange(nullptr, true);
+  EXPECT_EQ(l.applied, 1);
+}
+
+// Counts what reaches a label's image-list change.
+class TImageProbeLabel : public TDCRSimpleLabel {
+ public:
+  using TDCRSimpleLabel::TDCRSimpleLabel;
+  int changes = 0;
+  void ImageListChanged(TObject* Sender) override {
+    ++changes;
+    TDCRSimpleLabel::ImageListChanged(Sender);
+  }
+};
+
+TEST_F(SimpleLabelTest, TheInternalImageListIsFollowedThroughItsChangeLink) {
+  TImageProbeLabel probe(nullptr);
+  auto* list = new TImageList(nullptr);
+  probe.SetInternalImageList(list);
+  EXPECT_EQ(probe.InternalImageList(), list);
+  EXPECT_EQ(probe.changes, 1) << "setting the list";
+  list->SetBkColor(clRed);
+  EXPECT_EQ(probe.changes, 2) << "a change of its images";
+  probe.SetLoadingState(true);
+  probe.Loaded();
+  EXPECT_EQ(probe.changes, 3) << "the end of loading";
+  Free(list);
+  EXPECT_EQ(probe.InternalImageList(), nullptr) << "a freed list is let go";
+  TDCRSimpleLabel* l = form->ByLabel;
+  // A stored reference names one of the global container's lists.
+  TDCRContainer container(nullptr);
+  DCRContainer = &container;
+  TFiler filer;
+  l->DefineProperties(filer);
+  const TFiler::Reader* internal = filer.Find("Internal");
+  ASSERT_NE(internal, nullptr);
+  TLayoutValue v;
+  v.kind = TLayoutValue::Kind::String;
+  v.Str = "DCRIML30";
+  (*internal)(v);
+  EXPECT_EQ(l->InternalImageList(), container.ImageList());
+  l->SetInternalImageList(nullptr);
+  DCRContainer = nullptr;
 }
 
 TEST_F(SimpleLabelTest, AcceleratorFocusesTheFocusControl) {

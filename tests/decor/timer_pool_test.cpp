@@ -159,6 +159,23 @@ TEST_F(PoolFixture, TheWindowTimerDrivesTheItems) {
   EXPECT_EQ(rec.first[1], 4);
 }
 
+TEST(TimerPool, TheBaseIntervalChangesOnlyWhileLoadingOrDesigning) {
+  TDCRTimerPool pool(nullptr);
+  EXPECT_EQ(pool.MinInterval(), 1000);
+  pool.SetMinInterval(100);
+  EXPECT_EQ(pool.MinInterval(), 1000) << "not under a running program";
+  pool.SetDesigning(true);
+  pool.SetMinInterval(100);
+  EXPECT_EQ(pool.MinInterval(), 100);
+  pool.SetMinInterval(0);
+  EXPECT_EQ(pool.MinInterval(), 100) << "0 is no interval";
+  pool.SetDesigning(false);
+  pool.SetLoadingState(true);
+  pool.SetMinInterval(250);
+  pool.SetLoadingState(false);
+  EXPECT_EQ(pool.MinInterval(), 250);
+}
+
 TEST(TimerItem, NeedsAPool) {
   EXPECT_THROW(TDCRTimerItem(nullptr, 1), EInvalidOperation);
 }

@@ -2,6 +2,11 @@
 // and a table of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "core/block_stream.h"
 #include "core/dib_file.h"
 #include "core/list_format.h"
@@ -13,6 +18,60 @@ namespace {
 
 using qv_test::ListItem;
 using qv_test::SampleListItems;
+
+// Hands out its bytes a few at a time, as a slow stream would, and counts what it gave.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(const std::vector<uint8_t>& data, size_t piece) : data_(data), piece_(piece) {}
+  uint64_t Available() override { return data_.size() - pos_; }
+  size_t ReadSome(void* dest, size_t n) override {
+    const size_t k = std::min({n, piece_, data_.size() - pos_});
+    std::memcpy(dest, data_.data() + pos_, k);
+    pos_ += k;
+    return k;
+  }
+  size_t Given() const { return pos_; }
+
+ private:
+  const std::vector<uint8_t>& data_;
+  size_t piece_;
+  size_t pos_ = 0;
+};
+
+TEST(ByteReaderOnASource, ReadsRecordsAsFromMemoryAndOnlyWhatItReadsAhead) {
+  std::vector<TDCRItemRecord> items(40);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].Flags = ifHasData | (i % 3 == 0 ? ifCompressed : 0);
+    items[i].Description = "Nr. " + std::to_string(i);
+    items[i].Ident = static_cast<uint32_t>(i);
+    items[i].Payload.assign(100 + i * 37, static_cast<uint8_t>(i));
+  }
+  ByteWriter w;
+  WriteContainer(w, ikString, items, true);
+  const size_t size = w.Bytes().size();
+  w.Bytes().resize(size + 100000, 0xEE);  // what follows the container
+  for (size_t readAhead : {size_t(1), size_t(7), size_t(4096)}) {
+    TrickleSource source(w.Bytes(), 5);
+    ByteReader r(source, readAhead);
+    std::vector<TDCRItemRecord> back;
+    ReadContainer(r, ikString, true, back);
+    ASSERT_EQ(back.size(), items.size()) << readAhead;
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(back[i].Description, items[i].Description);
+      EXPECT_EQ(back[i].Payload, items[i].Payload);
+    }
+    EXPECT_EQ(r.Position(), size) << "the reader hands out exactly the container";
+    EXPECT_LE(source.Given(), size + readAhead) << "and takes no more than it reads ahead";
+    EXPECT_EQ(r.Remaining(), w.Bytes().size() - size);
+  }
+  // A record cut short is a read error, not a read beyond the source.
+  std::vector<uint8_t> cut(w.Bytes().begin(), w.Bytes().begin() + static_cast<long>(size / 2));
+  TrickleSource source(cut, 3);
+  ByteReader r(source, 16);
+  std::vector<TDCRItemRecord> back;
+  EXPECT_THROW(ReadContainer(r, ikString, true, back), EReadError);
+  EXPECT_THROW(r.Seek(0), EReadError) << "a source cannot go back";
+}
 
 void ExpectSame(const TDCRItemRecord& a, const TDCRItemRecord& b, TDCRItemKind kind) {
   EXPECT_EQ(a.Flags, ItemFlags(b, kind));

@@ -260,3 +260,47 @@ TEST(CollectionTest, AddDeleteAssign) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qv;
+
+// Frees its victim when it hears of a newcomer.
+class TCtCutter : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TComponent* victim = nullptr;
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opInsert && victim) {
+      TComponent* v = victim;
+      victim = nullptr;
+      Free(v);
+    }
+  }
+};
+
+TEST_F(ComponentTest, AComponentFreedDuringANotificationIsNotToldAnyMore) {
+  auto* owner = Create<TCtPart>(nullptr, "Owner");
+  auto* cutter = new TCtCutter(owner);
+  cutter->victim = Create<TCtPart>(owner, "Later");
+  Create<TCtPart>(owner, "After");
+  gEvents.clear();
+  Create<TCtPart>(owner, "");  // the cutter frees "Later" before its turn
+  for (const std::string& e : gEvents) EXPECT_NE(e.rfind("Later +", 0), 0u) << e;
+  EXPECT_EQ(owner->FindComponent("Later"), nullptr);
+  Free(owner);
+}
+
+TEST_F(ComponentTest, DesigningReachesOwnedComponentsAndStylesStartInheritable) {
+  auto* owner = Create<TCtPart>(nullptr, "Owner");
+  auto* part = Create<TCtPart>(owner, "Teil");
+  EXPECT_EQ(owner->ComponentStyle(), csInheritable | csCheckPropAvail);
+  owner->SetDesigning(true);
+  EXPECT_TRUE(part->ComponentState() & csDesigning);
+  owner->SetDesigning(false);
+  EXPECT_FALSE(part->ComponentState() & csDesigning);
+  Free(owner);
+}
+
+}  // namespace

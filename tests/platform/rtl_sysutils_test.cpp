@@ -205,6 +205,17 @@ TEST(RtlStrToFloat, IgnoresTheCLocale) {
   EXPECT_EQ(general, "0.5");
 }
 
+TEST(RtlFloatToStr, FixedFormatRoundsToItsPrecisionFirst) {
+  struct Case {
+    double value;
+    int precision, digits;
+    const char* text;
+  } cases[] = {{0.6, 5, 3, "0.600"},     {12.34567, 5, 3, "12.346"}, {123.4567, 5, 3, "123.460"},
+               {-2.5, 5, 1, "-2.5"},     {0, 5, 3, "0.000"},        {123456.0, 5, 3, "1.2346E+005"},
+               {99999.5, 5, 2, "1.0000E+005"}, {1.5, 15, 0, "2"}};
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrFixed(c.value, c.precision, c.digits), c.text) << c.value;
+}
+
 TEST(RtlFloatToStr, GeneralFormat) {
   EXPECT_EQ(FloatToStr(0), "0");
   EXPECT_EQ(FloatToStr(1.5), "1.5");
