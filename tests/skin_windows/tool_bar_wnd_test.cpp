@@ -275,7 +275,10 @@ class VclToolBarTest : public AdapterTest {
     data = new TsCommonData(bar, true);
     adapter = Create<TacToolBarVCLWnd>(bar->Handle(), data, manager, "", true);
     ASSERT_FALSE(adapter->Released);
-    SetCursorPos(0, 0);
+    // On the form but below the bar, so that no button is hot by chance. (A point outside
+    // every window of the process may leave the pointer where an earlier test put it: the
+    // pointer is the display's, and the display outlives a test.)
+    SetCursorPos(form->Left() + 200, form->Top() + 150);
     Pump(20);
   }
   void TearDown() override {
