@@ -1012,6 +1012,15 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_PAINT:
       PaintHandler(m);
       return;
+    case WM_PRINTCLIENT:
+      // Printing a window the class library paints: the same painting into the given DC.
+      if (DefWndProc == DefWindowProcA && m.WParam) {
+        TMessage paint{WM_PAINT, m.WParam, 0, 0};
+        PaintHandler(paint);
+        m.Result = 0;
+        return;
+      }
+      break;
     case WM_ERASEBKGND: {
       if (ControlStyle() & csOpaque) {
         m.Result = 1;

@@ -681,12 +681,6 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       return;
     case WM_KEYDOWN:
       if (!this->Enabled()) return;
-      if (m.WParam == VK_RETURN) {
-        // Enter clicks the focused button, as in a dialog.
-        Base::WndProc(m);
-        if (!this->Destroying() && this->Enabled()) this->Click();
-        return;
-      }
       if (m.WParam == VK_SPACE) {
         Base::WndProc(m);
         if (d.Skinned(true) && !this->Destroying()) {

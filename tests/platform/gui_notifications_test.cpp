@@ -430,6 +430,39 @@ TEST_F(NotificationTest, ControlWithoutDoubleClicksGetsAWindowClassWithoutThem) 
   EXPECT_NE(GetClassLongA(plain->Handle(), GCL_STYLE) & CS_DBLCLKS, 0u);
 }
 
+struct FormPainter : TObject {
+  TForm* Form = nullptr;
+  int Calls = 0;
+  void Paint(TObject*) {
+    ++Calls;
+    Form->Canvas()->Brush()->SetColor(static_cast<TColor>(RGB(10, 20, 250)));
+    Form->Canvas()->FillRect(RECT{30, 30, 60, 60});
+  }
+};
+
+TEST_F(NotificationTest, FormOnPaintDrawsOnTheScreenAndWhenPrinted) {
+  FormPainter painter;
+  painter.Form = form;
+  form->OnPaint = TNotifyEvent(&painter, &FormPainter::Paint);
+  ShowForm();
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_GT(painter.Calls, 0);
+  EXPECT_TRUE(dialogs.Texts.empty());
+  HDC screen = GetDC(form->Handle());
+  EXPECT_EQ(GetPixel(screen, 45, 45), RGB(10, 20, 250));
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, form->Width(), form->Height());
+  ReleaseDC(form->Handle(), screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  PatBlt(mem, 0, 0, form->Width(), form->Height(), WHITENESS);
+  SendMessageA(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(mem, 45, 45), RGB(10, 20, 250));  // a borderless form: client = window
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  form->OnPaint = TNotifyEvent();
+}
+
 TEST(AccelTest, AcceleratorOfACaption) {
   struct Case {
     char key;
