@@ -57,7 +57,8 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   TMessage m{msg, wp, lp, 0};
   try {
     control->WindowProc(m);
-    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) TrackMouseMessage(hwnd, msg, lp);
+    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE || msg == WM_NCMOUSEMOVE || msg == WM_NCMOUSELEAVE)
+      TrackMouseMessage(hwnd, msg, lp);
   } catch (const std::exception& e) {
     HandleControlException(control, e);
   } catch (...) {

@@ -7,7 +7,6 @@ namespace qv {
 namespace {
 
 TControl* mouseControl = nullptr;
-HWND trackedWindow = nullptr;  // the window TrackMouseEvent watches
 UINT_PTR pollTimer = 0;
 bool updating = false;
 
@@ -23,10 +22,25 @@ TWinControl* OwnControl(HWND h) {
   return TWinControl::FindControl(h);
 }
 
-// The window under the point and the class-library window that owns it (itself, or the
-// nearest parent with a control).
-TWinControl* OwningControlAt(POINT p, HWND& under, HWND& owner) {
-  under = WindowFromPoint(p);
+// The visible, enabled window under a screen point, found by the windows' rectangles in
+// z-order. (Not WindowFromPoint: that asks the windows for a hit test, and a skinned frame
+// takes a hit test as the mouse being over its caption buttons.)
+HWND WindowAt(POINT p) {
+  const UINT skip = CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT;
+  HWND desktop = GetDesktopWindow();
+  HWND h = ChildWindowFromPointEx(desktop, p, skip);
+  if (!h || h == desktop) return nullptr;
+  for (;;) {
+    POINT c = p;
+    ::ScreenToClient(h, &c);
+    HWND child = ChildWindowFromPointEx(h, c, skip);
+    if (!child || child == h) return h;
+    h = child;
+  }
+}
+
+// The class-library window that owns a window: itself, or the nearest parent with a control.
+TWinControl* OwningControl(HWND under, HWND& owner) {
   owner = under;
   while (owner) {
     if (TWinControl* w = OwnControl(owner)) return w;
@@ -57,11 +71,14 @@ void SetMouseControl(TControl* target) {
   if (target && mouseControl == target) target->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(target));
 }
 
-void Update(POINT p) {
+// Under: the window the system found under the point (a mouse message's own window), or
+// null to look it up.
+void Update(POINT p, HWND under) {
   if (updating) return;
   updating = true;
-  HWND under = nullptr, owner = nullptr;
-  TWinControl* w = OwningControlAt(p, under, owner);
+  if (!under) under = WindowAt(p);
+  HWND owner = nullptr;
+  TWinControl* w = OwningControl(under, owner);
   TControl* target = w;
   if (w && under == owner) {
     POINT c = p;
@@ -84,8 +101,8 @@ void Update(POINT p) {
 TControl* MouseControl() { return mouseControl; }
 
 TControl* FindControlAtPos(POINT ScreenPos) {
-  HWND under = nullptr, owner = nullptr;
-  TWinControl* w = OwningControlAt(ScreenPos, under, owner);
+  HWND under = WindowAt(ScreenPos), owner = nullptr;
+  TWinControl* w = OwningControl(under, owner);
   if (w && under == owner) {
     POINT c = ScreenPos;
     ::ScreenToClient(owner, &c);
@@ -97,21 +114,36 @@ TControl* FindControlAtPos(POINT ScreenPos) {
 void UpdateMouseControl() {
   POINT p{};
   if (!GetCursorPos(&p)) return;
-  Update(p);
+  Update(p, nullptr);
 }
 
 void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam) {
-  if (Msg == WM_MOUSEMOVE) {
-    if (trackedWindow != Window) {
-      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Window, 0};
-      if (TrackMouseEvent(&t)) trackedWindow = Window;
+  switch (Msg) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: {
+      // Ask to hear when the mouse leaves, unless that is asked already (by us or by the
+      // window itself, which may track its frame) or the mouse is captured (the captured
+      // window gets every move anyway).
+      const DWORD area = Msg == WM_NCMOUSEMOVE ? TME_NONCLIENT : 0;
+      TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
+      const bool tracked = TrackMouseEvent(&q) && q.hwndTrack == Window && (q.dwFlags & TME_LEAVE) &&
+                           (q.dwFlags & TME_NONCLIENT) == area;
+      if (!tracked && !GetCapture()) {
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | area, Window, 0};
+        TrackMouseEvent(&t);
+      }
+      POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
+      if (Msg == WM_MOUSEMOVE) ::ClientToScreen(Window, &p);  // the frame's moves come in screen points
+      // Without a capture the move went to the window under the mouse.
+      Update(p, GetCapture() ? nullptr : Window);
+      break;
     }
-    POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
-    ::ClientToScreen(Window, &p);
-    Update(p);
-  } else if (Msg == WM_MOUSELEAVE) {
-    if (trackedWindow == Window) trackedWindow = nullptr;
-    UpdateMouseControl();
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+      UpdateMouseControl();
+      break;
+    default:
+      break;
   }
 }
 

@@ -146,7 +146,7 @@ TEST_F(CheckBoxTest, CacheShowsSectionAndBoxForEveryState) {
     EXPECT_EQ(box->Pressed(), c.pressed);
     EXPECT_EQ(BgPixel(), c.bg);
     EXPECT_EQ(BoxPixel(), c.boxColour);
-    if (c.pressed) Send(box, WM_MOUSELEAVE);  // let go elsewhere: no toggle
+    if (c.pressed) box->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(box));  // let go elsewhere: no toggle
     EXPECT_EQ(box->State(), c.state);
     box->SkinData()->MouseAbove = false;
   }
@@ -196,10 +196,10 @@ TEST_F(CheckBoxTest, TogglesOnReleaseNotOnPress) {
 }
 
 TEST_F(CheckBoxTest, PressLeaveReleaseDoesNotToggle) {
-  Send(box, WM_MOUSEMOVE, 0);  // enters
+  box->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(box));  // the class library's enter
   EXPECT_TRUE(box->SkinData()->MouseAbove);
   Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
-  Send(box, WM_MOUSELEAVE);
+  box->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(box));
   EXPECT_FALSE(box->Pressed());
   EXPECT_FALSE(box->SkinData()->MouseAbove);
   Send(box, WM_LBUTTONUP);  // released back over it
