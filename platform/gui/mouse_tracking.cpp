@@ -8,6 +8,7 @@ namespace {
 
 TControl* mouseControl = nullptr;
 UINT_PTR pollTimer = 0;
+HHOOK mouseHook = nullptr;
 bool updating = false;
 
 constexpr UINT kPollInterval = 100;
@@ -96,7 +97,29 @@ void Update(POINT p, HWND under) {
   updating = false;
 }
 
+// Moves over a window of ours reach it as messages; moves over a foreign child window
+// inside one of our controls (the edit part of a combo box) are seen here.
+LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION && (wp == WM_MOUSEMOVE || wp == WM_NCMOUSEMOVE) && lp) {
+    const auto* m = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lp);
+    if (m->hwnd && (GetWindowLongA(m->hwnd, GWL_STYLE) & WS_CHILD) && !OwnControl(m->hwnd))
+      Update(m->pt, GetCapture() ? nullptr : m->hwnd);
+  }
+  return CallNextHookEx(mouseHook, code, wp, lp);
+}
+
 }  // namespace
+
+void StartMouseTracking() {
+  if (!mouseHook) mouseHook = SetWindowsHookExA(WH_MOUSE, MouseHookProc, nullptr, GetCurrentThreadId());
+}
+
+void StopMouseTracking() {
+  if (mouseHook) UnhookWindowsHookEx(mouseHook);
+  mouseHook = nullptr;
+  SetPolling(false);
+  mouseControl = nullptr;
+}
 
 TControl* MouseControl() { return mouseControl; }
 

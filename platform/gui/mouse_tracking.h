@@ -18,6 +18,11 @@
 
 namespace qv {
 
+// Started and stopped with the class library: watches the mouse over foreign child windows
+// of the thread's controls.
+void StartMouseTracking();
+void StopMouseTracking();
+
 // The control that last got CM_MOUSEENTER and not yet CM_MOUSELEAVE, or null.
 TControl* MouseControl();
 

@@ -66,7 +66,11 @@ TEST_F(AdminFormsTest, EditsAndComboBoxShowTheirHotLookUnderTheRealMouse) {
     qv_test::PumpPending();
     ASSERT_TRUE(MoveTo(POINT{5, 5}, nullptr));
     const std::vector<COLORREF> normal = TopBorder(c.control);
-    ASSERT_TRUE(MoveTo(Inside(c.over, 6), c.control));
+    const POINT at = Inside(c.over, 6);
+    qv::TControl* found = qv::FindControlAtPos(at);
+    ASSERT_TRUE(MoveTo(at, c.control)) << "at " << at.x << "," << at.y << " found "
+                                       << (found ? found->Name() : std::string("nothing")) << " enabled "
+                                       << IsWindowEnabled(c.over);
     EXPECT_TRUE(c.data->MouseAbove);
     EXPECT_NE(TopBorder(c.control), normal) << "no hot frame";
     ASSERT_TRUE(MoveTo(POINT{5, 5}, nullptr));

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "core/picture.h"
+#include "gdi/fade_timer.h"
 #include "gdi/glyph_paint.h"
 #include "classes/layout_reader.h"
 #include "gui/image_list.h"
@@ -356,6 +357,20 @@ TEST_F(CheckBoxTest, StoredStateDecidesCheckedWhileLoadingIsIgnored) {
   box1->SetChecked(true);
   EXPECT_TRUE(box1->Checked());
   Free(root);
+}
+
+TEST_F(CheckBoxTest, ChangeFadesWhenTheReleaseEventFades) {
+  manager->Tables().EditSection(box->SkinData()->SectionIndex, [](TsGeneralData& g) { g.FadingEnabled = true; });
+  for (bool fades : {true, false}) {
+    SCOPED_TRACE(fades ? "release fades" : "no fades");
+    box->SetAnimatEvents(fades ? SetOf(aeMouseUp) : TacAnimatEvents{});
+    box->RebuildCache();  // a cache to fade from
+    box->SkinData()->BgDirty = false;
+    box->Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(box->FadeTimer != nullptr, fades);
+    EXPECT_TRUE(box->SkinData()->BgDirty || box->FadeTimer);  // repainted from a new cache either way
+    CancelFade(box->FadeTimer, box->SkinData());
+  }
 }
 
 }  // namespace
