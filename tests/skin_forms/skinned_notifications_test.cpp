@@ -294,5 +294,35 @@ TEST_F(SkinnedNotificationTest, DoubleClickOnEitherPushButtonIsTwoClicks) {
   EXPECT_EQ(onBit.DoubleClicks, 0);
 }
 
+TEST_F(SkinnedNotificationTest, DefaultLookMovesWithTheFocusBetweenSkinnedButtons) {
+  auto* edit = Create<TsEdit>(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 120, 21);
+  auto* ok = Create<TsButton>(form);
+  ok->SetParent(form);
+  ok->SetBounds(10, 60, 80, 25);
+  ok->SetDefault(true);
+  auto* other = Create<TsBitBtn>(form);
+  other->SetParent(form);
+  other->SetBounds(100, 60, 80, 25);
+  ShowForm();
+  edit->SetFocus();
+  Pump();
+  EXPECT_TRUE(ok->IsDefault);
+  EXPECT_FALSE(other->IsDefault);
+  EXPECT_EQ(ok->VisualState(), 1);  // the default button looks hot without the mouse
+  other->SetFocus();
+  Pump();
+  EXPECT_FALSE(ok->IsDefault);
+  EXPECT_TRUE(other->IsDefault);
+  EXPECT_TRUE(other->IsFocused());  // the bitmap button recorded it too
+  // The skinned button keeps its owner-drawn window.
+  EXPECT_EQ(GetWindowLongA(ok->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+  edit->SetFocus();
+  Pump();
+  EXPECT_TRUE(ok->IsDefault);
+  EXPECT_FALSE(other->IsDefault);
+}
+
 }  // namespace
 }  // namespace qv::skin
