@@ -11,6 +11,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "gui/combo_box.h"
 
 namespace qv::skin {
 
@@ -713,6 +714,13 @@ void TacScrollWnd::WndProc(TMessage& m) {
     case WM_UPDATEUISTATE:
       m.Result = 0;
       return;
+    case CM_RECREATEWND:
+      // A hidden combo box of the class library keeps its window (and this adapter).
+      if (!IsWindowVisible(CtrlHandle) && SkinData && dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl)) {
+        m.Result = 0;
+        return;
+      }
+      break;
     default:
       break;
   }
