@@ -31,12 +31,24 @@ void TBitBtn::Dispatch(TMessage& m) {
   TButton::Dispatch(m);
 }
 
+void TBitBtn::SetButtonStyle(bool ADefault) {
+  // The owner-drawn button keeps its style and draws the default frame itself.
+  if (ADefault == isFocused_) return;
+  isFocused_ = ADefault;
+  Invalidate();
+}
+
 void TBitBtn::DrawItem(const DRAWITEMSTRUCT& dis) {
   HDC dc = dis.hDC;
   RECT r = dis.rcItem;
   bool pressed = (dis.itemState & ODS_SELECTED) != 0;
   bool focused = (dis.itemState & ODS_FOCUS) != 0;
   UINT state = DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) | (!Enabled() ? DFCS_INACTIVE : 0);
+  if (isFocused_ || focused) {
+    // The default button's dark outer frame.
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&r, -1, -1);
+  }
   DrawFrameControl(dc, &r, DFC_BUTTON, state);
   canvas_->SetHandle(dc);
   canvas_->Font()->Assign(Font());

@@ -23,6 +23,9 @@ class TBitBtn : public TButton {
   int Margin() const { return margin_; }
   void SetMargin(int v) { margin_ = v; Invalidate(); }
   void Dispatch(TMessage& Message) override;
+  void SetButtonStyle(bool ADefault) override;
+  // The button shows the default look (the last SetButtonStyle).
+  bool IsFocused() const { return isFocused_; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -35,6 +38,7 @@ class TBitBtn : public TButton {
   TButtonLayout layout_ = blGlyphLeft;
   int spacing_ = 4;
   int margin_ = -1;
+  bool isFocused_ = false;
 };
 
 }  // namespace qv

@@ -34,7 +34,22 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
 
 void TButton::SetDefault(bool v) {
   default_ = v;
-  if (HandleAllocated()) SendMessageA(handle_, BM_SETSTYLE, v ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 1);
+  active_ = v;
+  // The form works out again which button shows the default look.
+  TCustomForm* form = GetParentForm(this);
+  if (HandleAllocated() && form)
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->FocusedControl()));
+  else
+    SetButtonStyle(v);
+}
+
+void TButton::SetButtonStyle(bool ADefault) {
+  if (!HandleAllocated()) return;
+  const LONG style = GetWindowLongA(handle_, GWL_STYLE);
+  const LONG kind = style & BS_TYPEMASK;
+  if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) return;  // owner-drawn: its own look
+  const LONG want = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if (kind != want) SendMessageA(handle_, BM_SETSTYLE, static_cast<WPARAM>(want), 1);
 }
 
 void TButton::CreateParams(TCreateParams& p) {
@@ -54,9 +69,40 @@ void TButton::Click() {
 }
 
 void TButton::Dispatch(TMessage& m) {
-  if (m.Msg == CN_COMMAND) {
-    if (HIWORD(m.WParam) == BN_CLICKED) Click();
-    return;
+  switch (m.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(m.WParam) == BN_CLICKED) Click();
+      return;
+    case CM_FOCUSCHANGED: {
+      // The focused button is the active one; without a focused button the default one is.
+      // LParam is only compared: the form's own record says which control it is.
+      TCustomForm* form = GetParentForm(this);
+      TWinControl* focused = form ? form->FocusedControl() : nullptr;
+      const bool senderIsFocused = focused && reinterpret_cast<LPARAM>(focused) == m.LParam;
+      if (senderIsFocused && dynamic_cast<TButton*>(focused))
+        active_ = focused == this;
+      else
+        active_ = default_;
+      SetButtonStyle(active_);
+      break;
+    }
+    case CM_DIALOGKEY:
+      if (((m.WParam == VK_RETURN && active_) || (m.WParam == VK_ESCAPE && cancel_)) &&
+          KeyDataToShiftState(m.LParam) == 0 && CanFocus()) {
+        Click();
+        m.Result = 1;
+        return;
+      }
+      break;
+    case CM_DIALOGCHAR:
+      if (IsAccel(m.WParam, Caption()) && CanFocus()) {
+        Click();
+        m.Result = 1;
+        return;
+      }
+      break;
+    default:
+      break;
   }
   TButtonControl::Dispatch(m);
 }

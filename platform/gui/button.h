@@ -30,12 +30,19 @@ class TButton : public TButtonControl {
   void SetModalResult(int v) { modalResult_ = v; }
   void Click() override;
   void Dispatch(TMessage& Message) override;
+  // Whether Enter clicks this button: it has the focus, or it is the default button and
+  // no other button has the focus.
+  bool Active() const { return active_; }
+  // Shows the button as its form's default button or not (the focus moved, or Default
+  // changed).
+  virtual void SetButtonStyle(bool ADefault);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
 
  private:
   bool default_ = false;
+  bool active_ = false;
   bool cancel_ = false;
   int modalResult_ = 0;
 };

@@ -62,9 +62,21 @@ void TCustomCheckBox::InitializeWindow() {
   SendMessageA(handle_, BM_SETCHECK, static_cast<WPARAM>(state_), 0);
 }
 
+void TCustomCheckBox::Click() {
+  Changed();
+  TButtonControl::Click();
+}
+
 void TCustomCheckBox::Dispatch(TMessage& m) {
   if (m.Msg == CN_COMMAND) {
     if (HIWORD(m.WParam) == BN_CLICKED) Toggle();
+    return;
+  }
+  if (m.Msg == CM_DIALOGCHAR && IsAccel(m.WParam, Caption()) && CanFocus()) {
+    // Its accelerator focuses the box and toggles it.
+    SetFocus();
+    if (Focused()) Toggle();
+    m.Result = 1;
     return;
   }
   TButtonControl::Dispatch(m);

@@ -21,6 +21,8 @@ class TCustomCheckBox : public TButtonControl {
   void SetAlignment(TAlignment v);
   virtual void Toggle();
   void Dispatch(TMessage& Message) override;
+  // A change of state: CM_CHANGED, then OnClick.
+  void Click() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -15,6 +15,7 @@
 #include "gui/timer.h"
 #include "gui/tool_bar.h"
 #include "classes/thread.h"
+#include "gui/mouse_tracking.h"
 #include "rtl/strings.h"
 
 #include <commctrl.h>
@@ -43,9 +44,11 @@ void InitializeClassLibrary() {
   // Synchronise calls of worker threads run on this thread, and are dropped once the
   // application is terminating.
   InitThreadSynchronization([] { return Application && Application->Terminated(); });
+  StartMouseTracking();
 }
 
 void FinalizeClassLibrary() {
+  StopMouseTracking();
   // Forms are owned by the application and go with it.
   Free(Application);
   Application = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/combo_box.h"
 
 #include "classes/publish.h"
+#include "gui/forms.h"
 
 namespace qv {
 
@@ -97,7 +98,10 @@ void TCustomComboBox::SetDroppedDown(bool v) {
   if (HandleAllocated()) SendMessageA(handle_, CB_SHOWDROPDOWN, v, 0);
 }
 
-void TCustomComboBox::Change() { OnChange(this); }
+void TCustomComboBox::Change() {
+  Changed();
+  OnChange(this);
+}
 
 void TCustomComboBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
@@ -122,7 +126,16 @@ void TCustomComboBox::Dispatch(TMessage& m) {
         case CBN_CLOSEUP:
           OnCloseUp(this);
           break;
+        case CBN_SETFOCUS:
+          // The edit part took the focus: the box is the form's focused control.
+          if (TCustomForm* form = GetParentForm(this); form) form->SetFocusedControl(this);
+          break;
       }
+      return;
+    case CM_CANCELMODE:
+      // A press elsewhere closes the dropped-down list.
+      if (m.LParam != reinterpret_cast<LPARAM>(this) && HandleAllocated() && DroppedDown())
+        SendMessageA(handle_, CB_SHOWDROPDOWN, 0, 0);
       return;
     case CN_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);

@@ -8,7 +8,9 @@
 
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
+#include "gui/forms.h"
 #include "gui/menus.h"
+#include "gui/mouse_tracking.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -55,6 +57,8 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   TMessage m{msg, wp, lp, 0};
   try {
     control->WindowProc(m);
+    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE || msg == WM_NCMOUSEMOVE || msg == WM_NCMOUSELEAVE)
+      TrackMouseMessage(hwnd, msg, lp);
   } catch (const std::exception& e) {
     HandleControlException(control, e);
   } catch (...) {
@@ -72,6 +76,30 @@ TShiftState KeysToShiftState(WPARAM keys) {
   if (keys & MK_MBUTTON) s |= ssMiddle;
   if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
   return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s = 0;
+  if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+  if (KeyData & (1 << 29)) s |= ssAlt;
+  return s;
+}
+
+bool IsAccel(WPARAM CharCode, const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    if (CharCode > 0xFF) return false;
+    char a = Caption[i + 1], b = static_cast<char>(CharCode);
+    CharUpperBuffA(&a, 1);
+    CharUpperBuffA(&b, 1);
+    return a == b;
+  }
+  return false;
 }
 
 TShiftState KeyboardStateToShiftState() {
@@ -123,6 +151,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
 }
 
 TControl::~TControl() {
+  ForgetMouseControl(this);
   if (parent_) parent_->RemoveControl(this);
 }
 
@@ -141,6 +170,7 @@ void TControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      SendCancelMode(this);
       DefaultHandler(m);
       if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
       if (m.Msg == WM_LBUTTONDBLCLK && (controlStyle_ & csDoubleClicks)) DblClick();
@@ -207,8 +237,20 @@ void TControl::Dispatch(TMessage& m) {
         parentColor_ = true;
       }
       return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      // The parent learns which of its controls the mouse came to or left.
+      if (parent_) parent_->Perform(m.Msg, 0, m.LParam);
+      return;
   }
   DefaultHandler(m);
+}
+
+void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
+
+void TControl::SendCancelMode(TControl* Sender) {
+  for (TControl* c = this; c; c = c->parent_)
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
 }
 
 void TControl::DefaultHandler(TMessage& m) {
@@ -555,6 +597,8 @@ void TWinControl::CreateSubClass(TCreateParams& p, const char* ControlClassName)
 void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
+  // A control without double clicks gets a quick second click as a click.
+  if (!(ControlStyle() & csDoubleClicks)) p.WindowClass.style &= ~CS_DBLCLKS;
   if ((p.Style & WS_CHILD) && !p.WndParent)
     throw EInvalidOperation(Format(SParentRequired, {Name()}));
   HINSTANCE inst = GetModuleHandleA(nullptr);
@@ -603,11 +647,22 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::RecreateWnd() {
+  // The rebuild itself answers CM_RECREATEWND, so that whoever listens to the control
+  // sees it coming (and may hold it back).
+  if (handle_) Perform(CM_RECREATEWND);
+}
+
+void TWinControl::DoRecreateWnd() {
   if (!handle_) return;
-  bool wasShowing = showing_;
+  const bool wasShowing = showing_;
+  const bool wasFocused = GetFocus() == handle_;
   DestroyHandle();
   if (wasShowing) UpdateShowing();
   else HandleNeeded();
+  if (!handle_) return;
+  if (wasFocused && IsWindowVisible(handle_)) ::SetFocus(handle_);
+  // The new window is in place: those who keep its size and state take it up again.
+  Perform(CM_UIACTIVATE);
 }
 
 void TWinControl::UpdateBounds() {
@@ -867,6 +922,32 @@ void TWinControl::ReflectNotification(TMessage& m, HWND child) {
   DefaultHandler(m);
 }
 
+bool TWinControl::IsDialogKey(WORD Key, LPARAM KeyData) {
+  // Tab, Enter and Escape go to the form unless the control wants them itself.
+  UINT mask = 0;
+  switch (Key) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    default: return false;
+  }
+  if (Perform(WM_GETDLGCODE, Key) & mask) return false;
+  TCustomForm* form = GetParentForm(this);
+  return form && form->Perform(CM_DIALOGKEY, Key, KeyData) != 0;
+}
+
+bool TWinControl::IsDialogChar(WPARAM CharCode, LPARAM KeyData) {
+  TCustomForm* form = GetParentForm(this);
+  return form && form->Perform(CM_DIALOGCHAR, CharCode, KeyData) != 0;
+}
+
+void TWinControl::NotifyControls(TMessage& m) {
+  // Re-read the count on every pass: a handler may add or remove controls.
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    TMessage copy{m.Msg, m.WParam, m.LParam, 0};
+    controls_[i]->WindowProc(copy);
+  }
+}
+
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
 void TWinControl::KeyPress(char& Key) { OnKeyPress(this, Key); }
@@ -932,6 +1013,15 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_PAINT:
       PaintHandler(m);
       return;
+    case WM_PRINTCLIENT:
+      // Printing a window the class library paints: the same painting into the given DC.
+      if (DefWndProc == DefWindowProcA && m.WParam) {
+        TMessage paint{WM_PAINT, m.WParam, 0, 0};
+        PaintHandler(paint);
+        m.Result = 0;
+        return;
+      }
+      break;
     case WM_ERASEBKGND: {
       if (ControlStyle() & csOpaque) {
         m.Result = 1;
@@ -948,13 +1038,38 @@ void TWinControl::Dispatch(TMessage& m) {
       DefaultHandler(m);
       UpdateBounds();
       return;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       DefaultHandler(m);
-      DoEnter();
+      // The form sends CM_EXIT to the control that had the focus and CM_ENTER to this one.
+      TCustomForm* form = GetParentForm(this);
+      if (form && form != this) form->SetFocusedControl(this);
+      else if (!form) Perform(CM_ENTER);
       return;
+    }
     case WM_KILLFOCUS:
       DefaultHandler(m);
+      if (!GetParentForm(this)) Perform(CM_EXIT);
+      return;
+    case CM_ENTER:
+      DoEnter();
+      return;
+    case CM_EXIT:
       DoExit();
+      return;
+    case CM_FOCUSCHANGED:
+    case CM_SYSCOLORCHANGE:
+      NotifyControls(m);
+      return;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      Broadcast(m);
+      return;
+    case CM_RECREATEWND:
+      DoRecreateWnd();
+      return;
+    case WM_SYSCOLORCHANGE:
+      DefaultHandler(m);
+      Perform(CM_SYSCOLORCHANGE);
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -962,6 +1077,7 @@ void TWinControl::Dispatch(TMessage& m) {
       KeyDown(key, KeyboardStateToShiftState());
       if (key == 0) return;
       m.WParam = key;
+      if (IsDialogKey(key, m.LParam)) return;
       break;
     }
     case WM_KEYUP:
@@ -977,8 +1093,14 @@ void TWinControl::Dispatch(TMessage& m) {
       KeyPress(ch);
       if (ch == 0) return;
       m.WParam = static_cast<unsigned char>(ch);
+      // A control that takes no characters lets the form's mnemonics have them.
+      if (!(Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) && IsDialogChar(m.WParam, m.LParam)) return;
       break;
     }
+    case WM_SYSCHAR:
+      // Alt and a letter: the control whose caption has it as its accelerator.
+      if (m.WParam != VK_SPACE && IsDialogChar(m.WParam, m.LParam)) return;
+      break;
     case WM_DESTROY:
       text_ = GetText();
       break;

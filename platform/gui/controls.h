@@ -33,6 +33,12 @@ using TShiftState = uint32_t;
 enum : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 TShiftState KeysToShiftState(WPARAM keys);
 TShiftState KeyboardStateToShiftState();
+// The shift state of a key message's key data (Alt from bit 29, Shift and Ctrl from the
+// keyboard state).
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+// Whether the character is the accelerator of the caption: the letter after a single "&"
+// ("&&" is a plain ampersand), without regard to case.
+bool IsAccel(WPARAM CharCode, const std::string& Caption);
 
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -193,6 +199,11 @@ class TControl : public TComponent {
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight) { return false; }
   virtual void FontChanged();
   virtual void ColorChanged() {}
+  // Tells the control and its handlers that its value changed (CM_CHANGED, LParam = this).
+  void Changed();
+  // Before a press: the active control of every form above this one ends its modes
+  // (closes a dropped-down list and the like) with CM_CANCELMODE, LParam = Sender.
+  void SendCancelMode(TControl* Sender);
   void InvalidateControl(bool IsVisible, bool IsOpaque);
   // Updates the stored bounds without moving anything (a window reported its new place).
   void UpdateBoundsRect(const RECT& r);
@@ -258,6 +269,8 @@ class TWinControl : public TControl {
   void Broadcast(TMessage& Message);
   bool ContainsControl(TControl* Control) const;
   TControl* ControlAtPos(POINT p, bool AllowDisabled);
+  // The windowless control that holds this window's mouse capture, or null.
+  TControl* MouseCaptureControl() const { return captureControl_; }
 
   virtual bool CanFocus();
   virtual void SetFocus();
@@ -311,6 +324,10 @@ class TWinControl : public TControl {
   virtual void KeyPress(char& Key);
   virtual void DoEnter();
   virtual void DoExit();
+  // Sends a component message to every control of this one (and on down through theirs).
+  void NotifyControls(TMessage& Message);
+  // The rebuild behind RecreateWnd (the answer to CM_RECREATEWND).
+  virtual void DoRecreateWnd();
   // Called once a new window exists, before it is shown: send stored state (text, font).
   virtual void InitializeWindow() {}
 
@@ -322,6 +339,8 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;
   bool IsControlMouseMsg(TMessage& m);
+  bool IsDialogKey(WORD Key, LPARAM KeyData);
+  bool IsDialogChar(WPARAM CharCode, LPARAM KeyData);
   void ReflectNotification(TMessage& m, HWND child);
   void UpdateBounds();
   void SetZOrderFromList();

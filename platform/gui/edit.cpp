@@ -185,7 +185,10 @@ void TCustomEdit::SelectAll() {
   if (HandleAllocated()) SendMessageA(handle_, EM_SETSEL, 0, -1);
 }
 
-void TCustomEdit::Change() { OnChange(this); }
+void TCustomEdit::Change() {
+  Changed();
+  OnChange(this);
+}
 
 void TCustomEdit::Dispatch(TMessage& m) {
   switch (m.Msg) {

@@ -197,6 +197,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   // Freed references go, so that activation never focuses a freed control.
   if (Operation == TOperation::opRemove) {
     if (AComponent == activeControl_) activeControl_ = nullptr;
+    if (AComponent == focusedControl_) focusedControl_ = nullptr;
     if (AComponent == windowMenu_) windowMenu_ = nullptr;
     if (AComponent == menu_) {
       if (handle_ && IsWindow(handle_) && !IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
@@ -266,6 +267,41 @@ void TCustomForm::SetActiveControl(TWinControl* v) {
   activeControl_ = v;
   if (v) v->FreeNotification(this);
   if (v && !Loading() && handle_ && IsWindowVisible(handle_) && v->CanFocus()) v->SetFocus();
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+  TControl* c = Control;
+  while (c && c->Parent()) c = c->Parent();
+  return dynamic_cast<TCustomForm*>(c);
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (!Control || Control == focusedControl_ || !ContainsControl(Control)) return;
+  TWinControl* old = focusedControl_;
+  focusedControl_ = Control;
+  Control->FreeNotification(this);
+  if (Control != this) {
+    activeControl_ = Control;
+    Control->FreeNotification(this);
+  }
+  // Out of the old control and its parents that do not hold the new one...
+  for (TWinControl* c = old; c && c != this && !c->ContainsControl(Control); c = c->Parent()) {
+    c->Perform(CM_EXIT);
+    if (focusedControl_ != Control) return;  // the focus moved on meanwhile
+  }
+  // ...and into the new one's parents that do not hold the old one, outermost first.
+  std::vector<TWinControl*> entered;
+  for (TWinControl* c = Control; c && c != this && !(old && c->ContainsControl(old)); c = c->Parent())
+    entered.push_back(c);
+  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+    (*it)->Perform(CM_ENTER);
+    if (focusedControl_ != Control) return;
+  }
+  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+}
+
+void TCustomForm::SendCancelMode(TControl* Sender) {
+  if (active_ && activeControl_) activeControl_->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
 void TCustomForm::SetClientWidth(int v) {
@@ -522,14 +558,27 @@ void TCustomForm::Dispatch(TMessage& m) {
       active_ = LOWORD(m.WParam) != WA_INACTIVE;
       if (Screen && active_) Screen->activeForm_ = this;
       DefaultHandler(m);
-      if (active_) {
-        OnActivate(this);
-        if (activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated())
-          ::SetFocus(activeControl_->Handle());
-      } else {
-        OnDeactivate(this);
+      Perform(active_ ? CM_ACTIVATE : CM_DEACTIVATE);
+      if (active_ && activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated()) {
+        ::SetFocus(activeControl_->Handle());
+        if (activeControl_) activeControl_->Perform(CM_UIACTIVATE);
       }
       return;
+    case CM_ACTIVATE:
+      OnActivate(this);
+      return;
+    case CM_DEACTIVATE:
+      OnDeactivate(this);
+      return;
+    case CM_DIALOGKEY:
+      // Tab (without Alt and Ctrl) moves the focus on in tab order, Shift+Tab back.
+      if (m.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+        TWinControl* current = focusedControl_ ? focusedControl_ : TWinControl::FindControl(GetFocus());
+        if (TWinControl* next = NextInTabOrder(this, current, GetKeyState(VK_SHIFT) >= 0)) ::SetFocus(next->Handle());
+        m.Result = 1;
+        return;
+      }
+      break;
     case CM_RELEASE:
       Free(this);
       return;
@@ -768,6 +817,15 @@ void TApplication::WndProcApp(TMessage& m) {
       return;
     case WM_ENDSESSION:
       if (m.WParam) Terminate();
+      return;
+    case WM_ACTIVATEAPP:
+      // The application tells its hooks when it becomes active or inactive, after the
+      // system has finished switching.
+      m.Result = DefWindowProcA(handle_, m.Msg, m.WParam, m.LParam);
+      PostMessageA(handle_, m.WParam ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+      return;
+    case CM_ACTIVATE:
+    case CM_DEACTIVATE:
       return;
     case WM_SYSCOMMAND:
       if ((m.WParam & 0xFFF0) == SC_MINIMIZE) {

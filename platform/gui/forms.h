@@ -75,6 +75,14 @@ class TCustomForm : public TWinControl {
   void DefaultHandler(TMessage& Message) override;
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* v);
+  // The control of this form that has (or last had) the keyboard focus.
+  TWinControl* FocusedControl() const { return focusedControl_; }
+  // Called by a control of the form that got the focus: CM_EXIT to the controls that lose
+  // it (from the old focused control up to the common parent), CM_ENTER to those that gain
+  // it (down to the new one), then CM_FOCUSCHANGED to the form and all its controls.
+  void SetFocusedControl(TWinControl* Control);
+  // CM_CANCELMODE to the active control of an active form (LParam = Sender).
+  void SendCancelMode(TControl* Sender);
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int v) { modalResult_ = v; }
   TCanvas* Canvas() const { return canvas_.get(); }
@@ -135,9 +143,13 @@ class TCustomForm : public TWinControl {
   TMenuItem* windowMenu_ = nullptr;
   HWND clientHandle_ = nullptr;
   TWinControl* activeControl_ = nullptr;
+  TWinControl* focusedControl_ = nullptr;
   int modalResult_ = 0;
   std::unique_ptr<TCanvas> canvas_;
 };
+
+// The form a control sits on (the form itself for a form), or null.
+TCustomForm* GetParentForm(TControl* Control);
 
 class TForm : public TCustomForm {
   QV_CLASS(TForm)

@@ -127,4 +127,15 @@ void TCustomLabel::AdjustSize() {
   SetBounds(x, top_, w, h);
 }
 
+void TCustomLabel::Dispatch(TMessage& m) {
+  // The label's accelerator focuses its FocusControl.
+  if (m.Msg == CM_DIALOGCHAR && focusControl_ && Enabled() && showAccelChar_ && IsAccel(m.WParam, Caption()) &&
+      focusControl_->CanFocus()) {
+    focusControl_->SetFocus();
+    m.Result = 1;
+    return;
+  }
+  TGraphicControl::Dispatch(m);
+}
+
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "classes/publish.h"
 #include "gui/graphics.h"
+#include "gui/controls.h"
 #include "gui/utility_window.h"
 #include "rtl/sysutils.h"
 
@@ -379,8 +380,11 @@ TMainMenu::~TMainMenu() {
 }
 
 void TMainMenu::MenuRebuilt() {
-  // The bar is measured and drawn again.
-  if (window_ && IsWindow(window_) && GetMenu(window_) == items_->handle_) DrawMenuBar(window_);
+  // The form learns that its menu changed (its skin redraws the menu line), then the bar
+  // is measured and drawn again.
+  if (!window_ || !IsWindow(window_)) return;
+  if (TWinControl* form = TWinControl::FindControl(window_)) form->Perform(CM_MENUCHANGED);
+  if (IsWindow(window_) && GetMenu(window_) == items_->handle_) DrawMenuBar(window_);
 }
 
 // ---------------------------------------------------------------- owner drawing

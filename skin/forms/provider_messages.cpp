@@ -613,6 +613,19 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       }
       return true;
 
+    case CM_MOUSEENTER:
+      CallSaved(Message);
+      // The mouse came to a control of the form: every other speed button that still shows
+      // the mouse over it lets it go.
+      for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+        TControl* c = ownerForm_->Controls(i);
+        if (reinterpret_cast<LPARAM>(c) == Message.LParam) continue;
+        if (auto* sc = dynamic_cast<IacSkinnedControl*>(c))
+          if (TsCommonData* cd = sc->SkinData(); cd && cd->KindCode == kKindSpeedButton && cd->MouseAbove)
+            c->Perform(CM_MOUSELEAVE, 0, 0);
+      }
+      return true;
+
     case CM_ENABLEDCHANGED:
       CallSaved(Message);
       if (drawNonClientArea_) {

@@ -193,7 +193,19 @@ void TsSkinProvider::PaintClient(TMessage& Message) {
   const int saved = SaveDC(dc);
   PaintClientBackground(dc, true);
   RestoreDC(dc, saved);
+  if (!ShowPending) RunOnPaint(dc);
   if (began) EndPaint(wnd, &ps);
+}
+
+void TsSkinProvider::RunOnPaint(HDC DC) {
+  // The form's handler draws on the form's canvas, which holds the paint DC meanwhile.
+  if (!ownerForm_->OnPaint) return;
+  const int saved = SaveDC(DC);
+  {
+    TCanvasDCLease lease(ownerForm_->Canvas(), DC);
+    ownerForm_->OnPaint(ownerForm_);
+  }
+  RestoreDC(DC, saved);
 }
 
 void TsSkinProvider::PaintClientOnErase(HDC DC) {
@@ -452,10 +464,10 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
         HDC dc = BeginPaint(wnd, &ps);
         PaintClientBackground(dc, true);
+        if (!ShowPending) RunOnPaint(dc);
         EndPaint(wnd, &ps);
       }
       Message.Result = 0;
-      if (!ShowPending && ownerForm_->OnPaint) ownerForm_->OnPaint(ownerForm_);
       return true;
 
     case WM_PRINT: {
@@ -471,7 +483,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
       IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
       PaintClientBackground(dc, false);
-      if (ownerForm_->OnPaint) ownerForm_->OnPaint(ownerForm_);
+      RunOnPaint(dc);
       RestoreDC(dc, saved);
       (void)l;
       Message.Result = 0;

@@ -229,6 +229,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintNonClient();            // the WM_NCPAINT body
   void PaintFrameToDC(HDC DC);      // the frame parts of the cache copied to a window DC
   void PaintClient(TMessage& Message);
+  // Runs the form's OnPaint with the form's canvas drawing on DC.
+  void RunOnPaint(HDC DC);
   void PaintClientOnErase(HDC DC);
   void PaintClientBackground(HDC DC, bool WithChildren);
   void LoadButtonImages();

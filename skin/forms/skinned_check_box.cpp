@@ -461,19 +461,6 @@ void TsCheckBox::WithoutSystemDrawing(Op&& op) {
   }
 }
 
-void TsCheckBox::TrackMouse(TMessage& Message) {
-  // The class library reports no mouse entering or leaving a window: the box asks the
-  // system to tell it when the mouse leaves, and enters on the first move over it.
-  if (Message.Msg == WM_MOUSEMOVE && !trackingMouse_ && HandleAllocated()) {
-    TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
-    trackingMouse_ = TrackMouseEvent(&t) != FALSE;
-    Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
-  } else if (Message.Msg == WM_MOUSELEAVE) {
-    trackingMouse_ = false;
-    Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-  }
-}
-
 bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
   TsCommonData* d = skinData_.get();
   const bool own = Message.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
@@ -536,7 +523,6 @@ void TsCheckBox::WndProc(TMessage& Message) {
     TCustomCheckBox::WndProc(Message);
     return;
   }
-  TrackMouse(Message);
   if (d->Skinned())
     SkinnedWndProc(Message);
   else
@@ -698,6 +684,12 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       if (AutoSize()) AdjustSize();
       Repaint();
       return;
+    case CM_CHANGED:
+      if (ComponentState() & csDesigning)
+        d->Invalidate();
+      else
+        RepaintWithFade(FadeTimer, d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, d->GetSkinManager()), 1);
+      break;
     default:
       break;
   }

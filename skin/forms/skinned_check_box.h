@@ -96,7 +96,6 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   bool HandleAlphaCmd(TMessage& Message);
   void SkinnedWndProc(TMessage& Message);
   void UnskinnedWndProc(TMessage& Message);
-  void TrackMouse(TMessage& Message);
   template <class Op>
   void WithoutSystemDrawing(Op&& op);
   void GlyphChanged();
@@ -115,7 +114,6 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   int textIndent_ = 0;
   bool wordWrap_ = false;
   bool pressed_ = false;
-  bool trackingMouse_ = false;
 };
 
 void RegisterSkinnedCheckBoxClasses();

@@ -252,6 +252,8 @@ int32_t TacSkinnedPushButton<Base>::SkinState() {
 
 template <class Base>
 void TacSkinnedPushButton<Base>::SetButtonStyle(bool ADefault) {
+  // The bitmap button records it too; the plain button keeps its owner-drawn style.
+  if constexpr (kBitBtn) Base::SetButtonStyle(ADefault);
   IsDefault = ADefault;
   skinData_->Invalidate();
 }
@@ -558,29 +560,6 @@ void TacSkinnedPushButton<Base>::HandleHover(bool Enter) {
   }
 }
 
-// The class library does not tell a window when the mouse comes and goes: the button
-// follows it itself and sends itself CM_MOUSEENTER and CM_MOUSELEAVE.
-template <class Base>
-void TacSkinnedPushButton<Base>::TrackMouse(TMessage& m) {
-  if (!this->HandleAllocated()) return;
-  TsCommonData& d = *skinData_;
-  if (m.Msg == WM_MOUSEMOVE) {
-    const POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    RECT cr{};
-    GetClientRect(this->Handle(), &cr);
-    const bool inside = PtInRect(&cr, p) != 0;
-    if (inside && !d.MouseAbove) {
-      TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, this->Handle(), 0};
-      TrackMouseEvent(&t);
-      this->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
-    } else if (!inside && d.MouseAbove) {
-      this->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-    }
-  } else if (m.Msg == WM_MOUSELEAVE) {
-    if (d.MouseAbove && GetCapture() != this->Handle()) this->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-  }
-}
-
 // ---------------------------------------------------------------- messages
 
 template <class Base>
@@ -687,10 +666,6 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
 
   // Messages the button handles in every state.
   switch (m.Msg) {
-    case WM_MOUSEMOVE:
-    case WM_MOUSELEAVE:
-      TrackMouse(m);
-      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
@@ -710,12 +685,6 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       return;
     case WM_KEYDOWN:
       if (!this->Enabled()) return;
-      if (m.WParam == VK_RETURN) {
-        // Enter clicks the focused button, as in a dialog.
-        Base::WndProc(m);
-        if (!this->Destroying() && this->Enabled()) this->Click();
-        return;
-      }
       if (m.WParam == VK_SPACE) {
         Base::WndProc(m);
         if (d.Skinned(true) && !this->Destroying()) {

@@ -76,7 +76,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   int32_t SkinState();
   // Records whether the button is the focused or default button of its form (the window
   // style stays owner-drawn).
-  virtual void SetButtonStyle(bool ADefault);
+  void SetButtonStyle(bool ADefault) override;
   // Rebuilds the cache bitmap for the current state (the window is not touched).
   void PrepareCache();
   // Paints the button into DC (nil: its own window). WmPaint: answering WM_PAINT.
@@ -113,7 +113,6 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
  private:
   void ContentChanged();
   void HandleHover(bool Enter);
-  void TrackMouse(TMessage& Message);
   void AfterPlatform(TMessage& Message);
   void Continue(TMessage& Message);
   void PaintBorder(int32_t State, const TacBgSource& Bg);

@@ -658,6 +658,8 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
       break;
     case CM_MOUSELEAVE:
       if (OwnerBar->Flat() || designing) break;
+      // A tool button's leave passed on by the bar is no leave of the bar.
+      if (m.LParam != 0 && m.LParam != reinterpret_cast<LPARAM>(OwnerBar)) break;
       if (HotButton >= 0) {
         const int old = HotButton;
         HotButton = -1;

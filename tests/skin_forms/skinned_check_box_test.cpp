@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "core/picture.h"
+#include "gdi/fade_timer.h"
 #include "gdi/glyph_paint.h"
 #include "classes/layout_reader.h"
 #include "gui/image_list.h"
@@ -146,7 +147,7 @@ TEST_F(CheckBoxTest, CacheShowsSectionAndBoxForEveryState) {
     EXPECT_EQ(box->Pressed(), c.pressed);
     EXPECT_EQ(BgPixel(), c.bg);
     EXPECT_EQ(BoxPixel(), c.boxColour);
-    if (c.pressed) Send(box, WM_MOUSELEAVE);  // let go elsewhere: no toggle
+    if (c.pressed) box->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(box));  // let go elsewhere: no toggle
     EXPECT_EQ(box->State(), c.state);
     box->SkinData()->MouseAbove = false;
   }
@@ -196,10 +197,10 @@ TEST_F(CheckBoxTest, TogglesOnReleaseNotOnPress) {
 }
 
 TEST_F(CheckBoxTest, PressLeaveReleaseDoesNotToggle) {
-  Send(box, WM_MOUSEMOVE, 0);  // enters
+  box->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(box));  // the class library's enter
   EXPECT_TRUE(box->SkinData()->MouseAbove);
   Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
-  Send(box, WM_MOUSELEAVE);
+  box->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(box));
   EXPECT_FALSE(box->Pressed());
   EXPECT_FALSE(box->SkinData()->MouseAbove);
   Send(box, WM_LBUTTONUP);  // released back over it
@@ -357,6 +358,20 @@ TEST_F(CheckBoxTest, StoredStateDecidesCheckedWhileLoadingIsIgnored) {
   box1->SetChecked(true);
   EXPECT_TRUE(box1->Checked());
   Free(root);
+}
+
+TEST_F(CheckBoxTest, ChangeFadesWhenTheReleaseEventFades) {
+  manager->Tables().EditSection(box->SkinData()->SectionIndex, [](TsGeneralData& g) { g.FadingEnabled = true; });
+  for (bool fades : {true, false}) {
+    SCOPED_TRACE(fades ? "release fades" : "no fades");
+    box->SetAnimatEvents(fades ? SetOf(aeMouseUp) : TacAnimatEvents{});
+    box->RebuildCache();  // a cache to fade from
+    box->SkinData()->BgDirty = false;
+    box->Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(box->FadeTimer != nullptr, fades);
+    EXPECT_TRUE(box->SkinData()->BgDirty || box->FadeTimer);  // repainted from a new cache either way
+    CancelFade(box->FadeTimer, box->SkinData());
+  }
 }
 
 }  // namespace

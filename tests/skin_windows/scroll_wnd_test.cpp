@@ -418,6 +418,32 @@ TEST_F(BothBarsTest, HorizontalArrowScrollsTheEdit) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(AdapterTest, HiddenComboBoxOfTheClassLibraryKeepsItsWindow) {
+  LoadSkin();
+  auto* form = Create<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 200);
+  auto* combo = Create<TComboBox>(form);
+  combo->SetParent(form);
+  combo->SetBounds(10, 10, 120, 21);
+  auto* data = new TsCommonData(nullptr, true);
+  data->SetSkinManager(manager);
+  data->OwnerControl = combo;
+  HWND h = combo->Handle();
+  TacMainWnd* adapter = Create<TacScrollWnd>(h, data, manager, "EDIT", true);
+  ASSERT_FALSE(adapter->Released);
+  ASSERT_FALSE(IsWindowVisible(h));
+  combo->RecreateWnd();
+  EXPECT_EQ(combo->Handle(), h);
+  EXPECT_FALSE(adapter->Released);
+  // A shown one is rebuilt.
+  form->Show();
+  combo->RecreateWnd();
+  EXPECT_NE(combo->Handle(), h);
+  UnsubclassWnd(h, true, false, adapter);
+  Free(form);
+  delete data;
+}
+
 TEST_F(AdapterTest, ScrollMessagesCarryLargePositionsThroughTheScrollInfo) {
   LoadSkin();
   HWND w = CreateWindowExA(0, PlainClassName(), "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100, top, nullptr,
