@@ -5,6 +5,7 @@
 #include "classes/publish.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
+#include "gui/hint_window.h"
 
 namespace qv::decor {
 
@@ -375,6 +376,14 @@ void TDCRBaseLabel::Dispatch(qv::TMessage& m) {
       DoAutoSize();
       RepaintNow();
       return;
+    case qv::CM_HINTSHOW: {
+      TDCRBaseGraphicControl::Dispatch(m);
+      // Without a hint of its own the label may show its caption.
+      auto* info = reinterpret_cast<qv::THintInfo*>(m.LParam);
+      if (info && Hint().empty() && (options_ & loShowLabelHint) && info->HintControl == this)
+        info->HintStr = DisplayText();
+      return;
+    }
     default:
       TDCRBaseGraphicControl::Dispatch(m);
   }

@@ -1,5 +1,7 @@
 #include "gui/dcr_simple_label.h"
 
+#include "gui/hint_window.h"
+
 #include <cstring>
 
 #include "classes/layout_value.h"
@@ -143,6 +145,21 @@ std::string TDCRCustomSimpleLabel::HintText() {
   return "";
 }
 
+void TDCRCustomSimpleLabel::Dispatch(qv::TMessage& m) {
+  if (m.Msg != qv::CM_HINTSHOW) {
+    TDCRBaseLabel::Dispatch(m);
+    return;
+  }
+  TDCRBaseLabel::Dispatch(m);
+  auto* info = reinterpret_cast<qv::THintInfo*>(m.LParam);
+  if (info && Hint().empty() && showURLInHint_ && jumpMode_ == jmInternet && info->HintControl == this)
+    info->HintStr = LinkTarget();
+}
+
+void TDCRCustomSimpleLabel::ActionChange(qv::TObject* Sender, bool CheckDefaults) {
+  if (jumpMode_ == jmCustom) TDCRBaseLabel::ActionChange(Sender, CheckDefaults);
+}
+
 void TDCRCustomSimpleLabel::Loaded() {
   TDCRBaseLabel::Loaded();
   if (useAsJump_) jumpMode_ = jmInternet;
@@ -202,13 +219,8 @@ void TDCRCustomSimpleLabel::MouseDown(qv::TMouseButton b, qv::TShiftState s, int
 
 void TDCRCustomSimpleLabel::MouseUp(qv::TMouseButton b, qv::TShiftState s, int x, int y) {
   if (useAsJump_ && b == qv::mbLeft) Font()->SetColor(inActiveColor_);
+  // The link menu (GetPopupMenu) is shown by the class library's WM_CONTEXTMENU.
   TDCRBaseLabel::MouseUp(b, s, x, y);
-  if (b == qv::mbRight) {
-    if (qv::TPopupMenu* menu = GetPopupMenu()) {
-      POINT p = ClientToScreen(POINT{x, y});
-      menu->Popup(p.x, p.y);
-    }
-  }
 }
 
 void TDCRCustomSimpleLabel::Paint() {

@@ -50,12 +50,17 @@ class TDCRCustomSimpleLabel : public TDCRBaseLabel {
   void DefineProperties(qv::TFiler& filer) override;
   void DoAutoSize() override;
   void Click() override;
+  // CM_HINTSHOW: the base label's answer, then the link target as the hint of a link
+  // without a hint of its own.
+  void Dispatch(qv::TMessage& Message) override;
 
  protected:
   void Paint() override;
   void MouseDown(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void MouseUp(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void ShowAsLink();
+  // An action changes the label only in jmCustom.
+  void ActionChange(qv::TObject* Sender, bool CheckDefaults) override;
 
  private:
   void MenuOpenURL(qv::TObject*) { Click(); }

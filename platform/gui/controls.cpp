@@ -225,6 +225,21 @@ void TControl::Dispatch(TMessage& m) {
     case CM_BIDIMODECHANGED:
       Invalidate();
       return;
+    case WM_CONTEXTMENU: {
+      // The control's popup menu, shown for it at the given point (the keyboard's
+      // context key gives -1, -1: the control's top-left corner).
+      if (m.Result != 0) return;
+      POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+      if (pt.x == -1 && pt.y == -1) pt = ClientToScreen(POINT{0, 0});
+      TPopupMenu* menu = GetPopupMenu();
+      if (menu && menu->AutoPopup()) {
+        menu->SetPopupComponent(this);
+        menu->Popup(pt.x, pt.y);
+        m.Result = 1;
+        return;
+      }
+      break;
+    }
   }
   DefaultHandler(m);
 }
@@ -1122,6 +1137,19 @@ void TWinControl::Dispatch(TMessage& m) {
       if (handle_) EnableWindow(handle_, Enabled());
       Invalidate();
       return;
+    case WM_CONTEXTMENU: {
+      // A windowless child under the point is asked first.
+      POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+      if (handle_ && !(pt.x == -1 && pt.y == -1)) {
+        POINT cp = pt;
+        ::ScreenToClient(handle_, &cp);
+        if (TControl* c = ControlAtPos(cp, false)) {
+          m.Result = c->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+          if (m.Result != 0) return;
+        }
+      }
+      break;
+    }
     case CM_BIDIMODECHANGED:
       // The window takes the new reading order and alignment styles; the children that
       // follow their parent hear of it.

@@ -420,6 +420,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       CallSaved(Message);
       if (ownerForm_->FormState() & fsCreating) return true;
       MenuRows = -1;
+      if (LOWORD(Message.WParam) != WA_INACTIVE && drawNonClientArea_) CheckScrollAdapter();
       if (LOWORD(Message.WParam) == WA_ACTIVE) {
         if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
         if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
@@ -636,6 +637,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case CM_SHOWINGCHANGED:
       if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) return false;
       ShowEffect(Message);
+      CheckScrollAdapter();
       return true;
 
     case CM_CONTROLLISTCHANGE: {

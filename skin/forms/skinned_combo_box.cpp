@@ -212,7 +212,7 @@ void TsCustomComboBox::Invalidate() {
 
 RECT TsCustomComboBox::ButtonRect() const {
   const int w = (Style() != csSimple && ShowButton) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  const int left = BiDiMode() == bdRightToLeft ? 2 : Width() - w - 2;
+  const int left = UseRightToLeftAlignment() ? 2 : Width() - w - 2;
   return RECT{left, 2, left + w, Height() - 2};
 }
 

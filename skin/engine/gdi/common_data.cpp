@@ -14,6 +14,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/label.h"
+#include "gui/page_control.h"
 #include "gui/panel.h"
 
 namespace qv::skin {
@@ -285,6 +286,11 @@ void TsCommonData::SetDefaultSection() {
 }
 
 void TsCommonData::UpdateIndexes() {
+  // A component inside a frame being designed is not skinned.
+  if (auto* c = dynamic_cast<TComponent*>(OwnerObject); c && (c->ComponentState() & csDesigning) && GetOwnerFrame(c)) {
+    SectionIndex = -1;
+    return;
+  }
   BgDirty = true;
   TsSkinManager* m = GetSkinManager();
   // Asked while the manager applies a new skin, before it counts as ready.
@@ -321,7 +327,9 @@ void TsCommonData::UpdateBgKind() {
 void TsCommonData::UpdateSkinState(bool WithChildren) {
   SkinState &= static_cast<uint16_t>(~kStatePlainColor);
   if (OwnerControl) {
-    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TCustomForm*>(OwnerControl)) {
+    // Frames, panels, scrolling controls (forms among them) and page controls.
+    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TScrollingWinControl*>(OwnerControl) ||
+        dynamic_cast<TPageControl*>(OwnerControl)) {
       if (!IsComplexSection()) SkinState |= kStatePlainColor;
     }
     if (WithChildren)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/actions.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -25,6 +26,17 @@ TCustomForm* GetOwnerForm(TComponent* Component) {
   for (TComponent* c = Component; c; c = c->Owner())
     if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
   return nullptr;
+}
+
+TCustomFrame* GetOwnerFrame(TComponent* Component) {
+  for (TComponent* c = Component; c; c = c->Owner())
+    if (auto* f = dynamic_cast<TCustomFrame*>(c)) return f;
+  return nullptr;
+}
+
+bool LinkedActionDisabled(TControl* Control) {
+  auto* a = Control ? dynamic_cast<TCustomAction*>(Control->Action()) : nullptr;
+  return a && !a->Enabled();
 }
 
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment) {

@@ -7,6 +7,7 @@
 
 #include "gui/controls.h"
 #include "gui/forms.h"
+#include "gui/frames.h"
 #include "gui/graphics.h"
 
 namespace qv::skin {
@@ -17,6 +18,10 @@ void GetCursorPosition(POINT& P);
 bool ControlIsReady(TControl* Control);
 // The component itself or its first owner that is a form; nil when none.
 TCustomForm* GetOwnerForm(TComponent* Component);
+// The same search for a frame.
+TCustomFrame* GetOwnerFrame(TComponent* Component);
+// An action is linked to Control and that action is disabled.
+bool LinkedActionDisabled(TControl* Control);
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment);
 void GetClientRectInWindow(HWND Wnd, RECT& R);
 int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic);
