@@ -424,6 +424,12 @@ void TControl::SetClientWidth(int v) { SetWidth(v); }
 void TControl::SetClientHeight(int v) { SetHeight(v); }
 
 POINT TControl::ClientOrigin() {
+  // A window knows where its client area is (a form's lies inside its frame).
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->handle_ && IsWindow(w->handle_)) {
+    POINT p{0, 0};
+    ::ClientToScreen(w->handle_, &p);
+    return p;
+  }
   if (!parent_) return POINT{left_, top_};
   POINT p = parent_->ClientOrigin();
   return POINT{p.x + left_, p.y + top_};

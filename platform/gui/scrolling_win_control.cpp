@@ -119,7 +119,7 @@ void TScrollingWinControl::CalcAutoRange() {
   int right = 0, bottom = 0;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (!c->Visible() || c->Align() != alNone) continue;
+    if (c == removing_ || !c->Visible() || c->Align() != alNone) continue;
     right = std::max(right, c->Left() + c->Width() + horz_->position_);
     bottom = std::max(bottom, c->Top() + c->Height() + vert_->position_);
   }
@@ -142,6 +142,9 @@ void TScrollingWinControl::ApplyBar(TControlScrollBar* bar) {
 
 void TScrollingWinControl::UpdateScrollBars() {
   if (updating_ || !HandleAllocated() || Loading() || Destroying()) return;
+  // Without AutoScroll and without ranges of its own the window's bars are left alone
+  // (nothing was shown by this control).
+  if (!autoScroll_ && horz_->range_ == 0 && vert_->range_ == 0 && !barsShown_) return;
   updating_ = true;
   if (autoScroll_) CalcAutoRange();
   // A bar that appears takes client space from the other: twice settles both.
@@ -150,6 +153,7 @@ void TScrollingWinControl::UpdateScrollBars() {
     ApplyBar(vert_.get());
   }
   updating_ = false;
+  barsShown_ = horz_->IsScrollBarVisible() || vert_->IsScrollBarVisible();
   // Positions beyond the new limits come back (scrolling the children with them).
   for (TControlScrollBar* bar : {horz_.get(), vert_.get()}) {
     const bool shown = bar->IsScrollBarVisible() && bar->range_ > bar->ControlSize();
@@ -167,7 +171,7 @@ void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
   updating_ = true;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->Align() != alNone) continue;
+    if (c == removing_ || c->Align() != alNone) continue;
     c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
   }
   updating_ = guard;
@@ -203,7 +207,10 @@ void TScrollingWinControl::Dispatch(TMessage& m) {
       return;
     case CM_CONTROLLISTCHANGE:
       TWinControl::Dispatch(m);
-      UpdateScrollBars();
+      // A child being removed is still in the list: it no longer counts.
+      removing_ = m.LParam == 0 ? reinterpret_cast<TControl*>(m.WParam) : nullptr;
+      if (autoScroll_) UpdateScrollBars();
+      removing_ = nullptr;
       return;
   }
   TWinControl::Dispatch(m);

@@ -68,6 +68,8 @@ class TScrollingWinControl : public TWinControl {
   void ApplyBar(TControlScrollBar* Bar);
   bool autoScroll_ = false;
   bool updating_ = false;
+  bool barsShown_ = false;
+  TControl* removing_ = nullptr;
   std::unique_ptr<TControlScrollBar> horz_, vert_;
 };
 

@@ -750,6 +750,9 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   l.MenuHeight = MenuHeight();
   l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
+  // The skinned horizontal bar of a scrolling form takes space below the client area.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(0))
+    l.HScrollThickness = scrollAdapter_->BarThickness(0);
   if (ShowsIcon()) {
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
