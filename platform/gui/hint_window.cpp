@@ -246,7 +246,10 @@ void HintMouseMessage(TControl* Control, const TMessage& Message) {
         s.Control = hc;
         s.PendingDue = 0;
         if (hc && Application->ShowHint()) {
-          const int pause = wasShown ? HintSettings().HintShortPause : HintSettings().HintPause;
+          // The control may ask for another pause (WParam: a hint was just shown).
+          int pause = wasShown ? HintSettings().HintShortPause : HintSettings().HintPause;
+          hc->Perform(CM_HINTSHOWPAUSE, wasShown ? 1 : 0, reinterpret_cast<LPARAM>(&pause));
+          if (s.Control != hc) return;  // the control went in its handler
           s.PendingDue = GetTickCount() + static_cast<DWORD>(std::max(pause, 1));
           StartTimer();
         } else if (!hc) {

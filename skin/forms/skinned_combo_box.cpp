@@ -498,6 +498,11 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& m) {
 
 void TsCustomComboBox::WndProc(TMessage& m) {
   SkinnedWndProc(m);
+  // The button changes sides with the reading order: the picture is built anew.
+  if (m.Msg == CM_BIDIMODECHANGED && !Destroying()) {
+    skinData_->BgDirty = true;
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+  }
   BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m);
 }
 

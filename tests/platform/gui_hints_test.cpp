@@ -23,7 +23,14 @@ class HintLabel : public TLabel {
   bool Refuse = false;
   int Asked = 0;
   TControl* AskedFor = nullptr;
+  int Pause = -1;  // >= 0: the pause this label asks for
+  int PauseAsked = 0;
   void Dispatch(TMessage& m) override {
+    if (m.Msg == CM_HINTSHOWPAUSE) {
+      ++PauseAsked;
+      if (Pause >= 0) *reinterpret_cast<int*>(m.LParam) = Pause;
+      return;
+    }
     if (m.Msg == CM_HINTSHOW) {
       ++Asked;
       auto* info = reinterpret_cast<THintInfo*>(m.LParam);
@@ -158,6 +165,15 @@ TEST_F(HintTest, CMHintShowMayChangeTheTextOrRefuseTheHint) {
   EXPECT_TRUE(qv_test::PumpUntil([&] { return label->Asked > before; }, 5000));
   qv_test::PumpUntil([] { return false; }, 150);
   EXPECT_EQ(ActiveHintWindow(), nullptr);
+}
+
+TEST_F(HintTest, TheControlMayLengthenThePause) {
+  form->SetShowHint(true);
+  label->Pause = 60000;
+  MouseTo(label, 10, 5);
+  EXPECT_TRUE(qv_test::PumpUntil([&] { return label->PauseAsked > 0; }, 5000));
+  EXPECT_FALSE(qv_test::PumpUntil([] { return ActiveHintWindow() != nullptr; }, 400));
+  EXPECT_EQ(label->Asked, 0);
 }
 
 TEST_F(HintTest, AFreedControlTakesItsHintWithIt) {

@@ -21,6 +21,7 @@
 #include "gui/button.h"
 #include "gui/image_list.h"
 #include "skinned_controls_fixture.h"
+#include "windows/main_wnd.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -32,6 +33,15 @@ class SkinnedActionTest : public SkinnedControlTest {
  protected:
   void SetUp() override {
     SkinnedControlTest::SetUp();
+    // The test skin with a push-button section, so that the buttons are skinned.
+    TsMaskArray masks{FrameImage("EDIT", kEditFrame), FrameImage("COMBOBOX", kEditFrame),
+                      FrameImage("COMBOBTN", kButtonFrame), FrameImage("BUTTON", kButtonFrame)};
+    TsGeneralDataArray sections{SolidSection("GLOBALINFO", RGB(240, 240, 240), -1), SolidSection("EDIT", kEditFill, 0),
+                                SolidSection("COMBOBOX", kEditFill, 1, "EDIT"),
+                                SolidSection("COMBOBTN", kButtonFill, 2, "EDIT"), SolidSection("BUTTON", kButtonFill, 3)};
+    manager->Tables().SetTables(std::move(masks), {}, std::move(sections));
+    manager->Tables().SkinData.SkinReady = true;
+    manager->Tables().ComputeCachedIndexes();
     images = Create<TImageList>(form);
     list = Create<TActionList>(form);
     list->SetImages(images);
@@ -64,6 +74,7 @@ TEST_F(SkinnedActionTest, ActionChangesReachEverySkinnedButtonAndTheCheckBox) {
 
   action->SetCaption("&Abbrechen");
   action->SetEnabled(false);
+  action->SetGroupIndex(1);  // a speed button stays down only in a group
   action->SetChecked(true);
   action->SetImageIndex(4);
   for (TControl* c : all) {
@@ -82,8 +93,11 @@ TEST_F(SkinnedActionTest, CMActionUpdateTakesEnabledFromTheAction) {
   auto* plain = Create<TButton>(form);
   for (TButton* b : {static_cast<TButton*>(skinned), plain}) {
     b->SetParent(form);
+    b->HandleNeeded();
     b->SetAction(action);
   }
+  Command(skinned, AC_REFRESH);
+  ASSERT_TRUE(skinned->SkinData()->Skinned(true));
   action->SetEnabled(false);
   skinned->SetEnabled(true);
   plain->SetEnabled(true);
@@ -178,6 +192,7 @@ class ScrollAdapterTest : public ::testing::Test {
   void SetUp() override {
     InitializeClassLibrary();
     InitSkinEngine();
+    InitWindowAdapters();
     manager = Create<TsSkinManager>(nullptr);
     manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
     manager->SetSkinName("Snow Leopard");
