@@ -240,8 +240,11 @@ void TsCustomComboBox::RebuildCache() {
                                       Style() == csOwnerDrawVariable))
       itemState |= kOdFocused | kOdSelected;
     const RECT btn = ButtonRect();
+    // The edit part beside the button: right of it when the button is at the left.
+    const RECT text = UseRightToLeftAlignment() ? RECT{btn.right + 1, 3, Width() - 3, cache->Height() - 3}
+                                                              : RECT{3, 3, btn.left - 1, cache->Height() - 3};
     canvas_->Lock();
-    DrawItemInto(cache->Canvas()->Handle(), ItemIndex(), RECT{3, 3, btn.left - 1, cache->Height() - 3}, itemState);
+    DrawItemInto(cache->Canvas()->Handle(), ItemIndex(), text, itemState);
     canvas_->Unlock();
     if (ShowButton) PaintButton();
   }

@@ -110,6 +110,7 @@ TEST_F(SkinnedActionTest, CMActionUpdateTakesEnabledFromTheAction) {
 class SkinnedBiDiTest : public SkinnedControlTest {};
 
 TEST_F(SkinnedBiDiTest, RightToLeftMovesTheComboButtonAndTheEditText) {
+  form->Show();  // a hidden box paints nothing
   auto* combo = Create<TsComboBox>(form);
   combo->SetBounds(10, 10, 97, 21);
   combo->SetParent(form);
@@ -135,9 +136,20 @@ TEST_F(SkinnedBiDiTest, RightToLeftMovesTheComboButtonAndTheEditText) {
   std::unique_ptr<TBitmap> printed = Printed(combo);
   EXPECT_EQ(CachePixel(printed.get(), 2, combo->Height() / 2), kButtonFrame[0]);
 
+  // The edit part lies right of the button: a focused list box shows its selection there.
+  combo->SetStyle(csDropDownList);
+  combo->Items()->Add("Zehn");
+  combo->SetItemIndex(0);
+  combo->SkinData()->Focused = true;
+  combo->SkinData()->BgDirty = true;
+  printed = Printed(combo);
+  EXPECT_EQ(CachePixel(printed.get(), combo->ButtonRect().right + 4, 5), kSelectionFill);
+  combo->SkinData()->Focused = false;
+
   form->SetBiDiMode(bdLeftToRight);
   EXPECT_EQ(combo->ButtonRect().left, combo->Width() - w - 2);
   EXPECT_EQ(edit->BoundLabel()->TheLabel()->BiDiMode(), bdLeftToRight);
+  form->Hide();
 }
 
 // A frame class with a stored layout of its own, as a program keeps one.
