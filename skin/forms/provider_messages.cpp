@@ -476,9 +476,14 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case WM_WINDOWPOSCHANGING:
       return HideOnPosChanging(Message);
 
-    case WM_WINDOWPOSCHANGED:
+    case WM_WINDOWPOSCHANGED: {
       HideOnPosChanged(Message);
+      // A frame change (scroll bars coming or going) may call for the scroll adapter.
+      const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_ && ownerForm_ && ownerForm_->HandleAllocated())
+        CheckScrollAdapter();
       return true;
+    }
 
     case WM_COPYDATA:
       LiveSkinPush(Message);

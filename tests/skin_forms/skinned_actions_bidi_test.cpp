@@ -261,11 +261,15 @@ TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) 
   EXPECT_NE(provider->ScrollAdapter(), nullptr);
 }
 
-TEST_F(ScrollAdapterTest, AFormWithoutAutoScrollGetsNone) {
+TEST_F(ScrollAdapterTest, AFormWithoutAutoScrollGetsNoneUntilItScrolls) {
   MakeForm(false);
   provider->CheckScrollAdapter();
   EXPECT_EQ(provider->ScrollAdapter(), nullptr);
   EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  // Switched on while shown: the bars' frame change brings the adapter.
+  form->SetAutoScroll(true);
+  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_NE(provider->ScrollAdapter(), nullptr);
 }
 
 }  // namespace
