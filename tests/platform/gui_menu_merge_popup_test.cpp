@@ -119,6 +119,12 @@ TEST(MenuMergeTest, TheActiveMDIChildsMenuIsMergedAndTakenOutWhenItCloses) {
   Free(parent);
 }
 
+// Closes whatever menu is open (a timer of the menu's own loop).
+void CALLBACK EndMenuTimer(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  EndMenu();
+}
+
 // A window that records the menu loop it owns and chooses the first item.
 struct OwnerWindow {
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -151,9 +157,9 @@ TEST(PopupMenuTest, PopupWithAnOwnerWindowRunsTheChosenItemAfterwards) {
   menu->SetWindowHandle(owner);
   OwnerWindow::idles = OwnerWindow::inits = OwnerWindow::commands = 0;
   // Should the keys not arrive, the menu still closes.
-  const UINT_PTR fallback = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+  const UINT_PTR fallback = SetTimer(nullptr, 0, 3000, &EndMenuTimer);
   menu->Popup(120, 120);
-  KillTimer(nullptr, fallback);
+  KillTimer(nullptr, fallback);  // (already gone when it fired)
   EXPECT_GE(OwnerWindow::inits, 1);  // the owner heard the menu loop
   EXPECT_EQ(OwnerWindow::commands, 0);  // the command is not the owner's
   EXPECT_TRUE(clicks.Seen.empty());     // it runs after Popup returns
@@ -177,10 +183,7 @@ TEST(PopupMenuTest, AControlsPopupMenuKnowsTheControlItIsShownFor) {
     void OnPopup(TObject*) {
       component = menu->PopupComponent();
       // The menu closes again as soon as its loop runs.
-      SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        EndMenu();
-      });
+      SetTimer(nullptr, 0, 20, &EndMenuTimer);
     }
   } seen;
   seen.menu = menu;
