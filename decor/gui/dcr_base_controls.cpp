@@ -7,6 +7,7 @@
 #include "gui/dcr_lists.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
+#include "gui/hint_window.h"
 
 namespace qv::decor {
 

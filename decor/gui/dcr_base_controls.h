@@ -11,6 +11,7 @@
 
 #include "core/graph_math.h"
 #include "gui/controls.h"
+#include "gui/hint_window.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_application.h"
 #include "gui/dcr_objects.h"

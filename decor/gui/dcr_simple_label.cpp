@@ -1,5 +1,7 @@
 #include "gui/dcr_simple_label.h"
 
+#include "gui/hint_window.h"
+
 #include <cstring>
 
 #include "classes/layout_value.h"
@@ -145,7 +147,7 @@ void TDCRCustomSimpleLabel::HintShow(qv::THintInfo& Info) {
 
 void TDCRCustomSimpleLabel::ActionChange(qv::TObject* Sender, bool CheckDefaults) {
   // An action drives the label only when the label is a custom link.
-  if (jumpMode_ == jmCustom) InheritedActionChange(Sender, CheckDefaults);
+  if (jumpMode_ == jmCustom) TDCRBaseLabel::ActionChange(Sender, CheckDefaults);
 }
 
 void TDCRCustomSimpleLabel::Loaded() {
@@ -207,13 +209,8 @@ void TDCRCustomSimpleLabel::MouseDown(qv::TMouseButton b, qv::TShiftState s, int
 
 void TDCRCustomSimpleLabel::MouseUp(qv::TMouseButton b, qv::TShiftState s, int x, int y) {
   if (useAsJump_ && b == qv::mbLeft) Font()->SetColor(inActiveColor_);
+  // The link menu (GetPopupMenu) is shown by the class library's WM_CONTEXTMENU.
   TDCRBaseLabel::MouseUp(b, s, x, y);
-  if (b == qv::mbRight) {
-    if (qv::TPopupMenu* menu = GetPopupMenu()) {
-      POINT p = ClientToScreen(POINT{x, y});
-      menu->Popup(p.x, p.y);
-    }
-  }
 }
 
 void TDCRCustomSimpleLabel::Paint() {

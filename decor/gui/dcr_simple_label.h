@@ -46,7 +46,7 @@ class TDCRCustomSimpleLabel : public TDCRBaseLabel {
   // link target of an internet link with ShowURLInHint.
   void HintShow(qv::THintInfo& Info) override;
   // A change of the label's action; it reaches the label only in jmCustom.
-  virtual void ActionChange(qv::TObject* Sender, bool CheckDefaults);
+  void ActionChange(qv::TObject* Sender, bool CheckDefaults) override;
 
   void Loaded() override;
   void DefineProperties(qv::TFiler& filer) override;
@@ -58,8 +58,6 @@ class TDCRCustomSimpleLabel : public TDCRBaseLabel {
   void MouseDown(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void MouseUp(qv::TMouseButton Button, qv::TShiftState Shift, int X, int Y) override;
   void ShowAsLink();
-  // What an action change does to a control (the class library's share); nothing yet.
-  virtual void InheritedActionChange(qv::TObject* Sender, bool CheckDefaults) {}
 
  private:
   void MenuOpenURL(qv::TObject*) { Click(); }

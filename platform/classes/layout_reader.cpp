@@ -248,14 +248,20 @@ void SetLayoutProperty(TObject* Instance, const TLayoutProperty& prop, TComponen
   Reader(Root).SetProperty(Instance, prop);
 }
 
-bool ReadLayoutResource(TComponent* Root, const std::string& ResourceName) {
+bool LoadLayoutResource(const std::string& ResourceName, std::string& Text) {
   HMODULE module = GetModuleHandleA(nullptr);
   HRSRC res = FindResourceA(module, ResourceName.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
   if (!res) return false;
   HGLOBAL mem = LoadResource(module, res);
   const char* data = mem ? static_cast<const char*>(LockResource(mem)) : nullptr;
   if (!data) return false;
-  std::string text(data, SizeofResource(module, res));
+  Text.assign(data, SizeofResource(module, res));
+  return true;
+}
+
+bool ReadLayoutResource(TComponent* Root, const std::string& ResourceName) {
+  std::string text;
+  if (!LoadLayoutResource(ResourceName, text)) return false;
   ReadLayout(Root, ParseLayout(text));
   return true;
 }

@@ -41,6 +41,8 @@ void ReadLayout(TComponent* Root, const TLayoutObject& layout);
 // Finds the RCDATA resource named ResourceName (upper case of the class name, by
 // convention) in the executable and reads it into Root. Returns false if there is none.
 bool ReadLayoutResource(TComponent* Root, const std::string& ResourceName);
+// The text of such a resource; false if there is none.
+bool LoadLayoutResource(const std::string& ResourceName, std::string& Text);
 
 // Sets one property (dotted path allowed) of Instance from a layout value; used by the
 // reader and by code that sets properties by name. Component references are resolved

@@ -1,5 +1,7 @@
 #include "gui/check_box.h"
 
+#include "gui/actions.h"
+
 #include "classes/publish.h"
 
 namespace qv {
@@ -34,6 +36,16 @@ void TCustomCheckBox::SetState(TCheckBoxState v) {
   // As in the class library, a change of state is a click, also when made by code
   // (but not while the layout is being read).
   if (!ClicksDisabled() && !Loading()) Click();
+}
+
+void TCustomCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TButtonControl::ActionChange(Sender, CheckDefaults);
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a || (CheckDefaults && Checked())) return;
+  const bool was = ClicksDisabled();
+  SetClicksDisabled(true);
+  SetChecked(a->Checked());
+  SetClicksDisabled(was);
 }
 
 void TCustomCheckBox::Toggle() {

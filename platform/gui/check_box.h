@@ -27,6 +27,8 @@ class TCustomCheckBox : public TButtonControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void InitializeWindow() override;
+  // The base's handling, then Checked from the action (as no click).
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
  private:
   TCheckBoxState state_ = cbUnchecked;

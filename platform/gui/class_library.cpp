@@ -5,6 +5,9 @@
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
+#include "gui/actions.h"
+#include "gui/frames.h"
+#include "gui/hint_window.h"
 #include "gui/image.h"
 #include "gui/image_list.h"
 #include "gui/label.h"
@@ -36,7 +39,8 @@ void InitializeClassLibrary() {
           &TImage::StaticClass(), &TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
           &TMainMenu::StaticClass(), &TForm::StaticClass(), &TFont::StaticClass(),
           &TImageList::StaticClass(), &TSpeedButton::StaticClass(), &TToolBar::StaticClass(),
-          &TToolButton::StaticClass(), &TStatusBar::StaticClass()})
+          &TToolButton::StaticClass(), &TStatusBar::StaticClass(), &TActionList::StaticClass(),
+          &TAction::StaticClass(), &TFrame::StaticClass()})
       RegisterComponentClass(*c);
   }
   if (!Screen) Screen = new TScreen(nullptr);
@@ -49,6 +53,7 @@ void InitializeClassLibrary() {
 
 void FinalizeClassLibrary() {
   StopMouseTracking();
+  ReleaseHintWindow();
   // Forms are owned by the application and go with it.
   Free(Application);
   Application = nullptr;

@@ -7,8 +7,10 @@
 #include <map>
 
 #include "classes/publish.h"
+#include "gui/actions.h"
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
+#include "gui/hint_window.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/sysutils.h"
@@ -122,7 +124,9 @@ QV_BEGIN_CLASS(TControl, TComponent)
   p.Enum("Align", kAlignNames, &TControl::Align, &TControl::SetAlign);
   p.Set("Anchors", kAnchorNames, &TControl::Anchors, &TControl::SetAnchors);
   p.Bool("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize);
+  p.Ref("Action", &TControl::Action, &TControl::SetAction);
   p.Enum("BiDiMode", kBiDiNames, &TControl::BiDiMode, &TControl::SetBiDiMode);
+  p.Bool("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode);
   p.Str("Caption", &TControl::Caption, &TControl::SetCaption);
   p.Int("Color", &TControl::Color, &TControl::SetColor);
   p.Int("Cursor", &TControl::Cursor, &TControl::SetCursor);
@@ -152,11 +156,15 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
 
 TControl::~TControl() {
   ForgetMouseControl(this);
+  // A hint pending or shown for this control goes with it.
+  CancelHintFor(this);
+  actionLink_.reset();
   if (parent_) parent_->RemoveControl(this);
 }
 
 void TControl::WndProc(TMessage& m) {
   if ((m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST)) {
+    HintMouseMessage(this, m);
     if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
       if (controlStyle_ & csCaptureMouse) controlState_ |= csLButtonDown;
     } else if (m.Msg == WM_LBUTTONUP) {
@@ -242,6 +250,30 @@ void TControl::Dispatch(TMessage& m) {
       // The parent learns which of its controls the mouse came to or left.
       if (parent_) parent_->Perform(m.Msg, 0, m.LParam);
       return;
+    case CM_PARENTBIDIMODECHANGED:
+      if (parentBiDiMode_ && parent_) {
+        SetBiDiMode(parent_->BiDiMode());
+        parentBiDiMode_ = true;
+      }
+      return;
+    case CM_BIDIMODECHANGED:
+      Invalidate();
+      return;
+    case WM_CONTEXTMENU: {
+      // The control's popup menu, shown for it at the given point (the keyboard's
+      // context key gives -1, -1: the control's top-left corner).
+      if (m.Result != 0) return;
+      POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+      if (pt.x == -1 && pt.y == -1) pt = ClientToScreen(POINT{0, 0});
+      TPopupMenu* menu = GetPopupMenu();
+      if (menu && menu->AutoPopup()) {
+        menu->SetPopupComponent(this);
+        menu->Popup(pt.x, pt.y);
+        m.Result = 1;
+        return;
+      }
+      break;
+    }
   }
   DefaultHandler(m);
 }
@@ -285,7 +317,96 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
   MouseUp(button, KeysToShiftState(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
 }
 
-void TControl::Click() { OnClick(this); }
+void TControl::Click() {
+  // A click runs the linked action, unless the control has a handler of its own.
+  TBasicAction* action = Action();
+  if (OnClick && (!action || OnClick != action->OnExecute)) {
+    OnClick(this);
+  } else if (actionLink_ && action) {
+    actionLink_->Execute(this);
+  } else {
+    OnClick(this);
+  }
+}
+
+// ---- actions
+
+TBasicAction* TControl::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* v) {
+  if (!v) {
+    actionLink_.reset();
+    return;
+  }
+  if (!actionLink_) {
+    actionLink_ = std::make_unique<TBasicActionLink>(this);
+    actionLink_->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+  }
+  actionLink_->SetAction(v);
+  FreeNotification(v);
+  ActionChange(v, Loading() || v->Loading());
+}
+
+void TControl::DoActionChange(TObject* Sender) {
+  if (Sender && Sender == Action()) ActionChange(Sender, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || Caption().empty()) SetCaption(a->Caption());
+  if (!CheckDefaults || enabled_) SetEnabled(a->Enabled());
+  if (!CheckDefaults || hint_.empty()) SetHint(a->Hint());
+  if (!CheckDefaults || visible_) SetVisible(a->Visible());
+  if (!CheckDefaults || !OnClick) OnClick = a->OnExecute;
+}
+
+void TControl::InitiateAction() {
+  TBasicAction* a = Action();
+  if (!a) return;
+  actionLink_->Update();
+  // The action may have been freed by its own update handler.
+  if (Action() == a) Perform(CM_ACTIONUPDATE, 0, reinterpret_cast<LPARAM>(a));
+}
+
+// ---- hints and right-to-left
+
+bool TControl::ShowHint() const {
+  if (parentShowHint_ && parent_) return parent_->ShowHint();
+  return showHint_;
+}
+
+void TControl::SetShowHint(bool v) {
+  showHint_ = v;
+  parentShowHint_ = false;
+}
+
+void TControl::SetParentShowHint(bool v) {
+  if (v && parent_) showHint_ = parent_->ShowHint();
+  parentShowHint_ = v;
+}
+
+void TControl::SetBiDiMode(TBiDiMode v) {
+  parentBiDiMode_ = false;
+  if (v == bidiMode_) return;
+  bidiMode_ = v;
+  Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  if (v == parentBiDiMode_) return;
+  parentBiDiMode_ = v;
+  if (v && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+  if (UseRightToLeftAlignment()) {
+    // DT_LEFT is 0: a left text becomes right, a right one left; centred stays.
+    if ((flags & (DT_CENTER | DT_RIGHT)) == 0) flags |= DT_RIGHT;
+    else if (flags & DT_RIGHT) flags &= ~UINT(DT_RIGHT);
+  }
+  return flags | DrawTextBiDiModeFlagsReadingOnly();
+}
 void TControl::DblClick() { OnDblClick(this); }
 void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y) { OnMouseDown(this, b, s, x, y); }
 void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) { OnMouseUp(this, b, s, x, y); }
@@ -310,6 +431,7 @@ void TControl::Loaded() {
   if (parent_) {
     if (parentFont_) Perform(CM_PARENTFONTCHANGED);
     if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+    if (parentBiDiMode_ && parent_->BiDiMode() != bidiMode_) Perform(CM_PARENTBIDIMODECHANGED);
   }
   AdjustSize();
 }
@@ -324,6 +446,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   height_ = AHeight;
   InvalidateControl(visible_, false);
   if (resized) Resize();
+  if (parent_) parent_->ChildBoundsChanged(this);
 }
 
 void TControl::UpdateBoundsRect(const RECT& r) {
@@ -333,6 +456,7 @@ void TControl::UpdateBoundsRect(const RECT& r) {
   width_ = r.right - r.left;
   height_ = r.bottom - r.top;
   if (resized && !Loading()) Resize();
+  if (parent_) parent_->ChildBoundsChanged(this);
 }
 
 RECT TControl::ClientRect() { return RECT{0, 0, width_, height_}; }
@@ -341,6 +465,12 @@ void TControl::SetClientWidth(int v) { SetWidth(v); }
 void TControl::SetClientHeight(int v) { SetHeight(v); }
 
 POINT TControl::ClientOrigin() {
+  // A window knows where its client area is (a form's lies inside its frame).
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->handle_ && IsWindow(w->handle_)) {
+    POINT p{0, 0};
+    ::ClientToScreen(w->handle_, &p);
+    return p;
+  }
   if (!parent_) return POINT{left_, top_};
   POINT p = parent_->ClientOrigin();
   return POINT{p.x + left_, p.y + top_};
@@ -443,6 +573,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   // A freed popup menu must not stay behind as a dangling reference.
   if (Operation == TOperation::opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+  if (Operation == TOperation::opRemove && actionLink_ && AComponent == actionLink_->Action()) actionLink_.reset();
 }
 
 int TControl::TabOrder() const {
@@ -568,6 +699,8 @@ void TWinControl::CreateParams(TCreateParams& p) {
   p.Style = WS_CHILD | WS_CLIPSIBLINGS | wndStyleExtra_;
   if (tabStop_) p.Style |= WS_TABSTOP;
   if (!Enabled()) p.Style |= WS_DISABLED;
+  if (UseRightToLeftReading()) p.ExStyle |= WS_EX_RTLREADING;
+  if (UseRightToLeftAlignment()) p.ExStyle |= WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR;
   p.X = left_;
   p.Y = top_;
   p.Width = width_;
@@ -689,6 +822,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     height_ = AHeight;
     if (handle_) SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     if (resized && !Loading()) Resize();
+    if (Parent()) Parent()->ChildBoundsChanged(this);
   }
 }
 
@@ -1128,6 +1262,26 @@ void TWinControl::Dispatch(TMessage& m) {
       return;
     case CM_ENABLEDCHANGED:
       if (handle_) EnableWindow(handle_, Enabled());
+      Invalidate();
+      return;
+    case WM_CONTEXTMENU: {
+      // A windowless child under the point is asked first.
+      POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+      if (handle_ && !(pt.x == -1 && pt.y == -1)) {
+        POINT cp = pt;
+        ::ScreenToClient(handle_, &cp);
+        if (TControl* c = ControlAtPos(cp, false)) {
+          m.Result = c->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+          if (m.Result != 0) return;
+        }
+      }
+      break;
+    }
+    case CM_BIDIMODECHANGED:
+      // The window takes the new reading order and alignment styles; the children that
+      // follow their parent hear of it.
+      if (m.WParam == 0) RecreateWnd();
+      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_PARENTBIDIMODECHANGED);
       Invalidate();
       return;
     case CM_SHOWINGCHANGED:

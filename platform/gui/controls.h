@@ -21,6 +21,8 @@ namespace qv {
 
 class TWinControl;
 class TPopupMenu;
+class TBasicAction;
+class TBasicActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -141,10 +143,11 @@ class TControl : public TComponent {
 
   std::string Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
-  bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool v) { showHint_ = v; }
+  // With ParentShowHint the parent's ShowHint counts; setting ShowHint ends that.
+  bool ShowHint() const;
+  void SetShowHint(bool v);
   bool ParentShowHint() const { return parentShowHint_; }
-  void SetParentShowHint(bool v) { parentShowHint_ = v; }
+  void SetParentShowHint(bool v);
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
   uint32_t Anchors() const { return anchors_; }
@@ -153,9 +156,24 @@ class TControl : public TComponent {
   virtual void SetAutoSize(bool v);
   int Cursor() const { return cursor_; }
   void SetCursor(int v) { cursor_ = v; }
+  // Right-to-left: a changed mode sends CM_BIDIMODECHANGED to the control and
+  // CM_PARENTBIDIMODECHANGED to its children (which follow it with ParentBiDiMode).
   TBiDiMode BiDiMode() const { return bidiMode_; }
-  void SetBiDiMode(TBiDiMode v) { bidiMode_ = v; }
-  UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  bool UseRightToLeftAlignment() const { return bidiMode_ == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return bidiMode_ != bdLeftToRight; }
+  // DrawText flags for this control's mode: right alignment swapped with left under
+  // right-to-left alignment, DT_RTLREADING under right-to-left reading.
+  UINT DrawTextBiDiModeFlags(UINT flags) const;
+  UINT DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? DT_RTLREADING : 0; }
+  // The action linked to this control (nil: none); see gui/actions.h.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
+  TBasicActionLink* ActionLink() const { return actionLink_.get(); }
+  // Idle-time update of the linked action: its OnUpdate, then CM_ACTIONUPDATE here.
+  virtual void InitiateAction();
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* v);
   virtual TPopupMenu* GetPopupMenu() const { return popupMenu_; }
@@ -204,6 +222,9 @@ class TControl : public TComponent {
   // Before a press: the active control of every form above this one ends its modes
   // (closes a dropped-down list and the like) with CM_CANCELMODE, LParam = Sender.
   void SendCancelMode(TControl* Sender);
+  // The linked action changed (CheckDefaults: only where the control still has its
+  // defaults, as when the action is first linked while loading).
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   void InvalidateControl(bool IsVisible, bool IsOpaque);
   // Updates the stored bounds without moving anything (a window reported its new place).
   void UpdateBoundsRect(const RECT& r);
@@ -215,6 +236,7 @@ class TControl : public TComponent {
   void DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift);
   void DoMouseUp(TMessage& m, TMouseButton button);
   void FontOnChange(TObject* Sender);
+  void DoActionChange(TObject* Sender);
 
   TWinControl* parent_ = nullptr;
   bool visible_ = true;
@@ -231,6 +253,8 @@ class TControl : public TComponent {
   bool autoSize_ = false;
   int cursor_ = 0;
   TBiDiMode bidiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
+  std::unique_ptr<TBasicActionLink> actionLink_;
   TPopupMenu* popupMenu_ = nullptr;
   uint32_t controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   uint32_t controlState_ = 0;
@@ -330,6 +354,8 @@ class TWinControl : public TControl {
   virtual void DoRecreateWnd();
   // Called once a new window exists, before it is shown: send stored state (text, font).
   virtual void InitializeWindow() {}
+  // A child moved or changed its size.
+  virtual void ChildBoundsChanged(TControl* Child) {}
 
   WNDPROC DefWndProc = nullptr;
   HWND handle_ = nullptr;
@@ -403,12 +429,6 @@ class TCustomControl : public TWinControl {
   std::unique_ptr<TCanvas> canvas_;
 };
 
-// What CM_HINTSHOW carries in LParam: the control whose hint is about to show, where and
-// how, and the text it will show. A handler may change the text; a non-zero result shows
-// no hint.
-struct THintInfo {
-  TControl* HintControl = nullptr;
-  POINT HintPos{};
   int HintMaxWidth = 0;
   RECT CursorRect{};
   POINT CursorPos{};

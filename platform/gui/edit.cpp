@@ -133,6 +133,8 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   if (charCase_ == ecLowerCase) p.Style |= ES_LOWERCASE;
   if (passwordChar_) p.Style |= ES_PASSWORD;
   if (borderStyle_ == bsSingleBorder) p.ExStyle |= WS_EX_CLIENTEDGE;
+  // Right-to-left alignment puts the text at the right edge.
+  if (UseRightToLeftAlignment()) p.Style |= ES_RIGHT;
   p.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -226,8 +228,10 @@ TCustomMemo::~TCustomMemo() = default;
 void TCustomMemo::CreateParams(TCreateParams& p) {
   TCustomEdit::CreateParams(p);
   static const DWORD aligns[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
-  p.Style &= ~ES_AUTOHSCROLL;
-  p.Style |= ES_MULTILINE | aligns[alignment_];
+  // Under right-to-left alignment left and right change places.
+  static const DWORD mirrored[] = {ES_RIGHT, ES_LEFT, ES_CENTER};
+  p.Style &= ~(ES_AUTOHSCROLL | ES_RIGHT | ES_CENTER);
+  p.Style |= ES_MULTILINE | (UseRightToLeftAlignment() ? mirrored : aligns)[alignment_];
   if (!wordWrap_) p.Style |= ES_AUTOHSCROLL;
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) p.Style |= WS_VSCROLL;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) p.Style |= WS_HSCROLL;

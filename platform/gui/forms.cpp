@@ -58,7 +58,7 @@ TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forwar
 
 // ---------------------------------------------------------------- TCustomForm
 
-QV_BEGIN_CLASS(TCustomForm, TWinControl)
+QV_BEGIN_CLASS(TCustomForm, TScrollingWinControl)
   p.Ref("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   p.Set("BorderIcons", kBorderIconNames, &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons);
   p.Enum("BorderStyle", kBorderStyleNames, &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle);
@@ -71,7 +71,6 @@ QV_BEGIN_CLASS(TCustomForm, TWinControl)
   p.Enum("Position", kPositionNames, &TCustomForm::Position, &TCustomForm::SetPosition);
   p.Int("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
   p.Enum("WindowState", kWindowStateNames, &TCustomForm::WindowState, &TCustomForm::SetWindowState);
-  p.Bool("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll);
   p.Event("OnActivate", &TCustomForm::OnActivate);
   p.Event("OnClose", &TCustomForm::OnClose);
   p.Event("OnCloseQuery", &TCustomForm::OnCloseQuery);
@@ -85,7 +84,7 @@ QV_END_CLASS
 
 QV_SIMPLE_CLASS(TForm, TCustomForm)
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(new TCanvas) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), canvas_(new TCanvas) {
   SetVisible(false);
   SetColor(clBtnFace);
   SetParentFont(false);
@@ -248,6 +247,37 @@ void TCustomForm::DefaultHandler(TMessage& m) {
   TWinControl::DefaultHandler(m);
 }
 
+void TCustomForm::MergeMenu(TMainMenu* Menu) {
+  if (menu_) menu_->Merge(Menu);
+}
+
+namespace {
+// An MDI child's menu shown merged into its parent's line: taken out again.
+void UnmergeChildMenu(TCustomForm* Child) {
+  if (!Child->Menu()) return;
+  TCustomForm* parent = MDIParentForm();
+  if (parent && parent != Child && parent->Menu() && parent->Menu()->MergedMenu() == Child->Menu())
+    parent->MergeMenu(nullptr);
+}
+
+void TraverseActionClients(TWinControl* Container) {
+  if (!Container->Showing()) return;
+  for (int i = 0; i < Container->ControlCount(); ++i) {
+    TControl* c = Container->Controls(i);
+    if (c->Visible()) c->InitiateAction();
+    if (auto* w = dynamic_cast<TWinControl*>(c)) TraverseActionClients(w);
+    // A handler may have removed controls.
+    if (i >= Container->ControlCount()) break;
+  }
+}
+}  // namespace
+
+void TCustomForm::UpdateActions() {
+  if (!Showing() || Destroying()) return;
+  InitiateAction();
+  TraverseActionClients(this);
+}
+
 void TCustomForm::SetMenu(TMainMenu* v) {
   if (v == menu_) return;
   if (menu_ && menu_->WindowHandle() == handle_) menu_->SetWindowHandle(nullptr);
@@ -331,7 +361,7 @@ RECT TCustomForm::ClientRect() {
 }
 
 void TCustomForm::CreateParams(TCreateParams& p) {
-  TWinControl::CreateParams(p);
+  TScrollingWinControl::CreateParams(p);
   p.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   p.ExStyle = 0;
   DWORD iconStyle = 0;
@@ -409,6 +439,7 @@ void TCustomForm::DestroyWnd() {
   // The system would destroy the bar with the window; the menu keeps its handle.
   if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
   clientHandle_ = nullptr;
+  if (formStyle_ == fsMDIChild) UnmergeChildMenu(this);
   if (formStyle_ == fsMDIChild && IsChildWindow(handle_) && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD)) {
     // The MDI client takes the child off its list as it destroys it.
     text_ = GetText();
@@ -582,8 +613,18 @@ void TCustomForm::Dispatch(TMessage& m) {
     case CM_RELEASE:
       Free(this);
       return;
+    case WM_MDIACTIVATE:
+      // The active MDI child's menu is shown merged into the parent's menu line.
+      if (formStyle_ == fsMDIChild && menu_) {
+        TCustomForm* parent = MDIParentForm();
+        if (parent && parent != this) {
+          if (reinterpret_cast<HWND>(m.LParam) == handle_) parent->MergeMenu(menu_);
+          else if (reinterpret_cast<HWND>(m.WParam) == handle_) UnmergeChildMenu(this);
+        }
+      }
+      break;
     case WM_WINDOWPOSCHANGED: {
-      TWinControl::Dispatch(m);
+      TScrollingWinControl::Dispatch(m);
       // The client size kept for a re-created window follows every later resize, so that
       // RecreateWnd does not snap the form back to its stored size.
       auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
@@ -601,7 +642,7 @@ void TCustomForm::Dispatch(TMessage& m) {
       DefaultHandler(m);
       return;
   }
-  TWinControl::Dispatch(m);
+  TScrollingWinControl::Dispatch(m);
 }
 
 // ---------------------------------------------------------------- dialogs seam
@@ -740,6 +781,10 @@ bool TApplication::ProcessMessage(MSG& msg) {
 void TApplication::HandleMessage() {
   MSG msg;
   if (!ProcessMessage(msg)) {
+    // Idle: the actions of the visible forms' controls are brought up to date.
+    if (Screen)
+      for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->Visible()) Screen->Forms(i)->UpdateActions();
     OnIdle(this);
     if (!terminated_) WaitMessage();
   }

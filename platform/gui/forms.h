@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/controls.h"
+#include "gui/scrolling_win_control.h"
 
 namespace qv {
 
@@ -28,7 +29,7 @@ enum : uint32_t { fsCreating = 1, fsVisible = 2, fsShowing = 4, fsModal = 8, fsC
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 
-class TCustomForm : public TWinControl {
+class TCustomForm : public TScrollingWinControl {
   QV_CLASS(TCustomForm)
  public:
   explicit TCustomForm(TComponent* AOwner);
@@ -51,8 +52,6 @@ class TCustomForm : public TWinControl {
   void SetPosition(TPosition v) { position_ = v; }
   uint32_t FormState() const { return formState_; }
   bool Active() const { return active_; }
-  bool AutoScroll() const { return autoScroll_; }
-  void SetAutoScroll(bool v) { autoScroll_ = v; }
   int PixelsPerInch() const { return 96; }
   void SetPixelsPerInch(int) {}
   int TextHeight() const { return 13; }
@@ -100,6 +99,11 @@ class TCustomForm : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Idle time: every visible control linked to an action updates it (gui/actions.h).
+  void UpdateActions();
+  // Menu merging: Menu's items join this form's main menu by GroupIndex (an MDI child's
+  // menu into its parent's line while the child is active); nil takes them out again.
+  void MergeMenu(TMainMenu* Menu);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -136,7 +140,6 @@ class TCustomForm : public TWinControl {
   TPosition position_ = poDesigned;
   uint32_t formState_ = 0;
   bool active_ = false;
-  bool autoScroll_ = false;
   bool positioned_ = false;
   int clientWidth_ = -1, clientHeight_ = -1;
   TMainMenu* menu_ = nullptr;

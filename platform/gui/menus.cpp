@@ -234,18 +234,17 @@ void TMenuItem::MenuChanged(bool) {
   // unless a handle exists.
   TMenu* m = GetParentMenu();
   if (m && !Loading()) {
-    TMenuItem* root = m->Items();
-    if (root->handle_) {
-      root->Rebuild();
-      m->MenuRebuilt();
-    }
+    m->RebuildHandle();
+    // A menu that shows this one's items merged into its own follows too.
+    for (TMenu* host : std::vector<TMenu*>(AllMenus()))
+      if (host->merged_ == m) host->RebuildHandle();
   }
 }
 
-void TMenuItem::AppendTo(HMENU menu) {
+void TMenuItem::AppendTo(HMENU menu, bool OwnerDraw) {
   if (!visible_) return;
   TMenu* owner = GetParentMenu();
-  const bool ownerDraw = owner && owner->OwnerDraw();
+  const bool ownerDraw = OwnerDraw || (owner && owner->OwnerDraw());
   const UINT breaks = break_ == mbBreak ? MF_MENUBREAK : break_ == mbBarBreak ? MF_MENUBARBREAK : 0;
   if (IsLine()) {
     // An owner-drawn line keeps the separator's behaviour (not selectable) and is measured and
@@ -274,9 +273,28 @@ void TMenuItem::AppendTo(HMENU menu) {
 void TMenuItem::Rebuild() {
   if (!handle_) return;
   while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
-  for (TMenuItem* c : items_) {
+  std::vector<TMenuItem*> list = items_;
+  // The top level of a menu with a merged menu: the merged items of a group replace this
+  // menu's items of that group; groups are kept in GroupIndex order.
+  if (menu_ && menu_->Items() == this && menu_->merged_) {
+    const std::vector<TMenuItem*>& other = menu_->merged_->Items()->items_;
+    list.clear();
+    size_t i = 0, j = 0;
+    while (i < items_.size() || j < other.size()) {
+      if (j < other.size() && (i >= items_.size() || other[j]->groupIndex_ <= items_[i]->groupIndex_)) {
+        const int group = other[j]->groupIndex_;
+        while (j < other.size() && other[j]->groupIndex_ == group) list.push_back(other[j++]);
+        while (i < items_.size() && items_[i]->groupIndex_ == group) ++i;
+      } else {
+        list.push_back(items_[i++]);
+      }
+    }
+  }
+  // Merged items are drawn as the items of the line they are shown in.
+  const bool ownerDraw = menu_ && menu_->Items() == this && menu_->OwnerDraw();
+  for (TMenuItem* c : list) {
     if (!c->items_.empty() && !c->handle_) c->handle_ = CreatePopupMenu();
-    c->AppendTo(handle_);
+    c->AppendTo(handle_, ownerDraw);
   }
 }
 
@@ -304,6 +322,17 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(null
 TMenu::~TMenu() {
   auto& v = AllMenus();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  // Out of every menu this one is merged into, and nothing merged stays in this one's
+  // handle (destroying it would take the merged submenus with it).
+  for (TMenu* host : std::vector<TMenu*>(v))
+    if (host->merged_ == this) {
+      host->merged_ = nullptr;
+      host->RebuildHandle();
+    }
+  if (merged_) {
+    merged_ = nullptr;
+    if (items_->handle_) items_->Rebuild();
+  }
   // Items owned by the form are freed by the form; detach them first. Items nobody owns
   // go with the menu.
   while (items_->Count() > 0) {
@@ -335,9 +364,15 @@ void TMenu::SetOwnerDraw(bool v) {
   }
 }
 
+void TMenu::RebuildHandle() {
+  if (!items_->handle_) return;
+  items_->Rebuild();
+  MenuRebuilt();
+}
+
 bool TMenu::DispatchCommand(UINT Command) {
   TMenuItem* item = items_->Find(Command);
-  if (!item || item == items_) return false;
+  if (!item || item == items_) return merged_ && merged_->DispatchCommand(Command);
   item->Click();
   return true;
 }
@@ -357,13 +392,34 @@ TPopupMenu::~TPopupMenu() = default;
 
 HMENU TPopupMenu::CreateMenuHandle() { return CreatePopupMenu(); }
 
+void TPopupMenu::SetPopupComponent(TComponent* v) {
+  if (popupComponent_ == v) return;
+  if (popupComponent_) RemoveFreeNotification(popupComponent_);
+  popupComponent_ = v;
+  if (v) FreeNotification(v);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TMenu::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == popupComponent_) popupComponent_ = nullptr;
+}
+
 void TPopupMenu::Popup(int X, int Y) {
   OnPopup(this);
   HMENU menu = Handle();
   items_->Rebuild();
   static const UINT aligns[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
   const UINT animation = (menuAnimation_ & maNone) ? TPM_NOANIMATION : 0;
-  TrackPopupMenu(menu, aligns[alignment_] | TPM_RIGHTBUTTON | animation, X, Y, 0, PopupListWindow(), nullptr);
+  const UINT flags = aligns[alignment_] | TPM_RIGHTBUTTON | animation;
+  HWND owner = window_ && IsWindow(window_) ? window_ : nullptr;
+  if (!owner) {
+    TrackPopupMenu(menu, flags, X, Y, 0, PopupListWindow(), nullptr);
+    return;
+  }
+  // The owner window hears the menu loop; the chosen command still runs through the popup
+  // list (from the queue, after Popup returns), whatever the owner does with WM_COMMAND.
+  const UINT cmd = static_cast<UINT>(TrackPopupMenu(menu, flags | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
+  if (cmd) PostMessageA(PopupListWindow(), WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
 }
 
 // ---------------------------------------------------------------- TMainMenu
@@ -377,6 +433,27 @@ HMENU TMainMenu::CreateMenuHandle() { return CreateMenu(); }
 TMainMenu::~TMainMenu() {
   // The window lets go of the bar before the handle is destroyed.
   if (window_ && IsWindow(window_) && items_->handle_ && GetMenu(window_) == items_->handle_) SetMenu(window_, nullptr);
+}
+
+void TMainMenu::Merge(TMenu* Menu) {
+  if (Menu == this) Menu = nullptr;
+  if (merged_ == Menu) return;
+  if (merged_) RemoveFreeNotification(merged_);
+  merged_ = Menu;
+  if (Menu) FreeNotification(Menu);
+  RebuildHandle();
+}
+
+void TMainMenu::Unmerge(TMenu* Menu) {
+  if (Menu && merged_ == Menu) Merge(nullptr);
+}
+
+void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TMenu::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == merged_) {
+    merged_ = nullptr;
+    RebuildHandle();
+  }
 }
 
 void TMainMenu::MenuRebuilt() {

@@ -99,7 +99,7 @@ class TMenuItem : public TComponent {
   friend class TPopupMenu;
   friend class TMainMenu;
   void Rebuild();
-  void AppendTo(HMENU menu);
+  void AppendTo(HMENU menu, bool OwnerDraw = false);
   std::string caption_;
   bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false, default_ = false;
   int groupIndex_ = 0, imageIndex_ = -1;
@@ -125,6 +125,8 @@ class TMenu : public TComponent {
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v) { images_ = v; }
   bool DispatchCommand(UINT Command);
+  // The menu whose items are merged into this one (nil: none); see TMainMenu::Merge.
+  TMenu* MergedMenu() const { return merged_; }
 
  protected:
   virtual HMENU CreateMenuHandle() = 0;
@@ -134,6 +136,9 @@ class TMenu : public TComponent {
   TMenuItem* items_;
   bool ownerDraw_ = false;
   TCustomImageList* images_ = nullptr;
+  TMenu* merged_ = nullptr;
+  // Puts the items into the handle again and tells the subclass.
+  void RebuildHandle();
 };
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
@@ -146,8 +151,16 @@ class TPopupMenu : public TMenu {
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
   // Shows the menu at the screen position and returns when it closes; the chosen item's
-  // OnClick runs afterwards from the message queue.
+  // OnClick runs afterwards from the message queue. PopupComponent may name the control
+  // the menu is shown for; with WindowHandle set that window owns the menu while it is
+  // open (it gets the menu's owner-draw and menu-loop messages), else the class library's
+  // popup list window does.
   virtual void Popup(int X, int Y);
+  TComponent* PopupComponent() const { return popupComponent_; }
+  void SetPopupComponent(TComponent* v);
+  HWND WindowHandle() const { return window_; }
+  void SetWindowHandle(HWND v) { window_ = v; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   TPopupAlignment Alignment() const { return alignment_; }
   void SetAlignment(TPopupAlignment v) { alignment_ = v; }
   bool AutoPopup() const { return autoPopup_; }
@@ -163,6 +176,8 @@ class TPopupMenu : public TMenu {
   TPopupAlignment alignment_ = paLeft;
   bool autoPopup_ = true;
   uint8_t menuAnimation_ = 0;
+  TComponent* popupComponent_ = nullptr;
+  HWND window_ = nullptr;
 };
 
 class TMainMenu : public TMenu {
@@ -176,6 +191,12 @@ class TMainMenu : public TMenu {
   // is redrawn whenever the items change.
   HWND WindowHandle() const { return window_; }
   void SetWindowHandle(HWND v) { window_ = v; }
+  // Merges Menu's top-level items into this menu's line by GroupIndex: the merged items
+  // of a group take the place of this menu's items of the same group, groups of their own
+  // are put in GroupIndex order. Merge(nil) or Unmerge(Menu) takes them out again.
+  void Merge(TMenu* Menu);
+  void Unmerge(TMenu* Menu);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
   HMENU CreateMenuHandle() override;

@@ -76,6 +76,11 @@ constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 constexpr UINT CM_CHANGED = CM_BASE + 55;
 constexpr UINT CM_FLOAT = CM_BASE + 58;
 constexpr UINT CM_BORDERCHANGED = CM_BASE + 59;
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
+constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63;   // LParam: the TBasicAction
+constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;  // LParam: the TBasicAction
+constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;  // LParam: int* pause in ms
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 // $B04C ($BC4D, $A100, $A400, $BCB3, $BCB4) are left free for the skin engine.
 

@@ -1,5 +1,7 @@
 #include "gui/speed_button.h"
 
+#include "gui/actions.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -79,6 +81,14 @@ void TSpeedButton::SetTransparent(bool v) {
   transparent_ = v;
   SetControlStyle(v ? ControlStyle() & ~csOpaque : ControlStyle() | csOpaque);
   Invalidate();
+}
+
+void TSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TGraphicControl::ActionChange(Sender, CheckDefaults);
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || GroupIndex() == 0) SetGroupIndex(a->GroupIndex());
+  if (!CheckDefaults || !Down()) SetDown(a->Checked());
 }
 
 void TSpeedButton::SetGroupIndex(int v) {

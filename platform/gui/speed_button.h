@@ -58,6 +58,8 @@ class TSpeedButton : public TGraphicControl {
 
  protected:
   void Paint() override;
+  // The base's handling, then GroupIndex and Down from the action's GroupIndex and Checked.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -477,6 +477,7 @@ void TToolBar::DropDown(int Command) {
     SendMessageA(handle_, TB_GETRECT, static_cast<WPARAM>(Command), reinterpret_cast<LPARAM>(&r));
     POINT p{r.left, r.bottom};
     ::ClientToScreen(handle_, &p);
+    b->dropdownMenu_->SetPopupComponent(b);
     b->dropdownMenu_->Popup(p.x, p.y);
   }
   // Whoever draws the button's open drop-down hears that it is closed.

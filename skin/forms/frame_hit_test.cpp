@@ -141,8 +141,9 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
     }
     return {code, hcSet, code};
   }
-  // 6: the grip.
-  if (F.GripCounts && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y) return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};
+  // 6: the grip (shown, or in the square between the skinned scroll bars).
+  if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
+    return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};
   return {HTCLIENT, hcSet, 0};
 }
 

@@ -57,6 +57,7 @@ struct TacHitFrame {
   bool GripCounts = false;        // the grip is shown
   bool GripImage = false;         // the skin has a grip image
   POINT GripPos{};                // top-left of the grip image (frame coordinates)
+  TacRect ScrollCorner{};         // the square between two skinned scroll bars (frame), or empty
 };
 
 // The system caption buttons present, left of one another from the right: close first,

@@ -10,6 +10,8 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "forms/skin_provider.h"
+
+#include "gdi/foreign_adapters.h"
 #include "forms/skinned_push_button.h"
 #include "forms/system_menu.h"
 #include "core/alpha_commands.h"
@@ -84,6 +86,11 @@ bool TsSkinProvider::HasVisibleMenuItems() const {
   TMenuItem* root = ownerForm_->Menu()->Items();
   for (int i = 0; i < root->Count(); ++i)
     if (root->Items(i)->Visible()) return true;
+  // An MDI parent's line also shows the active child's menu (merged into it).
+  if (ownerForm_->FormStyle() == fsMDIForm)
+    if (TCustomForm* child = ownerForm_->ActiveMDIChild(); child && child->Menu())
+      for (int i = 0; i < child->Menu()->Items()->Count(); ++i)
+        if (child->Menu()->Items()->Items(i)->Visible()) return true;
   return false;
 }
 
@@ -101,7 +108,12 @@ int32_t TsSkinProvider::MenuRowCount() const {
   GetClientRect(wnd, &c);
   const int32_t border = ownerForm_->BorderWidth();
   const int32_t inner = InnerFrameWidth(wnd, borderForm_.get(), false) + border;
-  const int32_t clientTop = w.bottom - c.bottom - inner - 2 * border;
+  // The skinned horizontal bar of a scrolling form lies between the client area and the
+  // bottom edge.
+  const int32_t hbar = scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0)
+                           ? GetSystemMetrics(SM_CYHSCROLL)
+                           : 0;
+  const int32_t clientTop = w.bottom - c.bottom - inner - hbar - 2 * border;
   MenuRows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
   return MenuRows;
 }

@@ -420,6 +420,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       CallSaved(Message);
       if (ownerForm_->FormState() & fsCreating) return true;
       MenuRows = -1;
+      if (LOWORD(Message.WParam) != WA_INACTIVE && drawNonClientArea_) CheckScrollAdapter();
       if (LOWORD(Message.WParam) == WA_ACTIVE) {
         if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
         if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
@@ -475,9 +476,14 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case WM_WINDOWPOSCHANGING:
       return HideOnPosChanging(Message);
 
-    case WM_WINDOWPOSCHANGED:
+    case WM_WINDOWPOSCHANGED: {
       HideOnPosChanged(Message);
+      // A frame change (scroll bars coming or going) may call for the scroll adapter.
+      const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_ && ownerForm_ && ownerForm_->HandleAllocated())
+        CheckScrollAdapter();
       return true;
+    }
 
     case WM_COPYDATA:
       LiveSkinPush(Message);
@@ -649,6 +655,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case CM_SHOWINGCHANGED:
       if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) return false;
       ShowEffect(Message);
+      CheckScrollAdapter();
       return true;
 
     case CM_CONTROLLISTCHANGE: {

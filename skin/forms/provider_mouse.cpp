@@ -11,6 +11,8 @@
 #include "forms/button_hint.h"
 #include "forms/frame_paint.h"
 #include "forms/skin_provider.h"
+
+#include "gdi/foreign_adapters.h"
 #include "forms/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
@@ -162,7 +164,15 @@ TacHitFrame TsSkinProvider::HitFrame() const {
   f.MDIRestoreRect = ButtonMDIMax.Rect;
   f.MDIMinRect = ButtonMDIMin.Rect;
   f.GripCounts = gripMode_ == gmRightBottom && !l.Maximized && f.Sizable;
-  if (TsSkinManager* m = SkinManager(); m && f.GripCounts) {
+  // Both skinned bars of a scrolling form: the square between their ends.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0) && scrollAdapter_->BarShown(1)) {
+    RECT h{}, v{};
+    scrollAdapter_->GetHorzBarRect(h);
+    scrollAdapter_->GetVertBarRect(v);
+    const POINT tl = ScreenToFrame(h.right, v.bottom), br = ScreenToFrame(v.right, h.bottom);
+    f.ScrollCorner = TacRect{tl.x, tl.y, br.x, br.y};
+  }
+  if (TsSkinManager* m = SkinManager(); m && (f.GripCounts || f.ScrollCorner.Right > f.ScrollCorner.Left)) {
     const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
     if (m->Tables().IsValidImgIndex(grip)) {
       const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];

@@ -11,6 +11,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/control_tree.h"
+#include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "rtl/exceptions.h"
@@ -185,8 +186,9 @@ TsSkinProvider::~TsSkinProvider() {
   auto& live = LiveProviders();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   CancelMouseTracking();
-  // The adapter goes first: its give-back must not put a dead procedure back in place.
+  // The adapters go first: their give-back must not put a dead procedure back in place.
   adapter_.reset();
+  FreeScrollAdapter();
   // The client adapter gives the MDI client its procedure back while the form still has it.
   mdiForm_.reset();
   if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
@@ -304,6 +306,26 @@ void TsSkinProvider::StartAdapter() {
 
 void TsSkinProvider::NotifyAdapter(TMessage& Message) {
   if (adapter_) adapter_->BroadcastMessage(Message);
+}
+
+void TsSkinProvider::CheckScrollAdapter() {
+  if (Destroying() || !ownerForm_ || ownerForm_->Destroying() || !ownerForm_->HandleAllocated() ||
+      !ownerForm_->AutoScroll())
+    return;
+  if (skinData_->Skinned(false)) {
+    if (scrollAdapter_ && scrollAdapter_->IsReleased()) FreeScrollAdapter();
+    if (!scrollAdapter_ && ForeignHooks().CreateScrollAdapter)
+      scrollAdapter_ = ForeignHooks().CreateScrollAdapter(ownerForm_->Handle(), skinData_.get(), SkinManager(), false);
+  } else {
+    FreeScrollAdapter();
+  }
+}
+
+void TsSkinProvider::FreeScrollAdapter() {
+  if (!scrollAdapter_) return;
+  IacWindowAdapter* a = scrollAdapter_;
+  scrollAdapter_ = nullptr;
+  if (ForeignHooks().UnhookAdapter) ForeignHooks().UnhookAdapter(a->AdaptedWindow(), true, false, a);
 }
 
 void TsSkinProvider::DropAdapter() {
@@ -438,9 +460,11 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
       TsSkinManager* m = SkinManager();
       SyncBorderWindow(m && m->ExtendedBorders());
       RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+      CheckScrollAdapter();
     }
   } else {
     borderForm_.reset();
+    FreeScrollAdapter();
     SyncSysMenuStyle(false);
     if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   }
@@ -464,6 +488,7 @@ void TsSkinProvider::ApplyGlobalColor() {
 }
 
 void TsSkinProvider::SkinRemoved(TMessage& Message) {
+  FreeScrollAdapter();
   skinData_->BgDirty = true;
   HandleAlphaCmd(Message, skinData_.get());
   MenuRows = -1;
@@ -590,6 +615,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         adapter_->ScanControls(nullptr);
       else
         StartAdapter();
+      if (drawNonClientArea_) CheckScrollAdapter();
       MenuRows = -1;
       if (mine && !mine->Loading()) UpdateMenus(skinData_->Skinned(false));
       if (HasFrame()) RegionDirty = true;
@@ -729,6 +755,9 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   l.MenuHeight = MenuHeight();
   l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
+  // The skinned horizontal bar of a scrolling form takes space below the client area.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(0))
+    l.HScrollThickness = scrollAdapter_->BarThickness(0);
   if (ShowsIcon()) {
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;

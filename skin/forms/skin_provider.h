@@ -176,6 +176,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TForm* SnapshotForm = nullptr;
   void NotifyAdapter(TMessage& Message);
   void DropAdapter();
+  // The skinned scroll bars of a form with AutoScroll (nil: none). The check makes the
+  // adapter for a skinned AutoScroll form and frees it for an unskinned one; it runs after
+  // showing, activation, frame changes and refreshes.
+  IacScrollAdapter* ScrollAdapter() const { return scrollAdapter_; }
+  void CheckScrollAdapter();
+  void FreeScrollAdapter();
   void StopButtonAnimations();
   // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
   void SyncSysMenuStyle(bool On);
@@ -367,6 +373,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<TsTitleIcon> titleIcon_;
   std::unique_ptr<TsTitleButtons> titleButtons_;
   std::unique_ptr<IacCtrlAdapter> adapter_;
+  IacScrollAdapter* scrollAdapter_ = nullptr;
   std::unique_ptr<IacMDISupport> mdiForm_;
   std::unique_ptr<TacBorderForm> borderForm_;
   std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption

@@ -1,5 +1,7 @@
 #include "forms/skinned_bit_btn.h"
 
+#include "gui/actions.h"
+
 #include <algorithm>
 
 #include "core/skin_type_names.h"
@@ -90,6 +92,15 @@ void TsBitBtn::Invalidate() {
     if (skinData_) skinData_->BgDirty = true;
   }
   TacSkinnedPushButton<TBitBtn>::Invalidate();
+}
+
+void TsBitBtn::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TacSkinnedPushButton<TBitBtn>::ActionChange(Sender, CheckDefaults);
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+    if (a->ActionList()) SetImages(a->ActionList()->Images());
+    SetImageIndex(a->ImageIndex());
+  }
+  if (!Loading() && !Destroying()) skinData_->Invalidate();
 }
 
 void TsBitBtn::Loaded() {

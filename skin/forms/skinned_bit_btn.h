@@ -43,6 +43,8 @@ class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public IacGlyphSource {
   RECT GlyphBounds();
   void Invalidate() override;
   void Loaded() override;
+  // The platform's handling, then the action's images and image index.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
   // ---- what the glyph painter reads
   TBitmap* GlyphBitmap() override;

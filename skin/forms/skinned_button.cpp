@@ -1,5 +1,7 @@
 #include "forms/skinned_button.h"
 
+#include "gui/actions.h"
+
 #include <algorithm>
 
 #include "core/skin_type_names.h"
@@ -149,6 +151,11 @@ void TsButton::SetIndex(int32_t& Field, int32_t Value) {
 }
 
 void TsButton::SetImageIndex(int32_t Value) { TacSkinnedPushButton<TButton>::SetImageIndex(Value); }
+
+void TsButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TacSkinnedPushButton<TButton>::ActionChange(Sender, CheckDefaults);
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) SetEnabled(a->Enabled());
+}
 
 int32_t TsButton::StateImageIndex() {
   int32_t index;

@@ -62,6 +62,8 @@ class TsButton : public TacSkinnedPushButton<TButton> {
   void SetImageAlignment(TImageAlignment Value);
   TImageMargins* ImageMargins() const { return imageMargins_.get(); }
   void SetImageIndex(int32_t Value) override;
+  // The platform's handling, then Enabled from the action.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
   // The image of the current state (falls back to ImageIndex).
   int32_t StateImageIndex();

@@ -105,6 +105,12 @@ void TsCheckBox::SetChecked(bool Value) {
   if (HandleAllocated()) Repaint();
 }
 
+void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+  skinData_->BgDirty = true;
+  TCustomCheckBox::ActionChange(Sender, CheckDefaults);
+  Repaint();
+}
+
 void TsCheckBox::SetDisabledKind(TsDisabledKind Value) {
   if (Value == disabledKind_) return;
   disabledKind_ = Value;
@@ -184,7 +190,7 @@ void TsCheckBox::SetWordWrap(bool Value) {
 
 TAlignment TsCheckBox::ControlsAlignment() const {
   const TAlignment a = Alignment();
-  if (BiDiMode() != bdRightToLeft) return a;
+  if (!UseRightToLeftAlignment()) return a;
   if (a == taLeftJustify) return taRightJustify;
   if (a == taRightJustify) return taLeftJustify;
   return a;

@@ -75,6 +75,8 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
 
  protected:
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  // BgDirty, the platform's handling, Repaint.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
  private:
   enum TGlyphMode { gmSkin, gmOwn, gmImages };

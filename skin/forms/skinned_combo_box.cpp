@@ -212,7 +212,7 @@ void TsCustomComboBox::Invalidate() {
 
 RECT TsCustomComboBox::ButtonRect() const {
   const int w = (Style() != csSimple && ShowButton) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  const int left = BiDiMode() == bdRightToLeft ? 2 : Width() - w - 2;
+  const int left = UseRightToLeftAlignment() ? 2 : Width() - w - 2;
   return RECT{left, 2, left + w, Height() - 2};
 }
 
@@ -240,8 +240,11 @@ void TsCustomComboBox::RebuildCache() {
                                       Style() == csOwnerDrawVariable))
       itemState |= kOdFocused | kOdSelected;
     const RECT btn = ButtonRect();
+    // The edit part beside the button: right of it when the button is at the left.
+    const RECT text = UseRightToLeftAlignment() ? RECT{btn.right + 1, 3, Width() - 3, cache->Height() - 3}
+                                                              : RECT{3, 3, btn.left - 1, cache->Height() - 3};
     canvas_->Lock();
-    DrawItemInto(cache->Canvas()->Handle(), ItemIndex(), RECT{3, 3, btn.left - 1, cache->Height() - 3}, itemState);
+    DrawItemInto(cache->Canvas()->Handle(), ItemIndex(), text, itemState);
     canvas_->Unlock();
     if (ShowButton) PaintButton();
   }
@@ -498,6 +501,11 @@ void TsCustomComboBox::MouseEnterLeave(TMessage& m) {
 
 void TsCustomComboBox::WndProc(TMessage& m) {
   SkinnedWndProc(m);
+  // The button changes sides with the reading order: the picture is built anew.
+  if (m.Msg == CM_BIDIMODECHANGED && !Destroying()) {
+    skinData_->BgDirty = true;
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+  }
   BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m);
 }
 

@@ -57,6 +57,10 @@ void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKi
       label->SetEnabled(Control->Enabled() || (DisabledKind & SetOf(dkBlended)) == 0);
       BoundLabel->AlignLabel();
       break;
+    case CM_BIDIMODECHANGED:
+      label->SetBiDiMode(Control->BiDiMode());
+      BoundLabel->AlignLabel();
+      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include "core/alpha_commands.h"
 #include "core/pixel_math.h"
 #include "forms/bound_label.h"
+#include "gdi/control_tree.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/common_data.h"
@@ -142,7 +143,8 @@ void TsCustomLabel::WndProc(TMessage& Message) {
 TsLabel::TsLabel(TComponent* AOwner) : TsCustomLabel(AOwner) {}
 
 TFont* TsLabel::SkinFont() {
-  if (Destroying() || !useSkinColor_) return Font();
+  // Not for a label in a frame being designed.
+  if (Destroying() || !useSkinColor_ || ((ComponentState() & csDesigning) && GetOwnerFrame(this))) return Font();
   return TsCustomLabel::SkinFont();
 }
 

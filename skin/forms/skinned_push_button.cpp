@@ -16,6 +16,7 @@
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "gui/actions.h"
 #include "gui/forms.h"
 #include "rtl/flag_scope.h"
 
@@ -313,7 +314,7 @@ void TacSkinnedPushButton<Base>::PrepareCache() {
   if (d.Saturation() != 0) ApplySaturation(PixelViewOf(cache), d.Saturation());
   PaintContent(state);
   if (BorderAfterContent()) PaintBorder(state, bg);
-  if (!this->Enabled()) {
+  if (!this->Enabled() || LinkedActionDisabled(this)) {
     TacBgSource parentBg;
     d.GetParentBgSource(parentBg);
     PaintDisabledLook(cache, disabledKind_, this, parentBg, POINT{this->Left(), this->Top()});
@@ -588,6 +589,9 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
         d.Updating = false;
         d.Invalidate();
       }
+      break;
+    case CM_ACTIONUPDATE:
+      if (auto* a = dynamic_cast<TCustomAction*>(this->Action())) this->SetEnabled(a->Enabled());
       break;
     default:
       break;

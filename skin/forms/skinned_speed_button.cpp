@@ -1,5 +1,7 @@
 #include "forms/skinned_speed_button.h"
 
+#include "gui/actions.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -726,6 +728,16 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   TSpeedButton::MouseDown(Button, Shift, X, Y);
 }
 
+void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TSpeedButton::ActionChange(Sender, CheckDefaults);
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+    if (a->ActionList() && a->ActionList()->Images()) SetImages(a->ActionList()->Images());
+    SetImageIndex(a->ImageIndex());
+  }
+  skinData_->BgDirty = true;
+  if (!Loading() && !Destroying()) Repaint();
+}
+
 void TsSpeedButton::DropDown() {
   PendingDropDownButton = this;
   StopAnimation();
@@ -741,6 +753,7 @@ void TsSpeedButton::DropDown() {
   // The menu's loop runs here; the button may be freed meanwhile.
   const std::shared_ptr<bool> alive = alive_;
   const POINT p = ClientToScreen(POINT{0, Height() + 1});
+  dropdownMenu_->SetPopupComponent(this);
   try {
     dropdownMenu_->Popup(p.x, p.y);
   } catch (...) {

@@ -114,6 +114,8 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
 
  protected:
   void Paint() override;
+  // The platform's handling, then the action's images and image index; BgDirty, repaint.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual void PaintText(RECT& R, UINT Flags);

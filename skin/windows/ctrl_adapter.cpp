@@ -1,5 +1,7 @@
 #include "windows/ctrl_adapter.h"
 
+#include "gui/frames.h"
+
 #include <algorithm>
 
 #include "classes/publish.h"
@@ -158,6 +160,11 @@ bool TacCtrlAdapter::CanHookControl(TControl* Control) {
   if (!Control || Control->Tag() == kNeverSkinned) return false;
   if (auto* w = dynamic_cast<TWinControl*>(Control)) {
     if (!w->HandleAllocated() || SkinnedItself(w)) return false;
+    // A frame is only asked about (its children are scanned as the form's are).
+    if (dynamic_cast<TCustomFrame*>(w)) {
+      std::string section;
+      return AskOnSkinItem(w, section);
+    }
     return ListOfClass(w->ClassName()) >= 0;
   }
   std::string section;
@@ -273,7 +280,7 @@ void TacCtrlAdapter::AttachControlSection(TWinControl* Control, const std::strin
   bool canBeAdded = true;
   std::string section = SkinSection;
   canBeAdded = AskOnSkinItem(Control, section);
-  if (!canBeAdded) return;
+  if (!canBeAdded || dynamic_cast<TCustomFrame*>(Control)) return;
   auto found = std::find_if(Items.begin(), Items.end(), [&](TacAdapterItem* i) { return i && i->Control == Control; });
   TacAdapterItem* item = found != Items.end() ? *found : nullptr;
   const bool isNew = !item;

@@ -691,6 +691,8 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
 void TacDialogWnd::ShowSystemMenu(int32_t X, int32_t Y) {
   if (!SystemMenu) return;
   SystemMenu->UpdateItems();
+  // The dialog owns the menu while it is open.
+  SystemMenu->SetWindowHandle(CtrlHandle);
   SystemMenu->Popup(X, Y);
 }
 
@@ -1092,6 +1094,16 @@ void TacDialogWnd::WndProc(TMessage& m) {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
       if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData))) {
         m.Result = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    case WM_MEASUREITEM: {
+      // The system menu's items (owned by the dialog while it is open) measure themselves.
+      const auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(m.LParam);
+      if (mis && mis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(mis->itemData))) {
+        m.Result = SendMessageA(PopupListWindow(), WM_MEASUREITEM, m.WParam, m.LParam);
         return;
       }
       TacScrollWnd::WndProc(m);

@@ -12,11 +12,16 @@
 #include "windows/speed_button_handler.h"
 #include "windows/tab_control_wnd.h"
 
+#include <typeinfo>
+
 namespace qv::skin {
 
 namespace {
 
+// The provider's scroll adapter of a scrolling form: the window's flat scroll bars are
+// switched on before it is made and off again when it is freed.
 IacScrollAdapter* CreateScrollAdapterHook(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager, bool Repaint) {
+  if (auto fn = BoundInitializeFlatSB()) fn(Wnd);
   auto* a = Create<TacScrollWnd>(Wnd, SkinData, Manager, std::string(), Repaint);
   return a;
 }
@@ -24,8 +29,11 @@ IacScrollAdapter* CreateScrollAdapterHook(HWND Wnd, TsCommonData* SkinData, TsSk
 void UnhookAdapterHook(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) {
   TacMainWnd* a = dynamic_cast<TacMainWnd*>(Adapter);
   if (!a) return;
+  const bool scrollAdapter = typeid(*a) == typeid(TacScrollWnd);
   UnhookAdapter(Wnd, FreeIt, FullRefresh, a);
   if (!a) Adapter = nullptr;
+  if (scrollAdapter && FreeIt && IsWindow(Wnd))
+    if (auto fn = BoundUninitializeFlatSB()) fn(Wnd);
 }
 
 // The list adapter as the skinned combo box holds it: freeing it gives the window back.

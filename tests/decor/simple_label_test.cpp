@@ -16,8 +16,10 @@
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_text3d.h"
 #include "gui/decor_startup.h"
+#include "gui/actions.h"
 #include "gui/edit.h"
 #include "gui/image_list.h"
+#include "gui/hint_window.h"
 #include "gui/panel.h"
 #include "rtl/exceptions.h"
 
@@ -507,28 +509,6 @@ TEST_F(SimpleLabelTest, MouseEnterAndExitReachTheEventsOfAnEnabledLabel) {
   EXPECT_EQ(log.seen, (std::vector<std::string>{"enter", "exit"}));
 }
 
-// Records what the class library's share of an action change would get.
-class TActionProbeLabel : public TDCRSimpleLabel {
- public:
-  using TDCRSimpleLabel::TDCRSimpleLabel;
-  int applied = 0;
-
- protected:
-  void InheritedActionChange(TObject*, bool) override { ++applied; }
-};
-
-TEST_F(SimpleLabelTest, AnActionChangesTheLabelOnlyAsACustomLink) {
-  TActionProbeLabel l(nullptr);
-  for (TDCRJumpModes mode : {jmNone, jmInternet, jmApplication}) {
-    l.SetJumpMode(mode);
-    l.ActionChange(nullptr, false);
-  }
-  EXPECT_EQ(l.applied, 0);
-  l.SetJumpMode(jmCustom);
-  l.ActionChange(nullptr, true);
-  EXPECT_EQ(l.applied, 1);
-}
-
 // Counts what reaches a label's image-list change.
 class TImageProbeLabel : public TDCRSimpleLabel {
  public:
@@ -671,6 +651,95 @@ TEST_F(SimpleLabelTest, BackgroundProtocol) {
   l->BackgroundChanged();
   EXPECT_FALSE(l->Effect()->BufferValid());
   EXPECT_EQ(l->FamilyIdent(), 22);
+}
+
+}  // namespace
+}  // namespace qv::decor
+
+namespace qv::decor {
+namespace {
+
+// CM_HINTSHOW as the class library sends it: the label may put its caption or its link
+// target into the hint, but only as the control the hint is for and only without a hint of
+// its own.
+TEST_F(SimpleLabelTest, CMHintShowGivesTheCaptionOrTheLinkTarget) {
+  TDCRSimpleLabel* l = form->LinkLabel;
+  struct Case {
+    TDCRLabelOptions options;
+    bool urlInHint;
+    TDCRJumpModes mode;
+    const char* ownHint;
+    bool forThisLabel;
+    const char* expected;
+  } cases[] = {
+      {0, false, jmNone, "", true, ""},
+      {loShowLabelHint, false, jmNone, "", true, "&Name"},
+      {loShowLabelHint, false, jmNone, "Eigener", true, "Eigener"},
+      {loShowLabelHint, false, jmNone, "", false, ""},
+      {0, true, jmInternet, "", true, "www.example.org"},
+      {loShowLabelHint, true, jmInternet, "", true, "www.example.org"},
+      {loShowLabelHint, true, jmApplication, "", true, "&Name"},
+      {0, true, jmInternet, "Eigener", true, "Eigener"},
+  };
+  for (const Case& c : cases) {
+    l->SetOptions(c.options);
+    l->SetShowURLInHint(c.urlInHint);
+    l->SetJumpMode(c.mode);
+    l->SetHint(c.ownHint);
+    THintInfo info;
+    info.HintControl = c.forThisLabel ? static_cast<TControl*>(l) : form->Edit1;
+    info.HintStr = l->Hint();
+    EXPECT_EQ(l->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, c.expected) << c.options << c.urlInHint << c.mode << c.ownHint;
+  }
+}
+
+TEST_F(SimpleLabelTest, TheLinkShowsAsHintWhenTheRealMouseRestsOnTheLabel) {
+  const THintSettings saved = HintSettings();
+  HintSettings().HintPause = 50;
+  Application->SetShowHint(true);
+  TDCRSimpleLabel* l = form->LinkLabel;
+  l->SetJumpMode(jmInternet);
+  l->SetShowURLInHint(true);
+  l->SetShowHint(true);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  qv_test::PumpPending();
+  const POINT p = l->ClientToScreen(POINT{5, 5});
+  SetCursorPos(p.x - 1, p.y);
+  qv_test::PumpPending();
+  SetCursorPos(p.x, p.y);
+  ASSERT_TRUE(qv_test::PumpUntil([] { return ActiveHintWindow() != nullptr; }, 5000));
+  EXPECT_EQ(ActiveHintWindow()->Caption(), "www.example.org");
+  EXPECT_EQ(ActiveHintControl(), l);
+  CancelHint();
+  HintSettings() = saved;
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+}
+
+TEST_F(SimpleLabelTest, AnActionChangesTheLabelOnlyInCustomJumpMode) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  auto* action = Create<TAction>(form);
+  action->SetCaption("Aktion");
+  l->SetAction(action);
+  EXPECT_EQ(l->Caption(), "by");
+  action->SetCaption("Anders");
+  EXPECT_EQ(l->Caption(), "by");
+  l->SetJumpMode(jmCustom);
+  action->SetCaption("Eigene");
+  EXPECT_EQ(l->Caption(), "Eigene");
+  // A click of a plain label runs the action.
+  int runs = 0;
+  struct Runner : TObject {
+    int* n;
+    void Run(TObject*) { ++*n; }
+  } runner;
+  runner.n = &runs;
+  action->OnExecute = TNotifyEvent(&runner, &Runner::Run);
+  l->SetJumpMode(jmNone);
+  l->OnClick = {};
+  l->Click();
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

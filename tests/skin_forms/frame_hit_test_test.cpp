@@ -208,6 +208,13 @@ TEST(FrameHitTest, MenuLineAndGrip) {
   EXPECT_EQ(FrameHitTest(f, {279, 185}).Code, HTCLIENT);
   f.GripImage = false;  // a skin without grip image has no grip to hit
   EXPECT_EQ(FrameHitTest(f, {285, 185}).Code, HTCLIENT);
+  // Without a shown grip, the square between two skinned scroll bars counts as the grip.
+  f.GripImage = true;
+  f.GripCounts = false;
+  EXPECT_EQ(FrameHitTest(f, {285, 185}).Code, HTCLIENT);
+  f.ScrollCorner = TacRect{283, 183, 290, 190};
+  EXPECT_EQ(FrameHitTest(f, {285, 185}).Code, HTBOTTOMRIGHT);
+  EXPECT_EQ(FrameHitTest(f, {281, 181}).Code, HTCLIENT);  // outside the square
 }
 
 TEST(SysMenuRules, ByBorderStyleIconsAndState) {

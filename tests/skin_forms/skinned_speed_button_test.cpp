@@ -180,9 +180,11 @@ TEST_F(SkinnedSpeedButtonTest, TheDropDownPartOpensTheMenuAndOnlyIt) {
   b->OnClick = TNotifyEvent(&clicks, &Clicks::Clicked);
   bool openDuringPopup = false;
   TControl* pending = nullptr;
+  TComponent* component = nullptr;
   menu->During = [&] {
     openDuringPopup = b->MenuOpen;
     pending = PendingDropDownButton;
+    component = menu->PopupComponent();
   };
   // Left of the last 16 pixels: a click, no menu.
   Press(b, 30);
@@ -199,6 +201,7 @@ TEST_F(SkinnedSpeedButtonTest, TheDropDownPartOpensTheMenuAndOnlyIt) {
   EXPECT_EQ(menu->Popups[0].y, below.y);
   EXPECT_TRUE(openDuringPopup);
   EXPECT_EQ(pending, b);
+  EXPECT_EQ(component, b);  // the menu knows the button it drops down from
   EXPECT_FALSE(b->MenuOpen);
   EXPECT_EQ(PendingDropDownButton, nullptr);
 }

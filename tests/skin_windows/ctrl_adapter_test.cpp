@@ -15,6 +15,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
+#include "gui/frames.h"
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "windows/edit_wnd.h"
@@ -492,6 +493,26 @@ TEST_F(CtrlAdapterTest, EveryWindowlessClassOfTheSpeedButtonListGetsAHandlerUnle
   EXPECT_EQ(FakeHandler::Live, 1);
   manager->SetActive(false);
   EXPECT_EQ(FakeHandler::Live, 0);
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// A frame is offered to OnSkinItem but never taken itself; its children are adapted as the
+// form's are, also when the frame owns them.
+TEST_F(CtrlAdapterTest, AFrameIsAskedAboutButOnlyItsChildrenAreAdapted) {
+  auto* frame = Add<TFrame>(form);
+  frame->SetBounds(150, 10, 200, 120);
+  auto* inner = Add<TEdit>(frame, frame);
+  TacCtrlAdapter* a = Start();
+  ASSERT_TRUE(a);
+  EXPECT_GE(std::count(filter.Asked.begin(), filter.Asked.end(), frame), 1);
+  EXPECT_FALSE(Adapted(frame));
+  EXPECT_TRUE(Adapted(inner));
+  for (int i = 0; i < a->ItemCount(); ++i) EXPECT_NE(a->GetItem(i)->Control, frame);
 }
 
 }  // namespace

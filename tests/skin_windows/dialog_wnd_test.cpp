@@ -635,6 +635,7 @@ TEST_F(DialogWndTest, IconPressAndCaptionRightClickShowTheSystemMenu) {
     const POINT p = c.code == HTSYSMENU ? IconPoint() : CaptionPoint();
     SendMessageA(dlg, c.msg, c.code, MAKELPARAM(p.x, p.y));
     EXPECT_TRUE(MenuWasShown);
+    EXPECT_EQ(adapter->SystemMenu->WindowHandle(), dlg);  // the dialog owns the open menu
     EXPECT_EQ(adapter->HotButton, 0);
     EXPECT_TRUE(SysCommands().empty());
     // Items by the dialog's state at the time of the popup.

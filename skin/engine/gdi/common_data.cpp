@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/label.h"
+#include "gui/page_control.h"
 #include "gui/panel.h"
 
 namespace qv::skin {
@@ -288,8 +289,8 @@ void TsCommonData::SetDefaultSection() {
 }
 
 void TsCommonData::UpdateIndexes() {
-  // A control being designed inside a frame stays unskinned.
-  if (OwnerControl && (OwnerControl->ComponentState() & csDesigning) && GetOwnerFrame(OwnerControl)) {
+  // A component inside a frame being designed is not skinned.
+  if (auto* c = dynamic_cast<TComponent*>(OwnerObject); c && (c->ComponentState() & csDesigning) && GetOwnerFrame(c)) {
     SectionIndex = -1;
     return;
   }
@@ -329,9 +330,9 @@ void TsCommonData::UpdateBgKind() {
 void TsCommonData::UpdateSkinState(bool WithChildren) {
   SkinState &= static_cast<uint16_t>(~kStatePlainColor);
   if (OwnerControl) {
-    // Frames, panels, scrolling controls (forms) and page controls show a plain section as
-    // a plain colour.
-    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TCustomForm*>(OwnerControl) ||
+    // Frames, panels, scrolling controls (forms among them) and page controls show a plain
+    // section as a plain colour.
+    if (dynamic_cast<TCustomPanel*>(OwnerControl) || dynamic_cast<TScrollingWinControl*>(OwnerControl) ||
         dynamic_cast<TPageControl*>(OwnerControl) || IsFrameControl(OwnerControl)) {
       if (!IsComplexSection()) SkinState |= kStatePlainColor;
     }

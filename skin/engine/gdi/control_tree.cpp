@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/actions.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -30,16 +31,18 @@ TCustomForm* GetOwnerForm(TComponent* Component) {
 }
 
 bool IsFrameControl(const TComponent* Component) {
-  if (!dynamic_cast<const TWinControl*>(Component)) return false;
-  for (const TClassInfo* c = &Component->ClassType(); c; c = c->Parent)
-    if (c->Name == "TFrame" || c->Name == "TCustomFrame") return true;
-  return false;
+  return dynamic_cast<const TCustomFrame*>(Component) != nullptr;
 }
 
-TWinControl* GetOwnerFrame(TComponent* Component) {
+TCustomFrame* GetOwnerFrame(TComponent* Component) {
   for (TComponent* c = Component; c; c = c->Owner())
-    if (IsFrameControl(c)) return static_cast<TWinControl*>(c);
+    if (auto* f = dynamic_cast<TCustomFrame*>(c)) return f;
   return nullptr;
+}
+
+bool LinkedActionDisabled(TControl* Control) {
+  auto* a = Control ? dynamic_cast<TCustomAction*>(Control->Action()) : nullptr;
+  return a && !a->Enabled();
 }
 
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment) {

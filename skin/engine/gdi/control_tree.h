@@ -7,6 +7,7 @@
 
 #include "gui/controls.h"
 #include "gui/forms.h"
+#include "gui/frames.h"
 #include "gui/graphics.h"
 
 namespace qv::skin {
@@ -17,11 +18,12 @@ void GetCursorPosition(POINT& P);
 bool ControlIsReady(TControl* Control);
 // The component itself or its first owner that is a form; nil when none.
 TCustomForm* GetOwnerForm(TComponent* Component);
-// A frame: a control whose class, or one of its ancestor classes, is the class library's
-// frame ("TFrame" or "TCustomFrame").
+// A frame of the class library (a TCustomFrame or a class derived from it).
 bool IsFrameControl(const TComponent* Component);
 // The component itself or its first owner that is a frame; nil when none.
-TWinControl* GetOwnerFrame(TComponent* Component);
+TCustomFrame* GetOwnerFrame(TComponent* Component);
+// An action is linked to Control and that action is disabled.
+bool LinkedActionDisabled(TControl* Control);
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment);
 void GetClientRectInWindow(HWND Wnd, RECT& R);
 int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic);

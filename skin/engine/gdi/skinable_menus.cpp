@@ -277,6 +277,9 @@ SIZE TsSkinableMenus::GlyphSize(TMenuItem* Item) const {
 
 void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item) const {
   if (Screen) Canvas->Font()->Assign(Screen->MenuFont());
+  // The menu font in the character set of the form that owns the menu.
+  if (TMenu* m = Item ? Item->GetParentMenu() : nullptr)
+    if (TCustomForm* f = GetOwnerForm(m)) Canvas->Font()->SetCharset(f->Font()->Charset());
   TFontStyles style = Canvas->Font()->Style();
   if (Item && Item->Default())
     style |= fsBold;

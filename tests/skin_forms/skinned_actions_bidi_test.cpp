@@ -1,0 +1,276 @@
+// The skinned controls and the class library's actions, right-to-left mode and scrolling
+// forms: an action's caption, enabled and checked state reach the skinned buttons, check
+// box and speed button; CM_ACTIONUPDATE re-enables by the action; right-to-left moves the
+// combo box's button and the edit's text and reaches the bound label; a skinned form with
+// AutoScroll gets the provider's scroll adapter and scrolls its controls.
+#include <gtest/gtest.h>
+
+#include "classes/layout_reader.h"
+#include "classes/publish.h"
+#include "forms/skin_provider.h"
+#include "forms/skinned_bit_btn.h"
+#include "forms/skinned_button.h"
+#include "forms/skinned_check_box.h"
+#include "forms/skinned_combo_box.h"
+#include "forms/skinned_edit.h"
+#include "forms/skinned_speed_button.h"
+#include "gdi/control_tree.h"
+#include "gdi/foreign_adapters.h"
+#include "gdi/skinned_forms.h"
+#include "gui/actions.h"
+#include "gui/button.h"
+#include "gui/image_list.h"
+#include "skinned_controls_fixture.h"
+#include "windows/main_wnd.h"
+#include "support/message_pump.h"
+
+namespace qv::skin {
+namespace {
+
+using namespace test_controls;
+
+class SkinnedActionTest : public SkinnedControlTest {
+ protected:
+  void SetUp() override {
+    SkinnedControlTest::SetUp();
+    // The test skin with a push-button section, so that the buttons are skinned.
+    TsMaskArray masks{FrameImage("EDIT", kEditFrame), FrameImage("COMBOBOX", kEditFrame),
+                      FrameImage("COMBOBTN", kButtonFrame), FrameImage("BUTTON", kButtonFrame)};
+    TsGeneralDataArray sections{SolidSection("GLOBALINFO", RGB(240, 240, 240), -1), SolidSection("EDIT", kEditFill, 0),
+                                SolidSection("COMBOBOX", kEditFill, 1, "EDIT"),
+                                SolidSection("COMBOBTN", kButtonFill, 2, "EDIT"), SolidSection("BUTTON", kButtonFill, 3)};
+    manager->Tables().SetTables(std::move(masks), {}, std::move(sections));
+    manager->Tables().SkinData.SkinReady = true;
+    manager->Tables().ComputeCachedIndexes();
+    images = Create<TImageList>(form);
+    list = Create<TActionList>(form);
+    list->SetImages(images);
+    action = Create<TAction>(form);
+    action->SetActionList(list);
+    action->SetCaption("&Senden");
+    action->SetImageIndex(2);
+  }
+  TImageList* images = nullptr;
+  TActionList* list = nullptr;
+  TAction* action = nullptr;
+};
+
+TEST_F(SkinnedActionTest, ActionChangesReachEverySkinnedButtonAndTheCheckBox) {
+  auto* button = Create<TsButton>(form);
+  auto* bitBtn = Create<TsBitBtn>(form);
+  auto* box = Create<TsCheckBox>(form);
+  auto* speed = Create<TsSpeedButton>(form);
+  std::vector<TControl*> all{button, bitBtn, box, speed};
+  for (TControl* c : all) {
+    c->SetParent(form);
+    c->SetAction(action);
+    EXPECT_EQ(c->Caption(), "&Senden") << c->ClassName();
+  }
+  // The action's images come with it.
+  EXPECT_EQ(bitBtn->Images(), images);
+  EXPECT_EQ(bitBtn->ImageIndex(), 2);
+  EXPECT_EQ(speed->Images(), images);
+  EXPECT_EQ(speed->ImageIndex(), 2);
+
+  action->SetCaption("&Abbrechen");
+  action->SetEnabled(false);
+  action->SetGroupIndex(1);  // a speed button stays down only in a group
+  action->SetChecked(true);
+  action->SetImageIndex(4);
+  for (TControl* c : all) {
+    EXPECT_EQ(c->Caption(), "&Abbrechen") << c->ClassName();
+    EXPECT_FALSE(c->Enabled()) << c->ClassName();
+  }
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(speed->Down());
+  EXPECT_EQ(bitBtn->ImageIndex(), 4);
+  // The caches are rebuilt for the new look.
+  EXPECT_TRUE(box->SkinData()->BgDirty || box->SkinData()->CacheBmp);
+}
+
+TEST_F(SkinnedActionTest, CMActionUpdateTakesEnabledFromTheAction) {
+  auto* skinned = Create<TsButton>(form);
+  auto* plain = Create<TButton>(form);
+  for (TButton* b : {static_cast<TButton*>(skinned), plain}) {
+    b->SetParent(form);
+    b->HandleNeeded();
+    b->SetAction(action);
+  }
+  Command(skinned, AC_REFRESH);
+  ASSERT_TRUE(skinned->SkinData()->Skinned(true));
+  action->SetEnabled(false);
+  skinned->SetEnabled(true);
+  plain->SetEnabled(true);
+  skinned->InitiateAction();
+  plain->InitiateAction();
+  EXPECT_FALSE(skinned->Enabled());  // the skinned button's own answer
+  EXPECT_TRUE(plain->Enabled());     // the platform's button leaves it
+}
+
+class SkinnedBiDiTest : public SkinnedControlTest {};
+
+TEST_F(SkinnedBiDiTest, RightToLeftMovesTheComboButtonAndTheEditText) {
+  form->Show();  // a hidden box paints nothing
+  auto* combo = Create<TsComboBox>(form);
+  combo->SetBounds(10, 10, 97, 21);
+  combo->SetParent(form);
+  combo->HandleNeeded();
+  const int w = combo->ButtonRect().right - combo->ButtonRect().left;
+  EXPECT_EQ(combo->ButtonRect().left, combo->Width() - w - 2);
+  auto* edit = Create<TsEdit>(form);
+  edit->SetBounds(10, 60, 120, 21);
+  edit->SetParent(form);
+  edit->BoundLabel()->SetCaption("Betreff");
+  edit->BoundLabel()->SetActive(true);
+  edit->HandleNeeded();
+  EXPECT_FALSE(GetWindowLongA(edit->Handle(), GWL_STYLE) & ES_RIGHT);
+
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(combo->ButtonRect().left, 2);
+  EXPECT_TRUE(GetWindowLongA(edit->Handle(), GWL_STYLE) & ES_RIGHT);
+  EXPECT_TRUE(GetWindowLongA(combo->Handle(), GWL_EXSTYLE) & WS_EX_RIGHT);
+  // The bound label takes the edit's mode.
+  ASSERT_NE(edit->BoundLabel()->TheLabel(), nullptr);
+  EXPECT_EQ(edit->BoundLabel()->TheLabel()->BiDiMode(), bdRightToLeft);
+  // The skinned box paints with the button at the left.
+  std::unique_ptr<TBitmap> printed = Printed(combo);
+  EXPECT_EQ(CachePixel(printed.get(), 2, combo->Height() / 2), kButtonFrame[0]);
+
+  // The edit part lies right of the button: a focused list box shows its selection there.
+  combo->SetStyle(csDropDownList);
+  combo->Items()->Add("Zehn");
+  combo->SetItemIndex(0);
+  combo->SkinData()->Focused = true;
+  combo->SkinData()->BgDirty = true;
+  printed = Printed(combo);
+  EXPECT_EQ(CachePixel(printed.get(), combo->ButtonRect().right + 4, 5), kSelectionFill);
+  combo->SkinData()->Focused = false;
+
+  form->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(combo->ButtonRect().left, combo->Width() - w - 2);
+  EXPECT_EQ(edit->BoundLabel()->TheLabel()->BiDiMode(), bdLeftToRight);
+  form->Hide();
+}
+
+// A frame class with a stored layout of its own, as a program keeps one.
+class TPartFrame : public TFrame {
+  QV_CLASS(TPartFrame)
+ public:
+  using TFrame::TFrame;
+
+ protected:
+  bool GetFrameLayout(std::string& Text) override {
+    Text =
+        "object PartFrame: TPartFrame\n"
+        "  object PartEdit: TsEdit\n"
+        "    Left = 4\n"
+        "    Top = 4\n"
+        "  end\n"
+        "end\n";
+    return true;
+  }
+};
+QV_SIMPLE_CLASS(TPartFrame, TFrame)
+
+TEST_F(SkinnedBiDiTest, AControlOfAFrameReadFromAStoredLayoutFindsItsFrame) {
+  RegisterComponentClass(TPartFrame::StaticClass());
+  RegisterComponentClass(TsEdit::StaticClass());
+  TForm* f = Create<TForm>(Application);
+  ReadLayout(f, ParseLayout("object F: TForm\n"
+                            "  object Part: TPartFrame\n"
+                            "    Left = 8\n"
+                            "  end\n"
+                            "  object Outside: TsEdit\n"
+                            "  end\n"
+                            "end\n"));
+  auto* frame = f->Find<TPartFrame>("Part");
+  ASSERT_NE(frame, nullptr);
+  auto* inner = frame->Find<TsEdit>("PartEdit");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->Parent(), frame);
+  EXPECT_EQ(GetOwnerFrame(inner), frame);
+  EXPECT_EQ(GetOwnerFrame(frame), frame);
+  EXPECT_EQ(GetOwnerFrame(f->Find<TsEdit>("Outside")), nullptr);
+  EXPECT_EQ(GetOwnerForm(inner), f);
+  // A frame is a plain-background container for the skin, as a panel is.
+  TsCommonData data(frame, true);
+  data.UpdateSkinState(false);
+  EXPECT_TRUE(data.SkinState & 1u) << "a frame counts as a container with a plain background";
+  Free(f);
+}
+
+class ScrollAdapterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    InitWindowAdapters();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    qv_test::PumpMessages(0);
+  }
+  void MakeForm(bool autoScroll) {
+    form = Create<TForm>(Application);
+    form->SetBounds(120, 150, 320, 220);
+    form->SetAutoScroll(autoScroll);
+    form->HandleNeeded();
+    top = Create<TsButton>(form);
+    top->SetParent(form);
+    top->SetBounds(10, 10, 80, 25);
+    bottom = Create<TsButton>(form);
+    bottom->SetParent(form);
+    bottom->SetBounds(10, 600, 80, 25);
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    qv_test::PumpMessages(50);
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TsButton* top = nullptr;
+  TsButton* bottom = nullptr;
+};
+
+TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) {
+  MakeForm(true);
+  ASSERT_NE(ForeignHooks().CreateScrollAdapter, nullptr);
+  IacScrollAdapter* a = provider->ScrollAdapter();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->AdaptedWindow(), form->Handle());
+  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  a->UpdateScrollInfo(false);
+  EXPECT_TRUE(a->BarShown(1));
+  EXPECT_FALSE(a->BarShown(0));
+  EXPECT_GT(a->BarThickness(1), 0);
+  // Scrolling (as the skinned bar's arrow sends it) moves the controls.
+  SendMessageA(form->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(top->Top(), 10 - form->VertScrollBar()->Increment());
+  EXPECT_EQ(bottom->Top(), 600 - form->VertScrollBar()->Increment());
+
+  // Removing the skin frees the adapter; the next check makes none for an unskinned form.
+  provider->FreeScrollAdapter();
+  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+  provider->CheckScrollAdapter();
+  EXPECT_NE(provider->ScrollAdapter(), nullptr);
+}
+
+TEST_F(ScrollAdapterTest, AFormWithoutAutoScrollGetsNoneUntilItScrolls) {
+  MakeForm(false);
+  provider->CheckScrollAdapter();
+  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+  EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  // Switched on while shown: the bars' frame change brings the adapter.
+  form->SetAutoScroll(true);
+  EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_NE(provider->ScrollAdapter(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv::skin
