@@ -429,14 +429,6 @@ class TCustomControl : public TWinControl {
   std::unique_ptr<TCanvas> canvas_;
 };
 
-  int HintMaxWidth = 0;
-  RECT CursorRect{};
-  POINT CursorPos{};
-  int ReshowTimeout = 0;
-  int HideTimeout = 0;
-  std::string HintStr;
-};
-
 // Registers the classes of this unit for stored layouts.
 void RegisterControlClasses();
 

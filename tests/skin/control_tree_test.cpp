@@ -7,18 +7,13 @@
 #include "gui/panel.h"
 #include "gui/tool_bar.h"
 #include "skin_core/paint_fixtures.h"
+#include "gui/frames.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {
 namespace {
 
-// A frame class of its own, as a component set's frames are named.
-class TCustomFrame : public TWinControl {
-  QV_CLASS(TCustomFrame)
- public:
-  using TWinControl::TWinControl;
-};
-QV_SIMPLE_CLASS(TCustomFrame, TWinControl)
+// A frame of the class library, without a layout of its own.
 class TProbeFrame : public TCustomFrame {
   QV_CLASS(TProbeFrame)
  public:
@@ -247,7 +242,7 @@ TEST_F(ControlTree, ToolButtonsAreLeftToTheirBar) {
   EXPECT_TRUE(IsGraphicChildToPaint(divider, dc));
 }
 
-// The owning frame is found by its class, whatever class library or component set made it.
+// The owning frame is the first owner that is a frame of the class library.
 TEST_F(ControlTree, OwnerFrameByItsClass) {
   auto* frame = Add<TProbeFrame>(form, 0, 0, 50, 50);
   auto* inner = Create<TPlainProbe>(frame);
