@@ -105,6 +105,9 @@ TEST_F(AlphaCommands, ContextMenuPreparesThePopupForTheSkin) {
   auto* item = Create<TMenuItem>(popup);
   item->SetCaption("Eins");
   popup->Items()->Add(item);
+  // Not popped up by the class library here (its menu loop would wait for the user): what is
+  // tested is only that the menu is made ready for the skin.
+  popup->SetAutoPopup(false);
   c->SetPopupMenu(popup);
   ASSERT_FALSE(popup->OwnerDraw());
   c->Perform(WM_CONTEXTMENU, 0, 0);

@@ -669,13 +669,20 @@ TEST_F(AdapterTest, RebuildMessagesOfTheClassLibrary) {
   ASSERT_TRUE(ca->HooksWindowProc());
   ASSERT_TRUE(memoData->Skinned(false));
 
-  // Visible: the re-creation goes on to the control; hidden: it is swallowed.
-  combo->Perform(CM_RECREATEWND, 0, 0);
-  EXPECT_TRUE(comboRec.Got(CM_RECREATEWND));
-  comboRec.Seen.clear();
-  ShowWindow(combo->Handle(), SW_HIDE);
+  // Hidden: the re-creation is swallowed and the window (with its adapter) stays.
+  const HWND comboWnd = combo->Handle();
+  ShowWindow(comboWnd, SW_HIDE);
   combo->Perform(CM_RECREATEWND, 0, 0);
   EXPECT_FALSE(comboRec.Got(CM_RECREATEWND));
+  EXPECT_EQ(combo->Handle(), comboWnd);
+  EXPECT_TRUE(ca->HooksWindowProc());
+  // Visible: it goes on to the control, whose window is rebuilt; the adapter of the old
+  // window lets go of it when that window goes.
+  ShowWindow(comboWnd, SW_SHOWNA);
+  combo->Perform(CM_RECREATEWND, 0, 0);
+  EXPECT_TRUE(comboRec.Got(CM_RECREATEWND));
+  EXPECT_NE(combo->Handle(), comboWnd);
+  ca = nullptr;
 
   // The stored size comes back unless the control's own handler answered.
   ma->WindowSize = SIZE{120, 60};
@@ -692,7 +699,6 @@ TEST_F(AdapterTest, RebuildMessagesOfTheClassLibrary) {
   EXPECT_EQ(r.bottom - r.top, 60);
   EXPECT_TRUE(memoRec.Got(CM_BASE + 41));
 
-  UnsubclassWnd(combo->Handle(), true, false, ca);
   UnsubclassWnd(memo->Handle(), true, false, ma);
   combo->WindowProc = comboRec.Old;
   memo->WindowProc = memoRec.Old;
