@@ -60,7 +60,7 @@ std::vector<int> PointerSubCommands() {
 
 // Runs the sender against Wnd and serves this thread's messages until it ends; the number of
 // sends the window answered.
-int SendFromOtherProcess(HWND Wnd, LPARAM LParam) {
+int SendOnceFromOtherProcess(HWND Wnd, LPARAM LParam) {
   char head[80];
   std::snprintf(head, sizeof head, " %llx %llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Wnd)),
                 static_cast<unsigned long long>(static_cast<uintptr_t>(LParam)));
@@ -89,6 +89,14 @@ int SendFromOtherProcess(HWND Wnd, LPARAM LParam) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return static_cast<int>(code);
+}
+
+// The same, started again when the sender did not get to run at all (-1: it could not be
+// started; now and then a process dies at its start under Wine, when many run at once).
+int SendFromOtherProcess(HWND Wnd, LPARAM LParam) {
+  int answered = -1;
+  for (int attempt = 0; attempt < 3 && answered == -1; ++attempt) answered = SendOnceFromOtherProcess(Wnd, LParam);
+  return answered;
 }
 
 INT_PTR CALLBACK QuietDlgProc(HWND, UINT Msg, WPARAM, LPARAM) { return Msg == WM_INITDIALOG; }
