@@ -178,6 +178,12 @@ TEST_F(ControlTree, SectionByNameOverTheDeviceContextsPixels) {
   std::unique_ptr<TBitmap> untouched = NewBitmap32(4, 4);
   EXPECT_EQ(PaintSectionByName(untouched.get(), "NOSUCH", "NOTHER", 0, manager, POINT{0, 0}, 0, nullptr), -1);
   EXPECT_EQ(PixelAt(untouched.get(), 1, 1), RGB(255, 255, 255));
+  // Nothing painted: a bitmap of another format keeps its format too.
+  TBitmap other;
+  other.SetPixelFormat(pf24bit);
+  other.SetSize(4, 4);
+  EXPECT_EQ(PaintSectionByName(&other, "NOSUCH", "NOTHER", 0, manager, POINT{0, 0}, 0, nullptr), -1);
+  EXPECT_EQ(other.PixelFormat(), pf24bit);
 }
 
 // A control's border painted into its cache and its strips copied to the device context.

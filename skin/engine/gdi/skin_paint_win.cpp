@@ -73,10 +73,10 @@ int32_t PaintSectionByName(TBitmap* Bmp, const std::string& SectionName, const s
                            int32_t State, TsSkinManager* Manager, POINT SrcPos, uint32_t FillColor, HDC DC) {
   TsSkinManager* m = Manager ? Manager : DefaultManager;
   if (!Bmp || !m) return -1;
-  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
   const TacSkinTables& t = m->Tables();
   if (!t.IsValidSkinIndex(t.GetSkinIndex(SectionName)) && !t.IsValidSkinIndex(t.GetSkinIndex(FallbackName)))
     return -1;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
   if (DC) {
     BitBlt(Bmp->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), DC, SrcPos.x, SrcPos.y, SRCCOPY);
     GdiFlush();
