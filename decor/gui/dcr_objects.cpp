@@ -285,6 +285,8 @@ void TDCRFillObject::Assign(TPersistent* Source) {
 TDCRAlphaObject::TDCRAlphaObject(int32_t v)
     : TDCRObject(v), link_(new qv::TChangeLink()), fill_(new TDCRFillObject(0)) {
   link_->OnChange = TNotifyEvent(this, &TDCRAlphaObject::ImageListChanged);
+  // A freed list leaves an empty picture, and the owner repaints.
+  link_->OnSenderFreed = TNotifyEvent(this, &TDCRAlphaObject::ImageListChanged);
   fill_->OnChange = TNotifyEvent(static_cast<TDCRObject*>(this), &TDCRObject::SubObjectChange);
 }
 

@@ -53,8 +53,12 @@ COLORREF ImageListColor(TColor Color) {
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomImageList::~TCustomImageList() {
-  for (TChangeLink* link : clients_) link->SetSender(nullptr);
+  const std::vector<TChangeLink*> links = std::move(clients_);
   clients_.clear();
+  for (TChangeLink* link : links) link->SetSender(nullptr);
+  // Whoever draws from the list learns that it is gone (the list is no longer usable).
+  for (TChangeLink* link : links)
+    if (link->OnSenderFreed) link->OnSenderFreed(nullptr);
   FreeHandle();
 }
 

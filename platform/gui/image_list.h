@@ -33,6 +33,8 @@ class TChangeLink : public TObject {
   // Calls OnChange with the list.
   virtual void Change();
   TNotifyEvent OnChange;
+  // Called (with a nil Sender) when the list is freed; Sender() is nil by then.
+  TNotifyEvent OnSenderFreed;
 
  private:
   TCustomImageList* sender_ = nullptr;

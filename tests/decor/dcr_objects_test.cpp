@@ -218,8 +218,12 @@ TEST(DCRAlphaObject, AListFreedFirstIsNoLongerReferred) {
   owner.Count = 0;
   list->SetBkColor(clRed);  // a change of the list reloads the picture
   EXPECT_EQ(owner.Count, 1);
+  owner.Count = 0;
   Free(list);
   EXPECT_EQ(a.ImageList(), nullptr);
+  // The picture of the freed list goes with it, and the owner hears of the change.
+  EXPECT_TRUE(a.FillObject()->ListBitmap()->Empty());
+  EXPECT_GE(owner.Count, 1);
   a.SetImageIndex(0);  // reloading now finds no list
   EXPECT_TRUE(a.FillObject()->ListBitmap()->Empty());
 }
