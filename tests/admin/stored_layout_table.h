@@ -115,9 +115,15 @@ inline void Check(const qv::TLayoutObject& layout, qv::TCustomForm* form, const 
   EXPECT_EQ(c->ClassName(), row.Class);
   if (auto* control = dynamic_cast<qv::TControl*>(c)) {
     // A control that sizes itself to its text may move its left edge (right-aligned text).
-    if (row.Left != kAny && !control->AutoSize()) EXPECT_EQ(control->Left(), row.Left);
-    if (row.Top != kAny) EXPECT_EQ(control->Top(), row.Top);
-    if (row.TabOrder != kAny) EXPECT_EQ(control->TabOrder(), row.TabOrder);
+    if (row.Left != kAny && !control->AutoSize()) {
+      EXPECT_EQ(control->Left(), row.Left);
+    }
+    if (row.Top != kAny) {
+      EXPECT_EQ(control->Top(), row.Top);
+    }
+    if (row.TabOrder != kAny) {
+      EXPECT_EQ(control->TabOrder(), row.TabOrder);
+    }
   }
 }
 
