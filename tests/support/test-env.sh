@@ -75,7 +75,7 @@ REG
     done
     printf ']}]}\n'
   } > "$QUORVEL_RESOURCE_SPEC"
-  export QUORVEL_RESOURCE_SPEC QUORVEL_DESKTOPS=$count
+  export QUORVEL_RESOURCE_SPEC
   echo "test environment: $count desktop(s) under $QUORVEL_ENV_ROOT, the first DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }
 
@@ -112,13 +112,6 @@ _quorvel_start_prefix() {
 
 _quorvel_slot_value() {
   sed -n "s/^$2=//p" "$QUORVEL_ENV_ROOT/slot-$1.env"
-}
-
-# Makes desktop k the current one (DISPLAY, WINEPREFIX).
-quorvel_env_use() {
-  DISPLAY=$(_quorvel_slot_value "$1" DISPLAY)
-  WINEPREFIX=$(_quorvel_slot_value "$1" WINEPREFIX)
-  export DISPLAY WINEPREFIX
 }
 
 quorvel_env_stop() {
