@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gui/bitbtn.h"
-#include "forms/skinned_check_box.h"
+#include "forms/controls/skinned_check_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "forms/skinned_label.h"
+#include "forms/controls/skinned_label.h"
 
 namespace admin {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "gui/button.h"
-#include "forms/skinned_check_box.h"
+#include "forms/controls/skinned_check_box.h"
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "forms/skinned_label.h"
+#include "forms/controls/skinned_label.h"
 
 namespace admin {
 

@@ -12,7 +12,7 @@
 #include "gui/bitbtn.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "forms/skinned_label.h"
+#include "forms/controls/skinned_label.h"
 #include "gui/menus.h"
 #include "gui/timer.h"
 #include "rtl/ini_files.h"

@@ -16,9 +16,9 @@
 
 #include "admin_classes.h"
 #include "compose_form.h"
-#include "forms/border_form.h"
-#include "forms/layered_windows.h"
-#include "forms/skin_provider.h"
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/decor_startup.h"

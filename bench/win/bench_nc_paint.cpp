@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"

@@ -1,14 +1,14 @@
 #include "forms/skinned_classes.h"
 
-#include "forms/form_animations.h"
-#include "forms/skin_provider.h"
-#include "forms/skinned_bit_btn.h"
-#include "forms/skinned_button.h"
-#include "forms/skinned_check_box.h"
-#include "forms/skinned_combo_box.h"
-#include "forms/skinned_edit.h"
-#include "forms/skinned_label.h"
-#include "forms/skinned_speed_button.h"
+#include "forms/animations/form_animations.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/controls/skinned_bit_btn.h"
+#include "forms/controls/skinned_button.h"
+#include "forms/controls/skinned_check_box.h"
+#include "forms/controls/skinned_combo_box.h"
+#include "forms/controls/skinned_edit.h"
+#include "forms/controls/skinned_label.h"
+#include "forms/controls/skinned_speed_button.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "classes/publish.h"
-#include "forms/layered_windows.h"
-#include "forms/skin_provider.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
-#include "forms/skinned_label.h"
+#include "forms/controls/skinned_label.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"

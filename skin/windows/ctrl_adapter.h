@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classes/component.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/common_data.h"
 #include "gui/label.h"
 #include "windows/main_wnd.h"

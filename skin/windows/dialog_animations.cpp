@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "forms/border_form.h"
-#include "forms/layered_windows.h"
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"

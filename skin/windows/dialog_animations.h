@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "forms/form_animations.h"
+#include "forms/animations/form_animations.h"
 
 namespace qv::skin {
 

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "forms/anim_frames.h"
-#include "forms/frame_geometry.h"
-#include "forms/system_menu.h"
+#include "forms/animations/anim_frames.h"
+#include "forms/provider/frame_geometry.h"
+#include "forms/provider/system_menu.h"
 #include "gui/graphics.h"
 #include "windows/scroll_wnd.h"
-#include "forms/window_region.h"
+#include "forms/provider/window_region.h"
 
 namespace qv::skin {
 

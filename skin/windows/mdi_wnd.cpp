@@ -1,7 +1,7 @@
 #include "windows/mdi_wnd.h"
 
 #include "classes/publish.h"
-#include "forms/system_menu.h"
+#include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "classes/component.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "windows/edit_wnd.h"
 
 namespace qv::skin {

@@ -1,6 +1,6 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
 // and their entries in the skin engine's foreign-window hooks.
-#include "forms/skinned_combo_box.h"
+#include "forms/controls/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
 #include "windows/adopted_windows.h"
 #include "windows/combo_list_wnd.h"

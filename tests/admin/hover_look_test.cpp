@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "admin_fixture.h"
-#include "forms/skinned_combo_box.h"
-#include "forms/skinned_edit.h"
+#include "forms/controls/skinned_combo_box.h"
+#include "forms/controls/skinned_edit.h"
 #include "gdi/skin_engine_startup.h"
 #include "gui/mouse_tracking.h"
 #include "platform/gui_test_support.h"

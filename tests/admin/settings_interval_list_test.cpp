@@ -3,7 +3,7 @@
 #include <string>
 
 #include "admin_fixture.h"
-#include "forms/skinned_combo_box.h"
+#include "forms/controls/skinned_combo_box.h"
 #include "support/message_pump.h"
 #include "windows/combo_list_wnd.h"
 #include "windows/main_wnd.h"

@@ -1,8 +1,8 @@
 // The admin forms' edits and the poll-interval combo box are the skinned ones, with the
 // settings their stored layouts give them, and they still do what the forms' code expects.
 #include "admin_fixture.h"
-#include "forms/skinned_combo_box.h"
-#include "forms/skinned_edit.h"
+#include "forms/controls/skinned_combo_box.h"
+#include "forms/controls/skinned_edit.h"
 #include "gdi/skin_engine_startup.h"
 
 namespace {

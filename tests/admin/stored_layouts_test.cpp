@@ -2,7 +2,7 @@
 // class, place, size, caption, font, colours, skin section and tab order, and the forms'
 // own settings; and the created forms built from them.
 #include "admin_fixture.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gui/image.h"
 #include "gui/panel.h"
 #include "stored_layout_table.h"

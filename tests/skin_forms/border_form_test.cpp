@@ -2,12 +2,12 @@
 // and a shown skinned form with the manager's ExtendedBorders on, driven by real window
 // messages (geometry against the loaded skin's values, region, hit codes, cursors, input
 // forwarded to the form, the shadow passing clicks through, edge double-clicks).
-#include "forms/border_form.h"
+#include "forms/border/border_form.h"
 
 #include <gtest/gtest.h>
 
-#include "forms/form_animations.h"
-#include "forms/skin_provider.h"
+#include "forms/animations/form_animations.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

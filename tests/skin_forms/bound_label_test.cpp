@@ -1,4 +1,4 @@
-#include "forms/bound_label.h"
+#include "forms/controls/bound_label.h"
 
 #include "gui/edit.h"
 #include "skin_forms/label_fixture.h"

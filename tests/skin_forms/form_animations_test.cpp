@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "forms/button_animation.h"
-#include "forms/form_animations.h"
-#include "forms/min_timer.h"
-#include "forms/move_timer.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/button_animation.h"
+#include "forms/animations/form_animations.h"
+#include "forms/border/min_timer.h"
+#include "forms/border/move_timer.h"
+#include "forms/provider/skin_provider.h"
 #include "classes/thread.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"

@@ -1,4 +1,4 @@
-#include "forms/frame_geometry.h"
+#include "forms/provider/frame_geometry.h"
 
 #include <gtest/gtest.h>
 

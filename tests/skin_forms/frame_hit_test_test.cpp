@@ -1,4 +1,4 @@
-#include "forms/frame_hit_test.h"
+#include "forms/provider/frame_hit_test.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/skin_loader.h"
-#include "forms/frame_paint.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/frame_paint.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

@@ -1,11 +1,11 @@
 // Layered windows, the snapshot form, a form's picture and the optional composition
 // functions, on plain windows of our own class.
-#include "forms/layered_windows.h"
+#include "forms/animations/layered_windows.h"
 
 #include <gtest/gtest.h>
 
 #include "core/bitmap32.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
-#include "forms/skin_provider.h"
-#include "forms/system_menu.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"

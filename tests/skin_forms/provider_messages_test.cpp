@@ -9,7 +9,7 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"

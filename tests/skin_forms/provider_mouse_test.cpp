@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "classes/publish.h"
-#include "forms/button_hint.h"
-#include "forms/skin_provider.h"
-#include "forms/system_menu.h"
+#include "forms/provider/button_hint.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"

@@ -1,4 +1,4 @@
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "classes/publish.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skinned_forms.h"

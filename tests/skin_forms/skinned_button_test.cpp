@@ -11,8 +11,8 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
-#include "forms/skinned_bit_btn.h"
-#include "forms/skinned_button.h"
+#include "forms/controls/skinned_bit_btn.h"
+#include "forms/controls/skinned_button.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"

@@ -1,4 +1,4 @@
-#include "forms/skinned_check_box.h"
+#include "forms/controls/skinned_check_box.h"
 
 #include <windowsx.h>
 

@@ -1,4 +1,4 @@
-#include "forms/skinned_combo_box.h"
+#include "forms/controls/skinned_combo_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "forms/skinned_edit.h"
+#include "forms/controls/skinned_edit.h"
 
 #include <gtest/gtest.h>
 
-#include "forms/skinned_combo_box.h"
+#include "forms/controls/skinned_combo_box.h"
 #include "gdi/engine_flags.h"
 #include "skinned_controls_fixture.h"
 

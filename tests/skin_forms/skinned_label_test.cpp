@@ -1,4 +1,4 @@
-#include "forms/skinned_label.h"
+#include "forms/controls/skinned_label.h"
 
 #include "classes/layout_reader.h"
 #include "skin_forms/label_fixture.h"

@@ -11,8 +11,8 @@
 
 #include "classes/publish.h"
 #include "forms/skinned_classes.h"
-#include "forms/skinned_push_button.h"
-#include "forms/skinned_speed_button.h"
+#include "forms/controls/skinned_push_button.h"
+#include "forms/controls/skinned_speed_button.h"
 #include "gdi/skinable_menus.h"
 #include "gui/label.h"
 #include "skinned_controls_fixture.h"

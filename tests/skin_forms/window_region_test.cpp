@@ -1,4 +1,4 @@
-#include "forms/window_region.h"
+#include "forms/provider/window_region.h"
 
 #include <gtest/gtest.h>
 

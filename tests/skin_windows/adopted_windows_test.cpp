@@ -12,7 +12,7 @@
 
 #include "adapter_fixture.h"
 #include "classes/publish.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
 #include "windows/adopted_windows.h"
 #include "windows/button_wnd.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "forms/skin_provider.h"
-#include "forms/skinned_button.h"
-#include "forms/skinned_check_box.h"
-#include "forms/skinned_combo_box.h"
-#include "forms/skinned_edit.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/controls/skinned_button.h"
+#include "forms/controls/skinned_check_box.h"
+#include "forms/controls/skinned_combo_box.h"
+#include "forms/controls/skinned_edit.h"
 #include "gdi/skinned_forms.h"
 #include "gui/tool_bar.h"
 #include "gui/edit.h"

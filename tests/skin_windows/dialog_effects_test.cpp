@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "forms/border_form.h"
-#include "forms/form_animations.h"
-#include "forms/move_timer.h"
+#include "forms/border/border_form.h"
+#include "forms/animations/form_animations.h"
+#include "forms/border/move_timer.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

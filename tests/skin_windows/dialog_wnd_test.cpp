@@ -9,8 +9,8 @@
 
 #include "core/bg_source.h"
 #include "core/skin_loader.h"
-#include "forms/frame_geometry.h"
-#include "forms/window_region.h"
+#include "forms/provider/frame_geometry.h"
+#include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "rtl/os_version.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "../skin_forms/skinned_controls_fixture.h"
-#include "forms/skin_provider.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
 #include "gui/speed_button.h"
 #include "windows/ctrl_adapter.h"

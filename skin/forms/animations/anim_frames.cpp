@@ -1,0 +1,106 @@
+#include "forms/animations/anim_frames.h"
+
+#include "classes/publish.h"
+#include "gdi/bg_request.h"
+#include "gdi/engine_flags.h"
+
+namespace qv::skin {
+
+namespace {
+void SleepWait(uint32_t Milliseconds) { Sleep(Milliseconds); }
+}  // namespace
+
+TacAnimClock& AnimClock() {
+  static TacAnimClock clock{&SleepWait, nullptr};
+  return clock;
+}
+
+void ResetAnimClock() { AnimClock() = TacAnimClock{&SleepWait, nullptr}; }
+
+void AnimWait(uint32_t Milliseconds) {
+  if (AnimClock().Wait) AnimClock().Wait(Milliseconds);
+}
+
+void AddExStyle(HWND Wnd, LONG_PTR Bits) {
+  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+  if ((ex & Bits) != Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | Bits);
+}
+
+void RemoveExStyle(HWND Wnd, LONG_PTR Bits) {
+  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+  if (ex & Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~Bits);
+}
+
+void ShowLayeredFrame(HWND Wnd, HDC Source, SIZE Size, uint8_t Alpha, const POINT* Pos) {
+  if (!Wnd) return;
+  if (bound::UpdateLayeredWindow && Source && Size.cx > 0 && Size.cy > 0) {
+    AddExStyle(Wnd, WS_EX_LAYERED);
+    HDC screen = GetDC(nullptr);
+    POINT src{0, 0};
+    POINT pos = Pos ? *Pos : POINT{};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
+    bound::UpdateLayeredWindow(Wnd, screen, Pos ? &pos : nullptr, &Size, Source, &src, 0x1FFFFFFF, &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+  }
+  if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, Source, Alpha);
+}
+
+void ShowLayeredBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* Pos) {
+  if (!Bmp || Bmp->Empty()) {
+    ShowLayeredFrame(Wnd, nullptr, SIZE{}, Alpha, Pos);
+    return;
+  }
+  ShowLayeredFrame(Wnd, Bmp->Canvas()->Handle(), SIZE{Bmp->Width(), Bmp->Height()}, Alpha, Pos);
+}
+
+void SetWindowAlpha(HWND Wnd, uint8_t Alpha) {
+  if (!Wnd) return;
+  AddExStyle(Wnd, WS_EX_LAYERED);
+  if (bound::SetLayeredWindowAttributes) bound::SetLayeredWindowAttributes(Wnd, 0x1FFFFFFF, Alpha, LWA_ALPHA);
+  if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, nullptr, Alpha);
+}
+
+TacSystemAnimationOff::TacSystemAnimationOff() {
+  ANIMATIONINFO ai{sizeof(ai), 0};
+  if (SystemParametersInfoA(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate) {
+    ai.iMinAnimate = 0;
+    restore_ = SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0) != 0;
+  }
+}
+
+TacSystemAnimationOff::~TacSystemAnimationOff() {
+  if (!restore_) return;
+  ANIMATIONINFO ai{sizeof(ai), 1};
+  SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0);
+}
+
+TacAnimationScope::TacAnimationScope() { AnimationInProgress = true; }
+
+TacAnimationScope::~TacAnimationScope() { Release(); }
+
+void TacAnimationScope::Release() {
+  if (!active_) return;
+  active_ = false;
+  AnimationInProgress = false;
+}
+
+QV_SIMPLE_CLASS(TacHelperForm, TForm)
+
+TacHelperForm::TacHelperForm(TComponent* AOwner, DWORD ExStyle) : TForm(AOwner), exStyle_(ExStyle) {
+  SetTag(-98);
+  SetBorderStyle(bsNone);
+  SetVisible(false);
+}
+
+void TacHelperForm::CreateParams(TCreateParams& Params) {
+  TForm::CreateParams(Params);
+  Params.ExStyle |= exStyle_;
+}
+
+TacHelperForm* MakeHelperForm(TComponent* Owner, DWORD ExStyle) {
+  TacHelperForm* f = Create<TacHelperForm>(Owner, ExStyle);
+  f->HandleNeeded();
+  return f;
+}
+
+}  // namespace qv::skin

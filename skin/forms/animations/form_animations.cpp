@@ -1,0 +1,743 @@
+#include "forms/animations/form_animations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/border/min_timer.h"
+#include "forms/border/move_timer.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/skin_effects.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/common_data.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "rtl/os_version.h"
+
+namespace qv::skin {
+
+namespace {
+
+int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
+
+HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
+
+// The border window's own window, when it has one.
+HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
+
+TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
+  TacFormPaintInfo info;
+  info.HasBorderForm = BorderWndOf(P->BorderForm()) != nullptr;
+  info.ClientOffsetX = P->ClientOffsetX();
+  info.ClientOffsetY = P->ClientOffsetY();
+  return info;
+}
+
+void SetAllAlpha(TBitmap* Bmp) {
+  const PixelView px = PixelViewOf(Bmp);
+  if (px.Valid()) SetRectAlpha(px, px.Bounds(), 255, false);
+}
+
+void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
+
+TacHideTimer* g_hideTimer = nullptr;
+
+// ---- the skin change's process-wide objects
+TacOwned<TBitmap> g_screenCopy;
+TOutputWindow* g_outputWindow = nullptr;
+
+void FreeSkinChangeObjects() {
+  if (g_outputWindow) {
+    TOutputWindow* w = g_outputWindow;
+    g_outputWindow = nullptr;
+    Free(w);
+  }
+  g_screenCopy.reset();
+}
+
+void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) {
+  AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
+}
+
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  HWND wnd = HandleOf(main);
+  if (!Manager || !wnd) return false;
+  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
+  if (!provider) return false;
+  if (Command == SC_MINIMIZE) {
+    if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
+    if (!provider->DrawsNonClient()) return false;
+    StartMinimizeAnimation(provider);
+    if (IsDwmCompositionEnabled()) return false;
+    TacSystemAnimationOff off;
+    Application->Minimize();
+    return true;
+  }
+  if (Command != SC_RESTORE) return false;
+  if (provider->StateFlags & kHiddenByEffect) {
+    // Hidden by the hide effect: back without any animation.
+    provider->StateFlags &= ~kHiddenByEffect;
+    {
+      TacSystemAnimationOff off;
+      Application->Restore();
+    }
+    if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
+    return true;
+  }
+  if (!Manager->AnimEffects()->Minimizing()->Active() || !provider->DrawsNonClient()) return false;
+  if (!StartRestoreAnimation(provider)) {
+    auto* timer = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+    TForm* snapshot = timer && !timer->BorderForm ? timer->AnimForm : nullptr;
+    if (snapshot && snapshot->HandleAllocated()) {
+      SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+      timer->AnimForm = nullptr;
+      Free(snapshot);
+    } else {
+      ShowWindow(wnd, SW_RESTORE);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    }
+  }
+  if (IsDwmCompositionEnabled()) return false;
+  TacSystemAnimationOff off;
+  Application->Restore();
+  return true;
+}
+
+}  // namespace
+
+
+// ---------------------------------------------------------------- shared by the animations
+
+TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
+  if (!Bmp || Bmp->Empty()) return nullptr;
+  TacOwned<TBitmap> c(NewBitmap32(Bmp->Width(), Bmp->Height()).release());
+  BitBlt(c->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return c;
+}
+
+TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWndOf(B)) {
+  if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
+}
+
+void TacRegionOff::Restore() {
+  if (!wnd_) return;
+  HWND w = wnd_;
+  wnd_ = nullptr;
+  if (IsWindow(w))
+    if (HRGN r = border_->BuildRegion(0, 0)) SetWindowRgn(w, r, TRUE);
+}
+
+TForm* DetachBorderWindow(TacBorderForm* B) {
+  TForm* w = B->BorderWnd;
+  if (!w) return nullptr;
+  B->BorderWnd = nullptr;
+  if (B->SavedWndProc) w->WindowProc = B->SavedWndProc;
+  if (B->PrevParent && w->HandleAllocated()) SetParent(w->Handle(), B->PrevParent);
+  return w;
+}
+
+TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep)
+    : pic_(Picture), n_(N), max_(MaxAlpha), zoom_(Mode == atAero) {
+  w_ = pic_->Width();
+  h_ = pic_->Height();
+  frame_.reset(NewBitmap32(w_, h_).release());
+  const PixelView px = PixelViewOf(frame_.get());
+  for (int32_t y = 0; y < px.Height; ++y)
+    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+  const int32_t steps = ExtraStep ? n_ + 1 : n_;
+  step_ = n_ > 0 ? max_ / static_cast<double>(steps) : max_;
+  a_ = n_ > 0 ? 0 : max_;
+  if (zoom_ && n_ > 0) {
+    l_ = w_ / 8.0;
+    t_ = h_ / 8.0;
+    r_ = w_ - w_ / 8.0;
+    b_ = h_ - h_ / 8.0;
+    dx_ = w_ / (8.0 * n_);
+    dy_ = h_ / (8.0 * n_);
+  }
+}
+
+void TacShowFrames::Compose() {
+  HDC dst = frame_->Canvas()->Handle();
+  HDC src = pic_->Canvas()->Handle();
+  if (!zoom_) {
+    if (!copied_) BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+    copied_ = true;
+  } else if (l_ >= 0 && t_ >= 0) {
+    const int old = SetStretchBltMode(dst, COLORONCOLOR);
+    StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
+    SetStretchBltMode(dst, old);
+  } else {
+    BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+  }
+}
+
+uint8_t TacShowFrames::Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
+
+void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
+  for (int32_t i = 0; i <= n_; ++i) {
+    a_ = std::min<double>(max_, a_ + step_);
+    Compose();
+    Show(Alpha());
+    l_ -= dx_;
+    t_ -= dy_;
+    r_ += dx_;
+    b_ += dy_;
+    if (i < n_) AnimWait(kAnimFrameInterval);
+  }
+}
+
+void TacShowFrames::Final() {
+  BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
+  a_ = max_;
+}
+
+// ---------------------------------------------------------------- show
+
+void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
+  if (!Provider || !Provider->SkinData() || !Provider->OwnerForm()) return;
+  TCustomForm* form = Provider->OwnerForm();
+  HWND formWnd = HandleOf(form);
+  if (!formWnd) return;
+  TacAnimationScope scope;
+  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
+  TacOwned<TacHelperForm> temp;
+  TacOwned<TBitmap> picture;
+  {
+    TacRegionOff regionOff(border);
+    if (!border) Provider->PaintAll();
+    TBitmap* cache = Provider->SkinData()->CacheBmp.get();
+    // Under one frame, or without layered windows, the form simply appears.
+    if (cache && !cache->Empty() && n > 0 && LayeredWindowsAvailable()) {
+      picture.reset(NewBitmap32(cache->Width(), cache->Height()).release());
+      const TacFormPaintInfo info = PaintInfoOf(Provider);
+      PaintControlToBitmap(picture.get(), form, 0, 0, &info);
+      if (!border) SetAllAlpha(picture.get());
+      HWND layered = nullptr;
+      RECT r{};
+      if (border) {
+        layered = BorderWndOf(border);
+        Provider->ZoomedSkinCaption = IsZoomed(formWnd) && Provider->CaptionHeight(true) < Provider->CaptionHeight(false) + 4;
+        GetWindowRect(formWnd, &r);
+        OffsetRect(&r, -border->OwnerLeft(), -border->OwnerTop());
+      } else {
+        temp.reset(MakeHelperForm(Application, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+        layered = temp->Handle();
+        GetWindowRect(formWnd, &r);
+      }
+      const bool topmost = (GetWindowLongPtrA(formWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      HWND above = topmost ? HWND_TOPMOST : GetWindow(formWnd, GW_HWNDPREV);
+      if (!above || above == layered) above = HWND_TOP;
+      SetWindowPos(layered, above, r.left, r.top, picture->Width(), picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW);
+      AddExStyle(layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+      TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
+      frames.Compose();
+      ShowFrameIn(layered, frames.Frame(), frames.Alpha());
+      ShowWindow(layered, SW_SHOWNOACTIVATE);
+      SetWindowPos(layered, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOCOPYBITS |
+                       SWP_NOACTIVATE | SWP_NOREDRAW);
+      frames.Run([&](uint8_t a) { ShowFrameIn(layered, frames.Frame(), a); });
+      frames.Final();
+      const POINT pos{r.left, r.top};
+      ShowLayeredBitmap(layered, frames.Frame(), MaxAlpha, &pos);
+    }
+    Provider->ShowPending = false;
+    SendMessageA(formWnd, WM_SETREDRAW, 1, 0);
+    scope.Release();
+    RedrawWindow(formWnd, nullptr, nullptr,
+                 RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    picture.reset();
+    if (temp && IsDwmCompositionEnabled()) AnimWait(kAnimFrameInterval);
+    if (HWND layered = temp ? temp->Handle() : BorderWndOf(border))
+      SetWindowPos(layered, formWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }  // the border window's region comes back here
+  temp.reset();
+  Provider->OnAfterAnimation(Provider, 0);
+}
+
+// ---------------------------------------------------------------- hide
+
+QV_BEGIN_CLASS(TacHideTimer, TacThreadedTimer)
+QV_END_CLASS
+
+TacHideTimer::TacHideTimer(TComponent* AOwner) : TacThreadedTimer(AOwner) { SetEnabled(false); }
+
+TacHideTimer::~TacHideTimer() {
+  if (g_hideTimer == this) g_hideTimer = nullptr;
+}
+
+void TacHideTimer::Release() {
+  Window.reset();
+  Source.reset();
+  FrameBmp.reset();
+}
+
+void TacHideTimer::Init() {
+  Alpha = MaxAlpha;
+  AlphaStep = FrameCount > 0 ? MaxAlpha / static_cast<double>(FrameCount) : MaxAlpha;
+  if (Zoom && FrameCount > 0) {
+    ZoomDX = -Size.cx / (8.0 * FrameCount);
+    ZoomDY = -Size.cy / (8.0 * FrameCount);
+    ZoomLeft = ZoomTop = 0;
+    ZoomRight = Size.cx;
+    ZoomBottom = Size.cy;
+  } else {
+    ZoomDX = ZoomDY = ZoomLeft = ZoomTop = ZoomRight = ZoomBottom = 0;
+  }
+}
+
+void TacHideTimer::ComposeFrame() {
+  Alpha = std::max(0.0, Alpha - AlphaStep);
+  ShownAlpha = static_cast<uint8_t>(std::clamp(Round(Alpha), 0, 255));
+  if (!Source || !FrameBmp) return;
+  HDC dst = FrameBmp->Canvas()->Handle();
+  HDC src = Source->Canvas()->Handle();
+  if (!Zoom) {
+    if (Counter == 0) BitBlt(dst, 0, 0, Size.cx, Size.cy, src, 0, 0, SRCCOPY);
+  } else if (ZoomLeft >= 0 && ZoomTop >= 0) {
+    const PixelView px = PixelViewOf(FrameBmp.get());
+    for (int32_t y = 0; y < px.Height; ++y)
+      for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+    const int old = SetStretchBltMode(dst, COLORONCOLOR);
+    StretchBlt(dst, Round(ZoomLeft), Round(ZoomTop), Round(ZoomRight - ZoomLeft), Round(ZoomBottom - ZoomTop), src, 0,
+               0, Size.cx, Size.cy, SRCCOPY);
+    SetStretchBltMode(dst, old);
+  } else {
+    BitBlt(dst, 0, 0, Size.cx, Size.cy, src, 0, 0, SRCCOPY);
+  }
+}
+
+void TacHideTimer::AdvanceZoom() {
+  if (!Zoom) return;
+  ZoomLeft -= ZoomDX;
+  ZoomTop -= ZoomDY;
+  ZoomRight += ZoomDX;
+  ZoomBottom += ZoomDY;
+}
+
+void TacHideTimer::Tick(TObject*) {
+  if (Counter > FrameCount || !Window) {
+    SetInterval(0xFFFF);
+    SetOnTimer(TNotifyEvent());
+    Release();
+    // A form hide's own timer goes with its animation (nothing of it is touched after).
+    if (FreeOnEnd && !(Application && Application->Terminated())) Free(this);
+    return;
+  }
+  ComposeFrame();
+  if (Window && Window->HandleAllocated()) ShowLayeredBitmap(Window->Handle(), FrameBmp.get(), ShownAlpha, nullptr);
+  AdvanceZoom();
+  ++Counter;
+}
+
+TacHideTimer* HideTimer() { return g_hideTimer; }
+
+void ForgetHideTimer() {
+  TacHideTimer* t = g_hideTimer;
+  g_hideTimer = nullptr;
+  if (!t) return;
+  // One that has ended goes now; a running one goes at its end.
+  if (t->Finished())
+    Free(t);
+  else
+    t->FreeOnEnd = true;
+}
+
+void StartHideAnimation(TForm* Window, TBitmap* Bmp, uint16_t Time, TacAnimType Mode, uint8_t MaxAlpha) {
+  TacOwned<TForm> window(Window);
+  TacOwned<TBitmap> picture(Bmp);
+  if (g_hideTimer && g_hideTimer->Window) {
+    g_hideTimer->SetEnabled(false);
+    g_hideTimer->Window.reset();
+  }
+  const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
+  // Under one frame (or with nothing to show) there is nothing to animate.
+  if (n == 0 || !window || !window->HandleAllocated() || !picture || picture->Empty()) return;
+  if (!g_hideTimer) g_hideTimer = Create<TacHideTimer>(Application);
+  TacHideTimer* t = g_hideTimer;
+  t->SetEnabled(false);
+  t->Counter = 0;
+  t->MaxAlpha = MaxAlpha;
+  t->Zoom = Mode == atAero;
+  t->Size = SIZE{picture->Width(), picture->Height()};
+  t->FrameCount = n;
+  t->Source = std::move(picture);
+  t->Window = std::move(window);
+  t->SetInterval(kAnimFrameInterval);
+  HWND wnd = t->Window->Handle();
+  AddExStyle(wnd, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+  ShowLayeredBitmap(wnd, t->Source.get(), MaxAlpha, nullptr);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  SetWindowPos(wnd, HWND_TOPMOST, r.left, r.top, t->Size.cx, t->Size.cy,
+               SWP_NOOWNERZORDER | SWP_NOCOPYBITS | SWP_NOACTIVATE | SWP_NOREDRAW);
+  t->FrameBmp.reset(NewBitmap32(t->Size.cx, t->Size.cy).release());
+  t->Init();
+  if (Application && Application->Terminated()) {
+    for (int32_t i = 0; i <= n && t->Window; ++i) {
+      t->Tick(t);
+      AnimWait(kAnimFrameInterval);
+    }
+    t->Tick(t);  // frees what remains
+    return;
+  }
+  t->SetOnTimer(TNotifyEvent(t, &TacHideTimer::Tick));
+  t->Tick(t);
+  t->SetEnabled(true);
+}
+
+void AnimHideForm(TsSkinProvider* Provider) {
+  HideAllGlowWindows();
+  if (!Provider || !Provider->OwnerForm() || Provider->OwnerForm()->FormStyle() == fsMDIChild) return;
+  TsSkinManager* m = Provider->SkinManager();
+  if (!m || !Provider->SkinData()) return;
+  TacAnimationScope scope;
+  // Every form hide runs on a timer of its own; an earlier one ends on its own.
+  ForgetHideTimer();
+  if (!(Provider->StateFlags & kHiddenByEffect)) Provider->PaintAll();
+  TForm* window = nullptr;
+  TacOwned<TBitmap> picture;
+  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  if (border) {
+    window = DetachBorderWindow(border);
+    picture = Copy32(Provider->SkinData()->CacheBmp.get());
+  } else {
+    if (Provider->SnapshotForm) {
+      window = Provider->SnapshotForm;
+      Provider->SnapshotForm = nullptr;
+    } else if (HWND w = HandleOf(Provider->OwnerForm())) {
+      window = MakeSnapshotForm(w);
+    }
+    picture = Copy32(Provider->SkinData()->CacheBmp.get());
+    if (picture) SetAllAlpha(picture.get());
+  }
+  TacFormHide* hide = m->AnimEffects()->FormHide();
+  StartHideAnimation(window, picture.release(), hide->Time(), hide->Mode(), 255);
+  if (border) Provider->SyncBorderWindow(false);
+}
+
+// ---------------------------------------------------------------- skin change
+
+void CaptureFormArea(TControl* Form) {
+  auto* wc = dynamic_cast<TWinControl*>(Form);
+  HWND wnd = HandleOf(wc);
+  if (!wnd) return;
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  if (!g_screenCopy) g_screenCopy.reset(NewBitmap32(w, h).release());
+  else if (g_screenCopy->Width() != w || g_screenCopy->Height() != h) g_screenCopy->SetSize(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(g_screenCopy->Canvas()->Handle(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  if (!g_outputWindow) g_outputWindow = Create<TOutputWindow>(Form);
+  if (TWinControl* parent = Form->Parent()) {
+    g_outputWindow->SetParent(parent);
+    g_outputWindow->SetBounds(Form->Left(), Form->Top(), Form->Width(), Form->Height());
+    g_outputWindow->HandleNeeded();
+    SetWindowPos(g_outputWindow->Handle(), wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    g_outputWindow->HandleNeeded();
+    SetWindowPos(g_outputWindow->Handle(), HWND_TOP, r.left, r.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+}
+
+void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
+  auto* wc = dynamic_cast<TWinControl*>(Form);
+  HWND wnd = HandleOf(wc);
+  if (!wnd) return;
+  TacAnimationScope scope;
+  auto* form = dynamic_cast<TCustomForm*>(Form);
+  TsSkinProvider* provider = nullptr;
+  if (form) provider = dynamic_cast<TsSkinProvider*>(QueryProvider(form));
+  const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
+  const auto redraw = [&] {
+    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  };
+  if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
+    TacBorderForm* border = BorderWndOf(provider->BorderForm()) ? provider->BorderForm() : nullptr;
+    TacOwned<TBitmap> oldBorder = border ? Copy32(provider->SkinData()->CacheBmp.get()) : nullptr;
+    provider->PaintAll();
+    TBitmap* cache = provider->SkinData()->CacheBmp.get();
+    if (!cache || cache->Empty() || n == 0) {
+      scope.Release();
+      redraw();
+      return;
+    }
+    TacOwned<TBitmap> picture(NewBitmap32(cache->Width(), cache->Height()).release());
+    const TacFormPaintInfo info = PaintInfoOf(provider);
+    PaintControlToBitmap(picture.get(), form, 0, 0, &info);
+    TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
+    if (border) {
+      TacOwned<TForm> oldWnd(DetachBorderWindow(border));
+      TacRegionOff regionOff(nullptr);
+      // The border gets a window of its own for the new skin; the old one shows the old
+      // picture while the new one fades in.
+      border->CreateLayeredForm();
+      border->UpdateBorderWindow(true, 0);
+      HWND fresh = BorderWndOf(border);
+      if (fresh) SetWindowRgn(fresh, nullptr, FALSE);
+      frames.Run([&](uint8_t a) {
+        if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
+        if (oldWnd && oldWnd->HandleAllocated() && oldBorder)
+          ShowLayeredBitmap(oldWnd->Handle(), oldBorder.get(),
+                            static_cast<uint8_t>(std::min(255, std::max(0, Round((MaxAlpha - frames.RawAlpha()) * 3)))),
+                            nullptr);
+      });
+      scope.Release();
+      redraw();
+      if (fresh)
+        if (HRGN r = border->BuildRegion(0, 0)) SetWindowRgn(fresh, r, TRUE);
+      oldWnd.reset();
+      border->UpdateBorderWindow(false, 255);
+    } else {
+      TacOwned<TacHelperForm> temp(MakeHelperForm(nullptr, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+      SetAllAlpha(picture.get());
+      RECT r{};
+      GetWindowRect(wnd, &r);
+      const bool topmost = (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      HWND layered = temp->Handle();
+      SetWindowPos(layered, topmost ? HWND_TOPMOST : HWND_TOP, r.left, r.top, picture->Width(), picture->Height(),
+                   SWP_NOACTIVATE | SWP_NOREDRAW);
+      frames.Compose();
+      ShowFrameIn(layered, frames.Frame(), frames.Alpha());
+      ShowWindow(layered, SW_SHOWNOACTIVATE);
+      frames.Run([&](uint8_t a) { ShowFrameIn(layered, frames.Frame(), a); });
+      frames.Final();
+      ShowFrameIn(layered, frames.Frame(), MaxAlpha);
+      scope.Release();
+      redraw();
+    }
+    return;
+  }
+  // No layered windows, or not a form: a cross-fade on the output window.
+  struct Cleanup {
+    ~Cleanup() { FreeSkinChangeObjects(); }
+  } cleanup;
+  if (!g_outputWindow) CaptureFormArea(Form);
+  if (!g_outputWindow || !g_screenCopy || !g_outputWindow->HandleAllocated()) return;
+  TacOwned<TBitmap> picture(NewBitmap32(g_screenCopy->Width(), g_screenCopy->Height()).release());
+  PaintControlToBitmap(picture.get(), Form, 0, 0, nullptr);
+  if (provider && !BorderWndOf(provider->BorderForm())) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(wnd, rgn) != ERROR)
+      SetWindowRgn(g_outputWindow->Handle(), rgn, FALSE);
+    else
+      DeleteObject(rgn);
+  }
+  TacOwned<TBitmap> work(NewBitmap32(picture->Width(), picture->Height()).release());
+  HWND out = g_outputWindow->Handle();
+  const PixelView a = PixelViewOf(g_screenCopy.get()), b = PixelViewOf(picture.get()), w = PixelViewOf(work.get());
+  const int32_t stepDown = n > 0 ? 255 / n : 255;
+  for (int32_t d = 255 - stepDown, i = 0; i < n; ++i, d -= stepDown) {
+    CrossFadeBitmaps(w, a, b, nullptr, static_cast<uint16_t>(std::max(0, d)));
+    if (HDC dc = GetWindowDC(out)) {
+      BitBlt(dc, 0, 0, work->Width(), work->Height(), work->Canvas()->Handle(), 0, 0, SRCCOPY);
+      ReleaseDC(out, dc);
+    }
+    if (AnimClock().FrameShown) AnimClock().FrameShown(out, work->Canvas()->Handle(), static_cast<uint8_t>(std::max(0, d)));
+    AnimWait(kAnimFrameInterval);
+  }
+  if (HDC dc = GetWindowDC(out)) {
+    BitBlt(dc, 0, 0, picture->Width(), picture->Height(), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+    ReleaseDC(out, dc);
+  }
+  scope.Release();
+  if (IsWindowVisible(wnd)) {
+    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
+    if (OSVersionSource()().Major > 5)
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    if (!form || !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+      SetWindowPos(out, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+void InstallFormAnimationHooks() {
+  FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;
+  FormAnimationHooks().AppMinimizeCommand = &AppMinimizeCommandHook;
+}
+
+// ---------------------------------------------------------------- minimise and restore
+
+void StartMinimizeAnimation(TsSkinProvider* Provider) {
+  if (!Provider || !Provider->OwnerForm()) return;
+  TsSkinManager* m = Provider->SkinManager();
+  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
+  HWND wnd = HandleOf(Provider->OwnerForm());
+  if (!wnd) return;
+  Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
+  Provider->AnimPending = true;
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  if (Provider->AnimTimer && !timer) {
+    TacThreadedTimer* other = Provider->AnimTimer;
+    Provider->AnimTimer = nullptr;
+    Free(other);
+  }
+  if (timer) {
+    timer->Init();
+  } else {
+    timer = Create<TacMinTimer>(Provider, true);
+    Provider->AnimTimer = timer;
+  }
+  if (timer->CurrentAlpha >= timer->MaxAlpha && !timer->Enabled()) {
+    TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+    if (border) {
+      border->UpdateBorderWindow(true, 255);
+      timer->FrameBmp = Copy32(Provider->SkinData()->CacheBmp.get());
+      SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+      SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+    } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
+      timer->FrameBmp.reset(NewBitmap32(cache->Width(), cache->Height()).release());
+      BitBlt(timer->FrameBmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+             SRCCOPY);
+      PaintFormToBitmap(timer->FrameBmp.get(), Provider);
+    }
+    if (!timer->FrameBmp) timer->FrameBmp.reset(Create<TBitmap>());
+  }
+  SetWindowAlpha(wnd, 0);
+  timer->SetEnabled(true);
+  InvalidateIconicBitmaps(wnd);
+}
+
+bool StartRestoreAnimation(TsSkinProvider* Provider) {
+  if (!Provider) return false;
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  TsSkinManager* m = Provider->SkinManager();
+  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
+    return false;
+  HWND wnd = HandleOf(Provider->OwnerForm());
+  Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
+  Provider->AnimPending = true;
+  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  if (border) {
+    SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    if (wnd) SetWindowAlpha(wnd, 0);
+    timer->SetEnabled(true);
+    Provider->FormActive = true;
+    Provider->SkinData()->BgDirty = true;
+    Provider->PaintAll();
+    SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+  } else {
+    if (wnd) SetWindowAlpha(wnd, 0);
+    timer->SetEnabled(true);
+  }
+  return true;
+}
+
+void FreeAnimationObjects(TsSkinProvider* Provider) {
+  if (!Provider) return;
+  if (TacThreadedTimer* t = Provider->AnimTimer) {
+    Provider->AnimTimer = nullptr;
+    Free(t);
+  }
+  if (TForm* s = Provider->SnapshotForm) {
+    Provider->SnapshotForm = nullptr;
+    Free(s);
+  }
+}
+
+// ---------------------------------------------------------------- blend on moving
+
+void TsSkinProvider::StartBlendOnMoving() {
+  TsSkinManager* m = SkinManager();
+  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  HWND wnd = HandleOf(ownerForm_);
+  if (!wnd) return;
+  StateFlags |= kBlendOnMoving;
+  if (AnimTimer) {
+    TacThreadedTimer* old = AnimTimer;
+    AnimTimer = nullptr;
+    Free(old);
+  }
+  TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
+  auto* timer = Create<TacMoveTimer>(this);
+  AnimTimer = timer;
+  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  timer->CurrentAlpha = 255;
+  timer->Provider = this;
+  timer->BorderForm = border;
+  timer->Wnd = wnd;
+  timer->TargetAlpha = allowBlendOnMoving_ ? blend->BlendValue() : 255;
+  timer->AlphaStep = BlendOnMovingStep(blend->Time(), timer->TargetAlpha);
+  timer->SetInterval(kAnimFrameInterval);
+  HWND moving = wnd;
+  if (border) {
+    border->UpdateBorderWindow(false, 255);
+    HWND bw = BorderWndOf(border);
+    SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
+    timer->SetEnabled(true);
+    moving = bw;
+  } else {
+    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
+    SetWindowAlpha(wnd, 255);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    snapshot.reset();
+    timer->SetEnabled(true);
+  }
+  // The system's move loop; the blend ends with it, whatever happens inside.
+  struct Stop {
+    TsSkinProvider* P;
+    ~Stop() {
+      if (P->StateFlags & kBlendOnMoving) P->StopBlendOnMoving();
+    }
+  } stop{this};
+  SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
+}
+
+void TsSkinProvider::StopBlendOnMoving() {
+  HWND wnd = HandleOf(ownerForm_);
+  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
+  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  if (timer) timer->SetEnabled(false);
+  if (border && wnd) {
+    HWND bw = BorderWndOf(border);
+    UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
+    RECT b{};
+    GetWindowRect(bw, &b);
+    const TacFrameLayout l = FrameLayout();
+    const RECT shadow = border->ShadowMargins();
+    const int32_t x = b.left + SkinFrameWidth(border) + shadow.left - l.FrameWidth;
+    const int32_t y = b.top + (ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop());
+    SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StateFlags &= ~kBlendOnMoving;
+    RemoveExStyle(wnd, WS_EX_LAYERED);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    border->UpdateBorderWindow(true, 255);
+  } else {
+    TacOwned<TForm> snapshot(wnd ? MakeSnapshotForm(wnd) : nullptr);
+    if (wnd) {
+      RemoveExStyle(wnd, WS_EX_LAYERED);
+      UpdateWindow(wnd);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    }
+    snapshot.reset();
+    StateFlags &= ~kBlendOnMoving;
+  }
+  if (timer) {
+    timer->CurrentAlpha = 255;
+    AnimTimer = nullptr;
+    Free(timer);
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,135 @@
+// Show, hide and skin-change animations of skinned forms: a 32-bit picture of the form in
+// a layered window whose constant alpha rises or falls in 12 ms frames, optionally zooming.
+// AnimationInProgress (engine flags) is set while one runs.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "forms/animations/anim_frames.h"
+#include "gdi/skin_effects.h"
+#include "gdi/threaded_timer.h"
+#include "gui/controls.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+class TacBorderForm;
+
+// ---- shared by the form and dialog animations
+
+// A 32-bit copy of Bmp (nil for nil or an empty one).
+TacOwned<TBitmap> Copy32(TBitmap* Bmp);
+
+// The window region of a border window taken off for an animation and given back (built
+// anew) on every exit.
+class TacRegionOff {
+ public:
+  explicit TacRegionOff(TacBorderForm* B);
+  ~TacRegionOff() { Restore(); }
+  TacRegionOff(const TacRegionOff&) = delete;
+  TacRegionOff& operator=(const TacRegionOff&) = delete;
+  void Restore();
+
+ private:
+  TacBorderForm* border_;
+  HWND wnd_;
+};
+
+// The border window taken away from its border form: its own procedure back, re-parented
+// to the border form's earlier parent. The caller owns it.
+TForm* DetachBorderWindow(TacBorderForm* B);
+
+// Frame stepping of the show animations: the picture fades in (and with atAero zooms from a
+// W/8 inset to full size) in N + 1 frames 12 ms apart. The alpha step is MaxAlpha / N, or
+// MaxAlpha / (N + 1) with ExtraStep (dialogs), so a dialog's last frame is the first at
+// full alpha.
+class TacShowFrames {
+ public:
+  TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep = false);
+  TBitmap* Frame() const { return frame_.get(); }
+  // The frame at the current alpha and rectangle.
+  void Compose();
+  uint8_t Alpha() const;
+  double RawAlpha() const { return a_; }
+  // The N + 1 frames; Show gets each composed frame's alpha.
+  void Run(const std::function<void(uint8_t)>& Show);
+  // The whole picture.
+  void Final();
+
+ private:
+  TBitmap* pic_;
+  TacOwned<TBitmap> frame_;
+  int32_t n_, w_ = 0, h_ = 0;
+  uint8_t max_;
+  bool zoom_;
+  bool copied_ = false;
+  double step_ = 0, a_ = 0;
+  double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
+};
+
+// Animated first show of a skinned form.
+void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
+// Hide animation with the manager's form-hide effect.
+void AnimHideForm(TsSkinProvider* Provider);
+// Transition of a form from its picture under the old skin to the new one.
+void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
+// The minimise animation towards the taskbar and its reverse (False: none started).
+void StartMinimizeAnimation(TsSkinProvider* Provider);
+bool StartRestoreAnimation(TsSkinProvider* Provider);
+// Keeps the form's on-screen picture for AnimSkinChange.
+void CaptureFormArea(TControl* Form);
+
+// Frees the provider's animation timer and a snapshot form it still holds.
+void FreeAnimationObjects(TsSkinProvider* Provider);
+// Fills the skin-change hook of the skinned-form list (called at start-up).
+void InstallFormAnimationHooks();
+
+// The hide animation: the timer that fades a layered window out after AnimHideForm has
+// returned. Every form hide gets a timer of its own, which frees itself (and the window)
+// at its end; dialog hides share the process-wide one.
+class TacHideTimer : public TacThreadedTimer {
+  QV_CLASS(TacHideTimer)
+ public:
+  explicit TacHideTimer(TComponent* AOwner);
+  ~TacHideTimer() override;
+
+  void Init();
+  void ComposeFrame();
+  void AdvanceZoom();
+  // One frame; past the last one the window and both pictures are freed.
+  void Tick(TObject* Sender);
+  // The animation is over (or never started).
+  bool Finished() const { return !Window; }
+
+  TacOwned<TForm> Window;
+  SIZE Size{};
+  double ZoomDX = 0, ZoomDY = 0;
+  double ZoomLeft = 0, ZoomTop = 0, ZoomRight = 0, ZoomBottom = 0;
+  uint8_t MaxAlpha = 255;
+  int32_t Counter = 0;
+  int32_t FrameCount = 0;
+  bool Zoom = false;
+  double Alpha = 0;
+  double AlphaStep = 0;
+  TacOwned<TBitmap> Source;
+  TacOwned<TBitmap> FrameBmp;
+  // Frees itself when its animation ends (a form hide's own timer).
+  bool FreeOnEnd = false;
+  uint8_t ShownAlpha = 0;
+
+ private:
+  void Release();
+};
+
+// The process-wide hide timer (nil before the first hide or after it was forgotten).
+TacHideTimer* HideTimer();
+// Forgets the process-wide hide timer: the next hide gets a new one, the running one ends
+// on its own.
+void ForgetHideTimer();
+// Takes ownership of Window and Bmp and fades Window out over Time ms (Time under one
+// frame: both are freed at once).
+void StartHideAnimation(TForm* Window, TBitmap* Bmp, uint16_t Time, TacAnimType Mode, uint8_t MaxAlpha);
+
+}  // namespace qv::skin

@@ -1,0 +1,721 @@
+#include "forms/border/border_form.h"
+
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "core/skin_image_paint.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr COLORREF kNoColorKey = 0x1FFFFFFF;
+constexpr LRESULT kFrameHit = 19;  // what the border window answers inside the frame
+// SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
+constexpr UINT kShowFlags = 0x253;
+// SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
+constexpr UINT kShowForHideFlags = 0x65B;
+
+POINT PointOf(LPARAM L) { return {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))}; }
+LPARAM PackPoint(POINT P) { return MAKELPARAM(static_cast<int16_t>(P.x), static_cast<int16_t>(P.y)); }
+
+bool IsClientMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK; }
+
+// The provider as the owner of a border window.
+class TacProviderBorderOwner : public IacBorderOwner {
+ public:
+  explicit TacProviderBorderOwner(TsSkinProvider* P) : p_(P) {}
+  HWND OwnerWindow() const override {
+    TCustomForm* f = p_->OwnerForm();
+    return f && f->HandleAllocated() ? f->Handle() : nullptr;
+  }
+  uint32_t OwnerStateFlags() const override { return p_->StateFlags; }
+  void PaintFrame() override { p_->PaintAll(); }
+  void SetHotButton(int32_t Code, bool Repaint) override { p_->SetHotButton(Code, Repaint); }
+  int32_t OwnerCaptionHeight(bool UseExtended) const override { return p_->CaptionHeight(UseExtended); }
+  int32_t OwnerMenuHeight() const override { return p_->FrameLayout().MenuHeight; }
+  int32_t OwnerMenuRows() const override { return p_->FrameLayout().MenuRows; }
+  TacRect OwnerIconRect() const override { return p_->HitFrame().IconRect; }
+  void StopButtonAnimations() override { p_->StopButtonAnimations(); }
+  TacHitFrame CaptionButtons() const override {
+    TacHitFrame f = p_->HitFrame();
+    f.HasBorderWindow = false;  // the buttons are hit here, in border-window coordinates
+    return f;
+  }
+  TsCommonData* OwnerSkinData() const override { return p_->SkinData(); }
+  bool StartBlendOnMoving() override {
+    p_->StartBlendOnMoving();
+    return true;
+  }
+
+ private:
+  TsSkinProvider* p_;
+};
+
+bool ApplicationGoing() { return !Application || Application->Destroying(); }
+
+// Gives the window the region unless it has an equal one already (a new region makes the
+// system reshape the window, which costs more than the comparison). Takes Rgn over.
+void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(Wnd, current) != ERROR;
+  const bool same = Rgn ? has && EqualRgn(current, Rgn) : !has;
+  DeleteObject(current);
+  if (same) {
+    if (Rgn) DeleteObject(Rgn);
+    return;
+  }
+  SetWindowRgn(Wnd, Rgn, FALSE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pure rules
+
+bool InShadowZone(int32_t Width, int32_t Height, const TacRect& Shadow, POINT P) {
+  const bool inside = P.y >= Shadow.Top && P.y <= Height - Shadow.Bottom && P.x >= Shadow.Left && P.x <= Width - Shadow.Right;
+  return !inside;
+}
+
+TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
+  // Caption and title buttons, numbered and mapped as on the form's own frame.
+  {
+    TacHitFrame b = F.Buttons;
+    b.HasBorderWindow = false;
+    if (ButtonIndexAt(b, P) > 0) {
+      const TacHitResult r = FrameHitTest(b, P);
+      if (r.Hot == hcSet) return r;
+    }
+  }
+  const TacRect& s = F.Shadow;
+  // Sizing edges (inclusive ranges).
+  if (!F.Buttons.Maximized && F.Buttons.Sizable) {
+    const int32_t w = F.FrameWidth;
+    const bool top = P.y >= s.Top && P.y <= s.Top + w;
+    const bool bottom = P.y >= F.Height - w - s.Bottom && P.y <= F.Height - s.Bottom;
+    const bool left = P.x >= s.Left && P.x <= s.Left + w;
+    const bool right = P.x >= F.Width - w - s.Right && P.x <= F.Width - s.Right;
+    int32_t code = 0;
+    if (top)
+      code = HTTOP;
+    else if (bottom)
+      code = HTBOTTOM;
+    if (left)
+      code = code == HTTOP ? HTTOPLEFT : code == HTBOTTOM ? HTBOTTOMLEFT : HTLEFT;
+    else if (right)
+      code = code == HTTOP ? HTTOPRIGHT : code == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
+    if (code != 0) return {code, hcEdge, 0};
+  }
+  const int32_t titleBottom = F.InnerFrameExt + F.CaptionHeightExt + s.Top;
+  if (P.y >= 0 && P.y <= titleBottom) return {RectHolds(F.IconRect, P) ? HTSYSMENU : HTCAPTION, hcEdge, 0};
+  // The menu band lies right below the title.
+  if (F.MenuBand > 0 && P.y <= titleBottom + F.MenuBand) return {HTMENU, hcEdge, 0};
+  if (F.GripCounts && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y) return {HTBOTTOMRIGHT, hcEdge, 0};
+  return {-1, hcEdge, 0};
+}
+
+LPCSTR BorderCursorFor(int32_t HitCode) {
+  switch (HitCode) {
+    case HTCAPTION:
+    case HTMENU:
+      return IDC_ARROW;
+    case HTLEFT:
+    case HTRIGHT:
+      return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+      return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      return IDC_SIZENESW;
+    default:
+      return nullptr;
+  }
+}
+
+void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
+                         const TacRect& Margins) {
+  if (!Cache.Valid()) return;
+  TacSkinImage shadow(Cache.Width, Cache.Height, 0);
+  if (Template && !Template->Empty()) {
+    const PixRect m{Margins.Left, Margins.Top, Margins.Right, Margins.Bottom};
+    DrawBitmapByMargins(shadow.View(), Template->View(), PixRect{0, 0, Cache.Width, Cache.Height},
+                        PixRect{0, 0, Template->Width, Template->Height}, m, m, PixRect{1, 1, 1, 1}, 1, false);
+  }
+  for (int32_t y = 0; y < Cache.Height; ++y) {
+    uint32_t* row = Cache.Row(y);
+    const uint32_t* under = shadow.Row(y);
+    const bool rowInside = y >= Frame.Top && y < Frame.Bottom;
+    for (int32_t x = 0; x < Cache.Width; ++x) {
+      const bool inside = rowInside && x >= Frame.Left && x < Frame.Right;
+      if (!inside || (row[x] & 0xFFFFFF) == kHoleColor)
+        row[x] = under[x];
+      else
+        row[x] |= 0xFF000000u;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TacBorderForm::TacBorderForm(TObject* AOwner) : Owner(AOwner), Provider(dynamic_cast<TsSkinProvider*>(AOwner)) {
+  if (Provider) {
+    ownAdapter_ = std::make_unique<TacProviderBorderOwner>(Provider);
+    owner_ = ownAdapter_.get();
+  } else {
+    owner_ = dynamic_cast<IacBorderOwner*>(AOwner);
+  }
+  if (owner_) SkinData = owner_->OwnerSkinData();
+  PrevParent = nullptr;
+  Updating = false;
+  InMouseMsg = false;
+  CreateLayeredForm();
+}
+
+TacBorderForm::~TacBorderForm() {
+  if (owner_) owner_->StopButtonAnimations();
+  if (BorderWnd) {
+    if (BorderWnd->WindowProc == TWndMethod(this, &TacBorderForm::BorderWndProc)) BorderWnd->WindowProc = SavedWndProc;
+    TForm* w = BorderWnd;
+    BorderWnd = nullptr;
+    Free(w);
+  }
+}
+
+void TacBorderForm::CreateLayeredForm() {
+  BorderWnd = Create<TForm>(nullptr);
+  // Never skinned or adopted: it is the skin's own window.
+  BorderWnd->SetTag(-98);
+  BorderWnd->SetVisible(false);
+  BorderWnd->SetBorderStyle(bsNone);
+  HWND wnd = BorderWnd->Handle();
+  HWND owner = OwnerWnd();
+  const LONG ownerEx = owner ? GetWindowLongW(owner, GWL_EXSTYLE) : 0;
+  SetWindowLongW(wnd, GWL_EXSTYLE,
+                 GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+  if (ownerEx & WS_EX_TOPMOST)
+    SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  PrevParent = reinterpret_cast<HWND>(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT));
+  SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  SavedWndProc = BorderWnd->WindowProc;
+  BorderWnd->WindowProc = TWndMethod(this, &TacBorderForm::BorderWndProc);
+}
+
+// ---------------------------------------------------------------- geometry
+
+HWND TacBorderForm::Handle() const { return BorderWnd && BorderWnd->HandleAllocated() ? BorderWnd->Handle() : nullptr; }
+
+TsSkinManager* TacBorderForm::SkinManager() const { return SkinData ? SkinData->GetSkinManager() : nullptr; }
+
+HWND TacBorderForm::OwnerWnd() const { return owner_ ? owner_->OwnerWindow() : nullptr; }
+
+int32_t TacBorderForm::OwnerCaptionHeight(bool UseExtended) const {
+  return owner_ ? owner_->OwnerCaptionHeight(UseExtended) : 0;
+}
+
+RECT TacBorderForm::ShadowMargins() const {
+  TsSkinManager* m = SkinManager();
+  if (!m) return RECT{};
+  const TacRect s = m->ShadowMargins();
+  return RECT{s.Left, s.Top, s.Right, s.Bottom};
+}
+
+int32_t TacBorderForm::OwnerLeft() const {
+  return SkinFrameWidth(this) + ShadowMargins().left - WindowFrameWidth(OwnerWnd(), this, false);
+}
+
+int32_t TacBorderForm::OwnerTop() const {
+  HWND o = OwnerWnd();
+  const bool caption = o && (GetWindowLongW(o, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+  return ShadowMargins().top + (caption ? SkinTitleHeight(this) : 0) - WindowFrameWidth(o, this, false) -
+         OwnerCaptionHeight(false);
+}
+
+bool TacBorderForm::OwnerMaximized() const {
+  HWND o = OwnerWnd();
+  return o && IsZoomed(o);
+}
+
+bool TacBorderForm::OwnerIconic() const {
+  HWND o = OwnerWnd();
+  return o && IsIconic(o);
+}
+
+TacBorderHitFrame TacBorderForm::HitFrame() const {
+  TacBorderHitFrame f;
+  HWND o = OwnerWnd();
+  HWND b = Handle();
+  if (!owner_ || !o || !b) return f;
+  f.Buttons = owner_->CaptionButtons();
+  f.Buttons.Minimized = IsIconic(o) != FALSE;
+  f.Buttons.Maximized = IsZoomed(o) != FALSE;
+  f.Buttons.Sizable = (GetWindowLongW(o, GWL_STYLE) & WS_THICKFRAME) != 0;
+  f.OwnerEnabled = IsWindowEnabled(o) != FALSE;
+  RECT r{};
+  GetWindowRect(b, &r);
+  f.Width = r.right - r.left;
+  f.Height = r.bottom - r.top;
+  const RECT s = ShadowMargins();
+  f.Shadow = {s.left, s.top, s.right, s.bottom};
+  f.FrameWidth = WindowFrameWidth(o, this, false);
+  f.InnerFrameExt = InnerFrameWidth(o, this, true);
+  f.CaptionHeightExt = owner_->OwnerCaptionHeight(true);
+  f.MenuBand = owner_->OwnerMenuRows() * owner_->OwnerMenuHeight();
+  f.IconRect = owner_->OwnerIconRect();
+  // The grip belongs to a provider's form only.
+  f.GripCounts = Provider && f.Buttons.GripCounts;
+  f.GripImage = f.Buttons.GripImage;
+  f.GripPos = f.Buttons.GripPos;
+  return f;
+}
+
+// ---------------------------------------------------------------- hit testing
+
+int32_t TacBorderForm::HitTest(TMessage& Message) {
+  const POINT screen = PointOf(Message.LParam);
+  if (Provider && Provider->OnExtHitTest) {
+    int code = 0;
+    Provider->OnExtHitTest(Provider, code, screen.x, screen.y);
+    if (code != 0) return code;
+  }
+  HWND o = OwnerWnd();
+  HWND b = Handle();
+  if (!o || !b || !owner_ || !IsWindowEnabled(o)) return -1;
+  RECT r{};
+  GetWindowRect(b, &r);
+  const TacHitResult h = BorderHitTest(HitFrame(), POINT{screen.x - r.left, screen.y - r.top});
+  owner_->SetHotButton(h.Hot == hcSet ? h.HotCode : 0, true);
+  return h.Code;
+}
+
+bool TacBorderForm::OutsideFrame(const TMessage& Message) {
+  if (ApplicationGoing() || !SkinData || !Handle() || !owner_) return false;
+  TsSkinManager* m = SkinManager();
+  if (!m || !m->Active() || OwnerMaximized()) return false;
+  RECT r{};
+  GetWindowRect(Handle(), &r);
+  POINT p = PointOf(Message.LParam);
+  // Client mouse messages carry client coordinates (the border window has no frame).
+  if (!IsClientMouseMessage(Message.Msg)) {
+    p.x -= r.left;
+    p.y -= r.top;
+  }
+  const RECT s = ShadowMargins();
+  if (!InShadowZone(r.right - r.left, r.bottom - r.top, TacRect{s.left, s.top, s.right, s.bottom}, p)) return false;
+  owner_->SetHotButton(0, true);
+  return true;
+}
+
+bool TacBorderForm::SetBorderCursor(TMessage& Message) {
+  POINT c{};
+  GetCursorPos(&c);
+  TMessage h{WM_NCHITTEST, 0, PackPoint(c), 0};
+  if (OutsideFrame(h)) return false;
+  const int32_t code = HitTest(h);
+  Message.LParam = static_cast<LPARAM>(MAKELONG(static_cast<WORD>(code), HIWORD(Message.LParam)));
+  const LPCSTR id = BorderCursorFor(code);
+  if (!id) return false;
+  SetCursor(LoadCursorA(nullptr, id));
+  Message.Result = 1;
+  return true;
+}
+
+// ---------------------------------------------------------------- the window procedure
+
+void TacBorderForm::CallSaved(TMessage& Message) {
+  if (SavedWndProc) SavedWndProc(Message);
+}
+
+void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
+  HWND b = Handle();
+  if (!b) return;
+  InMouseMsg = true;
+  POINT screen = PointOf(Message.LParam);
+  ClientToScreen(b, &screen);
+  const bool modal = Provider && Provider->OwnerForm() && (Provider->OwnerForm()->FormState() & fsModal);
+  if (!modal) {
+    // The pixel under the mouse leaves the window's shape, so the window below is found.
+    RECT r{};
+    GetWindowRect(b, &r);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(b, rgn) == ERROR) SetRectRgn(rgn, 0, 0, r.right - r.left, r.bottom - r.top);
+    const POINT local{screen.x - r.left, screen.y - r.top};
+    HRGN dot = CreateRectRgn(local.x, local.y, local.x + 1, local.y + 1);
+    CombineRgn(rgn, rgn, dot, RGN_XOR);
+    DeleteObject(dot);
+    SetWindowRgn(b, rgn, FALSE);
+  }
+  HWND below = WindowFromPoint(screen);
+  if (below && below != b && below != OwnerWnd()) {
+    // The receiver gets the point in its own client coordinates.
+    POINT p = screen;
+    ScreenToClient(below, &p);
+    SendMessageW(below, Message.Msg, Message.WParam, PackPoint(p));
+  }
+  InMouseMsg = false;
+}
+
+bool TacBorderForm::ShowForHide(TMessage& Message) {
+  if (!LayeredWindowsAvailable() || !Provider || AnimationInProgress || !Provider->DrawNonClientArea() ||
+      Message.WParam != 0 || Message.LParam > 1)
+    return false;
+  if (Provider->StateFlags & kMinimizing) {
+    Message.Result = 0;
+    return true;
+  }
+  if (Provider->StateFlags & kHiddenByEffect) return true;
+  TsSkinManager* m = SkinManager();
+  if (!m || !m->AnimEffects() || !m->AnimEffects()->FormHide()->Active() || m->AnimEffects()->FormHide()->Time() == 0)
+    return false;
+  if (Application && Application->Handle() && IsIconic(Application->Handle())) return false;
+  TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
+  if (!cache) return false;
+  Provider->StateFlags |= kHiddenByEffect;
+  PaintFormToBitmap(cache, Provider);
+  Updating = true;
+  heldForHide_ = true;
+  HWND b = Handle();
+  UpdateLayeredFromBitmap(b, cache, 255, nullptr);
+  SetWindowRgn(b, BuildRegion(0, 0), FALSE);
+  SetWindowPos(b, nullptr, 0, 0, 0, 0, kShowForHideFlags | SWP_NOZORDER);
+  return true;
+}
+
+bool TacBorderForm::ShadowSnap(TMessage& Message) {
+  if (!Provider || !(Provider->StateFlags & kBlendOnMoving) || !Provider->ScreenSnap() || OwnerMaximized()) return false;
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (!pos || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0)) return false;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT r{};
+  GetWindowRect(Handle(), &r);
+  const int32_t w = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
+  const int32_t h = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
+  const RECT s = ShadowMargins();
+  const int32_t buffer = Provider->SnapBuffer();
+  // The visible frame snaps, not the shadow around it.
+  int32_t x = pos->x, y = pos->y;
+  SnapEdge(x, work.right, buffer, w - s.right);
+  SnapEdge(y, work.bottom, buffer, h - s.bottom);
+  int32_t left = x + s.left, top = y + s.top;
+  SnapEdge(left, work.left, buffer, 0);
+  SnapEdge(top, work.top, buffer, 0);
+  pos->x = left - s.left;
+  pos->y = top - s.top;
+  return false;
+}
+
+void TacBorderForm::NCDoubleClick(TMessage& Message) {
+  if (Provider && Provider->ResizeMode() == rmBorder) {
+    TCustomForm* f = Provider->OwnerForm();
+    POINT p = PointOf(Message.LParam);
+    if (f && f->HandleAllocated()) ClientToScreen(f->Handle(), &p);
+    Provider->EndOutlineDrag(p.x, p.y);
+  }
+  const int32_t hit = HitTest(Message);
+  Message.WParam = static_cast<WPARAM>(hit);
+  if (!Provider || !Provider->OwnerForm()) return;
+  TCustomForm* form = Provider->OwnerForm();
+  HWND o = OwnerWnd();
+  if (!o) return;
+  switch (hit) {
+    case HTCAPTION: {
+      const TacSysMenuRules r = Provider->SysMenuRules();
+      const bool iconic = IsIconic(o) != FALSE, zoomed = IsZoomed(o) != FALSE;
+      WPARAM command = 0;
+      if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!Provider->HasFrame() && iconic))
+        command = zoomed || iconic ? SC_RESTORE : SC_MAXIMIZE;
+      else if (iconic)
+        command = SC_RESTORE;
+      if (command) {
+        SendMessageW(o, WM_SYSCOMMAND, command, 0);
+        if (auto* menu = dynamic_cast<TsSystemMenu*>(Provider->SystemMenu)) menu->SyncItems(false);
+      }
+      Message.WParam = 0;
+      return;
+    }
+    case HTSYSMENU:
+      // The form may be freed by the command: nothing of this object is touched after it.
+      SendMessageW(o, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTBOTTOM: {
+      if (form->BorderStyle() != bsSizeable) return;
+      RECT work{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      const bool horizontal = hit == HTLEFT || hit == HTRIGHT;
+      const uint32_t flag = horizontal ? kStretchedHorz : kStretchedVert;
+      int32_t left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();
+      if (Provider->StateFlags & flag) {
+        if (horizontal) {
+          left = NormalLeft;
+          width = NormalWidth;
+        } else {
+          top = NormalTop;
+          height = NormalHeight;
+        }
+        Provider->StateFlags &= ~flag;
+      } else {
+        if (horizontal) {
+          NormalLeft = left;
+          NormalWidth = width;
+          const int32_t extra = FrameWidthExtra(this);
+          left = work.left + extra;
+          width = (work.right - work.left) - 2 * extra;
+        } else {
+          NormalTop = top;
+          NormalHeight = height;
+          const int32_t title = TitleHeightExtra(this), frame = FrameWidthExtra(this);
+          top = work.top + title;
+          height = (work.bottom - work.top) - title - frame;
+        }
+        Provider->StateFlags |= flag;
+      }
+      form->SetBounds(left, top, width, height);
+      UpdateBorderWindow(true, 255);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TacBorderForm::BorderWndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+      Message.Result = 1;
+      return;
+    case WM_SHOWWINDOW:
+      if (ShowForHide(Message)) return;
+      break;
+    case WM_SETCURSOR:
+      if (SetBorderCursor(Message)) return;
+      break;
+    case WM_MOUSEACTIVATE:
+      Message.Result = MA_NOACTIVATE;
+      if (HWND o = OwnerWnd()) SetForegroundWindow(o);
+      return;
+    case WM_WINDOWPOSCHANGING:
+      ShadowSnap(Message);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (owner_) owner_->StopButtonAnimations();
+      break;
+    case WM_NCHITTEST:
+      // The shadow lets the mouse through to whatever lies below.
+      Message.Result = OutsideFrame(Message) ? HTTRANSPARENT : kFrameHit;
+      return;
+    case WM_NCLBUTTONDOWN: {
+      if (OutsideFrame(Message)) return;
+      HWND o = OwnerWnd();
+      const int32_t hit = HitTest(Message);
+      if (hit == HTCAPTION && Provider) {
+        TsSkinManager* m = SkinManager();
+        const bool blend = m && m->AnimEffects() && m->AnimEffects()->BlendOnMoving()->Active();
+        if (blend && !OwnerMaximized() && !OwnerIconic() &&
+            !(IsDwmCompositionEnabled() &&
+              (m->AnimEffects()->BlendOnMoving()->BlendValue() == 255 || !Provider->AllowBlendOnMoving()))) {
+          owner_->StartBlendOnMoving();
+          return;
+        }
+      } else if (hit == HTCAPTION && owner_ && !Provider) {
+        if (owner_->StartBlendOnMoving()) return;
+      }
+      if (o) SendMessageW(o, WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), Message.LParam);
+      return;
+    }
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+      if (OutsideFrame(Message)) return;
+      if (HWND o = OwnerWnd()) SendMessageW(o, Message.Msg, static_cast<WPARAM>(-1), Message.LParam);
+      return;
+    case WM_NCRBUTTONDOWN: {
+      if (OutsideFrame(Message)) return;
+      const int32_t hit = HitTest(Message);
+      if (HWND o = OwnerWnd()) SendMessageW(o, WM_NCRBUTTONDOWN, static_cast<WPARAM>(hit), Message.LParam);
+      return;
+    }
+    case WM_NCLBUTTONDBLCLK:
+      NCDoubleClick(Message);
+      return;
+    default:
+      if (IsClientMouseMessage(Message.Msg)) {
+        if (OutsideFrame(Message)) MouseToWindowBelow(Message);
+        return;
+      }
+      break;
+  }
+  CallSaved(Message);
+}
+
+// ---------------------------------------------------------------- placing and painting
+
+void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
+  if (!BorderWnd || ApplicationGoing() || (Application && Application->Terminated()) || !owner_) return;
+  if (heldForHide_ && !(owner_->OwnerStateFlags() & kHiddenByEffect)) {
+    // The form is back after the hide effect: the border follows it again.
+    heldForHide_ = false;
+    Updating = false;
+  }
+  if (Updating) return;
+  HWND o = OwnerWnd();
+  RECT ownerRect{};
+  if (!o || !GetWindowRect(o, &ownerRect) || !SkinData || SkinData->PrintingDC) return;
+  if (Provider) {
+    if (Provider->Destroying() || !Provider->OwnerForm() || Provider->OwnerForm()->Destroying()) {
+      // Frees this object: nothing may follow.
+      Provider->SyncBorderWindow(false);
+      return;
+    }
+    if (SkinData->Updating || !Provider->DrawNonClientArea()) return;
+    if (!IsWindowVisible(o) && (Provider->StateFlags == 0 || Provider->StateFlags == kInNCActivate)) {
+      ShowWindow(Handle(), SW_HIDE);
+      return;
+    }
+  } else if (!IsWindowVisible(o)) {
+    return;
+  }
+  Updating = true;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{Updating};
+
+  const uint32_t flags = owner_->OwnerStateFlags();
+  TBitmap* cache = SkinData->CacheBmp.get();
+  if ((flags & (kSkinChanging | kMinimizing | kBlendOnMoving)) || SkinLoading) {
+    owner_->PaintFrame();
+    Repaint = true;
+    cache = SkinData->CacheBmp.get();
+    if (Provider) {
+      PaintFormToBitmap(cache, Provider);
+    } else if (cache) {
+      // A dialog's client area copied from its window, where the window has it (the
+      // system's frame around it need not be the skin's).
+      RECT client{};
+      GetClientRect(o, &client);
+      POINT origin{0, 0};
+      ClientToScreen(o, &origin);
+      const int32_t x = OwnerLeft() + (origin.x - ownerRect.left);
+      const int32_t y = OwnerTop() + (origin.y - ownerRect.top);
+      if (HDC dc = GetDC(o)) {
+        BitBlt(cache->Canvas()->Handle(), x, y, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(o, dc);
+        GdiFlush();
+        SetRectAlpha(PixelViewOf(cache), PixRect{x, y, x + client.right, y + client.bottom}, 255, false);
+      }
+    }
+  } else if (SkinData->BgDirty || !cache) {
+    owner_->PaintFrame();
+    Repaint = true;
+    cache = SkinData->CacheBmp.get();
+  }
+  if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
+
+  const RECT s = ShadowMargins();
+  const int32_t frame = WindowFrameWidth(o, this, false);
+  const int32_t top = Provider && Provider->ZoomedSkinCaption ? frame + s.top + TitleHeightExtra(this) : OwnerTop();
+  const int32_t left = SkinFrameWidth(this) + s.left - frame;
+  HWND after = o;
+  if (IsIconic(o) || (flags & kBorderFollowsSize)) {
+    after = GetWindow(o, GW_HWNDPREV);
+    if (!after) after = HWND_TOP;
+  }
+  HWND b = Handle();
+  RECT br{};
+  GetWindowRect(b, &br);
+  const bool sizeChanged = Repaint || cache->Width() != br.right - br.left || cache->Height() != br.bottom - br.top;
+  UINT swp = sizeChanged ? 0x610 : 0x611;
+  if (!Repaint) swp |= SWP_NOREDRAW;
+  POINT pos{ownerRect.left - left, ownerRect.top - top};
+  if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
+    SIZE size{cache->Width(), cache->Height()};
+    if (Provider && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
+    if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
+      BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
+    SetRegionIfChanged(b, BuildRegion(0, 0));
+    HDC screen = GetDC(nullptr);
+    POINT src{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
+    bound::UpdateLayeredWindow(b, screen, &pos, &size, cache->Canvas()->Handle(), &src, kNoColorKey, &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+    if (IsWindowVisible(b)) {
+      SetWindowPos(b, after, 0, 0, 0, 0, swp | SWP_NOSIZE | SWP_NOMOVE);
+    } else {
+      // At alpha 0 the owner must not show for the moment the border appears.
+      const LONG style = GetWindowLongW(o, GWL_STYLE);
+      const bool hideOwner = Alpha == 0 && (style & WS_VISIBLE);
+      if (hideOwner) SetWindowLongW(o, GWL_STYLE, style & ~WS_VISIBLE);
+      SetWindowPos(b, after, 0, 0, 0, 0, kShowFlags);
+      if (hideOwner) SetWindowLongW(o, GWL_STYLE, GetWindowLongW(o, GWL_STYLE) | WS_VISIBLE);
+    }
+  } else {
+    SetWindowPos(b, nullptr, pos.x, pos.y, 0, 0, swp | SWP_NOSIZE | SWP_NOZORDER);
+  }
+}
+
+HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
+  HWND b = Handle();
+  HWND o = OwnerWnd();
+  if (!b || !o || !owner_) return nullptr;
+  RECT br{};
+  GetWindowRect(b, &br);
+  const int32_t width = br.right - br.left, height = br.bottom - br.top;
+  const RECT s = ShadowMargins();
+  HRGN rgn = nullptr;
+  if (IsZoomed(o)) {
+    const int32_t w = WindowFrameWidth(o, this, false), x = FrameWidthExtra(this);
+    rgn = CreateRectRgn(s.left + w + x, s.top + 4, width - w - x - s.right, height - w - x - s.bottom);
+  }
+  const uint32_t flags = owner_->OwnerStateFlags();
+  if (flags & (0x1180 | kHiddenByEffect)) return rgn;
+  if (!rgn) rgn = CreateRectRgn(0, 0, width, height);
+  RECT client{};
+  GetClientRect(o, &client);
+  int32_t cw = client.right, ch = client.bottom;
+  RECT hole{};
+  if (Provider) {
+    const TacFrameLayout l = Provider->FrameLayout();
+    if ((flags & kBorderFollowsSize) && NewWidth > 0 && NewHeight > 0) {
+      // The owner is being sized: its client follows the new window size.
+      RECT wr{};
+      GetWindowRect(o, &wr);
+      cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
+      ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
+    }
+    hole.left = l.ClientOffsetX();
+    hole.top = l.ClientOffsetY();
+    hole.right = hole.left + cw + l.VScrollThickness;
+    hole.bottom = hole.top + ch + l.HScrollThickness;
+    hole.top -= l.MenuRows * l.MenuHeight;
+  } else {
+    TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
+    const int32_t cacheHeight = cache ? cache->Height() : height;
+    hole.left = s.left + SkinFrameWidth(this);
+    hole.right = hole.left + cw;
+    hole.bottom = cacheHeight - SkinFrameWidth(this) - s.bottom;
+    hole.top = hole.bottom - ch;
+  }
+  if (hole.right > hole.left && hole.bottom > hole.top) {
+    HRGN h = CreateRectRgnIndirect(&hole);
+    CombineRgn(rgn, rgn, h, RGN_XOR);
+    DeleteObject(h);
+  }
+  return rgn;
+}
+
+}  // namespace qv::skin

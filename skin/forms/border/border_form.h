@@ -1,0 +1,150 @@
+// The layered window around a skinned form with the manager's extended borders: it shows
+// the whole frame picture (wider border, taller title, soft shadow) with a hole over the
+// form's client area, answers hit tests, sets the sizing cursors and forwards mouse input
+// on the frame to the form.
+//
+// The window it serves (its owner) is reached through IacBorderOwner: a skin provider's
+// form now, a skinned system dialog later. Only a few branches ask for the provider itself
+// (its hit-test event, the grip, the hide effect and the edge double-click stretch).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "classes/object.h"
+#include "core/picture.h"
+#include "core/pixel_view.h"
+#include "forms/provider/frame_geometry.h"
+#include "forms/provider/frame_hit_test.h"
+#include "gdi/common_data.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// Owner state flags the border window reads (the provider's StateFlags).
+inline constexpr uint32_t kBorderFollowsSize = 0x1;
+inline constexpr uint32_t kBlendOnMoving = 0x80;
+inline constexpr uint32_t kMinimizing = 0x100;
+inline constexpr uint32_t kHiddenByEffect = 0x200;
+inline constexpr uint32_t kRestoring = 0x400;
+inline constexpr uint32_t kSkinChanging = 0x1000;
+inline constexpr uint32_t kStretchedVert = 0x2000;
+inline constexpr uint32_t kStretchedHorz = 0x4000;
+inline constexpr uint32_t kInNCActivate = 0x8000;
+
+// What the border window needs of the window it serves.
+class IacBorderOwner {
+ public:
+  virtual ~IacBorderOwner() = default;
+  // The owner's window (0 while it has none).
+  virtual HWND OwnerWindow() const = 0;
+  virtual uint32_t OwnerStateFlags() const = 0;
+  // Repaints the frame cache (the owner's skin data cache bitmap).
+  virtual void PaintFrame() = 0;
+  virtual void SetHotButton(int32_t Code, bool Repaint) = 0;
+  virtual int32_t OwnerCaptionHeight(bool UseExtended) const = 0;
+  virtual int32_t OwnerMenuHeight() const = 0;  // one menu row; 0 without menu line
+  virtual int32_t OwnerMenuRows() const = 0;
+  // The title icon in frame-cache coordinates.
+  virtual TacRect OwnerIconRect() const = 0;
+  virtual void StopButtonAnimations() = 0;
+  // The caption buttons as laid out by the last render (frame-cache coordinates), which of
+  // them exist and work.
+  virtual TacHitFrame CaptionButtons() const = 0;
+  virtual TsCommonData* OwnerSkinData() const = 0;
+  // The caption drag with fading; False when the owner has none.
+  virtual bool StartBlendOnMoving() = 0;
+};
+
+// Everything the border window's hit test depends on, in border-window coordinates.
+struct TacBorderHitFrame {
+  TacHitFrame Buttons;          // caption buttons and rules; Minimized, Maximized, Sizable
+  bool OwnerEnabled = true;
+  int32_t Width = 0, Height = 0;  // the border window
+  TacRect Shadow;
+  int32_t FrameWidth = 0;       // WindowFrameWidth(owner, border, False)
+  int32_t InnerFrameExt = 0;    // InnerFrameWidth(owner, border, True)
+  int32_t CaptionHeightExt = 0; // the owner's caption height with extended borders
+  int32_t MenuBand = 0;         // menu rows x menu height
+  TacRect IconRect;
+  bool GripCounts = false, GripImage = false;
+  POINT GripPos{};
+};
+// The hit code at P; Hot tells how the hovered caption button changes.
+TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P);
+// The shadow zone belongs to nobody: True when P (border-window coordinates) lies outside
+// the rectangle left after removing the shadow margins.
+bool InShadowZone(int32_t Width, int32_t Height, const TacRect& Shadow, POINT P);
+// The cursor of a hit code; nil for codes without one.
+LPCSTR BorderCursorFor(int32_t HitCode);
+
+// The extended frame's shadow and transparency in a frame cache: outside Frame the shadow
+// template is laid (nine parts, outer margins Margins; transparent without template), inside
+// Frame the skin's hole pixels become the template's and all other pixels opaque.
+void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
+                         const TacRect& Margins);
+
+class TacBorderForm : public TPersistent, public IacBorderWindow {
+ public:
+  // Owner: the provider, or any object that implements IacBorderOwner. The creator sets
+  // SkinData.
+  explicit TacBorderForm(TObject* Owner);
+  ~TacBorderForm() override;
+
+  // Places, repaints (with Repaint) and shows the border window at constant alpha Alpha.
+  void UpdateBorderWindow(bool Repaint, uint8_t Alpha);
+  // Hit code of the message's screen point (Result of a WM_NCHITTEST).
+  int32_t HitTest(TMessage& Message);
+  // The border window's region (0: none); NewWidth/NewHeight give the owner's size while
+  // it is being sized (0: the current size).
+  HRGN BuildRegion(int32_t NewWidth, int32_t NewHeight);
+  // The skin's extended-border shadow widths (left, top, right, bottom).
+  RECT ShadowMargins() const;
+  // Border-window coordinates of the owner window's top-left corner.
+  int32_t OwnerLeft() const;
+  int32_t OwnerTop() const;
+  // The hit-test inputs of the border window as it is now.
+  TacBorderHitFrame HitFrame() const;
+  // True when the message's point lies in the shadow zone (clears the hot button then).
+  bool OutsideFrame(const TMessage& Message);
+  HWND Handle() const;
+
+  // IacBorderWindow
+  TsSkinManager* SkinManager() const override;
+  HWND OwnerWnd() const override;
+  int32_t OwnerCaptionHeight(bool UseExtended) const override;
+
+  TObject* Owner = nullptr;
+  TsSkinProvider* Provider = nullptr;
+  bool InMouseMsg = false;
+  TForm* BorderWnd = nullptr;
+  TWndMethod SavedWndProc;
+  bool Updating = false;
+  HWND PrevParent = nullptr;
+  TsCommonData* SkinData = nullptr;
+  // The owner's left and width, top and height before an edge double-click stretched it.
+  int32_t NormalLeft = 0, NormalWidth = 0, NormalTop = 0, NormalHeight = 0;
+
+ // Makes the layered window (a new one after the old was taken away by an animation).
+  void CreateLayeredForm();
+
+ private:
+  void BorderWndProc(TMessage& Message);
+  bool SetBorderCursor(TMessage& Message);
+  void MouseToWindowBelow(TMessage& Message);
+  void NCDoubleClick(TMessage& Message);
+  bool ShowForHide(TMessage& Message);
+  bool ShadowSnap(TMessage& Message);
+  void CallSaved(TMessage& Message);
+  bool OwnerMaximized() const;
+  bool OwnerIconic() const;
+
+  bool heldForHide_ = false;  // shows the form's picture for the hide effect
+  std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
+  IacBorderOwner* owner_ = nullptr;
+};
+
+}  // namespace qv::skin

@@ -1,0 +1,299 @@
+#include "forms/border/min_timer.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "classes/publish.h"
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+namespace {
+
+int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
+
+constexpr UINT kSwpNoMoveSizeRedrawActivate = 0x61B;  // 0x400 | 0x200 | 0x10 | 0x8 | 0x2 | 0x1
+constexpr UINT kSwpShowBelowTaskbar = 0x65B;          // the same plus SWP_SHOWWINDOW
+
+// Black and fully transparent.
+void ClearToTransparent(TBitmap* Bmp) {
+  const PixelView px = PixelViewOf(Bmp);
+  for (int32_t y = 0; y < px.Height; ++y)
+    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- target geometry
+
+int32_t TaskbarEdgeOf(const RECT& T) {
+  if (T.top != 0) return (T.left >= -4 && T.left <= 0) ? kTaskbarBottom : kTaskbarRight;
+  if (T.left != 0) return kTaskbarRight;
+  return (T.right - T.left > T.bottom - T.top) ? kTaskbarTop : kTaskbarLeft;
+}
+
+RECT TaskbarEdgeTarget(const RECT& T, int32_t Edge, int32_t CX, int32_t CY) {
+  switch (Edge) {
+    case kTaskbarLeft: return RECT{T.right, CY, T.right, CY};
+    case kTaskbarTop: return RECT{CX, T.bottom, CX, T.bottom};
+    case kTaskbarRight: return RECT{T.left, CY, T.left, CY};
+    default: return RECT{CX, T.top, CX, T.top};
+  }
+}
+
+void FindTaskbarButtonRect(RECT& R) {
+  R = RECT{};
+  HWND tray = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
+  HWND rebar = tray ? FindWindowExA(tray, nullptr, "ReBarWindow32", nullptr) : nullptr;
+  HWND tasks = rebar ? FindWindowExA(rebar, nullptr, "MSTaskSwWClass", nullptr) : nullptr;
+  HWND bar = tasks ? FindWindowExA(tasks, nullptr, "ToolbarWindow32", nullptr) : nullptr;
+  if (!bar || !Application) return;
+  const LRESULT count = SendMessageA(bar, TB_BUTTONCOUNT, 0, 0);
+  if (count < 1) return;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(bar, &pid);
+  if (!pid) return;
+  // Only what the look-up needs; the record layout is ours only when the shell has our width.
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process) return;
+  BOOL selfWow = FALSE, shellWow = FALSE;
+  IsWow64Process(GetCurrentProcess(), &selfWow);
+  IsWow64Process(process, &shellWow);
+  void* remote = selfWow == shellWow ? VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  if (!remote) {
+    CloseHandle(process);
+    return;
+  }
+  const HWND app = Application->Handle();
+  for (LRESULT i = 0; i < count; ++i) {
+    SendMessageA(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote));
+    TBBUTTON button{};
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, remote, &button, sizeof(button), &got) || got != sizeof(button)) continue;
+    if ((button.fsStyle & 0x0D) || (button.fsState & TBSTATE_HIDDEN)) continue;
+    HWND owner = nullptr;
+    got = 0;
+    if (!button.dwData ||
+        !ReadProcessMemory(process, reinterpret_cast<void*>(button.dwData), &owner, sizeof(owner), &got) ||
+        got != sizeof(owner) || owner != app)
+      continue;
+    SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote));
+    RECT item{};
+    got = 0;
+    if (ReadProcessMemory(process, remote, &item, sizeof(item), &got) && got == sizeof(item)) {
+      RECT origin{};
+      GetWindowRect(bar, &origin);
+      OffsetRect(&item, origin.left, origin.top);
+      R = item;
+    }
+    break;
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+}
+
+// ---------------------------------------------------------------- TacMinTimer
+
+QV_SIMPLE_CLASS(TacMinTimer, TacThreadedTimer)
+
+TacMinTimer::TacMinTimer(TComponent* AOwner) : TacThreadedTimer(AOwner) {}
+
+TacMinTimer::TacMinTimer(TsSkinProvider* P, bool UseTickHandler) : TacThreadedTimer(P, UseTickHandler) {
+  Init();
+  FrameBmp.reset(Create<TBitmap>());
+}
+
+TacMinTimer::~TacMinTimer() {
+  // A form closed while minimised leaves its snapshot here: it goes with the timer.
+  FreeAnimForm();
+}
+
+void TacMinTimer::FreeAnimForm() {
+  TForm* f = AnimForm;
+  AnimForm = nullptr;
+  if (f && !(BorderForm && f == BorderForm->BorderWnd)) Free(f);
+}
+
+void TacMinTimer::Init() {
+  SetInterval(kAnimFrameInterval);
+  Provider = dynamic_cast<TsSkinProvider*>(Controlled());
+  BorderForm = Provider ? Provider->BorderForm() : nullptr;
+  MaxAlpha = 255;
+  TsSkinManager* m = Provider ? Provider->SkinManager() : nullptr;
+  const uint16_t time = m ? m->AnimEffects()->Minimizing()->Time() : 0;
+  // A time under one frame still plays one step (it shows the end at once).
+  StepCount = std::max<int32_t>(1, time / static_cast<int32_t>(kAnimFrameInterval));
+  EndAlpha = 255;
+  if (!Wnd && Provider && Provider->OwnerForm() && Provider->OwnerForm()->HandleAllocated()) {
+    Wnd = Provider->OwnerForm()->Handle();
+    CurrentAlpha = 255;
+  }
+  if (CurrentAlpha == 0 && Minimized) {
+    CurLeft = TargetRect.left;
+    CurTop = TargetRect.top;
+    CurRight = TargetRect.right;
+    CurBottom = TargetRect.bottom;
+  } else if (CurrentAlpha >= MaxAlpha) {
+    if (BorderForm && BorderForm->BorderWnd && BorderForm->BorderWnd->HandleAllocated())
+      GetWindowRect(BorderForm->BorderWnd->Handle(), &StartRect);
+    else if (Wnd)
+      GetWindowRect(Wnd, &StartRect);
+    StartCenterX = StartRect.left + (StartRect.right - StartRect.left) / 2;
+    StartCenterY = StartRect.top + (StartRect.bottom - StartRect.top) / 2;
+    ComputeTarget();
+    CurLeft = StartRect.left;
+    CurTop = StartRect.top;
+    CurRight = StartRect.right;
+    CurBottom = StartRect.bottom;
+  }
+  AlphaStep = (MaxAlpha - MinAlpha) / static_cast<double>(std::max<int32_t>(1, StepCount - 1));
+  const int32_t w = StartRect.right - StartRect.left, h = StartRect.bottom - StartRect.top;
+  if (!WorkBmp) WorkBmp.reset(NewBitmap32(std::max(w, 0), std::max(h, 0)).release());
+  else if (WorkBmp->Width() != w || WorkBmp->Height() != h)
+    WorkBmp->SetSize(std::max(w, 0), std::max(h, 0));
+  if (BorderForm) {
+    AnimForm = BorderForm->BorderWnd;
+  } else {
+    FreeAnimForm();
+    if (Wnd) {
+      AnimForm = MakeSnapshotForm(Wnd);
+      if (AnimForm && AnimForm->HandleAllocated()) SetWindowRgn(AnimForm->Handle(), nullptr, FALSE);
+    }
+  }
+}
+
+void TacMinTimer::GetTargetRect(RECT& R) {
+  R = RECT{};
+  HWND taskbar = TaskbarWindow();
+  if (!taskbar) return;
+  if (!IsDwmCompositionEnabled()) {
+    FindTaskbarButtonRect(R);
+    if (R.left != R.right) return;
+  }
+  RECT t{};
+  GetWindowRect(taskbar, &t);
+  TaskbarEdge = TaskbarEdgeOf(t);
+  R = TaskbarEdgeTarget(t, TaskbarEdge, StartCenterX, StartCenterY);
+}
+
+void TacMinTimer::ComputeTarget() {
+  RECT r{};
+  GetTargetRect(r);
+  ApplyTarget(r);
+}
+
+void TacMinTimer::ApplyTarget(const RECT& R) {
+  TargetRect = R;
+  TargetCenterX = R.left + (R.right - R.left) / 2;
+  TargetCenterY = R.top + (R.bottom - R.top) / 2;
+  const double steps = std::max<int32_t>(1, StepCount);
+  DeltaX = (TargetCenterX - StartCenterX) / steps;
+  DeltaY = (TargetCenterY - StartCenterY) / steps;
+  ShrinkX = ((StartRect.right - StartRect.left) - (R.right - R.left)) / (2 * steps);
+  ShrinkY = ((StartRect.bottom - StartRect.top) - (R.bottom - R.top)) / (2 * steps);
+  MinAlpha = 0;
+}
+
+RECT TacMinTimer::CurrentRect() const { return RECT{Round(CurLeft), Round(CurTop), Round(CurRight), Round(CurBottom)}; }
+
+void TacMinTimer::TickHandler() {
+  if (Busy) return;
+  Busy = true;
+  struct Reset {
+    bool& b;
+    ~Reset() { b = false; }
+  } reset{Busy};
+  const uint32_t flags = Provider ? Provider->StateFlags : 0;
+  if (!Minimized && (flags & kRestoring)) Minimized = true;
+  else if (Minimized && (flags & kMinimizing)) Minimized = false;
+  if (!Minimized) {
+    if (WorkBmp && !WorkBmp->Empty())
+      ClearToTransparent(WorkBmp.get());
+    CurLeft += DeltaX + ShrinkX;
+    CurRight += DeltaX - ShrinkX;
+    CurTop += DeltaY + ShrinkY;
+    CurBottom += DeltaY - ShrinkY;
+    CurrentAlpha = static_cast<uint8_t>(std::max(Round(CurrentAlpha - AlphaStep), 0));
+    if (CurrentAlpha > 0)
+      DrawStep();
+    else
+      EndMinimize();
+  } else {
+    CurLeft -= DeltaX + ShrinkX;
+    CurRight = CurRight - DeltaX + ShrinkX;
+    CurTop -= DeltaY + ShrinkY;
+    CurBottom = CurBottom - DeltaY + ShrinkY;
+    CurrentAlpha = static_cast<uint8_t>(std::min(Round(CurrentAlpha + AlphaStep), 255));
+    if (CurrentAlpha < MaxAlpha)
+      DrawStep();
+    else
+      EndRestore();
+  }
+}
+
+void TacMinTimer::DrawStep() {
+  if (!WorkBmp || WorkBmp->Empty()) return;
+  const double w = std::max(CurRight - CurLeft, 0.0), h = std::max(CurBottom - CurTop, 0.0);
+  const int32_t ww = WorkBmp->Width(), wh = WorkBmp->Height();
+  if (FrameBmp && !FrameBmp->Empty() && w >= 1 && h >= 1) {
+    HDC dst = WorkBmp->Canvas()->Handle();
+    StretchBlt(dst, Round(ww - w) / 2, Round(wh - h) / 2, Round(w), Round(h), FrameBmp->Canvas()->Handle(), 0, 0,
+               FrameBmp->Width(), FrameBmp->Height(), SRCCOPY);
+  }
+  if (!AnimForm || !AnimForm->HandleAllocated()) return;
+  const POINT pos{Round(w / 2 + CurLeft) - ww / 2, Round(h / 2 + CurTop) - wh / 2};
+  ShowLayeredBitmap(AnimForm->Handle(), WorkBmp.get(), CurrentAlpha, &pos);
+  SetWindowPos(AnimForm->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP, 0, 0, 0, 0, kSwpShowBelowTaskbar);
+}
+
+void TacMinTimer::EndMinimize() {
+  SetEnabled(false);
+  if (Provider) {
+    Provider->SetHotButton(0, true);
+    Provider->StateFlags &= ~kMinimizing;
+  }
+  if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);
+  if (AnimForm && AnimForm->HandleAllocated()) ShowWindow(AnimForm->Handle(), SW_HIDE);
+  Minimized = true;
+}
+
+void TacMinTimer::EndRestore() {
+  SetEnabled(false);
+  if (AnimForm && AnimForm->HandleAllocated() && FrameBmp && !FrameBmp->Empty()) {
+    const POINT pos{StartRect.left, StartRect.top};
+    ShowLayeredBitmap(AnimForm->Handle(), FrameBmp.get(), EndAlpha, &pos);
+  }
+  const bool alive = Wnd && IsWindow(Wnd);
+  if (alive) {
+    TacSystemAnimationOff noAnimation;
+    ShowWindow(Wnd, IsZoomed(Wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+  }
+  if (AnimForm && AnimForm->HandleAllocated()) SetWindowPos(AnimForm->Handle(), HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+  if (alive) RemoveExStyle(Wnd, WS_EX_LAYERED);
+  if (Provider) {
+    Provider->AnimPending = false;
+    Provider->StateFlags &= ~kRestoring;
+  }
+  if (alive) {
+    SetWindowRgn(Wnd, nullptr, FALSE);
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  }
+  Minimized = false;
+  if (BorderForm) {
+    BorderForm->UpdateBorderWindow(true, 255);
+    AnimForm = nullptr;
+  } else {
+    if (AnimForm && AnimForm->HandleAllocated() && alive)
+      SetWindowPos(AnimForm->Handle(), Wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+    FreeAnimForm();
+  }
+  if (alive) SetFocus(Wnd);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,70 @@
+// The minimise animation of a skinned form: a picture of the form shrinks and fades towards
+// the application's taskbar button (or the taskbar's inner edge), and the restore plays the
+// same path backwards. One timer per form, reused for every minimise.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "forms/animations/anim_frames.h"
+#include "forms/border/border_form.h"
+#include "gdi/threaded_timer.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// Taskbar edges.
+inline constexpr int32_t kTaskbarLeft = 1, kTaskbarTop = 2, kTaskbarRight = 4, kTaskbarBottom = 8;
+
+// The edge of the screen a taskbar with window rectangle T sits at.
+int32_t TaskbarEdgeOf(const RECT& T);
+// The empty rectangle on the taskbar's inner edge that a picture centred at (CX, CY) aims at.
+RECT TaskbarEdgeTarget(const RECT& T, int32_t Edge, int32_t CX, int32_t CY);
+// The application's button on the taskbar (screen coordinates); empty when not found.
+void FindTaskbarButtonRect(RECT& R);
+
+class TacMinTimer : public TacThreadedTimer {
+  QV_CLASS(TacMinTimer)
+ public:
+  explicit TacMinTimer(TComponent* AOwner);
+  // The provider's timer: prepared for a first run.
+  TacMinTimer(TsSkinProvider* Provider, bool UseTickHandler);
+  ~TacMinTimer() override;
+
+  // Prepares a run (also when the timer is reused).
+  void Init();
+  // Target rectangle and per-tick values from the taskbar.
+  void ComputeTarget();
+  // The per-tick values towards R.
+  void ApplyTarget(const RECT& R);
+  void GetTargetRect(RECT& R);
+  void TickHandler() override;
+  // The rectangle of the picture now (rounded).
+  RECT CurrentRect() const;
+
+  RECT StartRect{}, TargetRect{};
+  double CurLeft = 0, CurTop = 0, CurRight = 0, CurBottom = 0;
+  double DeltaX = 0, DeltaY = 0;
+  int32_t StartCenterX = 0, TargetCenterX = 0, StartCenterY = 0, TargetCenterY = 0;
+  double ShrinkX = 0, ShrinkY = 0;
+  uint8_t EndAlpha = 255, MaxAlpha = 255, MinAlpha = 0, CurrentAlpha = 255;
+  double AlphaStep = 0;
+  TForm* AnimForm = nullptr;  // owned unless it is the border window's form
+  int32_t TaskbarEdge = 0;
+  TsSkinProvider* Provider = nullptr;
+  TacBorderForm* BorderForm = nullptr;
+  HWND Wnd = nullptr;
+  TacOwned<TBitmap> FrameBmp;
+  TacOwned<TBitmap> WorkBmp;
+  bool Minimized = false;
+  int32_t StepCount = 0;
+
+ private:
+  void DrawStep();
+  void EndMinimize();
+  void EndRestore();
+  void FreeAnimForm();
+};
+
+}  // namespace qv::skin

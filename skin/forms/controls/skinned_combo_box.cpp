@@ -1,0 +1,719 @@
+#include "forms/controls/skinned_combo_box.h"
+
+#include <algorithm>
+
+#include "core/skin_type_names.h"
+#include "classes/publish.h"
+#include "forms/controls/skinned_edit.h"
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "core/skin_utils.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_text.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr UINT kOdSelected = ODS_SELECTED;
+constexpr UINT kOdFocused = ODS_FOCUS;
+constexpr UINT kOdComboBoxEdit = ODS_COMBOBOXEDIT;
+constexpr UINT kItemTextFlags = DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
+
+const char* const kOwnerProp = "QuorvelSkinnedCombo";
+const char* const kSavedProcProp = "QuorvelSkinnedComboProc";
+
+bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
+
+LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto saved = reinterpret_cast<WNDPROC>(GetPropA(wnd, kSavedProcProp));
+  auto* box = static_cast<TsCustomComboBox*>(GetPropA(wnd, kOwnerProp));
+  if (msg == WM_NCDESTROY) {
+    if (saved) SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
+    RemovePropA(wnd, kOwnerProp);
+    RemovePropA(wnd, kSavedProcProp);
+    return saved ? CallWindowProcA(saved, wnd, msg, wp, lp) : DefWindowProcA(wnd, msg, wp, lp);
+  }
+  if (box) {
+    TMessage m{msg, wp, lp, 0};
+    if (box->ComboWndProc(wnd, m)) return m.Result;
+  }
+  return saved ? CallWindowProcA(saved, wnd, msg, wp, lp) : DefWindowProcA(wnd, msg, wp, lp);
+}
+
+void HookChild(HWND wnd, TsCustomComboBox* box) {
+  if (!wnd || GetPropA(wnd, kSavedProcProp)) return;
+  SetPropA(wnd, kOwnerProp, box);
+  auto old = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboChildProc)));
+  SetPropA(wnd, kSavedProcProp, reinterpret_cast<HANDLE>(old));
+}
+
+void UnhookChild(HWND wnd) {
+  if (!wnd || !IsWindow(wnd)) return;
+  auto saved = reinterpret_cast<WNDPROC>(GetPropA(wnd, kSavedProcProp));
+  if (!saved) return;
+  // Only while our procedure is still the window's: a later one keeps its place.
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)) == &ComboChildProc)
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
+  else
+    SetPropA(wnd, kOwnerProp, nullptr);
+  RemovePropA(wnd, kOwnerProp);
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)) == saved) RemovePropA(wnd, kSavedProcProp);
+}
+
+// Plain text in the canvas's font, transparent, in Color.
+void PutItemText(TCanvas* c, const std::string& text, const RECT& r, TColor color) {
+  HDC dc = c->Handle();
+  HGDIOBJ oldFont = SelectObject(dc, c->Font()->Handle());
+  SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  DrawTextStr(dc, text, r, kItemTextFlags);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, oldFont);
+}
+
+bool ReadOnlyKey(WPARAM key) { return (key >= 32 && key <= 40) || key == 57 || (key >= 65 && key <= 90); }
+
+TsSkinManager* ManagerOf(TsCommonData* d) { return d ? d->GetSkinManager() : nullptr; }
+}  // namespace
+
+TacComboListAdapterFactory& ComboListAdapterFactory() {
+  static TacComboListAdapterFactory factory = nullptr;
+  return factory;
+}
+
+QV_BEGIN_CLASS(TsCustomComboBox, TComboBox)
+  p.Obj("BoundLabel", &TsCustomComboBox::BoundLabel);
+  p.Enum("Alignment", AlignmentNames(), &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment);
+  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsCustomComboBox::DisabledKind,
+                          &TsCustomComboBox::SetDisabledKind);
+  kind.HasDefault = true;
+  kind.Default = SetOf(dkBlended);
+  p.Int("DropDownCount", &TsCustomComboBox::DropDownCount, &TsCustomComboBox::SetDropDownCount, 16);
+  p.Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly).HasDefault = true;
+  p.Obj("SkinData", &TsCustomComboBox::SkinDataObject);
+  p.Event("OnDrawItem", &TsCustomComboBox::OnDrawItem);
+QV_END_CLASS
+
+QV_SIMPLE_CLASS(TsComboBox, TsCustomComboBox)
+
+void RegisterSkinnedComboBox() { RegisterComponentClass(TsComboBox::StaticClass()); }
+
+TsCustomComboBox::TsCustomComboBox(TComponent* AOwner)
+    : TComboBox(AOwner), skinData_(std::make_unique<TsCtrlSkinData>(this, true)), canvas_(new TCanvas) {
+  SetDropDownCount(16);
+  skinData_->KindCode = kKindEdit;
+  if (skinData_->SkinSection().empty()) skinData_->SetSkinSection("COMBOBOX");
+  boundLabel_ = std::make_unique<TsBoundLabel>(skinData_.get());
+}
+
+TsCustomComboBox::~TsCustomComboBox() {
+  ReleaseList();
+  UnhookChildren();
+  boundLabel_.reset();
+  skinData_.reset();
+}
+
+void TsCustomComboBox::AfterConstruction() {
+  TComboBox::AfterConstruction();
+  skinData_->Loaded();
+}
+
+void TsCustomComboBox::Loaded() {
+  TComboBox::Loaded();
+  skinData_->Loaded();
+}
+
+void TsCustomComboBox::SetDisabledKind(TsDisabledKind Value) {
+  if (Value == disabledKind_) return;
+  disabledKind_ = Value;
+  skinData_->Invalidate();
+}
+
+void TsCustomComboBox::SetAlignment(TAlignment Value) {
+  alignment_ = Value;
+  Invalidate();
+}
+
+void TsCustomComboBox::CreateParams(TCreateParams& Params) {
+  TComboBox::CreateParams(Params);
+  if (Style() == csDropDown || Style() == csDropDownList) Params.Style |= CBS_OWNERDRAWVARIABLE;
+}
+
+void TsCustomComboBox::CreateWnd() {
+  TComboBox::CreateWnd();
+  HookChildren();
+  skinData_->Loaded();
+}
+
+HWND TsCustomComboBox::EditWnd() const {
+  if (!handle_) return nullptr;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetComboBoxInfo(handle_, &info)) return nullptr;
+  return info.hwndItem != handle_ ? info.hwndItem : nullptr;
+}
+
+HWND TsCustomComboBox::ListBoxWnd() const {
+  if (!handle_) return nullptr;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetComboBoxInfo(handle_, &info)) return nullptr;
+  return info.hwndList;
+}
+
+void TsCustomComboBox::HookChildren() {
+  UnhookChildren();
+  hookedEdit_ = EditWnd();
+  hookedList_ = ListBoxWnd();
+  HookChild(hookedEdit_, this);
+  HookChild(hookedList_, this);
+}
+
+void TsCustomComboBox::UnhookChildren() {
+  UnhookChild(hookedEdit_);
+  UnhookChild(hookedList_);
+  hookedEdit_ = hookedList_ = nullptr;
+}
+
+void TsCustomComboBox::ReleaseList() {
+  if (ListWnd && IsWindow(ListWnd)) {
+    LONG style = GetWindowLongA(ListWnd, GWL_STYLE);
+    style = (style & ~WS_THICKFRAME) | WS_BORDER;
+    SetWindowLongA(ListWnd, GWL_STYLE, style);
+  }
+  listAdapter_.reset();
+  ListWnd = nullptr;
+}
+
+bool TsCustomComboBox::Focused() {
+  if (HandleAllocated()) {
+    HWND f = GetFocus();
+    if (f && (f == handle_ || f == EditWnd() || f == ListBoxWnd())) return true;
+  }
+  return skinData_->Focused;
+}
+
+bool TsCustomComboBox::OwnerDrawn() const {
+  return (Style() == csOwnerDrawFixed || Style() == csOwnerDrawVariable) && OnDrawItem.Assigned();
+}
+
+void TsCustomComboBox::Invalidate() {
+  if (Focused()) skinData_->Focused = true;
+  TComboBox::Invalidate();
+}
+
+RECT TsCustomComboBox::ButtonRect() const {
+  const int w = (Style() != csSimple && ShowButton) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int left = UseRightToLeftAlignment() ? 2 : Width() - w - 2;
+  return RECT{left, 2, left + w, Height() - 2};
+}
+
+// ---------------------------------------------------------------- cache
+
+void TsCustomComboBox::RebuildCache() {
+  TsCommonData* d = skinData_.get();
+  d->InitCacheBmp();
+  TBitmap* cache = d->CacheBmp.get();
+  int paintHeight = Height();
+  if (Style() == csSimple) {
+    paintHeight = ItemHeight() + 8;
+    cache->SetSize(Width(), paintHeight);
+  }
+  if (cache->Empty()) return;
+  const int state = d->ControlIsActive() ? 1 : 0;
+  if (d->Skinned()) {
+    TacBgSource bg;
+    d->GetParentBgSource(bg);
+    PaintSkinDataItem(cache, d, bg, state, RECT{0, 0, Width(), paintHeight}, POINT{Left(), Top()}, true);
+  }
+  if (Style() != csSimple) {
+    UINT itemState = kOdComboBoxEdit;
+    if ((Focused() || d->Focused) && (Style() == csDropDownList || Style() == csOwnerDrawFixed ||
+                                      Style() == csOwnerDrawVariable))
+      itemState |= kOdFocused | kOdSelected;
+    const RECT btn = ButtonRect();
+    // The edit part beside the button: right of it when the button is at the left.
+    const RECT text = UseRightToLeftAlignment() ? RECT{btn.right + 1, 3, Width() - 3, cache->Height() - 3}
+                                                              : RECT{3, 3, btn.left - 1, cache->Height() - 3};
+    canvas_->Lock();
+    DrawItemInto(cache->Canvas()->Handle(), ItemIndex(), text, itemState);
+    canvas_->Unlock();
+    if (ShowButton) PaintButton();
+  }
+  if (!Enabled() && !OwnerDrawn()) {
+    TacBgSource bg;
+    d->GetParentBgSource(bg);
+    PaintDisabledLook(cache, disabledKind_, this, bg, POINT{Left(), Top()});
+  }
+  d->BgDirty = false;
+}
+
+void TsCustomComboBox::PaintButton() {
+  TsCommonData* d = skinData_.get();
+  TsSkinManager* m = ManagerOf(d);
+  if (!m || !d->Skinned()) return;
+  const int state = ListDropped ? 2 : d->ControlIsActive() ? 1 : 0;
+  const RECT b = ButtonRect();
+  const PixelView cache = PixelViewOf(d->CacheBmp.get());
+  if (!cache.Valid() || b.right <= b.left) return;
+  const TacSkinTables& t = m->Tables();
+  const int btnIndex = m->GetSkinIndex("COMBOBTN");
+  if (t.IsValidSkinIndex(btnIndex)) {
+    // The button lies over the box: the cache itself is its background.
+    const TacBgSource bg = MakeBgSource(cache, 0, 0);
+    PaintSectionItem(t, btnIndex, "COMBOBTN", bg, state, PixRect{b.left, b.top, b.right, b.bottom},
+                     PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, "COMBOBTN", "PATTERN"),
+                     m->GetTextureIndex(btnIndex, "COMBOBTN", "HOTPATTERN"));
+  }
+  const int arrow = m->GetMaskIndex(d->SectionIndex, d->SkinSectionRef(), "GLYPHMASK");
+  if (t.IsValidImgIndex(arrow)) {
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
+    const int aw = MaskFrameWidth(img), ah = MaskFrameHeight(img);
+    const int bw = b.right - b.left;
+    const TacBgSource bg = MakeBgSource(cache, 0, 0);
+    PaintSkinImageAt(cache, PixPoint{b.left + (bw - aw) / 2, (Height() - ah) / 2}, state, 1, t, img, bg);
+  }
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsCustomComboBox::PaintTo(HDC DC) {
+  if (!Showing() || !HandleAllocated() || !DC) return;
+  TsCommonData* d = skinData_.get();
+  d->SetUpdating(d->Preparing());
+  if ((AnimationInProgress && DC != d->PrintingDC) || d->Updating) return;
+  if (!d->BgDirty)
+    d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED)) || OwnerDrawn();
+  if (Parent()) {
+    const RECT pc = Parent()->ClientRect(), me = BoundsRect();
+    d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
+                                   MakeRect(me.left, me.top, me.right, me.bottom));
+  }
+  if (d->BgDirty) RebuildCache();
+  TBitmap* cache = d->CacheBmp.get();
+  if (!cache || cache->Empty()) return;
+  CopyParentIntoCacheCorners(d);
+  HDC src = cache->Canvas()->Handle();
+  const bool focused = Focused();
+  switch (Style()) {
+    case csDropDown:
+      if (focused) {
+        CopyBorderStrips(DC, 0, 0, Width(), cache->Height(), src, 0, 0, 3);
+        const RECT b = ButtonRect();
+        BitBlt(DC, b.left, b.top, b.right - b.left, b.bottom - b.top, src, b.left, b.top, SRCCOPY);
+      } else {
+        BitBlt(DC, 0, 0, Width(), cache->Height(), src, 0, 0, SRCCOPY);
+      }
+      break;
+    case csSimple:
+      CopyBorderStrips(DC, 0, 0, Width(), cache->Height(), src, 0, 0, 3);
+      break;
+    default:
+      BitBlt(DC, 0, 0, Width(), cache->Height(), src, 0, 0, SRCCOPY);
+      break;
+  }
+}
+
+void TsCustomComboBox::DrawItem(int Index, const RECT& Rect, UINT State) {
+  // Reached from the platform's owner-draw notification without a DC: the control's own.
+  HDC dc = GetDC(Handle());
+  DrawItemInto(dc, Index, Rect, State);
+  ReleaseDC(Handle(), dc);
+}
+
+void TsCustomComboBox::DrawItemInto(HDC DC, int Index, const RECT& Rect, UINT State) {
+  const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
+  if (!DC || w <= 0 || h <= 0) return;
+  TsCommonData* d = skinData_.get();
+  TsSkinManager* m = ManagerOf(d);
+  const bool selected = (State & kOdSelected) != 0, focused = (State & kOdFocused) != 0;
+  const bool editPart = (State & kOdComboBoxEdit) != 0;
+  const bool validIndex = Index >= 0 && Index < Items()->Count();
+  // The edit part of an editable box shows its text also when no item is selected.
+  const bool editText = editPart && Style() == csDropDown;
+  if (d->Skinned() && m) {
+    std::unique_ptr<TBitmap> bmp = NewBitmap32(w, h);
+    TCanvas* c = bmp->Canvas();
+    c->Font()->Assign(Font());
+    const int selIndex = m->GetSkinIndex("SELECTION");
+    const bool hasSelection = m->Tables().IsValidSkinIndex(selIndex);
+    TBitmap* cache = d->CacheBmp.get();
+    if (selected) {
+      if (hasSelection) {
+        TacBgSource bg = editPart && cache ? MakeBgSource(cache, 0, 0) : TacBgSource{};
+        if (!editPart) bg.FillColor = ColorToRGB(Color());
+        PaintSectionItem(m->Tables(), selIndex, "SELECTION", bg, focused ? 1 : 0, PixRect{0, 0, w, h},
+                         PixPoint{Rect.left, Rect.top}, PixelViewOf(bmp.get()));
+      } else {
+        PaintSolidRect(c->Handle(), RECT{0, 0, w, h}, static_cast<uint32_t>(m->GetHighLightColor(focused)));
+      }
+    } else if (editPart && cache && !cache->Empty()) {
+      BitBlt(c->Handle(), 0, 0, w, h, cache->Canvas()->Handle(), Rect.left, Rect.top, SRCCOPY);
+    } else {
+      PaintSolidRect(c->Handle(), RECT{0, 0, w, h}, static_cast<uint32_t>(Color()));
+    }
+    const RECT local{0, 0, w, h};
+    if (validIndex && OwnerDrawn()) {
+      TCanvasDCLease lease(canvas_.get(), c->Handle());
+      canvas_->Font()->Assign(Font());
+      POINT old{};
+      SetWindowOrgEx(c->Handle(), Rect.left, Rect.top, &old);
+      OnDrawItem(this, Index, Rect, State);
+      SetWindowOrgEx(c->Handle(), old.x, old.y, nullptr);
+    } else if (editText) {
+      PutItemText(c, Text(), local, Font()->Color());
+    } else if (validIndex) {
+      RECT tr{2, 0, w - 2, h};
+      const std::string text = Items()->Get(Index);
+      if (selected && hasSelection) {
+        WriteSectionText(c, text.c_str(), true, tr, kItemTextFlags, selIndex, focused ? 1 : 0, m);
+      } else {
+        PutItemText(c, text, tr, selected ? m->GetHighLightFontColor(focused) : Font()->Color());
+      }
+      if (focused && !hasSelection) c->DrawFocusRect(local);
+    }
+    BitBlt(DC, Rect.left, Rect.top, w, h, c->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
+  // Without a skin: system colours.
+  TCanvasDCLease lease(canvas_.get(), DC);
+  canvas_->Font()->Assign(Font());
+  if (selected) {
+    canvas_->Brush()->SetColor(clHighlight);
+    canvas_->Font()->SetColor(clHighlightText);
+  } else {
+    canvas_->Brush()->SetColor(Color());
+  }
+  canvas_->FillRect(Rect);
+  if (validIndex && OwnerDrawn()) {
+    OnDrawItem(this, Index, Rect, State);
+  } else if (validIndex || editText) {
+    const RECT tr{Rect.left + 2, Rect.top, Rect.right - 2, Rect.bottom};
+    PutItemText(canvas_.get(), editText ? Text() : Items()->Get(Index), tr, canvas_->Font()->Color());
+  }
+  if (focused) DrawFocusRect(DC, &Rect);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TsCustomComboBox::ReadOnlySwallows(TMessage& m) {
+  if (!readOnly_) return false;
+  switch (m.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+    case CN_SYSCHAR:
+      return ReadOnlyKey(m.WParam);
+    case WM_CHAR:
+      return true;
+    case WM_COMMAND:
+    case CN_COMMAND:
+      return m.WParam == CBN_DROPDOWN;
+    default:
+      return false;
+  }
+}
+
+bool TsCustomComboBox::ComboWndProc(HWND Child, TMessage& m) {
+  if (readOnly_) {
+    switch (m.Msg) {
+      case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYUP:
+      case WM_CUT: case WM_PASTE: case WM_CLEAR: case WM_UNDO:
+      case CN_KEYDOWN: case CN_CHAR: case CN_SYSKEYDOWN: case CN_SYSCHAR:
+        m.Result = 0;
+        return true;
+      default:
+        break;
+    }
+  }
+  TsCommonData* d = skinData_.get();
+  if (Destroying() || !d->Skinned()) return false;
+  const bool hidden = Style() != csSimple && (!Focused() || !Enabled() || readOnly_);
+  switch (m.Msg) {
+    case WM_PAINT:
+      if (hidden) {
+        PAINTSTRUCT ps{};
+        BeginPaint(Child, &ps);
+        EndPaint(Child, &ps);
+        m.Result = 0;
+        return true;
+      }
+      return false;
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+      if (hidden) {
+        m.Result = 1;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TsCustomComboBox::EnterOrExit(bool Enter) {
+  TsCommonData* d = skinData_.get();
+  if (!Enter) SetDroppedDown(false);
+  d->Focused = Enter;
+  d->MouseAbove = false;
+  d->BgDirty = true;
+}
+
+void TsCustomComboBox::MouseEnterLeave(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  const bool enter = m.Msg == CM_MOUSEENTER;
+  if (DroppedDown()) {
+    TComboBox::WndProc(m);
+    return;
+  }
+  if (!enter) {
+    POINT p{};
+    GetCursorPos(&p);
+    RECT wr{};
+    GetWindowRect(Handle(), &wr);
+    if (PtInRect(&wr, p)) return;  // onto the edit child: still over the box
+  } else {
+    if (d->MouseAbove) return;
+    if (TsSkinManager* mgr = ManagerOf(d)) mgr->SetHotWindow(Handle());
+  }
+  d->MouseAbove = enter;
+  d->BgDirty = true;
+  Repaint();
+  TComboBox::WndProc(m);
+  if (enter) {
+    HideGlowWindow(d->GlowIndex);
+    d->UpdateGlow(false, nullptr);
+  } else {
+    HideAllGlowWindows();
+    d->GlowIndex = -1;
+  }
+}
+
+void TsCustomComboBox::WndProc(TMessage& m) {
+  SkinnedWndProc(m);
+  // The button changes sides with the reading order: the picture is built anew.
+  if (m.Msg == CM_BIDIMODECHANGED && !Destroying()) {
+    skinData_->BgDirty = true;
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+  }
+  BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m);
+}
+
+void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  if (ReadOnlySwallows(m)) {
+    m.Result = 0;
+    return;
+  }
+  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
+    m.Result = 0;
+    return;
+  }
+  if (m.Msg == SM_ALPHACMD) {
+    const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
+    switch (AlphaSubCommand(m)) {
+      case AC_NEWSKIN:
+        if (own) {
+          CommonWndProc(m, d);
+          if (listAdapter_) listAdapter_->WndProc(m);
+          return;
+        }
+        break;
+      case AC_SKINREMOVED:
+        if (own) {
+          CommonWndProc(m, d);
+          if (!d->CustomColor()) SetColor(clWindow);
+          if (!d->CustomFont()) Font()->SetColor(clWindowText);
+          ReleaseList();
+          // Back to the system's look of the box and its children.
+          if (HandleAllocated() && !Destroying())
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+          return;
+        }
+        break;
+      case AC_REFRESH:
+        if (own) {
+          CommonWndProc(m, d);
+          Repaint();
+          return;
+        }
+        break;
+      case AC_PARENTPAINTED:
+        if (d->Updating) {
+          d->SetUpdating(false);
+          Repaint();
+          return;
+        }
+        break;
+      case AC_QUERYSKINNED:
+        m.Result = 1;
+        return;
+      case AC_MOUSELEAVE:
+        if (HandleAllocated()) SendMessageA(Handle(), CM_MOUSELEAVE, 0, 0);
+        break;
+      case AC_GETAPPLICATION:
+        m.Result = reinterpret_cast<LRESULT>(Application);
+        return;
+      default:
+        break;
+    }
+  }
+
+  // Owner drawing reaches DrawItem with the item's own DC.
+  if (m.Msg == CN_DRAWITEM) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+    DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
+    m.Result = 1;
+    return;
+  }
+  if (m.Msg == CN_MEASUREITEM) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+    if (mis->itemID != static_cast<UINT>(-1)) mis->itemHeight = static_cast<UINT>(ItemHeight());
+    m.Result = 1;
+    return;
+  }
+  if (readOnly_ && (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK)) {
+    if (CanFocus()) SetFocus();
+    if (m.Msg == WM_LBUTTONDBLCLK) OnDblClick(this);
+    return;
+  }
+
+  const bool skinned = ControlIsReady(this) && d->Skinned();
+  if (!skinned) {
+    TComboBox::WndProc(m);
+    return;
+  }
+  switch (m.Msg) {
+    case WM_SETFOCUS:
+      if (CanFocus()) {
+        EnterOrExit(true);
+        TComboBox::WndProc(m);
+        Repaint();
+        return;
+      }
+      break;
+    case WM_KILLFOCUS:
+      // Focus moving into the box's own edit child is no exit.
+      if (m.WParam && IsChild(Handle(), reinterpret_cast<HWND>(m.WParam))) break;
+      EnterOrExit(false);
+      TComboBox::WndProc(m);
+      Repaint();
+      return;
+    case CM_ENTER:
+    case CM_EXIT:
+      EnterOrExit(m.Msg == CM_ENTER);
+      TComboBox::WndProc(m);
+      Repaint();
+      return;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HWND wnd = Handle();
+      BeginPaint(wnd, &ps);
+      if (!AnimationInProgress) {
+        HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(wnd);
+        PaintTo(dc);
+        if (!m.WParam) ReleaseDC(wnd, dc);
+      }
+      EndPaint(wnd, &ps);
+      m.Result = 0;
+      return;
+    }
+    case WM_PRINT:
+      d->SetUpdating(false);
+      PaintTo(reinterpret_cast<HDC>(m.WParam));
+      return;
+    case WM_NCPAINT:
+      m.Result = 0;
+      return;
+    case WM_SETFONT:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+    case CM_COLORCHANGED:
+    case CM_MOUSEWHEEL:
+      d->BgDirty = true;
+      break;
+    case WM_COMMAND:
+      if (readOnly_) {
+        m.Result = 0;
+        return;
+      }
+      {
+        ListDropped = false;
+        d->BgDirty = true;
+        Repaint();
+      }
+      break;
+    case WM_CTLCOLORLISTBOX:
+      if (!IsLoading(this) && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory()) {
+        ListWnd = reinterpret_cast<HWND>(m.LParam);
+        listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), "EDIT", true,
+                                                 Style() == csSimple);
+        if (!listAdapter_) ListWnd = nullptr;
+      }
+      break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      if (!(ComponentState() & csDesigning)) {
+        MouseEnterLeave(m);
+        return;
+      }
+      break;
+    case CN_COMMAND:
+      switch (HIWORD(m.WParam)) {
+        case CBN_DROPDOWN:
+          ListDropped = true;
+          d->BgDirty = true;
+          Repaint();
+          break;
+        case CBN_CLOSEUP:
+          ListDropped = false;
+          d->BgDirty = true;
+          Repaint();
+          break;
+        case CBN_SETFOCUS:
+        case CBN_KILLFOCUS:
+          // The edit child took or lost the focus (the box itself saw no focus message).
+          d->Focused = HIWORD(m.WParam) == CBN_SETFOCUS;
+          if (!d->Focused) d->MouseAbove = false;
+          d->BgDirty = true;
+          CommonWndProc(m, d);
+          TComboBox::WndProc(m);
+          Repaint();
+          return;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  if (CommonWndProc(m, d)) return;
+  TComboBox::WndProc(m);
+  switch (m.Msg) {
+    case WM_SETFONT:
+    case CM_ENABLEDCHANGED:
+      Repaint();
+      break;
+    case CB_SETCURSEL:
+    case CM_TEXTCHANGED:
+    case CM_CHANGED:
+      d->BgDirty = true;
+      Repaint();
+      break;
+    default:
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_DROPPEDDOWN) m.Result = DroppedDown() ? 1 : 0;
+      break;
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,336 @@
+#include "forms/controls/skinned_edit.h"
+
+#include "core/skin_type_names.h"
+#include "classes/publish.h"
+#include "core/skin_utils.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_text.h"
+
+namespace qv::skin {
+
+namespace {
+
+bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
+}  // namespace
+
+QV_BEGIN_CLASS(TsEdit, TEdit)
+  p.Obj("BoundLabel", &TsEdit::BoundLabel);
+  p.Obj("SkinData", &TsEdit::SkinDataObject);
+  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsEdit::DisabledKind, &TsEdit::SetDisabledKind);
+  kind.HasDefault = true;
+  kind.Default = SetOf(dkBlended);
+QV_END_CLASS
+
+void RegisterSkinnedEdit() { RegisterComponentClass(TsEdit::StaticClass()); }
+
+TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner), skinData_(std::make_unique<TsCtrlSkinData>(this, true)) {
+  skinData_->KindCode = kKindEdit;
+  boundLabel_ = std::make_unique<TsBoundLabel>(skinData_.get());
+}
+
+TsEdit::~TsEdit() {
+  boundLabel_.reset();
+  skinData_.reset();
+}
+
+void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
+                       const TMessage& Message) {
+  if (!BoundLabel || !Control || Control->Destroying()) return;
+  TsEditLabel* label = BoundLabel->TheLabel();
+  if (!label) return;
+  switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      BoundLabel->AlignLabel();
+      break;
+    case CM_VISIBLECHANGED:
+      label->SetVisible(Control->Visible());
+      BoundLabel->AlignLabel();
+      break;
+    case CM_ENABLEDCHANGED:
+      label->SetEnabled(Control->Enabled() || (DisabledKind & SetOf(dkBlended)) == 0);
+      BoundLabel->AlignLabel();
+      break;
+    case CM_BIDIMODECHANGED:
+      label->SetBiDiMode(Control->BiDiMode());
+      BoundLabel->AlignLabel();
+      break;
+    default:
+      break;
+  }
+}
+
+void TsEdit::AfterConstruction() {
+  TEdit::AfterConstruction();
+  skinData_->Loaded();
+}
+
+void TsEdit::Loaded() {
+  TEdit::Loaded();
+  skinData_->Loaded();
+}
+
+void TsEdit::CreateParams(TCreateParams& Params) { TEdit::CreateParams(Params); }
+
+void TsEdit::SetDisabledKind(TsDisabledKind Value) {
+  if (Value == disabledKind_) return;
+  disabledKind_ = Value;
+  skinData_->Invalidate();
+}
+
+int TsEdit::BorderWidth() const { return BorderStyleProp() == bsNoBorder ? 0 : 2; }
+
+// ---------------------------------------------------------------- cache
+
+void TsEdit::RebuildCache() {
+  TsCommonData* d = skinData_.get();
+  d->InitCacheBmp();
+  PaintSkinDataItem(d, d->ControlIsActive() ? 1 : 0);
+  PaintDisabledText();
+  if (!Enabled() && d->CacheBmp && !d->CacheBmp->Empty()) {
+    TacBgSource bg;
+    d->GetParentBgSource(bg);
+    PaintDisabledLook(d->CacheBmp.get(), disabledKind_, this, bg, POINT{Left(), Top()});
+  }
+  d->BgDirty = false;
+}
+
+void TsEdit::PaintDisabledText() {
+  TsCommonData* d = skinData_.get();
+  TBitmap* cache = d->CacheBmp.get();
+  if (!cache || cache->Empty()) return;
+  cache->Canvas()->Font()->Assign(Font());
+  const int b = BorderWidth();
+  const RECT r{b + 1, b + 1, Width() - b, Height() - b};
+  std::string text = Text();
+  if (PasswordChar() != '\0') text.assign(text.size(), PasswordChar());
+  WriteSkinDataText(cache->Canvas(), text.c_str(), Enabled(), r, DT_NOPREFIX | DT_SINGLELINE, d,
+                    d->ControlIsActive());
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsEdit::PaintFrame() {
+  if (AnimationInProgress) return;
+  TsCommonData* d = skinData_.get();
+  d->SetUpdating(d->Preparing());
+  if (d->Updating) return;
+  HWND wnd = Handle();
+  HDC dc = GetWindowDC(wnd);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  if (d->BgDirty) RebuildCache();
+  if (d->CacheBmp && !d->CacheBmp->Empty()) {
+    CopyParentIntoCacheCorners(d);
+    const int b = BorderWidth();
+    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, b);
+  }
+  RestoreDC(dc, saved);
+  ReleaseDC(wnd, dc);
+}
+
+void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
+  HWND wnd = Handle();
+  PAINTSTRUCT ps{};
+  const bool began = WithBeginPaint && !AnimationInProgress;
+  if (began) BeginPaint(wnd, &ps);
+  HDC target = DC;
+  int saved = 0;
+  const bool ownDC = target == nullptr;
+  if (ownDC) {
+    target = GetWindowDC(wnd);
+    saved = SaveDC(target);
+  }
+  TsCommonData* d = skinData_.get();
+  d->SetUpdating(d->Preparing());
+  if (!d->Updating && target) {
+    if (!d->BgDirty && !d->PartlyCovered && Parent()) d->BgDirty = AskControl(Parent(), AC_QUERYPARTLYCOVERED);
+    if (Parent()) {
+      const RECT pc = Parent()->ClientRect(), me = BoundsRect();
+      d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
+                                     MakeRect(me.left, me.top, me.right, me.bottom));
+    }
+    if (d->BgDirty && !d->PaintUrgent) RebuildCache();
+    if (d->CacheBmp && !d->CacheBmp->Empty()) {
+      CopyParentIntoCacheCorners(d);
+      BitBlt(target, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+  }
+  if (ownDC) {
+    RestoreDC(target, saved);
+    ReleaseDC(wnd, target);
+  }
+  if (began) EndPaint(wnd, &ps);
+}
+
+void TsEdit::PrintTo(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  d->SetUpdating(false);
+  RebuildCache();
+  const int b = BorderWidth();
+  if (dc && d->CacheBmp && !d->CacheBmp->Empty()) {
+    CopyParentIntoCacheCorners(d);
+    HDC cacheDC = d->CacheBmp->Canvas()->Handle();
+    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, b);
+    BitBlt(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, SRCCOPY);
+  }
+  // The system edit prints its client area inside the frame: the DC's origin moves by the
+  // border and its clip shrinks to the client. The frame is the skin's, so the system does
+  // not print its own over it; the caller gets its DC back as it gave it.
+  const int saved = dc ? SaveDC(dc) : 0;
+  if (dc) {
+    POINT org{};
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x - b, org.y - b, nullptr);
+    IntersectClipRect(dc, 0, 0, Width() - 2 * b, Height() - 2 * b);
+  }
+  if (Enabled()) {
+    m.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
+    if (!CommonWndProc(m, d)) TEdit::WndProc(m);
+  } else {
+    CommonWndProc(m, d);  // the disabled look is the whole cache: nothing of the system's
+  }
+  if (dc) RestoreDC(dc, saved);
+}
+
+// ---------------------------------------------------------------- window procedure
+
+void TsEdit::WndProc(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
+    m.Result = 0;
+    return;
+  }
+  if (m.Msg == SM_ALPHACMD) {
+    const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
+    switch (AlphaSubCommand(m)) {
+      case AC_NEWSKIN:
+      case AC_SKINREMOVED:
+        if (own) {
+          CommonWndProc(m, d);
+          return;
+        }
+        break;
+      case AC_REFRESH:
+        if (own) {
+          CommonWndProc(m, d);
+          if (!AnimationInProgress && HandleAllocated())
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+          return;
+        }
+        break;
+      case AC_QUERYSKINNED:
+        m.Result = 1;
+        return;
+      case AC_QUERYPOSDEPENDENT:
+        m.LParam = 0;
+        m.Result = 0;
+        return;
+      case AC_GETBGCOLOR:
+        if (!d->Skinned()) {
+          m.Result = static_cast<LRESULT>(ColorToRGB(Color()));
+          return;
+        }
+        break;
+      case AC_GETAPPLICATION:
+        m.Result = reinterpret_cast<LRESULT>(Application);
+        return;
+      default:
+        break;
+    }
+  }
+
+  if (!ControlIsReady(this) || !d->Skinned()) {
+    TEdit::WndProc(m);
+    AfterDefault(m);
+    return;
+  }
+
+  switch (m.Msg) {
+    case WM_PAINT:
+      d->SetUpdating(d->Preparing());
+      if (AnimationInProgress || d->Updating) {
+        PAINTSTRUCT ps{};
+        BeginPaint(Handle(), &ps);
+        EndPaint(Handle(), &ps);
+      } else if (Enabled()) {
+        TEdit::WndProc(m);
+      } else {
+        PaintDisabledClient(reinterpret_cast<HDC>(m.WParam), true);
+      }
+      return;
+    case WM_ERASEBKGND:
+    case CN_DRAWITEM:
+      if (AnimationInProgress) {
+        m.Result = 1;
+        return;
+      }
+      d->SetUpdating(d->Preparing());
+      if (d->Updating || !Enabled()) {
+        m.Result = 1;
+        return;
+      }
+      TEdit::WndProc(m);
+      return;
+    case WM_NCPAINT:
+      PaintFrame();
+      m.Result = 0;
+      return;
+    case WM_PRINT:
+      PrintTo(m);
+      AfterDefault(m);
+      return;
+    case CM_COLORCHANGED:
+      if (d->CustomColor()) d->BgDirty = true;
+      break;
+    default:
+      break;
+  }
+
+  if (CommonWndProc(m, d)) return;
+  TEdit::WndProc(m);
+  switch (m.Msg) {
+    case WM_SIZE:
+      if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+      break;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+      d->Focused = false;
+      d->MouseAbove = false;
+      d->BgDirty = true;
+      if (Visible()) {
+        Repaint();
+        if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+      }
+      break;
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+    case CM_TEXTCHANGED:
+      if (!IsLoading(this) && !AnimationInProgress) {
+        d->Invalidate();
+        if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+      }
+      break;
+    default:
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED && d->Updating) {
+        d->SetUpdating(false);
+        Repaint();
+        if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+      }
+      break;
+  }
+  AfterDefault(m);
+}
+
+void TsEdit::AfterDefault(TMessage& m) { BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m); }
+
+}  // namespace qv::skin

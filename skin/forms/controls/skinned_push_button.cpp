@@ -1,0 +1,887 @@
+#include "forms/controls/skinned_push_button.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "core/bg_source.h"
+#include "core/bitmap32.h"
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/glyph_paint.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gui/actions.h"
+#include "gui/forms.h"
+#include "rtl/flag_scope.h"
+
+namespace qv::skin {
+
+bool PressedLookForced = false;
+bool HintsSuspended = false;
+bool SavedShowHint = false;
+
+namespace {
+
+const TsMaskData* BorderOf(TsCommonData& d) {
+  TsSkinManager* m = d.GetSkinManager();
+  if (!m || !m->Tables().IsValidImgIndex(d.BorderMaskIndex)) return nullptr;
+  return &m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
+}
+
+// The runs (one row high) of the corner pixels of a border frame that show nothing: keyed
+// holes, and fully clear pixels of a frame with an alpha channel. The corners are placed
+// unsliced, shrunk as the painters shrink them on small controls.
+void CollectCornerCutOuts(TAOR& Cuts, int32_t W, int32_t H, const TacSkinTables& Tables, const TsMaskData& M,
+                          int32_t State) {
+  const PixelView src = SkinImagePixels(Tables, M);
+  const int32_t fw = MaskFrameWidth(M), fh = MaskFrameHeight(M);
+  if (!src.Valid() || M.ImageCount <= 0 || fw <= 0 || fh <= 0) return;
+  int32_t wl = std::max<int32_t>(M.WL, 0), wt = std::max<int32_t>(M.WT, 0);
+  int32_t wr = std::max<int32_t>(M.WR, 0), wb = std::max<int32_t>(M.WB, 0);
+  auto shrink = [](int32_t& a, int32_t& b, int32_t size) {
+    if (size >= a + b) return;
+    const int32_t e = (a + b - size) / 2;
+    a = std::max(a - e, 0);
+    b = std::max(b - e - (size % 2 != 0 ? 1 : 0), 0);
+  };
+  shrink(wl, wr, W);
+  shrink(wt, wb, H);
+  const int64_t fx = int64_t(M.R.Left) + int64_t(fw) * std::clamp<int32_t>(State, 0, M.ImageCount - 1);
+  const int64_t fy = M.R.Top;
+  bool translucent = false;
+  for (int64_t y = std::max<int64_t>(fy, 0); y < std::min<int64_t>(fy + fh, src.Height) && !translucent; ++y)
+    for (int64_t x = std::max<int64_t>(fx, 0); x < std::min<int64_t>(fx + fw, src.Width); ++x) {
+      const uint32_t p = src.Row(int32_t(y))[x];
+      if ((p >> 24) != 255 && !IsExactHole(p)) {
+        translucent = true;
+        break;
+      }
+    }
+  auto corner = [&](int32_t dx, int32_t dy, int32_t pw, int32_t ph, int64_t sx, int64_t sy) {
+    for (int32_t row = 0; row < ph; ++row) {
+      const int64_t iy = sy + row;
+      if (iy < 0 || iy >= src.Height) continue;
+      const uint32_t* line = src.Row(int32_t(iy));
+      int32_t start = -1;
+      for (int32_t col = 0; col <= pw; ++col) {
+        const int64_t ix = sx + col;
+        bool clear = false;
+        if (col < pw && ix >= 0 && ix < src.Width) {
+          const uint32_t p = line[ix];
+          clear = IsExactHole(p) || (translucent && (p >> 24) == 0);
+        }
+        if (clear && start < 0) start = col;
+        if (!clear && start >= 0) {
+          Cuts.push_back({dx + start, dy + row, dx + col, dy + row + 1});
+          start = -1;
+        }
+      }
+    }
+  };
+  corner(0, 0, wl, wt, fx, fy);
+  corner(0, H - wb, wl, wb, fx, fy + fh - wb);
+  corner(W - wr, H - wb, wr, wb, fx + fw - wr, fy + fh - wb);
+  corner(W - wr, 0, wr, wt, fx + fw - wr, fy);
+}
+
+// Off and on around the platform's own painting of the system button.
+void SetRedraw(TWinControl* c, bool on) {
+  if (c->HandleAllocated()) SendMessageA(c->Handle(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+}
+
+}  // namespace
+
+template <class Base>
+TacSkinnedPushButton<Base>::TacSkinnedPushButton(TComponent* AOwner, int32_t KindCode) : Base(AOwner) {
+  this->SetControlStyle(this->ControlStyle() & ~(kBitBtn ? csOpaque : (csOpaque | csDoubleClicks)));
+  skinData_ = std::make_unique<TsCtrlSkinData>(this, true);
+  skinData_->KindCode = KindCode;
+  imageChangeLink_ = std::make_unique<TChangeLink>();
+  imageChangeLink_->OnChange = TNotifyEvent(this, &TacSkinnedPushButton::ImageListChange);
+}
+
+template <class Base>
+TacSkinnedPushButton<Base>::~TacSkinnedPushButton() {
+  CancelFadeNow();
+  if (images_) images_->UnRegisterChanges(imageChangeLink_.get());
+  imageChangeLink_.reset();
+  if (pendingRegion_) DeleteObject(pendingRegion_);
+  pendingRegion_ = nullptr;
+  if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
+  skinData_.reset();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::AfterConstruction() {
+  Base::AfterConstruction();
+  if (kBitBtn) skinData_->CacheBmp->Canvas()->Font()->Assign(this->Font());
+  skinData_->Loaded();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::Loaded() {
+  Base::Loaded();
+  skinData_->CacheBmp->Canvas()->Font()->Assign(this->Font());
+  skinData_->Loaded();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::Notification(TComponent* AComponent, TOperation Operation) {
+  Base::Notification(AComponent, Operation);
+  // A list that goes away is never painted again.
+  if (Operation == TOperation::opRemove && AComponent && AComponent == images_) SetImages(nullptr);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::CreateParams(TCreateParams& Params) {
+  Base::CreateParams(Params);
+  Params.Style = (Params.Style & ~DWORD(0xF)) | BS_OWNERDRAW;
+}
+
+// ---------------------------------------------------------------- properties
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetDisabledKind(TsDisabledKind Value) {
+  if (Value == disabledKind_) return;
+  disabledKind_ = Value;
+  if (!this->Loading()) skinData_->Invalidate();
+}
+
+// A change of what the button shows: the bitmap button paints at once, the push button on its
+// next paint.
+template <class Base>
+void TacSkinnedPushButton<Base>::ContentChanged() {
+  if (this->Loading()) return;
+  skinData_->BgDirty = true;
+  if (kBitBtn)
+    this->Repaint();
+  else
+    skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetDown(bool Value) {
+  if (Value == down_) return;
+  down_ = Value;
+  ContentChanged();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetShowFocus(bool Value) {
+  if (Value == showFocus_) return;
+  showFocus_ = Value;
+  skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetReflected(bool Value) {
+  if (Value == reflected_) return;
+  reflected_ = Value;
+  skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetWordWrap(bool Value) {
+  if (Value == wordWrap_) return;
+  wordWrap_ = Value;
+  ContentChanged();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetImages(TCustomImageList* Value) {
+  if (Value == images_) return;
+  if (images_) {
+    images_->UnRegisterChanges(imageChangeLink_.get());
+    images_->RemoveFreeNotification(this);
+  }
+  images_ = Value;
+  if (images_) {
+    images_->RegisterChanges(imageChangeLink_.get());
+    images_->FreeNotification(this);
+  }
+  skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetImageIndex(int32_t Value) {
+  if (Value == imageIndex_) return;
+  imageIndex_ = Value;
+  if (kBitBtn || images_) skinData_->Invalidate();
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::ImageListChange(TObject*) {
+  if (images_) skinData_->Invalidate();
+}
+
+template <class Base>
+bool TacSkinnedPushButton<Base>::ImageValid(int32_t Index) const {
+  return images_ && Index >= 0 && Index < images_->Count();
+}
+
+// ---------------------------------------------------------------- state
+
+template <class Base>
+int32_t TacSkinnedPushButton<Base>::VisualState() {
+  TsCommonData& d = *skinData_;
+  if (this->HandleAllocated()) {
+    const bool pushed =
+        (SendMessageA(this->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0 || PressedLookForced;
+    if (pushed && (d.MouseAbove || (this->ControlState() & csLButtonDown) == 0)) return 2;
+  } else if (PressedLookForced) {
+    return 2;
+  }
+  if (down_) return 2;
+  if (IsDefault || d.ControlIsActive()) return 1;
+  if (this->HandleAllocated() && (GetWindowLongA(this->Handle(), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON) return 1;
+  return 0;
+}
+
+template <class Base>
+int32_t TacSkinnedPushButton<Base>::SkinState() {
+  const TsGeneralData* s = skinData_->Section();
+  const int32_t states = s ? s->States : 1;
+  // A section that declares no states paints its first one.
+  return std::clamp(VisualState(), 0, std::max(states - 1, 0));
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::SetButtonStyle(bool ADefault) {
+  // The bitmap button records it too; the plain button keeps its owner-drawn style.
+  if constexpr (kBitBtn) Base::SetButtonStyle(ADefault);
+  IsDefault = ADefault;
+  skinData_->Invalidate();
+}
+
+// ---------------------------------------------------------------- cache
+
+template <class Base>
+void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& Bg) {
+  TsCommonData& d = *skinData_;
+  TsSkinManager* m = d.GetSkinManager();
+  const TsMaskData* border = BorderOf(d);
+  if (!m || !border) return;
+  if (State == 0 && (border->DrawMode & 2)) return;  // the image has no normal frame
+  const PixelView v = PixelViewOf(d.CacheBmp.get());
+  // Keyed holes and the clear pixels of a frame with an alpha channel show what lies behind.
+  PaintSkinImageRect(v, PixRect{0, 0, v.Width, v.Height}, Bg.Moved(this->Left(), this->Top()), m->Tables(), *border,
+                     State, true);
+  if (!pendingRegion_) return;
+  TAOR cuts;
+  CollectCornerCutOuts(cuts, v.Width, v.Height, m->Tables(), *border, State);
+  for (const TacRect& c : cuts) {
+    HRGN hole = CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
+    CombineRgn(pendingRegion_, pendingRegion_, hole, RGN_DIFF);
+    DeleteObject(hole);
+  }
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::PrepareCache() {
+  TsCommonData& d = *skinData_;
+  TsSkinManager* m = d.GetSkinManager();
+  if (!m || !d.Skinned()) return;
+  TacBgSource bg;
+  bg.FillColor = kHoleColor;
+  if (TWinControl* parent = this->Parent()) {
+    TacBgRequest request{};
+    QueryParentBackground(request, parent, false);
+    BgRequestToSource(request, bg);
+  }
+  d.InitCacheBmp();
+  TBitmap* cache = d.CacheBmp.get();
+  cache->Canvas()->Font()->Assign(this->Font());
+  const int32_t w = this->Width(), h = this->Height();
+  if (w <= 0 || h <= 0) {
+    d.BgDirty = false;
+    return;
+  }
+  const int32_t state = SkinState();
+  PaintSkinDataBackground(m->Tables(), ItemSkinOf(d), bg, state, PixRect{0, 0, w, h},
+                          PixPoint{this->Left(), this->Top()}, PixelViewOf(cache));
+  if (!AnimationInProgress && !FadeTimer) {
+    if (pendingRegion_) DeleteObject(pendingRegion_);
+    pendingRegion_ = CreateRectRgn(0, 0, w, h);
+  }
+  if (!BorderAfterContent()) PaintBorder(state, bg);
+  if (d.HUEOffset() != 0) ApplyHueOffset(PixelViewOf(cache), d.HUEOffset());
+  if (d.Saturation() != 0) ApplySaturation(PixelViewOf(cache), d.Saturation());
+  PaintContent(state);
+  if (BorderAfterContent()) PaintBorder(state, bg);
+  if (!this->Enabled() || LinkedActionDisabled(this)) {
+    TacBgSource parentBg;
+    d.GetParentBgSource(parentBg);
+    PaintDisabledLook(cache, disabledKind_, this, parentBg, POINT{this->Left(), this->Top()});
+  }
+  CachePainted();
+  d.BgDirty = false;
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::PaintFocusFrame(TCanvas* Canvas, RECT R) {
+  TsCommonData& d = *skinData_;
+  const TsGeneralData* s = d.Section();
+  if (!showFocus_ || !s || !s->ShowFocus || !this->Enabled() || this->GetText().empty()) return;
+  if (!this->HandleAllocated() || GetFocus() != this->Handle()) return;
+  InflateRect(&R, focusMargin_, focusMargin_);
+  DrawDottedFrame(Canvas, R, clBtnFace, s->FontColor);
+}
+
+// ---------------------------------------------------------------- painting
+
+template <class Base>
+void TacSkinnedPushButton<Base>::DeferPaint() {
+  if (deferredPaint_ || !this->HandleAllocated()) return;
+  deferredPaint_ = true;
+  SetTimer(this->Handle(), kDeferredPaintTimer, 20, nullptr);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
+  (void)DC;
+  if (!pendingRegion_) return;
+  HWND wnd = this->Handle();
+  // Handing over an equal region again would only make the window move and repaint.
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  bool same;
+  if (GetWindowRgn(wnd, current) == ERROR) {
+    RECT box{};
+    same = GetRgnBox(pendingRegion_, &box) == SIMPLEREGION && box.left <= 0 && box.top <= 0 &&
+           box.right >= this->Width() && box.bottom >= this->Height();
+  } else {
+    same = EqualRgn(current, pendingRegion_) != 0;
+  }
+  DeleteObject(current);
+  if (same) {
+    DeleteObject(pendingRegion_);
+  } else {
+    SetWindowRgn(wnd, pendingRegion_, Redraw ? TRUE : FALSE);  // the system owns it now
+  }
+  pendingRegion_ = nullptr;
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
+  TsCommonData& d = *skinData_;
+  if (!this->HandleAllocated()) return;
+  HWND wnd = this->Handle();
+  if (AnimationInProgress && !(DC && DC == d.PrintingDC)) {
+    // Validated now and painted once the animation is over, so that the pending update
+    // region does not starve the message queue.
+    if (WmPaint) {
+      PAINTSTRUCT ps{};
+      BeginPaint(wnd, &ps);
+      EndPaint(wnd, &ps);
+    }
+    DeferPaint();
+    return;
+  }
+  PAINTSTRUCT ps{};
+  const bool began = WmPaint && BeginPaint(wnd, &ps) != nullptr;
+  HDC target = DC;
+  const bool ownDC = target == nullptr;
+  if (ownDC) target = GetDC(wnd);
+  d.Updating = d.Preparing();
+  if (!d.Updating && !(FadeTimer && FadeTimer->Enabled()) && target) {
+    if (!d.BgDirty && !d.PartlyCovered && this->Parent()) d.BgDirty = AskControl(this->Parent(), AC_QUERYPARTLYCOVERED);
+    if (TWinControl* parent = this->Parent()) {
+      const RECT pc = parent->ClientRect(), b = this->BoundsRect();
+      d.PartlyCovered = !(b.left >= pc.left && b.top >= pc.top && b.right <= pc.right && b.bottom <= pc.bottom);
+    }
+    const bool redrawRegion = firstRegion_ || SkinLoading;
+    firstRegion_ = false;
+    d.BgDirty = true;
+    PrepareCache();
+    TBitmap* cache = d.CacheBmp.get();
+    const int32_t w = this->Width(), h = this->Height();
+    HDC src = cache->Canvas()->Handle();
+    const TsMaskData* border = BorderOf(d);
+    if (border) {
+      // The corners first, so that the new region does not show old pixels.
+      const int32_t wl = border->WL, wt = border->WT, wr = border->WR, wb = border->WB;
+      BitBlt(target, 0, 0, wl, wt, src, 0, 0, SRCCOPY);
+      BitBlt(target, 0, h - wb, w, wb, src, 0, h - wb, SRCCOPY);
+      BitBlt(target, w - wr, h - wb, wr, wb, src, w - wr, h - wb, SRCCOPY);
+      BitBlt(target, w - wr, 0, wr, wt, src, w - wr, 0, SRCCOPY);
+    }
+    if (target != d.PrintingDC && (this->ControlState() & csAlignmentNeeded) == 0) {
+      ApplyRegion(target, redrawRegion);
+      const RECT now = this->BoundsRect();
+      TWinControl* parent = this->Parent();
+      if (border && parent && parent->HandleAllocated() && LastBounds.right > LastBounds.left &&
+          (now.right - now.left < LastBounds.right - LastBounds.left ||
+           now.bottom - now.top < LastBounds.bottom - LastBounds.top)) {
+        TacBgSource pb;
+        d.GetParentBgSource(pb);
+        if (!pb.HasPixels()) {
+          const RECT& o = LastBounds;
+          const RECT corners[3] = {{o.right - border->WR, o.top, o.right, o.top + border->WT},
+                                   {o.right - border->WR, o.bottom - border->WB, o.right, o.bottom},
+                                   {o.left, o.bottom - border->WB, o.left + border->WL, o.bottom}};
+          for (const RECT& r : corners) InvalidateRect(parent->Handle(), &r, TRUE);
+        }
+      }
+      LastBounds = now;
+    }
+    const int saved = SaveDC(target);
+    BitBlt(target, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    RestoreDC(target, saved);
+  }
+  if (ownDC && target) ReleaseDC(wnd, target);
+  if (began) EndPaint(wnd, &ps);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::DrawClassic(const DRAWITEMSTRUCT& Item) {
+  TCanvas canvas;
+  TCanvasDCLease lease(&canvas, Item.hDC);
+  const RECT client{0, 0, this->Width(), this->Height()};
+  RECT r = client;
+  const bool selected = (Item.itemState & ODS_SELECTED) != 0;
+  const bool focused = (Item.itemState & ODS_FOCUS) != 0;
+  // The focused button is the form's active button.
+  const bool def = IsDefault || focused;
+  UINT flags = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
+  if (selected) flags |= DFCS_PUSHED;
+  if (!this->Enabled()) flags |= DFCS_INACTIVE;
+  if (def) {
+    canvas.Pen()->SetColor(clWindowFrame);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Rectangle(r.left, r.top, r.right, r.bottom);
+    InflateRect(&r, -1, -1);
+  }
+  if (selected) {
+    canvas.Pen()->SetColor(clBtnShadow);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.Rectangle(r.left, r.top, r.right, r.bottom);
+    InflateRect(&r, -1, -1);
+  } else {
+    DrawFrameControl(Item.hDC, &r, DFC_BUTTON, flags);
+  }
+  if (def && focused) {
+    RECT fr = client;
+    InflateRect(&fr, -4, -4);
+    ::DrawFocusRect(Item.hDC, &fr);
+  }
+  PaintClassicContent(&canvas, selected);
+}
+
+// ---------------------------------------------------------------- mouse
+
+template <class Base>
+void TacSkinnedPushButton<Base>::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TsCommonData& d = *skinData_;
+  if (d.Skinned(false) && this->Enabled()) {
+    d.Updating = false;
+    if (Button == mbLeft && !HintsSuspended && Application) {
+      SavedShowHint = Application->ShowHint();
+      Application->SetShowHint(false);
+      HintsSuspended = true;
+    }
+    MousePressed = true;
+    if (Button == mbLeft && !down_) {
+      d.Updating = d.Preparing();
+      d.BgDirty = false;
+      RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseDown, animatEvents_, nullptr), 1);
+    }
+    if (HintsSuspended) {
+      if (Application) Application->SetShowHint(SavedShowHint);
+      HintsSuspended = false;
+    }
+  }
+  Base::MouseDown(Button, Shift, X, Y);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TsCommonData& d = *skinData_;
+  if (d.Skinned(false) && this->Enabled()) {
+    if (Button == mbLeft && HintsSuspended) {
+      if (Application) Application->SetShowHint(SavedShowHint);
+      HintsSuspended = false;
+    }
+    if (!MousePressed || this->Destroying()) {
+      if (!kBitBtn) return;  // no press of ours began: the push button passes no mouse-up on
+      CancelFadeNow();
+      Base::MouseUp(Button, Shift, X, Y);
+      return;
+    }
+    MousePressed = false;
+    if (Button == mbLeft && this->Enabled()) {
+      if (FadeTimer && FadeTimer->StepIndex < FadeTimer->StepCount && this->HandleAllocated()) {
+        // The press fade is still running: show the whole pressed look for a moment.
+        FadeTimer->SetEnabled(false);
+        d.BgDirty = true;
+        {
+          FlagScope forced(PressedLookForced, true);
+          RedrawWindow(this->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+        Sleep(30);
+      }
+      d.Updating = false;
+      if (!this->Destroying()) {
+        d.BgDirty = false;
+        RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, nullptr), 1);
+      }
+    }
+  }
+  Base::MouseUp(Button, Shift, X, Y);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::HandleHover(bool Enter) {
+  TsCommonData& d = *skinData_;
+  const bool skinnedReady = ControlIsReady(this) && d.Skinned(true);
+  if (!this->Enabled()) {
+    if (!Enter) d.MouseAbove = false;
+    return;
+  }
+  if (Enter) {
+    if (d.MouseAbove) return;
+    OnMouseEnter(this);
+    d.MouseAbove = true;
+  } else {
+    OnMouseLeave(this);
+    d.MouseAbove = false;
+  }
+  if (skinnedReady) {
+    d.BgDirty = false;
+    RepaintWithFade(FadeTimer, &d, false,
+                    IsAnimEventEnabled(Enter ? aeMouseEnter : aeMouseLeave, animatEvents_, nullptr), 1);
+  } else if (!kBitBtn && this->HandleAllocated()) {
+    this->Repaint();
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+template <class Base>
+void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
+  TsCommonData& d = *skinData_;
+  const bool shown = this->Visible();
+  switch (m.Msg) {
+    case WM_SETFONT:
+      if (shown) {
+        d.Updating = false;
+        d.Invalidate();
+      }
+      break;
+    case CM_CANCELMODE:
+      HideGlowWindow(d.GlowIndex);
+      break;
+    case CM_VISIBLECHANGED:
+      if (!this->Destroying() && (!kBitBtn || shown)) {
+        d.BgDirty = true;
+        d.Updating = false;
+        if (shown) this->Repaint();
+      }
+      break;
+    case CM_ENABLEDCHANGED:
+      if (shown && !this->Destroying()) {
+        d.Updating = false;
+        d.Invalidate();
+      }
+      break;
+    case CM_ACTIONUPDATE:
+      if (auto* a = dynamic_cast<TCustomAction*>(this->Action())) this->SetEnabled(a->Enabled());
+      break;
+    default:
+      break;
+  }
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::Continue(TMessage& m) {
+  if (CommonWndProc(m, skinData_.get())) return;
+  Base::WndProc(m);
+  AfterPlatform(m);
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
+  TsCommonData& d = *skinData_;
+  const bool destroying = this->Destroying();
+  if (m.Msg == WM_KILLFOCUS && destroying) return;
+  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
+    m.Result = 0;
+    return;
+  }
+
+  if (m.Msg == SM_ALPHACMD) {
+    const bool own = m.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
+    switch (AlphaSubCommand(m)) {
+      case AC_NEWSKIN:
+        if (own) {
+          CancelFadeNow();
+          CommonWndProc(m, &d);
+          return;
+        }
+        break;
+      case AC_SKINREMOVED:
+        if (own && !destroying) {
+          CancelFadeNow();
+          CommonWndProc(m, &d);
+          if (pendingRegion_) DeleteObject(pendingRegion_);
+          pendingRegion_ = nullptr;
+          firstRegion_ = true;
+          if (this->HandleAllocated()) {
+            SetWindowRgn(this->Handle(), nullptr, FALSE);
+            this->Repaint();
+          }
+          return;
+        }
+        break;
+      case AC_REFRESH:
+        if (own) {
+          CancelFadeNow();
+          CommonWndProc(m, &d);
+          if (!d.PrintingDC && this->HandleAllocated()) this->Repaint();
+          return;
+        }
+        break;
+      case AC_QUERYSKINNED:
+        m.Result = 1;
+        return;
+      case AC_STOPANIMATION:
+        CancelFadeNow();
+        return;
+      case AC_PREPARECACHE:
+        PrepareCache();
+        break;
+      case AC_FADEFRAME:
+        if (pendingRegion_) DeleteObject(pendingRegion_);
+        pendingRegion_ = nullptr;
+        break;
+      case AC_GETAPPLICATION:
+        m.Result = reinterpret_cast<LRESULT>(Application);
+        return;
+      default:
+        break;
+    }
+  }
+
+  // Messages the button handles in every state.
+  switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (!this->Enabled()) return;  // a disabled button takes no press, not even a posted one
+      break;
+    case CN_COMMAND:
+      if (HIWORD(m.WParam) == BN_CLICKED && !this->Enabled()) return;
+      break;
+    case BM_SETSTYLE:
+      // The class library's default-button style: remembered, the window stays owner-drawn.
+      IsDefault = (m.WParam & 0xF) == BS_DEFPUSHBUTTON;
+      m.WParam = (m.WParam & ~WPARAM(0xF)) | BS_OWNERDRAW;
+      Base::WndProc(m);
+      d.Invalidate();
+      return;
+    case WM_KEYDOWN:
+      if (!this->Enabled()) return;
+      if (m.WParam == VK_SPACE) {
+        Base::WndProc(m);
+        if (d.Skinned(true) && !this->Destroying()) {
+          d.BgDirty = true;
+          this->Repaint();
+        }
+        return;
+      }
+      break;
+    case WM_KEYUP:
+      if (m.WParam == VK_SPACE) {
+        if (!this->Enabled()) return;
+        Base::WndProc(m);
+        if (d.Skinned(true) && !this->Destroying() && this->HandleAllocated()) {
+          d.BgDirty = true;
+          this->Repaint();
+        }
+        return;
+      }
+      break;
+    case WM_TIMER:
+      if (m.WParam == kDeferredPaintTimer) {
+        if (!AnimationInProgress) {
+          KillTimer(this->Handle(), kDeferredPaintTimer);
+          deferredPaint_ = false;
+          d.BgDirty = true;
+          InvalidateRect(this->Handle(), nullptr, FALSE);
+        }
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+
+  if (!ControlIsReady(this) || !d.Skinned(true)) {
+    switch (m.Msg) {
+      case CM_MOUSEENTER:
+      case CM_MOUSELEAVE:
+        HandleHover(m.Msg == CM_MOUSEENTER);
+        break;
+      case CN_DRAWITEM:
+        if (d.Skinned(false)) {
+          // In the skin but the skin is not active: the platform's drawing.
+          if (kBitBtn) Base::WndProc(m);
+          return;
+        }
+        if (m.LParam) DrawClassic(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
+        m.Result = 1;
+        return;
+      default:
+        break;
+    }
+    Base::WndProc(m);
+    return;
+  }
+
+  const bool shown = this->Visible();
+  if (m.Msg == SM_ALPHACMD) {
+    switch (AlphaSubCommand(m)) {
+      case AC_PARENTPAINTED:
+        if (d.Updating || d.Preparing()) {
+          d.Updating = false;
+          this->Repaint();
+        }
+        return;
+      case AC_SETPAINTURGENT:
+        if (d.PaintUrgent) PrepareCache();
+        CommonWndProc(m, &d);
+        return;
+      default:
+        break;
+    }
+  }
+  switch (m.Msg) {
+    case WM_MOVE:
+      if (const TsGeneralData* s = d.Section();
+          s && (s->Transparency > 0 || (s->HotTransparency > 0 && d.ControlIsActive()))) {
+        d.BgDirty = true;
+        this->Repaint();
+      }
+      break;
+    case WM_SIZE:
+      if (!kBitBtn) HideAllGlowWindows();
+      break;
+    case WM_SETFOCUS:
+    case CM_ENTER:
+      if (!shown) break;
+      if (this->Enabled() && !destroying && !focusReentry_) {
+        SetRedraw(this, false);
+        {
+          FlagScope reentry(focusReentry_, true);
+          Base::WndProc(m);
+        }
+        SetRedraw(this, true);
+        if (FadeTimer)
+          FadeTimer->Step();
+        else
+          d.Invalidate();
+      } else {
+        Base::WndProc(m);
+      }
+      return;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+      if (!shown) break;
+      if (this->Enabled() && !destroying) {
+        CancelFadeNow();
+        SetRedraw(this, false);
+        Base::WndProc(m);
+        SetRedraw(this, true);
+        if (d.Skinned()) {
+          d.Focused = false;
+          d.Invalidate();
+          HideGlowWindow(d.GlowIndex);
+        }
+      } else {
+        Base::WndProc(m);
+      }
+      return;
+    case WM_ENABLE:
+      return;
+    case WM_SETTEXT:
+      if (kBitBtn && this->Showing()) {
+        CancelFadeNow();
+        SetRedraw(this, false);
+        Base::WndProc(m);
+        SetRedraw(this, true);
+        return;
+      }
+      break;
+    case WM_PAINT:
+      if (shown && this->Parent()) {
+        PaintButton(reinterpret_cast<HDC>(m.WParam), m.WParam == 0);
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_ERASEBKGND:
+    case WM_UPDATEUISTATE:
+      if (shown) {
+        m.Result = kBitBtn ? 0 : 1;
+        return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      d.BgDirty = true;
+      break;
+    case WM_PRINT:
+      if (!kBitBtn) d.Updating = false;
+      PaintButton(reinterpret_cast<HDC>(m.WParam), false);
+      return;
+    case CM_DIALOGCHAR:
+      if (m.WParam == VK_SPACE && this->Enabled() && this->HandleAllocated() && GetFocus() == this->Handle()) {
+        CancelFadeNow();
+        d.BgDirty = true;
+        HideGlowWindow(d.GlowIndex);
+        this->Repaint();
+      }
+      break;
+    case CM_FOCUSCHANGED:
+      if (shown) {
+        if (!focusReentry_) SetRedraw(this, false);
+        Base::WndProc(m);
+        if (!focusReentry_) SetRedraw(this, true);
+        return;
+      }
+      break;
+    case CM_TEXTCHANGED:
+      if (!destroying && (!kBitBtn || shown)) {
+        d.Invalidate();
+        return;
+      }
+      break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      HandleHover(m.Msg == CM_MOUSEENTER);
+      break;
+    case CM_UIACTIVATE:
+      d.Updating = false;
+      break;
+    case CN_DRAWITEM:
+      m.WParam = 0;
+      m.LParam = 0;
+      m.Result = 1;
+      return;
+    default:
+      break;
+  }
+  Continue(m);
+}
+
+template class TacSkinnedPushButton<TButton>;
+template class TacSkinnedPushButton<TBitBtn>;
+
+}  // namespace qv::skin

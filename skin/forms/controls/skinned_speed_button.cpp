@@ -1,0 +1,970 @@
+#include "forms/controls/skinned_speed_button.h"
+
+#include "gui/actions.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "classes/publish.h"
+#include "core/bitmap32.h"
+#include "core/skin_image_paint.h"
+#include "core/skin_type_names.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinable_menus.h"
+#include "gdi/skinned_text.h"
+#include "forms/controls/skinned_push_button.h"
+
+namespace qv::skin {
+
+bool DropDownShowing = false;
+
+namespace {
+
+const std::vector<std::string> kToolButtonStyleNames{"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator",
+                                                     "tbsDivider"};
+
+// What the command-message handler did with a message.
+constexpr int kNotMine = 0, kHandled = 1, kGoOn = 2;
+
+bool FadingEnabledFor(TsCommonData* d) {
+  const TsGeneralData* s = d ? d->Section() : nullptr;
+  return s && s->FadingEnabled;
+}
+
+int32_t FadingStepsFor(TsCommonData* d) {
+  const TsGeneralData* s = d ? d->Section() : nullptr;
+  return s ? std::clamp<int32_t>(s->FadingIterations, 0, 1000) : 0;
+}
+
+}  // namespace
+
+QV_BEGIN_CLASS(TsSpeedButton, TSpeedButton)
+  p.Obj<TsCtrlSkinData>("SkinData", &TsSpeedButton::SkinDataObject);
+  p.Set("AnimatEvents", AnimatEventNames(), &TsSpeedButton::AnimatEvents, &TsSpeedButton::SetAnimatEvents);
+  p.Enum("Alignment", AlignmentNames(), &TsSpeedButton::Alignment, &TsSpeedButton::SetAlignment);
+  p.Enum("TextAlignment", AlignmentNames(), &TsSpeedButton::TextAlignment, &TsSpeedButton::SetTextAlignment);
+  p.Int("Blend", &TsSpeedButton::Blend, &TsSpeedButton::SetBlend, 0);
+  p.Enum("ButtonStyle", kToolButtonStyleNames, &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle);
+  p.Ref<TPopupMenu>("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu);
+  p.Set("DisabledGlyphKind", DisabledGlyphKindNames(), &TsSpeedButton::DisabledGlyphKind,
+        &TsSpeedButton::SetDisabledGlyphKind);
+  p.Set("DisabledKind", DisabledKindNames(), &TsSpeedButton::DisabledKind, &TsSpeedButton::SetDisabledKind);
+  p.Bool("Grayed", &TsSpeedButton::Grayed, &TsSpeedButton::SetGrayed);
+  p.Ref<TCustomImageList>("Images", &TsSpeedButton::Images, &TsSpeedButton::SetImages);
+  p.Int("ImageIndex", &TsSpeedButton::ImageIndex, &TsSpeedButton::SetImageIndex, -1);
+  p.Bool("Reflected", &TsSpeedButton::Reflected, &TsSpeedButton::SetReflected);
+  p.Bool("ShowCaption", &TsSpeedButton::ShowCaption, &TsSpeedButton::SetShowCaption);
+  p.Bool("DrawOverBorder", &TsSpeedButton::DrawOverBorder, &TsSpeedButton::SetDrawOverBorder);
+  p.Int("TextOffset", &TsSpeedButton::TextOffset, &TsSpeedButton::SetTextOffset, 0);
+  p.Event<void(TObject*)>("OnMouseEnter", &TsSpeedButton::OnMouseEnter);
+  p.Event<void(TObject*)>("OnMouseLeave", &TsSpeedButton::OnMouseLeave);
+  p.Event<void(TObject*, TBitmap*)>("OnPaint", &TsSpeedButton::OnPaint);
+QV_END_CLASS
+
+void RegisterSkinnedSpeedButton() { RegisterComponentClass(TsSpeedButton::StaticClass()); }
+
+// ---------------------------------------------------------------- life
+
+TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner) {
+  skinData_ = std::make_unique<TsCtrlSkinData>(this, true);
+  skinData_->KindCode = kKindSpeedButton;
+  imageChangeLink_ = std::make_unique<TChangeLink>();
+  imageChangeLink_->OnChange = TNotifyEvent(this, &TsSpeedButton::ImageListChange);
+  // The glyph's own change handler runs first, then the skin data learns of the change.
+  prevGlyphChange_ = Glyph()->OnChange;
+  Glyph()->OnChange = TNotifyEvent(this, &TsSpeedButton::GlyphChanged);
+  lastNumGlyphs_ = NumGlyphs();
+  lastSpacing_ = Spacing();
+  lastLayout_ = Layout();
+}
+
+TsSpeedButton::~TsSpeedButton() {
+  *alive_ = false;
+  StopAnimation();
+  if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
+  Glyph()->OnChange = TNotifyEvent();
+  if (images_) images_->UnRegisterChanges(imageChangeLink_.get());
+  imageChangeLink_.reset();
+  skinData_.reset();
+}
+
+void TsSpeedButton::AfterConstruction() {
+  TSpeedButton::AfterConstruction();
+  skinData_->Loaded();
+  if (skinData_->Skinned()) SetControlStyle(ControlStyle() | csOpaque);
+}
+
+void TsSpeedButton::Loaded() {
+  TSpeedButton::Loaded();
+  skinData_->Loaded();
+  if (skinData_->Skinned()) SetControlStyle(ControlStyle() | csOpaque);
+  if (ImageValid()) Glyph()->Assign(nullptr);
+}
+
+void TsSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TSpeedButton::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == images_) {
+    images_ = nullptr;
+    if (!Destroying()) skinData_->Invalidate();
+  }
+  if (AComponent == dropdownMenu_) dropdownMenu_ = nullptr;
+}
+
+void TsSpeedButton::GlyphChanged(TObject* Sender) {
+  prevGlyphChange_(Sender);
+  if (!Loading() && !Destroying() && !(ControlState() & csCreating) && skinData_) skinData_->Invalidate();
+}
+
+void TsSpeedButton::ImageListChange(TObject*) {
+  if (skinData_->Skinned()) {
+    skinData_->BgDirty = true;
+    RedrawNow();
+  } else {
+    Repaint();
+  }
+}
+
+// ---------------------------------------------------------------- properties
+
+namespace {
+template <class T>
+bool SetIfChanged(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+}  // namespace
+
+void TsSpeedButton::SetAlignment(TAlignment Value) {
+  if (SetIfChanged(alignment_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetTextAlignment(TAlignment Value) {
+  if (SetIfChanged(textAlignment_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetBlend(int32_t Value) {
+  if (SetIfChanged(blend_, std::clamp(Value, 0, 100)) && !skinData_->Updating) skinData_->Invalidate();
+}
+void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value) {
+  if (SetIfChanged(disabledGlyphKind_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetDisabledKind(TsDisabledKind Value) {
+  if (SetIfChanged(disabledKind_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetGrayed(bool Value) {
+  if (SetIfChanged(grayed_, Value) && !skinData_->Updating) skinData_->Invalidate();
+}
+void TsSpeedButton::SetReflected(bool Value) {
+  if (SetIfChanged(reflected_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetDrawOverBorder(bool Value) {
+  if (SetIfChanged(drawOverBorder_, Value)) skinData_->Invalidate();
+}
+void TsSpeedButton::SetTextOffset(int32_t Value) {
+  if (SetIfChanged(textOffset_, Value)) skinData_->Invalidate();
+}
+
+void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
+  if (Value == buttonStyle_) return;
+  // The drop-down part comes beside the main part, which keeps its width.
+  if (!Loading()) {
+    if (Value == tbsDropDown)
+      SetWidth(Width() + kDropDownWidth);
+    else if (buttonStyle_ == tbsDropDown)
+      SetWidth(std::max(Width() - kDropDownWidth, 0));
+  }
+  buttonStyle_ = Value;
+  skinData_->Invalidate();
+}
+
+void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value) {
+  if (Value == dropdownMenu_) return;
+  if (dropdownMenu_) dropdownMenu_->RemoveFreeNotification(this);
+  dropdownMenu_ = Value;
+  if (dropdownMenu_) dropdownMenu_->FreeNotification(this);
+}
+
+void TsSpeedButton::SetImages(TCustomImageList* Value) {
+  if (Value == images_) return;
+  if (images_) {
+    images_->UnRegisterChanges(imageChangeLink_.get());
+    images_->RemoveFreeNotification(this);
+  }
+  images_ = Value;
+  if (images_) {
+    images_->RegisterChanges(imageChangeLink_.get());
+    images_->FreeNotification(this);
+  }
+  if (!skinData_->Updating) skinData_->Invalidate();
+}
+
+void TsSpeedButton::SetImageIndex(int32_t Value) {
+  if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) skinData_->Invalidate();
+}
+
+void TsSpeedButton::SetShowCaption(bool Value) {
+  if (Value == showCaption_) return;
+  showCaption_ = Value;
+  // Hiding empties the caption; the text comes back when it is shown again.
+  if (!Value) {
+    savedCaption_ = Caption();
+    SetCaption("");
+  } else if (!savedCaption_.empty()) {
+    SetCaption(savedCaption_);
+    savedCaption_.clear();
+  }
+  skinData_->Invalidate();
+}
+
+void TsSpeedButton::SetDown(bool Value) {
+  const bool was = Down();
+  TSpeedButton::SetDown(Value);
+  if (Down() != was && skinData_) {
+    skinData_->BgDirty = true;
+    if (skinData_->Skinned()) RedrawNow();
+  }
+}
+
+void TsSpeedButton::Invalidate() {
+  if (skinData_ && Layout() != lastLayout_) {
+    lastLayout_ = Layout();
+    skinData_->BgDirty = true;
+  }
+  TSpeedButton::Invalidate();
+}
+
+// ---------------------------------------------------------------- geometry
+
+int32_t TsSpeedButton::VisualState() {
+  if (State() == bsDown || State() == bsExclusive) return 2;
+  return skinData_ && skinData_->ControlIsActive() ? 1 : 0;
+}
+
+bool TsSpeedButton::ImageValid() const {
+  return images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
+}
+
+bool TsSpeedButton::CaptionShown() const { return showCaption_ && !Caption().empty(); }
+
+int32_t TsSpeedButton::GlyphFrameWidth() {
+  const int32_t n = std::max(NumGlyphs(), 1);
+  if (Glyph()->Width() > 0) return Glyph()->Width() / n;
+  if (ImageValid()) return images_->Width() / n;
+  return 0;
+}
+
+int32_t TsSpeedButton::GlyphFrameHeight() {
+  if (Glyph()->Height() > 0 && Glyph()->Width() > 0) return Glyph()->Height();
+  if (ImageValid()) return images_->Height();
+  return 0;
+}
+
+int32_t TsSpeedButton::MaxCaptionWidth() {
+  if (!CaptionShown()) return 0;
+  int32_t w = Width() - 2 * Margin() - DropDownWidth();
+  const int32_t gw = GlyphFrameWidth();
+  if ((Layout() == blGlyphLeft || Layout() == blGlyphRight) && gw > 0) w -= gw + Spacing();
+  return w;
+}
+
+void TsSpeedButton::MeasureCaption(SIZE& Size) {
+  Size = SIZE{0, 0};
+  if (!CaptionShown()) return;
+  const std::string text = Caption();
+  skinData_->InitCacheBmp();
+  TCanvas* c = skinData_->CacheBmp->Canvas();
+  c->Font()->Assign(Font());
+  RECT r{0, 0, std::max(MaxCaptionWidth(), 0), 0};
+  DrawTextA(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  Size = SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void TsSpeedButton::Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx,
+                            int32_t& vy) {
+  gw = GlyphFrameWidth();
+  gh = GlyphFrameHeight();
+  SIZE cs;
+  MeasureCaption(cs);
+  cw = cs.cx;
+  ch = cs.cy;
+  sp = CaptionShown() && gw > 0 ? Spacing() : 0;
+  const int32_t dd = DropDownWidth(), mo = MarginOffset();
+  hx = (Width() - dd - gw - sp - cw) / 2 - mo;
+  vy = (Height() - gh - sp - ch) / 2 - mo;
+}
+
+RECT TsSpeedButton::GlyphBounds() {
+  int32_t gw, gh, cw, ch, sp, hx, vy;
+  Metrics(gw, gh, cw, ch, sp, hx, vy);
+  const int32_t W = Width(), H = Height(), dd = DropDownWidth(), mo = MarginOffset();
+  int32_t x = 0, y = 0;
+  switch (Layout()) {
+    case blGlyphLeft:
+      x = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
+      y = (H - gh) / 2;
+      break;
+    case blGlyphRight:
+      x = alignment_ == taLeftJustify    ? W - dd - mo - 2 * hx - sp - gw
+          : alignment_ == taRightJustify ? W - dd - gw - mo
+                                         : (W + sp + cw - dd - gw) / 2;
+      y = (H - gh) / 2;
+      break;
+    case blGlyphTop:
+      x = (W - dd - gw) / 2 + 1;
+      y = vy + mo;
+      break;
+    case blGlyphBottom:
+      x = (W - dd - gw) / 2 + 1;
+      y = H - mo - vy - gh;
+      break;
+  }
+  RECT r{x, y, x + gw, y + gh};
+  if (VisualState() == 2) OffsetRect(&r, 1, 1);
+  if (reflected_) OffsetRect(&r, 0, -(gh / 6));
+  return r;
+}
+
+RECT TsSpeedButton::CaptionBounds() {
+  int32_t gw, gh, cw, ch, sp, hx, vy;
+  Metrics(gw, gh, cw, ch, sp, hx, vy);
+  const int32_t W = Width(), H = Height(), dd = DropDownWidth(), mo = MarginOffset();
+  const int32_t gsp = gw > 0 ? Spacing() : 0;
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  switch (Layout()) {
+    case blGlyphLeft:
+    case blGlyphRight:
+      t = (H - ch) / 2;
+      b = H - t;
+      if (Layout() == blGlyphLeft) {
+        if (alignment_ == taLeftJustify) {
+          l = gw + Margin() + gsp;
+          r = W - dd - mo - 2 * hx;
+        } else if (alignment_ == taRightJustify) {
+          l = mo + 2 * hx + gw + gsp;
+          r = W - dd - mo;
+        } else {
+          l = gw + mo + hx + gsp;
+          r = W - dd - mo - hx;
+        }
+      } else {
+        l = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
+        r = l + cw;
+      }
+      break;
+    case blGlyphTop:
+      l = (W - cw - dd) / 2;
+      r = W - l - dd;
+      t = gh + mo + vy + sp;
+      b = H - vy - mo;
+      break;
+    case blGlyphBottom:
+      l = (W - cw - dd) / 2;
+      r = W - (W - cw - dd) / 2 - dd;
+      t = mo + vy;
+      b = H - vy - mo - gh - sp;
+      break;
+  }
+  RECT rc{l + textOffset_ - 1, t, r + textOffset_ + 2, b};
+  if (VisualState() == 2) OffsetRect(&rc, 1, 1);
+  return rc;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
+  const std::string text = Caption();
+  Flags = DrawTextBiDiModeFlags(Flags) & ~UINT(DT_SINGLELINE);
+  if (skinData_->Skinned()) {
+    TCanvas* c = skinData_->CacheBmp->Canvas();
+    c->Font()->Assign(Font());
+    c->Brush()->SetStyle(bsClear);
+    WriteSkinDataText(c, text.c_str(), Enabled(), R, Flags, skinData_.get(), VisualState() != 0);
+    return;
+  }
+  HDC dc = Canvas()->Handle();
+  SelectObject(dc, Canvas()->Font()->Handle());
+  SetBkMode(dc, TRANSPARENT);
+  if (Enabled()) {
+    SetTextColor(dc, ColorToRGB(Font()->Color()));
+    DrawTextStr(dc, text, R, Flags);
+  } else {
+    RECT e = R;
+    OffsetRect(&e, 1, 1);
+    SetTextColor(dc, ColorToRGB(clBtnHighlight));
+    DrawTextStr(dc, text, e, Flags);
+    SetTextColor(dc, ColorToRGB(clBtnShadow));
+    DrawTextStr(dc, text, R, Flags);
+  }
+}
+
+void TsSpeedButton::PaintCaption() {
+  if (!showCaption_ || Caption().empty()) return;
+  RECT r = CaptionBounds();
+  PaintText(r, GetTextAlignFlags(this, textAlignment_) | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER);
+}
+
+void TsSpeedButton::PaintGlyph() {
+  if (skinData_->Skinned()) {
+    PaintButtonGlyph(this, nullptr);
+    return;
+  }
+  const RECT g = GlyphBounds();
+  if (!ImageValid()) DrawGlyphFrame(Canvas(), g.left, g.top);
+}
+
+TBitmap* TsSpeedButton::GlyphBitmap() {
+  if (ImageValid()) return nullptr;
+  return Glyph();
+}
+
+void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
+  TsCommonData& d = *skinData_;
+  TBitmap* cache = d.CacheBmp.get();
+  const int32_t W = Width(), H = Height(), dd = DropDownWidth();
+  int32_t state = 0;
+  if ((MenuOpen && dropdownMenu_) || Down() || State() == bsDown || State() == bsExclusive)
+    state = 2;
+  else if (d.ControlIsActive())
+    state = 1;
+  const RECT part{W - dd, 0, W, H};
+  PaintSkinDataItem(cache, &d, Bg, state, part, POINT{Left() + W - dd, Top()}, true);
+  TsSkinManager* m = d.GetSkinManager();
+  const int arrowSection = m ? m->GetSkinIndex("SCROLLBTNBOTTOM") : -1;
+  const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, "SCROLLBTNBOTTOM", "GLYPHMASK") : -1;
+  if (m && m->Tables().IsValidImgIndex(arrow)) {
+    const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(arrow)];
+    const int32_t count = std::max<int32_t>(img.ImageCount, 1);
+    const int32_t fw = (img.R.Right - img.R.Left) / count;
+    const int32_t fh = (img.R.Bottom - img.R.Top) / std::max<int32_t>(img.MaskType + 1, 1);
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{W - dd + (dd - fw) / 2 + 1, (H - fh) / 2},
+                     std::min(state, count - 1), 1, m->Tables(), img, Bg.Moved(Left(), Top()));
+  } else {
+    // A skin without the arrow: a small triangle in the font colour.
+    HDC dc = cache->Canvas()->Handle();
+    const int32_t x = W - dd + (dd - 5) / 2 + (state == 2 ? 1 : 0), y = (H - 3) / 2 + (state == 2 ? 1 : 0);
+    const COLORREF col = ColorToRGB(Font()->Color());
+    for (int i = 0; i < 3; ++i) PaintSolidRect(dc, RECT{x + i, y + i, x + 5 - i, y + i + 1}, col);
+  }
+}
+
+bool TsSpeedButton::RebuildCache() {
+  TsCommonData& d = *skinData_;
+  d.InitCacheBmp();
+  TBitmap* cache = d.CacheBmp.get();
+  const int32_t W = Width(), H = Height();
+  if (!cache || W <= 0 || H <= 0 || cache->Width() <= 0) return false;
+  cache->Canvas()->Font()->Assign(Font());
+  TacBgRequest request{};
+  QueryParentBackground(request, Parent(), false);
+  if (request.Kind == bgkBitmap && (!RequestBitmap(request) || RequestBitmap(request)->Width() == 0)) return false;
+  TacBgSource bg;
+  BgRequestToSource(request, bg);
+  const PixelView v = PixelViewOf(cache);
+  if (buttonStyle_ == tbsSeparator || buttonStyle_ == tbsDivider) {
+    // What lies behind: the parent's colour, then its picture where it has one.
+    if ((bg.FillColor & 0x00FFFFFFu) != kHoleColor) FillBitmapRect32(v, PixRect{0, 0, W, H}, bg.FillColor);
+    if (bg.HasPixels())
+      for (int32_t y = 0; y < v.Height; ++y)
+        for (int32_t x = 0; x < v.Width; ++x) {
+          const int32_t sx = bg.X + Left() + x, sy = bg.Y + Top() + y;
+          if (sx >= 0 && sy >= 0 && sx < bg.Bmp.Width && sy < bg.Bmp.Height) v.Row(y)[x] = bg.Bmp.Row(sy)[sx];
+        }
+    TsSkinManager* m = d.GetSkinManager();
+    const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex("DIVIDER") : -1;
+    const int mask = divider >= 0 ? m->GetMaskIndex(divider, "DIVIDER", "BORDERSMASK") : -1;
+    if (m && m->Tables().IsValidImgIndex(mask)) {
+      const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(mask)];
+      const int32_t fw = (img.R.Right - img.R.Left) / std::max<int32_t>(img.ImageCount, 1);
+      PaintSkinImageRect(v, PixRect{(W - fw) / 2, 0, (fw + W) / 2, H}, bg.Moved(Left(), Top()), m->Tables(), img, 1,
+                         true);
+    }
+  } else {
+    const int32_t state = VisualState();
+    const RECT main{0, 0, W - DropDownWidth(), H};
+    PaintSkinDataItem(cache, &d, bg, state, main, POINT{Left(), Top()}, true);
+    PaintCaption();
+    PaintGlyph();
+    if (!drawOverBorder_) {
+      TsSkinManager* m = d.GetSkinManager();
+      if (m && m->Tables().IsValidImgIndex(d.BorderMaskIndex))
+        PaintSkinImageRect(v, PixRect{0, 0, W - DropDownWidth(), H}, bg.Moved(Left(), Top()), m->Tables(),
+                           m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)], state, true);
+    }
+    if (buttonStyle_ == tbsDropDown) PaintDropDownPart(bg);
+  }
+  if (!Enabled()) {
+    TacBgSource parentBg;
+    d.GetParentBgSource(parentBg);
+    PaintDisabledLook(cache, disabledKind_, this, parentBg, POINT{Left(), Top()});
+  }
+  OnPaint(this, cache);
+  lastState_ = VisualState();
+  d.BgDirty = false;
+  return true;
+}
+
+void TsSpeedButton::CopyToCanvas(TBitmap* Source) {
+  if (!Source || Source->Empty()) return;
+  HDC dc = Canvas()->Handle();
+  BitBlt(dc, 0, 0, Width(), Height(), Source->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsSpeedButton::Paint() {
+  TsCommonData& d = *skinData_;
+  TsSkinManager* m = d.GetSkinManager();
+  if (m && m->Active() && d.SectionIndex <= 0) d.UpdateIndexes();
+  if (!d.Skinned()) {
+    PaintUnskinned(true);
+    return;
+  }
+  if (Width() <= 0 || Height() <= 0) return;
+  if (AnimTimer && AnimTimer->Frame && AnimTimer->Frame->Width() == Width()) {
+    CopyToCanvas(AnimTimer->Frame.get());
+    return;
+  }
+  const int32_t state = VisualState();
+  if (Down() != lastDown_ || state != lastState_ || d.PartlyCovered) d.BgDirty = true;
+  lastDown_ = Down();
+  lastState_ = state;
+  d.PartlyCovered = d.RepaintOnMove();
+  if (NumGlyphs() != lastNumGlyphs_ || Spacing() != lastSpacing_) {
+    lastNumGlyphs_ = NumGlyphs();
+    lastSpacing_ = Spacing();
+    d.BgDirty = true;
+  }
+  if (d.BgDirty && !d.PaintUrgent && !RebuildCache()) return;
+  CopyToCanvas(d.CacheBmp.get());
+}
+
+bool TsSpeedButton::ReadyToRedraw() const {
+  if ((ControlState() & csCreating) || Destroying() || Loading()) return false;
+  TWinControl* p = Parent();
+  return p && Visible() && p->HandleAllocated();
+}
+
+void TsSpeedButton::RedrawNow() {
+  if (!ReadyToRedraw()) return;
+  TsCommonData& d = *skinData_;
+  if (!d.Skinned() || (ComponentState() & csDesigning)) {
+    Repaint();
+    return;
+  }
+  if (d.BgDirty && !RebuildCache()) return;
+  PaintSiblingsIntoCache();
+  CopyToCanvas(AnimTimer && AnimTimer->Frame && AnimTimer->Frame->Width() == Width() ? AnimTimer->Frame.get()
+                                                                                      : d.CacheBmp.get());
+  static_cast<TControlCanvas*>(Canvas())->FreeHandle();
+}
+
+void TsSpeedButton::PaintSiblingsIntoCache() {
+  TWinControl* p = Parent();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!p || !cache || cache->Empty() || (ControlState() & csPaintCopy)) return;
+  const RECT me = BoundsRect();
+  HDC dc = cache->Canvas()->Handle();
+  for (int i = 0; i < p->ControlCount(); ++i) {
+    TControl* c = p->Controls(i);
+    if (c == this || !c->Visible()) continue;
+    const RECT b = c->BoundsRect();
+    const POINT tl{b.left, b.top}, br{b.right - 1, b.bottom - 1};
+    if (!PtInRect(&me, tl) && !PtInRect(&me, br)) continue;
+    const int saved = SaveDC(dc);
+    c->SetControlState(c->ControlState() | csPaintCopy);
+    SetWindowOrgEx(dc, Left() - b.left, Top() - b.top, nullptr);
+    IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    c->SetControlState(c->ControlState() & ~csPaintCopy);
+    RestoreDC(dc, saved);
+  }
+}
+
+void TsSpeedButton::PaintUnskinned(bool Full) {
+  if (!Enabled()) {
+    SetState(bsDisabled);
+    dragging_ = false;
+  } else if (State() == bsDisabled) {
+    SetState(Down() && GroupIndex() != 0 ? bsExclusive : bsUp);
+  }
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  c->Font()->SetColor(clBtnText);
+  if (buttonStyle_ == tbsSeparator) return;
+  HDC dc = c->Handle();
+  if (buttonStyle_ == tbsDivider) {
+    RECT r{(Width() - 2) / 2 - 1, 2, (Width() - 2) / 2 + 3, Height() - 2};
+    DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+    return;
+  }
+  const bool pushed = State() == bsDown || State() == bsExclusive;
+  const int32_t dd = DropDownWidth();
+  if (Full) {
+    RECT r{0, 0, Width() - dd, Height()};
+    const bool designing = (ComponentState() & csDesigning) != 0;
+    if (Flat()) {
+      if (pushed || (MouseInControl() && State() != bsDisabled) || designing)
+        DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      else if (!Transparent()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+      }
+      InflateRect(&r, -1, -1);
+    } else {
+      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+    }
+    if (State() == bsExclusive && (!Flat() || !MouseInControl())) {
+      FillGroupDownPattern(dc, r);
+    }
+    if (buttonStyle_ == tbsDropDown) {
+      RECT part{Width() - dd, 0, Width(), Height()};
+      const bool partPushed = (MenuOpen && dropdownMenu_) || Down() || pushed;
+      if (Flat()) {
+        if (partPushed)
+          DrawEdge(dc, &part, BDR_SUNKENOUTER, BF_RECT);
+        else if (MouseInControl())
+          DrawEdge(dc, &part, BDR_RAISEDINNER, BF_RECT);
+      } else {
+        DrawFrameControl(dc, &part, DFC_BUTTON, DFCS_BUTTONPUSH | (partPushed ? DFCS_PUSHED : 0));
+      }
+      const int32_t x = Width() - dd + (dd - 5) / 2 + (partPushed ? 1 : 0);
+      const int32_t y = (Height() - 5) / 2 + (partPushed ? 1 : 0);
+      const POINT tri[3] = {{x, y}, {x + 5, y}, {x + 2, y + 5}};
+      HBRUSH b = CreateSolidBrush(ColorToRGB(clBtnText));
+      HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(clBtnText));
+      HGDIOBJ ob = SelectObject(dc, b), op = SelectObject(dc, pen);
+      Polygon(dc, tri, 3);
+      SelectObject(dc, ob);
+      SelectObject(dc, op);
+      DeleteObject(b);
+      DeleteObject(pen);
+    }
+  }
+  PaintCaption();
+  PaintGlyph();
+}
+
+// ---------------------------------------------------------------- animation
+
+void TsSpeedButton::StopAnimation() {
+  TsAnimTimer* t = AnimTimer;
+  AnimTimer = nullptr;
+  if (t && !t->Destroying()) {
+    t->SetEnabled(false);
+    Free(t);
+  }
+}
+
+void TsSpeedButton::AnimateState(bool HalfSteps) {
+  if (ComponentState() & csDesigning) return;
+  int32_t left = 1;
+  if (AnimTimer) {
+    left = std::max(AnimTimer->StepCount - AnimTimer->StepIndex, 1);
+    StopAnimation();
+  }
+  TsCommonData& d = *skinData_;
+  if (!FadingEnabledFor(&d) || FadesStopped || AnimationInProgress) {
+    RedrawNow();
+    return;
+  }
+  auto* timer = Create<TsAnimTimer>(this);
+  timer->SetEnabled(false);
+  timer->Prepare(skinData_.get());
+  if (HalfSteps) timer->StepCount /= 2;
+  if (timer->StepCount <= 0 || FadingStepsFor(&d) <= 0) {
+    Free(timer);
+    RedrawNow();
+    return;
+  }
+  timer->StepIndex = std::clamp(left, 0, timer->StepCount);
+  PaintSiblingsIntoCache();
+  timer->OldImage = std::make_unique<TBitmap>();
+  timer->OldImage->Assign(d.CacheBmp.get());
+  AnimTimer = timer;
+  if (!RebuildCache()) {
+    StopAnimation();
+    return;
+  }
+  PaintSiblingsIntoCache();
+  CopyParentIntoCacheCorners(&d, VisualState());
+  timer->SetEnabled(true);
+  timer->Step();
+}
+
+void TsSpeedButton::AnimateOrRedraw(bool HalfSteps, bool Allowed) {
+  TsCommonData& d = *skinData_;
+  if (Allowed && !SkinLoading && d.Skinned() && FadingEnabledFor(&d) && !FadesStopped && !d.BgDirty &&
+      d.CacheBmp && !d.CacheBmp->Empty()) {
+    d.BgDirty = true;
+    AnimateState(HalfSteps);
+  } else {
+    d.BgDirty = true;
+    StopAnimation();
+    RedrawNow();
+  }
+  d.UpdateGlow(HalfSteps, nullptr);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!HintsSuspended && Application) {
+    SavedShowHint = Application->ShowHint();
+    Application->SetShowHint(false);
+    HintsSuspended = true;
+  }
+  if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown && dropdownMenu_ &&
+      (X >= Width() - kDropDownWidth || !OnClick.Assigned())) {
+    DropDown();
+    return;
+  }
+  TSpeedButton::MouseDown(Button, Shift, X, Y);
+}
+
+void TsSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TSpeedButton::ActionChange(Sender, CheckDefaults);
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+    if (a->ActionList() && a->ActionList()->Images()) SetImages(a->ActionList()->Images());
+    SetImageIndex(a->ImageIndex());
+  }
+  skinData_->BgDirty = true;
+  if (!Loading() && !Destroying()) Repaint();
+}
+
+void TsSpeedButton::DropDown() {
+  PendingDropDownButton = this;
+  StopAnimation();
+  if (DropDownShowing) return;
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (m && m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(dropdownMenu_, m->Active());
+  DropDownShowing = true;
+  MenuOpen = true;
+  skinData_->BgDirty = true;
+  const bool noClick = !OnClick.Assigned();
+  if (noClick) SetState(bsDown);
+  RedrawNow();
+  // The menu's loop runs here; the button may be freed meanwhile.
+  const std::shared_ptr<bool> alive = alive_;
+  const POINT p = ClientToScreen(POINT{0, Height() + 1});
+  dropdownMenu_->SetPopupComponent(this);
+  try {
+    dropdownMenu_->Popup(p.x, p.y);
+  } catch (...) {
+    DropDownShowing = false;
+    if (*alive) {
+      MenuOpen = false;
+      if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
+    }
+    throw;
+  }
+  DropDownShowing = false;
+  if (!*alive) return;
+  MenuOpen = false;
+  if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const POINT local = ScreenToClient(cursor);
+  const RECT cr = ClientRect();
+  if (!PtInRect(&cr, local)) Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+  if (noClick) SetState(bsUp);
+  skinData_->BgDirty = true;
+  if (!skinData_->Skinned())
+    Repaint();
+  else
+    RedrawNow();
+}
+
+void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (HintsSuspended) {
+    if (Application) Application->SetShowHint(SavedShowHint);
+    HintsSuspended = false;
+  }
+  if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown) {
+    MenuOpen = false;
+    if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
+  }
+  TSpeedButton::MouseUp(Button, Shift, X, Y);
+}
+
+void TsSpeedButton::HandleHover(bool Enter) {
+  TsCommonData& d = *skinData_;
+  if (Enter) {
+    if (!Enabled() || MouseInControl() || (ComponentState() & csDesigning)) return;
+    OnMouseEnter(this);
+    if (!d.MouseAbove) {
+      d.MouseAbove = true;
+      AnimateOrRedraw(false, IsAnimEventEnabled(aeMouseEnter, animatEvents_, d.GetSkinManager()));
+    }
+  } else {
+    if (!Enabled() || !d.MouseAbove) return;
+    OnMouseLeave(this);
+    d.MouseAbove = false;
+    if (State() == bsDown) SetState(bsUp);
+    if (Visible()) AnimateOrRedraw(false, IsAnimEventEnabled(aeMouseLeave, animatEvents_, d.GetSkinManager()));
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+int TsSpeedButton::HandleAlpha(TMessage& m) {
+  TsCommonData& d = *skinData_;
+  const bool own = m.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
+  switch (AlphaSubCommand(m)) {
+    case AC_NEWSKIN:
+      if (!own) return kNotMine;
+      CommonWndProc(m, &d);
+      if (d.Skinned()) SetControlStyle(ControlStyle() | csOpaque);
+      return kHandled;
+    case AC_SKINREMOVED:
+      if (!own || Destroying()) return kNotMine;
+      StopAnimation();
+      CommonWndProc(m, &d);
+      SetControlStyle(ControlStyle() & ~csOpaque);
+      if (Visible()) Repaint();
+      return kGoOn;
+    case AC_REFRESH:
+      if (!own) return kNotMine;
+      CommonWndProc(m, &d);
+      if (Visible()) Repaint();
+      return kHandled;
+    case AC_PARENTPAINTED:
+      if (!d.Preparing()) return kNotMine;
+      d.Updating = false;
+      RedrawNow();
+      return kHandled;
+    case AC_QUERYSKINNED:
+      m.Result = 1;
+      return kHandled;
+    case AC_REPAINTNOW:
+      d.Updating = false;
+      // An animation frame is shown as it is; anything else is painted anew.
+      if (!AnimTimer) d.BgDirty = true;
+      RedrawNow();
+      return kGoOn;
+    case AC_GETAPPLICATION:
+      m.Result = reinterpret_cast<LRESULT>(Application);
+      return kHandled;
+    case AC_DROPDOWNMENUSHOWN:
+      d.BgDirty = true;
+      RedrawNow();
+      return kHandled;
+    default:
+      break;
+  }
+  if (!d.Skinned()) return kNotMine;
+  switch (AlphaSubCommand(m)) {
+    case AC_QUERYPREPARING:
+      m.Result = d.Updating ? 1 : 0;
+      return kHandled;
+    case AC_REPAINTSECTION:
+      RedrawNow();
+      return kHandled;
+    case AC_STOPANIMATION:
+      // The last frame gives way to the finished cache.
+      StopAnimation();
+      RedrawNow();
+      return kHandled;
+    default:
+      return kNotMine;
+  }
+}
+
+void TsSpeedButton::WndProc(TMessage& m) {
+  if (!skinData_) {
+    TSpeedButton::WndProc(m);
+    return;
+  }
+  TsCommonData& d = *skinData_;
+  if (m.Msg == SM_ALPHACMD) {
+    const int r = HandleAlpha(m);
+    if (r == kHandled) return;
+    if (r == kGoOn || !CommonWndProc(m, &d)) TSpeedButton::WndProc(m);
+    return;
+  }
+  if (d.Skinned()) {
+    switch (m.Msg) {
+      case CM_MOUSEENTER:
+        HandleHover(true);
+        break;
+      case CM_MOUSELEAVE:
+        HandleHover(false);
+        break;
+      case WM_SIZE:
+      case WM_WINDOWPOSCHANGED:
+        if (Visible()) d.BgDirty = true;
+        break;
+      case WM_ERASEBKGND:
+        m.Result = 1;
+        return;
+      case CM_TEXTCHANGED:
+        if (showCaption_) {
+          d.BgDirty = true;
+          TSpeedButton::WndProc(m);
+          RedrawNow();
+          return;
+        }
+        break;
+      case WM_LBUTTONUP:
+        if (AnimTimer && AnimTimer->Frame && AnimTimer->Frame->Width() == Width()) {
+          StopAnimation();
+          d.BgDirty = true;
+          RedrawNow();
+        }
+        break;
+      default:
+        break;
+    }
+  } else if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
+    const bool enter = m.Msg == CM_MOUSEENTER;
+    if (enter && Enabled() && !MouseInControl()) {
+      d.MouseAbove = true;
+      OnMouseEnter(this);
+    } else if (!enter && Enabled() && MouseInControl()) {
+      d.MouseAbove = false;
+      OnMouseLeave(this);
+      if (State() == bsDown) SetState(bsUp);
+    }
+  }
+  const UINT msg = m.Msg;
+  // A drop-down menu or an event handler may free the button inside the platform's part.
+  const std::shared_ptr<bool> alive = alive_;
+  TSpeedButton::WndProc(m);
+  if (!*alive || !skinData_ || !d.Skinned()) return;
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!MenuOpen) AnimateOrRedraw(true, IsAnimEventEnabled(aeMouseDown, animatEvents_, d.GetSkinManager()));
+      break;
+    case WM_LBUTTONUP:
+      if ((ComponentState() & csDesigning) || Destroying()) {
+        m.Result = 1;
+        break;
+      }
+      AnimateOrRedraw(true, IsAnimEventEnabled(aeMouseUp, animatEvents_, d.GetSkinManager()));
+      break;
+    case CM_VISIBLECHANGED:
+      d.MouseAbove = false;
+      break;
+    case CM_ENABLEDCHANGED:
+      if (!Loading()) {
+        d.BgDirty = true;
+        RedrawNow();
+      }
+      break;
+    case CM_BUTTONPRESSED:
+      d.BgDirty = true;
+      RedrawNow();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,34 @@
+#include "forms/provider/button_hint.h"
+
+#include <algorithm>
+
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+namespace {
+constexpr int kMaxWidth = 800;
+}  // namespace
+
+TacButtonHint::TacButtonHint(const std::string& Text, POINT Cursor) : text_(Text) {
+  // Parented to the application window (the hint window does that itself); freed here.
+  window_ = Create<THintWindow>(nullptr);
+  window_->SetColor(clInfoBk);
+  RECT r = window_->CalcHintRect(kMaxWidth, Text, nullptr);
+  r.bottom += 4;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  int x = Cursor.x + 8, y = Cursor.y + 16;
+  x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+  y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+  window_->ActivateHint(RECT{x, y, x + width, y + height}, Text);
+}
+
+TacButtonHint::~TacButtonHint() {
+  if (window_) Free(window_);
+}
+
+HWND TacButtonHint::Handle() const { return window_ && window_->HandleAllocated() ? window_->Handle() : nullptr; }
+
+}  // namespace qv::skin

@@ -1,0 +1,109 @@
+// What lies under the mouse on a skinned frame: which caption button, which sizing edge,
+// the caption, the icon, the menu line or the grip. The provider fills a TacHitFrame from
+// its form and its laid-out buttons and asks FrameHitTest; the arithmetic stays here so that
+// it can be checked for any skin and any form without a window.
+//
+// All points are frame coordinates: screen coordinates minus the frame's screen origin.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/skin_utils.h"
+#include "forms/provider/frame_geometry.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+// Which caption buttons a form shows and which of them work (the rules the form's skinned
+// system menu answers by).
+struct TacSysMenuRules {
+  bool VisibleClose = false, VisibleMax = false, VisibleMin = false;
+  bool EnabledMax = false, EnabledMin = false, EnabledRestore = false;
+};
+// HasSysMenu: the frame code took WS_SYSMENU off the window (the form has a system menu).
+TacSysMenuRules SysMenuRulesFor(TFormBorderStyle Style, uint32_t BorderIcons, bool Minimized, bool Maximized,
+                                bool MDIChild, bool HasSysMenu);
+
+// Left/top inclusive, right/bottom exclusive (as PtInRect).
+inline bool RectHolds(const TacRect& R, POINT P) {
+  return P.x >= R.Left && P.x < R.Right && P.y >= R.Top && P.y < R.Bottom;
+}
+
+struct TacHitTitleButton {
+  TacRect Rect;
+  bool Visible = true, Enabled = true;
+};
+
+// A frame as the hit test sees it.
+struct TacHitFrame {
+  TacSysMenuRules Rules;
+  bool Help = false;            // biHelp in the form's BorderIcons
+  bool Minimized = false, Maximized = false;
+  bool Sizable = false;         // WS_THICKFRAME
+  bool HasBorderWindow = false; // the border window hit-tests the frame itself
+  TacRect CloseRect, MaxRect, MinRect, HelpRect;
+  std::vector<TacHitTitleButton> TitleButtons;
+  int32_t Width = 0, Height = 0;  // the form's window size
+  int32_t EdgeWidth = 0;          // WindowFrameWidth (extended)
+  int32_t InnerFrame = 0;         // InnerFrameWidth (not extended)
+  int32_t InnerFrameExt = 0;      // InnerFrameWidth (extended)
+  int32_t CaptionHeight = 0;      // caption height (not extended)
+  int32_t MenuHeight = 0, MenuRows = 0;
+  TacRect IconRect;
+  bool MDIButtons = false;
+  TacRect MDICloseRect, MDIRestoreRect, MDIMinRect;
+  bool GripCounts = false;        // the grip is shown
+  bool GripImage = false;         // the skin has a grip image
+  POINT GripPos{};                // top-left of the grip image (frame coordinates)
+  TacRect ScrollCorner{};         // the square between two skinned scroll bars (frame), or empty
+};
+
+// The system caption buttons present, left of one another from the right: close first,
+// then maximise, minimise, help. Their hit codes in that order.
+std::vector<int32_t> PresentSystemButtons(const TacHitFrame& F);
+
+// Position number of the button under P (1 = the first system button, the title buttons
+// after the system buttons), 0 none.
+int32_t ButtonIndexAt(const TacHitFrame& F, POINT P);
+
+// How the hit test leaves the hovered button.
+enum TacHotChange {
+  hcNone,   // unchanged
+  hcSet,    // HotCode becomes the hovered button
+  hcEdge,   // a sizing edge: no button is hovered any more (HotButton -1)
+};
+struct TacHitResult {
+  int32_t Code = HTCLIENT;
+  TacHotChange Hot = hcNone;
+  int32_t HotCode = 0;
+};
+TacHitResult FrameHitTest(const TacHitFrame& F, POINT P);
+
+// Caption-button hit codes of the system buttons.
+bool IsSystemButtonCode(int32_t Code);
+// Title button i answers 1000 + i.
+inline constexpr int32_t kTitleButtonCodeBase = 1000;
+
+// Snaps Pos so that Pos + Extent lands on Edge when it lies closer than Buffer.
+void SnapEdge(int32_t& Pos, int32_t Edge, int32_t Buffer, int32_t Extent);
+
+// The maximised position and size of a skinned form.
+struct TacMaxPlacement {
+  POINT Position{};
+  POINT Size{};
+};
+struct TacMaxInputs {
+  TacRect WorkArea;
+  bool HasBorderWindow = false;
+  bool FullCaption = false;          // WS_CAPTION
+  int32_t FrameWidth = 0;            // WindowFrameWidth (not extended)
+  int32_t CaptionHeightExt = 0;      // caption height with extended borders
+  int32_t CaptionHeight = 0;         // caption height without
+  int32_t TitleHeight = 0, MaxHeight = 0, CenterOffset = 0;  // TITLEHEIGHT, MAXHEIGHT, CENTEROFFSET
+  int32_t VAlign = 0, ButtonTop = 0;                          // BIVALIGN, BITOP
+};
+TacMaxPlacement MaximizedPlacement(const TacMaxInputs& In);
+
+}  // namespace qv::skin

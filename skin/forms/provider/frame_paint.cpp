@@ -1,0 +1,543 @@
+// The render of a skinned form's non-client area into the provider's 32-bit cache: the
+// form section over the whole frame, the title section, the icon, the caption, the caption
+// and title buttons and the size grip. Everything the window shows of the frame is copied
+// from this picture (provider_paint.cpp).
+#include "forms/provider/frame_paint.h"
+
+#include <algorithm>
+
+#include "core/skin_image_paint.h"
+#include "core/skin_loader.h"
+#include "core/section_paint.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skin_utils_win.h"
+#include "gdi/skinned_forms.h"
+#include "gdi/skinned_text.h"
+#include "core/pixel_math.h"
+
+namespace qv::skin {
+
+const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index) {
+  return T.IsValidImgIndex(Index) ? &T.Masks()[static_cast<size_t>(Index)] : nullptr;
+}
+
+int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
+  if (!T.IsValidSkinIndex(SkinIndex)) return 0;
+  const int32_t states = T.Sections()[static_cast<size_t>(SkinIndex)].States;
+  return std::max(0, std::min<int32_t>(Active ? 1 : 0, states - 1));
+}
+
+TacBgSource CacheAsBackground(TBitmap* Cache) { return BgSourceOf(Cache, 0, 0, true, kHoleColor); }
+
+namespace {
+
+constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+
+
+bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
+
+// The glyph of a title button centred in its rectangle: a 32-bit glyph blended by its alpha,
+// another keyed on its bottom-left pixel.
+void DrawTitleGlyph(TBitmap* Cache, TBitmap* Glyph, const TacRect& R, int32_t Shift) {
+  if (!Glyph || Glyph->Width() <= 0 || Glyph->Height() <= 0) return;
+  const int32_t x = R.Left + (RectWidth(R) - Glyph->Width()) / 2 + Shift;
+  const int32_t y = R.Top + (RectHeight(R) - Glyph->Height()) / 2 + Shift;
+  if (Glyph->PixelFormat() == pf32bit) {
+    const RECT dst{x, y, x + Glyph->Width(), y + Glyph->Height()};
+    const RECT src{0, 0, Glyph->Width(), Glyph->Height()};
+    DrawAlphaBitmap(dst, src, Cache, Glyph, TacBgSource{}, false);
+  } else {
+    const TColor key = static_cast<TColor>(GetPixel(Glyph->Canvas()->Handle(), 0, Glyph->Height() - 1));
+    CopyBitmapKeyed(Cache, Glyph, x, y, key);
+  }
+}
+
+}  // namespace
+
+int32_t ClampImageState(int32_t State, int32_t Count) {
+  if (Count <= 1) return 0;
+  return std::max(0, std::min(State, Count - 1));
+}
+
+TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
+  TacCaptionButtonsShown s;
+  TCustomForm* f = P.OwnerForm();
+  if (!f) return s;
+  HWND wnd = f->HandleAllocated() ? f->Handle() : nullptr;
+  s.Iconic = wnd && IsIconic(wnd);
+  s.Zoomed = wnd && IsZoomed(wnd);
+  const uint32_t icons = f->BorderIcons();
+  const bool mdiChild = f->FormStyle() == fsMDIChild;
+  s.Close = P.SysMenuStyleRemoved();
+  auto visible = [&](uint32_t icon) {
+    if (!s.Close) return false;
+    if (s.Iconic || mdiChild) return true;
+    return BigButtonsOf(f) && (icons & icon) != 0;
+  };
+  s.Max = visible(biMaximize);
+  s.Min = visible(biMinimize);
+  s.Help = (icons & biHelp) != 0 && s.Close;
+  if (mdiChild)
+    s.EnabledMax = (icons & biMaximize) != 0;
+  else if (s.Zoomed)
+    s.EnabledMax = false;
+  else
+    s.EnabledMax = BigButtonsOf(f) && (icons & biMaximize);
+  s.EnabledMin = (icons & biMinimize) && !s.Iconic;
+  s.EnabledRestore = ((icons & biMaximize) && (s.Zoomed || s.Iconic)) || s.Iconic;
+  return s;
+}
+
+int32_t TsSkinProvider::FrameState() const { return SkinManager() ? SectionState(SkinManager()->Tables(), skinData_->SectionIndex, FormActive) : 0; }
+
+bool TsSkinProvider::ShowsIcon() const {
+  if (!ownerForm_ || !BigButtonsOf(ownerForm_) || !showAppIcon_) return false;
+  if (sysMenuStyleRemoved_) return true;
+  return ownerForm_->HandleAllocated() && GetSystemMenu(ownerForm_->Handle(), FALSE) != nullptr;
+}
+
+int32_t TsSkinProvider::SystemButtonCount() const {
+  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+  if (!s.Close) return 0;
+  return 1 + s.Max + s.Min + s.Help;
+}
+
+int32_t TsSkinProvider::ButtonsWidth() const {
+  TsSkinManager* m = SkinManager();
+  if (!m || !ownerForm_) return 0;
+  const TacSkinTables& t = m->Tables();
+  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+  TacButtonBlock b;
+  b.RightMargin = t.SkinData.TitleIconRightMargin;
+  b.Spacing = t.SkinData.TitleIconSpacing;
+  b.BigButtons = BigButtonsOf(ownerForm_);
+  b.HasClose = s.Close;
+  b.HasMax = s.Max;
+  b.HasMin = s.Min;
+  b.HasHelp = (ownerForm_->BorderIcons() & biHelp) != 0;
+  b.CloseWidth = CaptionButtonWidth(t, ButtonClose.ImageIndex);
+  b.MaxWidth = CaptionButtonWidth(t, ButtonMax.ImageIndex);
+  b.MinWidth = CaptionButtonWidth(t, ButtonMin.ImageIndex);
+  b.HelpWidth = CaptionButtonWidth(t, ButtonHelp.ImageIndex);
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    TsTitleButton* tb = titleButtons_->Items(i);
+    if (tb->Visible()) b.TitleButtonWidths.push_back(TitleButtonWidthFor(t, TitleButtonImage, tb->Glyph()->Width()));
+  }
+  return qv::skin::ButtonsWidth(b);
+}
+
+// ---------------------------------------------------------------- button images
+
+void TsSkinProvider::LoadButtonImages() {
+  TsSkinManager* m = SkinManager();
+  if (!m || m->GetSkinIndex("GLOBALINFO") < 0 || !ownerForm_) {
+    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->ImageIndex = -1;
+    TitleButtonImage = -1;
+    return;
+  }
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  const TacSkinTables& t = m->Tables();
+  ButtonMin.HitCode = HTMINBUTTON;
+  ButtonMax.HitCode = HTMAXBUTTON;
+  ButtonClose.HitCode = HTCLOSE;
+  if (BigButtonsOf(ownerForm_)) {
+    const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+    ButtonMin.ImageIndex = own("BICONMIN");
+    ButtonMax.ImageIndex = own("BICONMAX");
+    const int32_t alone = own("BICLOSEALONE");
+    ButtonClose.ImageIndex = (!s.Max && !s.Min && t.IsValidImgIndex(alone)) ? alone : own("BICONCLOSE");
+    ButtonHelp.ImageIndex = own("BICONHELP");
+    ButtonMin.TitleImage = true;
+  } else {
+    ButtonClose.ImageIndex = own("SICONCLOSE");
+    ButtonMin.ImageIndex = own("SICONMIN");
+    ButtonMax.ImageIndex = own("SICONMAX");
+    ButtonHelp.ImageIndex = own("SICONHELP");
+    if (!t.IsValidImgIndex(ButtonHelp.ImageIndex)) ButtonHelp.ImageIndex = own("BICONHELP");
+    ButtonMin.TitleImage = false;
+  }
+  ButtonMax.TitleImage = ButtonClose.TitleImage = ButtonMin.TitleImage;
+  ButtonHelp.TitleImage = false;
+  if (!t.IsValidImgIndex(ButtonClose.ImageIndex)) {
+    // A skin without the small images: all four take the big ones.
+    ButtonMin.ImageIndex = own("BICONMIN");
+    ButtonMax.ImageIndex = own("BICONMAX");
+    ButtonClose.ImageIndex = own("BICONCLOSE");
+    ButtonHelp.ImageIndex = own("BICONHELP");
+    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->TitleImage = true;
+  }
+  TitleButtonImage = own("TITLEBUTTON");
+}
+
+// ---------------------------------------------------------------- the title buttons' strip
+
+void TsSkinProvider::SaveTitleButtonsArea(bool Full) {
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!cache || cache->Width() <= 0) return;
+  const TacFrameLayout l = FrameLayout();
+  const TacRect s = l.ShadowMargins();
+  const int32_t w = l.FrameWidthExt + ButtonsWidth() + s.Right + 10;
+  const int32_t h = l.InnerFrameExt + l.CaptionHeight(true) + l.FrameWidth + l.MenuHeight + s.Top;
+  if (w <= 0 || h <= 0) return;
+  if (!TitleButtonsBitmap || TitleButtonsBitmap->Width() != w || TitleButtonsBitmap->Height() != h)
+    TitleButtonsBitmap = NewBitmap32(w, h);
+  if (!TitleButtonsBitmap || TitleButtonsBitmap->Width() == 0) return;
+  const int32_t rows = Full ? h : l.InnerFrameExt + l.CaptionHeight(true);
+  CopyPixels(PixelViewOf(TitleButtonsBitmap.get()), 0, 0, PixelViewOf(cache), cache->Width() - w - 1, 0, w, rows);
+}
+
+void TsSkinProvider::RestoreTitleButtonsArea() {
+  TBitmap* cache = skinData_->CacheBmp.get();
+  TBitmap* saved = TitleButtonsBitmap.get();
+  if (!cache || !saved || saved->Width() <= 0) return;
+  CopyPixels(PixelViewOf(cache), cache->Width() - saved->Width() - 1, 0, PixelViewOf(saved), 0, 0, saved->Width(),
+             saved->Height());
+}
+
+// ---------------------------------------------------------------- the render
+
+void TsSkinProvider::PaintAll() {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated() || (ownerForm_->FormState() & fsCreating)) return;
+  TsSkinManager* m = SkinManager();
+  if (!m || !skinData_->Skinned()) return;
+  const TacFrameLayout l = FrameLayout();
+  const int32_t w = l.TitleWidth();
+  int32_t h = (l.Minimized && !l.MainForm) ? l.InnerFrame + l.CaptionHeight(true) + 2 : l.WindowHeight;
+  if (l.HasBorderWindow) {
+    // The border window shows the wider frame, the taller title and the shadow around it.
+    const TacRect sh = l.ShadowMargins();
+    h += l.FrameExtra + (l.CaptionHeight(true) - l.CaptionHeight(false) - l.FrameWidth) + sh.Top + sh.Bottom +
+         (l.MenuHeight != 0 ? 1 : 0);
+  }
+  if (w <= 0 || h <= 0) return;
+  auto& cache = skinData_->CacheBmp;
+  if (!cache || cache->Width() == 0 || cache->PixelFormat() != pf32bit) {
+    cache = NewBitmap32(w, h);
+    skinData_->UpdateSkinState(false);
+    skinData_->BgDirty = true;
+  }
+  if (skinData_->BgDirty) {
+    if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
+    const PixelView view = PixelViewOf(cache.get());
+    const TacRect s = l.ShadowMargins();
+    const RECT r{s.Left, s.Top, w - s.Right, h - s.Bottom};
+    const int32_t state = FrameState();
+    TacBgSource bg;
+    bg.FillColor = kHoleColor;
+    if (l.HasFrame) {
+      PaintSkinDataItem(cache.get(), skinData_.get(), bg, state, r, POINT{0, 0}, true);
+    } else {
+      const TacItemSkin item = ItemSkinOf(*skinData_);
+      PaintSectionBackground(m->Tables(), item.SkinIndex, item.SectionName, bg, state,
+                             PixRect{r.left, r.top, r.right, r.bottom}, PixPoint{0, 0}, view, item.TextureIndex,
+                             item.HotTextureIndex, kHoleColor);
+    }
+    if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
+      PaintGrip(l);
+    PaintTitleBar(l);
+    PaintMenuLine(l);
+    PaintMDIArea(l);
+    PaintCaption(l);
+    if (l.HasBorderWindow) {
+      const TacRect sh = l.ShadowMargins();
+      const int32_t off = m->Tables().SkinData.FrameFormOffset;
+      const TacSkinImagePtr shadow = FormActive ? m->ShadowActive() : m->ShadowInactive();
+      PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
+                          TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off});
+    }
+    if (l.CaptionHeight(true) != 0 && drawNonClientArea_) {
+      SaveTitleButtonsArea(true);
+      PaintCaptionButtons(l);
+    }
+    FrameDirty = false;
+    skinData_->BgDirty = false;
+    FramePainted = true;
+  }
+  skinData_->SetUpdating(false);
+}
+
+RECT TsSkinProvider::MDIClientCacheRect() const {
+  HWND client = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->ClientHandle() : nullptr;
+  RECT r{};
+  if (!client || !GetWindowRect(client, &r)) return RECT{};
+  // The client window's place in the form's client area, moved to where that area lies in
+  // the cache.
+  MapWindowPoints(nullptr, ownerForm_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  const TacFrameLayout l = FrameLayout();
+  OffsetRect(&r, l.ClientOffsetX(), l.ClientOffsetY());
+  return r;
+}
+
+void TsSkinProvider::PaintMDIArea(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || !mdiForm_) return;
+  const int32_t index = m->GetSkinIndex("MDIAREA");
+  if (!m->Tables().IsValidSkinIndex(index)) return;
+  const RECT r = MDIClientCacheRect();
+  if (IsRectEmpty(&r)) return;
+  PaintSectionItem(m->Tables(), index, "MDIAREA", CacheAsBackground(cache), 0,
+                   PixRect{r.left, r.top, r.right, r.bottom}, PixPoint{r.left, r.top}, PixelViewOf(cache));
+}
+
+void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || L.CaptionHeight(true) <= 0 || !drawNonClientArea_) return;
+  const TacSkinTables& t = m->Tables();
+  const TacRect s = L.ShadowMargins();
+  const int32_t w = cache->Width();
+  const int32_t titleBottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
+  const PixelView view = PixelViewOf(cache);
+  const int32_t ti = TitleSkinIndex();
+  if (t.IsValidSkinIndex(ti)) {
+    const int32_t bottom = (L.Minimized && !L.MainForm) ? cache->Height() - s.Bottom : titleBottom;
+    PaintSectionItem(t, ti, TitleSkinName(), CacheAsBackground(cache), SectionState(t, ti, FormActive),
+                     PixRect{s.Left, s.Top, w - s.Right, bottom}, PixPoint{s.Left, s.Top}, view);
+  }
+  PaintIcon(L);
+  const int32_t bar = m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "TITLEBAR");
+  if (SystemButtonCount() > 0)
+    if (const TsMaskData* img = ValidImage(t, bar)) {
+      const int32_t left = w - (2 * MaskFrameWidth(*img) + ButtonsWidth());
+      PaintSkinImageRect(view, PixRect{left, 0, w, L.CaptionHeight(true) + L.InnerFrame}, CacheAsBackground(cache), t,
+                         *img, FrameState(), true);
+    }
+}
+
+void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!cache || !ShowsIcon() || L.IconWidth <= 0 || L.IconHeight <= 0) return;
+  const TacRect ir = L.IconRect();
+  TBitmap* glyph = titleIcon_->Glyph();
+  if (glyph && glyph->Width() > 0 && glyph->Height() > 0) {
+    if (glyph->PixelFormat() == pf32bit) {
+      const RECT src{0, 0, glyph->Width(), glyph->Height()};
+      const RECT dst{ir.Left, ir.Top, ir.Left + glyph->Width(), ir.Top + glyph->Height()};
+      DrawAlphaBitmap(dst, src, cache, glyph, TacBgSource{}, false);
+    } else {
+      std::unique_ptr<TBitmap> sized = NewBitmap32(L.IconWidth, L.IconHeight);
+      if (!sized || sized->Width() == 0) return;
+      StretchBlt(sized->Canvas()->Handle(), 0, 0, L.IconWidth, L.IconHeight, glyph->Canvas()->Handle(), 0, 0,
+                 glyph->Width(), glyph->Height(), SRCCOPY);
+      CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+    }
+    return;
+  }
+  HICON icon = Application ? Application->Icon() : nullptr;
+  if (!icon) icon = AppSmallIcon();
+  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  if (!icon) return;
+  // The icon is drawn on the cache; what it leaves unchanged gets its saved pixel back, what
+  // it changes becomes opaque.
+  const PixelView view = PixelViewOf(cache);
+  const PixRect area{std::max(ir.Left, 0), std::max(ir.Top, 0), std::min(ir.Left + L.IconWidth, view.Width),
+                     std::min(ir.Top + L.IconHeight, view.Height)};
+  if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+  std::vector<uint32_t> saved;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x) saved.push_back(view.At(x, y));
+  GdiFlush();
+  DrawIconEx(cache->Canvas()->Handle(), ir.Left, ir.Top, icon, L.IconWidth, L.IconHeight, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  size_t i = 0;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x, ++i) {
+      const uint32_t now = view.At(x, y);
+      view.Set(x, y, (now & 0xFFFFFF) == (saved[i] & 0xFFFFFF) ? saved[i] : (now | 0xFF000000u));
+    }
+}
+
+void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || L.CaptionHeight(true) <= 0 || !drawNonClientArea_) return;
+  const TacSkinTables& t = m->Tables();
+  const TacRect s = L.ShadowMargins();
+  const int32_t captionIndex = t.IsValidSkinIndex(CaptionSkinIndex) ? CaptionSkinIndex : -1;
+  RECT r;
+  r.left = L.FrameWidthExt + (ShowsIcon() ? L.IconWidth : 0) + L.IconLeftMargin + s.Left + (captionIndex >= 0 ? 2 : 0) + 4;
+  r.right = cache->Width() - s.Right - ButtonsWidth() - s.Right - 12;
+  r.top = L.Maximized ? L.FrameWidth / 2 + s.Top + 1 : s.Top + 2;
+  r.bottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
+  if (r.right <= r.left || r.bottom <= r.top) return;
+
+  TCanvas* canvas = cache->Canvas();
+  HDC dc = canvas->Handle();
+  HFONT captionFont = CreateCaptionFont();
+  if (captionFont) canvas->Font()->SetHandle(captionFont, true);
+  const HGDIOBJ oldFont = SelectObject(dc, canvas->Font()->Handle());
+  const std::string added = addedTitle_->Text();
+  const bool showMain = addedTitle_->ShowMainCaption();
+  const std::string caption = showMain ? ownerForm_->Caption() : added;
+  SIZE cs{};
+  GetDCTextExtent(dc, caption, cs);
+  int32_t addedWidth = 0;
+  if (showMain && !added.empty()) {
+    HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
+    SIZE as{};
+    GetDCTextExtent(dc, added, as);
+    SelectObject(dc, old);
+    addedWidth = as.cx;
+  }
+  // Centred vertically on the text.
+  const int32_t textH = cs.cy > 0 ? cs.cy : 0;
+  r.top += (r.bottom - r.top - textH) / 2;
+  r.bottom = r.top + textH;
+  const int32_t width = r.right - r.left;
+  if (captionAlignment_ == taRightJustify) {
+    if (cs.cx + addedWidth + 4 <= width) r.left = r.right - (cs.cx + addedWidth + 4);
+  } else if (captionAlignment_ == taCenter) {
+    r.left = std::max<int32_t>(r.left, r.left + (width - cs.cx - addedWidth - 4) / 2);
+    r.right = std::min<int32_t>(r.left + cs.cx, r.right);
+  }
+  const int32_t textSection = captionIndex >= 0 ? captionIndex : TitleSkinIndex();
+  RECT textRect = r;
+  if (!caption.empty()) {
+    RECT ext = r;
+    DrawTextA(dc, caption.c_str(), -1, &ext, kCaptionFlags | DT_CALCRECT);
+    ext.right = std::min(ext.right, r.right);
+    ext.top = r.top;
+    ext.bottom = r.bottom;
+    textRect = ext;
+    if (captionIndex >= 0) {
+      RECT plate = ext;
+      InflateRect(&plate, 4, 2);
+      PaintSectionItem(t, captionIndex, "CAPTION", CacheAsBackground(cache), SectionState(t, captionIndex, FormActive),
+                       PixRect{plate.left, plate.top, plate.right, plate.bottom}, PixPoint{plate.left, plate.top},
+                       PixelViewOf(cache));
+    }
+    if (t.IsValidSkinIndex(textSection)) {
+      const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
+      const int32_t glow = FormActive ? sec.HotGlowSize : sec.GlowSize;
+      if (glow > 0) {
+        auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
+        DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, glow, FormActive ? sec.HotGlowColor : sec.GlowColor,
+                        glowMask);
+      }
+    }
+    SetBkMode(dc, TRANSPARENT);
+    WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
+  }
+  // The added title after the caption (or in its place).
+  if (showMain && addedWidth > 4) {
+    RECT ar{textRect.right + 4, r.top, r.right + addedWidth, r.bottom};
+    ar.right = std::min<LONG>(ar.right, cache->Width() - s.Right - ButtonsWidth() - 12);
+    if (ar.right > ar.left) {
+      TColor color = addedTitle_->Font()->Color();
+      TColor own = 0;
+      if (t.IsValidSkinIndex(textSection)) {
+        const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
+        own = FormActive ? sec.HotFontColor : sec.FontColor;
+      }
+      if (color == clNone || color == clWindowText)
+        color = own;
+      else if (!FormActive)
+        color = static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(color)),
+                                              static_cast<uint32_t>(ColorToRGB(own)), 0.5));
+      HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
+      const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
+      const int oldMode = SetBkMode(dc, TRANSPARENT);
+      DrawTextA(dc, added.c_str(), -1, &ar, kCaptionFlags);
+      SetBkMode(dc, oldMode);
+      SetTextColor(dc, oldColor);
+      SelectObject(dc, old);
+    }
+  }
+  SelectObject(dc, oldFont);
+  GdiFlush();
+}
+
+void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width,
+                                        bool Enabled, const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache) return;
+  const TacSkinTables& t = m->Tables();
+  const TacRect s = L.ShadowMargins();
+  const int32_t height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  int32_t top;
+  if (Button.TitleImage && t.SkinData.TitleIconVAlign == 1) {
+    top = s.Top;
+    if (L.HasBorderWindow) top += t.SkinData.TitleIconTopMargin;
+    if (L.Maximized) top += L.FrameWidth - 1;
+  } else {
+    top = (L.InnerFrameExt + L.CaptionHeight(true) - height) / 2 + s.Top;
+    if (L.HasBorderWindow) top += L.CenterOffset;
+    if (Button.TitleImage && height < 16) top += 2;
+  }
+  Button.Rect = TacRect{X - Width, top, X, top + height};
+  X = Button.Rect.Left;
+  if (const TsMaskData* img = ValidImage(t, ImageIndex)) {
+    const int32_t state = ClampImageState(Button.Animation ? 0 : Button.State, img->ImageCount);
+    const int32_t mode = (state == 0 && (!FormActive || !Enabled)) || !Enabled ? 2 : 1;
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, *img,
+                     CacheAsBackground(cache));
+  }
+}
+
+void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || !HasFrame()) return;
+  const TacSkinTables& t = m->Tables();
+  const TacRect s = L.ShadowMargins();
+  int32_t x = cache->Width() - t.SkinData.TitleIconRightMargin - s.Right - L.FrameWidthExt;
+  RestoreTitleButtonsArea();
+  const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
+  const int32_t space = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
+  auto normIcon = [&]() {
+    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
+  };
+  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) {
+    PlaceCaptionButton(ButtonClose, x, ButtonClose.ImageIndex, CaptionButtonWidth(t, ButtonClose.ImageIndex), true, L);
+    x -= space;
+  }
+  if (shown.Max) {
+    const int32_t img = shown.Zoomed ? normIcon() : ButtonMax.ImageIndex;
+    PlaceCaptionButton(ButtonMax, x, img, CaptionButtonWidth(t, ButtonMax.ImageIndex),
+                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax, L);
+    x -= space;
+  }
+  if (shown.Min) {
+    const int32_t img = shown.Iconic ? normIcon() : ButtonMin.ImageIndex;
+    PlaceCaptionButton(ButtonMin, x, img, CaptionButtonWidth(t, ButtonMin.ImageIndex),
+                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin, L);
+    x -= space;
+  }
+  if (ownerForm_->BorderIcons() & biHelp) {
+    PlaceCaptionButton(ButtonHelp, x, ButtonHelp.ImageIndex, CaptionButtonWidth(t, ButtonHelp.ImageIndex), true, L);
+    x -= space;
+  }
+  if (titleButtons_->Count() > 0) {
+    x -= 8;
+    for (int i = 0; i < titleButtons_->Count(); ++i) {
+      TsTitleButton* b = titleButtons_->Items(i);
+      if (!b->Visible()) continue;
+      const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
+      b->State.HitCode = 1000 + i;
+      b->State.ImageIndex = img;
+      PlaceCaptionButton(b->State, x, img, TitleButtonWidthFor(t, TitleButtonImage, b->Glyph()->Width()), b->Enabled(), L);
+      DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
+      x -= space;
+    }
+  }
+  PaintMDIButtons(L);
+}
+
+void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache) return;
+  const TacSkinTables& t = m->Tables();
+  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
+  if (!img) return;
+  const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img), cache->Width(), cache->Height());
+  PaintSkinImageAt(PixelViewOf(cache), PixPoint{p.x, p.y}, 0, 1, t, *img, CacheAsBackground(cache));
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,465 @@
+// The skin provider's menu line and system menu. The form's main menu stays the system's
+// menu bar (the system measures it, wraps it into rows and runs its menu loop), but the
+// provider paints the bar's band from the skin into the frame cache and lets the menu
+// engine draw every item there, where the system places it. The system menu opens skinned
+// when popups are skinned, else as the system's own menu with the form's rules applied.
+#include <algorithm>
+#include <vector>
+
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "core/skin_loader.h"
+#include "forms/provider/skin_provider.h"
+
+#include "gdi/foreign_adapters.h"
+#include "forms/controls/skinned_push_button.h"
+#include "forms/provider/system_menu.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinable_menus.h"
+#include "gui/menus.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The system sends it to open the window menu at the cursor (Shift+F10 on a caption, the
+// taskbar button's context menu).
+constexpr UINT WM_POPUPSYSTEMMENU = 0x313;
+// What the render asks the items to draw: not selected, no accelerator underline.
+constexpr UINT kRenderItemState = 0x500;
+
+HWND FormWnd(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
+
+bool MenuLineForm(const TCustomForm* F) {
+  if (!F || F->FormStyle() == fsMDIChild || F->BorderStyle() == bsDialog) return false;
+  TMainMenu* m = F->Menu();
+  return m && !m->AutoMerge() && m->Items() && m->Items()->Count() > 0;
+}
+
+TsSkinableMenus* EngineOf(TsSkinManager* M) {
+  return M ? dynamic_cast<TsSkinableMenus*>(M->MenuEngine()) : nullptr;
+}
+
+// Window-menu entries added by the provider carry this bit in their Tag.
+constexpr intptr_t kWindowMenuTag = 0x200;
+
+TCustomForm* MaximizedActiveChild(const TCustomForm* F) {
+  if (!F || F->FormStyle() != fsMDIForm || !F->ClientHandle()) return nullptr;
+  TCustomForm* child = F->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
+}
+
+// The icon of the active child (else the program's, else the system's) drawn on the cache;
+// what the icon leaves unchanged keeps its pixel, what it paints becomes opaque.
+void PaintMDIChildIcon(TBitmap* Cache, int32_t X, int32_t Y, int32_t Size) {
+  if (!Cache || Size <= 0) return;
+  HICON icon = Application ? Application->Icon() : nullptr;
+  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  if (!icon) return;
+  const PixelView view = PixelViewOf(Cache);
+  std::vector<uint32_t> saved;
+  for (int32_t y = Y; y < Y + Size; ++y)
+    for (int32_t x = X; x < X + Size; ++x) saved.push_back(x >= 0 && y >= 0 && x < view.Width && y < view.Height ? view.At(x, y) : 0);
+  GdiFlush();
+  DrawIconEx(Cache->Canvas()->Handle(), X, Y, icon, Size, Size, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  size_t i = 0;
+  for (int32_t y = Y; y < Y + Size; ++y)
+    for (int32_t x = X; x < X + Size; ++x, ++i) {
+      if (x < 0 || y < 0 || x >= view.Width || y >= view.Height) continue;
+      const uint32_t now = view.At(x, y);
+      view.Set(x, y, (now & 0xFFFFFF) == (saved[i] & 0xFFFFFF) ? saved[i] : (now | 0xFF000000u));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- metrics
+
+bool TsSkinProvider::HasMainMenuLine() const { return MenuLineForm(ownerForm_); }
+
+bool TsSkinProvider::HasVisibleMenuItems() const {
+  if (!MenuLineForm(ownerForm_)) return false;
+  TMenuItem* root = ownerForm_->Menu()->Items();
+  for (int i = 0; i < root->Count(); ++i)
+    if (root->Items(i)->Visible()) return true;
+  // An MDI parent's line also shows the active child's menu (merged into it).
+  if (ownerForm_->FormStyle() == fsMDIForm)
+    if (TCustomForm* child = ownerForm_->ActiveMDIChild(); child && child->Menu())
+      for (int i = 0; i < child->Menu()->Items()->Count(); ++i)
+        if (child->Menu()->Items()->Items(i)->Visible()) return true;
+  return false;
+}
+
+int32_t TsSkinProvider::MenuHeight() const { return HasMainMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
+
+int32_t TsSkinProvider::MenuRowCount() const {
+  if (MenuRows != -1) return MenuRows;
+  HWND wnd = FormWnd(ownerForm_);
+  if (!wnd || !HasMainMenuLine()) return 0;
+  HMENU bar = GetMenu(wnd);
+  RECT item{};
+  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return 1;
+  RECT w{}, c{};
+  GetWindowRect(wnd, &w);
+  GetClientRect(wnd, &c);
+  const int32_t border = ownerForm_->BorderWidth();
+  const int32_t inner = InnerFrameWidth(wnd, borderForm_.get(), false) + border;
+  // The skinned horizontal bar of a scrolling form lies between the client area and the
+  // bottom edge.
+  const int32_t hbar = scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0)
+                           ? GetSystemMetrics(SM_CYHSCROLL)
+                           : 0;
+  const int32_t clientTop = w.bottom - c.bottom - inner - hbar - 2 * border;
+  MenuRows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
+  return MenuRows;
+}
+
+// ---------------------------------------------------------------- the render
+
+void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  HWND wnd = FormWnd(ownerForm_);
+  if (!m || !cache || !wnd || !drawNonClientArea_ || !m->SkinnedPopups() || !HasVisibleMenuItems()) return;
+  const int32_t mh = MenuHeight();
+  if (mh <= 0) return;
+  const int32_t rows = std::max(1, MenuRowCount());
+  const TacSkinTables& t = m->Tables();
+  const TacRect s = L.ShadowMargins();
+  const int32_t titleBottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
+  const PixelView view = PixelViewOf(cache);
+
+  // 1. The line's section over the whole band.
+  std::string section = menuLineSkin_;
+  int32_t index = section.empty() ? -1 : m->GetSkinIndex(section);
+  if (!t.IsValidSkinIndex(index)) {
+    section = "MENULINE";
+    index = m->GetSkinIndex(section);
+  }
+  if (t.IsValidSkinIndex(index)) {
+    const int32_t states = t.Sections()[static_cast<size_t>(index)].States;
+    const int32_t state = std::max(0, std::min<int32_t>(FormActive ? 1 : 0, states - 1));
+    PaintSectionItem(t, index, section, BgSourceOf(cache, 0, 0, true, kHoleColor), state,
+                     PixRect{s.Left, titleBottom, cache->Width() - s.Right, titleBottom + rows * mh + 1},
+                     PixPoint{s.Left, titleBottom}, view);
+  }
+
+  // 2. The band behind the items, kept for the engine (and for items drawn later alone).
+  const int32_t bw = L.TitleWidth() - s.Left - s.Right, bh = rows * mh + 1;
+  if (bw > 0) {
+    if (!MenuLineBitmap || MenuLineBitmap->Width() != bw || MenuLineBitmap->Height() != bh)
+      MenuLineBitmap = NewBitmap32(bw, bh);
+    if (MenuLineBitmap && !MenuLineBitmap->Empty()) {
+      GdiFlush();
+      CopyPixels(PixelViewOf(MenuLineBitmap.get()), 0, 0, view, L.ClientOffsetX() - L.BorderWidth,
+                 L.ClientOffsetY() - rows * mh - L.BorderWidth - 1, bw, bh);
+    }
+  }
+
+  // 3. The items, where the system placed them (positions count visible items only). The
+  // system puts a maximised MDI child's window-menu item in front of them; its icon is drawn.
+  HMENU bar = GetMenu(wnd);
+  if (!bar) return;
+  const bool childItem = HasMDIButtons();
+  if (childItem) PaintMDIChildIcon(cache, L.FrameWidth + 1 + s.Left, titleBottom + 1, mh - 2);
+  TMainMenu* menu = ownerForm_->Menu();
+  TMenuItem* root = menu->Items();
+  TsSkinableMenus* engine = EngineOf(m);
+  const bool wasOwnerDrawn = menu->OwnerDraw();
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const int32_t dx = L.FrameExtra + s.Left - w.left;
+  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top - w.top + (ZoomedSkinCaption ? 4 : 0);
+  int position = childItem ? 1 : 0;
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* item = root->Items(i);
+    if (!item->Visible()) continue;
+    const int pos = position++;
+    if (engine && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) {
+      // An item added later gets the engine's handlers. A bar that is not owner-drawn is not
+      // switched over inside the render (that would measure and paint the frame again from
+      // here); the menus are handed to the engine on the next activation.
+      if (!wasOwnerDrawn) continue;
+      engine->SetItemSkinned(item, true);
+    }
+    RECT r{};
+    if (!GetMenuItemRect(wnd, bar, static_cast<UINT>(pos), &r) || r.right <= r.left || r.bottom <= r.top) continue;
+    OffsetRect(&r, dx, dy);
+    item->AdvancedDrawItem(cache->Canvas(), r, kRenderItemState);
+  }
+  GdiFlush();
+}
+
+bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) {
+  Bitmap = nullptr;
+  HWND wnd = FormWnd(ownerForm_);
+  if (!wnd || !MenuLineBitmap || MenuLineBitmap->Empty() || !HasVisibleMenuItems()) return false;
+  const TacFrameLayout l = FrameLayout();
+  const TacRect s = l.ShadowMargins();
+  const bool onCache = skinData_->CacheBmp && DC == skinData_->CacheBmp->Canvas()->Handle();
+  if (onCache) {
+    Origin.x = Rect.left - s.Left - l.FrameWidthExt;
+    Origin.y = l.HasBorderWindow ? Rect.top - l.CaptionHeight(true) - s.Top
+                                 : Rect.top - l.FrameWidth - l.CaptionHeight(false);
+  } else {
+    // The system draws into the window DC during its menu loop.
+    const int32_t titleExtra = TitleHeightExtra(borderForm_.get());
+    Origin.x = Rect.left + l.FrameExtra - l.FrameWidthExt;
+    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra - l.CaptionHeight(true)
+                                 : Rect.top + titleExtra - l.CaptionHeight(false) - l.FrameWidth;
+  }
+  Bitmap = MenuLineBitmap.get();
+  return true;
+}
+
+void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
+  HWND wnd = FormWnd(ownerForm_);
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!wnd || !Item || !cache || !HasVisibleMenuItems()) return;
+  // Only an item of this form's main menu (by its handle).
+  TMainMenu* menu = ownerForm_->Menu();
+  if (!IsLiveMenuItem(Item) || Item->GetParentMenu() != menu || GetMenu(wnd) != menu->Handle()) return;
+  Item->AdvancedDrawItem(cache->Canvas(), Rect, State);
+  GdiFlush();
+  if (HDC dc = GetWindowDC(wnd)) {
+    BitBlt(dc, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top, cache->Canvas()->Handle(), Rect.left,
+           Rect.top, SRCCOPY);
+    ReleaseDC(wnd, dc);
+  }
+}
+
+void TsSkinProvider::RefreshMenuLine() {
+  skinData_->BgDirty = true;
+  FrameDirty = true;
+  MenuRows = -1;
+  if (HWND wnd = FormWnd(ownerForm_)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+}
+
+void RefreshMDIParent(bool Repaint) {
+  TsSkinProvider* p = MDIParentProvider();
+  if (!p || !p->SkinData()) return;
+  TCustomForm* form = p->OwnerForm();
+  TsCommonData* data = p->SkinData();
+  data->BeginUpdate();
+  if (p->MDIForm()) p->MDIForm()->RefreshFrame();
+  data->BgDirty = true;
+  p->TitleButtonsBitmap.reset();
+  p->FrameDirty = true;
+  p->MenuRows = -1;
+  data->EndUpdate(false);
+  if (!form || !form->HandleAllocated()) return;
+  if (HWND client = form->ClientHandle())
+    RedrawWindow(client, nullptr, nullptr,
+                 RDW_FRAME | (Repaint ? RDW_UPDATENOW : 0) | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (Repaint && p->BorderForm()) p->BorderForm()->UpdateBorderWindow(true, 255);
+}
+
+bool TsSkinProvider::RemeasureMenuLine() {
+  HWND wnd = FormWnd(ownerForm_);
+  if (PressedLookForced || !wnd || !ownerForm_->Menu() || ownerForm_->Menu()->Items()->Count() == 0) return false;
+  PressedLookForced = true;
+  struct Reset {
+    ~Reset() { PressedLookForced = false; }
+  } reset;
+  // The bar is measured again by the system on its next frame calculation.
+  if (GetMenu(wnd)) DrawMenuBar(wnd);
+  MenuRows = -1;
+  return true;
+}
+
+// ---------------------------------------------------------------- the system menu
+
+void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
+  HWND wnd = FormWnd(ownerForm_);
+  if (!wnd) return;
+  TsSkinManager* m = SkinManager();
+  auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
+  if (m && m->SkinnedPopups() && sys) {
+    sys->SyncItems(sys->Items()->Count() > 0);
+    if (makeSkinMenu_ && sys->Items()->Count() > 0) {
+      TMenuItem* first = sys->Items()->Items(0);
+      if (first->Name() == "SkinSelectItem") FreeMenuItemTree(first);
+      sys->AddSkinListItems();
+    }
+    if (m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(sys, true);
+    sys->Popup(X, Y);
+    return;
+  }
+  // The system's own menu. Without WS_VISIBLE the system does not paint its caption while
+  // the items change; WS_SYSMENU (taken off while the skin draws the frame) lets it hand out
+  // the menu.
+  const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+  SetWindowLongW(wnd, GWL_STYLE, (style & ~WS_VISIBLE) | WS_SYSMENU);
+  HMENU menu = GetSystemMenu(wnd, FALSE);
+  if (menu) {
+    const TacSysMenuRules r = SysMenuRules();
+    const bool visibleClose = r.VisibleClose || (style & WS_SYSMENU);
+    const bool iconic = IsIconic(wnd) != FALSE, zoomed = IsZoomed(wnd) != FALSE;
+    auto enable = [menu](UINT Command, bool On) {
+      EnableMenuItem(menu, Command, MF_BYCOMMAND | (On ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
+    };
+    enable(SC_RESTORE, r.EnabledRestore);
+    enable(SC_MOVE, !zoomed && !iconic);
+    enable(SC_SIZE, IsSizable(wnd) && !iconic && !zoomed);
+    enable(SC_MINIMIZE, r.VisibleMin && r.EnabledMin);
+    enable(SC_MAXIMIZE, r.VisibleMax && r.EnabledMax);
+    enable(SC_CLOSE, visibleClose);
+  }
+  SetWindowLongW(wnd, GWL_STYLE, style);
+  if (!menu) return;
+  const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, wnd, nullptr));
+  if (command > 0 && IsWindow(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TsSkinProvider::MenuLineMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MEASUREITEM: {
+      // An item of the main menu measured without the engine's handlers gets them first.
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+      TsSkinableMenus* engine = EngineOf(SkinManager());
+      if (!mis || mis->CtlType != ODT_MENU || !engine || !HasMainMenuLine()) return false;
+      TMenuItem* root = ownerForm_->Menu()->Items();
+      TMenuItem* item = root->Find(mis->itemID);
+      if (item && item != root && (!item->OnMeasureItem || !item->OnAdvancedDrawItem)) engine->SetItemSkinned(item, true);
+      return false;
+    }
+    case WM_INITMENUPOPUP:
+      if (MDIWindowMenu(Message)) return true;
+      if (HIWORD(Message.LParam)) {
+        // The skinned frame does the sizing; the system's keyboard sizing stays off.
+        EnableMenuItem(reinterpret_cast<HMENU>(Message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+      } else {
+        PopupInProgress = false;
+      }
+      return false;
+    case WM_POPUPSYSTEMMENU: {
+      POINT p{};
+      GetCursorPos(&p);
+      PopupSystemMenu(p.x, p.y);
+      Message.Result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- an MDI parent
+
+bool TsSkinProvider::HasMDIButtons() const {
+  if (!ownerForm_ || !ownerForm_->Menu()) return false;
+  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  return child && (child->BorderIcons() & biSystemMenu);
+}
+
+void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
+  if (!m || !cache || !HasMDIButtons() || MenuHeight() <= 0) return;
+  const TacSkinTables& t = m->Tables();
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  ButtonMDIMin.ImageIndex = own("SICONMIN");
+  ButtonMDIMax.ImageIndex = own("SICONNORM");
+  if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");
+  ButtonMDIClose.ImageIndex = own("SICONCLOSE");
+  if (!t.IsValidImgIndex(ButtonMDIMin.ImageIndex)) {
+    ButtonMDIMin.ImageIndex = ButtonMin.ImageIndex;
+    ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
+    ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
+  }
+  const SIZE size = MDIButtonSize(t, ButtonMDIClose.ImageIndex);
+  const TacRect s = L.ShadowMargins();
+  const int32_t mh = MenuHeight(), rows = std::max(1, MenuRowCount());
+  const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;
+  const int32_t right = cache->Width() - L.FrameWidthExt - s.Right;
+  // What the child's window menu allows.
+  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  HMENU childMenu = child ? GetSystemMenu(child->Handle(), FALSE) : nullptr;
+  auto allows = [childMenu](UINT Command) {
+    if (!childMenu) return true;
+    const UINT st = GetMenuState(childMenu, Command, MF_BYCOMMAND);
+    return st == static_cast<UINT>(-1) || !(st & (MF_GRAYED | MF_DISABLED));
+  };
+  struct Slot {
+    TacCaptionButtonState* Button;
+    int32_t Left;
+    bool Enabled;
+  };
+  const Slot slots[] = {{&ButtonMDIMin, right - 3 * size.cx - 3, allows(SC_MINIMIZE)},
+                        {&ButtonMDIMax, right - 2 * size.cx - 2, allows(SC_RESTORE)},
+                        {&ButtonMDIClose, right - size.cx - 1, true}};
+  const PixelView view = PixelViewOf(cache);
+  for (const Slot& slot : slots) {
+    TacCaptionButtonState& b = *slot.Button;
+    b.Rect = TacRect{slot.Left, y, slot.Left + size.cx, y + size.cy};
+    b.TitleImage = false;
+    if (!t.IsValidImgIndex(b.ImageIndex)) continue;
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(b.ImageIndex)];
+    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(b.State, img.ImageCount - 1));
+    const int32_t mode = FormActive && slot.Enabled ? 1 : 2;
+    PaintSkinImageAt(view, PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, img,
+                     BgSourceOf(cache, 0, 0, true, kHoleColor));
+  }
+}
+
+void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
+  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  if (!child) return;
+  const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
+  HWND wnd = FormWnd(ownerForm_);
+  SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
+  // The child may be gone; the parent's line is drawn again without or with other buttons.
+  if (wnd && IsWindow(wnd) && SendMessageW(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0) ==
+                                  reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
+    RefreshMenuLine();
+}
+
+bool TsSkinProvider::MDIWindowMenu(TMessage& Message) {
+  if (HIWORD(Message.LParam) || !ownerForm_ || ownerForm_->FormStyle() != fsMDIForm) return false;
+  TMenuItem* windowMenu = ownerForm_->WindowMenu();
+  const int children = ownerForm_->MDIChildCount();
+  if (!windowMenu || children == 0 || windowMenu->Count() == 0 ||
+      reinterpret_cast<HMENU>(Message.WParam) != windowMenu->Handle())
+    return false;
+  // The entries added before go; the system's own list of children goes with them when the
+  // items are put into the menu again.
+  for (int i = windowMenu->Count() - 1; i >= 0; --i)
+    if (windowMenu->Items(i)->Tag() & kWindowMenuTag) Free(windowMenu->Items(i));
+  TsSkinManager* m = SkinManager();
+  TsSkinableMenus* engine = m && m->SkinnedPopups() ? EngineOf(m) : nullptr;
+  auto add = [&](const std::string& Caption, intptr_t Tag) {
+    auto* item = Create<TMenuItem>(nullptr);
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    windowMenu->Add(item);
+    if (engine) engine->SetItemSkinned(item, true);
+    return item;
+  };
+  if (windowMenu->Count() == 0 || windowMenu->Items(windowMenu->Count() - 1)->Caption() != "-") add("-", kWindowMenuTag);
+  TCustomForm* active = ownerForm_->ActiveMDIChild();
+  for (int i = 0; i < children; ++i) {
+    TCustomForm* child = ownerForm_->MDIChildren(i);
+    TMenuItem* item = add(child->Caption(), kWindowMenuTag | i);
+    item->SetChecked(child == active);
+    item->OnClick = {this, &TsSkinProvider::ActivateMDIChild};
+  }
+  Message.Result = 0;
+  return true;
+}
+
+void TsSkinProvider::ActivateMDIChild(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ownerForm_) return;
+  const int index = static_cast<int>(item->Tag() & ~kWindowMenuTag);
+  if (index >= 0 && index < ownerForm_->MDIChildCount()) ownerForm_->MDIChildren(index)->BringToFront();
+}
+
+}  // namespace qv::skin

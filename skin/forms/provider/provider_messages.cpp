@@ -1,0 +1,689 @@
+// The window and component messages of a skinned form that neither the mouse nor the
+// painting code answers: sizing and activation bookkeeping, the window commands, the show
+// and hide effects, the preview handshake with the skin editor, the live skin push and the
+// wait for running fades when the session ends.
+#include <algorithm>
+#include <vector>
+
+#include "core/alpha_commands.h"
+#include "forms/animations/form_animations.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
+#include "gdi/fade_timer.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
+#include "gui/messages.h"
+
+namespace qv::skin {
+
+HWND PreviewWnd = nullptr;
+
+TacFormEffectCalls& FormEffectCalls() {
+  static TacFormEffectCalls calls = [] {
+    TacFormEffectCalls c;
+    c.ShowForm = &AnimShowForm;
+    c.HideForm = &AnimHideForm;
+    return c;
+  }();
+  return calls;
+}
+
+namespace {
+
+constexpr UINT kDwmSendIconicThumbnail = 0x0323;      // WM_DWMSENDICONICTHUMBNAIL
+constexpr UINT kDwmSendIconicLivePreview = 0x0326;    // WM_DWMSENDICONICLIVEPREVIEWBITMAP
+constexpr UINT kQueryOwnerMsg = 0xB04C;               // answered 0, like the region query
+constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
+constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
+constexpr uint16_t kSkinStateUpdating = 0x800;
+constexpr uint16_t kSkinStateMenuChanged = 0x400;
+constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
+
+TacFormHide* HideEffect(TsSkinManager* M) { return M ? M->AnimEffects()->FormHide() : nullptr; }
+
+bool HideEffectWanted(TsSkinManager* M) {
+  TacFormHide* h = HideEffect(M);
+  return h && h->Active() && h->Time() > 0;
+}
+
+bool MinimizingActive(TsSkinManager* M) { return M && M->AnimEffects()->Minimizing()->Active(); }
+
+bool IsMainForm(TCustomForm* F) { return Application && Application->MainForm() == F; }
+
+bool IsLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+// The system's minimise and restore animation switched off for one call.
+class NoSystemAnimation {
+ public:
+  NoSystemAnimation() : was_(WindowAnimationOn()) {
+    if (was_) SetWindowAnimation(false);
+  }
+  ~NoSystemAnimation() {
+    if (was_) SetWindowAnimation(true);
+  }
+  NoSystemAnimation(const NoSystemAnimation&) = delete;
+  NoSystemAnimation& operator=(const NoSystemAnimation&) = delete;
+
+ private:
+  bool was_;
+};
+
+void SetRedrawOfChildren(TWinControl* Form, bool On) {
+  for (int i = 0; i < Form->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
+    if (w && w->Visible() && w->HandleAllocated()) w->Perform(WM_SETREDRAW, On ? 1 : 0, 0);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- preview protocol
+
+void TsSkinProvider::PreviewHandshake(HWND Wnd) {
+  if (!PreviewMode || PreviewWnd || !Wnd) return;
+  if (Application && Application->MainForm()) {
+    TCustomForm* main = Application->MainForm();
+    if (!main->HandleAllocated() || main->Handle() != Wnd) return;
+  }
+  PreviewWnd = Wnd;
+  PreviewMode = false;  // once per process
+  for (int i = 0; i < kPreviewTries; ++i) {
+    HWND editor = FindWindowA(nullptr, kSkinEditorTitle);
+    if (!editor) return;
+    // The editor is another program: a hung or slow one must not hold the form's show.
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(editor, SM_PREVIEWCMD, 3, reinterpret_cast<LPARAM>(Wnd),
+                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kPreviewSendTimeout, &answer))
+      return;
+    if (answer == 1) return;
+  }
+}
+
+void TsSkinProvider::LiveSkinPush(TMessage& Message) {
+  CallSaved(Message);
+  if (Message.Result != 0 || !ownerForm_->HandleAllocated() || ownerForm_->Handle() != PreviewWnd || CopyDataBusy)
+    return;
+  if (!Message.LParam) return;
+  const std::shared_ptr<bool> alive = alive_;
+  TsSkinManager* m = SkinManager();
+  if (!m) return;
+  auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
+  CopyDataBusy = true;
+  try {
+    Message.Result = LoadSkinFromCopyData(data, m, Message.Result);
+  } catch (...) {
+    if (*alive) CopyDataBusy = false;
+    throw;
+  }
+  if (*alive) CopyDataBusy = false;
+}
+
+// ---------------------------------------------------------------- end of session
+
+void TsSkinProvider::WaitForFades() {
+  FadesStopped = true;
+  // Every fade ends at its next tick once the session ends; a fade whose owner never frees
+  // it must not keep the system waiting for the answer.
+  const DWORD start = GetTickCount();
+  while (FadeTimerCount > 0 && GetTickCount() - start < kEndSessionFadeWait) {
+    if (Application)
+      Application->ProcessMessages();
+    else {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    if (FadeTimerCount > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// ---------------------------------------------------------------- show and hide effects
+
+void TsSkinProvider::ShowEffect(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const std::shared_ptr<bool> alive = alive_;
+  TsSkinManager* m = SkinManager();
+  StateFlags &= ~kHiddenByEffect;
+  if (PreviewMode && (!Application || !Application->MainForm() || IsMainForm(ownerForm_))) PreviewHandshake(wnd);
+  UpdateMenus(skinData_->Skinned(false));
+  if (adapter_) adapter_->ScanControls(nullptr);
+  TacFormShow* show = m ? m->AnimEffects()->FormShow() : nullptr;
+  AnimPending = show && show->Active() && wnd != PreviewWnd;
+  bool layered = false;
+  if (AnimPending) {
+    skinData_->SetUpdating(true);
+    ShowPending = true;
+    // Layered with alpha 1: shown but practically invisible until the animation runs.
+    layered = SetLayeredMode(wnd, true);
+    if (layered) {
+      ApplyWindowRegion(false);
+      InRegionUpdate = false;
+    }
+    SetRedrawOfChildren(ownerForm_, false);
+  } else {
+    skinData_->SetUpdating(false);
+  }
+  SyncBorderWindow(m && m->ExtendedBorders());
+  CallSaved(Message);
+  if (!*alive) return;
+  if (AnimPending) {
+    SetRedrawOfChildren(ownerForm_, true);
+    if (layered) SetLayeredMode(wnd, false);
+    AnimPending = false;
+    if (FormEffectCalls().ShowForm) FormEffectCalls().ShowForm(this, show->Time(), 255, show->Mode());
+    if (!*alive) return;
+    ShowPending = false;
+    // Whatever the animation left undone: the form ends painted in full.
+    if (skinData_->Updating) skinData_->SetUpdating(false);
+    if (IsWindowVisible(wnd) && !IsLayered(wnd)) {
+      skinData_->BgDirty = true;
+      FrameDirty = true;
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+  }
+}
+
+void TsSkinProvider::PrepareHidePicture() {
+  StateFlags |= kHiddenByEffect;
+  if (!skinData_->CacheBmp) skinData_->CacheBmp = std::make_unique<TBitmap>();
+  PaintFormToBitmap(skinData_->CacheBmp.get(), this);
+  if (TacBorderForm* border = borderForm_.get(); border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
+    HWND bw = border->BorderWnd->Handle();
+    SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
+    UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                 SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW |
+                     SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+void TsSkinProvider::DropSnapshot() {
+  if (!SnapshotForm) return;
+  TForm* f = SnapshotForm;
+  SnapshotForm = nullptr;
+  Free(f);
+}
+
+bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  if (InRegionUpdate || Loading() || ownerForm_->Loading()) {
+    Message.Result = 0;
+    return true;
+  }
+  TsSkinManager* m = SkinManager();
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (pos && m && LayeredWindowsAvailable() && drawNonClientArea_ && !InHideEffect) {
+    if ((pos->flags & SWP_HIDEWINDOW) && skinData_->CacheBmp && !IsIconic(wnd) && m->MinimizeState() != 2 &&
+        HideEffectWanted(m) && !(StateFlags & kHiddenByEffect)) {
+      PrepareHidePicture();
+      if (!borderForm_) {
+        DropSnapshot();
+        SnapshotForm = MakeSnapshotForm(wnd);
+      }
+    } else if (TacBorderForm* border = borderForm_.get();
+               border && pos->cx != 0 && pos->cy != 0 && (pos->flags & SWP_NOACTIVATE) &&
+               !(pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) &&
+               (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && border->BorderWnd &&
+               border->BorderWnd->HandleAllocated()) {
+      // Shrinking: the border window's hole follows before the form is placed behind it.
+      StateFlags |= kBorderFollowsSize;
+      HWND bw = border->BorderWnd->Handle();
+      SetWindowRgn(bw, border->BuildRegion(pos->cx, pos->cy), FALSE);
+      SetWindowPos(wnd, bw, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      StateFlags &= ~kBorderFollowsSize;
+    }
+  }
+  CallSaved(Message);
+  return true;
+}
+
+void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  TsSkinManager* m = SkinManager();
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (!pos || !m || !LayeredWindowsAvailable() || !drawNonClientArea_) {
+    CallSaved(Message);
+    return;
+  }
+  ZoomedSkinCaption = IsZoomed(wnd) && borderForm_ && CaptionHeight(true) < CaptionHeight(false) + 4;
+  if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && skinData_->CacheBmp && !IsIconic(wnd)) {
+    if (m->MinimizeState() == 2) {
+      if (IsMainForm(ownerForm_) && MinimizingActive(m)) {
+        CallSaved(Message);
+        AnimPending = false;
+        return;
+      }
+    } else if (HideEffectWanted(m)) {
+      if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
+      const std::shared_ptr<bool> alive = alive_;
+      CallSaved(Message);
+      if (!*alive) return;
+      InHideEffect = true;
+      if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
+      if (!*alive) return;
+      if (!(Application && Application->Terminated())) InHideEffect = false;
+      // A snapshot the animation did not take over does not stay on screen.
+      DropSnapshot();
+      return;
+    }
+  }
+  // The window is gone without the effect: nothing keeps its picture on screen.
+  if (pos->flags & SWP_HIDEWINDOW) DropSnapshot();
+  CallSaved(Message);
+  if (borderForm_ && !(pos->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)) && !(StateFlags & 0x80))
+    borderForm_->UpdateBorderWindow(false, 255);
+}
+
+// ---------------------------------------------------------------- window commands
+
+void TsSkinProvider::SysCommand(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const WPARAM command = Message.WParam;
+  const WPARAM family = command & 0xFFF0;
+  TsSkinManager* m = SkinManager();
+  const std::shared_ptr<bool> alive = alive_;
+  const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
+  if (!mdiChild) {
+    if (command == kScDragMove) {
+      ownerForm_->Repaint();
+    } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
+      // Back from the hide effect: the picture is not animated out of the taskbar again.
+      StateFlags &= ~kHiddenByEffect;
+      NoSystemAnimation quiet;
+      CallSaved(Message);
+      return;
+    } else if (command == SC_MAXIMIZE && !ownerForm_->Parent() && IsIconic(wnd)) {
+      NoSystemAnimation quiet;
+      if (StartRestoreAnimation(this)) {
+        CallSaved(Message);
+        return;
+      }
+    }
+  }
+  if (!mdiChild && command == SC_RESTORE && !IsMainForm(ownerForm_)) {
+    NoSystemAnimation quiet;
+    CallSaved(Message);
+  } else {
+    CallSaved(Message);
+  }
+  if (!*alive || !ownerForm_->HandleAllocated()) return;
+  if (mdiChild) {
+    // The parent's line shows the maximised child's buttons: it follows every change.
+    if (family == SC_MAXIMIZE) {
+      ActiveChildProvider() = this;
+    } else if ((family == SC_MINIMIZE || family == SC_RESTORE) && ActiveChildProvider() == this) {
+      ActiveChildProvider() = nullptr;
+    }
+    if (family == SC_MAXIMIZE || family == SC_MINIMIZE || family == SC_RESTORE || family == SC_CLOSE) {
+      if (family != SC_CLOSE) skinData_->BgDirty = true;
+      RefreshMDIParent(true);
+      if (family != SC_CLOSE)
+        if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(true);
+    }
+    return;
+  }
+  if (ownerForm_->FormStyle() == fsMDIForm) {
+    if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
+      skinData_->BgDirty = true;
+      MenuRows = -1;
+      SendMessageW(wnd, WM_NCPAINT, 0, 0);
+    }
+  } else if (!mdiChild) {
+    if (family == SC_MINIMIZE) {
+      // Rebuilt at full size by the next frame paint.
+      if (skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
+    } else if (family == SC_MAXIMIZE || family == SC_RESTORE) {
+      if (SysMenuRules().VisibleMax) HotButton = HTMAXBUTTON;
+      SetHotButton(0, true);
+      if (family == SC_RESTORE) {
+        skinData_->BgDirty = true;
+        if (HasFrame())
+          RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        else
+          SetWindowRgn(wnd, nullptr, TRUE);
+      }
+    } else if (family == SC_KEYMENU && Message.LParam == VK_SPACE && SystemMenu && HasFrame() &&
+               (ownerForm_->BorderIcons() & biSystemMenu)) {
+      // Alt+Space: the skinned system menu under the title-bar icon.
+      const TacFrameLayout l = FrameLayout();
+      RECT r{};
+      GetWindowRect(wnd, &r);
+      const TacRect icon = HitFrame().IconRect;
+      PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
+    }
+  }
+  if (*alive && command == SC_MINIMIZE && MinimizingActive(m)) AnimPending = false;
+}
+
+// ---------------------------------------------------------------- size changes
+
+void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight) {
+  TsSkinManager* m = SkinManager();
+  if (!m || !skinData_->Skinned(false)) return;
+  const TacSkinTables& t = m->Tables();
+  const RECT& old = LastClientRect;
+  const int32_t oldW = old.right - old.left, oldH = old.bottom - old.top;
+  const bool grew = NewWidth > oldW || NewHeight > oldH;
+  const bool shrank = NewWidth < oldW || NewHeight < oldH;
+  const bool complex = skinData_->ComplexBackground();
+  auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
+  const TFormBorderStyle bs = ownerForm_->BorderStyle();
+  const bool gripShown = gripMode_ == gmRightBottom && !IsZoomed(Wnd) && (bs == bsSizeable || bs == bsSizeToolWin);
+  if (gripShown) {
+    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+    if (t.IsValidImgIndex(grip)) {
+      const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
+      const int32_t w = MaskFrameWidth(md), h = MaskFrameHeight(md);
+      if (oldW != 0 && grew && !complex) {
+        const RECT r = corner(old, w, h);
+        InvalidateRect(Wnd, &r, TRUE);
+      }
+      if (shrank) {
+        const RECT r = corner(RECT{0, 0, NewWidth, NewHeight}, w, h);
+        InvalidateRect(Wnd, &r, !complex);
+      }
+    }
+  }
+  if (shrank || oldW == 0) {
+    // The form's own corner pictures repeat at the new corner.
+    const std::string& section = skinData_->SkinSectionRef();
+    for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
+      const int32_t index = m->GetMaskIndex(skinData_->SectionIndex, section, name);
+      if (!t.IsValidImgIndex(index)) continue;
+      const TsMaskData& md = t.Masks()[static_cast<size_t>(index)];
+      const RECT r = corner(old, MaskFrameWidth(md), MaskFrameHeight(md));
+      InvalidateRect(Wnd, &r, !complex);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the messages
+
+bool TsSkinProvider::WindowMessage(TMessage& Message) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return false;
+  HWND wnd = ownerForm_->Handle();
+  TsSkinManager* m = SkinManager();
+  switch (Message.Msg) {
+    case WM_MOVE:
+      StopButtonAnimations();
+      return false;
+
+    case WM_ACTIVATE: {
+      if (!ownerForm_->Showing()) return false;
+      CallSaved(Message);
+      if (ownerForm_->FormState() & fsCreating) return true;
+      MenuRows = -1;
+      if (LOWORD(Message.WParam) != WA_INACTIVE && drawNonClientArea_) CheckScrollAdapter();
+      if (LOWORD(Message.WParam) == WA_ACTIVE) {
+        if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
+        if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+        if (ownerForm_->BorderStyle() == bsNone) SendParentPainted(ownerForm_);
+      }
+      return true;
+    }
+
+    case WM_SETREDRAW:
+      if (Message.WParam == 1)
+        RedrawLockCount = std::max<int32_t>(0, RedrawLockCount - 1);
+      else
+        ++RedrawLockCount;
+      return false;
+
+    case WM_CLOSE:
+      if (HideEffectWanted(m) && drawNonClientArea_ && !(StateFlags & kHiddenByEffect)) PrepareHidePicture();
+      return false;
+
+    case WM_QUERYENDSESSION: {
+      const std::shared_ptr<bool> alive = alive_;
+      WaitForFades();
+      if (!*alive) {
+        // The form went while the fades ended: nothing of it holds the session.
+        Message.Result = TRUE;
+        return true;
+      }
+      CallSaved(Message);
+      return true;
+    }
+
+    case WM_SHOWWINDOW: {
+      if (ownerForm_->FormStyle() != fsMDIChild) {
+        if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !IsLayered(wnd))
+          RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+        if (Message.LParam == SW_PARENTOPENING && MinimizingActive(m) && IsMainForm(ownerForm_)) {
+          CallSaved(Message);
+          return true;
+        }
+      }
+      CallSaved(Message);
+      if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
+        skinData_->SkinState &= static_cast<uint16_t>(~1u);
+        skinData_->BgDirty = true;
+      }
+      return true;
+    }
+
+    case WM_SETTINGCHANGE:
+      skinData_->BgDirty = true;
+      return false;
+
+    case WM_WINDOWPOSCHANGING:
+      return HideOnPosChanging(Message);
+
+    case WM_WINDOWPOSCHANGED: {
+      HideOnPosChanged(Message);
+      // A frame change (scroll bars coming or going) may call for the scroll adapter.
+      const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_ && ownerForm_ && ownerForm_->HandleAllocated())
+        CheckScrollAdapter();
+      return true;
+    }
+
+    case WM_COPYDATA:
+      LiveSkinPush(Message);
+      return true;
+
+    case WM_NOTIFY: {
+      CallSaved(Message);
+      auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
+      if (hdr && static_cast<int>(hdr->code) == kTabSelChange && adapter_) adapter_->ScanControls(nullptr);
+      return true;
+    }
+
+    case WM_CONTEXTMENU:
+      if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
+        m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
+      return false;
+
+    case WM_STYLECHANGED: {
+      CallSaved(Message);
+      auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+      if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
+          ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
+        borderForm_->UpdateBorderWindow(true, 255);
+      return true;
+    }
+
+    case WM_NCCREATE:
+      CallSaved(Message);
+      if (ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+      return true;
+
+    case WM_SYSCOMMAND:
+      SysCommand(Message);
+      return true;
+
+    case WM_CHILDACTIVATE: {
+      CallSaved(Message);
+      RemeasureMenuLine();
+      TsSkinProvider* parent = MDIParentProvider();
+      if (parent && parent->MDIForm() && parent->OwnerForm()) {
+        TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
+        if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
+      }
+      return true;
+    }
+
+    case WM_MDIDESTROY:
+    case WM_MDIACTIVATE: {
+      const std::shared_ptr<bool> alive = alive_;
+      CallSaved(Message);
+      if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
+      TsSkinProvider* parent = MDIParentProvider();
+      if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
+        MenuHooked = false;
+        parent->FrameDirty = true;
+        parent->SkinData()->BgDirty = true;
+        parent->MenuRows = -1;
+        SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
+      }
+      if (IsZoomed(wnd)) ActiveChildProvider() = this;
+      return true;
+    }
+
+    case WM_ENTERIDLE:
+      Message.Result = 0;
+      return true;
+
+    case WM_PARENTNOTIFY: {
+      const UINT event = LOWORD(Message.WParam);
+      if (Loading() || ownerForm_->Loading() || (event != WM_CREATE && event != WM_DESTROY)) return false;
+      CallSaved(Message);
+      if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
+      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+      BroadcastToControls(ownerForm_, state);
+      return true;
+    }
+
+    case WM_SIZING:
+      CallSaved(Message);
+      if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
+      return true;
+
+    case WM_EXITSIZEMOVE:
+      CallSaved(Message);
+      if (borderForm_) {
+        // The windows the creation hook took over repaint over the moved border window; a
+        // handler may change the list, so the handles are taken first.
+        std::vector<HWND> adopted;
+        if (std::vector<IacAdoptedEntry*>* list = AdoptedProviders())
+          for (IacAdoptedEntry* e : *list)
+            if (e && e->Wnd()) adopted.push_back(e->Wnd());
+        for (HWND w : adopted)
+          if (IsWindow(w)) SendMessageW(w, SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
+      }
+      return true;
+
+    case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
+      // The hovered caption button was cleared with the mouse handling.
+      if (m && m->HotWindow()) m->SetHotWindow(nullptr);
+      return false;
+
+    case kDwmSendIconicThumbnail:
+    case kDwmSendIconicLivePreview:
+      // The forms supply no taskbar thumbnails of their own.
+      Message.Result = 0;
+      return true;
+
+    case SM_PREVIEWCMD:
+      switch (Message.WParam) {
+        case 1:
+          Message.Result = 0;
+          ownerForm_->Close();
+          return true;
+        case 3:
+          return false;
+        case 4:
+          Message.Result = 1;
+          return true;
+        default:
+          Message.Result = 0;
+          return true;
+      }
+
+    case CM_VISIBLECHANGED:
+      if (autoCreated_ && Message.WParam == 1) SyncBorderWindow(m && m->ExtendedBorders());
+      CallSaved(Message);
+      if (Message.WParam == 0) {
+        if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
+        StopButtonAnimations();
+      } else if (ownerForm_->Parent()) {
+        SendParentPainted(ownerForm_);
+      }
+      return true;
+
+    case CM_MOUSEENTER:
+      CallSaved(Message);
+      // The mouse came to a control of the form: every other speed button that still shows
+      // the mouse over it lets it go.
+      for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+        TControl* c = ownerForm_->Controls(i);
+        if (reinterpret_cast<LPARAM>(c) == Message.LParam) continue;
+        if (auto* sc = dynamic_cast<IacSkinnedControl*>(c))
+          if (TsCommonData* cd = sc->SkinData(); cd && cd->KindCode == kKindSpeedButton && cd->MouseAbove)
+            c->Perform(CM_MOUSELEAVE, 0, 0);
+      }
+      return true;
+
+    case CM_ENABLEDCHANGED:
+      CallSaved(Message);
+      if (drawNonClientArea_) {
+        skinData_->BgDirty = true;
+        SendMessageW(wnd, WM_NCPAINT, 0, 0);
+      }
+      return true;
+
+    case CM_MENUCHANGED:
+      if ((ownerForm_->FormState() & fsCreating) || !IsWindowVisible(wnd) || ShowPending) return false;
+      if (skinData_->SkinState & kSkinStateUpdating) {
+        // Replayed when the update ends.
+        skinData_->SkinState |= kSkinStateMenuChanged;
+        return true;
+      }
+      MenuRows = -1;
+      FrameDirty = true;
+      skinData_->BgDirty = true;
+      return false;
+
+    case CM_SHOWINGCHANGED:
+      if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) return false;
+      ShowEffect(Message);
+      CheckScrollAdapter();
+      return true;
+
+    case CM_CONTROLLISTCHANGE: {
+      auto* control = reinterpret_cast<TControl*>(Message.WParam);
+      CallSaved(Message);
+      // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
+      if (!control || control->Destroying() || FormDestroying()) return true;
+      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+      if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        if (adapter_ && Message.LParam != 0) adapter_->AttachControl(w);
+        BroadcastToControls(w, state);
+      }
+      control->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1);
+      return true;
+    }
+
+    case CM_FLOAT:
+      CallSaved(Message);
+      ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(m));
+      return true;
+
+    case kQueryOwnerMsg:
+      Message.Result = 0;
+      return true;
+
+    default:
+      return false;
+  }
+}
+
+}  // namespace qv::skin

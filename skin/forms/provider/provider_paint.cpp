@@ -1,0 +1,502 @@
+// The skin provider's painting: the frame rendered into the provider's cache bitmap and
+// copied to the window, the client background and the window region.
+//
+// The region is built again only after a size or skin change (RegionDirty): applying it
+// never re-arms it, so a region whose redraw arrives later cannot start another paint.
+#include <algorithm>
+
+#include "core/skin_image_paint.h"
+#include "core/skin_loader.h"
+#include "forms/provider/frame_paint.h"
+#include "forms/provider/skin_provider.h"
+
+#include "forms/provider/button_animation.h"
+#include "forms/provider/window_region.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The client rectangle of Wnd in window coordinates.
+RECT ClientInWindow(HWND Wnd) {
+  RECT w{}, c{};
+  GetWindowRect(Wnd, &w);
+  GetClientRect(Wnd, &c);
+  MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+  OffsetRect(&c, -w.left, -w.top);
+  return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the window region
+
+void TsSkinProvider::CollectCutRects() {
+  TsSkinManager* m = SkinManager();
+  CutRects.clear();
+  if (!m || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  const TacSkinTables& t = m->Tables();
+  const int32_t ti = TitleSkinIndex();
+  const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, TitleSkinName(), "BORDERSMASK") : -1;
+  const TacFrameLayout l = FrameLayout();
+  CutRects = CollectFrameCutRects(t, skinData_->BorderMaskIndex, titleMask, l.TitleWidth(), l.WindowHeight);
+}
+
+HRGN TsSkinProvider::BuildRegion(int32_t X, int32_t Y) {
+  const TacFrameLayout l = FrameLayout();
+  return BuildFrameRegion(CutRects, X, Y, l.TitleWidth(), l.WindowHeight);
+}
+
+void TsSkinProvider::ApplyWindowRegion(bool Repaint) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  const TacFrameLayout l = FrameLayout();
+  TacRegionInput in;
+  in.DrawNonClient = drawNonClientArea_;
+  in.NoRegion = NoRegion;
+  in.HasFrame = l.HasFrame;
+  in.Sizable = IsSizable(wnd);
+  in.Minimized = l.Minimized;
+  in.Maximized = l.Maximized;
+  in.FramePainted = FramePainted;
+  if (!FramePainted && in.DrawNonClient && !in.NoRegion)
+    in.OwnerKeepsRegion = SendMessageW(wnd, kRegionQueryMsg, kRegionQueryCode, 0) == static_cast<LRESULT>(kRegionQueryCode);
+  in.Docked = false;  // forms of the class library are never docked
+  in.HasBorderWindow = l.HasBorderWindow;
+  in.ZoomedSkinCaption = ZoomedSkinCaption;
+  in.MDIChild = l.MDIChild;
+  in.FrameWidth = l.FrameWidth;
+  in.InnerFrame = l.InnerFrame;
+  in.CaptionHeight = l.CaptionHeight(false);
+  in.Width = l.WindowWidth;
+  in.Height = l.WindowHeight;
+  const TacRegionChoice c = ChooseWindowRegion(in);
+  switch (c.Kind) {
+    case TacRegionKind::Keep:
+      return;
+    case TacRegionKind::Remove:
+      SetWindowRgn(wnd, nullptr, FALSE);
+      return;
+    default:
+      break;
+  }
+  InRegionUpdate = true;
+  HRGN rgn = c.Kind == TacRegionKind::Rect ? CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom)
+                                           : BuildRegion(0, 0);
+  if (rgn && !SetWindowRgn(wnd, rgn, Repaint)) DeleteObject(rgn);
+  InRegionUpdate = false;
+}
+
+// The region step at the start of a frame paint.
+void TsSkinProvider::ApplyRegionBeforePaint(bool& PaintEnds) {
+  PaintEnds = false;
+  if (InRegionUpdate || !RegionDirty || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  RegionDirty = false;
+  if (HasFrame() || IsSizable(wnd) || IsIconic(wnd)) {
+    CollectCutRects();
+    // Applied without a redraw of its own: this paint goes on and covers the frame, so no
+    // second paint is asked for.
+    ApplyWindowRegion(false);
+  } else {
+    SetWindowRgn(wnd, nullptr, FALSE);
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void TsSkinProvider::PaintFrameToDC(HDC DC) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  if (skinData_->BgDirty || !skinData_->ComplexBackground()) {
+    TBitmap* cache = skinData_->CacheBmp.get();
+    const TacFrameLayout l = FrameLayout();
+    if (FrameDirty || !cache || cache->Width() != l.TitleWidth() || cache->Height() != l.WindowHeight || !HasFrame() ||
+        IsSingleImageMask(skinData_->BorderMaskIndex, SkinManager()))
+      ClientBgDirty = !FramePainted;
+    PaintAll();
+    skinData_->BgDirty = false;
+    skinData_->SetUpdating(false);
+  }
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!cache || cache->Width() <= 0) return;
+  HWND wnd = ownerForm_->Handle();
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const int32_t width = w.right - w.left, height = w.bottom - w.top;
+  const RECT c = ClientInWindow(wnd);
+  HDC src = cache->Canvas()->Handle();
+  // Top band, left, right and bottom strips: everything outside the client rectangle.
+  BitBlt(DC, 0, 0, width, c.top, src, 0, 0, SRCCOPY);
+  BitBlt(DC, 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
+  BitBlt(DC, c.right, c.top, width - c.right, c.bottom - c.top, src, c.right, c.top, SRCCOPY);
+  BitBlt(DC, 0, c.bottom, width, height - c.bottom, src, 0, c.bottom, SRCCOPY);
+}
+
+void TsSkinProvider::PaintNonClient() {
+  if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  bool ends = false;
+  ApplyRegionBeforePaint(ends);
+  if (ends) return;
+  skinData_->SetUpdating(false);
+  if (!skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) skinData_->BgDirty = true;
+  HWND wnd = ownerForm_->Handle();
+  HDC dc = GetWindowDC(wnd);
+  if (!dc) return;
+  PaintFrameToDC(dc);
+  ReleaseDC(wnd, dc);
+  InRegionUpdate = false;
+}
+
+// ---------------------------------------------------------------- the client area
+
+void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  RECT client{};
+  GetClientRect(ownerForm_->Handle(), &client);
+  if (!(skinData_->SkinState & kStatePlainColor)) {
+    const bool changed = skinData_->BgDirty || ClientBgDirty;
+    if (!skinData_->PaintUrgent) PaintAll();
+    if (ownerForm_->FormStyle() != fsMDIForm && skinData_->CacheBmp) {
+      const TacFrameLayout l = FrameLayout();
+      CopyCacheExcludingControls(ownerForm_, skinData_.get(), POINT{l.ClientOffsetX(), l.ClientOffsetY()}, client, DC,
+                                 changed, 0, 0);
+      PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
+    }
+    if (WithChildren) SendParentPainted(ownerForm_);
+  } else if (ownerForm_->FormStyle() != fsMDIForm) {
+    PaintSolidRect(DC, client, BackgroundColor());
+  }
+  ClientBgDirty = false;
+}
+
+void TsSkinProvider::PaintClient(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  PAINTSTRUCT ps{};
+  if (AnimPending || (AnimationInProgress && Message.WParam == 0) || FormDestroying()) {
+    BeginPaint(wnd, &ps);
+    EndPaint(wnd, &ps);
+    return;
+  }
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  bool began = false;
+  if (!dc) {
+    dc = BeginPaint(wnd, &ps);
+    began = true;
+  }
+  skinData_->SetUpdating(false);
+  const int saved = SaveDC(dc);
+  PaintClientBackground(dc, true);
+  RestoreDC(dc, saved);
+  if (!ShowPending) RunOnPaint(dc);
+  if (began) EndPaint(wnd, &ps);
+}
+
+void TsSkinProvider::RunOnPaint(HDC DC) {
+  // The form's handler draws on the form's canvas, which holds the paint DC meanwhile.
+  if (!ownerForm_->OnPaint) return;
+  const int saved = SaveDC(DC);
+  {
+    TCanvasDCLease lease(ownerForm_->Canvas(), DC);
+    ownerForm_->OnPaint(ownerForm_);
+  }
+  RestoreDC(DC, saved);
+}
+
+void TsSkinProvider::PaintClientOnErase(HDC DC) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  const bool own = DC && DC == skinData_->PrintingDC;
+  HDC dc = own ? DC : GetDC(wnd);
+  if (!dc) return;
+  skinData_->SetUpdating(false);
+  if (!AnimPending && !FormDestroying()) PaintClientBackground(dc, true);
+  if (!own) ReleaseDC(wnd, dc);
+}
+
+// ---------------------------------------------------------------- one caption button
+
+void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
+  TacCaptionButtonState* b = nullptr;
+  TsTitleButton* titleButton = nullptr;
+  switch (HitCode) {
+    case HTMINBUTTON: b = &ButtonMin; break;
+    case HTMAXBUTTON: b = &ButtonMax; break;
+    case HTCLOSE: b = &ButtonClose; break;
+    case HTHELP: b = &ButtonHelp; break;
+    case HTMDICLOSE: b = &ButtonMDIClose; break;
+    case HTMDIRESTORE: b = &ButtonMDIMax; break;
+    case HTMDIMINIMIZE: b = &ButtonMDIMin; break;
+    default:
+      if (HitCode >= 1000 && HitCode - 1000 < titleButtons_->Count()) {
+        titleButton = titleButtons_->Items(HitCode - 1000);
+        b = &titleButton->State;
+      }
+      break;
+  }
+  TsSkinManager* m = SkinManager();
+  if (!b || !m || !ownerForm_ || !ownerForm_->HandleAllocated() || !Skinned() || !drawNonClientArea_) return;
+  // With glowing or a border window the system and title buttons change through their fade.
+  if (HitCode < HTMDICLOSE || HitCode > HTMDIMINIMIZE)
+    if (m->Effects()->GetAllowGlowing() || BorderForm()) {
+      StartTitleButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, this, b->State != 0);
+      return;
+    }
+  TBitmap* cache = skinData_->CacheBmp.get();
+  TBitmap* strip = TitleButtonsBitmap.get();
+  if (!cache || !strip || skinData_->BgDirty) {
+    // Nothing to build on yet: the whole frame is rendered with the button's new state.
+    RepaintNonClient();
+    return;
+  }
+  const TacSkinTables& t = m->Tables();
+  const TacFrameLayout l = FrameLayout();
+  // Only a button right of the icon and inside the saved strip is repainted on its own.
+  const int32_t stripLeft = cache->Width() - strip->Width() - 1;
+  if (RectWidth(b->Rect) <= 0 || b->Rect.Left < l.IconRect().Right || b->Rect.Left < stripLeft) {
+    HideGlowWindow(b->GlowIndex);
+    return;
+  }
+  CopyPixels(PixelViewOf(cache), b->Rect.Left, b->Rect.Top, PixelViewOf(strip), b->Rect.Left - stripLeft, b->Rect.Top,
+             RectWidth(b->Rect), RectHeight(b->Rect));
+  const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
+  int32_t image = b->ImageIndex;
+  bool enabled = true;
+  auto normIcon = [&]() {
+    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
+  };
+  if (b == &ButtonMax) {
+    if (shown.Zoomed) {
+      image = normIcon();
+      enabled = shown.EnabledRestore;
+    } else {
+      enabled = shown.EnabledMax;
+    }
+  } else if (b == &ButtonMin) {
+    if (shown.Iconic) {
+      image = normIcon();
+      enabled = shown.EnabledRestore;
+    } else {
+      enabled = shown.EnabledMin;
+    }
+  } else if (titleButton) {
+    enabled = titleButton->Enabled();
+    if (!titleButton->UseSkinData()) image = -1;
+  }
+  if (t.IsValidImgIndex(image)) {
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(image)];
+    const int32_t state = ClampImageState(b->State, img.ImageCount);
+    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, img,
+                     BgSourceOf(cache, 0, 0, true, kHoleColor));
+  }
+  if (titleButton) {
+    TBitmap* glyph = titleButton->Glyph();
+    if (glyph && glyph->Width() > 0 && glyph->Height() > 0) {
+      const int32_t shift = b->State == 2 ? 1 : 0;
+      const int32_t x = b->Rect.Left + (RectWidth(b->Rect) - glyph->Width()) / 2 + shift;
+      const int32_t y = b->Rect.Top + (RectHeight(b->Rect) - glyph->Height()) / 2 + shift;
+      if (glyph->PixelFormat() == pf32bit)
+        DrawAlphaBitmap(RECT{x, y, x + glyph->Width(), y + glyph->Height()}, RECT{0, 0, glyph->Width(), glyph->Height()},
+                        cache, glyph, TacBgSource{}, false);
+      else
+        CopyBitmapKeyed(cache, glyph, x, y,
+                        static_cast<TColor>(GetPixel(glyph->Canvas()->Handle(), 0, glyph->Height() - 1)));
+    }
+  }
+  if (borderForm_) {
+    // The button shows through the border window.
+    borderForm_->UpdateBorderWindow(true, 255);
+  } else if (IsWindowVisible(ownerForm_->Handle())) {
+    HWND wnd = ownerForm_->Handle();
+    if (HDC dc = GetWindowDC(wnd)) {
+      BitBlt(dc, b->Rect.Left, b->Rect.Top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
+             b->Rect.Left, b->Rect.Top, SRCCOPY);
+      ReleaseDC(wnd, dc);
+    }
+  }
+  if (b->State != 1) HideGlowWindow(b->GlowIndex);
+}
+
+// ---------------------------------------------------------------- skin change
+
+void TsSkinProvider::EndSkinChange(bool) { StateFlags &= ~0x1000u; }
+
+void TsSkinProvider::RedrawAfterSkinChange() {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  skinData_->BgDirty = true;
+  FrameDirty = true;
+  RegionDirty = HasFrame();
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+}
+
+// ---------------------------------------------------------------- the messages
+
+bool TsSkinProvider::PaintMessage(TMessage& Message) {
+  HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
+  if (!wnd) return false;
+  const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
+  switch (Message.Msg) {
+    case WM_CREATE:
+      // A form made after its manager was loaded sets its skin up with its window.
+      CallSaved(Message);
+      if (!systemMenuMade_ && !autoSetupPending_) SetupSkin();
+      return true;
+
+    case WM_NCPAINT:
+      if (!drawNonClientArea_) return false;
+      Message.Result = 0;
+      if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
+      if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
+          !systemMenuMade_)
+        return true;
+      if (IsIconic(wnd)) skinData_->BgDirty = true;
+      PaintNonClient();
+      return true;
+
+    case WM_NCACTIVATE: {
+      if (FormDestroying()) return false;
+      StateFlags |= 0x8000;
+      FormActive = Message.WParam != 0;
+      skinData_->BgDirty = true;
+      skinData_->SetUpdating(false);
+      if (showing && drawNonClientArea_) {
+        // The system's caption is not painted (-1); the skinned one follows.
+        TMessage quiet = Message;
+        quiet.LParam = -1;
+        CallSaved(quiet);
+        Message.Result = quiet.Result;
+        SendMessageW(wnd, WM_NCPAINT, 1, 0);
+      } else {
+        CallSaved(Message);
+      }
+      StateFlags &= ~0x8000u;
+      return true;
+    }
+
+    case WM_SETTEXT:
+    case WM_SETICON:
+      if (!showing || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
+      // The system repaints its caption while it takes the text or icon; the skinned
+      // caption is put back at once.
+      CallSaved(Message);
+      skinData_->BgDirty = true;
+      FrameDirty = true;
+      SendMessageW(wnd, WM_NCPAINT, 1, 0);
+      return true;
+
+    case WM_SIZE: {
+      TBitmap* cache = skinData_->CacheBmp.get();
+      MenuRows = -1;
+      captionGlowActive_.reset();
+      captionGlowInactive_.reset();
+      skinData_->SetUpdating(true);
+      CallSaved(Message);
+      skinData_->SetUpdating(false);
+      if (AnimationInProgress) return true;
+      const TacFrameLayout l = FrameLayout();
+      if (!showing) {
+        skinData_->BgDirty = true;
+        RegionDirty = true;
+        return true;
+      }
+      if (cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) return true;
+      RegionDirty = true;
+      skinData_->BgDirty = true;
+      if (drawNonClientArea_) {
+        SendMessageW(wnd, WM_NCPAINT, 1, 0);
+        SendParentPainted(ownerForm_);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+      }
+      return true;
+    }
+
+    case WM_WINDOWPOSCHANGING:
+      if (!InRegionUpdate) return false;
+      Message.Result = 0;
+      return true;
+
+    case kRegionQueryMsg:
+      Message.Result = 0;
+      return true;
+
+    case WM_ERASEBKGND: {
+      if (!showing) return false;
+      if (skinData_->Updating) {
+        Message.Result = 0;
+        return true;
+      }
+      HDC dc = reinterpret_cast<HDC>(Message.WParam);
+      const bool paintCopy = (ownerForm_->ControlState() & csPaintCopy) || Message.WParam == static_cast<WPARAM>(Message.LParam);
+      if (paintCopy && dc && !skinData_->BgDirty) {
+        RECT client{};
+        GetClientRect(wnd, &client);
+        if (skinData_->ComplexBackground() && skinData_->CacheBmp) {
+          const TacFrameLayout l = FrameLayout();
+          BitBlt(dc, 0, 0, client.right, client.bottom, skinData_->CacheBmp->Canvas()->Handle(), l.ClientOffsetX(),
+                 l.ClientOffsetY(), SRCCOPY);
+        } else {
+          PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
+        }
+      } else if (!skinData_->ComplexBackground()) {
+        PaintClientOnErase(dc);
+      }
+      // A complex background is painted by WM_PAINT.
+      Message.Result = 1;
+      return true;
+    }
+
+    case WM_PAINT:
+      if (ownerForm_->ControlState() & csPaintCopy) return false;
+      if (!showing) return false;
+      if (skinData_->ComplexBackground()) {
+        PaintClient(Message);
+      } else {
+        PAINTSTRUCT ps{};
+        if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
+        HDC dc = BeginPaint(wnd, &ps);
+        PaintClientBackground(dc, true);
+        if (!ShowPending) RunOnPaint(dc);
+        EndPaint(wnd, &ps);
+      }
+      Message.Result = 0;
+      return true;
+
+    case WM_PRINT: {
+      HDC dc = reinterpret_cast<HDC>(Message.WParam);
+      if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
+      skinData_->SetUpdating(false);
+      if (drawNonClientArea_) PaintFrameToDC(dc);
+      const TacFrameLayout l = FrameLayout();
+      const RECT c = ClientInWindow(wnd);
+      const int saved = SaveDC(dc);
+      POINT org{};
+      GetWindowOrgEx(dc, &org);
+      SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
+      IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
+      PaintClientBackground(dc, false);
+      RunOnPaint(dc);
+      RestoreDC(dc, saved);
+      (void)l;
+      Message.Result = 0;
+      return true;
+    }
+
+    case WM_PRINTCLIENT:
+      Message.Result = 0;
+      return true;
+
+    default:
+      return false;
+  }
+}
+
+}  // namespace qv::skin

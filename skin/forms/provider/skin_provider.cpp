@@ -1,0 +1,776 @@
+#include "forms/provider/skin_provider.h"
+
+#include "forms/animations/form_animations.h"
+
+#include "forms/provider/system_menu.h"
+
+#include <algorithm>
+
+#include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/control_tree.h"
+#include "gdi/foreign_adapters.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "rtl/exceptions.h"
+#include "rtl/sysutils.h"
+
+namespace qv::skin {
+
+bool PreviewMode = false;
+
+namespace {
+
+bool g_creatingAuto = false;  // CreateAuto is constructing a provider
+
+std::vector<std::string> ProcessParams() {
+  std::vector<std::string> out;
+  for (int i = 1; i <= ParamCount(); ++i) out.push_back(ParamStr(i));
+  return out;
+}
+
+void DefaultTrue(TPropInfo& Info) {
+  Info.HasDefault = true;
+  Info.Default = 1;
+}
+
+const std::vector<std::string> kGripNames{"gmNone", "gmRightBottom"};
+const std::vector<std::string> kResizeNames{"rmStandard", "rmBorder"};
+
+constexpr uint16_t kSkinStateMenuChanged = 0x400;
+constexpr UINT CM_MENUCHANGED = 0xB015;
+constexpr int32_t kFormKindCode = 224;
+
+// Every provider alive; an answer to the provider query is trusted only when it is one.
+std::vector<TsSkinProvider*>& LiveProviders() {
+  static std::vector<TsSkinProvider*> list;
+  return list;
+}
+
+TsSkinProvider* LiveProvider(LRESULT Answer) {
+  if (!Answer) return nullptr;
+  for (TsSkinProvider* p : LiveProviders())
+    if (reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(p)) == Answer) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> (*&ProviderParamsSource())() {
+  static std::vector<std::string> (*source)() = &ProcessParams;
+  return source;
+}
+
+TsSkinProvider*& MDIParentProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
+
+TsSkinProvider*& ActiveChildProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
+
+void TsSkinProvider::SetMDISupport(bool On) {
+  if (!On) {
+    mdiForm_.reset();
+    return;
+  }
+  if (mdiForm_ || !ProviderFactories().CreateMDISupport) return;
+  MDIParentProvider() = this;
+  mdiForm_.reset(ProviderFactories().CreateMDISupport(this));
+  if (mdiForm_) mdiForm_->ConnectToClient();
+}
+
+TacProviderFactories& ProviderFactories() {
+  static TacProviderFactories f = [] {
+    TacProviderFactories d;
+    d.CreateSystemMenu = &NewSystemMenu;
+    return d;
+  }();
+  return f;
+}
+
+QV_BEGIN_CLASS(TsSkinProvider, TComponent)
+  p.Obj("AddedTitle", &TsSkinProvider::AddedTitle);
+  DefaultTrue(p.Bool("AllowExtBorders", &TsSkinProvider::AllowExtBorders, &TsSkinProvider::SetAllowExtBorders));
+  DefaultTrue(p.Bool("AllowBlendOnMoving", &TsSkinProvider::AllowBlendOnMoving, &TsSkinProvider::SetAllowBlendOnMoving));
+  p.Enum("CaptionAlignment", AlignmentNames(), &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment)
+      .HasDefault = true;
+  DefaultTrue(p.Bool("DrawNonClientArea", &TsSkinProvider::DrawNonClientArea, &TsSkinProvider::SetDrawNonClientArea));
+  p.Obj("SkinData", &TsSkinProvider::SkinData);
+  p.Enum("GripMode", kGripNames, &TsSkinProvider::GripMode, &TsSkinProvider::SetGripMode).HasDefault = true;
+  p.Bool("MakeSkinMenu", &TsSkinProvider::MakeSkinMenu, &TsSkinProvider::SetMakeSkinMenu).HasDefault = true;
+  p.Str("MenuLineSkin", &TsSkinProvider::MenuLineSkin, &TsSkinProvider::SetMenuLineSkin);
+  p.Enum("ResizeMode", kResizeNames, &TsSkinProvider::ResizeMode, &TsSkinProvider::SetResizeMode).HasDefault = true;
+  p.Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::SetScreenSnap).HasDefault = true;
+  p.Int("SnapBuffer", &TsSkinProvider::SnapBuffer, &TsSkinProvider::SetSnapBuffer, 10);
+  DefaultTrue(p.Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon));
+  p.Obj("TitleButtons", &TsSkinProvider::TitleButtons);
+  p.Obj("TitleIcon", &TsSkinProvider::TitleIcon);
+  p.Str("TitleSkin", &TsSkinProvider::TitleSkin, &TsSkinProvider::SetTitleSkin);
+  DefaultTrue(p.Bool("UseGlobalColor", &TsSkinProvider::UseGlobalColor, &TsSkinProvider::SetUseGlobalColor));
+  p.Event("OnAfterAnimation", &TsSkinProvider::OnAfterAnimation);
+  p.Event("OnExtHitTest", &TsSkinProvider::OnExtHitTest);
+  p.Event("OnSkinItem", &TsSkinProvider::OnSkinItem);
+QV_END_CLASS
+
+// ---------------------------------------------------------------- life cycle
+
+TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
+  auto* form = dynamic_cast<TCustomForm*>(AOwner);
+  if (!form) throw EAbort(kProviderFormsOnly);
+  const std::vector<std::string> params = ProviderParamsSource()();
+  PreviewMode = !params.empty() && params[0] == "/acpreview";
+
+  // A provider already serving the form: an auto-created one gives way, a placed one makes
+  // this provider passive.
+  const LRESULT asked = form->Perform(SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0);
+  if (TsSkinProvider* existing = LiveProvider(asked)) {
+    if (existing->AutoCreated())
+      Free(existing);
+    else
+      passive_ = true;
+  }
+  ownerForm_ = form;
+  autoCreated_ = autoSetupPending_ = g_creatingAuto;
+  g_creatingAuto = false;
+  LiveProviders().push_back(this);
+
+  skinData_ = std::make_unique<TsCommonData>(this, false);
+  skinData_->SetSkinSection("FORM");
+  skinData_->KindCode = kFormKindCode;
+  skinData_->ProviderForm = form;
+  if (form->ControlState() != 0) skinData_->Updating = true;
+  addedTitle_ = std::make_unique<TacAddedTitle>(this);
+  titleIcon_ = std::make_unique<TsTitleIcon>();
+  titleButtons_ = std::make_unique<TsTitleButtons>(this, this);
+  ButtonMin.HitCode = HTMINBUTTON;
+  ButtonMax.HitCode = HTMAXBUTTON;
+  ButtonClose.HitCode = HTCLOSE;
+  ButtonHelp.HitCode = HTHELP;
+  ButtonMDIMin.HitCode = HTMDIMINIMIZE;
+  ButtonMDIMax.HitCode = HTMDIRESTORE;
+  ButtonMDIClose.HitCode = HTMDICLOSE;
+
+  if (!passive_) {
+    form->SetDoubleBuffered(false);
+    firstSetup_ = true;
+    MenuRows = -1;
+    savedWndProc_ = form->WindowProc;
+    form->WindowProc = TWndMethod(this, &TsSkinProvider::FormWindowProc);
+    hooked_ = true;
+    AddSkinnedForm(form);
+    FormActive = true;
+  }
+}
+
+TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
+  // Marked before construction ends, so that AfterConstruction already defers the set-up.
+  g_creatingAuto = true;
+  try {
+    auto* p = Create<TsSkinProvider>(Owner);
+    g_creatingAuto = false;
+    return p;
+  } catch (...) {
+    g_creatingAuto = false;
+    throw;
+  }
+}
+
+TsSkinProvider::~TsSkinProvider() {
+  *alive_ = false;  // window messages: nested loops stop touching this provider
+  DropSnapshot();
+  auto& live = LiveProviders();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  CancelMouseTracking();
+  // The adapters go first: their give-back must not put a dead procedure back in place.
+  adapter_.reset();
+  FreeScrollAdapter();
+  // The client adapter gives the MDI client its procedure back while the form still has it.
+  mdiForm_.reset();
+  if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
+  if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
+  if (!passive_) {
+    // The form leaves the list and gets its procedure back before anything the procedure
+    // reads (border window, title options) is freed.
+    if (ownerForm_) {
+      RemoveSkinnedForm(ownerForm_);
+      if (hooked_) {
+        // Only while the provider is still the form's procedure; a procedure placed in front
+        // of it later keeps its own chain.
+        if (ownerForm_->WindowProc == TWndMethod(this, &TsSkinProvider::FormWindowProc))
+          ownerForm_->WindowProc = savedWndProc_;
+        hooked_ = false;
+      }
+    }
+    SyncBorderWindow(false);
+    StopButtonAnimations();
+  }
+  RemoveCoverForm();
+  FreeAnimationObjects(this);
+  borderForm_.reset();
+  addedTitle_.reset();
+  titleButtons_.reset();
+  titleIcon_.reset();
+  skinData_.reset();
+}
+
+void TsSkinProvider::AfterConstruction() {
+  TComponent::AfterConstruction();
+  if (passive_ || autoCreated_) return;
+  TsSkinManager* m = SkinManager();
+  if (m && m->Active()) SetupSkin();
+}
+
+void TsSkinProvider::Loaded() {
+  TComponent::Loaded();
+  if (passive_ || autoCreated_) return;
+  if (SkinManager() && skinData_->Skinned(true)) InitAfterLoad();
+}
+
+void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent); m && skinData_) {
+    if (Operation == TOperation::opInsert && !skinData_->SkinManager())
+      skinData_->SetSkinManager(m);
+    else if (Operation == TOperation::opRemove && skinData_->SkinManager() == m)
+      skinData_->ForgetSkinManager();
+    return;
+  }
+  if (auto* c = dynamic_cast<TWinControl*>(AComponent);
+      c && Operation == TOperation::opInsert && adapter_ && adapter_->CanHook(c))
+    adapter_->AttachControl(c);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TsSkinProvider::InitAfterLoad() {
+  SetupSkin();
+  if (!adapter_) StartAdapter();
+  UpdateButtonImages();
+  if (mdiForm_) mdiForm_->ConnectToClient();
+}
+
+void TsSkinProvider::SetupSkin() {
+  if (autoSetupPending_ || passive_ || !ownerForm_ || !SkinManager() || !ownerForm_->HandleAllocated()) return;
+  skinData_->Loaded();
+  systemMenuMade_ = true;
+  if (!SystemMenu && ProviderFactories().CreateSystemMenu) SystemMenu = ProviderFactories().CreateSystemMenu(this);
+  SyncSysMenuStyle(true);
+  TsSkinManager* m = SkinManager();
+  if (firstSetup_ && m->Active()) {
+    firstSetup_ = false;
+    if (ownerForm_->FormStyle() == fsMDIForm && !(ComponentState() & csDesigning)) SetMDISupport(true);
+  }
+  skinData_->UpdateIndexes();
+  titleSkinIndex_ = m->GetSkinIndex(TitleSkinName());
+  CaptionSkinIndex = m->GetSkinIndex("CAPTION");
+  UpdateButtonImages();
+  const uint32_t fs = ownerForm_->ComponentState();
+  if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
+    ownerForm_->SetColor(m->GetGlobalColor());
+  UpdateMenus(skinData_->Skinned(false));
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+}
+
+void TsSkinProvider::UpdateMenus(bool Skinned) {
+  TsSkinManager* m = SkinManager();
+  if (!m || !m->MenuEngine() || !ownerForm_) return;
+  m->MenuEngine()->UpdateMenus(ownerForm_, Skinned, Skinned && drawNonClientArea_);
+  if (SystemMenu) m->MenuEngine()->SetPopupSkinned(SystemMenu, Skinned && m->SkinnedPopups());
+}
+
+void TsSkinProvider::UpdateButtonImages() {
+  LoadButtonImages();
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    TsTitleButton* b = titleButtons_->Items(i);
+    b->State.ImageIndex = b->UseSkinData() ? TitleButtonImage : -1;
+  }
+}
+
+int32_t TsSkinProvider::TitleSkinIndex() {
+  if (titleSkinIndex_ != -1) return titleSkinIndex_;
+  TsSkinManager* m = SkinManager();
+  return m ? m->GetSkinIndex(TitleSkinName()) : -1;
+}
+
+void TsSkinProvider::StartAdapter() {
+  if (!skinData_->Skinned(false) || !ProviderFactories().CreateCtrlAdapter) return;
+  adapter_.reset(ProviderFactories().CreateCtrlAdapter(this));
+  if (adapter_) adapter_->ScanControls(nullptr);
+}
+
+void TsSkinProvider::NotifyAdapter(TMessage& Message) {
+  if (adapter_) adapter_->BroadcastMessage(Message);
+}
+
+void TsSkinProvider::CheckScrollAdapter() {
+  if (Destroying() || !ownerForm_ || ownerForm_->Destroying() || !ownerForm_->HandleAllocated() ||
+      !ownerForm_->AutoScroll())
+    return;
+  if (skinData_->Skinned(false)) {
+    if (scrollAdapter_ && scrollAdapter_->IsReleased()) FreeScrollAdapter();
+    if (!scrollAdapter_ && ForeignHooks().CreateScrollAdapter)
+      scrollAdapter_ = ForeignHooks().CreateScrollAdapter(ownerForm_->Handle(), skinData_.get(), SkinManager(), false);
+  } else {
+    FreeScrollAdapter();
+  }
+}
+
+void TsSkinProvider::FreeScrollAdapter() {
+  if (!scrollAdapter_) return;
+  IacWindowAdapter* a = scrollAdapter_;
+  scrollAdapter_ = nullptr;
+  if (ForeignHooks().UnhookAdapter) ForeignHooks().UnhookAdapter(a->AdaptedWindow(), true, false, a);
+}
+
+void TsSkinProvider::DropAdapter() {
+  TMessage m{SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(SkinManager()), 0};
+  NotifyAdapter(m);
+  adapter_.reset();
+}
+
+void TsSkinProvider::StopButtonAnimations() {
+  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Animation.reset();
+  if (titleButtons_)
+    for (int i = 0; i < titleButtons_->Count(); ++i) titleButtons_->Items(i)->State.Animation.reset();
+}
+
+void TsSkinProvider::SyncSysMenuStyle(bool On) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) {
+    if (!On) sysMenuStyleRemoved_ = false;
+    return;
+  }
+  HWND wnd = ownerForm_->Handle();
+  const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+  if (On) {
+    if ((style & WS_SYSMENU) || sysMenuStyleRemoved_) {
+      SetWindowLongW(wnd, GWL_STYLE, drawNonClientArea_ ? (style & ~WS_SYSMENU) : (style | WS_SYSMENU));
+      sysMenuStyleRemoved_ = true;
+    } else {
+      sysMenuStyleRemoved_ = false;
+    }
+  } else {
+    if (sysMenuStyleRemoved_) SetWindowLongW(wnd, GWL_STYLE, style | WS_SYSMENU);
+    sysMenuStyleRemoved_ = false;
+  }
+}
+
+void TsSkinProvider::SyncBorderWindow(bool Needed) {
+  const bool wanted = Needed && HasFrame() && drawNonClientArea_ && allowExtBorders_ && ownerForm_ &&
+                      !ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild && !FormDestroying() &&
+                      ownerForm_->HandleAllocated();
+  if (!wanted) {
+    if (!borderForm_) return;
+    borderForm_.reset();
+    // The frame is drawn inside the form again: new cache size and region.
+    skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
+    return;
+  }
+  if (!borderForm_) {
+    borderForm_ = std::make_unique<TacBorderForm>(this);
+    borderForm_->SkinData = skinData_.get();
+    RegionDirty = true;
+  }
+  FrameDirty = true;
+  skinData_->BgDirty = true;
+  borderForm_->UpdateBorderWindow(true, 255);
+}
+
+bool TsSkinProvider::HasFrame() const {
+  if (!ownerForm_) return false;
+  if (ownerForm_->BorderStyle() != bsNone || ownerForm_->FormStyle() == fsMDIChild) return true;
+  return ownerForm_->HandleAllocated() && (GetWindowLongW(ownerForm_->Handle(), GWL_STYLE) & WS_CHILD);
+}
+
+COLORREF TsSkinProvider::BackgroundColor() const {
+  if (Skinned() && !skinData_->CustomColor()) {
+    if (const TsGeneralData* s = skinData_->Section())
+      return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
+  }
+  return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
+}
+
+// ---------------------------------------------------------------- property setters
+
+void TsSkinProvider::RepaintNonClient() {
+  FrameDirty = true;
+  if (borderForm_) {
+    // The border window shows the frame.
+    skinData_->BgDirty = true;
+    borderForm_->UpdateBorderWindow(true, 255);
+    return;
+  }
+  if (ownerForm_ && ownerForm_->HandleAllocated() && IsWindowVisible(ownerForm_->Handle()))
+    SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::SetAllowExtBorders(bool Value) {
+  if (Value == allowExtBorders_) return;
+  allowExtBorders_ = Value;
+  if (Loading()) return;
+  TsSkinManager* m = SkinManager();
+  SyncBorderWindow(m && m->ExtendedBorders());
+  RepaintNonClient();
+}
+
+void TsSkinProvider::SetCaptionAlignment(TAlignment Value) {
+  if (Value == captionAlignment_) return;
+  captionAlignment_ = Value;
+  if (Skinned()) RepaintNonClient();
+}
+
+void TsSkinProvider::SetShowAppIcon(bool Value) {
+  if (Value == showAppIcon_) return;
+  showAppIcon_ = Value;
+  RepaintNonClient();
+}
+
+void TsSkinProvider::SetTitleSkin(const std::string& Value) {
+  if (Value == titleSkin_) return;
+  titleSkin_ = Value;
+  titleSkinIndex_ = -1;
+  RepaintNonClient();
+}
+
+void TsSkinProvider::SetMenuLineSkin(const std::string& Value) { menuLineSkin_ = Value; }
+
+void TsSkinProvider::SetUseGlobalColor(bool Value) {
+  useGlobalColor_ = Value;
+  if (!ownerForm_) return;
+  TsSkinManager* m = SkinManager();
+  if (Skinned() && m && Value && !skinData_->CustomColor())
+    ownerForm_->SetColor(m->GetGlobalColor());
+  else
+    ownerForm_->SetColor(clBtnFace);
+}
+
+void TsSkinProvider::SetDrawNonClientArea(bool Value) {
+  if (Value == drawNonClientArea_) return;
+  drawNonClientArea_ = Value;
+  if (Value) {
+    SyncSysMenuStyle(true);
+    if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
+      FrameDirty = true;
+      TsSkinManager* m = SkinManager();
+      SyncBorderWindow(m && m->ExtendedBorders());
+      RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+      CheckScrollAdapter();
+    }
+  } else {
+    borderForm_.reset();
+    FreeScrollAdapter();
+    SyncSysMenuStyle(false);
+    if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
+  }
+}
+
+// ---------------------------------------------------------------- the window procedure
+
+bool TsSkinProvider::Skinned() const { return skinData_ && skinData_->Skinned(true); }
+
+bool TsSkinProvider::FormDestroying() const {
+  return !ownerForm_ || ownerForm_->Destroying() || Destroying();
+}
+
+void TsSkinProvider::CallSaved(TMessage& Message) {
+  if (savedWndProc_) savedWndProc_(Message);
+}
+
+void TsSkinProvider::ApplyGlobalColor() {
+  TsSkinManager* m = SkinManager();
+  if (ownerForm_ && m && useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(m->GetGlobalColor());
+}
+
+void TsSkinProvider::SkinRemoved(TMessage& Message) {
+  FreeScrollAdapter();
+  skinData_->BgDirty = true;
+  HandleAlphaCmd(Message, skinData_.get());
+  MenuRows = -1;
+  titleSkinIndex_ = -1;
+  CaptionSkinIndex = -1;
+  if (ownerForm_) BroadcastToControls(ownerForm_, Message);
+  DropAdapter();
+  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
+  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  UpdateMenus(false);
+  SyncSysMenuStyle(false);
+  if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
+  SyncBorderWindow(false);
+  if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
+  skinData_->CacheBmp.reset();
+  TitleButtonsBitmap.reset();
+  // The system draws the frame again.
+  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
+  TsSkinManager* mine = SkinManager();
+  switch (AlphaSubCommand(Message)) {
+    case AC_NEWSKIN:
+      if (!FormDestroying() && reinterpret_cast<TsSkinManager*>(Message.LParam) == mine && !systemMenuMade_)
+        SetupSkin();
+      return false;
+    case AC_SKINREMOVED:
+      if (reinterpret_cast<TsSkinManager*>(Message.LParam) == mine)
+        SkinRemoved(Message);
+      else if (ownerForm_)
+        BroadcastToControls(ownerForm_, Message);
+      return true;
+    case AC_QUERYSKINNED:
+      Message.Result = 1;
+      return true;
+    case AC_ENDUPDATE:
+      if (skinData_->SkinState & kSkinStateMenuChanged) {
+        skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
+        if (ownerForm_) ownerForm_->Perform(CM_MENUCHANGED, 0, 0);
+      }
+      return false;
+    case AC_GETBGINFO:
+      if (Message.LParam && ownerForm_) {
+        auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
+        r->OffsetX = r->OffsetY = 0;
+        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
+        const TacFrameLayout l = FrameLayout();
+        if (r->PaintToDC) {
+          r->OffsetX += l.ClientOffsetX();
+          r->OffsetY += l.ClientOffsetY();
+        }
+        const TsGeneralData* s = skinData_->Section();
+        const int32_t states = s ? std::max<int32_t>(s->States, 1) : 1;
+        skinData_->FillBgRequest(*r, std::min<int32_t>(FormActive ? 1 : 0, states - 1),
+                                 ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr);
+        r->OffsetX += l.ClientOffsetX();
+        r->OffsetY += l.ClientOffsetY();
+      }
+      return true;
+    case AC_SKINSTATE:
+      Message.Result = skinData_->SkinState;
+      return true;
+    case AC_GETAPPLICATION:
+      Message.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    case AC_GETCLIENTOFFSET: {
+      const TacFrameLayout l = FrameLayout();
+      Message.Result = static_cast<LRESULT>(MAKELONG(l.ClientOffsetX(), l.ClientOffsetY()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
+  if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
+  StopButtonAnimations();
+  skinData_->UpdateIndexes();
+  titleSkinIndex_ = -1;
+  titleSkinIndex_ = TitleSkinIndex();
+  TsSkinManager* m = SkinManager();
+  CaptionSkinIndex = m ? m->GetSkinIndex("CAPTION") : -1;
+  if (m) {
+    UpdateButtonImages();
+    SyncSysMenuStyle(true);
+    skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
+    MenuRows = -1;
+    ApplyGlobalColor();
+  }
+  if (adapter_)
+    adapter_->ScanControls(nullptr);
+  else
+    StartAdapter();
+}
+
+void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
+  TsSkinManager* mine = SkinManager();
+  const bool ours = reinterpret_cast<TsSkinManager*>(Message.LParam) == mine;
+  switch (AlphaSubCommand(Message)) {
+    case AC_NEWSKIN:
+      if (!ours) return;
+      if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
+      if (mine && !mine->Loading()) UpdateMenus(true);
+      skinData_->UpdateIndexes();
+      titleSkinIndex_ = -1;
+      titleSkinIndex_ = TitleSkinIndex();
+      CaptionSkinIndex = mine ? mine->GetSkinIndex("CAPTION") : -1;
+      if (mine) {
+        UpdateButtonImages();
+        SyncSysMenuStyle(drawNonClientArea_);
+        skinData_->BgDirty = true;
+        RegionDirty = true;
+        MenuRows = -1;
+        RepaintNonClient();
+        if (ownerForm_->FormStyle() == fsMDIForm && !mdiForm_) SetMDISupport(true);
+      }
+      return;
+    case AC_REFRESH:
+      if (!ours) return;
+      if (adapter_)
+        adapter_->ScanControls(nullptr);
+      else
+        StartAdapter();
+      if (drawNonClientArea_) CheckScrollAdapter();
+      MenuRows = -1;
+      if (mine && !mine->Loading()) UpdateMenus(skinData_->Skinned(false));
+      if (HasFrame()) RegionDirty = true;
+      // The form's Visible, not the window style: a skin-change freeze takes the style off.
+      if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
+        skinData_->BgDirty = true;
+        SyncBorderWindow(mine && mine->ExtendedBorders());
+      }
+      if (!AnimationInProgress && ownerForm_->HandleAllocated())
+        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+      ApplyGlobalColor();
+      skinData_->SetUpdating(false);
+      NotifyAdapter(Message);
+      if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+      return;
+    case AC_QUERYPROVIDER:
+      Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
+      return;
+    case AC_SETUPDATING:
+      skinData_->SetUpdating(LOWORD(Message.WParam) == 1);
+      if (skinData_->Preparing()) skinData_->BgDirty = true;
+      return;
+    case AC_SETPAINTURGENT:
+      CommonWndProc(Message, skinData_.get());
+      return;
+    case AC_QUERYPREPARING:
+      Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->Updating;
+      return;
+    case AC_QUERYPOSDEPENDENT: {
+      const TsGeneralData* s = skinData_->Section();
+      const bool dependent = s && s->Props[0].GradientPercent + s->Props[0].ImagePercent > 0;
+      Message.Result = dependent;
+      Message.LParam = dependent;
+      return;
+    }
+    case AC_GETBGCOLOR:
+      Message.Result = static_cast<LRESULT>(skinData_->GetBgColor(0, ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr));
+      return;
+    case AC_CHILDADDED:
+      if (!ownerForm_->Loading() && adapter_)
+        adapter_->ScanControls(reinterpret_cast<TWinControl*>(Message.LParam));
+      return;
+    case AC_BEFORESCROLL:
+      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated())
+        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 0, 0);
+      return;
+    case AC_AFTERSCROLL:
+      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated()) {
+        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
+        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+      }
+      return;
+    default:
+      return;  // every other sub-command stops here
+  }
+}
+
+void TsSkinProvider::FormWindowProc(TMessage& Message) {
+  // The id is fixed: pointers sent from other threads or processes mean nothing here.
+  if (AlphaCmdFromOutside(Message)) {
+    Message.Result = 0;
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD && AlphaCommandStageA(Message)) return;
+  if (FormDestroying() || !Skinned()) {
+    if (Message.Msg == SM_ALPHACMD) {
+      switch (AlphaSubCommand(Message)) {
+        case AC_NEWSKIN:
+          if (!FormDestroying() && skinData_) {
+            NewSkinUnskinned(Message);
+            return;
+          }
+          break;
+        case AC_QUERYPROVIDER:
+          Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
+          return;
+        default:
+          break;
+      }
+    }
+    CallSaved(Message);
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD) {
+    AlphaCommandSkinned(Message);
+    return;
+  }
+  if (autoSetupPending_ && (Message.Msg == WM_NCHITTEST || Message.Msg == WM_NCPAINT ||
+                            (Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0))) {
+    autoSetupPending_ = false;
+    InitAfterLoad();
+  }
+  // Controls whose windows came with the form's showing get their window adapters.
+  if (Message.Msg == CM_SHOWINGCHANGED && adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
+  const bool sizing = Message.Msg == WM_SIZE;
+  const std::shared_ptr<bool> alive = alive_;
+  if (sizing && ownerForm_->HandleAllocated())
+    RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
+  if (!MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message))
+    CallSaved(Message);
+  // The client rectangle the next size change compares with.
+  if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
+}
+
+// ---------------------------------------------------------------- geometry
+
+TacFrameLayout TsSkinProvider::FrameLayout() const {
+  TacFrameLayout l;
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return l;
+  HWND wnd = ownerForm_->Handle();
+  const IacBorderWindow* border = borderForm_.get();
+  l.Style = static_cast<uint32_t>(GetWindowLongW(wnd, GWL_STYLE));
+  l.HasFrame = HasFrame();
+  l.ToolWindow = ownerForm_->BorderStyle() == bsToolWindow || ownerForm_->BorderStyle() == bsSizeToolWin;
+  l.Minimized = IsIconic(wnd) != FALSE;
+  l.Maximized = IsZoomed(wnd) != FALSE;
+  l.MDIChild = ownerForm_->FormStyle() == fsMDIChild;
+  l.MainForm = Application && Application->MainForm() == ownerForm_;
+  l.BorderWidth = ownerForm_->BorderWidth();
+  l.WindowWidth = WindowRectWidth(wnd);
+  l.WindowHeight = WindowRectHeight(wnd);
+  l.ClientWidth = ClientRectWidth(wnd);
+  l.ClientHeight = ClientRectHeight(wnd);
+  l.HasBorderWindow = border != nullptr;
+  l.ZoomedSkinCaption = ZoomedSkinCaption;
+  l.FrameWidth = WindowFrameWidth(wnd, border, false);
+  l.FrameWidthExt = WindowFrameWidth(wnd, border, true);
+  l.InnerFrame = InnerFrameWidth(wnd, border, false);
+  l.InnerFrameExt = InnerFrameWidth(wnd, border, true);
+  l.SkinTitle = SkinTitleHeight(border);
+  l.FrameExtra = FrameWidthExtra(border);
+  if (border)
+    if (TsSkinManager* m = SkinManager()) l.Shadow = m->ShadowMargins();
+  l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
+  l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
+  l.MenuHeight = MenuHeight();
+  l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
+  // The skinned horizontal bar of a scrolling form takes space below the client area.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(0))
+    l.HScrollThickness = scrollAdapter_->BarThickness(0);
+  if (ShowsIcon()) {
+    const int32_t size = IconSizeFor(l.CaptionHeight(true));
+    l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
+    l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
+  }
+  if (TsSkinManager* m = SkinManager()) {
+    const TsSkinData& d = m->Tables().SkinData;
+    l.IconLeftMargin = d.TitleIconLeftMargin;
+    l.CenterOffset = d.FrameCenterOffset;
+    l.SkinTitleHeightValue = d.FrameTitleHeight;
+    l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
+  }
+  return l;
+}
+
+}  // namespace qv::skin

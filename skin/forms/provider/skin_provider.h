@@ -1,0 +1,419 @@
+// The skin provider: the non-visual component a form carries to be drawn in the skin. It
+// takes the form's window procedure over, answers the command message for the form, keeps
+// the form in the list of skinned forms and holds the frame's state (title options, caption
+// buttons, region). The frame painting, hit testing and the window messages build on it.
+//
+// Objects of later units (control adapter, border window, system menu, scroll adapter,
+// MDI support) reach the provider through the small interfaces below; while a unit has not
+// filled its factory the provider runs without that object.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "classes/component.h"
+#include "forms/border/border_form.h"
+#include "forms/provider/frame_geometry.h"
+#include "forms/provider/frame_hit_test.h"
+#include "forms/provider/title_options.h"
+#include "gdi/common_data.h"
+#include "gdi/skinned_forms.h"
+#include "gdi/threaded_timer.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+class TsSkinProvider;
+class TsCustomSysMenu;
+
+// The control adapter: skins the child controls the skin library does not own.
+class IacCtrlAdapter {
+ public:
+  virtual ~IacCtrlAdapter() = default;
+  // Hooks the children of Parent (nil: the whole form).
+  virtual void ScanControls(TWinControl* Parent) = 0;
+  virtual bool CanHook(TWinControl* Control) = 0;
+  virtual void AttachControl(TWinControl* Control) = 0;
+  virtual void BroadcastMessage(TMessage& Message) = 0;
+};
+
+// The support of an MDI parent form: the adapter of its MDI client window.
+class IacMDISupport {
+ public:
+  virtual ~IacMDISupport() = default;
+  // Attaches the client adapter unless one is attached already.
+  virtual void ConnectToClient() = 0;
+  // The parent's menu line measured and painted again.
+  virtual void RefreshFrame() = 0;
+};
+
+// Factories of the later units; nil: the provider runs without that object.
+struct TacProviderFactories {
+  IacMDISupport* (*CreateMDISupport)(TsSkinProvider* Provider) = nullptr;
+  IacCtrlAdapter* (*CreateCtrlAdapter)(TsSkinProvider* Provider) = nullptr;
+  // The skinned system menu (owned by the provider as a component).
+  TsCustomSysMenu* (*CreateSystemMenu)(TsSkinProvider* Provider) = nullptr;
+};
+TacProviderFactories& ProviderFactories();
+
+// The provider of the MDI parent form (set when its MDI support is made, cleared when that
+// provider goes) and the provider of the active, maximised MDI child.
+TsSkinProvider*& MDIParentProvider();
+TsSkinProvider*& ActiveChildProvider();
+// The MDI parent's frame and client window brought up to date (nothing without one).
+void RefreshMDIParent(bool Repaint);
+
+enum TsGripMode { gmNone, gmRightBottom };
+enum TsResizeMode { rmStandard, rmBorder };
+
+// Messages of the provider.
+inline constexpr const char* kProviderFormsOnly = "TsSkinProvider component may be used with forms only!";
+inline constexpr const char* kProviderOnlyOne = "Only one instance of the TsSkinProvider component is allowed!";
+
+using TacAfterAnimation = TEvent<void(TObject* Sender, int Animation)>;
+using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
+// Asked before the control adapter takes a control: CanBeAdded starts true; a windowed
+// control's section may be changed.
+using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
+
+class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
+  QV_CLASS(TsSkinProvider)
+ public:
+  explicit TsSkinProvider(TComponent* AOwner);
+  // A provider made for a form that the window-creation hook adopts: its skin set-up waits
+  // for the form's first non-client message; a provider placed later replaces it.
+  static TsSkinProvider* CreateAuto(TCustomForm* Owner);
+  ~TsSkinProvider() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- published
+  TacAddedTitle* AddedTitle() const { return addedTitle_.get(); }
+  bool AllowExtBorders() const { return allowExtBorders_; }
+  void SetAllowExtBorders(bool Value);
+  bool AllowBlendOnMoving() const { return allowBlendOnMoving_; }
+  void SetAllowBlendOnMoving(bool Value) { allowBlendOnMoving_ = Value; }
+  TAlignment CaptionAlignment() const { return captionAlignment_; }
+  void SetCaptionAlignment(TAlignment Value);
+  bool DrawNonClientArea() const { return drawNonClientArea_; }
+  void SetDrawNonClientArea(bool Value);
+  TsCommonData* SkinData() const { return skinData_.get(); }
+  TsGripMode GripMode() const { return gripMode_; }
+  void SetGripMode(TsGripMode Value) { gripMode_ = Value; }
+  bool MakeSkinMenu() const { return makeSkinMenu_; }
+  void SetMakeSkinMenu(bool Value) { makeSkinMenu_ = Value; }
+  std::string MenuLineSkin() const { return menuLineSkin_; }
+  void SetMenuLineSkin(const std::string& Value);
+  TsResizeMode ResizeMode() const { return resizeMode_; }
+  void SetResizeMode(TsResizeMode Value) { resizeMode_ = Value; }
+  bool ScreenSnap() const { return screenSnap_; }
+  void SetScreenSnap(bool Value) { screenSnap_ = Value; }
+  int SnapBuffer() const { return snapBuffer_; }
+  void SetSnapBuffer(int Value) { snapBuffer_ = Value; }
+  bool ShowAppIcon() const { return showAppIcon_; }
+  void SetShowAppIcon(bool Value);
+  TsTitleButtons* TitleButtons() const { return titleButtons_.get(); }
+  void SetTitleButtons(TsTitleButtons* Value) { titleButtons_->Assign(Value); }
+  TsTitleIcon* TitleIcon() const { return titleIcon_.get(); }
+  std::string TitleSkin() const { return titleSkin_; }
+  void SetTitleSkin(const std::string& Value);
+  bool UseGlobalColor() const { return useGlobalColor_; }
+  void SetUseGlobalColor(bool Value);
+  TacAfterAnimation OnAfterAnimation;
+  TacNCHitTest OnExtHitTest;
+  TAddItemEvent OnSkinItem;
+
+  // ---- state
+  TCustomForm* OwnerForm() const { return ownerForm_; }
+  bool Passive() const { return passive_; }
+  bool AutoCreated() const { return autoCreated_; }
+  bool FormActive = true;
+  bool FrameDirty = true;
+  bool RegionDirty = true;
+  bool InRegionUpdate = false;
+  bool FramePainted = false;
+  bool NoRegion = false;
+  bool ShowPending = false;
+  bool AnimPending = false;
+  bool ZoomedSkinCaption = false;
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
+  // The skinned system menu (nil until the skin is set up); freed with the provider.
+  TsCustomSysMenu* SystemMenu = nullptr;
+  // The form's menus handed to the menu engine, skinned or given back to the system.
+  void UpdateMenus(bool Skinned);
+  int32_t HotButton = 0;
+  mutable int32_t MenuRows = -1;  // cached by MenuRowCount
+  int32_t CaptionSkinIndex = -1;
+  int32_t TitleButtonImage = -1;
+  uint32_t StateFlags = 0;
+  TAOR CutRects;
+  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
+  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
+  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
+  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
+  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
+  // to the client window; Off: the support is freed.
+  void SetMDISupport(bool On);
+  // Where the MDI client window lies in the frame cache (empty without one).
+  RECT MDIClientCacheRect() const;
+  TacBorderForm* BorderForm() const { return borderForm_.get(); }
+  // The window procedure the form had before the provider took it over.
+  const TWndMethod& SavedWndProc() const { return savedWndProc_; }
+
+  // ---- operations
+  virtual void StartAdapter();
+  void SetupSkin();
+  void InitAfterLoad();
+  void FormWindowProc(TMessage& Message);
+  // The caption drag with fading (the system's move loop runs inside).
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
+  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
+  TacThreadedTimer* AnimTimer = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
+  void NotifyAdapter(TMessage& Message);
+  void DropAdapter();
+  // The skinned scroll bars of a form with AutoScroll (nil: none). The check makes the
+  // adapter for a skinned AutoScroll form and frees it for an unskinned one; it runs after
+  // showing, activation, frame changes and refreshes.
+  IacScrollAdapter* ScrollAdapter() const { return scrollAdapter_; }
+  void CheckScrollAdapter();
+  void FreeScrollAdapter();
+  void StopButtonAnimations();
+  // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
+  void SyncSysMenuStyle(bool On);
+  // Frees the border window unless it is needed (the border window itself comes later).
+  void SyncBorderWindow(bool Needed);
+  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
+  int32_t TitleSkinIndex();
+  // The skin images of the caption buttons and the title buttons.
+  void UpdateButtonImages();
+  bool HasFrame() const;
+  COLORREF BackgroundColor() const;
+  // The frame's inputs read from the form and the skin now.
+  TacFrameLayout FrameLayout() const;
+  // Repaints one caption or title button (by its hit code) in its current state.
+  void RedrawCaptionButton(int32_t HitCode);
+
+  // ---- the mouse over the frame (provider_mouse.cpp)
+  bool CaptionButtonDown = false;  // the hot button is pressed
+  // The caption buttons the form shows and which of them work.
+  TacSysMenuRules SysMenuRules() const;
+  // The frame as the hit test sees it, with the buttons where the last render placed them.
+  TacHitFrame HitFrame() const;
+  // Screen point to frame coordinates.
+  POINT ScreenToFrame(int32_t X, int32_t Y) const;
+  // The hit code at a screen point; updates the hovered button.
+  int32_t HitTest(int32_t X, int32_t Y);
+  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  void SetHotButton(int32_t Code, bool Repaint = true);
+  void SetPressedButton(int32_t Code);
+  // A caption or title button's state by its hit code; nil for other codes.
+  TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The outline move or size (ResizeMode rmBorder), screen coordinates.
+  void BeginOutlineDrag(int32_t X, int32_t Y);
+  void DrawOutline(int32_t X, int32_t Y);
+  void EndOutlineDrag(int32_t X, int32_t Y);
+  // Ends a caption-button press or an outline drag without acting (the provider goes away).
+  void CancelMouseTracking();
+
+  // ---- the frame picture (frame_paint.cpp, provider_paint.cpp)
+  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
+  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
+  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
+  int32_t ButtonsWidth() const;
+  int32_t SystemButtonCount() const;
+  bool ShowsIcon() const;
+  // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
+  int32_t FrameState() const;
+  // Renders the whole non-client area into SkinData's cache when it is dirty.
+  void PaintAll();
+  void PaintNonClient();            // the WM_NCPAINT body
+  void PaintFrameToDC(HDC DC);      // the frame parts of the cache copied to a window DC
+  void PaintClient(TMessage& Message);
+  // Runs the form's OnPaint with the form's canvas drawing on DC.
+  void RunOnPaint(HDC DC);
+  void PaintClientOnErase(HDC DC);
+  void PaintClientBackground(HDC DC, bool WithChildren);
+  void LoadButtonImages();
+  void SaveTitleButtonsArea(bool Full);
+  void RestoreTitleButtonsArea();
+  void CollectCutRects();
+  HRGN BuildRegion(int32_t X, int32_t Y);
+  void ApplyWindowRegion(bool Repaint);
+  // The copy of the title bar's right end taken before the caption buttons are drawn.
+  std::unique_ptr<TBitmap> TitleButtonsBitmap;
+  bool ClientBgDirty = false;
+  // ---- the cover form (provider_cover.cpp): a window that keeps the screen's pixels over
+  // the caption (or the whole form) while the system's own caption painting runs below it
+  void ShowCoverForm(bool WholeForm);
+  void RemoveCoverForm();
+  void CoverWndProc(TMessage& Message);
+  void CoverPaint(TObject* Sender);  // the cover never paints
+  TForm* CoverForm = nullptr;
+  TWndMethod CoverSavedWndProc;
+  // ---- the menu line and the system menu (provider_menu_line.cpp)
+  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
+  // frame, no MDI child); ...and at least one item of it is visible.
+  bool HasMainMenuLine() const;
+  bool HasVisibleMenuItems() const;
+  // An MDI parent with a menu whose active child is maximised and has a system menu: the
+  // child's minimise, restore and close buttons sit at the right end of the line.
+  bool HasMDIButtons() const;
+  // SM_CYMENU - 1 with a main-menu line, else 0.
+  int32_t MenuHeight() const;
+  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
+  int32_t MenuRowCount() const;
+  // The frame band behind the menu line, taken before the items are drawn on it.
+  std::unique_ptr<TBitmap> MenuLineBitmap;
+  bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
+  // The line inside the render: the section, then every visible item where the system
+  // places it, drawn by the menu engine onto the cache.
+  void PaintMenuLine(const TacFrameLayout& L);
+  // One item of the form's main menu drawn again in State, in the cache and on the window.
+  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // The whole line measured and painted again.
+  void RefreshMenuLine();
+  // Tells the first item of the main menu that the menu changed; True when there was one.
+  bool RemeasureMenuLine();
+  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
+  // else the system's own with items enabled by the form's rules; a chosen command is
+  // posted to the form.
+  void PopupSystemMenu(int32_t X, int32_t Y);
+  // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
+  bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
+  // The window messages of the menu line and the system menu; true when answered.
+  bool MenuLineMessage(TMessage& Message);
+  // ---- an MDI parent's line
+  // The MDI buttons placed and painted into the cache (after the caption buttons).
+  void PaintMDIButtons(const TacFrameLayout& L);
+  // WM_INITMENUPOPUP of the window menu: one entry per child again (Tag $200 + index).
+  bool MDIWindowMenu(TMessage& Message);
+  // Click of an added window-menu entry: that child comes to the front.
+  void ActivateMDIChild(TObject* Sender);
+  // A released MDI button: its command to the active child.
+  void MDIButtonCommand(int32_t HitCode);
+
+  // ---- IacFormProvider: the end of a skin change
+  void EndSkinChange(bool Animate) override;
+  void RedrawAfterSkinChange() override;
+
+  // ---- IacFormProvider
+  TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
+  void SetAnimPending(bool Value) override { AnimPending = Value; }
+  bool DrawsNonClient() const override { return drawNonClientArea_; }
+  bool HasBorderWindow() const override { return borderForm_ != nullptr; }
+
+  // ---- IacTitleHost
+  void RepaintNonClient() override;
+  bool LoadingLayout() const override { return (ComponentState() & csLoading) != 0; }
+
+ private:
+  bool Skinned() const;
+  bool FormDestroying() const;
+  bool AlphaCommandStageA(TMessage& Message);
+  void AlphaCommandSkinned(TMessage& Message);
+  void NewSkinUnskinned(TMessage& Message);
+  void SkinRemoved(TMessage& Message);
+  void ApplyGlobalColor();
+  void CallSaved(TMessage& Message);
+  // The window messages of a skinned form, by concern; true when the message is answered.
+  bool PaintMessage(TMessage& Message);  // painting and the window region
+  void PaintTitleBar(const TacFrameLayout& L);
+  void PaintMDIArea(const TacFrameLayout& L);
+  void PaintIcon(const TacFrameLayout& L);
+  void PaintCaption(const TacFrameLayout& L);
+  void PaintCaptionButtons(const TacFrameLayout& L);
+  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
+                          const TacFrameLayout& L);
+  void PaintGrip(const TacFrameLayout& L);
+  void ApplyRegionBeforePaint(bool& PaintEnds);
+  bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
+  // ---- window messages (provider_messages.cpp)
+ public:
+  // The remaining window and component messages of a skinned form; true when answered.
+  bool WindowMessage(TMessage& Message);
+  // Announces the form's window to the skin editor (once per process, preview mode only).
+  void PreviewHandshake(HWND Wnd);
+  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
+  RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
+  bool InHideEffect = false;    // the hide animation runs
+  bool CopyDataBusy = false;    // a live skin push is being applied
+
+ private:
+  void ShowEffect(TMessage& Message);
+  bool HideOnPosChanging(TMessage& Message);
+  void HideOnPosChanged(TMessage& Message);
+  void PrepareHidePicture();
+  void SysCommand(TMessage& Message);
+  void LiveSkinPush(TMessage& Message);
+  void WaitForFades();
+  void DropSnapshot();
+  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
+  // ---- end of window messages
+
+  TCustomForm* ownerForm_ = nullptr;
+  bool passive_ = false;
+  bool autoCreated_ = false;
+  bool hooked_ = false;
+  bool firstSetup_ = false;
+  bool autoSetupPending_ = false;  // auto-created: set-up waits for the first non-client message
+  bool systemMenuMade_ = false;    // the first skin set-up ran
+  bool sysMenuStyleRemoved_ = false;
+  int32_t titleSkinIndex_ = -1;
+  TWndMethod savedWndProc_;
+
+  std::unique_ptr<TsCommonData> skinData_;
+  std::unique_ptr<TacAddedTitle> addedTitle_;
+  std::unique_ptr<TsTitleIcon> titleIcon_;
+  std::unique_ptr<TsTitleButtons> titleButtons_;
+  std::unique_ptr<IacCtrlAdapter> adapter_;
+  IacScrollAdapter* scrollAdapter_ = nullptr;
+  std::unique_ptr<IacMDISupport> mdiForm_;
+  std::unique_ptr<TacBorderForm> borderForm_;
+  std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
+
+  bool allowExtBorders_ = true;
+  bool allowBlendOnMoving_ = true;
+  TAlignment captionAlignment_ = taLeftJustify;
+  bool drawNonClientArea_ = true;
+  TsGripMode gripMode_ = gmNone;
+  bool makeSkinMenu_ = false;
+  std::string menuLineSkin_;
+  TsResizeMode resizeMode_ = rmStandard;
+  bool screenSnap_ = false;
+  int snapBuffer_ = 10;
+  bool showAppIcon_ = true;
+  std::string titleSkin_;
+  bool useGlobalColor_ = true;
+};
+
+// The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
+extern bool PreviewMode;
+// ---- preview protocol and form effects (provider_messages.cpp)
+// The skin editor's message: WParam 1 closes the form, 3 announces a form's window (LParam)
+// to the editor, 4 is answered 1.
+inline constexpr UINT SM_PREVIEWCMD = 0xA400;
+inline constexpr const char* kSkinEditorTitle = "Skin Editor";
+inline constexpr int kPreviewTries = 101;
+inline constexpr UINT kPreviewSendTimeout = 200;  // ms the editor has for each answer
+// The window that did the preview handshake (it alone takes live skin pushes).
+extern HWND PreviewWnd;
+// Longest wait of a log-off for the running fades (ms).
+inline constexpr DWORD kEndSessionFadeWait = 3000;
+// The show and hide animations the providers run (tests replace them to watch the calls).
+struct TacFormEffectCalls {
+  void (*ShowForm)(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) = nullptr;
+  void (*HideForm)(TsSkinProvider* Provider) = nullptr;
+};
+TacFormEffectCalls& FormEffectCalls();
+// ---- end of preview protocol and form effects
+// The command line the providers read (tests replace it).
+std::vector<std::string> (*&ProviderParamsSource())();
+
+}  // namespace qv::skin
