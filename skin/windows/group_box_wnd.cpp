@@ -89,6 +89,9 @@ void TacGroupBoxWnd::PrepareCache() {
   if (!Caption.empty()) {
     fillFromParent(c);
     TCanvas* canvas = cache->Canvas();
+    // The caption is written in the window's own font when it has one (the band above was
+    // measured with the canvas font, the owner control's).
+    if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0))) canvas->Font()->SetHandle(f, false);
     canvas->Brush()->SetStyle(bsClear);
     WriteSkinDataText(canvas, Caption.c_str(), IsWindowEnabled(CtrlHandle) != FALSE, c,
                       DT_SINGLELINE | DT_VCENTER | DT_CENTER, SkinData, false);
@@ -96,10 +99,10 @@ void TacGroupBoxWnd::PrepareCache() {
   SkinData->BgDirty = false;
 }
 
-void TacGroupBoxWnd::Paint(TMessage& m, bool Validate) {
+void TacGroupBoxWnd::Paint(TMessage& m) {
   TakeGeometry();
   PAINTSTRUCT ps{};
-  const HDC painting = Validate ? BeginPaint(CtrlHandle, &ps) : nullptr;
+  const HDC painting = BeginPaint(CtrlHandle, &ps);
   SkinData->Updating = SkinData->Preparing();
   if (!SkinData->Updating) {
     const bool printing = m.LParam == 1 && m.WParam;
@@ -194,9 +197,10 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
       return;
     case WM_NCPAINT:
       if (DialogMode) {
+        // The frame and the caption band from the skin; the paint validates the window, so
+        // that the system's own group box does not draw its frame over them afterwards.
         TMessage empty{WM_PAINT, 0, 0, 0};
-        // The dialog's own WM_PAINT still comes: the update region stays as it is.
-        Paint(empty, false);
+        Paint(empty);
         m.Result = 1;
         return;
       }

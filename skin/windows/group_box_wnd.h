@@ -25,8 +25,9 @@ class TacGroupBoxWnd : public TacMainWnd {
   void PrepareCache();
 
  private:
-  // Validate: BeginPaint and EndPaint around it (not from the frame paint).
-  void Paint(TMessage& Message, bool Validate = true);
+  // Between BeginPaint and EndPaint: into the DC in WParam when LParam is 1, else the
+  // window DC.
+  void Paint(TMessage& Message);
   void TakeGeometry();
   void ApplyFont();
 };

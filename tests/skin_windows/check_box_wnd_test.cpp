@@ -329,15 +329,80 @@ TEST_F(CheckBoxWndTest, GroupBoxInADialogLeavesTheClientPaintToTheDialog) {
   AdaptingDialog = false;
   EXPECT_TRUE(a->DialogMode);
   a->SkinData->BgDirty = true;
-  Repaint(b);
-  EXPECT_TRUE(a->SkinData->BgDirty);  // the system painted it
-  // The frame paint draws the skin around the inside but leaves the dialog's own paint due.
+  InvalidateRect(b, nullptr, FALSE);
+  UpdateWindow(b);
+  EXPECT_TRUE(a->SkinData->BgDirty);  // the client paint is the system's
+  // The frame paint draws the skin around the inside and validates the window: the
+  // system's group box does not draw its own frame over the skinned one afterwards.
   InvalidateRect(b, nullptr, FALSE);
   EXPECT_EQ(SendMessageA(b, WM_NCPAINT, 1, 0), 1);
   EXPECT_FALSE(a->SkinData->BgDirty);
   RECT due{};
-  EXPECT_TRUE(GetUpdateRect(b, &due, FALSE));
-  UpdateWindow(b);
+  EXPECT_FALSE(GetUpdateRect(b, &due, FALSE));
+}
+
+// Answers WM_GETFONT with the font in the window's property "TESTFONT"; everything else
+// goes to the procedure kept in "TESTPROC".
+LRESULT CALLBACK FontAnsweringProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(GetPropA(w, "TESTFONT"));
+  return CallWindowProcA(reinterpret_cast<WNDPROC>(GetPropA(w, "TESTPROC")), w, msg, wp, lp);
+}
+
+TEST_F(CheckBoxWndTest, GroupBoxCaptionIsWrittenInTheWindowsFontAndMeasuredInTheControls) {
+  form = Create<TForm>(Application);
+  form->SetBounds(60, 60, 300, 200);
+  auto* panel = Create<TPanel>(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 220, 120);
+  panel->SetCaption("WgWg");
+  panel->Font()->SetName("Arial");
+  panel->Font()->SetHeight(-40);
+  panel->HandleNeeded();
+  form->Show();
+  HWND w = panel->Handle();
+  HFONT small = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SetPropA(w, "TESTFONT", small);
+  SetPropA(w, "TESTPROC", reinterpret_cast<HANDLE>(GetWindowLongPtrA(w, GWLP_WNDPROC)));
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FontAnsweringProc));
+  auto* data = new TsCommonData(nullptr, true);
+  data->SetSkinManager(manager);
+  data->OwnerControl = panel;
+  TacMainWnd* g = CreateListedAdapter(kListGroupBox, panel, data, manager, "");
+  adapters.push_back(g);
+  auto* a = dynamic_cast<TacGroupBoxWnd*>(g);
+  ASSERT_TRUE(a);
+  a->PrepareCache();
+  const RECT c = a->CaptionRect();
+
+  auto textHeight = [](HFONT f) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, f);
+    RECT r{0, 0, 1000, 0};
+    DrawTextA(dc, "WgWg", 4, &r, DT_CALCRECT | DT_CENTER);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return static_cast<int>(r.bottom - r.top);
+  };
+  // The band is measured with the control's font ...
+  EXPECT_EQ(c.bottom, std::max(4, textHeight(panel->Font()->Handle())) + 2);
+  // ... the caption is written in the window's.
+  const TColor ink = manager->Tables().Sections()[static_cast<size_t>(data->SectionIndex)].FontColor;
+  TBitmap* cache = data->CacheBmp.get();
+  ASSERT_TRUE(cache);
+  int top = -1, bottom = -1;
+  for (int y = 0; y < c.bottom; ++y)
+    for (int x = std::max<int>(c.left, 0); x < c.right; ++x)
+      if ((GetPixel(cache->Canvas()->Handle(), x, y) & 0xFFFFFF) == ColorToRGB(ink)) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  ASSERT_GE(top, 0) << "no caption in the band";
+  EXPECT_LE(bottom - top + 1, textHeight(small)) << "the caption is in the control's large font";
+  UnsubclassWnd(w, true, false, adapters.back());
+  adapters.back() = nullptr;
+  delete data;
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RemovePropA(w, "TESTPROC")));
+  RemovePropA(w, "TESTFONT");
 }
 
 TEST_F(CheckBoxWndTest, GroupBoxOfAControlGivesUpItsOpaqueStyleWhenTheSkinGoes) {
