@@ -214,6 +214,12 @@ TacIconWnd::TacIconWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
 // The bitmap belongs to the window: nothing to delete.
 TacIconWnd::~TacIconWnd() { StaticBitmap = nullptr; }
 
+void TacIconWnd::WndProc(TMessage& m) {
+  // The window's old image may be deleted once it has a new one: it is never drawn again.
+  if (m.Msg == STM_SETIMAGE || m.Msg == STM_SETICON) StaticBitmap = nullptr;
+  TacStaticWnd::WndProc(m);
+}
+
 void TacIconWnd::PaintContent() {
   if (!SkinData || !SkinData->CacheBmp) return;
   HDC dc = SkinData->CacheBmp->Canvas()->Handle();
@@ -222,9 +228,9 @@ void TacIconWnd::PaintContent() {
     if (icon) DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
     return;
   }
-  // Asked on every paint: the window may have been given another image (and the old one
-  // deleted) since the last.
-  StaticBitmap = reinterpret_cast<HBITMAP>(SendMessageA(CtrlHandle, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  // Asked once; a new image given to the window (below) is asked for again.
+  if (!StaticBitmap)
+    StaticBitmap = reinterpret_cast<HBITMAP>(SendMessageA(CtrlHandle, STM_GETIMAGE, IMAGE_BITMAP, 0));
   BITMAP info{};
   if (!StaticBitmap || !GetObjectA(StaticBitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
     return;

@@ -50,10 +50,13 @@ class TacIconWnd : public TacStaticWnd {
   TacIconWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
              bool Repaint);
   ~TacIconWnd() override;
+  // Forgets the bitmap when the window is given a new image.
+  void WndProc(TMessage& Message) override;
   void PaintContent() override;
   // A bitmap static (any static that is not SS_ICON).
   bool IsBitmap = false;
-  // The bitmap the window showed at the last paint (the window's, never deleted here).
+  // The window's bitmap, asked for on the first paint after construction or after a new
+  // image (the window's, never deleted here).
   HBITMAP StaticBitmap = nullptr;
 };
 

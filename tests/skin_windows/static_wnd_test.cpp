@@ -273,6 +273,46 @@ TEST_F(StaticWndTest, ABitmapStaticShowsItsCurrentBitmapAndNeverDeletesIt) {
   DeleteObject(blue);
 }
 
+// Counts the STM_GETIMAGE calls that reach the static's own procedure.
+int g_imageQueries = 0;
+WNDPROC g_staticProc = nullptr;
+LRESULT CALLBACK CountingStaticProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == STM_GETIMAGE) ++g_imageQueries;
+  return CallWindowProcA(g_staticProc, w, msg, wp, lp);
+}
+
+TEST_F(StaticWndTest, ABitmapStaticIsAskedForItsBitmapOnceUntilItGetsANewOne) {
+  HBITMAP green = SolidBitmap(20, 10, RGB(0, 160, 0));
+  HWND s = Plain("STATIC", "", SS_BITMAP, 0, 80, 200, 60, 40);
+  SendMessageA(s, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(green));
+  SetWindowPos(s, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  g_imageQueries = 0;
+  g_staticProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(s, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingStaticProc)));
+  auto* a = Adapt<TacIconWnd>(s, "CHECKBOX");
+  Redraw(s);
+  Redraw(s);
+  Redraw(s);
+  EXPECT_EQ(g_imageQueries, 1);
+  EXPECT_EQ(At(a->SkinData->CacheBmp.get(), 3, 3), RGB(0, 160, 0));
+
+  HBITMAP blue = SolidBitmap(20, 10, RGB(0, 0, 170));
+  HBITMAP old = reinterpret_cast<HBITMAP>(SendMessageA(s, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(blue)));
+  if (old && old != green) DeleteObject(old);
+  DeleteObject(green);
+  SetWindowPos(s, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Redraw(s);
+  Redraw(s);
+  EXPECT_EQ(g_imageQueries, 2);
+  EXPECT_EQ(At(a->SkinData->CacheBmp.get(), 3, 3), RGB(0, 0, 170));
+
+  TacMainWnd* gone = a;
+  adapters.clear();
+  UnsubclassWnd(s, true, false, gone);
+  DestroyWindow(s);
+  DeleteObject(blue);
+}
+
 TEST(LinkTextTest, AnchorTagsAreRemovedInAnyCase) {
   struct Case {
     const char* In;
