@@ -65,7 +65,7 @@ void TacSpinWnd::WndProc(TMessage& m) {
   if (Released) return;
   switch (m.Msg) {
     case WM_MOUSEMOVE:
-      if (DefaultManager && IsWindowEnabled(CtrlHandle)) {
+      if (DefaultManager && !(DefaultManager->ComponentState() & csDesigning) && IsWindowEnabled(CtrlHandle)) {
         POINT p{};
         RECT wr{};
         GetCursorPos(&p);

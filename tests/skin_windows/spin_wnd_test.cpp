@@ -158,6 +158,29 @@ TEST_F(SpinWndTest, PressingTheLowerHalfShowsItPressedAndStillCounts) {
   EXPECT_EQ(adapter->DownState, 0);
 }
 
+TEST_F(SpinWndTest, ADesignedManagerLeavesTheHoveredWindowAlone) {
+  HWND s = Spin(0, 20, 40);
+  adapter = Create<TacSpinWnd>(s, nullptr, manager, "SPEEDBUTTON_SMALL", true);
+  ASSERT_EQ(DefaultManager, manager);
+  manager->SetDesigning(true);
+  MouseTo(s, 10, 10);
+  POINT p{};
+  RECT wr{};
+  GetCursorPos(&p);
+  GetWindowRect(s, &wr);
+  if (!PtInRect(&wr, p)) {
+    manager->SetDesigning(false);
+    GTEST_SKIP() << "the cursor cannot be moved here";
+  }
+  manager->SetHotWindow(nullptr);
+  SendMessageA(s, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_NE(manager->HotWindow(), s);
+  manager->SetDesigning(false);
+  SendMessageA(s, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(manager->HotWindow(), s);
+  manager->SetHotWindow(nullptr);
+}
+
 TEST_F(SpinWndTest, AHorizontalControlSplitsLeftAndRight) {
   HWND s = Spin(UDS_HORZ, 40, 20);
   adapter = Create<TacSpinWnd>(s, nullptr, manager, "SPEEDBUTTON_SMALL", true);
