@@ -54,6 +54,15 @@ int32_t FrameOf(const TsMaskData& m, int32_t state) { return std::min(state, std
 
 }  // namespace
 
+void UprightTrackChannel(RECT& Channel, bool Vertical) {
+  // Windows reports a vertical bar's channel as if the bar lay horizontally, and the
+  // coordinates are swapped; Wine's control reports it upright already, and a channel
+  // that stands upright is taken as it is.
+  if (!Vertical || Channel.right - Channel.left <= Channel.bottom - Channel.top) return;
+  std::swap(Channel.left, Channel.top);
+  std::swap(Channel.right, Channel.bottom);
+}
+
 void NarrowTrackChannel(int32_t& Start, int32_t& End, int32_t C) {
   const int32_t e = (End - Start - C + 1) / 2;
   const int32_t s = Start + e;
@@ -158,12 +167,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   RECT ch{0, 0, 1, 1}, th{0, 0, 1, 1};
   SendMessageA(CtrlHandle, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&ch));
   SendMessageA(CtrlHandle, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&th));
-  // The system reports a vertical bar's channel as if the bar lay horizontally; a channel
-  // that already stands upright is taken as it is.
-  if (vertical && ch.right - ch.left > ch.bottom - ch.top) {
-    std::swap(ch.left, ch.top);
-    std::swap(ch.right, ch.bottom);
-  }
+  UprightTrackChannel(ch, vertical);
   HDC dc = Cache->Canvas()->Handle();
   const TacBgSource self = MakeBgSource(v, 0, 0);
 

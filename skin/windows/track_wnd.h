@@ -35,6 +35,10 @@ class TacTrackWnd : public TacMainWnd {
   void Compose(TBitmap* Cache);
 };
 
+// The channel rectangle of TBM_GETCHANNELRECT standing along the bar: a vertical bar's
+// channel reported lying (longer than high) has its coordinates swapped (Left with Top,
+// Right with Bottom).
+void UprightTrackChannel(RECT& Channel, bool Vertical);
 // The start and end (exclusive) of a channel Extent pixels long narrowed to C pixels of
 // an image, centred: offset (Extent - C + 1) div 2, end one short of start + C.
 void NarrowTrackChannel(int32_t& Start, int32_t& End, int32_t C);

@@ -46,6 +46,28 @@ TEST(TrackTicksTest, TicksAreSpreadEvenlyUnderTheThumbsMiddle) {
   }
 }
 
+TEST(TrackChannelTest, AVerticalBarsChannelIsStoodUpright) {
+  struct Case {
+    RECT Reported;
+    bool Vertical;
+    RECT Expected;
+  };
+  const Case cases[] = {
+      // The system reports a vertical bar's channel as if the bar lay horizontally.
+      {{8, 9, 232, 13}, true, {9, 8, 13, 232}},
+      // A channel reported upright already (as Wine's control does) is taken as it is.
+      {{9, 8, 13, 232}, true, {9, 8, 13, 232}},
+      // A horizontal bar's channel is never turned.
+      {{8, 9, 232, 13}, false, {8, 9, 232, 13}},
+      {{9, 8, 13, 232}, false, {9, 8, 13, 232}},
+  };
+  for (const Case& c : cases) {
+    RECT r = c.Reported;
+    UprightTrackChannel(r, c.Vertical);
+    EXPECT_TRUE(EqualRect(&r, &c.Expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
+}
+
 TEST(TrackTicksTest, TheChannelIsNarrowedToTheImageCentred) {
   struct Case {
     int32_t Start, End, C, NewStart, NewEnd;
