@@ -3,13 +3,19 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/image_list.h"
 // after windows.h
 #include <commctrl.h>
 
 namespace qv {
 
-QV_SIMPLE_CLASS(TPageControl, TWinControl)
-QV_SIMPLE_CLASS(TTabSheet, TWinControl)
+QV_BEGIN_CLASS(TPageControl, TWinControl)
+  p.Ref("Images", &TPageControl::Images, &TPageControl::SetImages);
+QV_END_CLASS
+
+QV_BEGIN_CLASS(TTabSheet, TWinControl)
+  p.Int("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex, 0);
+QV_END_CLASS
 
 // ---------------------------------------------------------------- page control
 
@@ -18,9 +24,16 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
   width_ = 289;
   height_ = 193;
   SetTabStop(true);
+  imageLink_ = std::make_unique<TChangeLink>();
+  imageLink_->OnChange = TNotifyEvent(this, &TPageControl::ImageListChange);
 }
 
 TPageControl::~TPageControl() {
+  if (images_) {
+    images_->UnRegisterChanges(imageLink_.get());
+    images_->RemoveFreeNotification(this);
+    images_ = nullptr;
+  }
   // The sheets are freed with their parent afterwards; they must not call back.
   for (TTabSheet* p : pages_) p->pageControl_ = nullptr;
   pages_.clear();
@@ -54,8 +67,44 @@ void TPageControl::CreateParams(TCreateParams& p) {
 
 void TPageControl::InitializeWindow() {
   TWinControl::InitializeWindow();
+  ApplyImages();
   UpdateTabs();
   LayoutSheets();
+}
+
+void TPageControl::SetImages(TCustomImageList* Value) {
+  if (Value == images_) return;
+  if (images_) {
+    images_->UnRegisterChanges(imageLink_.get());
+    images_->RemoveFreeNotification(this);
+  }
+  images_ = Value;
+  if (Value) {
+    Value->RegisterChanges(imageLink_.get());
+    Value->FreeNotification(this);
+  }
+  ApplyImages();
+  UpdateTabs();
+  LayoutSheets();
+}
+
+void TPageControl::ImageListChange(TObject*) {
+  ApplyImages();
+  if (HandleAllocated()) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TPageControl::ApplyImages() {
+  if (!HandleAllocated()) return;
+  SendMessageA(handle_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_ ? images_->Handle() : nullptr));
+}
+
+void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == images_) {
+    images_ = nullptr;
+    ApplyImages();
+    UpdateTabs();
+  }
 }
 
 void TPageControl::Dispatch(TMessage& m) {
@@ -112,8 +161,9 @@ void TPageControl::UpdateTabs() {
   for (size_t i = 0; i < pages_.size(); ++i) {
     std::string text = pages_[i]->GetText();
     TCITEMA it{};
-    it.mask = TCIF_TEXT;
+    it.mask = TCIF_TEXT | TCIF_IMAGE;
     it.pszText = text.data();
+    it.iImage = images_ ? pages_[i]->ImageIndex() : -1;
     SendMessageA(handle_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&it));
   }
   SendMessageA(handle_, TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
@@ -154,6 +204,12 @@ void TTabSheet::SetParent(TWinControl* AParent) {
     pageControl_ = pc;
     pc->InsertPage(this);
   }
+}
+
+void TTabSheet::SetImageIndex(int Value) {
+  if (Value == imageIndex_) return;
+  imageIndex_ = Value;
+  if (pageControl_) pageControl_->UpdateTabs();
 }
 
 int TTabSheet::PageIndex() const {

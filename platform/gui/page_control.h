@@ -1,6 +1,7 @@
 // Page controls: a tab control whose tabs are the captions of its sheets; the sheet of the
 // selected tab fills the control's display area, the others are hidden.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "gui/controls.h"
@@ -8,6 +9,8 @@
 namespace qv {
 
 class TTabSheet;
+class TCustomImageList;
+class TChangeLink;
 
 class TPageControl : public TWinControl {
   QV_CLASS(TPageControl)
@@ -22,9 +25,13 @@ class TPageControl : public TWinControl {
   void SetActivePageIndex(int Index);
   // The area of the sheets (client coordinates).
   RECT DisplayRect();
+  // The images of the tabs (each sheet's ImageIndex); nil: tabs without images.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* Value);
 
   TNotifyEvent OnChange;
   void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -37,8 +44,12 @@ class TPageControl : public TWinControl {
   void RemovePage(TTabSheet* Page);
   void UpdateTabs();
   void LayoutSheets();
+  void ImageListChange(TObject* Sender);
+  void ApplyImages();
   std::vector<TTabSheet*> pages_;
   TTabSheet* active_ = nullptr;
+  TCustomImageList* images_ = nullptr;
+  std::unique_ptr<TChangeLink> imageLink_;
 };
 
 class TTabSheet : public TWinControl {
@@ -50,12 +61,16 @@ class TTabSheet : public TWinControl {
   // Puts the sheet on a page control (its parent) as the last page; nil takes it off.
   void SetPageControl(TPageControl* Value);
   int PageIndex() const;
+  // The image of the sheet's tab in its page control's Images (0 by default; -1 none).
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int Value);
   void SetParent(TWinControl* AParent) override;
   void Dispatch(TMessage& Message) override;
 
  private:
   friend class TPageControl;
   TPageControl* pageControl_ = nullptr;
+  int imageIndex_ = 0;
 };
 
 }  // namespace qv
