@@ -152,10 +152,17 @@ void TacPanelWnd::Paint(HDC DC) {
   if (!owner || owner->Destroying()) return;
   if (owner->Parent() && (owner->Parent()->ControlState() & csCreating)) return;
   const bool own = DC == nullptr;
-  // The coordinates below are the client area's: without a DC, the client DC.
-  HDC dc = own ? GetDC(CtrlHandle) : DC;
+  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
   if (!dc) return;
   const int saved = SaveDC(dc);
+  if (own) {
+    // The coordinates below are the client area's: the window DC's origin goes to it and
+    // the frame is left to the border copy.
+    RECT ci{};
+    GetClientRectInWindow(CtrlHandle, ci);
+    SetViewportOrgEx(dc, ci.left, ci.top, nullptr);
+    IntersectClipRect(dc, 0, 0, ci.right - ci.left, ci.bottom - ci.top);
+  }
   SkinData->Updating = SkinData->Preparing();
   if (!SkinData->Updating) {
     const bool rebuild = SkinData->PartlyCovered || SkinData->BgDirty;
@@ -384,6 +391,15 @@ void TacTransPanelWnd::WndProc(TMessage& m) {
 
 void TacTransPanelWnd::Paint(HDC DC) {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  // Between BeginPaint and EndPaint: the window is validated, its own paint (which would
+  // draw the dialog's background over the skinned one) does not follow.
+  PAINTSTRUCT ps{};
+  const HDC painting = BeginPaint(CtrlHandle, &ps);
+  PaintBackground(DC);
+  if (painting) EndPaint(CtrlHandle, &ps);
+}
+
+void TacTransPanelWnd::PaintBackground(HDC DC) {
   if (WindowSize.cx <= 0 || WindowSize.cy <= 0) return;
   SkinData->BgDirty = true;
   SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);

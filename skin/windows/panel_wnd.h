@@ -54,7 +54,12 @@ class TacTransPanelWnd : public TacMainWnd {
  public:
   using TacMainWnd::TacMainWnd;
   void WndProc(TMessage& Message) override;
+  // The erase: between BeginPaint and EndPaint, the parent's picture around the visible
+  // child windows into DC (the window DC when nil).
   virtual void Paint(HDC DC);
+
+ private:
+  void PaintBackground(HDC DC);
 };
 
 }  // namespace qv::skin

@@ -15,7 +15,9 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/image_list.h"
 #include "windows/spin_wnd.h"
 
 namespace qv::skin {
@@ -541,15 +543,33 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
   OffsetRect(&r2, Offset.x, Offset.y);
   auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl);
   if (owner) canvas->Font()->Assign(owner->Font());
-  auto il = reinterpret_cast<HIMAGELIST>(SendMessageA(CtrlHandle, TCM_GETIMAGELIST, 0, 0));
+  // The images: the owner control's Images (drawn as that list draws them), else the
+  // window's image list.
+  TCustomImageList* images = nullptr;
+  HIMAGELIST il = nullptr;
   int iw = 0, ih = 0;
-  const bool withImage = il && image >= 0 && ImageList_GetIconSize(il, &iw, &ih);
+  if (owner && PropertyExists(owner, "Images")) {
+    images = dynamic_cast<TCustomImageList*>(ObjectPropValue(owner, "Images"));
+    if (images && image < images->Count()) {
+      iw = images->Width();
+      ih = images->Height();
+    }
+  } else {
+    il = reinterpret_cast<HIMAGELIST>(SendMessageA(CtrlHandle, TCM_GETIMAGELIST, 0, 0));
+    if (il && !ImageList_GetIconSize(il, &iw, &ih)) il = nullptr;
+  }
+  const bool withImage = (images || il) && image >= 0 && iw > 0 && ih > 0;
+  auto drawImage = [&](int x, int y) {
+    if (images)
+      images->Draw(canvas, x, y, image);
+    else
+      ImageList_Draw(il, image, canvas->Handle(), x, y, ILD_TRANSPARENT);
+  };
   const int rw = r2.right - r2.left, rh = r2.bottom - r2.top;
-  HDC tdc = canvas->Handle();
   if (pos == TacTabPosition::Top || pos == TacTabPosition::Bottom) {
     if (withImage) {
       const int tw = canvas->TextWidth(text);
-      ImageList_Draw(il, image, tdc, r2.left + (rw - (tw + iw + 8)) / 2, r2.top + (rh - ih) / 2, ILD_TRANSPARENT);
+      drawImage(r2.left + (rw - (tw + iw + 8)) / 2, r2.top + (rh - ih) / 2);
       r2.left += iw;
     }
     canvas->Brush()->SetStyle(bsClear);
@@ -571,7 +591,7 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
     if (withImage) {
       if (Item == sel) OffsetRect(&r2, 2, 0);
       const int y = r2.bottom - (rh - (ih + tw + 4)) / 2 - ih;
-      ImageList_Draw(il, image, tdc, r2.left + (rw - iw) / 2, y, ILD_TRANSPARENT);
+      drawImage(r2.left + (rw - iw) / 2, y);
       canvas->TextRect(r2, r2.left + (rw - th) / 2, y - 4, text);
     } else {
       canvas->TextRect(r2, r2.left + (rw - th) / 2, r2.bottom - (rh - tw) / 2, text);
@@ -581,10 +601,14 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
     if (withImage) {
       if (Item == sel) OffsetRect(&r2, 2, 0);
       const int y = r2.top + (rh - (ih + tw + 4)) / 2;
-      ImageList_Draw(il, image, tdc, r2.left + (rw - iw) / 2, y, ILD_TRANSPARENT);
+      drawImage(r2.left + (rw - iw) / 2, y);
       canvas->TextRect(r2, r2.left + (rw - th) / 2 + th, y + ih + 4, text);
     } else {
-      canvas->TextRect(r2, r2.left + (rw - th) / 2 + th, r2.top + (rh - tw) / 2, text);
+      // Moved right by the height of the window's own text; a window without text (what a
+      // tab control usually is) measures as its tab's text, as the same font's height, else
+      // the rotated text would end left of the tab.
+      const int own = Caption.empty() ? th : static_cast<int>(canvas->TextExtent(Caption).cy);
+      canvas->TextRect(r2, r2.left + (rw - th) / 2 + own, r2.top + (rh - tw) / 2, text);
     }
   }
 }
@@ -722,12 +746,12 @@ void TacPageWnd::WndProc(TMessage& m) {
     switch (m.Msg) {
       case WM_PAINT:
         if (IsWindowVisible(CtrlHandle)) {
+          // The erase that BeginPaint sends paints the page on screen; a DC in WParam (a
+          // print) gets the page painted into it.
           PAINTSTRUCT ps;
-          HDC dc = BeginPaint(CtrlHandle, &ps);
-          TMessage p{WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, 0};
-          if (dc) PaintPage(p);
-          EndPaint(CtrlHandle, &ps);
-          m.Result = 0;
+          const HDC painting = BeginPaint(CtrlHandle, &ps);
+          PaintPage(m);
+          if (painting) EndPaint(CtrlHandle, &ps);
           return;
         }
         break;

@@ -163,6 +163,36 @@ TEST_F(PanelWndTest, EraseCopiesTheSkinAroundOpaqueChildren) {
   (void)inner;
 }
 
+TEST_F(PanelWndTest, AnEraseWithoutADcPaintsTheClientAreaOnTheWindow) {
+  auto* p = AddPanel<TPanel>(form, 10, 10, 200, 100);
+  p->SetBevelOuter(bvRaised);
+  p->SetCaption("Mitte");
+  HWND w = p->Handle();
+  // A frame of two pixels around the client area.
+  SetWindowLongPtrA(w, GWL_EXSTYLE, GetWindowLongPtrA(w, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  RECT cr{};
+  GetClientRect(w, &cr);
+  ASSERT_EQ(cr.right, 196);
+  TsCommonData* d = DataFor(p);
+  Adapt<TacPanelWnd>(w, d, "");
+  form->Show();
+  UpdateWindow(form->Handle());
+  ASSERT_TRUE(IsWindowVisible(w));
+  HDC screen = GetDC(w);
+  PatBlt(screen, 0, 0, cr.right, cr.bottom, BLACKNESS);
+  SendMessageA(w, WM_ERASEBKGND, 0, 0);
+  ASSERT_TRUE(d->CacheBmp);
+  // The client area shows the cache's inner part, caption included, in place.
+  HDC cache = d->CacheBmp->Canvas()->Handle();
+  int differs = 0, checked = 0;
+  for (int y = 0; y < cr.bottom; y += 2)
+    for (int x = 0; x < cr.right; x += 2, ++checked)
+      differs += (GetPixel(screen, x, y) & 0xFFFFFF) != (GetPixel(cache, x + 2, y + 2) & 0xFFFFFF);
+  ReleaseDC(w, screen);
+  EXPECT_EQ(differs, 0) << "of " << checked;
+}
+
 TEST_F(PanelWndTest, NonContainerIsLeftToItsOwnProcedure) {
   auto* p = AddPanel<TPanel>(form, 10, 10, 200, 100);
   p->SetControlStyle(p->ControlStyle() & ~csAcceptsControls);
@@ -238,6 +268,10 @@ TEST_F(PanelWndTest, TransparentPanelPaintsTheParentsBackgroundAroundItsChildren
   EXPECT_EQ(PixelAt(b.get(), 5, 5), kGroupBoxFill);
   EXPECT_EQ(PixelAt(b.get(), 190, 110), kGroupBoxFill);
   EXPECT_EQ(PixelAt(b.get(), 70, 50), RGB(255, 255, 255));  // under the button: left alone
+  // The erase validates the window: the dialog's own paint does not follow.
+  InvalidateRect(sheet, nullptr, FALSE);
+  Erased(sheet);
+  EXPECT_FALSE(GetUpdateRect(sheet, nullptr, FALSE));
   Release();
   UnsubclassWnd(host, true, false, hostAdapter);
 }

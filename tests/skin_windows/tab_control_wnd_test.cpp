@@ -10,6 +10,7 @@
 
 #include "gdi/bitmap32_gdi.h"
 #include "gui/forms.h"
+#include "gui/image_list.h"
 #include "gui/label.h"
 #include "gui/page_control.h"
 #include "skin_windows/container_skin_fixture.h"
@@ -397,6 +398,92 @@ TEST_F(TabControlWndTest, PagePaintCopiesTheTabControlsBackground) {
   for (int y = 0; y < 3; ++y)
     for (int x : {0, 50, 199})
       EXPECT_EQ(PixelAt(b.get(), x, y), PixelAt(a->SkinData->CacheBmp.get(), x + dx, y + dy)) << x << "," << y;
+}
+
+TEST_F(TabControlWndTest, APagePaintedWithADcPaintsIntoThatDc) {
+  Tabs(0, 2);
+  HWND p = Page(tab);
+  Adapt<TacPageControlWnd>(tab);
+  Erased(tab, 1);
+  auto b = NewBitmap32(200, 120);  // white
+  SendMessageA(p, WM_PAINT, reinterpret_cast<WPARAM>(b->Canvas()->Handle()), 0);
+  EXPECT_EQ(PixelAt(b.get(), 100, 60), kPageFill);
+  EXPECT_EQ(PixelAt(b.get(), 199, 119), kPageFill);
+}
+
+// An image list that draws every image as a solid block of its own colour.
+class TMarkedImages : public TCustomImageList {
+ public:
+  using TCustomImageList::TCustomImageList;
+  static constexpr COLORREF kMark = RGB(0, 255, 0);
+
+ protected:
+  void DoDraw(int, TCanvas* Canvas, int X, int Y, UINT, bool) override {
+    PaintSolidRect(Canvas->Handle(), RECT{X, Y, X + Width(), Y + Height()}, kMark);
+  }
+};
+
+HICON SolidIcon(int Size, COLORREF Color) {
+  HDC screen = GetDC(nullptr);
+  ICONINFO ii{};
+  ii.fIcon = TRUE;
+  ii.hbmColor = CreateCompatibleBitmap(screen, Size, Size);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ii.hbmColor);
+  PaintSolidRect(dc, RECT{0, 0, Size, Size}, Color);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ii.hbmMask = CreateBitmap(Size, Size, 1, 1, nullptr);
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(ii.hbmColor);
+  DeleteObject(ii.hbmMask);
+  return icon;
+}
+
+TEST_F(TabControlWndTest, TabsOfAControlTakeTheirImagesFromTheControlsImages) {
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(60, 60, 400, 300);
+  form->HandleNeeded();
+  auto* images = Create<TMarkedImages>(form);
+  HICON red = SolidIcon(16, RGB(255, 0, 0));
+  ASSERT_EQ(images->AddIcon(red), 0);
+  DestroyIcon(red);
+  auto* pc = Create<TPageControl>(form);
+  pc->SetParent(form);
+  pc->SetBounds(10, 10, 300, 200);
+  pc->SetImages(images);
+  for (const char* caption : {"Allgemein", "Ton"}) {
+    auto* sheet = Create<TTabSheet>(form);
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(pc);
+  }
+  pc->Pages(1)->SetImageIndex(-1);
+  form->Show();
+  // The system control has the list too.
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(pc->Handle(), TCM_GETIMAGELIST, 0, 0)), images->Handle());
+
+  TsCommonData data(nullptr, true);
+  data.SetSkinManager(manager);
+  data.OwnerControl = pc;
+  data.OwnerObject = pc;
+  TacMainWnd* a = Create<TacPageControlWnd>(pc->Handle(), &data, manager, "", true);
+  tab = pc->Handle();
+  auto b = Erased(pc->Handle(), 1);
+  auto marked = [&](int item) {
+    RECT r{};
+    SendMessageA(pc->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += PixelAt(b.get(), x, y) == TMarkedImages::kMark;
+    return n;
+  };
+  EXPECT_GT(marked(0), 0) << "the first tab's image was not drawn by the control's list";
+  EXPECT_EQ(marked(1), 0) << "a tab without image shows one";
+  FreePageAdapters();
+  UnsubclassWnd(pc->Handle(), true, false, a);
+  tab = nullptr;
+  Free(form);
 }
 
 TEST_F(TabControlWndTest, PageAnswersBackgroundRequestsForTheTabControl) {
