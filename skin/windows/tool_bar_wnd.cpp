@@ -381,6 +381,8 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;
   cache->Canvas()->Font()->Assign(bar->Font());
+  // The parent's picture in the holes of the border image's corners first.
+  CopyParentIntoCacheCorners(SkinData);
   const RECT cr = ClientInWindow();
   // The system's rectangle may hold only the buttons; the whole client area is copied and
   // the paint's clip keeps it to what needs painting.
@@ -390,14 +392,23 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
   HDC dc = bar->Canvas()->Handle();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  const bool designing = (bar->ComponentState() & csDesigning) != 0;
+  // While windowless children are being painted (one asks the bar's background), they are
+  // not cut out: what they ask for is the background under them.
+  const bool keepWindowless = PaintingGraphicControls();
   for (int i = 0; i < bar->ControlCount(); ++i) {
     TControl* c = bar->Controls(i);
     if (!c->Visible()) continue;
     RECT b = c->BoundsRect(), x{};
     if (!IntersectRect(&x, &b, &area)) continue;
-    // Separators get no drawing of their own; they show the bar's background.
-    if (auto* tb = dynamic_cast<TToolButton*>(c); tb && tb->Style() >= tbsSeparator) continue;
-    if (!dynamic_cast<TWinControl*>(c) || (c->ControlStyle() & csOpaque)) ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+    const bool windowless = dynamic_cast<TWinControl*>(c) == nullptr;
+    const bool toolButton = dynamic_cast<TToolButton*>(c) != nullptr;
+    bool exclude = windowless || (c->ControlStyle() & csOpaque) || designing;
+    if (toolButton && designing) exclude = false;
+    if (windowless && keepWindowless) exclude = false;
+    // The buttons draw themselves over the background; separators and dividers are
+    // painted with the windowless children below, over the background they ask for.
+    if (exclude) ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
   }
   BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, cache->Canvas()->Handle(),
          cr.left + area.left, cr.top + area.top, SRCCOPY);

@@ -376,6 +376,41 @@ TEST_F(VclToolBarTest, ABorderIsPaintedAroundTheButtonsFromTheBarsPicture) {
   EXPECT_EQ(PixelAt(bmp.get(), 3 + b0.left + 3, 3 + b0.bottom - 4), kButtonColor);
 }
 
+TEST_F(VclToolBarTest, TheCornersOfTheBarsBorderShowTheParentOnEveryPaint) {
+  // The bar's section gets a border image whose 2 x 2 corners are holes.
+  auto& t = manager->Tables();
+  std::vector<uint32_t> px(36, Opaque(kBarColor));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      if ((x < 2 || x >= 4) && (y < 2 || y >= 4)) px[static_cast<size_t>(y * 6 + x)] = H;
+  TsMaskData border = OwnImage(Image(6, 6, px), 1, 0, 2, 2, 2, 2, 0);
+  border.SectionName = "TOOLBAR";
+  border.PropertyName = "BORDERSMASK";
+  TsMaskArray masks = t.Masks();
+  masks.push_back(border);
+  TsGeneralDataArray sections = t.Sections();
+  for (TsGeneralData& s : sections)
+    if (s.SectionName == "TOOLBAR") s.BorderMaskIndex = static_cast<int32_t>(masks.size() - 1);
+  t.SetTables(std::move(masks), {}, std::move(sections));
+  t.ComputeCachedIndexes();
+  Make(false);
+  auto first = PrintedWindow(bar->Handle());
+  const TColor parent = PixelAt(first.get(), 0, 0);
+  ASSERT_NE(parent, kBarColor) << "the corner is no hole";
+  ASSERT_TRUE(data->CacheBmp);
+  ASSERT_FALSE(data->BgDirty);
+  // A stale corner in a cache that is not rebuilt: the next paint takes the parent's
+  // picture into it again.
+  PixelViewOf(data->CacheBmp.get()).Set(0, 0, 0xFF010203u);
+  PixelViewOf(data->CacheBmp.get()).Set(399, 31, 0xFF010203u);
+  auto bmp = PrintedWindow(bar->Handle());
+  EXPECT_FALSE(data->BgDirty);
+  EXPECT_EQ(PixelAt(bmp.get(), 0, 0), parent);
+  EXPECT_EQ(PixelAt(bmp.get(), 399, 31), parent);
+  EXPECT_NE(parent, static_cast<TColor>(0x030201));
+  EXPECT_EQ(PixelAt(bmp.get(), 390, 0), kBarColor);  // the border itself
+}
+
 TEST_F(VclToolBarTest, TheDropDownArrowHasItsOwnPart) {
   Make(false);
   auto bmp = PrintedWindow(bar->Handle());

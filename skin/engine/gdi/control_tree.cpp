@@ -156,6 +156,8 @@ void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const T
 
 static bool g_paintingGraphics = false;
 
+bool PaintingGraphicControls() { return g_paintingGraphics; }
+
 bool IsGraphicChildToPaint(TControl* c, HDC DC) {
   if (!(c->Visible() || (c->ComponentState() & csDesigning))) return false;
   if (!dynamic_cast<TGraphicControl*>(c)) return false;

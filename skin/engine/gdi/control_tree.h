@@ -45,6 +45,9 @@ bool IsGraphicChildToPaint(TControl* Control, HDC DC);
 // Paints Parent's windowless children into DC through one off-screen copy laid over the
 // parent's background.
 void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible);
+// True while PaintGraphicControls runs (a windowless child painting asks its parent's
+// background then).
+bool PaintingGraphicControls();
 
 // The invisible window that stands in for a form during a skin-change animation. Tag -98:
 // the skin engine never skins it.
