@@ -13,7 +13,9 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/image_list.h"
 
 namespace qv::skin {
 
@@ -115,6 +117,20 @@ void TacListViewWnd::HookHeader(HWND Header) {
 }
 
 TacListViewStyle TacListViewWnd::ViewStyle() const {
+  // A control of the class library tells its view itself (vsIcon, vsSmallIcon, vsList,
+  // vsReport); a list view of the system is asked.
+  if (TControl* owner = SkinData ? SkinData->OwnerControl : nullptr; owner && PropertyExists(owner, "ViewStyle")) {
+    switch (OrdPropValue(owner, "ViewStyle")) {
+      case 0:
+        return TacListViewStyle::Icon;
+      case 1:
+        return TacListViewStyle::SmallIcon;
+      case 3:
+        return TacListViewStyle::Report;
+      default:
+        return TacListViewStyle::List;
+    }
+  }
   switch (SendMessageA(CtrlHandle, LVM_GETVIEW, 0, 0)) {
     case LV_VIEW_ICON:
       return TacListViewStyle::Icon;
@@ -430,11 +446,23 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
       InflateRect(&tr, -4, -1);
       const int fmt = item.fmt;
 
-      // The image of the item from the header's image list.
-      HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(HeaderWnd, HDM_GETIMAGELIST, 0, 0));
+      // The image of the item: from the owner control's small images (drawn as that list
+      // draws them); a list view without such an owner, from the header's image list.
+      TControl* owner = SkinData->OwnerControl;
+      TCustomImageList* smallImages = nullptr;
+      HIMAGELIST images = nullptr;
       int imgW = 0, imgH = 0, imageOffset = 0;
-      if (images && (fmt & (HDF_IMAGE | HDF_OWNERDRAW)) && ImageList_GetIconSize(images, &imgW, &imgH))
-        imageOffset = imgW + 4;
+      if (owner && PropertyExists(owner, "SmallImages")) {
+        smallImages = dynamic_cast<TCustomImageList*>(ObjectPropValue(owner, "SmallImages"));
+        if (smallImages) {
+          imgW = smallImages->Width();
+          imgH = smallImages->Height();
+        }
+      } else {
+        images = reinterpret_cast<HIMAGELIST>(SendMessageA(HeaderWnd, HDM_GETIMAGELIST, 0, 0));
+        if (images && !ImageList_GetIconSize(images, &imgW, &imgH)) images = nullptr;
+      }
+      if ((smallImages || images) && (fmt & (HDF_IMAGE | HDF_OWNERDRAW)) && imgW > 0) imageOffset = imgW + 4;
 
       // The sort arrow.
       const TsMaskData* arrow = nullptr;
@@ -465,9 +493,13 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
       }
       if (state == 2) OffsetRect(&tr, 1, 1);
       WriteSectionText(canvas, text, true, tr, kHeaderTextFlags, section, state != 0 ? 1 : 0, man);
-      if (imageOffset > 0 && item.iImage >= 0)
-        ImageList_Draw(images, item.iImage, canvas->Handle(), tr.left - imageOffset,
-                       (h - imgH) / 2 + (state == 2 ? 1 : 0), ILD_TRANSPARENT);
+      if (imageOffset > 0 && item.iImage >= 0) {
+        const int x = tr.left - imageOffset, y = (h - imgH) / 2 + (state == 2 ? 1 : 0);
+        if (smallImages)
+          smallImages->Draw(canvas, x, y, item.iImage);
+        else
+          ImageList_Draw(images, item.iImage, canvas->Handle(), x, y, ILD_TRANSPARENT);
+      }
     }
   }
 

@@ -47,11 +47,14 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
     SkinData->Updating = SkinData->Preparing();
     if (SkinData->Updating) return;
     if (SkinData->BgDirty) PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
-    TColor color = clWindow, font = clWindowText;
-    if (!SkinColors(color, font)) color = clWindow;
-    RECT wr{};
-    GetWindowRect(CtrlHandle, &wr);
-    const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    // The section's own colour (also while the tree is active): the tree fills its items'
+    // background itself.
+    TColor color = clWindow;
+    if (!DialogMode)
+      if (TsSkinManager* man = SkinData->GetSkinManager(); man && man->Tables().IsValidSkinIndex(SkinData->SectionIndex))
+        color = man->Tables().Sections()[static_cast<size_t>(SkinData->SectionIndex)].Color;
+    GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+    const RECT r{0, 0, WindowSize.cx, WindowSize.cy};
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     const bool own = dc == nullptr;
     if (own) dc = GetWindowDC(CtrlHandle);

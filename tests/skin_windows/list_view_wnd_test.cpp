@@ -8,13 +8,48 @@
 #include <memory>
 #include <vector>
 
+#include "classes/publish.h"
 #include "core/section_paint.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gui/image_list.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/list_view_wnd.h"
 
 namespace qv::skin::test {
 namespace {
+
+// A list view control of another component set, as the adapter sees it: its view and its
+// small images are published properties.
+class TGtListOwner : public TGraphicControl {
+  QV_CLASS(TGtListOwner)
+ public:
+  using TGraphicControl::TGraphicControl;
+  int ViewStyle() const { return viewStyle_; }
+  void SetViewStyle(int v) { viewStyle_ = v; }
+  TCustomImageList* SmallImages() const { return smallImages_; }
+  void SetSmallImages(TCustomImageList* v) { smallImages_ = v; }
+
+ private:
+  int viewStyle_ = 3;
+  TCustomImageList* smallImages_ = nullptr;
+};
+const std::vector<std::string> kViewStyleNames{"vsIcon", "vsSmallIcon", "vsList", "vsReport"};
+QV_BEGIN_CLASS(TGtListOwner, TGraphicControl)
+  p.Enum("ViewStyle", kViewStyleNames, &TGtListOwner::ViewStyle, &TGtListOwner::SetViewStyle);
+  p.Ref("SmallImages", &TGtListOwner::SmallImages, &TGtListOwner::SetSmallImages);
+QV_END_CLASS
+
+// Draws every image as a solid block of one colour.
+class TGtMarkedImages : public TCustomImageList {
+ public:
+  using TCustomImageList::TCustomImageList;
+  static constexpr COLORREF kMark = RGB(0, 255, 0);
+
+ protected:
+  void DoDraw(int, TCanvas* Canvas, int X, int Y, UINT, bool) override {
+    PaintSolidRect(Canvas->Handle(), RECT{X, Y, X + Width(), Y + Height()}, kMark);
+  }
+};
 
 // A memory picture the header is painted into.
 struct Canvas32 {
@@ -359,6 +394,52 @@ TEST_F(ListViewWndTest, ThumbTrackingInListViewScrollsByColumns) {
   SendMessageA(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), 3);
   GetScrollInfo(list, SB_HORZ, &si);
   EXPECT_EQ(si.nPos, 3);
+}
+
+TEST_F(ListViewWndTest, AControlOfTheListTellsItsViewAndGivesTheHeaderImages) {
+  MakeList(LVS_REPORT, 2, 3);
+  auto* owner = Create<TGtListOwner>(nullptr);
+  auto* images = Create<TGtMarkedImages>(nullptr);
+  HICON icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  ASSERT_EQ(images->AddIcon(icon), 0);
+  TsCommonData data(nullptr, true);
+  data.SetSkinManager(manager);
+  data.OwnerControl = owner;
+  adapter = Create<TacListViewWnd>(list, &data, manager, "EDIT", true);
+  ASSERT_TRUE(adapter->HeaderWnd);
+  struct Case {
+    int Style;
+    TacListViewStyle Expected;
+  };
+  // The control's word, whatever the window's own view is.
+  for (const Case& c : {Case{0, TacListViewStyle::Icon}, Case{1, TacListViewStyle::SmallIcon},
+                        Case{2, TacListViewStyle::List}, Case{3, TacListViewStyle::Report}}) {
+    owner->SetViewStyle(c.Style);
+    EXPECT_EQ(adapter->ViewStyle(), c.Expected) << c.Style;
+  }
+  // Header items with an image show it from the control's small images.
+  HDITEMA item{};
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  item.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
+  item.iImage = 0;
+  SendMessageA(Header(), HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  auto marks = [&](Canvas32& c) {
+    const RECT r = ItemRect(0);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += c.At(x, y) == (ExchangeRedBlue(TGtMarkedImages::kMark) & 0xFFFFFF);
+    return n;
+  };
+  auto none = PaintedHeader();
+  EXPECT_EQ(marks(*none), 0) << "an image without small images";
+  owner->SetSmallImages(images);
+  auto shown = PaintedHeader();
+  EXPECT_GT(marks(*shown), 0) << "the header image was not drawn by the control's list";
+  TacMainWnd* a = adapter;
+  adapter = nullptr;
+  UnsubclassWnd(list, true, false, a);
+  Free(images);
+  Free(owner);
 }
 
 }  // namespace

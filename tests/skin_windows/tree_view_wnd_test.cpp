@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gui/forms.h"
+#include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/tree_view_wnd.h"
 
@@ -91,6 +93,35 @@ TEST_F(TreeViewWndTest, BackgroundIsErasedInTheSkinsColour) {
   EXPECT_EQ(v.At(wr.right - wr.left - 1, wr.bottom - wr.top - 1) & 0xFFFFFF, pixel);
   // Nothing beyond the window.
   EXPECT_EQ(v.At(wr.right - wr.left + 2, 0) & 0xFFFFFF, 0x010101u);
+}
+
+TEST_F(TreeViewWndTest, AnActiveTreeIsStillErasedInTheSectionsOwnColour) {
+  // A tree of a control that has the focus, in a section whose active colour differs.
+  auto* form = Create<TForm>(Application);
+  auto* owner = Create<TPanel>(form);
+  owner->SetParent(form);
+  TsCommonData data(nullptr, true);
+  data.SetSkinManager(manager);
+  data.OwnerControl = owner;
+  data.SetSkinSection("EDIT");
+  const int section = manager->GetSkinIndex("EDIT");
+  ASSERT_GE(section, 0);
+  manager->Tables().EditSection(section, [](TsGeneralData& s) {
+    s.States = 3;
+    s.Color = static_cast<TColor>(RGB(10, 20, 30));
+    s.HotColor = static_cast<TColor>(RGB(200, 100, 50));
+  });
+  data.UpdateIndexes();
+  adapter = Create<TacTreeViewWnd>(tree, &data, manager, "EDIT", true);
+  data.Focused = true;
+  ASSERT_TRUE(data.ControlIsActive());
+  auto bmp = NewBitmap32(220, 220);
+  HDC dc = bmp->Canvas()->Handle();
+  TMessage m{WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, 0};
+  adapter->WndProc(m);
+  EXPECT_EQ(GetPixel(dc, 5, 5) & 0xFFFFFF, RGB(10, 20, 30));
+  Release();
+  Free(form);
 }
 
 }  // namespace
