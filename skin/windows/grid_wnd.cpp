@@ -20,6 +20,7 @@ struct TGridColorProp {
 };
 constexpr TGridColorProp kProps[gcCount] = {
     {nullptr, "FixedColor", false, false, false},
+    // Each font keeps its own slot: a grid with both fonts gets each colour back.
     {"TitleFont", "Color", false, false, true},
     {"FixedFont", "Color", true, false, false},
     {nullptr, "GridFixedLineColor", true, false, false},

@@ -400,6 +400,28 @@ TEST_F(TabControlWndTest, PagePaintCopiesTheTabControlsBackground) {
       EXPECT_EQ(PixelAt(b.get(), x, y), PixelAt(a->SkinData->CacheBmp.get(), x + dx, y + dy)) << x << "," << y;
 }
 
+TEST_F(TabControlWndTest, TextsOfRightTabsWithoutImagesAreCentredInTheirTabs) {
+  // The tab control has no window text of its own, as usual.
+  Tabs(TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, 2, 300, 200);
+  SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+  auto* a = Adapt(tab);
+  auto b = Erased(tab, 1);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const RECT r = a->TabRect(i, i == 0);
+    ASSERT_FALSE(IsRectEmpty(&r));
+    int left = 10000, right = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (PixelAt(b.get(), x, y) == RGB(0, 0, 0)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0) << "no text in the tab";
+    EXPECT_NEAR((left + right) / 2.0, (r.left + r.right) / 2.0, 4.0);
+  }
+}
+
 TEST_F(TabControlWndTest, APagePaintedWithADcPaintsIntoThatDc) {
   Tabs(0, 2);
   HWND p = Page(tab);
