@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "gui/forms.h"
+#include "gui/image_list.h"
 #include "gui/page_control.h"
 #include "gui_test_support.h"
 
@@ -67,6 +68,31 @@ TEST_F(PageControlTest, TabsFollowTheSheets) {
   EXPECT_EQ(TabText(h, 0), "Klang");
   EXPECT_EQ(pc->ActivePage(), sheets[1]);
   EXPECT_EQ(sheets[1]->PageIndex(), 0);
+}
+
+int TabImage(HWND tab, int i) {
+  TCITEMA it{};
+  it.mask = TCIF_IMAGE;
+  it.iImage = -7;
+  SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+  return it.iImage;
+}
+
+TEST_F(PageControlTest, TabsShowTheSheetsImagesWhileTheControlHasImages) {
+  HWND h = pc->Handle();
+  EXPECT_EQ(TabImage(h, 0), -1) << "an image without Images";
+  auto* images = Create<TCustomImageList>(form);
+  pc->SetImages(images);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(h, TCM_GETIMAGELIST, 0, 0)), images->Handle());
+  EXPECT_EQ(sheets[0]->ImageIndex(), 0);
+  sheets[1]->SetImageIndex(3);
+  EXPECT_EQ(TabImage(h, 0), 0);
+  EXPECT_EQ(TabImage(h, 1), 3);
+  // The list freed: the control forgets it, and the tabs lose their images.
+  Free(images);
+  EXPECT_EQ(pc->Images(), nullptr);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(h, TCM_GETIMAGELIST, 0, 0)), nullptr);
+  EXPECT_EQ(TabImage(h, 1), -1);
 }
 
 TEST_F(PageControlTest, SelectedTabShowsItsSheetInTheDisplayArea) {
