@@ -76,6 +76,9 @@ class DialogWndTest : public AdapterTest {
     manager->SetSkinningRules(manager->SkinningRules() & ~(1u << srStdDialogs));
     DlgLog().clear();
     KeepsRegion = false;
+    // The pointer far from where the dialogs open: a pointer an earlier test left over the
+    // title would make the real mouse's moves take the hot button back.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
   }
   void TearDown() override {
     if (adapter) {
