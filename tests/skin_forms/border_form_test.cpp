@@ -103,6 +103,13 @@ TEST(BorderHitTest, StateChangesWhatTheFrameAnswers) {
        HTBOTTOMRIGHT},
       {"grip without its image", [](TacBorderHitFrame& f) { f.GripCounts = true; f.GripPos = {370, 270}; }, {375, 275},
        -1},
+      {"corner between both scroll bars, no grip shown",
+       [](TacBorderHitFrame& f) {
+         f.GripImage = true;
+         f.GripPos = {370, 270};
+         f.ScrollCorner = {365, 265, 389, 289};
+       },
+       {375, 275}, HTBOTTOMRIGHT},
   };
   for (const Row& r : rows) {
     TacBorderHitFrame f = SampleFrame();
