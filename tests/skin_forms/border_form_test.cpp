@@ -467,6 +467,36 @@ TEST_F(BorderFormTest, EdgeDoubleClickStretchesAndRestores) {
   EXPECT_EQ(fr.left - BorderRect().left, provider->BorderForm()->OwnerLeft());
 }
 
+// While the form is dragged with blend on moving, the border window snaps to the work area's
+// edges by its visible frame: the shadow and the skin's alignment offset lie beyond the edge.
+TEST_F(BorderFormTest, DraggedBorderSnapsByTheVisibleFrame) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  manager->Tables().SkinData.FrameAlignOffset = 6;
+  provider->SetScreenSnap(true);
+  provider->SetSnapBuffer(10);
+  provider->StateFlags |= kBlendOnMoving;
+  const TacRect s = Shadow();
+  const RECT before = BorderRect();
+  const int32_t w = before.right - before.left, h = before.bottom - before.top;
+  // 4 pixels short of the left and top edges.
+  SetWindowPos(Border(), nullptr, work.left - s.Left - 6 + 4, work.top - s.Top - 6 + 4, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT r = BorderRect();
+  EXPECT_EQ(r.left, work.left - s.Left - 6);
+  EXPECT_EQ(r.top, work.top - s.Top - 6);
+  // 3 pixels short of the right and bottom edges.
+  SetWindowPos(Border(), nullptr, work.right - w + s.Right + 6 - 3, work.bottom - h + s.Bottom + 6 - 3, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  r = BorderRect();
+  EXPECT_EQ(r.right, work.right + s.Right + 6);
+  EXPECT_EQ(r.bottom, work.bottom + s.Bottom + 6);
+  provider->StateFlags &= ~kBlendOnMoving;
+  manager->Tables().SkinData.FrameAlignOffset = 0;
+}
+
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
     MakeForm(bsSingle, icons);
