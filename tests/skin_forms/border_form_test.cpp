@@ -497,6 +497,25 @@ TEST_F(BorderFormTest, DraggedBorderSnapsByTheVisibleFrame) {
   manager->Tables().SkinData.FrameAlignOffset = 0;
 }
 
+// While the border follows a size change of a form that is not shown, the hole over the
+// client has the size the last size change left.
+TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  form->Hide();
+  Pump(20);
+  provider->StateFlags |= kBorderFollowsSize;
+  provider->LastClientRect = RECT{0, 0, 100, 80};
+  const int32_t x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
+  HRGN rgn = provider->BorderForm()->BuildRegion(0, 0);
+  provider->StateFlags &= ~kBorderFollowsSize;
+  ASSERT_NE(rgn, nullptr);
+  EXPECT_FALSE(PtInRegion(rgn, x + 50, y + 40)) << "inside the last client size";
+  EXPECT_TRUE(PtInRegion(rgn, x + 150, y + 40)) << "right of it, where the current client reaches";
+  EXPECT_TRUE(PtInRegion(rgn, x + 50, y + 120)) << "below it";
+  DeleteObject(rgn);
+}
+
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
     MakeForm(bsSingle, icons);
