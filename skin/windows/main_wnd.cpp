@@ -224,14 +224,7 @@ bool GiveBackWindow(TacMainWnd* a, bool /*Unconditional*/) {
 
 // ---------------------------------------------------------------------------------------
 
-SetWindowThemeFn BoundSetWindowTheme() {
-  static SetWindowThemeFn fn = [] {
-    HMODULE lib = LoadLibraryA("uxtheme.dll");
-    return lib ? reinterpret_cast<SetWindowThemeFn>(reinterpret_cast<void*>(GetProcAddress(lib, "SetWindowTheme")))
-               : nullptr;
-  }();
-  return fn;
-}
+SetWindowThemeFn BoundSetWindowTheme() { return SetWindowThemeProc(); }
 
 TacMainWnd::TacMainWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& SkinSection,
                        bool Repaint)

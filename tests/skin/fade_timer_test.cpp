@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "skin_probes.h"
@@ -22,6 +24,7 @@ class TFadeProbe : public TSkinProbe {
   uint32_t NewColour = 0x000000;
   std::vector<uint32_t> Frames;  // centre pixels, colour order
   int Stops = 0, Prepares = 0, Invalidates = 0;
+  bool FrameFails = false;  // the fade-frame handler throws
   void Invalidate() override {
     ++Invalidates;
     TSkinProbe::Invalidate();
@@ -42,6 +45,7 @@ class TFadeProbe : public TSkinProbe {
           CancelFade(Fade, Data.get());
           return;
         case AC_FADEFRAME: {
+          if (FrameFails) throw std::runtime_error("frame failed");
           auto* frame = reinterpret_cast<TBitmap*>(m.LParam);
           PixelView v = PixelViewOf(frame);
           Frames.push_back(v.Row(v.Height / 2)[v.Width / 2] & 0xFFFFFF);
@@ -174,6 +178,21 @@ TEST_F(Fades, NoFadeRepaintsAtOnceAndCancelsARunningOne) {
     EXPECT_TRUE(probe->Data->BgDirty);
     EXPECT_EQ(FadeTimerCount, startCount);
   }
+}
+
+// A frame handler that fails costs that frame only: the fade goes on with the next step.
+TEST_F(Fades, FailingFrameHandlerStillAdvancesTheStep) {
+  RepaintWithFade(probe->Fade, probe->Data.get(), false, true, 1);
+  ASSERT_NE(probe->Fade, nullptr);
+  probe->FrameFails = true;
+  EXPECT_THROW(probe->Fade->Step(), std::runtime_error);
+  EXPECT_EQ(probe->Fade->StepIndex, 2);
+  EXPECT_THROW(probe->Fade->Step(), std::runtime_error);
+  EXPECT_EQ(probe->Fade->StepIndex, 3);
+  probe->FrameFails = false;
+  RunOut();
+  EXPECT_EQ(probe->Frames.size(), 3u) << "the frames after the failing ones";
+  EXPECT_EQ(probe->Fade, nullptr);
 }
 
 TEST_F(Fades, DisablingTheControlEndsAndFreesTheFade) {

@@ -5,6 +5,7 @@
 #include "engine/gdi/bitmap32_gdi.h"
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_engine_startup.h"
+#include "engine/gdi/skin_utils_win.h"
 #include "engine/core/skin_loader.h"
 
 namespace qv::skin {
@@ -15,11 +16,13 @@ TEST(SkinEngineStartup, InitRegistersAndBindsDoneUndoes) {
   InitSkinEngine();  // a second start-up changes nothing
   EXPECT_EQ(SM_ALPHACMD, 0xA100u);
   EXPECT_NE(bound::GradientFill, nullptr);
+  EXPECT_NE(SetWindowThemeProc(), nullptr) << "the theme library's function, bound at start-up";
   EXPECT_NE(TPicture::FactoryForExtension("PNG"), nullptr);
   std::unique_ptr<TGraphic> g(TPicture::FactoryForClass("TPNGGraphic")());
   EXPECT_NE(dynamic_cast<TPNGGraphic*>(g.get()), nullptr);
   DoneSkinEngine();
   EXPECT_EQ(bound::GradientFill, nullptr);
+  EXPECT_EQ(SetWindowThemeProc(), nullptr) << "and let go at shut-down";
   EXPECT_EQ(TPicture::FactoryForExtension("png"), nullptr);
   InitSkinEngine();  // left started for whatever runs next in this program
 }

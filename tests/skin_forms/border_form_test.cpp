@@ -103,6 +103,13 @@ TEST(BorderHitTest, StateChangesWhatTheFrameAnswers) {
        HTBOTTOMRIGHT},
       {"grip without its image", [](TacBorderHitFrame& f) { f.GripCounts = true; f.GripPos = {370, 270}; }, {375, 275},
        -1},
+      {"corner between both scroll bars, no grip shown",
+       [](TacBorderHitFrame& f) {
+         f.GripImage = true;
+         f.GripPos = {370, 270};
+         f.ScrollCorner = {365, 265, 389, 289};
+       },
+       {375, 275}, HTBOTTOMRIGHT},
   };
   for (const Row& r : rows) {
     TacBorderHitFrame f = SampleFrame();
@@ -458,6 +465,55 @@ TEST_F(BorderFormTest, EdgeDoubleClickStretchesAndRestores) {
   RECT fr{};
   GetWindowRect(form->Handle(), &fr);
   EXPECT_EQ(fr.left - BorderRect().left, provider->BorderForm()->OwnerLeft());
+}
+
+// While the form is dragged with blend on moving, the border window snaps to the work area's
+// edges by its visible frame: the shadow and the skin's alignment offset lie beyond the edge.
+TEST_F(BorderFormTest, DraggedBorderSnapsByTheVisibleFrame) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  manager->Tables().SkinData.FrameAlignOffset = 6;
+  provider->SetScreenSnap(true);
+  provider->SetSnapBuffer(10);
+  provider->StateFlags |= kBlendOnMoving;
+  const TacRect s = Shadow();
+  const RECT before = BorderRect();
+  const int32_t w = before.right - before.left, h = before.bottom - before.top;
+  // 4 pixels short of the left and top edges.
+  SetWindowPos(Border(), nullptr, work.left - s.Left - 6 + 4, work.top - s.Top - 6 + 4, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT r = BorderRect();
+  EXPECT_EQ(r.left, work.left - s.Left - 6);
+  EXPECT_EQ(r.top, work.top - s.Top - 6);
+  // 3 pixels short of the right and bottom edges.
+  SetWindowPos(Border(), nullptr, work.right - w + s.Right + 6 - 3, work.bottom - h + s.Bottom + 6 - 3, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  r = BorderRect();
+  EXPECT_EQ(r.right, work.right + s.Right + 6);
+  EXPECT_EQ(r.bottom, work.bottom + s.Bottom + 6);
+  provider->StateFlags &= ~kBlendOnMoving;
+  manager->Tables().SkinData.FrameAlignOffset = 0;
+}
+
+// While the border follows a size change of a form that is not shown, the hole over the
+// client has the size the last size change left.
+TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  form->Hide();
+  Pump(20);
+  provider->StateFlags |= kBorderFollowsSize;
+  provider->LastClientRect = RECT{0, 0, 100, 80};
+  const int32_t x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
+  HRGN rgn = provider->BorderForm()->BuildRegion(0, 0);
+  provider->StateFlags &= ~kBorderFollowsSize;
+  ASSERT_NE(rgn, nullptr);
+  EXPECT_FALSE(PtInRegion(rgn, x + 50, y + 40)) << "inside the last client size";
+  EXPECT_TRUE(PtInRegion(rgn, x + 150, y + 40)) << "right of it, where the current client reaches";
+  EXPECT_TRUE(PtInRegion(rgn, x + 50, y + 120)) << "below it";
+  DeleteObject(rgn);
 }
 
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {

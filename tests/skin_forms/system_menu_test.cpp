@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"
@@ -210,6 +211,37 @@ TEST_F(SystemMenuTest, StandardCommandsReachTheForm) {
   EXPECT_TRUE(m->ItemMaximize->Visible());
   m->ItemRestore->Click();
   EXPECT_FALSE(IsZoomed(form->Handle()));
+  form->Hide();
+}
+
+// Records the provider's hide-effect flag as a minimise command reaches the form.
+class TMinimizeSpy : public TObject {
+ public:
+  TsSkinProvider* provider = nullptr;
+  TWndMethod next;
+  std::vector<bool> inHideEffect;
+  void Proc(TMessage& m) {
+    if (m.Msg == WM_SYSCOMMAND && (m.WParam & 0xFFF0) == SC_MINIMIZE) inHideEffect.push_back(provider->InHideEffect);
+    next(m);
+  }
+};
+
+// Minimising from the menu is no hide: the hide effect is kept out while the command runs.
+TEST_F(SystemMenuTest, MinimiseFromTheMenuRunsNoHideEffect) {
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  form->SetBounds(10, 10, 300, 200);
+  form->Show();
+  TMinimizeSpy spy;
+  spy.provider = provider;
+  spy.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&spy, &TMinimizeSpy::Proc);
+  m->ItemMinimize->Click();
+  form->WindowProc = spy.next;
+  ASSERT_EQ(spy.inHideEffect.size(), 1u);
+  EXPECT_TRUE(spy.inHideEffect[0]);
+  EXPECT_FALSE(provider->InHideEffect) << "and off again afterwards";
+  EXPECT_TRUE(IsIconic(form->Handle()));
+  ShowWindow(form->Handle(), SW_RESTORE);
   form->Hide();
 }
 

@@ -506,6 +506,8 @@ void TsCommonData::UpdateGlow(bool HideIfShown, HWND Wnd) {
   } else {
     return;
   }
+  // One glow per control: the one shown before (an earlier hover, another state) goes.
+  HideGlowWindow(GlowIndex);
   if (GlowHooks().Show)
     GlowIndex = GlowHooks().Show(r, clip, skinSection_, m, ownerWnd, 255, s->GlowMargin, "GLOW");
 }

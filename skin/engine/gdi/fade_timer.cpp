@@ -142,24 +142,39 @@ void TsFadeTimer::Step() {
     return;
   }
   const std::shared_ptr<bool> alive = alive_;
+  // The step advances however it ends, a handler that throws included: a failing frame is
+  // skipped, not shown again every 10 ms.
+  struct Advance {
+    const std::shared_ptr<bool>& Alive;
+    int32_t& Index;
+    ~Advance() {
+      if (*Alive) ++Index;
+    }
+  } advance{alive, StepIndex};
   std::unique_ptr<TBitmap> frame = MakeFrame(OldImage.get(), SkinData->CacheBmp.get(), FadeWeight(StepIndex, StepCount));
   auto* w = dynamic_cast<TWinControl*>(owner);
-  if (frame && w && w->HandleAllocated()) {
-    HWND wnd = w->Handle();
-    HDC dc = GetDC(wnd);
-    const int saved = SaveDC(dc);
-    const LRESULT answer = owner->Perform(SM_ALPHACMD, AlphaWParam(AC_FADEFRAME), reinterpret_cast<LPARAM>(frame.get()));
-    if (*alive && answer == 0 && !owner->Destroying()) {
-      HDC mem = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(mem, frame->Handle());
-      BitBlt(dc, 0, 0, frame->Width(), frame->Height(), mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
+  if (!frame || !w || !w->HandleAllocated()) return;
+  HWND wnd = w->Handle();
+  HDC dc = GetDC(wnd);
+  if (!dc) return;
+  // The window's device context goes back on every way out.
+  struct Release {
+    HWND Wnd;
+    HDC DC;
+    int Saved;
+    ~Release() {
+      RestoreDC(DC, Saved);
+      ReleaseDC(Wnd, DC);
     }
-    RestoreDC(dc, saved);
-    ReleaseDC(wnd, dc);
+  } release{wnd, dc, SaveDC(dc)};
+  const LRESULT answer = owner->Perform(SM_ALPHACMD, AlphaWParam(AC_FADEFRAME), reinterpret_cast<LPARAM>(frame.get()));
+  if (*alive && answer == 0 && !owner->Destroying()) {
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, frame->Handle());
+    BitBlt(dc, 0, 0, frame->Width(), frame->Height(), mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
   }
-  if (*alive) ++StepIndex;
 }
 
 // ---------------------------------------------------------------- TsAnimTimer

@@ -322,6 +322,8 @@ void TsSkinManager::ReloadForOptionChange(bool RefreshAllowed) {
     return;
   }
   tables_->SkinData.SkinReady = true;
+  // The glows show pictures of the skin as it was.
+  HideAllGlowWindows();
   if (RefreshAllowed) RefreshSkin(true);
 }
 
@@ -539,6 +541,11 @@ void TsSkinManager::UnhookWindowCreation() {
 
 bool TsSkinManager::AppWindowHook(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+      if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+          pos && (pos->flags & SWP_HIDEWINDOW) && FormAnimationHooks().AppWindowHidden)
+        FormAnimationHooks().AppWindowHidden(this);
+      return false;
     case WM_SYSCOMMAND:
       if (!SkinReady()) return false;
       switch (Message.WParam & 0xFFF0) {

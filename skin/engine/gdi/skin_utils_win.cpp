@@ -13,6 +13,8 @@ namespace {
 HMODULE kernelLibrary = nullptr;
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
 IsWow64ProcessFn isWow64Process = nullptr;
+HMODULE themeLibrary = nullptr;
+TSetWindowThemeProc setWindowTheme = nullptr;
 
 }  // namespace
 
@@ -149,10 +151,12 @@ bool IsXPOrLater() {
   return v.Major > 5 || (v.Major == 5 && v.Minor > 0);
 }
 
-bool IsWow64() {
-  if (!isWow64Process) return false;
+bool IsWow64() { return ProcessIsWow64(GetCurrentProcess()); }
+
+bool ProcessIsWow64(HANDLE Process) {
+  if (!isWow64Process || !Process) return false;
   BOOL wow = FALSE;
-  if (!isWow64Process(GetCurrentProcess(), &wow)) return false;
+  if (!isWow64Process(Process, &wow)) return false;
   return wow != FALSE;
 }
 
@@ -175,7 +179,15 @@ HICON FileIcon(const std::string& FileName, UINT Flags) {
   return info.hIcon;
 }
 
+TSetWindowThemeProc SetWindowThemeProc() { return setWindowTheme; }
+
 void InitSkinUtils() {
+  if (!themeLibrary) {
+    themeLibrary = LoadLibraryA("UXTHEME");
+    if (themeLibrary)
+      setWindowTheme =
+          reinterpret_cast<TSetWindowThemeProc>(reinterpret_cast<void*>(GetProcAddress(themeLibrary, "SetWindowTheme")));
+  }
   if (kernelLibrary) return;
   kernelLibrary = LoadLibraryA("kernel32.dll");
   if (kernelLibrary)
@@ -186,6 +198,9 @@ void DoneSkinUtils() {
   isWow64Process = nullptr;
   if (kernelLibrary) FreeLibrary(kernelLibrary);
   kernelLibrary = nullptr;
+  setWindowTheme = nullptr;
+  if (themeLibrary) FreeLibrary(themeLibrary);
+  themeLibrary = nullptr;
 }
 
 }  // namespace qv::skin

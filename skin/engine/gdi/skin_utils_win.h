@@ -42,6 +42,14 @@ bool IsXPOrLater();
 // The process runs under 32-bit emulation on 64-bit Windows; False when the function is
 // missing or fails.
 bool IsWow64();
+// The same for another process (a handle with query rights), through the one binding of
+// the system function.
+bool ProcessIsWow64(HANDLE Process);
+
+// The theme library's SetWindowTheme, bound once at start-up (nil where the system has
+// none): " ", " " switches visual styles off on a window, nil, nil back on.
+using TSetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+TSetWindowThemeProc SetWindowThemeProc();
 
 // Processes the application's messages until Milliseconds have passed (at least one pass).
 void WaitProcessing(DWORD Milliseconds);
@@ -51,7 +59,8 @@ void ShowErrorMessage(const std::string& Text);
 // caller owns the icon.
 HICON FileIcon(const std::string& FileName, UINT Flags);
 
-// Start-up and shut-down of the unit: binds IsWow64Process by name.
+// Start-up and shut-down of the unit: binds IsWow64Process and SetWindowTheme by name (and
+// lets the theme library go again).
 void InitSkinUtils();
 void DoneSkinUtils();
 

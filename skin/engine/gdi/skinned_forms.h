@@ -82,6 +82,9 @@ struct TacFormAnimationHooks {
   // SC_MINIMIZE or SC_RESTORE of the application window: the main form's minimise or
   // restore animation; True when the command was carried out here.
   bool (*AppMinimizeCommand)(TsSkinManager* Manager, WPARAM Command) = nullptr;
+  // The application window is being hidden: while the application terminates, the main
+  // form's hide animation runs to its end.
+  void (*AppWindowHidden)(TsSkinManager* Manager) = nullptr;
 };
 TacFormAnimationHooks& FormAnimationHooks();
 

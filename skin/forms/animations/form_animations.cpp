@@ -86,25 +86,31 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   }
   if (Command != SC_RESTORE) return false;
   if (provider->StateFlags & kHiddenByEffect) {
-    // Hidden by the hide effect: back without any animation.
+    // Hidden by the hide effect: back without any animation. The picture the hide left is
+    // not the form's any more; the border window shows the form again at its next update.
     provider->StateFlags &= ~kHiddenByEffect;
+    TacBorderForm* border = provider->BorderForm();
+    if (!border && Manager->ExtendedBorders() && provider->AllowExtBorders() && provider->SkinData()) {
+      provider->SkinData()->CacheBmp.reset();
+      provider->SkinData()->BgDirty = true;
+    }
+    if (border) border->ForgetShown();
     {
       TacSystemAnimationOff off;
       Application->Restore();
     }
     if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
-    return true;
+    return false;
   }
   if (!Manager->AnimEffects()->Minimizing()->Active() || !provider->DrawsNonClient()) return false;
   if (!StartRestoreAnimation(provider)) {
     auto* timer = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
-    TForm* snapshot = timer && !timer->BorderForm ? timer->AnimForm : nullptr;
+    TacOwned<TForm> snapshot(timer ? timer->TakeSnapshotForm() : nullptr);
     if (snapshot && snapshot->HandleAllocated()) {
       SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
       RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-      timer->AnimForm = nullptr;
-      Free(snapshot);
+      snapshot.reset();
     } else {
       ShowWindow(wnd, SW_RESTORE);
       RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
@@ -114,6 +120,23 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   TacSystemAnimationOff off;
   Application->Restore();
   return true;
+}
+
+// The application window goes while the application terminates: the main form's hide
+// animation runs here, to its end (its frames come in place of the timer's).
+void AppWindowHiddenHook(TsSkinManager* Manager) {
+  if (!Manager || !LayeredWindowsAvailable() || !Application || !Application->Terminated()) return;
+  TacFormHide* hide = Manager->AnimEffects()->FormHide();
+  if (!hide->Active() || hide->Time() == 0 || AppMinimizedSource()()) return;
+  TCustomForm* main = Application->MainForm();
+  HWND wnd = HandleOf(main);
+  if (!wnd || !IsWindowVisible(wnd)) return;
+  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
+  if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;
+  provider->InHideEffect = true;
+  if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
+  ForgetHideTimer();
+  if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(provider);
 }
 
 }  // namespace
@@ -262,7 +285,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     RedrawWindow(formWnd, nullptr, nullptr,
                  RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     picture.reset();
-    if (temp && IsDwmCompositionEnabled()) AnimWait(kAnimFrameInterval);
+    if (IsDwmCompositionEnabled()) AnimWait(kAnimFrameInterval);
     if (HWND layered = temp ? temp->Handle() : BorderWndOf(border))
       SetWindowPos(layered, formWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   }  // the border window's region comes back here
@@ -452,7 +475,13 @@ void CaptureFormArea(TControl* Form) {
     g_outputWindow->SetParent(parent);
     g_outputWindow->SetBounds(Form->Left(), Form->Top(), Form->Width(), Form->Height());
     g_outputWindow->HandleNeeded();
-    SetWindowPos(g_outputWindow->Handle(), wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Right in front of the control among its siblings, and shown: the cross-fade is seen
+    // over the control while it changes below.
+    HWND out = g_outputWindow->Handle();
+    HWND above = GetWindow(wnd, GW_HWNDPREV);
+    if (above != out)
+      SetWindowPos(out, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(out, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   } else {
     g_outputWindow->HandleNeeded();
     SetWindowPos(g_outputWindow->Handle(), HWND_TOP, r.left, r.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -474,7 +503,15 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   };
   if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
     TacBorderForm* border = BorderWndOf(provider->BorderForm()) ? provider->BorderForm() : nullptr;
-    TacOwned<TBitmap> oldBorder = border ? Copy32(provider->SkinData()->CacheBmp.get()) : nullptr;
+    // The old picture: the snapshot taken before the new skin was loaded (taken over), else
+    // the cache as it is.
+    TacOwned<TBitmap> oldBorder;
+    if (border) {
+      if (provider->SkinChangeBitmap)
+        oldBorder.reset(provider->SkinChangeBitmap.release());
+      else
+        oldBorder = Copy32(provider->SkinData()->CacheBmp.get());
+    }
     provider->PaintAll();
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     if (!cache || cache->Empty() || n == 0) {
@@ -494,6 +531,13 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       border->CreateLayeredForm();
       border->UpdateBorderWindow(true, 0);
       HWND fresh = BorderWndOf(border);
+      // The old window over the form where the border geometry puts it, above the new one.
+      if (oldWnd && oldWnd->HandleAllocated()) {
+        RECT fr{};
+        GetWindowRect(wnd, &fr);
+        SetWindowPos(oldWnd->Handle(), HWND_TOP, fr.left - border->OwnerLeft(), fr.top - border->OwnerTop(), 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+      }
       if (fresh) SetWindowRgn(fresh, nullptr, FALSE);
       frames.Run([&](uint8_t a) {
         if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
@@ -574,6 +618,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
 void InstallFormAnimationHooks() {
   FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;
   FormAnimationHooks().AppMinimizeCommand = &AppMinimizeCommandHook;
+  FormAnimationHooks().AppWindowHidden = &AppWindowHiddenHook;
 }
 
 // ---------------------------------------------------------------- minimise and restore

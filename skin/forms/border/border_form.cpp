@@ -78,6 +78,13 @@ void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
 
 }  // namespace
 
+bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result) {
+  DWORD_PTR answer = 0;
+  const bool ok = SendMessageTimeoutW(Wnd, Msg, W, L, SMTO_NORMAL | SMTO_ABORTIFHUNG, kForeignSendTimeout, &answer) != 0;
+  if (Result) *Result = ok ? static_cast<LRESULT>(answer) : 0;
+  return ok;
+}
+
 // ---------------------------------------------------------------- pure rules
 
 bool InShadowZone(int32_t Width, int32_t Height, const TacRect& Shadow, POINT P) {
@@ -118,7 +125,9 @@ TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
   if (P.y >= 0 && P.y <= titleBottom) return {RectHolds(F.IconRect, P) ? HTSYSMENU : HTCAPTION, hcEdge, 0};
   // The menu band lies right below the title.
   if (F.MenuBand > 0 && P.y <= titleBottom + F.MenuBand) return {HTMENU, hcEdge, 0};
-  if (F.GripCounts && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y) return {HTBOTTOMRIGHT, hcEdge, 0};
+  // The grip, or the corner square between the form's two scroll bars.
+  if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
+    return {HTBOTTOMRIGHT, hcEdge, 0};
   return {-1, hcEdge, 0};
 }
 
@@ -212,6 +221,12 @@ void TacBorderForm::CreateLayeredForm() {
   BorderWnd->WindowProc = TWndMethod(this, &TacBorderForm::BorderWndProc);
 }
 
+void TacBorderForm::ForgetShown() {
+  if (!heldForHide_) return;
+  heldForHide_ = false;
+  Updating = false;
+}
+
 // ---------------------------------------------------------------- geometry
 
 HWND TacBorderForm::Handle() const { return BorderWnd && BorderWnd->HandleAllocated() ? BorderWnd->Handle() : nullptr; }
@@ -275,6 +290,7 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.IconRect = owner_->OwnerIconRect();
   // The grip belongs to a provider's form only.
   f.GripCounts = Provider && f.Buttons.GripCounts;
+  if (Provider) f.ScrollCorner = f.Buttons.ScrollCorner;
   f.GripImage = f.Buttons.GripImage;
   f.GripPos = f.Buttons.GripPos;
   return f;
@@ -361,7 +377,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
     // The receiver gets the point in its own client coordinates.
     POINT p = screen;
     ScreenToClient(below, &p);
-    SendMessageW(below, Message.Msg, Message.WParam, PackPoint(p));
+    SendBounded(below, Message.Msg, Message.WParam, PackPoint(p));
   }
   InMouseMsg = false;
 }
@@ -404,15 +420,17 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
   const int32_t h = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
   const RECT s = ShadowMargins();
   const int32_t buffer = Provider->SnapBuffer();
-  // The visible frame snaps, not the shadow around it.
+  // The visible frame snaps, not the shadow around it nor the skin's alignment offset.
+  TsSkinManager* m = SkinManager();
+  const int32_t a = m ? m->Tables().SkinData.FrameAlignOffset : 0;
   int32_t x = pos->x, y = pos->y;
-  SnapEdge(x, work.right, buffer, w - s.right);
-  SnapEdge(y, work.bottom, buffer, h - s.bottom);
-  int32_t left = x + s.left, top = y + s.top;
+  SnapEdge(x, work.right, buffer, w - s.right - a);
+  SnapEdge(y, work.bottom, buffer, h - s.bottom - a);
+  int32_t left = x + s.left + a, top = y + s.top + a;
   SnapEdge(left, work.left, buffer, 0);
   SnapEdge(top, work.top, buffer, 0);
-  pos->x = left - s.left;
-  pos->y = top - s.top;
+  pos->x = left - s.left - a;
+  pos->y = top - s.top - a;
   return false;
 }
 
@@ -691,11 +709,16 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
   if (Provider) {
     const TacFrameLayout l = Provider->FrameLayout();
     if ((flags & kBorderFollowsSize) && NewWidth > 0 && NewHeight > 0) {
-      // The owner is being sized: its client follows the new window size.
+      // The owner is being sized: its client follows the new window size (the class
+      // library's forms know no minimum size above 0).
       RECT wr{};
       GetWindowRect(o, &wr);
       cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
       ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
+    } else if ((flags & kBorderFollowsSize) && Provider->OwnerForm() && !Provider->OwnerForm()->Showing()) {
+      // Not shown yet: the client as the last size change left it.
+      cw = Provider->LastClientRect.right - Provider->LastClientRect.left;
+      ch = Provider->LastClientRect.bottom - Provider->LastClientRect.top;
     }
     hole.left = l.ClientOffsetX();
     hole.top = l.ClientOffsetY();

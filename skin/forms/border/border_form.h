@@ -72,6 +72,7 @@ struct TacBorderHitFrame {
   TacRect IconRect;
   bool GripCounts = false, GripImage = false;
   POINT GripPos{};
+  TacRect ScrollCorner;  // between the form's two scroll bars (empty: not both shown)
 };
 // The hit code at P; Hot tells how the hovered caption button changes.
 TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P);
@@ -86,6 +87,12 @@ LPCSTR BorderCursorFor(int32_t HitCode);
 // Frame the skin's hole pixels become the template's and all other pixels opaque.
 void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
                          const TacRect& Margins);
+
+// A message to a window that may belong to another thread or process (the shell, a window
+// under the shadow): given up after kForeignSendTimeout ms, or at once when the receiving
+// thread hangs. False when it was not answered; Result (when given) holds the answer.
+inline constexpr UINT kForeignSendTimeout = 250;
+bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result = nullptr);
 
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
@@ -130,6 +137,9 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
 
  // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();
+  // The window no longer counts as showing the form's picture for the hide effect: the
+  // next update places and shows it like any other.
+  void ForgetShown();
 
  private:
   void BorderWndProc(TMessage& Message);

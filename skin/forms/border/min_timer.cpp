@@ -11,6 +11,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
@@ -53,26 +54,28 @@ void FindTaskbarButtonRect(RECT& R) {
   HWND rebar = tray ? FindWindowExA(tray, nullptr, "ReBarWindow32", nullptr) : nullptr;
   HWND tasks = rebar ? FindWindowExA(rebar, nullptr, "MSTaskSwWClass", nullptr) : nullptr;
   HWND bar = tasks ? FindWindowExA(tasks, nullptr, "ToolbarWindow32", nullptr) : nullptr;
-  if (!bar || !Application) return;
-  const LRESULT count = SendMessageA(bar, TB_BUTTONCOUNT, 0, 0);
-  if (count < 1) return;
+  if (bar && Application) FindTaskbarButtonRectIn(bar, Application->Handle(), R);
+}
+
+void FindTaskbarButtonRectIn(HWND Bar, HWND App, RECT& R) {
+  R = RECT{};
+  LRESULT count = 0;
+  if (!Bar || !SendBounded(Bar, TB_BUTTONCOUNT, 0, 0, &count) || count < 1) return;
   DWORD pid = 0;
-  GetWindowThreadProcessId(bar, &pid);
+  GetWindowThreadProcessId(Bar, &pid);
   if (!pid) return;
   // Only what the look-up needs; the record layout is ours only when the shell has our width.
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, pid);
   if (!process) return;
-  BOOL selfWow = FALSE, shellWow = FALSE;
-  IsWow64Process(GetCurrentProcess(), &selfWow);
-  IsWow64Process(process, &shellWow);
-  void* remote = selfWow == shellWow ? VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  void* remote = ProcessIsWow64(GetCurrentProcess()) == ProcessIsWow64(process)
+                     ? VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE)
+                     : nullptr;
   if (!remote) {
     CloseHandle(process);
     return;
   }
-  const HWND app = Application->Handle();
   for (LRESULT i = 0; i < count; ++i) {
-    SendMessageA(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote));
+    if (!SendBounded(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote))) break;
     TBBUTTON button{};
     SIZE_T got = 0;
     if (!ReadProcessMemory(process, remote, &button, sizeof(button), &got) || got != sizeof(button)) continue;
@@ -81,14 +84,14 @@ void FindTaskbarButtonRect(RECT& R) {
     got = 0;
     if (!button.dwData ||
         !ReadProcessMemory(process, reinterpret_cast<void*>(button.dwData), &owner, sizeof(owner), &got) ||
-        got != sizeof(owner) || owner != app)
+        got != sizeof(owner) || owner != App)
       continue;
-    SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote));
+    if (!SendBounded(Bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote))) break;
     RECT item{};
     got = 0;
     if (ReadProcessMemory(process, remote, &item, sizeof(item), &got) && got == sizeof(item)) {
       RECT origin{};
-      GetWindowRect(bar, &origin);
+      GetWindowRect(Bar, &origin);
       OffsetRect(&item, origin.left, origin.top);
       R = item;
     }
@@ -110,20 +113,32 @@ TacMinTimer::TacMinTimer(TsSkinProvider* P, bool UseTickHandler) : TacThreadedTi
 }
 
 TacMinTimer::~TacMinTimer() {
-  // A form closed while minimised leaves its snapshot here: it goes with the timer.
-  FreeAnimForm();
+  // A form closed while minimised leaves its snapshot here: it goes with the timer. The
+  // border window is the provider's and is never freed here.
+  FreeSnapshotForm();
 }
 
-void TacMinTimer::FreeAnimForm() {
-  TForm* f = AnimForm;
-  AnimForm = nullptr;
-  if (f && !(BorderForm && f == BorderForm->BorderWnd)) Free(f);
+void TacMinTimer::FreeSnapshotForm() { snapshot_.reset(); }
+
+TacBorderForm* TacMinTimer::BorderForm() const {
+  TacBorderForm* b = Provider ? Provider->BorderForm() : nullptr;
+  return b && b->BorderWnd && b->BorderWnd->HandleAllocated() ? b : nullptr;
 }
+
+TForm* TacMinTimer::AnimForm() const {
+  if (InBorderWindow) {
+    TacBorderForm* b = BorderForm();
+    return b ? b->BorderWnd : nullptr;
+  }
+  return snapshot_.get();
+}
+
+TForm* TacMinTimer::TakeSnapshotForm() { return InBorderWindow ? nullptr : snapshot_.release(); }
 
 void TacMinTimer::Init() {
   SetInterval(kAnimFrameInterval);
   Provider = dynamic_cast<TsSkinProvider*>(Controlled());
-  BorderForm = Provider ? Provider->BorderForm() : nullptr;
+  TacBorderForm* border = BorderForm();
   MaxAlpha = 255;
   TsSkinManager* m = Provider ? Provider->SkinManager() : nullptr;
   const uint16_t time = m ? m->AnimEffects()->Minimizing()->Time() : 0;
@@ -140,8 +155,8 @@ void TacMinTimer::Init() {
     CurRight = TargetRect.right;
     CurBottom = TargetRect.bottom;
   } else if (CurrentAlpha >= MaxAlpha) {
-    if (BorderForm && BorderForm->BorderWnd && BorderForm->BorderWnd->HandleAllocated())
-      GetWindowRect(BorderForm->BorderWnd->Handle(), &StartRect);
+    if (border)
+      GetWindowRect(border->Handle(), &StartRect);
     else if (Wnd)
       GetWindowRect(Wnd, &StartRect);
     StartCenterX = StartRect.left + (StartRect.right - StartRect.left) / 2;
@@ -157,14 +172,13 @@ void TacMinTimer::Init() {
   if (!WorkBmp) WorkBmp.reset(NewBitmap32(std::max(w, 0), std::max(h, 0)).release());
   else if (WorkBmp->Width() != w || WorkBmp->Height() != h)
     WorkBmp->SetSize(std::max(w, 0), std::max(h, 0));
-  if (BorderForm) {
-    AnimForm = BorderForm->BorderWnd;
-  } else {
-    FreeAnimForm();
-    if (Wnd) {
-      AnimForm = MakeSnapshotForm(Wnd);
-      if (AnimForm && AnimForm->HandleAllocated()) SetWindowRgn(AnimForm->Handle(), nullptr, FALSE);
-    }
+  // A snapshot left by an earlier run goes in either case: the border window takes its
+  // place, or a new snapshot of the form now does.
+  FreeSnapshotForm();
+  InBorderWindow = border != nullptr;
+  if (!border && Wnd && IsWindow(Wnd)) {
+    snapshot_.reset(MakeSnapshotForm(Wnd));
+    if (snapshot_ && snapshot_->HandleAllocated()) SetWindowRgn(snapshot_->Handle(), nullptr, FALSE);
   }
 }
 
@@ -198,6 +212,14 @@ void TacMinTimer::ApplyTarget(const RECT& R) {
   ShrinkX = ((StartRect.right - StartRect.left) - (R.right - R.left)) / (2 * steps);
   ShrinkY = ((StartRect.bottom - StartRect.top) - (R.bottom - R.top)) / (2 * steps);
   MinAlpha = 0;
+}
+
+void TacMinTimer::WorkAreaChanged() {
+  ComputeTarget();
+  CurLeft = TargetRect.left;
+  CurTop = TargetRect.top;
+  CurRight = TargetRect.right;
+  CurBottom = TargetRect.bottom;
 }
 
 RECT TacMinTimer::CurrentRect() const { return RECT{Round(CurLeft), Round(CurTop), Round(CurRight), Round(CurBottom)}; }
@@ -246,10 +268,11 @@ void TacMinTimer::DrawStep() {
     StretchBlt(dst, Round(ww - w) / 2, Round(wh - h) / 2, Round(w), Round(h), FrameBmp->Canvas()->Handle(), 0, 0,
                FrameBmp->Width(), FrameBmp->Height(), SRCCOPY);
   }
-  if (!AnimForm || !AnimForm->HandleAllocated()) return;
+  TForm* anim = AnimForm();
+  if (!anim || !anim->HandleAllocated()) return;
   const POINT pos{Round(w / 2 + CurLeft) - ww / 2, Round(h / 2 + CurTop) - wh / 2};
-  ShowLayeredBitmap(AnimForm->Handle(), WorkBmp.get(), CurrentAlpha, &pos);
-  SetWindowPos(AnimForm->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP, 0, 0, 0, 0, kSwpShowBelowTaskbar);
+  ShowLayeredBitmap(anim->Handle(), WorkBmp.get(), CurrentAlpha, &pos);
+  SetWindowPos(anim->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP, 0, 0, 0, 0, kSwpShowBelowTaskbar);
 }
 
 void TacMinTimer::EndMinimize() {
@@ -259,39 +282,47 @@ void TacMinTimer::EndMinimize() {
     Provider->StateFlags &= ~kMinimizing;
   }
   if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);
-  if (AnimForm && AnimForm->HandleAllocated()) ShowWindow(AnimForm->Handle(), SW_HIDE);
+  if (TForm* anim = AnimForm(); anim && anim->HandleAllocated()) ShowWindow(anim->Handle(), SW_HIDE);
+  if (InBorderWindow)
+    if (TacBorderForm* border = BorderForm()) border->ForgetShown();
   Minimized = true;
 }
 
 void TacMinTimer::EndRestore() {
   SetEnabled(false);
-  if (AnimForm && AnimForm->HandleAllocated() && FrameBmp && !FrameBmp->Empty()) {
+  TForm* anim = AnimForm();
+  HWND animWnd = anim && anim->HandleAllocated() ? anim->Handle() : nullptr;
+  if (animWnd && FrameBmp && !FrameBmp->Empty()) {
     const POINT pos{StartRect.left, StartRect.top};
-    ShowLayeredBitmap(AnimForm->Handle(), FrameBmp.get(), EndAlpha, &pos);
+    ShowLayeredBitmap(animWnd, FrameBmp.get(), EndAlpha, &pos);
   }
   const bool alive = Wnd && IsWindow(Wnd);
   if (alive) {
     TacSystemAnimationOff noAnimation;
     ShowWindow(Wnd, IsZoomed(Wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
   }
-  if (AnimForm && AnimForm->HandleAllocated()) SetWindowPos(AnimForm->Handle(), HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+  // The show may have changed the provider's border window: look it up again.
+  anim = AnimForm();
+  animWnd = anim && anim->HandleAllocated() ? anim->Handle() : nullptr;
+  if (animWnd) SetWindowPos(animWnd, HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
   if (alive) RemoveExStyle(Wnd, WS_EX_LAYERED);
   if (Provider) {
     Provider->AnimPending = false;
     Provider->StateFlags &= ~kRestoring;
   }
+  if (InBorderWindow)
+    if (TacBorderForm* border = BorderForm()) border->ForgetShown();
   if (alive) {
     SetWindowRgn(Wnd, nullptr, FALSE);
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   }
   Minimized = false;
-  if (BorderForm) {
-    BorderForm->UpdateBorderWindow(true, 255);
-    AnimForm = nullptr;
+  if (InBorderWindow) {
+    if (TacBorderForm* border = BorderForm()) border->UpdateBorderWindow(true, 255);
+    InBorderWindow = false;  // the border window stays: it is the provider's
   } else {
-    if (AnimForm && AnimForm->HandleAllocated() && alive)
-      SetWindowPos(AnimForm->Handle(), Wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
-    FreeAnimForm();
+    if (animWnd && alive) SetWindowPos(animWnd, Wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+    FreeSnapshotForm();
   }
   if (alive) SetFocus(Wnd);
 }

@@ -23,6 +23,10 @@ int32_t TaskbarEdgeOf(const RECT& T);
 RECT TaskbarEdgeTarget(const RECT& T, int32_t Edge, int32_t CX, int32_t CY);
 // The application's button on the taskbar (screen coordinates); empty when not found.
 void FindTaskbarButtonRect(RECT& R);
+// The button of App among the buttons of the taskbar's tool bar Bar (the look-up above,
+// once the shell's windows are found). Every message to the shell is bounded in time: a
+// hung shell ends the look-up with nothing found.
+void FindTaskbarButtonRectIn(HWND Bar, HWND App, RECT& R);
 
 class TacMinTimer : public TacThreadedTimer {
   QV_CLASS(TacMinTimer)
@@ -42,6 +46,21 @@ class TacMinTimer : public TacThreadedTimer {
   void TickHandler() override;
   // The rectangle of the picture now (rounded).
   RECT CurrentRect() const;
+  // The work area changed while the timer exists: the target again, and the picture put
+  // onto it.
+  void WorkAreaChanged();
+
+  // The provider's border window as it is now (nil without one). The timer keeps no
+  // pointer to it: the provider frees and remakes its border window as it pleases.
+  TacBorderForm* BorderForm() const;
+  // The window that shows the picture: the border window's form when the run uses the
+  // border window (looked up now, so it may be gone), else the timer's own snapshot form.
+  TForm* AnimForm() const;
+  // The snapshot form handed over to the caller (nil when the run shows in the border
+  // window or has none).
+  TForm* TakeSnapshotForm();
+  // The run shows its picture in the border window rather than in a snapshot of its own.
+  bool InBorderWindow = false;
 
   RECT StartRect{}, TargetRect{};
   double CurLeft = 0, CurTop = 0, CurRight = 0, CurBottom = 0;
@@ -50,10 +69,8 @@ class TacMinTimer : public TacThreadedTimer {
   double ShrinkX = 0, ShrinkY = 0;
   uint8_t EndAlpha = 255, MaxAlpha = 255, MinAlpha = 0, CurrentAlpha = 255;
   double AlphaStep = 0;
-  TForm* AnimForm = nullptr;  // owned unless it is the border window's form
   int32_t TaskbarEdge = 0;
   TsSkinProvider* Provider = nullptr;
-  TacBorderForm* BorderForm = nullptr;
   HWND Wnd = nullptr;
   TacOwned<TBitmap> FrameBmp;
   TacOwned<TBitmap> WorkBmp;
@@ -64,7 +81,8 @@ class TacMinTimer : public TacThreadedTimer {
   void DrawStep();
   void EndMinimize();
   void EndRestore();
-  void FreeAnimForm();
+  void FreeSnapshotForm();
+  TacOwned<TForm> snapshot_;  // the picture's window of a run without border window
 };
 
 }  // namespace qv::skin

@@ -6,6 +6,7 @@
 #include "forms/animations/anim_frames.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
 
 namespace qv::skin {
 
@@ -13,11 +14,14 @@ QV_SIMPLE_CLASS(TacMoveTimer, TacThreadedTimer)
 
 void TacMoveTimer::TickHandler() {
   if (!Enabled()) return;
-  if (BorderForm) {
-    if (BorderForm->BorderWnd && BorderForm->BorderWnd->HandleAllocated()) {
-      TBitmap* cache = BorderForm->SkinData ? BorderForm->SkinData->CacheBmp.get() : nullptr;
-      UpdateLayeredFromBitmap(BorderForm->BorderWnd->Handle(), cache, CurrentAlpha, nullptr);
-      if (AnimClock().FrameShown) AnimClock().FrameShown(BorderForm->BorderWnd->Handle(), nullptr, CurrentAlpha);
+  // A provider's border window is looked up at every tick: the provider may have freed it
+  // (a skin removed during the move).
+  TacBorderForm* border = Provider ? Provider->BorderForm() : BorderForm;
+  if (Provider ? border != nullptr : BorderForm != nullptr) {
+    if (border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
+      TBitmap* cache = border->SkinData ? border->SkinData->CacheBmp.get() : nullptr;
+      UpdateLayeredFromBitmap(border->BorderWnd->Handle(), cache, CurrentAlpha, nullptr);
+      if (AnimClock().FrameShown) AnimClock().FrameShown(border->BorderWnd->Handle(), nullptr, CurrentAlpha);
     }
   } else if (Wnd && IsWindow(Wnd)) {
     SetWindowAlpha(Wnd, CurrentAlpha);

@@ -22,7 +22,7 @@ class TacMoveTimer : public TacThreadedTimer {
   uint8_t CurrentAlpha = 255;  // the alpha shown at the next tick
   uint8_t AlphaStep = 0;
   TsSkinProvider* Provider = nullptr;  // nil for a dialog
-  TacBorderForm* BorderForm = nullptr;
+  TacBorderForm* BorderForm = nullptr;  // a dialog's; a provider's is asked of the provider
   HWND Wnd = nullptr;
 
   // One step (only while enabled): shows CurrentAlpha, then steps down towards the target.

@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
@@ -24,16 +25,8 @@ namespace qv::skin {
 namespace {
 
 
-// SetWindowTheme of uxtheme, bound by name on first use (nil where the system has none).
-using SetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-SetWindowThemeProc BoundSetWindowTheme() {
-  static SetWindowThemeProc proc = [] {
-    HMODULE lib = LoadLibraryA("uxtheme.dll");
-    return lib ? reinterpret_cast<SetWindowThemeProc>(reinterpret_cast<void*>(GetProcAddress(lib, "SetWindowTheme")))
-               : nullptr;
-  }();
-  return proc;
-}
+// SetWindowTheme of uxtheme, bound at the engine's start-up (nil where the system has none).
+TSetWindowThemeProc BoundSetWindowTheme() { return SetWindowThemeProc(); }
 
 // The size of a skin image's state frame: an image with its own picture holds three states
 // side by side over two rows; one cut from the master bitmap follows its descriptor.
@@ -482,7 +475,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       CommonWndProc(Message, d);
       if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, static_cast<WPARAM>(State()), 0);
-        if (SetWindowThemeProc setTheme = BoundSetWindowTheme()) setTheme(Handle(), nullptr, nullptr);
+        if (TSetWindowThemeProc setTheme = BoundSetWindowTheme()) setTheme(Handle(), nullptr, nullptr);
         Repaint();
       }
       return true;

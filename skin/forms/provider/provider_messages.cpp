@@ -8,6 +8,7 @@
 #include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
+#include "forms/border/min_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -471,6 +472,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
 
     case WM_SETTINGCHANGE:
       skinData_->BgDirty = true;
+      // The taskbar moved or changed size: the minimise picture aims at its new place.
+      if (Message.WParam == SPI_SETWORKAREA)
+        if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
       return false;
 
     case WM_WINDOWPOSCHANGING:

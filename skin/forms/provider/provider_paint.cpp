@@ -326,7 +326,6 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
 
 // ---------------------------------------------------------------- skin change
 
-void TsSkinProvider::EndSkinChange(bool) { StateFlags &= ~0x1000u; }
 
 void TsSkinProvider::RedrawAfterSkinChange() {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;

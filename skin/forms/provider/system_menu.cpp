@@ -212,7 +212,18 @@ void TsSystemMenu::RestoreClick(TObject*) {
 void TsSystemMenu::MoveClick(TObject*) { SendCommand(SC_MOVE); }
 void TsSystemMenu::SizeClick(TObject*) { SendCommand(SC_SIZE); }
 void TsSystemMenu::MinimizeClick(TObject*) {
-  SendCommand(SC_MINIMIZE);
+  // A minimise from the menu is no hide: the provider's hide effect stays out of it.
+  if (Provider) {
+    struct HideEffectScope {
+      TsSkinProvider* P;
+      bool Saved;
+      ~HideEffectScope() { P->InHideEffect = Saved; }
+    } scope{Provider, Provider->InHideEffect};
+    Provider->InHideEffect = true;
+    SendCommand(SC_MINIMIZE);
+  } else {
+    SendCommand(SC_MINIMIZE);
+  }
   SyncItems(false);
 }
 void TsSystemMenu::MaximizeClick(TObject*) {

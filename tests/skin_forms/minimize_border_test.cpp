@@ -1,0 +1,198 @@
+// The minimise animation of a form with extended borders: the border window belongs to the
+// provider, which frees and remakes it as the skin and the options change; the timer shows
+// its picture in whatever border window there is now and frees only what it made itself.
+// Closing a minimised form, removing the skin while minimised, minimising twice and a run
+// interrupted before the border window came are played on real windows.
+#include <gtest/gtest.h>
+
+#include "forms/animations/anim_frames.h"
+#include "forms/animations/form_animations.h"
+#include "forms/border/border_form.h"
+#include "forms/border/min_timer.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "support/message_pump.h"
+
+namespace qv::skin {
+namespace {
+
+void Pump(DWORD Milliseconds = 0) { qv_test::PumpMessages(Milliseconds); }
+void NoWait(uint32_t) {}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM Count) {
+  ++*reinterpret_cast<int*>(Count);
+  return TRUE;
+}
+
+int ThreadWindows() {
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+class MinimizeWithBorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    AnimClock().Wait = &NoWait;
+    baseline = ThreadWindows();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+    ASSERT_TRUE(LayeredWindowsAvailable());
+    manager->AnimEffects()->Minimizing()->SetActive(true);
+    manager->AnimEffects()->Minimizing()->SetTime(48);  // four ticks a run
+  }
+  void TearDown() override {
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    ResetAnimClock();
+    Pump();
+    AnimationInProgress = false;
+    EXPECT_EQ(ThreadWindows(), baseline) << "a window was left behind";
+  }
+  void MakeForm(bool Extended) {
+    manager->SetExtendedBorders(Extended);
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(200, 180, 320, 220);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(30);
+    if (Extended) provider->SyncBorderWindow(true);
+    Pump(30);
+  }
+  HWND Border() const { return provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr; }
+  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(provider->AnimTimer); }
+  // The ticks come from the test: the run goes to its end (or at most Ticks ticks).
+  void Run(int Ticks = 20) {
+    TacMinTimer* t = Timer();
+    ASSERT_NE(t, nullptr);
+    t->SetEnabled(false);
+    const bool minimizing = (provider->StateFlags & kMinimizing) != 0;
+    for (int i = 0; i < Ticks; ++i) {
+      t->TickHandler();
+      if (minimizing ? t->Minimized : !t->Minimized && !(provider->StateFlags & kRestoring)) break;
+    }
+  }
+  void Minimize() {
+    StartMinimizeAnimation(provider);
+    Run();
+    ASSERT_TRUE(Timer()->Minimized);
+  }
+  void Restore() {
+    ASSERT_TRUE(StartRestoreAnimation(provider));
+    Run();
+    ASSERT_FALSE(Timer()->Minimized);
+  }
+
+  int baseline = 0;
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+TEST_F(MinimizeWithBorderTest, ClosingAMinimisedFormFreesItsBorderWindowOnce) {
+  MakeForm(true);
+  HWND border = Border();
+  ASSERT_NE(border, nullptr);
+  Minimize();
+  EXPECT_EQ(Timer()->AnimForm(), provider->BorderForm()->BorderWnd) << "the picture was shown in the border window";
+  EXPECT_FALSE(IsWindowVisible(border));
+  Free(form);  // the provider frees the border window, then the timer
+  form = nullptr;
+  Pump(20);
+  EXPECT_FALSE(IsWindow(border));
+}
+
+TEST_F(MinimizeWithBorderTest, SkinRemovedWhileMinimisedThenRestored) {
+  MakeForm(true);
+  HWND border = Border();
+  ASSERT_NE(border, nullptr);
+  Minimize();
+  manager->SetActive(false);  // the provider frees its border window
+  Pump(20);
+  ASSERT_EQ(provider->BorderForm(), nullptr);
+  EXPECT_FALSE(IsWindow(border));
+  EXPECT_EQ(Timer()->AnimForm(), nullptr) << "nothing to show in any more";
+  Restore();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(GetWindowLongPtrA(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_FALSE(provider->StateFlags & kRestoring);
+}
+
+TEST_F(MinimizeWithBorderTest, MinimisingTwiceAndAfterTheBorderWindowWasRemade) {
+  MakeForm(true);
+  HWND first = Border();
+  ASSERT_NE(first, nullptr);
+  Minimize();
+  Restore();
+  EXPECT_TRUE(IsWindowVisible(first)) << "the border window stays with the form";
+  Minimize();
+  Restore();
+  EXPECT_EQ(Border(), first);
+  EXPECT_TRUE(IsWindowVisible(first));
+  // The border window is remade while the form rests: the next run uses the new one.
+  manager->SetExtendedBorders(false);
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(20);
+  HWND second = Border();
+  ASSERT_NE(second, nullptr);
+  StartMinimizeAnimation(provider);
+  ASSERT_NE(Timer()->AnimForm(), nullptr);
+  EXPECT_EQ(Timer()->AnimForm()->Handle(), second);
+  Run();
+  Restore();
+  EXPECT_TRUE(IsWindowVisible(second));
+  EXPECT_EQ(ThreadWindows(), baseline + 2) << "the form and its one border window";
+}
+
+TEST_F(MinimizeWithBorderTest, RunInterruptedWithoutBorderWindowLeavesNoSnapshotBehind) {
+  MakeForm(false);
+  const int withForm = ThreadWindows();
+  StartMinimizeAnimation(provider);
+  TacMinTimer* t = Timer();
+  ASSERT_NE(t, nullptr);
+  t->SetEnabled(false);
+  t->TickHandler();  // interrupted half-way: its snapshot form shows the picture
+  ASSERT_NE(t->AnimForm(), nullptr);
+  EXPECT_EQ(ThreadWindows(), withForm + 1);
+  // The border window comes; the next run is prepared with it.
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(20);
+  ASSERT_NE(Border(), nullptr);
+  t->Init();
+  EXPECT_EQ(t->AnimForm(), provider->BorderForm()->BorderWnd);
+  EXPECT_EQ(ThreadWindows(), withForm + 1) << "the border window only: the snapshot is gone";
+  provider->StateFlags &= ~kMinimizing;
+}
+
+// A work-area change while minimised aims the picture at the new target at once.
+TEST_F(MinimizeWithBorderTest, WorkAreaChangePutsThePictureOnTheNewTarget) {
+  MakeForm(true);
+  Minimize();
+  TacMinTimer* t = Timer();
+  t->CurLeft = t->CurTop = t->CurRight = t->CurBottom = -500;  // anywhere but the target
+  SendMessageA(form->Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  const RECT r = t->CurrentRect();
+  EXPECT_TRUE(EqualRect(&r, &t->TargetRect)) << r.left << "," << r.top;
+  // Other settings leave the run alone.
+  t->CurLeft = -500;
+  SendMessageA(form->Handle(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+  EXPECT_EQ(t->CurLeft, -500);
+  Restore();
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -1,0 +1,214 @@
+// A skin change seen on a shown form: with extended borders the fade starts from the form's
+// picture under the old skin (kept before the new one was loaded), and no glow of the old
+// skin stays on screen; a hovered check box shows one glow, never two.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/alpha_commands.h"
+#include "forms/animations/anim_frames.h"
+#include "forms/animations/form_animations.h"
+#include "forms/border/border_form.h"
+#include "forms/controls/skinned_check_box.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/glow_window.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "gui/panel.h"
+#include "solid_skin.h"
+#include "support/message_pump.h"
+
+namespace qv::skin {
+namespace {
+
+constexpr uint32_t kOldFrame = 0x000080FF;  // orange ($00BBGGRR)
+constexpr uint32_t kNewFrame = 0x00FF4000;  // blue
+
+void Pump(DWORD Milliseconds = 0) { qv_test::PumpMessages(Milliseconds); }
+void NoWait(uint32_t) {}
+
+// The frames shown in layered windows, with one pixel of each (g_sample in the picture).
+struct TShown {
+  HWND Wnd;
+  uint8_t Alpha;
+  uint32_t Pixel;
+  bool Visible;
+  bool OverControl;  // in front of g_control among its siblings
+};
+std::vector<TShown> g_shown;
+POINT g_sample{};
+HWND g_control = nullptr;
+
+bool InFrontOf(HWND Wnd, HWND Other) {
+  for (HWND w = GetWindow(Wnd, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == Other) return true;
+  return false;
+}
+
+void Record(HWND Wnd, HDC Source, uint8_t Alpha) {
+  TShown s{Wnd, Alpha, 0, IsWindowVisible(Wnd) != FALSE, g_control && InFrontOf(Wnd, g_control)};
+  if (Source)
+    if (auto* b = static_cast<HBITMAP>(GetCurrentObject(Source, OBJ_BITMAP))) {
+      const PixelView px = PixelViewOf(b);
+      if (px.Valid() && g_sample.x < px.Width && g_sample.y < px.Height) s.Pixel = px.At(g_sample.x, g_sample.y);
+    }
+  g_shown.push_back(s);
+}
+
+class SkinChangeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    InstallFormAnimationHooks();
+    qv_test::WriteSolidSkin(dir, "Old", kOldFrame);
+    qv_test::WriteSolidSkin(dir, "New", kNewFrame);
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(dir.Path());
+    manager->SetSkinName("Old");
+    ASSERT_TRUE(manager->SkinReady());
+    g_shown.clear();
+    AnimClock().Wait = &NoWait;
+    AnimClock().FrameShown = &Record;
+  }
+  void TearDown() override {
+    ResetAnimClock();
+    if (form) Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    HideEveryGlowWindow();
+    FormAnimationHooks() = TacFormAnimationHooks{};
+    Pump();
+    AnimationInProgress = false;
+  }
+  void MakeForm(bool Extended) {
+    manager->SetExtendedBorders(Extended);
+    form = Create<TForm>(Application);
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(200, 180, 320, 220);
+    form->HandleNeeded();
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(30);
+    if (Extended) provider->SyncBorderWindow(true);
+    Pump(30);
+  }
+  TsCheckBox* MakeHoveredBox() {
+    manager->Effects()->SetAllowGlowing(true);
+    auto* box = Create<TsCheckBox>(form);
+    box->SetAutoSize(false);
+    box->SetBounds(20, 20, 100, 24);
+    box->SetParent(form);
+    box->HandleNeeded();
+    box->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+    box->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+    box->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(box));
+    return box;
+  }
+
+  qv_test::TempDir dir{"skinchange"};
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+TEST_F(SkinChangeTest, FadeWithBorderWindowStartsFromTheOldSkinsBorder) {
+  MakeForm(true);
+  HWND oldBorder = provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr;
+  ASSERT_NE(oldBorder, nullptr);
+  const TacRect s = manager->ShadowMargins();
+  RECT br{};
+  GetWindowRect(oldBorder, &br);
+  g_sample = {s.Left + 3, (br.bottom - br.top) / 2};  // on the frame's left edge
+  TacSkinChanging* change = manager->AnimEffects()->SkinChanging();
+  change->SetActive(true);
+  change->SetTime(36);
+  manager->SetSkinName("New");
+  ASSERT_EQ(manager->SkinName(), "New");
+  std::vector<TShown> onOld;
+  for (const TShown& f : g_shown)
+    if (f.Wnd == oldBorder) onOld.push_back(f);
+  ASSERT_FALSE(onOld.empty()) << "the old border window shows the old picture while the new one fades in";
+  EXPECT_EQ(onOld.front().Pixel & 0xFFFFFF, qv_test::RgbOf(kOldFrame));
+  EXPECT_GT(onOld.front().Alpha, onOld.back().Alpha) << "and fades out";
+  EXPECT_FALSE(IsWindow(oldBorder));
+  EXPECT_EQ(provider->SkinChangeBitmap, nullptr) << "taken over and freed";
+  EXPECT_FALSE(provider->StateFlags & kSkinChanging);
+  // The new border window shows the new skin's frame.
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  TBitmap* cache = provider->SkinData()->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(PixelViewOf(cache).At(g_sample.x, g_sample.y) & 0xFFFFFF, qv_test::RgbOf(kNewFrame));
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+// A control (or an embedded form) changes skin through a cross-fade in a window of its own,
+// which must lie over the control and be shown while the frames run.
+TEST_F(SkinChangeTest, CrossFadeOfAControlIsShownOverIt) {
+  MakeForm(false);
+  auto* panel = Create<TPanel>(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 120, 80);
+  panel->HandleNeeded();
+  auto* sibling = Create<TPanel>(form);  // a sibling in front of the panel
+  sibling->SetParent(form);
+  sibling->SetBounds(150, 10, 50, 50);
+  sibling->HandleNeeded();
+  g_control = panel->Handle();
+  AnimSkinChange(panel, 36, 255, atFading);
+  g_control = nullptr;
+  ASSERT_EQ(g_shown.size(), 3u);
+  HWND out = g_shown.front().Wnd;
+  for (const TShown& f : g_shown) {
+    EXPECT_EQ(f.Wnd, out);
+    EXPECT_TRUE(f.Visible);
+    EXPECT_TRUE(f.OverControl);
+  }
+  EXPECT_FALSE(IsWindow(out)) << "freed at the end";
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+TEST_F(SkinChangeTest, NoGlowOfTheOldSkinStays) {
+  MakeForm(false);
+  struct Case {
+    const char* what;
+    void (*change)(TsSkinManager*);
+  } cases[] = {
+      {"another skin", [](TsSkinManager* m) { m->SetSkinName(m->SkinName() == "Old" ? "New" : "Old"); }},
+      {"new hue", [](TsSkinManager* m) { m->SetHueOffset(m->HueOffset() + 40); }},
+      {"skin removed", [](TsSkinManager* m) { m->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->SetActive(true);
+    TsCheckBox* box = MakeHoveredBox();
+    ASSERT_EQ(ShownGlowCount(), 1);
+    HWND glow = GlowWindowHandle(box->SkinData()->GlowIndex);
+    c.change(manager);
+    Pump(20);
+    EXPECT_FALSE(IsWindow(glow));
+    Free(box);
+    HideEveryGlowWindow();
+  }
+}
+
+TEST_F(SkinChangeTest, HoveredCheckBoxHasOneGlow) {
+  MakeForm(false);
+  TsCheckBox* box = MakeHoveredBox();
+  EXPECT_EQ(ShownGlowCount(), 1);
+  // Asked again while the mouse stays: still one.
+  box->SkinData()->UpdateGlow(false, nullptr);
+  EXPECT_EQ(ShownGlowCount(), 1);
+  box->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(box));
+  EXPECT_EQ(ShownGlowCount(), 0);
+}
+
+}  // namespace
+}  // namespace qv::skin
