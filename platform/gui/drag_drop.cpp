@@ -155,12 +155,12 @@ class TDragOperation : public TObject {
 
   void DragTo(POINT Pos) {
     if (!object_ || ending_) return;
+    object_->DragPos = Pos;
     if (!moved_) {
       if (std::abs(Pos.x - start_.x) < threshold_ && std::abs(Pos.y - start_.y) < threshold_) return;
       moved_ = true;
       if (source_) source_->controlState_ &= ~(csLButtonDown | csClicked);
     }
-    object_->DragPos = Pos;
     TControl* target = FindTarget(Pos);
     if (target != target_) {
       if (TControl* old = target_) {

@@ -148,9 +148,22 @@ class LabelDragDockTest : public ::testing::Test {
     ::ClientToScreen(c->Parent()->Handle(), &p);
     return p;
   }
+  // Moves the real mouse and lets the move arrive (at the drag, while one runs).
   void MoveTo(POINT p) {
     SetCursorPos(p.x, p.y);
-    qv_test::PumpUntil([] { return false; }, 60);
+    if (!CurrentDragObject()) {
+      qv_test::PumpUntil([] { return false; }, 60);
+      return;
+    }
+    qv_test::PumpUntil([&] {
+      TDragObject* o = CurrentDragObject();
+      return !o || (o->DragPos.x == p.x && o->DragPos.y == p.y);
+    }, 3000);
+  }
+  // Presses the left button, which begins a drag.
+  void PressToDrag() {
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    qv_test::PumpUntil([] { return CurrentDragObject() != nullptr; }, 3000);
   }
   void Mouse(DWORD flags) {
     INPUT in{};
@@ -208,7 +221,7 @@ TEST_F(LabelDragDockTest, TheLabelSizesItselfWithinItsLimits) {
 TEST_F(LabelDragDockTest, ADragBegunFromTheLabelsMouseDownReachesTheDropTarget) {
   ShowForm();
   MoveTo(At(form->Grip, 5, 5));
-  Mouse(MOUSEEVENTF_LEFTDOWN);
+  PressToDrag();
   ASSERT_TRUE(form->Grip->Dragging());
   MoveTo(At(form->Bin, 20, 20));
   MoveTo(At(form->Bin, 30, 25));
@@ -222,7 +235,7 @@ TEST_F(LabelDragDockTest, ADragBegunFromTheLabelsMouseDownReachesTheDropTarget) 
 TEST_F(LabelDragDockTest, ALabelOfDragKindDockDocksOntoTheSite) {
   ShowForm();
   MoveTo(At(form->Dock, 3, 3));
-  Mouse(MOUSEEVENTF_LEFTDOWN);
+  PressToDrag();
   ASSERT_TRUE(form->Dock->Dragging());
   POINT inSite{10, 10};
   ::ClientToScreen(form->Site->Handle(), &inSite);

@@ -156,10 +156,17 @@ class DragDropTest : public ::testing::Test {
     }
     return p;
   }
-  // Moves the real mouse and lets the move arrive.
+  // Moves the real mouse and lets the move arrive (at the drag, while one runs).
   void MoveTo(POINT to) {
     SetCursorPos(to.x, to.y);
-    qv_test::PumpUntil([] { return false; }, 60);
+    if (!CurrentDragObject()) {
+      qv_test::PumpUntil([] { return false; }, 60);
+      return;
+    }
+    qv_test::PumpUntil([&] {
+      TDragObject* o = CurrentDragObject();
+      return !o || (o->DragPos.x == to.x && o->DragPos.y == to.y);
+    }, 3000);
   }
   void Button(DWORD flags) {
     INPUT in{};
@@ -173,10 +180,12 @@ class DragDropTest : public ::testing::Test {
     if (GetAsyncKeyState(VK_LBUTTON) < 0 || leftDown) Button(MOUSEEVENTF_LEFTUP);
     leftDown = false;
   }
+  // Presses the left button on a control, which begins a drag.
   void Press(TControl* c) {
     MoveTo(At(c, 5, 5));
     PressLeft();
     leftDown = true;
+    qv_test::PumpUntil([] { return CurrentDragObject() != nullptr; }, 3000);
   }
 
   TForm* form = nullptr;
