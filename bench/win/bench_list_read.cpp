@@ -2,8 +2,9 @@
 // its own from the offset table (as a reader of single items does), for 2,500, 5,000 and
 // 10,000 items. Reading one item takes the same time however long the list: each read takes
 // only the bytes of its record from the stream, never the rest of the stream. The whole list's
-// figure also holds making and freeing its items, each of which the class library announces
-// to every item the list already owns.
+// figure also holds making and freeing its items; the list's items do not hear of each other
+// (the class library passes them over when it announces a newcomer), so the whole list, too,
+// takes time in proportion to its length.
 // Timed with QueryPerformanceCounter (medians of 9 runs); run by hand under Wine:
 //   wine build/bench/bench_list_read.exe
 #include <windows.h>

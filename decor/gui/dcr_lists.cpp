@@ -37,7 +37,8 @@ int TDCRItemOwner::IndexOf(const TDCRListItem* item) const {
 
 TDCRListItem* TDCRItemOwner::Add(TDCRListItem* Item) {
   if (!Item) Item = NewItem();
-  if (IndexOf(Item) < 0) {
+  // An item's list is the list that holds it.
+  if (Item->List() != this) {
     if (Item->List() && Item->List() != this) Item->List()->ItemDestroyed(Item);
     items_.push_back(Item);
     Item->SetList(this);
@@ -145,7 +146,10 @@ void TDCRItemOwner::SaveToFile(const std::string& FileName) {
 QV_BEGIN_CLASS(TDCRListItem, TDCRCustomComponent)
 QV_END_CLASS
 
-TDCRListItem::TDCRListItem(TComponent* AOwner) : TDCRCustomComponent(AOwner) {}
+TDCRListItem::TDCRListItem(TComponent* AOwner) : TDCRCustomComponent(AOwner) {
+  // Lists hold thousands of items, none of which cares about the others.
+  SetHearsSiblings(false);
+}
 
 TDCRListItem::~TDCRListItem() {
   if (list_) list_->ItemDestroyed(this);

@@ -107,24 +107,52 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* c) {
   ++generation_;
   components_.push_back(c);
+  if (c->hearsSiblings_) listeners_.push_back(c);
   c->owner_ = this;
 }
 
+namespace {
+// Removes c from v, looking from the back: owned components are mostly freed last first.
+bool EraseFromBack(std::vector<TComponent*>& v, TComponent* c) {
+  for (size_t i = v.size(); i-- > 0;)
+    if (v[i] == c) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
 void TComponent::Remove(TComponent* c) {
   ++generation_;
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) components_.erase(it);
+  if (EraseFromBack(components_, c) && c->hearsSiblings_) EraseFromBack(listeners_, c);
   c->owner_ = nullptr;
+}
+
+void TComponent::SetHearsSiblings(bool Value) {
+  if (Value == hearsSiblings_) return;
+  hearsSiblings_ = Value;
+  if (!owner_) return;
+  ++owner_->generation_;
+  if (!Value) {
+    EraseFromBack(owner_->listeners_, this);
+    return;
+  }
+  // Back in, at its place in the owner's order.
+  owner_->listeners_.clear();
+  for (TComponent* c : owner_->components_)
+    if (c->hearsSiblings_) owner_->listeners_.push_back(c);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove) RemoveNotification(AComponent);
   // Walk over a snapshot: a handler may free or insert components. Only after such a change
   // is each one looked up again, so that a notification costs one call per component.
-  std::vector<TComponent*> snapshot = components_;
+  // Components that do not hear their siblings are passed over.
+  std::vector<TComponent*> snapshot = listeners_;
   const uint64_t generation = generation_;
   for (TComponent* c : snapshot) {
-    if (generation_ != generation && std::find(components_.begin(), components_.end(), c) == components_.end())
+    if (generation_ != generation && std::find(listeners_.begin(), listeners_.end(), c) == listeners_.end())
       continue;
     if (c != AComponent) c->Notification(AComponent, Operation);
   }

@@ -66,7 +66,13 @@ class TComponent : public TPersistent {
   void RemoveFreeNotification(TComponent* AComponent);
 
   virtual void Loaded();
+  // Tells this component, and through the base class the components it owns, that
+  // AComponent was inserted into or removed from this one (or, opRemove, that a component
+  // this one asked about is freed).
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Whether the owner tells this component of the others it inserts and removes (true
+  // unless turned off).
+  bool HearsSiblings() const { return hearsSiblings_; }
   // Streaming children: the components written under this one in a layout.
   virtual void SetParentComponent(TComponent* Value) {}
   virtual TComponent* GetParentComponent() const { return nullptr; }
@@ -76,6 +82,11 @@ class TComponent : public TPersistent {
 
  protected:
   virtual void Destroying_();  // marks csDestroying on this and owned components
+  // A component that has no use for its owner's notifications about other components (it
+  // does not react to them and owns nothing that does), such as an item of a long list,
+  // turns them off: the owner then passes it over, so that filling an owner with n such
+  // components takes time in proportion to n. Free notifications it asked for still come.
+  void SetHearsSiblings(bool Value);
 
  private:
   void Insert(TComponent* c);
@@ -88,6 +99,9 @@ class TComponent : public TPersistent {
   uint32_t state_ = 0;
   uint32_t style_ = csInheritable | csCheckPropAvail;
   std::vector<TComponent*> components_;
+  // The owned components that hear the notifications, in the order of components_.
+  std::vector<TComponent*> listeners_;
+  bool hearsSiblings_ = true;
   uint64_t generation_ = 0;  // counts changes of components_
   std::vector<TComponent*> freeNotifies_;
 };

@@ -2,6 +2,7 @@
 #include "gui/bitbtn.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/drag_drop.h"
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
@@ -32,6 +33,7 @@ void InitializeClassLibrary() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     RegisterColorIdents();
+    RegisterCursorIdents();
     RegisterControlClasses();
     for (const TClassInfo* c :
          {&TButton::StaticClass(), &TBitBtn::StaticClass(), &TCheckBox::StaticClass(), &TLabel::StaticClass(),

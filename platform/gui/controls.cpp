@@ -13,6 +13,7 @@
 #include "gui/hint_window.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
+#include "gui/size_constraints.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -147,6 +148,17 @@ QV_BEGIN_CLASS(TControl, TComponent)
   p.Event("OnMouseMove", &TControl::OnMouseMove);
   p.Event("OnMouseUp", &TControl::OnMouseUp);
   p.Event("OnResize", &TControl::OnResize);
+  p.Obj("Constraints", &TControl::Constraints);
+  p.Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
+  p.Enum("DragKind", DragKindNames(), &TControl::DragKind, &TControl::SetDragKind);
+  p.Enum("DragMode", DragModeNames(), &TControl::DragMode, &TControl::SetDragMode);
+  p.Event("OnContextPopup", &TControl::OnContextPopup);
+  p.Event("OnDragDrop", &TControl::OnDragDrop);
+  p.Event("OnDragOver", &TControl::OnDragOver);
+  p.Event("OnEndDock", &TControl::OnEndDock);
+  p.Event("OnEndDrag", &TControl::OnEndDrag);
+  p.Event("OnStartDock", &TControl::OnStartDock);
+  p.Event("OnStartDrag", &TControl::OnStartDrag);
 QV_END_CLASS
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
@@ -156,6 +168,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
 
 TControl::~TControl() {
   ForgetMouseControl(this);
+  // A drag of this control, or over it, goes on without it.
+  ForgetDragControl(this);
   // A hint pending or shown for this control goes with it.
   CancelHintFor(this);
   actionLink_.reset();
@@ -166,6 +180,11 @@ void TControl::WndProc(TMessage& m) {
   if ((m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST)) {
     HintMouseMessage(this, m);
     if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
+      // A control that drags by itself starts dragging instead of being pressed.
+      if (dragMode_ == dmAutomatic && !(ComponentState() & csDesigning)) {
+        BeginDrag(true);
+        return;
+      }
       if (controlStyle_ & csCaptureMouse) controlState_ |= csLButtonDown;
     } else if (m.Msg == WM_LBUTTONUP) {
       controlState_ &= ~csLButtonDown;
@@ -259,11 +278,25 @@ void TControl::Dispatch(TMessage& m) {
     case CM_BIDIMODECHANGED:
       Invalidate();
       return;
+    case CM_DRAG:
+      DragMessage(m);
+      return;
     case WM_CONTEXTMENU: {
       // The control's popup menu, shown for it at the given point (the keyboard's
-      // context key gives -1, -1: the control's top-left corner).
+      // context key gives -1, -1: the control's top-left corner). OnContextPopup comes
+      // first and may keep the menu away.
       if (m.Result != 0) return;
       POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+      if (!(ComponentState() & csDesigning)) {
+        POINT local = pt;
+        if (!(pt.x == -1 && pt.y == -1)) local = ScreenToClient(pt);
+        bool handled = false;
+        DoContextPopup(local, handled);
+        if (handled) {
+          m.Result = 1;
+          return;
+        }
+      }
       if (pt.x == -1 && pt.y == -1) pt = ClientToScreen(POINT{0, 0});
       TPopupMenu* menu = GetPopupMenu();
       if (menu && menu->AutoPopup()) {
@@ -428,6 +461,8 @@ TComponent* TControl::GetParentComponent() const { return parent_; }
 
 void TControl::Loaded() {
   TComponent::Loaded();
+  // Limits read after the size fit it now.
+  if (constraints_ && !constraints_->Empty()) SetBounds(left_, top_, width_, height_);
   if (parent_) {
     if (parentFont_) Perform(CM_PARENTFONTCHANGED);
     if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
@@ -437,6 +472,7 @@ void TControl::Loaded() {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
   InvalidateControl(visible_, false);
   bool resized = AWidth != width_ || AHeight != height_;
@@ -460,6 +496,41 @@ void TControl::UpdateBoundsRect(const RECT& r) {
 }
 
 RECT TControl::ClientRect() { return RECT{0, 0, width_, height_}; }
+
+// ---- size limits
+
+TSizeConstraints* TControl::Constraints() const {
+  if (!constraints_) {
+    constraints_ = std::make_unique<TSizeConstraints>(const_cast<TControl*>(this));
+    constraints_->OnChange = TNotifyEvent(const_cast<TControl*>(this), &TControl::ConstraintsChanged);
+  }
+  return constraints_.get();
+}
+
+void TControl::SetConstraints(TSizeConstraints* Value) { Constraints()->Assign(Value); }
+
+void TControl::ConstrainSize(int& Width, int& Height) const {
+  if (constraints_) constraints_->Apply(Width, Height);
+}
+
+void TControl::ConstrainTrackSize(MINMAXINFO& Info) const {
+  if (!constraints_) return;
+  const TSizeConstraints& c = *constraints_;
+  if (c.MinWidth() > 0) Info.ptMinTrackSize.x = std::max<LONG>(Info.ptMinTrackSize.x, c.MinWidth());
+  if (c.MinHeight() > 0) Info.ptMinTrackSize.y = std::max<LONG>(Info.ptMinTrackSize.y, c.MinHeight());
+  if (c.MaxWidth() > 0) {
+    Info.ptMaxTrackSize.x = std::min<LONG>(Info.ptMaxTrackSize.x, c.MaxWidth());
+    Info.ptMaxSize.x = std::min<LONG>(Info.ptMaxSize.x, c.MaxWidth());
+  }
+  if (c.MaxHeight() > 0) {
+    Info.ptMaxTrackSize.y = std::min<LONG>(Info.ptMaxTrackSize.y, c.MaxHeight());
+    Info.ptMaxSize.y = std::min<LONG>(Info.ptMaxSize.y, c.MaxHeight());
+  }
+}
+
+void TControl::ConstraintsChanged(TObject*) {
+  if (!Loading()) SetBounds(left_, top_, width_, height_);
+}
 
 void TControl::SetClientWidth(int v) { SetWidth(v); }
 void TControl::SetClientHeight(int v) { SetHeight(v); }
@@ -645,6 +716,9 @@ void TControl::SendToBack() {
 QV_BEGIN_CLASS(TWinControl, TControl)
   p.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
   p.Bool("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered);
+  p.Bool("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite);
+  p.Event("OnDockDrop", &TWinControl::OnDockDrop);
+  p.Event("OnDockOver", &TWinControl::OnDockOver);
   p.Event("OnEnter", &TWinControl::OnEnter);
   p.Event("OnExit", &TWinControl::OnExit);
   p.Event("OnKeyDown", &TWinControl::OnKeyDown);
@@ -810,6 +884,7 @@ void TWinControl::UpdateBounds() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
   if (handle_ && !Loading()) {
     SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -1090,6 +1165,13 @@ void TWinControl::DoExit() { OnExit(this); }
 
 void TWinControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_WINDOWPOSCHANGING:
+      // A size given by the system or the user keeps the limits too (not while minimised).
+      if (constraints_ && !constraints_->Empty() && m.LParam && handle_ && !IsIconic(handle_)) {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
+        if (!(wp->flags & SWP_NOSIZE)) ConstrainSize(wp->cx, wp->cy);
+      }
+      break;
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:

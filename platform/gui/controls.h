@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classes/component.h"
+#include "gui/drag_drop.h"
 #include "gui/graphics.h"
 #include "gui/messages.h"
 
@@ -23,6 +24,7 @@ class TWinControl;
 class TPopupMenu;
 class TBasicAction;
 class TBasicActionLink;
+class TSizeConstraints;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -206,7 +208,51 @@ class TControl : public TComponent {
   TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnResize;
 
+  // Size limits (made on first use), kept by SetBounds.
+  TSizeConstraints* Constraints() const;
+  void SetConstraints(TSizeConstraints* Value);
+
+  // Dragging and docking (gui/drag_drop.h).
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+  int DragCursor() const { return dragCursor_; }
+  void SetDragCursor(int Value) { dragCursor_ = Value; }
+  TDragKind DragKind() const { return dragKind_; }
+  void SetDragKind(TDragKind Value) { dragKind_ = Value; }
+  // Starts dragging this control: at once with Immediate, else once the mouse has moved
+  // Threshold pixels (-1: 5) from where it is now. Nothing while another drag runs.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped on the target under the mouse when Drop and the
+  // target accepts, cancelled otherwise.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // Source dropped on this control at X, Y (client coordinates): OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDock;
+  TStartDockEvent OnStartDock;
+  // A right click or the context key, before the popup menu; Handled keeps the menu away.
+  // MousePos is in client coordinates, (-1, -1) from the keyboard.
+  TContextPopupEvent OnContextPopup;
+
  protected:
+  // Whether Source may be dropped here (Accept starts true when OnDragOver is set, and the
+  // handler decides; without one the drop is refused).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DoStartDrag(TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+  virtual void DoEndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
+  virtual void DoStartDock(TDragDockObject*& DragObject) { OnStartDock(this, DragObject); }
+  virtual void DoEndDock(TObject* Target, int X, int Y) { OnEndDock(this, Target, X, Y); }
+  virtual void DoContextPopup(POINT MousePos, bool& Handled) { OnContextPopup(this, MousePos, Handled); }
+  // Fits a new width and height into Constraints.
+  void ConstrainSize(int& Width, int& Height) const;
+  // Narrows a window's tracking sizes (WM_GETMINMAXINFO) to Constraints.
+  void ConstrainTrackSize(MINMAXINFO& Info) const;
+
   virtual void Click();
   virtual void DblClick();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -237,6 +283,8 @@ class TControl : public TComponent {
   void DoMouseUp(TMessage& m, TMouseButton button);
   void FontOnChange(TObject* Sender);
   void DoActionChange(TObject* Sender);
+  void ConstraintsChanged(TObject* Sender);
+  void DragMessage(TMessage& m);  // CM_DRAG (gui/drag_drop.cpp)
 
   TWinControl* parent_ = nullptr;
   bool visible_ = true;
@@ -258,7 +306,12 @@ class TControl : public TComponent {
   TPopupMenu* popupMenu_ = nullptr;
   uint32_t controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   uint32_t controlState_ = 0;
+  mutable std::unique_ptr<TSizeConstraints> constraints_;
+  TDragMode dragMode_ = dmManual;
+  int dragCursor_ = crDrag;
+  TDragKind dragKind_ = dkDrag;
   friend class TWinControl;
+  friend class TDragOperation;
 };
 
 // Parameters of a window about to be created.
@@ -320,6 +373,15 @@ class TWinControl : public TControl {
   void Dispatch(TMessage& Message) override;
   void DefaultHandler(TMessage& Message) override;
 
+  // A dock site takes controls dragged with DragKind dkDock (gui/drag_drop.h).
+  bool DockSite() const { return dockSite_; }
+  void SetDockSite(bool Value) { dockSite_ = Value; }
+  // Source dropped on this dock site at X, Y: Source's control becomes a child here, placed
+  // so that the point where it was grabbed lies at X, Y; then OnDockDrop.
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -356,6 +418,8 @@ class TWinControl : public TControl {
   virtual void InitializeWindow() {}
   // A child moved or changed its size.
   virtual void ChildBoundsChanged(TControl* Child) {}
+  // Whether a docking Source may be dropped here (Accept starts true; OnDockOver decides).
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
 
   WNDPROC DefWndProc = nullptr;
   HWND handle_ = nullptr;
@@ -364,6 +428,7 @@ class TWinControl : public TControl {
  private:
   friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;
+  friend class TDragOperation;
   bool IsControlMouseMsg(TMessage& m);
   bool IsDialogKey(WORD Key, LPARAM KeyData);
   bool IsDialogChar(WPARAM CharCode, LPARAM KeyData);
@@ -377,6 +442,7 @@ class TWinControl : public TControl {
   bool tabStop_ = false;
   bool showing_ = false;
   bool doubleBuffered_ = false;
+  bool dockSite_ = false;
   TControl* mouseControl_ = nullptr;
   TControl* captureControl_ = nullptr;
   std::vector<TWinControl*> tabList_;

@@ -638,6 +638,9 @@ void TCustomForm::Dispatch(TMessage& m) {
       return;
     }
     case WM_GETMINMAXINFO:
+      DefaultHandler(m);
+      if (m.LParam) ConstrainTrackSize(*reinterpret_cast<MINMAXINFO*>(m.LParam));
+      return;
     case WM_NCCREATE:
       DefaultHandler(m);
       return;
