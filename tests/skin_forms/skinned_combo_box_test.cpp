@@ -294,5 +294,44 @@ TEST_F(ComboTest, SkinChangePaintsTheNewFrame) {
   EXPECT_EQ(CachePixel(printed.get(), c->ButtonRect().left, c->Height() / 2), kButtonFrame[0]);
 }
 
+// The arrow is the skin's "COMBOBOX" arrow also for a box drawn from another section.
+TEST_F(ComboTest, TheArrowComesFromTheComboBoxSectionWhateverTheBoxUses) {
+  constexpr COLORREF kArrow = RGB(10, 200, 90);
+  auto& t = manager->Tables();
+  TsMaskArray masks = t.Masks();
+  TsMaskData arrow = FrameImage("COMBOBOX", kEditFrame);
+  auto img = std::make_shared<TacSkinImage>(18, 6, Argb(kArrow));
+  arrow.Bmp = img;
+  arrow.PropertyName = "GLYPHMASK";
+  arrow.WL = arrow.WT = arrow.WR = arrow.WB = 0;
+  masks.push_back(arrow);
+  t.SetTables(std::move(masks), {}, t.Sections());
+  t.ComputeCachedIndexes();
+  for (const char* section : {"COMBOBOX", "EDIT"}) {
+    SCOPED_TRACE(section);
+    TsComboBox* c = AddCombo(3);
+    c->SkinData()->SetSkinSection(section);
+    c->SkinData()->UpdateIndexes();
+    c->RebuildCache();
+    const RECT b = c->ButtonRect();
+    EXPECT_EQ(CachePixel(Cache(c), (b.left + b.right) / 2, c->Height() / 2), kArrow);
+    Free(c);
+  }
+}
+
+TEST_F(ComboTest, EnteringABoxThatCannotTakeTheFocusLeavesItUnfocused) {
+  TsComboBox* c = AddCombo(3);
+  form->Show();
+  c->SetEnabled(false);
+  c->Perform(CM_ENTER, 0, 0);
+  EXPECT_FALSE(c->SkinData()->Focused);
+  c->SetEnabled(true);
+  c->Perform(CM_ENTER, 0, 0);
+  EXPECT_TRUE(c->SkinData()->Focused);
+  c->Perform(CM_EXIT, 0, 0);
+  EXPECT_FALSE(c->SkinData()->Focused);
+  form->Hide();
+}
+
 }  // namespace
 }  // namespace qv::skin
