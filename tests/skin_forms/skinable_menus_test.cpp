@@ -477,6 +477,22 @@ TEST_F(MenuLayoutTest, RightToLeftMenusMirrorGlyphCaptionAndShortcutOnlyInAMiddl
   }
 }
 
+// A menu follows the reading order of the form that owns it until it is given one of its own.
+TEST_F(MenuLayoutTest, AMenuTakesItsOwnersReadingOrder) {
+  g_middleEast = true;
+  auto* form = Create<TForm>(Application);
+  auto* owned = Create<TPopupMenu>(form);
+  EXPECT_FALSE(owned->IsRightToLeft());
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(owned->ParentBiDiMode());
+  EXPECT_EQ(owned->BiDiMode(), bdRightToLeft);
+  EXPECT_TRUE(owned->IsRightToLeft());
+  owned->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(owned->ParentBiDiMode());
+  EXPECT_FALSE(owned->IsRightToLeft());
+  Free(form);
+}
+
 TEST_F(MenuLayoutTest, SystemMenuGlyphsMoveToTheRightEndMirrored) {
   InstallSkin(true);
   menu->SetName("SysMenu");
