@@ -360,6 +360,49 @@ TEST_F(MenuEngineTest, PopupWithoutBorderCutOutsLosesOnlyItsTopLeftPixel) {
   EXPECT_EQ(engine->SkinBorderWidth(), 0);
 }
 
+// A plain divider: the skin's "DIVIDERV" image over the text column, else a one-pixel line
+// along its top row in GLOBALINFO's BORDERCOLOR, or in the system's button shadow when the
+// skin gives none ($FF00FF).
+TEST_F(MenuEngineTest, PlainDividerFromDividerImageOrBorderColour) {
+  constexpr uint32_t kDividerImage = 0x2040A0;  // $00RRGGBB
+  struct Case {
+    const char* name;
+    bool image;
+    uint32_t borderColor;  // as the skin text holds it ($00BBGGRR)
+    uint32_t expected;     // $00RRGGBB
+  } cases[] = {
+      {"BORDERCOLOR", false, 0x00336699, 0x996633},
+      {"no colour", false, 0x00FF00FF, ExchangeRedBlue(static_cast<uint32_t>(ColorToRGB(clBtnShadow))) & 0xFFFFFF},
+      {"DIVIDERV", true, 0x00336699, kDividerImage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSkin(false);
+    auto& t = manager->Tables();
+    t.SkinData.BorderColor = static_cast<TColor>(c.borderColor);
+    if (c.image) {
+      TsMaskArray masks = t.Masks();
+      TsMaskData line = test::OwnImage(test::Image(8, 2, std::vector<uint32_t>(16, 0xFF000000u | kDividerImage)), 2, 0,
+                                       0, 0, 0, 0, 5);
+      line.SectionName = "DIVIDERV";
+      line.PropertyName = "BORDERSMASK";
+      masks.push_back(line);
+      TsGeneralDataArray sections = t.Sections();
+      sections.push_back(test::Section("DIVIDERV", kMenuBg, 100));
+      t.SetTables(std::move(masks), {}, std::move(sections));
+      t.ComputeCachedIndexes();
+    }
+    ClearPopupBgCache();
+    auto b = Draw(Item(1), 0, 120, 2);
+    // The line runs over the text column only: from past the icon column to the margin.
+    EXPECT_EQ(At(b.get(), 60, 0), c.expected);
+    EXPECT_EQ(At(b.get(), 116, 0), c.expected);
+    EXPECT_NE(At(b.get(), 10, 0), c.expected) << "not over the icon column";
+    EXPECT_NE(At(b.get(), 119, 0), c.expected) << "not into the margin";
+    if (!c.image) EXPECT_NE(At(b.get(), 60, 1), c.expected) << "one pixel high";
+  }
+}
+
 TEST_F(MenuEngineTest, SkinBorderWidthIsTheImagesCommonBorderWidthNotItsLeftEdge) {
   struct Case {
     int16_t borderWidth, wl;
