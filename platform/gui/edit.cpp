@@ -108,6 +108,9 @@ QV_BEGIN_CLASS(TCustomEdit, TWinControl)
   p.Bool("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   p.Enum("BorderStyle", kBorderStyleNames, &TCustomEdit::BorderStyleProp, &TCustomEdit::SetBorderStyleProp);
   p.Enum("CharCase", kCharCaseNames, &TCustomEdit::CharCase, &TCustomEdit::SetCharCase);
+  TPropInfo& ctl3D = p.Bool("Ctl3D", &TCustomEdit::Ctl3D, &TCustomEdit::SetCtl3D);
+  ctl3D.HasDefault = true;
+  ctl3D.Default = 1;
   p.Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength);
   p.Str("PasswordChar", &TCustomEdit::PasswordCharStr, &TCustomEdit::SetPasswordCharStr);
   p.Bool("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly);
@@ -132,7 +135,12 @@ void TCustomEdit::CreateParams(TCreateParams& p) {
   if (charCase_ == ecUpperCase) p.Style |= ES_UPPERCASE;
   if (charCase_ == ecLowerCase) p.Style |= ES_LOWERCASE;
   if (passwordChar_) p.Style |= ES_PASSWORD;
-  if (borderStyle_ == bsSingleBorder) p.ExStyle |= WS_EX_CLIENTEDGE;
+  if (borderStyle_ == bsSingleBorder) {
+    if (ctl3D_)
+      p.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      p.Style |= WS_BORDER;
+  }
   // Right-to-left alignment puts the text at the right edge.
   if (UseRightToLeftAlignment()) p.Style |= ES_RIGHT;
   p.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
@@ -166,6 +174,12 @@ void TCustomEdit::SetPasswordChar(char v) {
 void TCustomEdit::SetCharCase(TEditCharCase v) {
   if (v == charCase_) return;
   charCase_ = v;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetCtl3D(bool v) {
+  if (v == ctl3D_) return;
+  ctl3D_ = v;
   RecreateWnd();
 }
 

@@ -28,6 +28,9 @@ class TCustomEdit : public TWinControl {
   void SetCharCase(TEditCharCase v);
   int BorderStyleProp() const { return borderStyle_; }
   void SetBorderStyleProp(int v);
+  // The single border's look: sunken 3D (two pixels) or a flat line (one pixel).
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool v);
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool v) { autoSelect_ = v; }
   bool Modified() const;
@@ -48,6 +51,7 @@ class TCustomEdit : public TWinControl {
   char passwordChar_ = '\0';
   TEditCharCase charCase_ = ecNormal;
   int borderStyle_ = bsSingleBorder;
+  bool ctl3D_ = true;
   bool autoSelect_ = true;
 };
 

@@ -8,6 +8,7 @@
 #include "gui/graphics.h"
 #include "gui/controls.h"
 #include "gui/utility_window.h"
+#include "rtl/sys_locale.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -346,6 +347,14 @@ TMenu::~TMenu() {
   }
   delete items_;
 }
+
+TBiDiMode TMenu::BiDiMode() const {
+  if (parentBiDiMode_)
+    if (auto* c = dynamic_cast<TControl*>(Owner())) return c->BiDiMode();
+  return bidiMode_;
+}
+
+bool TMenu::IsRightToLeft() const { return SysLocaleMiddleEast() && BiDiMode() != bdLeftToRight; }
 
 HMENU TMenu::Handle() {
   if (!items_->handle_) {

@@ -7,6 +7,7 @@
 
 #include "classes/component.h"
 #include "classes/events.h"
+#include "gui/controls.h"
 #include "gui/messages.h"
 
 namespace qv {
@@ -65,6 +66,9 @@ class TMenuItem : public TComponent {
   // The item's own picture (made on first use); HasBitmap tells without making one.
   TBitmap* Bitmap();
   bool HasBitmap() const;
+  // The images of this item's submenu, in place of the menu's Images (nil: the menu's).
+  TCustomImageList* SubMenuImages() const { return subMenuImages_; }
+  void SetSubMenuImages(TCustomImageList* v) { subMenuImages_ = v; MenuChanged(false); }
 
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int i) const { return items_.at(static_cast<size_t>(i)); }
@@ -106,6 +110,7 @@ class TMenuItem : public TComponent {
   TShortCut shortCut_ = 0;
   TMenuBreak break_ = mbNone;
   TBitmap* bitmap_ = nullptr;
+  TCustomImageList* subMenuImages_ = nullptr;
   UINT command_ = 0;
   HMENU handle_ = nullptr;
   TMenuItem* parent_ = nullptr;
@@ -124,6 +129,14 @@ class TMenu : public TComponent {
   void SetOwnerDraw(bool v);
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v) { images_ = v; }
+  // The reading order of the items: with ParentBiDiMode (the default) the owning control's,
+  // else the menu's own BiDiMode.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode v) { bidiMode_ = v; parentBiDiMode_ = false; }
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
+  // The items are laid out mirrored: a Middle-East system locale and a right-to-left mode.
+  bool IsRightToLeft() const;
   bool DispatchCommand(UINT Command);
   // The menu whose items are merged into this one (nil: none); see TMainMenu::Merge.
   TMenu* MergedMenu() const { return merged_; }
@@ -136,6 +149,8 @@ class TMenu : public TComponent {
   TMenuItem* items_;
   bool ownerDraw_ = false;
   TCustomImageList* images_ = nullptr;
+  TBiDiMode bidiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
   TMenu* merged_ = nullptr;
   // Puts the items into the handle again and tells the subclass.
   void RebuildHandle();

@@ -9,7 +9,11 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
+#include "gui/image_list.h"
+#include "rtl/os_version.h"
+#include "rtl/sys_locale.h"
 #include "skin_core/paint_fixtures.h"
 
 namespace qv::skin {
@@ -354,6 +358,317 @@ TEST_F(MenuEngineTest, PopupWithoutBorderCutOutsLosesOnlyItsTopLeftPixel) {
   EXPECT_TRUE(w.In(99, 0));
   EXPECT_TRUE(w.In(99, 59));
   EXPECT_EQ(engine->SkinBorderWidth(), 0);
+}
+
+// A plain divider: the skin's "DIVIDERV" image over the text column, else a one-pixel line
+// along its top row in GLOBALINFO's BORDERCOLOR, or in the system's button shadow when the
+// skin gives none ($FF00FF).
+TEST_F(MenuEngineTest, PlainDividerFromDividerImageOrBorderColour) {
+  constexpr uint32_t kDividerImage = 0x2040A0;  // $00RRGGBB
+  struct Case {
+    const char* name;
+    bool image;
+    uint32_t borderColor;  // as the skin text holds it ($00BBGGRR)
+    uint32_t expected;     // $00RRGGBB
+  } cases[] = {
+      {"BORDERCOLOR", false, 0x00336699, 0x996633},
+      {"no colour", false, 0x00FF00FF, ExchangeRedBlue(static_cast<uint32_t>(ColorToRGB(clBtnShadow))) & 0xFFFFFF},
+      {"DIVIDERV", true, 0x00336699, kDividerImage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSkin(false);
+    auto& t = manager->Tables();
+    t.SkinData.BorderColor = static_cast<TColor>(c.borderColor);
+    if (c.image) {
+      TsMaskArray masks = t.Masks();
+      TsMaskData line = test::OwnImage(test::Image(8, 2, std::vector<uint32_t>(16, 0xFF000000u | kDividerImage)), 2, 0,
+                                       0, 0, 0, 0, 5);
+      line.SectionName = "DIVIDERV";
+      line.PropertyName = "BORDERSMASK";
+      masks.push_back(line);
+      TsGeneralDataArray sections = t.Sections();
+      sections.push_back(test::Section("DIVIDERV", kMenuBg, 100));
+      t.SetTables(std::move(masks), {}, std::move(sections));
+      t.ComputeCachedIndexes();
+    }
+    ClearPopupBgCache();
+    auto b = Draw(Item(1), 0, 120, 2);
+    // The line runs over the text column only: from past the icon column to the margin.
+    EXPECT_EQ(At(b.get(), 60, 0), c.expected);
+    EXPECT_EQ(At(b.get(), 116, 0), c.expected);
+    EXPECT_NE(At(b.get(), 10, 0), c.expected) << "not over the icon column";
+    EXPECT_NE(At(b.get(), 119, 0), c.expected) << "not into the margin";
+    if (!c.image) EXPECT_NE(At(b.get(), 60, 1), c.expected) << "one pixel high";
+  }
+}
+
+TEST_F(MenuEngineTest, SkinBorderWidthIsTheImagesCommonBorderWidthNotItsLeftEdge) {
+  struct Case {
+    int16_t borderWidth, wl;
+    int expected;
+  } cases[] = {{2, 6, 2}, {5, 1, 5}, {0, 6, 3}, {-1, 6, 3}};
+  for (const Case& c : cases) {
+    InstallSkin(false);
+    auto& t = manager->Tables();
+    TsMaskArray masks = t.Masks();
+    masks[0].BorderWidth = c.borderWidth;
+    masks[0].WL = c.wl;
+    t.SetTables(std::move(masks), {}, t.Sections());
+    t.ComputeCachedIndexes();
+    engine->ForgetBorderWidth();
+    EXPECT_EQ(engine->SkinBorderWidth(), c.expected) << c.borderWidth << " / " << c.wl;
+  }
+}
+
+// The system locale's Middle-East support as the test sets it.
+bool g_middleEast = false;
+bool TestMiddleEast() { return g_middleEast; }
+
+class MenuLayoutTest : public MenuEngineTest {
+ protected:
+  void SetUp() override {
+    MenuEngineTest::SetUp();
+    saved = MiddleEastLocaleSource();
+    MiddleEastLocaleSource() = TestMiddleEast;
+  }
+  void TearDown() override {
+    MiddleEastLocaleSource() = saved;
+    g_middleEast = false;
+    MenuEngineTest::TearDown();
+  }
+  // Columns of the item bitmap holding pixels of colour c, and text pixels (neither the
+  // item's colour nor c) left and right of x = split.
+  struct Look {
+    int firstGlyph = -1, lastGlyph = -1, textLeft = 0, textRight = 0;
+  };
+  static Look Read(TBitmap* b, uint32_t glyph, int split) {
+    Look l;
+    for (int x = 0; x < b->Width(); ++x)
+      for (int y = 2; y < b->Height() - 2; ++y) {
+        const uint32_t p = At(b, x, y);
+        if (p == glyph) {
+          if (l.firstGlyph < 0) l.firstGlyph = x;
+          l.lastGlyph = x;
+        } else if (p != Px(kItem)) {
+          (x < split ? l.textLeft : l.textRight)++;
+        }
+      }
+    return l;
+  }
+  bool (*saved)() = nullptr;
+};
+
+TEST_F(MenuLayoutTest, RightToLeftMenusMirrorGlyphCaptionAndShortcutOnlyInAMiddleEastLocale) {
+  InstallSkin(true);
+  constexpr TColor kGlyph = 0x00FF00;
+  TBitmap* glyph = Item(0)->Bitmap();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush()->SetColor(kGlyph);
+  glyph->Canvas()->FillRect(RECT{0, 0, 16, 16});
+  Item(0)->SetCaption("WWW");
+  struct Case {
+    bool middleEast;
+    TBiDiMode mode;
+    bool mirrored;
+  } cases[] = {{false, bdLeftToRight, false},
+               {true, bdLeftToRight, false},
+               {false, bdRightToLeft, false},  // no Middle-East locale: as written
+               {true, bdRightToLeft, true},
+               {true, bdRightToLeftReadingOnly, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.middleEast) + " / " + std::to_string(int(c.mode)));
+    g_middleEast = c.middleEast;
+    menu->SetBiDiMode(c.mode);
+    EXPECT_EQ(menu->IsRightToLeft(), c.mirrored);
+    auto b = Draw(Item(0), 0, 200, 22);
+    const Look l = Read(b.get(), Px(kGlyph), 100);
+    if (c.mirrored) {
+      EXPECT_EQ(l.firstGlyph, 200 - 3 - 16);  // at the right end, as far in as from the top
+      EXPECT_EQ(l.textLeft, 0);
+      EXPECT_GT(l.textRight, 10);
+    } else {
+      EXPECT_EQ(l.firstGlyph, 3);
+      EXPECT_GT(l.textLeft, 10);
+      EXPECT_EQ(l.textRight, 0);
+    }
+    EXPECT_EQ(l.lastGlyph, l.firstGlyph + 15);
+  }
+
+  // The shortcut goes to the far end: the right edge, or 6 pixels from the left mirrored.
+  Item(2)->SetCaption("");
+  Item(2)->SetShortCut(scCtrl | 'Q');
+  for (bool mirrored : {false, true}) {
+    g_middleEast = mirrored;
+    menu->SetBiDiMode(bdRightToLeft);
+    auto b = Draw(Item(2), 0, 200, 22);
+    int first = -1, last = -1;
+    for (int x = 0; x < 200; ++x)
+      for (int y = 2; y < 20; ++y)
+        if (At(b.get(), x, y) != Px(kItem)) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    if (mirrored) {
+      EXPECT_GE(first, 6);
+      EXPECT_LT(first, 10);
+    } else {
+      EXPECT_LE(last, 200 - 8);
+      EXPECT_GT(last, 150);
+    }
+  }
+}
+
+// A menu follows the reading order of the form that owns it until it is given one of its own.
+TEST_F(MenuLayoutTest, AMenuTakesItsOwnersReadingOrder) {
+  g_middleEast = true;
+  auto* form = Create<TForm>(Application);
+  auto* owned = Create<TPopupMenu>(form);
+  EXPECT_FALSE(owned->IsRightToLeft());
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(owned->ParentBiDiMode());
+  EXPECT_EQ(owned->BiDiMode(), bdRightToLeft);
+  EXPECT_TRUE(owned->IsRightToLeft());
+  owned->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(owned->ParentBiDiMode());
+  EXPECT_FALSE(owned->IsRightToLeft());
+  Free(form);
+}
+
+TEST_F(MenuLayoutTest, SystemMenuGlyphsMoveToTheRightEndMirrored) {
+  InstallSkin(true);
+  menu->SetName("SysMenu");
+  Item(2)->SetCaption("");
+  Item(2)->SetTag(SC_CLOSE);
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    g_middleEast = mirrored;
+    menu->SetBiDiMode(bdRightToLeft);
+    auto b = Draw(Item(2), 0, 200, 22);
+    const Look l = Read(b.get(), 0xFFFFFFFF, 100);  // no glyph colour: every mark counts
+    EXPECT_GT(mirrored ? l.textRight : l.textLeft, 5) << "the Webdings close mark";
+    EXPECT_EQ(mirrored ? l.textLeft : l.textRight, 0);
+  }
+}
+
+TEST_F(MenuLayoutTest, ItemFontsTakeTheOwnerFormsCharset) {
+  InstallSkin(true);
+  auto* form = Create<TForm>(Application);
+  form->Font()->SetCharset(RUSSIAN_CHARSET);
+  auto* owned = Create<TPopupMenu>(form);
+  auto* item = Create<TMenuItem>(form);
+  item->SetCaption("\xCF\xF0\xE8\xE2\xE5\xF2");
+  owned->Items()->Add(item);
+  auto* bar = Create<TMainMenu>(form);
+  auto* top = Create<TMenuItem>(form);
+  top->SetCaption("Datei");
+  bar->Items()->Add(top);
+  struct Seen : TObject {
+    std::vector<int> charsets;
+    void Drawn(TObject*, TCanvas* c, RECT, int, UINT) { charsets.push_back(c->Font()->Charset()); }
+  } seen;
+  engine->OnDrawItem = {&seen, &Seen::Drawn};
+  Draw(item, 0, 160, 22);
+  ASSERT_EQ(seen.charsets.size(), 1u);
+  EXPECT_EQ(seen.charsets[0], RUSSIAN_CHARSET);
+  // Measuring the popup item and the menu-line item uses it as well.
+  HDC dc = GetDC(nullptr);
+  TCanvas c;
+  {
+    TCanvasDCLease lease(&c, dc);
+    int w = 0, h = 0;
+    engine->MeasurePopupItem(item, &c, w, h);
+    EXPECT_EQ(c.Font()->Charset(), RUSSIAN_CHARSET);
+    c.Font()->SetCharset(DEFAULT_CHARSET);
+    engine->MeasureMenuLineItem(top, &c, w, h);
+    EXPECT_EQ(c.Font()->Charset(), RUSSIAN_CHARSET);
+  }
+  ReleaseDC(nullptr, dc);
+  engine->OnDrawItem = {};
+  Free(form);
+}
+
+TEST_F(MenuLayoutTest, OptionsArePublishedAndTakeEffect) {
+  InstallSkin(false);
+  EXPECT_EQ(OrdPropValue(engine, "Margin"), 2);
+  EXPECT_EQ(OrdPropValue(engine, "Spacing"), 8);
+  EXPECT_EQ(OrdPropValue(engine, "BorderWidth"), 3);
+  EXPECT_EQ(OrdPropValue(engine, "BevelWidth"), 0);
+  EXPECT_EQ(OrdPropValue(engine, "Alignment"), taLeftJustify);
+  EXPECT_EQ(ObjectPropValue(engine, "CaptionFont"), engine->CaptionFont());
+  Item(0)->SetCaption("");
+  int before = 0, h = 0;
+  Measure(Item(0), before, h);
+  AssignOrdProp(engine, "Margin", 5);
+  AssignOrdProp(engine, "Spacing", 10);
+  AssignOrdProp(engine, "Alignment", taRightJustify);
+  EXPECT_EQ(engine->Margin(), 5);
+  EXPECT_EQ(engine->Alignment(), taRightJustify);
+  int after = 0;
+  Measure(Item(0), after, h);
+  EXPECT_EQ(after, before + 3 * 3 + 2);
+  // Right-aligned captions end at the item's right edge.
+  InstallSkin(true);
+  Item(2)->SetCaption("WWW");
+  auto b = Draw(Item(2), 0, 200, 22);
+  int left = 0, right = 0;
+  for (int x = 30; x < 200; ++x)
+    for (int y = 2; y < 20; ++y)
+      if (At(b.get(), x, y) != Px(kItem)) (x < 120 ? left : right)++;
+  EXPECT_EQ(left, 0);
+  EXPECT_GT(right, 10);
+  engine->SetMargin(2);
+  engine->SetSpacing(8);
+  engine->SetAlignment(taLeftJustify);
+}
+
+TEST_F(MenuLayoutTest, SubmenuImagesGiveTheGlyphSizeOfTheirItems) {
+  InstallSkin(false);
+  auto* big = Create<TImageList>(nullptr);
+  big->SetSize(24, 24);
+  auto* small = Create<TImageList>(nullptr);
+  small->SetSize(12, 12);
+  menu->SetImages(small);
+  auto* sub = Create<TMenuItem>(menu);
+  sub->SetCaption("");
+  Item(0)->Add(sub);
+  Item(2)->SetCaption("");
+  int w = 0, h = 0;
+  Measure(sub, w, h);
+  EXPECT_EQ(w, 2 * 12 + 3 * 2 + 8) << "the menu's images";
+  Item(0)->SetSubMenuImages(big);
+  Measure(sub, w, h);
+  EXPECT_EQ(w, 2 * 24 + 3 * 2 + 8) << "the parent item's submenu images";
+  EXPECT_EQ(h, std::max(static_cast<int>(std::nearbyint(TextHeightW() * 1.25)), 24) + 4);
+  Measure(Item(2), w, h);
+  EXPECT_EQ(w, 2 * 12 + 3 * 2 + 8) << "a top item keeps the menu's images";
+  menu->SetImages(nullptr);
+  Item(0)->SetSubMenuImages(nullptr);
+  Free(sub);
+  Free(big);
+  Free(small);
+}
+
+// Windows 2000 and XP draw the strip beside the first item themselves.
+TEST_F(MenuLayoutTest, ExtraLineStripIsCopiedBesideTheFirstItemFromVistaOn) {
+  InstallSkin(true);
+  manager->MenuSupport()->SetUseExtraLine(true);
+  TOSVersion (*savedOS)() = OSVersionSource();
+  static TOSVersion version;
+  OSVersionSource() = [] { return version; };
+  for (uint32_t major : {5u, 6u}) {
+    SCOPED_TRACE(major);
+    version = {kPlatformWin32NT, major, 1};
+    ClearPopupBgCache();
+    auto b = NewBitmap32(160, 22);
+    PaintSolidRect(b->Canvas()->Handle(), RECT{0, 0, 160, 22}, RGB(1, 2, 3));
+    engine->DrawPopupItem(Item(0), b->Canvas(), RECT{0, 0, 160, 22}, 0);
+    GdiFlush();
+    const bool strip = At(b.get(), 5, 5) == Px(kExtra);
+    EXPECT_EQ(strip, major >= 6);
+  }
+  OSVersionSource() = savedOS;
 }
 
 TEST_F(MenuEngineTest, SameMenuInANewWindowGetsTheRegionAgainAndAResizedMenuANewPicture) {

@@ -17,6 +17,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"
+#include "gdi/glow_window.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
@@ -621,6 +622,61 @@ TEST_F(SkinnedButtonTest, ButtonsTakeTheButtonSectionAndStayOwnerDrawn) {
   GetClassNameA(bb->Handle(), name, sizeof(name));
   EXPECT_STREQ(name, "TsBitBtn");
   EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+}
+
+// What the class library sends to its controls reaches the skinned buttons' own handlers: a
+// typed space (CM_DIALOGCHAR) ends a running fade, the form's activation (CM_UIACTIVATE)
+// lets a button that waited for its parent paint again, and cancelling the form's mode
+// (CM_CANCELMODE) takes the button's glow away.
+TEST_F(SkinnedButtonTest, ClassLibraryNotificationsReachTheButtonsHandlers) {
+  // A glow image for the button section.
+  auto glowPic = std::make_shared<TacSkinImage>(30, 30, 0xFFFF0000u);
+  TsMaskData glow;
+  glow.Bmp = glowPic;
+  glow.SectionName = "BUTTON";
+  glow.PropertyName = "GLOW0";
+  glow.R = {0, 0, 30, 30};
+  glow.ImageCount = 1;
+  glow.WL = glow.WT = glow.WR = glow.WB = 10;
+  auto& t = manager->Tables();
+  TsMaskArray masks = t.Masks();
+  masks.push_back(glow);
+  t.SetTables(std::move(masks), {}, t.Sections());
+  t.ComputeCachedIndexes();
+
+  auto check = [&](auto* b) {
+    ShowForm();
+    SendMessageA(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    TsCommonData* d = b->SkinData();
+    b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+    b->SetFocus();
+    ASSERT_EQ(GetFocus(), b->Handle());
+    ASSERT_NE(b->FadeTimer, nullptr) << "the hover fade runs";
+    SendMessageA(b->Handle(), WM_CHAR, VK_SPACE, 0x00390001);
+    EXPECT_EQ(b->FadeTimer, nullptr) << "CM_DIALOGCHAR with a space";
+
+    d->Updating = true;
+    SendMessageA(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_FALSE(d->Updating) << "CM_UIACTIVATE";
+
+    RECT r = b->BoundsRect();
+    MapWindowPoints(form->Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+    d->GlowIndex = ShowGlowWindow(r, r, "BUTTON", "GLOW", 0, 255, nullptr, manager);
+    ASSERT_GE(d->GlowIndex, 0);
+    ASSERT_EQ(ShownGlowCount(), 1);
+    form->SendCancelMode(nullptr);
+    EXPECT_EQ(ShownGlowCount(), 0) << "CM_CANCELMODE";
+    HideEveryGlowWindow();
+    Free(b);
+  };
+  {
+    SCOPED_TRACE("TsButton");
+    check(Add<TsButton>("OK"));
+  }
+  {
+    SCOPED_TRACE("TsBitBtn");
+    check(Add<TsBitBtn>("OK"));
+  }
 }
 
 }  // namespace

@@ -188,12 +188,16 @@ TEST_F(CheckBoxTest, TogglesOnReleaseNotOnPress) {
   Send(box, WM_LBUTTONUP);
   EXPECT_TRUE(box->Checked());
   EXPECT_FALSE(box->Pressed());
-  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
+  // While skinned the system button is not told (it would paint); the skin removal tells it.
+  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
   // The mouse-up handler sees the new state (the compose form relies on it).
   EXPECT_EQ(log->Log, (std::vector<std::string>{"down:0", "click:1", "up:1"}));
   Click(box);
   EXPECT_FALSE(box->Checked());
-  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+  Click(box);
+  EXPECT_TRUE(box->Checked());
+  Command(box, AC_SKINREMOVED, manager);
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
 }
 
 TEST_F(CheckBoxTest, PressLeaveReleaseDoesNotToggle) {
@@ -220,13 +224,13 @@ TEST_F(CheckBoxTest, DoubleClickTogglesTwiceAndFiresDblClick) {
 
 TEST_F(CheckBoxTest, AllowGrayedCyclesThroughGrayed) {
   box->SetAllowGrayed(true);
-  const std::pair<TCheckBoxState, LRESULT> expected[] = {
-      {cbGrayed, BST_INDETERMINATE}, {cbChecked, BST_CHECKED}, {cbUnchecked, BST_UNCHECKED}, {cbGrayed, BST_INDETERMINATE}};
-  for (const auto& [state, system] : expected) {
+  for (TCheckBoxState state : {cbGrayed, cbChecked, cbUnchecked, cbGrayed}) {
     Click(box);
     EXPECT_EQ(box->State(), state);
-    EXPECT_EQ(SystemCheck(box), system);
   }
+  // The system button learns the last state when the skin goes.
+  Command(box, AC_SKINREMOVED, manager);
+  EXPECT_EQ(SystemCheck(box), BST_INDETERMINATE);
 }
 
 TEST_F(CheckBoxTest, SpacePressesAnyKeyReleaseToggles) {
@@ -236,7 +240,6 @@ TEST_F(CheckBoxTest, SpacePressesAnyKeyReleaseToggles) {
   EXPECT_EQ(BoxPixel(), kUnchecked.pressed);
   Send(box, WM_KEYUP, 'A', 0);
   EXPECT_TRUE(box->Checked());
-  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
   // A key released without a press toggles nothing.
   Send(box, WM_KEYUP, VK_SPACE, 0);
   EXPECT_TRUE(box->Checked());
@@ -251,7 +254,6 @@ TEST_F(CheckBoxTest, ReadOnlyBlocksInputButNotCode) {
   EXPECT_TRUE(log->Log.empty());
   box->SetChecked(true);
   EXPECT_TRUE(box->Checked());
-  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
   // Not hot while read-only.
   box->SkinData()->MouseAbove = true;
   EXPECT_EQ(BgPixel(), kNormalBg);

@@ -294,5 +294,120 @@ TEST_F(ComboTest, SkinChangePaintsTheNewFrame) {
   EXPECT_EQ(CachePixel(printed.get(), c->ButtonRect().left, c->Height() / 2), kButtonFrame[0]);
 }
 
+// The arrow is the skin's "COMBOBOX" arrow also for a box drawn from another section.
+TEST_F(ComboTest, TheArrowComesFromTheComboBoxSectionWhateverTheBoxUses) {
+  constexpr COLORREF kArrow = RGB(10, 200, 90);
+  auto& t = manager->Tables();
+  TsMaskArray masks = t.Masks();
+  TsMaskData arrow = FrameImage("COMBOBOX", kEditFrame);
+  auto img = std::make_shared<TacSkinImage>(18, 6, Argb(kArrow));
+  arrow.Bmp = img;
+  arrow.PropertyName = "GLYPHMASK";
+  arrow.WL = arrow.WT = arrow.WR = arrow.WB = 0;
+  masks.push_back(arrow);
+  t.SetTables(std::move(masks), {}, t.Sections());
+  t.ComputeCachedIndexes();
+  for (const char* section : {"COMBOBOX", "EDIT"}) {
+    SCOPED_TRACE(section);
+    TsComboBox* c = AddCombo(3);
+    c->SkinData()->SetSkinSection(section);
+    c->SkinData()->UpdateIndexes();
+    c->RebuildCache();
+    const RECT b = c->ButtonRect();
+    EXPECT_EQ(CachePixel(Cache(c), (b.left + b.right) / 2, c->Height() / 2), kArrow);
+    Free(c);
+  }
+}
+
+TEST_F(ComboTest, EnteringABoxThatCannotTakeTheFocusLeavesItUnfocused) {
+  TsComboBox* c = AddCombo(3);
+  form->Show();
+  c->SetEnabled(false);
+  c->Perform(CM_ENTER, 0, 0);
+  EXPECT_FALSE(c->SkinData()->Focused);
+  c->SetEnabled(true);
+  c->Perform(CM_ENTER, 0, 0);
+  EXPECT_TRUE(c->SkinData()->Focused);
+  c->Perform(CM_EXIT, 0, 0);
+  EXPECT_FALSE(c->SkinData()->Focused);
+  form->Hide();
+}
+
+// An item drawn as the system asks for it (the owner-draw notification).
+void DrawItemInto(TsComboBox* c, HDC dc, int index, const RECT& r, UINT state) {
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_COMBOBOX;
+  dis.itemID = static_cast<UINT>(index);
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = state;
+  dis.hwndItem = c->Handle();
+  dis.hDC = dc;
+  dis.rcItem = r;
+  c->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+}
+
+struct OwnerDraw : TObject {
+  TsComboBox* box = nullptr;
+  std::vector<int> indexes;
+  void Draw(TObject*, int Index, const RECT& Rect, UINT) {
+    indexes.push_back(Index);
+    box->Canvas()->Brush()->SetColor(static_cast<TColor>(RGB(250, 0, 250)));
+    box->Canvas()->FillRect(Rect);  // the handler draws where the item lies
+  }
+};
+
+// List items: a selected one over the "SELECTION" section, another in the box's colour; an
+// owner-drawn box hands its items to OnDrawItem at their own rectangle.
+TEST_F(ComboTest, ListItemsSelectionAndOwnerDrawing) {
+  auto* c = Create<TsComboBox>(form);
+  c->SetBounds(10, 10, 97, 21);
+  for (const char* i : {"5", "10", "15"}) c->Items()->Add(i);
+  c->SetParent(form);
+  c->HandleNeeded();
+  c->SetColor(static_cast<TColor>(RGB(20, 30, 40)));
+  std::unique_ptr<TBitmap> target = NewBitmap32(100, 60);
+  HDC dc = target->Canvas()->Handle();
+  const RECT item{10, 20, 90, 36};
+  DrawItemInto(c, dc, 1, item, ODS_SELECTED | ODS_FOCUS);
+  GdiFlush();
+  EXPECT_EQ(CachePixel(target.get(), 12, 22), kSelectionFill);
+  DrawItemInto(c, dc, 1, item, 0);
+  GdiFlush();
+  EXPECT_EQ(CachePixel(target.get(), 12, 22), RGB(20, 30, 40));
+
+  OwnerDraw handler;
+  handler.box = c;
+  c->OnDrawItem = TDrawItemEvent(&handler, &OwnerDraw::Draw);
+  c->SetStyle(csOwnerDrawFixed);
+  ASSERT_TRUE(c->OwnerDrawn());
+  PaintSolidRect(dc, RECT{0, 0, 100, 60}, RGB(1, 2, 3));
+  DrawItemInto(c, dc, 2, item, 0);
+  GdiFlush();
+  EXPECT_EQ(handler.indexes, std::vector<int>{2});
+  EXPECT_EQ(CachePixel(target.get(), 12, 22), RGB(250, 0, 250));
+  EXPECT_EQ(CachePixel(target.get(), 89, 35), RGB(250, 0, 250));
+  EXPECT_EQ(CachePixel(target.get(), 5, 5), RGB(1, 2, 3)) << "nothing outside the item";
+}
+
+// A simple box shows only its three-pixel frame: the system's edit and list lie inside.
+TEST_F(ComboTest, SimpleStylePaintsOnlyTheFrame) {
+  auto* c = Create<TsComboBox>(form);
+  c->SetBounds(10, 10, 97, 80);
+  c->SetStyle(csSimple);
+  c->SetParent(form);
+  c->HandleNeeded();
+  form->Show();
+  std::unique_ptr<TBitmap> target = NewBitmap32(c->Width(), c->Height());
+  PaintSolidRect(target->Canvas()->Handle(), RECT{0, 0, c->Width(), c->Height()}, RGB(1, 2, 3));
+  c->SkinData()->BgDirty = true;
+  SendMessageA(c->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(target->Canvas()->Handle()), PRF_CLIENT);
+  GdiFlush();
+  EXPECT_EQ(CachePixel(target.get(), 0, 10), kEditFrame[0]);
+  EXPECT_EQ(CachePixel(target.get(), 2, 10), kEditFill) << "the third pixel of the strip";
+  EXPECT_EQ(CachePixel(target.get(), 3, 10), RGB(1, 2, 3)) << "inside the frame: the system's";
+  EXPECT_EQ(CachePixel(target.get(), 40, 10), RGB(1, 2, 3));
+  form->Hide();
+}
+
 }  // namespace
 }  // namespace qv::skin

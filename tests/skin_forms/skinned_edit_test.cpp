@@ -274,5 +274,22 @@ TEST_F(EditTest, BoundLabelFollowsMovesVisibilityAndTheDisabledLook) {
   }
 }
 
+// The border is two pixels with the 3D look and one without: the skin's strips follow it.
+TEST_F(EditTest, BorderWidthFollowsCtl3D) {
+  TsEdit* e = AddEdit();
+  EXPECT_EQ(e->BorderWidth(), 2);
+  auto printed = Printed(e);
+  EXPECT_EQ(CachePixel(printed.get(), 0, 10), kEditFrame[0]);
+  EXPECT_EQ(CachePixel(printed.get(), 1, 10), kEditFrame[0]);
+  e->SetCtl3D(false);
+  e->RecreateWnd();
+  e->HandleNeeded();
+  EXPECT_EQ(e->BorderWidth(), 1);
+  EXPECT_FALSE(GetWindowLongA(e->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  printed = Printed(e);
+  EXPECT_EQ(CachePixel(printed.get(), 0, 10), kEditFrame[0]);
+  EXPECT_NE(CachePixel(printed.get(), 1, 10), kEditFrame[0]) << "the client starts after one pixel";
+}
+
 }  // namespace
 }  // namespace qv::skin

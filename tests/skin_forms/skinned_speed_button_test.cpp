@@ -228,6 +228,91 @@ TEST_F(SkinnedSpeedButtonTest, WithoutOnClickAnyPressOpensTheMenuShowingDown) {
   EXPECT_FALSE(DropDownShowing);
 }
 
+// The system's menu loop takes the release of the press that opened the menu: the button
+// never sees its mouse-up, so the hints come back through the menu (its first skinned item)
+// or, failing that, when the menu returns.
+TEST_F(SkinnedSpeedButtonTest, HintsComeBackAfterTheDropDownMenuTookTheRelease) {
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine);
+  for (bool skinnedMenu : {true, false}) {
+    SCOPED_TRACE(skinnedMenu ? "skinned menu" : "menu drawn by the system");
+    engine->SetActive(skinnedMenu);
+    Application->SetShowHint(true);
+    TsSpeedButton* b = Add();
+    b->SetButtonStyle(tbsDropDown);
+    auto* menu = Create<TRecordingMenu>(form);
+    auto* item = Create<TMenuItem>(menu);
+    item->SetCaption("Eintrag");
+    menu->Items()->Add(item);
+    b->SetDropdownMenu(menu);
+    bool hintsWhileOpening = true, hintsAfterFirstItem = false;
+    menu->During = [&] {
+      hintsWhileOpening = Application->ShowHint();
+      if (!skinnedMenu) return;
+      std::unique_ptr<TBitmap> bmp = NewBitmap32(120, 22);
+      engine->DrawPopupItem(item, bmp->Canvas(), RECT{0, 0, 120, 22}, 0);
+      hintsAfterFirstItem = Application->ShowHint();
+    };
+    Press(b, 70);  // no release: the menu's loop had it
+    EXPECT_EQ(menu->Popups.size(), 1u);
+    EXPECT_FALSE(hintsWhileOpening) << "the press suspends the hints";
+    if (skinnedMenu) {
+      EXPECT_TRUE(hintsAfterFirstItem) << "the first item gives them back";
+    }
+    EXPECT_TRUE(Application->ShowHint());
+    EXPECT_FALSE(HintsSuspended);
+    Free(b);
+    Free(menu);
+  }
+  engine->SetActive(false);
+}
+
+// A half-transparent border shows whether it was laid over the face once or twice.
+TEST_F(SkinnedSpeedButtonTest, WithoutDrawOverBorderTheBorderIsLaidOnceAfterTheCaption) {
+  TsMaskData border = FrameImage("SPEEDBUTTON", kButtonFrame);
+  auto img = std::make_shared<TacSkinImage>(*border.Bmp);
+  for (uint32_t& p : img->Pixels) p = (p & 0x00FFFFFFu) | 0x80000000u;
+  border.Bmp = img;
+  TsGeneralDataArray sections{SolidSection("GLOBALINFO", RGB(240, 240, 240), -1),
+                              SolidSection("SPEEDBUTTON", kFace, 0)};
+  auto& t = manager->Tables();
+  t.SetTables(TsMaskArray{border}, {}, std::move(sections));
+  t.ComputeCachedIndexes();
+
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDropDown);
+  b->SetDropdownMenu(Create<TRecordingMenu>(form));
+  auto picture = [&](bool overBorder) {
+    b->SetDrawOverBorder(overBorder);
+    b->SkinData()->BgDirty = true;
+    Frame(b);
+    TBitmap* cache = b->SkinData()->CacheBmp.get();
+    return std::vector<COLORREF>{CachePixel(cache, 0, 15), CachePixel(cache, 30, 0), CachePixel(cache, 59, 15),
+                                 CachePixel(cache, 60, 15), CachePixel(cache, b->Width() - 1, 15)};
+  };
+  const std::vector<COLORREF> over = picture(true);
+  EXPECT_NE(over[0], kButtonFrame[0]) << "the border is half transparent";
+  EXPECT_EQ(picture(false), over) << "main and drop-down part: the border once, as with DrawOverBorder";
+
+  // The caption runs under the border without DrawOverBorder and over it with.
+  b->SetCaption("WWWWWWWWWWWW");
+  b->Font()->SetColor(clBlack);
+  b->SetMargin(-1);
+  b->SetTextAlignment(taLeftJustify);
+  auto darkOnLeftBorder = [&](bool overBorder) {
+    b->SetDrawOverBorder(overBorder);
+    b->SkinData()->BgDirty = true;
+    Frame(b);
+    int dark = 0;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < 2; ++x)
+        if (GetRValue(CachePixel(b->SkinData()->CacheBmp.get(), x, y)) < 60) ++dark;
+    return dark;
+  };
+  EXPECT_GT(darkOnLeftBorder(true), 0);
+  EXPECT_EQ(darkOnLeftBorder(false), 0);
+}
+
 TEST_F(SkinnedSpeedButtonTest, AButtonFreedWhileItsMenuShowsIsNotTouchedAfterwards) {
   TsSpeedButton* b = Add();
   b->SetButtonStyle(tbsDropDown);
@@ -340,6 +425,52 @@ TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
     for (COLORREF skin : kButtonFrame) EXPECT_NE(CachePixel(bmp.get(), 0, 0), skin) << "no skin frame";
   }
   EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYSKINNED, 0), 1);
+}
+
+TEST_F(SkinnedSpeedButtonTest, UnskinnedDividerIsASunkenLineTwoPixelsWide) {
+  TsSpeedButton* b = Add();
+  b->SetButtonStyle(tbsDivider);
+  manager->SetActive(false);
+  const COLORREF marker = RGB(1, 2, 3);
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
+  PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, b->Width(), b->Height()}, marker);
+  b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+  GdiFlush();
+  const int x = (b->Width() - 2) / 2, y = b->Height() / 2;
+  EXPECT_EQ(CachePixel(bmp.get(), x, y), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(CachePixel(bmp.get(), x + 1, y), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(CachePixel(bmp.get(), x - 1, y), marker);
+  EXPECT_EQ(CachePixel(bmp.get(), x + 2, y), marker);
+  EXPECT_EQ(CachePixel(bmp.get(), x, 1), marker) << "two pixels free at the top";
+  EXPECT_EQ(CachePixel(bmp.get(), x, 2), ColorToRGB(clBtnShadow));
+}
+
+// Layout setters and AC_REPAINTNOW make the picture again at once, not at a later paint.
+TEST_F(SkinnedSpeedButtonTest, LayoutChangesAndRepaintNowRebuildTheCacheAtOnce) {
+  form->Show();
+  TsSpeedButton* b = Add();
+  b->SetCaption("Ab");
+  Frame(b);
+  std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"TextAlignment", [&] { b->SetTextAlignment(taLeftJustify); }},
+      {"Alignment", [&] { b->SetAlignment(taRightJustify); }},
+      {"Reflected", [&] { b->SetReflected(true); }},
+      {"DrawOverBorder", [&] { b->SetDrawOverBorder(false); }},
+      {"TextOffset", [&] { b->SetTextOffset(3); }},
+      {"Grayed", [&] { b->SetGrayed(true); }},
+      {"Blend", [&] { b->SetBlend(40); }},
+      {"ShowCaption", [&] { b->SetShowCaption(false); }},
+      {"AC_REPAINTNOW", [&] { SendAlphaCmdToControl(b, AC_REPAINTNOW, 0); }},
+  };
+  for (auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    b->SkinData()->BgDirty = false;
+    b->SkinData()->CacheBmp->SetSize(1, 1);  // a stale picture the change must replace
+    change();
+    EXPECT_FALSE(b->SkinData()->BgDirty);
+    EXPECT_EQ(b->SkinData()->CacheBmp->Width(), b->Width());
+  }
+  form->Hide();
 }
 
 TEST_F(SkinnedSpeedButtonTest, LayoutsCanHoldIt) {

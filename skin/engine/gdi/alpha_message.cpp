@@ -7,6 +7,21 @@ namespace qv::skin {
 
 bool AnimationInProgress = false;
 bool SkinLoading = false;
+bool HintsSuspended = false;
+bool SavedShowHint = false;
+
+void SuspendHints() {
+  if (HintsSuspended || !Application) return;
+  SavedShowHint = Application->ShowHint();
+  Application->SetShowHint(false);
+  HintsSuspended = true;
+}
+
+void RestoreSuspendedHints() {
+  if (!HintsSuspended) return;
+  if (Application) Application->SetShowHint(SavedShowHint);
+  HintsSuspended = false;
+}
 
 UINT SM_ALPHACMD = kAlphaCmdMessage;
 

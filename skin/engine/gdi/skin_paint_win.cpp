@@ -126,4 +126,10 @@ HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height) {
   return rgn;
 }
 
+bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw) {
+  if (SetWindowRgn(Wnd, Region, Redraw ? TRUE : FALSE)) return true;
+  if (Region) DeleteObject(Region);
+  return false;
+}
+
 }  // namespace qv::skin

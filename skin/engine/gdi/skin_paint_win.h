@@ -50,5 +50,8 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
 // A window region of Width x Height without the given cut-outs (rectangles in window
 // coordinates). The caller owns the region; nil when the size is empty.
 HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
+// Hands Region to Wnd (SetWindowRgn): the system owns it from then on. A region the system
+// refuses is deleted here. False when refused.
+bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw);
 
 }  // namespace qv::skin

@@ -10,11 +10,13 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skinned_text.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
+#include "rtl/os_version.h"
 
 namespace qv::skin {
 
@@ -127,6 +129,13 @@ std::unique_ptr<IacMenuEngine> NewSkinableMenus(TsSkinManager* Manager) {
 // ---------------------------------------------------------------- the engine
 
 QV_BEGIN_CLASS(TsSkinableMenus, TPersistent)
+  p.Enum("Alignment", AlignmentNames(), &TsSkinableMenus::Alignment, &TsSkinableMenus::SetAlignment);
+  p.Int("BevelWidth", &TsSkinableMenus::BevelWidth, &TsSkinableMenus::SetBevelWidth, 0);
+  p.Int("BorderWidth", &TsSkinableMenus::BorderWidth, &TsSkinableMenus::SetBorderWidth, 3);
+  p.Obj("CaptionFont", &TsSkinableMenus::CaptionFont);
+  p.Int("Margin", &TsSkinableMenus::Margin, &TsSkinableMenus::SetMargin, 2);
+  p.Int("Spacing", &TsSkinableMenus::Spacing, &TsSkinableMenus::SetSpacing, 8);
+  p.Event("OnDrawItem", &TsSkinableMenus::OnDrawItem);
 QV_END_CLASS
 
 TsSkinableMenus::TsSkinableMenus(TsSkinManager* Manager) : manager_(Manager), captionFont_(new TFont) {}
@@ -145,7 +154,8 @@ int TsSkinableMenus::SkinBorderWidth() {
       const int idx = t.GetSkinIndex("MAINMENU");
       const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "MAINMENU", "BORDERSMASK") : -1;
       if (t.IsValidImgIndex(mask)) {
-        const int w = t.Masks()[static_cast<size_t>(mask)].WL;
+        // The image's common border width, not one of its four edge widths.
+        const int w = t.Masks()[static_cast<size_t>(mask)].BorderWidth;
         skinBorderWidth_ = w > 0 ? w : 3;
       }
     }
@@ -270,9 +280,15 @@ void TsSkinableMenus::SetItemSkinned(TMenuItem* Item, bool Value) {
 
 SIZE TsSkinableMenus::GlyphSize(TMenuItem* Item) const {
   if (Item && Item->HasBitmap()) return {Item->Bitmap()->Width(), Item->Bitmap()->Height()};
-  if (Item)
-    if (TMenu* m = Item->GetParentMenu(); m && m->Images()) return {m->Images()->Width(), m->Images()->Height()};
+  if (TCustomImageList* list = ImagesOf(Item)) return {list->Width(), list->Height()};
   return {16, 16};
+}
+
+TCustomImageList* TsSkinableMenus::ImagesOf(TMenuItem* Item) {
+  if (!Item) return nullptr;
+  if (TMenuItem* parent = Item->ParentItem(); parent && parent->SubMenuImages()) return parent->SubMenuImages();
+  TMenu* m = Item->GetParentMenu();
+  return m ? m->Images() : nullptr;
 }
 
 void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item) const {
@@ -291,8 +307,8 @@ void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item) const {
 int TsSkinableMenus::ItemHeight(TMenuItem* Item, TCanvas* Canvas) {
   if (Item->IsLine()) return 2;
   const int text = RoundEven(Canvas->TextHeight("W") * 1.25);
-  if (IsTitledDivider(Item)) return text + 2 * Margin;
-  return std::max<int>(text, GlyphSize(Item).cy) + 2 * Margin;
+  if (IsTitledDivider(Item)) return text + 2 * margin_;
+  return std::max<int>(text, GlyphSize(Item).cy) + 2 * margin_;
 }
 
 int TsSkinableMenus::ExtraLineWidth(const TacPopupBgEntry& Entry) const {
@@ -315,7 +331,7 @@ int TsSkinableMenus::MeasureWidth(TMenuItem* Item, TCanvas* Canvas, const TacPop
     DrawTextA(Canvas->Handle(), text.c_str(), -1, &r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
     textWidth = r.right - r.left;
   }
-  int width = 2 * GlyphSize(Item).cx + textWidth + 3 * Margin + Spacing;
+  int width = 2 * GlyphSize(Item).cx + textWidth + 3 * margin_ + spacing_;
   if (Entry && Entry->ExtraLine && InFirstColumn(Item)) width += ExtraLineWidth(*Entry);
   return width;
 }
@@ -395,7 +411,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   TacMenuSupport* ms = manager_->MenuSupport();
   const int sbw = SkinBorderWidth();
   const int elw = ExtraLine && ms && ms->UseExtraLine() ? ms->ExtraLineWidth() : 0;
-  const int iconColumn = Margin + GlyphSize(FirstItem).cx + Spacing;
+  const int iconColumn = margin_ + GlyphSize(FirstItem).cx + spacing_;
   TacBgSource none;
   none.FillColor = kHoleColor;
   const int mainIdx = t.GetSkinIndex("MAINMENU");
@@ -404,8 +420,14 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
     PaintSectionBackground(t, mainIdx, "MAINMENU", none, 0, pv.Bounds(), {0, 0}, pv, -1, -1);
     const std::string ico = ms ? ms->IcoLineSkin() : std::string();
     const int icoIdx = ico.empty() ? -1 : t.GetSkinIndex(ico);
-    if (t.IsValidSkinIndex(icoIdx))
-      PaintSectionItem(t, icoIdx, ico, none, 0, {elw + sbw, sbw, elw + sbw + iconColumn, Height - sbw}, {0, 0}, pv);
+    if (t.IsValidSkinIndex(icoIdx) && iconColumn > 0 && Height - 2 * sbw > 0) {
+      std::unique_ptr<TBitmap> column = NewBitmap32(iconColumn, Height - 2 * sbw);
+      const PixelView cv = PixelViewOf(column.get());
+      if (cv.Valid()) {
+        PaintSectionItem(t, icoIdx, ico, none, 0, cv.Bounds(), {0, 0}, cv);
+        CopyPixels(pv, elw + sbw, sbw, cv, 0, 0, cv.Width, cv.Height);
+      }
+    }
     borderMask = t.GetMaskIndex(mainIdx, "MAINMENU", "BORDERSMASK");
     if (t.IsValidImgIndex(borderMask))
       PaintSkinImageOnBitmap(pv, nullptr, false, t, t.Masks()[static_cast<size_t>(borderMask)], 0);
@@ -564,7 +586,7 @@ void TsSkinableMenus::PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, c
   TBitmap* bg = Entry.Bmp.get();
   HDC dc = GetWindowDC(Wnd);
   if (!dc) return;
-  const int bw = BorderWidth, W = bg->Width(), H = bg->Height();
+  const int bw = borderWidth_, W = bg->Width(), H = bg->Height();
   const int h = ARect.bottom - ARect.top;
   if (IsFirstVisible(Item)) BlitBitmap(dc, 0, 0, W, bw, bg, 0, 0);
   if (IsLastVisible(Item)) BlitBitmap(dc, 0, H - bw, W, bw, bg, 0, H - bw);
@@ -580,10 +602,10 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
   std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
   if (!tmp || tmp->Empty()) return;
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), BorderWidth + ARect.left, BorderWidth + ARect.top, w, h);
-  const int iconColumn = Margin + GlyphSize(FirstItemOf(Item)).cx + Spacing;
-  const int x1 = std::max(Elw + Margin + Spacing, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
-  const int x2 = w - Margin;
+  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
+  const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
+  const int x2 = w - margin_;
   const int idx = t.GetSkinIndex("DIVIDERV");
   const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "DIVIDERV", "BORDERSMASK") : -1;
   if (t.IsValidImgIndex(mask)) {
@@ -606,7 +628,7 @@ void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT 
   std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
   if (!tmp || tmp->Empty()) return;
   // What lies under the item (the extra-line strip and the frame) comes from the background.
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), BorderWidth + ARect.left, BorderWidth + ARect.top, w, h);
+  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
   const int idx = t.GetSkinIndex("TOOLBAR");
   if (t.IsValidSkinIndex(idx)) {
     const PixelView pv = PixelViewOf(tmp.get());
@@ -633,6 +655,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     return;
   }
   if (TControl* button = PendingDropDownButton) {
+    // The menu's loop takes the release of the press that opened it: hints come back here.
+    RestoreSuspendedHints();
     PendingDropDownButton = nullptr;
     SendAlphaCmdToControl(button, AC_DROPDOWNMENUSHOWN, 0);
   }
@@ -647,8 +671,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     menuH = wr.bottom - wr.top;
   } else {
     const SIZE s = MenuSize(item->ParentItem());
-    menuW = s.cx + 2 * BorderWidth;
-    menuH = s.cy + 2 * BorderWidth;
+    menuW = s.cx + 2 * borderWidth_;
+    menuH = s.cy + 2 * borderWidth_;
   }
   TacPopupBgEntry entry;
   FindPopupBg(item, menuW, menuH, wnd, entry);
@@ -684,7 +708,7 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());
-  const PixPoint at{BorderWidth + elw + ARect.left, BorderWidth + ARect.top};
+  const PixPoint at{borderWidth_ + elw + ARect.left, borderWidth_ + ARect.top};
   CopyBits(ib.get(), 0, 0, bg, at.X, at.Y, w, h);
   const bool enabled = item->Enabled();
   const bool selected = (State & ODS_SELECTED) != 0;
@@ -697,7 +721,10 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   TCanvas* c = ib->Canvas();
   SIZE glyph{0, 0};
   TMenu* menu = item->GetParentMenu();
-  const bool hasImage = menu && menu->Images() && item->ImageIndex() >= 0;
+  // Mirrored: the glyph column at the right, the caption right-aligned before it.
+  const bool rtl = menu && menu->IsRightToLeft();
+  TCustomImageList* images = ImagesOf(item);
+  const bool hasImage = images && item->ImageIndex() >= 0;
   const bool hasBitmap = item->HasBitmap();
   // The check mark of a checked item without its own picture.
   if ((State & ODS_CHECKED) && !hasImage && !hasBitmap) {
@@ -707,7 +734,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex("GLOBALINFO", "BOXCHECKED");
     if (t.IsValidImgIndex(mask)) {
       const TsMaskData& m = t.Masks()[static_cast<size_t>(mask)];
-      PaintSkinImageAt(iv, {Margin, (h - MaskFrameHeight(m)) / 2}, selected && enabled ? 1 : 0, 1, t, m,
+      const int x = rtl ? w - margin_ - MaskFrameWidth(m) : margin_;
+      PaintSkinImageAt(iv, {x, (h - MaskFrameHeight(m)) / 2}, selected && enabled ? 1 : 0, 1, t, m,
                        BgSourceOf(ib.get(), 0, 0, true, kHoleColor));
     }
   }
@@ -717,18 +745,21 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
       PaintSectionItem(t, sb, "SPEEDBUTTON_SMALL", BgSourceOf(ib.get(), 0, 0, true, kHoleColor), 2,
                        {g.left - 1, g.top - 1, g.right + 1, g.bottom + 1}, {g.left - 1, g.top - 1}, iv);
   };
+  // The glyph's square place at the start of the item, or at its end when mirrored.
+  auto glyphRect = [&](SIZE size) {
+    const int top = (h - size.cy) / 2;
+    const int left = rtl ? w - top - size.cx : top;
+    return RECT{left, top, left + size.cx, top + size.cy};
+  };
   if (hasImage) {
-    TCustomImageList* list = menu->Images();
-    glyph = {list->Width(), list->Height()};
-    const int top = (h - glyph.cy) / 2;
-    const RECT g{top, top, top + glyph.cx, top + glyph.cy};
+    glyph = {images->Width(), images->Height()};
+    const RECT g = glyphRect(glyph);
     pressedFrame(g);
-    list->Draw(c, g.left, g.top, item->ImageIndex(), enabled);
+    images->Draw(c, g.left, g.top, item->ImageIndex(), enabled);
   } else if (hasBitmap) {
     TBitmap* b = item->Bitmap();
     glyph = {b->Width(), b->Height()};
-    const int top = (h - glyph.cy) / 2;
-    const RECT g{top, top, top + glyph.cx, top + glyph.cy};
+    const RECT g = glyphRect(glyph);
     pressedFrame(g);
     if (b->PixelFormat() == pf32bit)
       DrawAlphaBitmap(g, RECT{0, 0, glyph.cx, glyph.cy}, ib.get(), b, BgSourceOf(ib.get(), 0, 0, true, kHoleColor),
@@ -750,31 +781,36 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
       c->Font()->SetCharset(SYMBOL_CHARSET);
       c->Font()->SetStyle(0);
       const int th = c->TextHeight(sign);
-      WriteSectionText(c, sign, enabled, RECT{4, (h - th) / 2, 4 + th + 10, (h - th) / 2 + th},
-                       DT_SINGLELINE | DT_CENTER, itemIdx, hot ? 1 : 0, manager_);
+      const int top = (h - th) / 2;
+      const int left = rtl ? w - top - 16 : 4;
+      WriteSectionText(c, sign, enabled, RECT{left, top, left + th + 10, top + th}, DT_SINGLELINE | DT_CENTER, itemIdx,
+                       hot ? 1 : 0, manager_);
     }
   }
 
   PrepareFont(c, item);
   if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
   std::string caption = item->Caption();
-  UINT align = Alignment == 1 ? DT_RIGHT : Alignment == 2 ? DT_CENTER : DT_LEFT;
+  UINT align = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
   if (!caption.empty() && caption[0] == '\b') {
     caption = caption.substr(1) + "      ";
     align = DT_RIGHT;
   }
   UINT flags = align | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
+  if (rtl) flags |= DT_RIGHT;
   if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
   // The caption starts after the glyph column, whose width is the glyph size (16 without a
-  // picture), so that all captions line up.
+  // picture), so that all captions line up; mirrored, it ends before it.
   if (glyph.cx == 0) glyph = GlyphSize(item);
-  const RECT textRect{glyph.cx + 2 * Margin + Spacing, 0, w, h};
+  const int column = glyph.cx + 2 * margin_ + spacing_;
+  const RECT textRect = rtl ? RECT{0, 0, w - column, h} : RECT{column, 0, w, h};
   WriteSectionText(c, caption.c_str(), enabled, textRect, flags, itemIdx, hot ? 1 : 0, manager_);
   const std::string sc = ShortCutToText(item->ShortCut());
   if (!sc.empty()) {
     RECT m{0, 0, 0, 0};
     DrawTextA(c->Handle(), sc.c_str(), -1, &m, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
-    const int x = ARect.right - ARect.left - (m.right - m.left) - 8 - elw;
+    // At the far end from the caption: the right edge, or 6 pixels from the left mirrored.
+    const int x = rtl ? 6 : ARect.right - ARect.left - (m.right - m.left) - 8 - elw;
     WriteSectionText(c, sc.c_str(), enabled, RECT{x, 0, w, h}, DT_SINGLELINE | DT_VCENTER, itemIdx, hot ? 1 : 0,
                      manager_);
   }
@@ -786,7 +822,10 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     BlendKeyedBitmap(iv, 0, 0, PixelViewOf(bg), src, 0.4, kHoleColor);
   }
   BlitBitmap(dc, elw + ARect.left, ARect.top, w, h, ib.get(), 0, 0);
-  if (elwAll > 0 && FirstItemOf(item) == item && elw > 0)
+  // The extra-line strip beside the first item; Windows 2000 and XP draw it without help.
+  const TOSVersion os = OSVersionSource()();
+  const bool oldNT = os.Platform == kPlatformWin32NT && os.Major <= 5;
+  if (elwAll > 0 && FirstItemOf(item) == item && elw > 0 && !oldNT)
     BlitBitmap(dc, 0, 0, elwAll, bg->Height() - 6, bg, 3, 3);
   item->OnDrawItem(item, ACanvas, ARect, selected);
 }
@@ -843,23 +882,36 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
     PaintSectionItem(t, itemIdx, "MENUITEM", BgSourceOf(line.get(), 0, 0, true, kHoleColor), hot ? 1 : 0,
                      iv.Bounds(), {0, 0}, iv);
   TCanvas* c = ib->Canvas();
+  // Mirrored: the glyph at the right end, the caption before it.
+  const bool rtl = menu && menu->IsRightToLeft();
   int glyphW = 0;
   if (item->HasBitmap()) {
-    glyphW = item->Bitmap()->Width() + 3;
+    TBitmap* b = item->Bitmap();
+    glyphW = b->Width() + 3;
+    const int x = rtl ? w - b->Width() - 3 : 3;
     if (enabled)
-      c->Draw(3, (h - item->Bitmap()->Height()) / 2, item->Bitmap());
+      c->Draw(x, (h - b->Height()) / 2, b);
     else
-      c->Draw(3, 1, item->Bitmap());
+      c->Draw(x, 1, b);
   } else if (menu && menu->Images() && item->ImageIndex() >= 0) {
-    glyphW = menu->Images()->Width() + 3;
-    menu->Images()->Draw(c, 3, (h - menu->Images()->Height()) / 2, item->ImageIndex(), true);
+    TCustomImageList* list = menu->Images();
+    glyphW = list->Width() + 3;
+    list->Draw(c, rtl ? w - list->Width() - 3 : 3, (h - list->Height()) / 2, item->ImageIndex(), true);
   }
   PrepareFont(c, item);
   if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
   UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
+  flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
   if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
-  const RECT textRect{glyphW + 2, 0, w - 2 * Margin + 2, h};
-  DrawSectionText(c, item->Caption().c_str(), enabled, textRect, flags, lineIdx, hot ? 1 : 0, manager_);
+  // The item less the margins and the glyph, moved so that its left edge lies at 2.
+  const RECT textRect = rtl ? RECT{2, 0, w - 2 * margin_ - glyphW + 2, h} : RECT{glyphW + 2, 0, w - 2 * margin_ + 2, h};
+  // Over a layered border window the line is shown with its alpha: the text keeps it.
+  TCustomForm* ownerForm = menu ? GetOwnerForm(menu) : nullptr;
+  IacFormProvider* formProvider = ownerForm ? QueryProvider(ownerForm) : nullptr;
+  if (formProvider && formProvider->HasBorderWindow())
+    DrawSkinTextContour(ib.get(), item->Caption().c_str(), true, textRect, flags, lineIdx, hot, manager_);
+  else
+    DrawSectionText(c, item->Caption().c_str(), enabled, textRect, flags, lineIdx, hot ? 1 : 0, manager_);
   OnDrawItem(item, c, RECT{0, 0, w, h}, kMenuLineItemType, State);
   if (!enabled) {
     GdiFlush();

@@ -50,13 +50,21 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   explicit TsSkinableMenus(TsSkinManager* Manager);
   ~TsSkinableMenus() override;
 
-  int Margin = 2;
-  int Alignment = 0;  // 0 left, 1 right, 2 centre
-  int BevelWidth = 0;
-  int BorderWidth = 3;
-  int Spacing = 8;
+  // The published options: the items' inner margin, the alignment of their captions, the
+  // bevel width (stored only), the popup border around the item area inside the
+  // background, the gap between the glyph column and the caption, the titled dividers' font.
+  int Margin() const { return margin_; }
+  void SetMargin(int Value) { margin_ = Value; }
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value) { alignment_ = Value; }
+  int BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int Value) { bevelWidth_ = Value; }
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int Value) { borderWidth_ = Value; }
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int Value) { spacing_ = Value; }
   TFont* CaptionFont() const { return captionFont_.get(); }
-  // The "MAINMENU" border image's width: its left border width, 3 when that is not above 0,
+  // The "MAINMENU" border image's width: its common border width, 3 when that is not above 0,
   // 0 without the image; computed on first read after each skin change.
   int SkinBorderWidth();
   TsMenuManagerDrawItemEvent OnDrawItem;
@@ -107,6 +115,8 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   void SetHandlers(TMenuItem* Item, bool Value, bool Recursive);
   bool IsOurs(TMenuItem* Item) const;
   SIZE GlyphSize(TMenuItem* Item) const;
+  // The image list of Item's pictures: its parent's SubMenuImages, else the menu's Images.
+  static TCustomImageList* ImagesOf(TMenuItem* Item);
   int ItemHeight(TMenuItem* Item, TCanvas* Canvas);
   int MeasureWidth(TMenuItem* Item, TCanvas* Canvas, const TacPopupBgEntry* Entry);
   void PrepareFont(TCanvas* Canvas, TMenuItem* Item) const;
@@ -118,6 +128,11 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   void PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, const TacPopupBgEntry& Entry, int Elw);
 
   TsSkinManager* manager_;
+  int margin_ = 2;
+  TAlignment alignment_ = taLeftJustify;
+  int bevelWidth_ = 0;
+  int borderWidth_ = 3;
+  int spacing_ = 8;
   std::unique_ptr<TFont> captionFont_;
   int skinBorderWidth_ = -1;
   bool active_ = false;

@@ -328,10 +328,7 @@ void TsButton::PaintContent(int32_t) {
 
 void TsButton::PaintClassicContent(TCanvas* Canvas, bool) {
   PaintCaption(Canvas);
-  if (ImageValid(ImageIndex())) {
-    const RECT r = ImageBounds();
-    Images()->Draw(Canvas, r.left, r.top, StateImageIndex(), Enabled());
-  }
+  if (ImageValid(ImageIndex())) PaintButtonGlyph(this, Canvas);
 }
 
 }  // namespace qv::skin

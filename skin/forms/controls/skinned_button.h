@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/controls/skinned_push_button.h"
+#include "gdi/glyph_paint.h"
 
 namespace qv::skin {
 
@@ -38,7 +39,7 @@ class TImageMargins : public TPersistent {
   int32_t right_ = 0, bottom_ = 0, top_ = 0, left_ = 0;
 };
 
-class TsButton : public TacSkinnedPushButton<TButton> {
+class TsButton : public TacSkinnedPushButton<TButton>, public IacGlyphSource {
   QV_CLASS(TsButton)
  public:
   explicit TsButton(TComponent* AOwner);
@@ -73,6 +74,20 @@ class TsButton : public TacSkinnedPushButton<TButton> {
   // Caption onto Canvas (nil: the cache).
   virtual void PaintCaption(TCanvas* Canvas);
   virtual void PaintImage();
+
+  // ---- IacGlyphSource: the state's image of Images at ImageBounds (the unskinned look).
+  TBitmap* GlyphBitmap() override { return nullptr; }
+  int32_t GlyphCount() override { return 1; }
+  TCustomImageList* GlyphImages() override { return Images(); }
+  int32_t GlyphImageIndex() override { return StateImageIndex(); }
+  TsCommonData* GlyphSkinData() override { return skinData_.get(); }
+  RECT GlyphRect() override { return ImageBounds(); }
+  int32_t GlyphState() override { return VisualState(); }
+  int32_t GlyphBlend() override { return 0; }
+  bool GlyphDown() override { return Down(); }
+  bool GlyphGrayed() override { return false; }
+  TsDisabledGlyphKind GlyphDisabledKind() override { return SetOf(dgBlended); }
+  bool GlyphReflected() override { return Reflected(); }
 
  protected:
   void PaintContent(int32_t State) override;

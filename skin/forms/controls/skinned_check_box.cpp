@@ -62,7 +62,7 @@ QV_END_CLASS
 
 TsCheckBox::TsCheckBox(TComponent* AOwner)
     : TCustomCheckBox(AOwner),
-      skinData_(std::make_unique<TsCtrlSkinData>(this, false)),
+      skinData_(std::make_unique<TsCommonData>(this, false)),
       glyphChecked_(std::make_unique<TBitmap>()),
       glyphUnChecked_(std::make_unique<TBitmap>()) {
   skinData_->KindCode = kKindCheckBox;
@@ -654,14 +654,14 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       }
       return;
     }
-    case BM_SETCHECK: {
-      // A fade still short of its last step ends; the new state shows at once or fades in.
+    case BM_SETCHECK:
+      // Not for the system button while skinned (the skin removal hands it the state); a
+      // fade still short of its last step ends. The change itself fades in on CM_CHANGED;
+      // a state set without a click is shown at the next paint.
       if (FadeTimer && !FadeTimer->Finished()) CancelFade(FadeTimer, d);
-      // The system button keeps the same check state, but never paints it while skinned.
-      WithoutSystemDrawing([&] { DefaultHandler(Message); });
-      RepaintWithFade(FadeTimer, d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, d->GetSkinManager()), 1);
+      d->BgDirty = true;
+      Invalidate();
       return;
-    }
     case WM_ENABLE:
     case WM_NCPAINT:
       return;

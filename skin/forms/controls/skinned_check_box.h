@@ -26,7 +26,8 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   void Loaded() override;
 
   TsCommonData* SkinData() override { return skinData_.get(); }
-  TsCtrlSkinData* StoredSkinData() const { return skinData_.get(); }
+  // The plain skin data (no cache bitmap until the first paint makes one).
+  TsCommonData* StoredSkinData() const { return skinData_.get(); }
 
   // ---- published
   TacAnimatEvents AnimatEvents() const { return animatEvents_; }
@@ -102,7 +103,7 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   void WithoutSystemDrawing(Op&& op);
   void GlyphChanged();
 
-  std::unique_ptr<TsCtrlSkinData> skinData_;
+  std::unique_ptr<TsCommonData> skinData_;
   TacAnimatEvents animatEvents_ = SetOf(aeGlobalDef);
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
   std::unique_ptr<TBitmap> glyphChecked_;

@@ -273,7 +273,9 @@ void TsCustomComboBox::PaintButton() {
                      PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, "COMBOBTN", "PATTERN"),
                      m->GetTextureIndex(btnIndex, "COMBOBTN", "HOTPATTERN"));
   }
-  const int arrow = m->GetMaskIndex(d->SectionIndex, d->SkinSectionRef(), "GLYPHMASK");
+  // The arrow is the skin's combo box arrow, whatever section the box itself uses.
+  const int comboIndex = m->GetSkinIndex("COMBOBOX");
+  const int arrow = t.IsValidSkinIndex(comboIndex) ? m->GetMaskIndex(comboIndex, "COMBOBOX", "GLYPHMASK") : -1;
   if (t.IsValidImgIndex(arrow)) {
     const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
     const int aw = MaskFrameWidth(img), ah = MaskFrameHeight(img);
@@ -611,6 +613,8 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       return;
     case CM_ENTER:
     case CM_EXIT:
+      // A box that cannot take the focus does not look focused.
+      if (m.Msg == CM_ENTER && !CanFocus()) break;
       EnterOrExit(m.Msg == CM_ENTER);
       TComboBox::WndProc(m);
       Repaint();

@@ -84,7 +84,10 @@ void TsEdit::SetDisabledKind(TsDisabledKind Value) {
   skinData_->Invalidate();
 }
 
-int TsEdit::BorderWidth() const { return BorderStyleProp() == bsNoBorder ? 0 : 2; }
+int TsEdit::BorderWidth() const {
+  if (BorderStyleProp() == bsNoBorder) return 0;
+  return Ctl3D() ? 2 : 1;
+}
 
 // ---------------------------------------------------------------- cache
 
@@ -191,12 +194,11 @@ void TsEdit::PrintTo(TMessage& m) {
     SetWindowOrgEx(dc, org.x - b, org.y - b, nullptr);
     IntersectClipRect(dc, 0, 0, Width() - 2 * b, Height() - 2 * b);
   }
-  if (Enabled()) {
-    m.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
-    if (!CommonWndProc(m, d)) TEdit::WndProc(m);
-  } else {
-    CommonWndProc(m, d);  // the disabled look is the whole cache: nothing of the system's
-  }
+  // The frame is the skin's; a disabled edit's client is the cache's too (its disabled
+  // look), so the system prints only what else is asked for (children, ...).
+  m.LParam &= ~static_cast<LPARAM>(PRF_NONCLIENT);
+  if (!Enabled()) m.LParam &= ~static_cast<LPARAM>(PRF_CLIENT | PRF_ERASEBKGND);
+  if (!CommonWndProc(m, d)) TEdit::WndProc(m);
   if (dc) RestoreDC(dc, saved);
 }
 

@@ -23,8 +23,6 @@
 namespace qv::skin {
 
 bool PressedLookForced = false;
-bool HintsSuspended = false;
-bool SavedShowHint = false;
 
 namespace {
 
@@ -361,7 +359,7 @@ void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
   if (same) {
     DeleteObject(pendingRegion_);
   } else {
-    SetWindowRgn(wnd, pendingRegion_, Redraw ? TRUE : FALSE);  // the system owns it now
+    HandWindowRegion(wnd, pendingRegion_, Redraw);  // the system owns it now, or it is deleted
   }
   pendingRegion_ = nullptr;
 }
@@ -403,7 +401,9 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     HDC src = cache->Canvas()->Handle();
     const TsMaskData* border = BorderOf(d);
     if (border) {
-      // The corners first, so that the new region does not show old pixels.
+      // The parent's picture in the border image's transparent corners, then the corners
+      // first, so that the new region does not show old pixels.
+      CopyParentIntoCacheCorners(&d, SkinState());
       const int32_t wl = border->WL, wt = border->WT, wr = border->WR, wb = border->WB;
       BitBlt(target, 0, 0, wl, wt, src, 0, 0, SRCCOPY);
       BitBlt(target, 0, h - wb, w, wb, src, 0, h - wb, SRCCOPY);
@@ -481,21 +481,14 @@ void TacSkinnedPushButton<Base>::MouseDown(TMouseButton Button, TShiftState Shif
   TsCommonData& d = *skinData_;
   if (d.Skinned(false) && this->Enabled()) {
     d.Updating = false;
-    if (Button == mbLeft && !HintsSuspended && Application) {
-      SavedShowHint = Application->ShowHint();
-      Application->SetShowHint(false);
-      HintsSuspended = true;
-    }
+    if (Button == mbLeft) SuspendHints();
     MousePressed = true;
     if (Button == mbLeft && !down_) {
       d.Updating = d.Preparing();
       d.BgDirty = false;
       RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseDown, animatEvents_, nullptr), 1);
     }
-    if (HintsSuspended) {
-      if (Application) Application->SetShowHint(SavedShowHint);
-      HintsSuspended = false;
-    }
+    RestoreSuspendedHints();
   }
   Base::MouseDown(Button, Shift, X, Y);
 }
@@ -504,10 +497,7 @@ template <class Base>
 void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TsCommonData& d = *skinData_;
   if (d.Skinned(false) && this->Enabled()) {
-    if (Button == mbLeft && HintsSuspended) {
-      if (Application) Application->SetShowHint(SavedShowHint);
-      HintsSuspended = false;
-    }
+    if (Button == mbLeft) RestoreSuspendedHints();
     if (!MousePressed || this->Destroying()) {
       if (!kBitBtn) return;  // no press of ours began: the push button passes no mouse-up on
       CancelFadeNow();

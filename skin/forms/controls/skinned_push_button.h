@@ -17,6 +17,7 @@
 #include "core/skin_records.h"
 #include "core/skin_types.h"
 #include "gdi/common_data.h"
+#include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
 #include "gui/bitbtn.h"
 #include "gui/button.h"
@@ -26,9 +27,8 @@ namespace qv::skin {
 
 // While set, every skinned push button that asks for its visual state counts as pushed.
 extern bool PressedLookForced;
-// The application's ShowHint is saved here while a press is being started.
-extern bool HintsSuspended;
-extern bool SavedShowHint;
+// HintsSuspended and SavedShowHint (the application's ShowHint while a press is being
+// started) are the engine's (gdi/engine_flags.h).
 
 // The timer id a button uses to repaint once a running animation or skin change is over.
 inline constexpr UINT_PTR kDeferredPaintTimer = 0xAC20;

@@ -8,6 +8,7 @@
 
 #include "classes/publish.h"
 #include "core/bitmap32.h"
+#include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_type_names.h"
 #include "gdi/alpha_message.h"
@@ -143,32 +144,37 @@ bool SetIfChanged(T& field, T value) {
 }
 }  // namespace
 
+void TsSpeedButton::LayoutChanged() {
+  skinData_->BgDirty = true;
+  if (Visible() || (ComponentState() & csDesigning)) RedrawNow();
+}
+
 void TsSpeedButton::SetAlignment(TAlignment Value) {
-  if (SetIfChanged(alignment_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(alignment_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetTextAlignment(TAlignment Value) {
-  if (SetIfChanged(textAlignment_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(textAlignment_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetBlend(int32_t Value) {
-  if (SetIfChanged(blend_, std::clamp(Value, 0, 100)) && !skinData_->Updating) skinData_->Invalidate();
+  if (SetIfChanged(blend_, std::clamp(Value, 0, 100)) && !skinData_->Updating) LayoutChanged();
 }
 void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value) {
-  if (SetIfChanged(disabledGlyphKind_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(disabledGlyphKind_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetDisabledKind(TsDisabledKind Value) {
-  if (SetIfChanged(disabledKind_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(disabledKind_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetGrayed(bool Value) {
-  if (SetIfChanged(grayed_, Value) && !skinData_->Updating) skinData_->Invalidate();
+  if (SetIfChanged(grayed_, Value) && !skinData_->Updating) LayoutChanged();
 }
 void TsSpeedButton::SetReflected(bool Value) {
-  if (SetIfChanged(reflected_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(reflected_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetDrawOverBorder(bool Value) {
-  if (SetIfChanged(drawOverBorder_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(drawOverBorder_, Value)) LayoutChanged();
 }
 void TsSpeedButton::SetTextOffset(int32_t Value) {
-  if (SetIfChanged(textOffset_, Value)) skinData_->Invalidate();
+  if (SetIfChanged(textOffset_, Value)) LayoutChanged();
 }
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
@@ -181,7 +187,7 @@ void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
       SetWidth(std::max(Width() - kDropDownWidth, 0));
   }
   buttonStyle_ = Value;
-  skinData_->Invalidate();
+  LayoutChanged();
 }
 
 void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value) {
@@ -202,11 +208,11 @@ void TsSpeedButton::SetImages(TCustomImageList* Value) {
     images_->RegisterChanges(imageChangeLink_.get());
     images_->FreeNotification(this);
   }
-  if (!skinData_->Updating) skinData_->Invalidate();
+  if (!skinData_->Updating) LayoutChanged();
 }
 
 void TsSpeedButton::SetImageIndex(int32_t Value) {
-  if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) skinData_->Invalidate();
+  if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) LayoutChanged();
 }
 
 void TsSpeedButton::SetShowCaption(bool Value) {
@@ -220,7 +226,7 @@ void TsSpeedButton::SetShowCaption(bool Value) {
     SetCaption(savedCaption_);
     savedCaption_.clear();
   }
-  skinData_->Invalidate();
+  LayoutChanged();
 }
 
 void TsSpeedButton::SetDown(bool Value) {
@@ -435,7 +441,8 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
   else if (d.ControlIsActive())
     state = 1;
   const RECT part{W - dd, 0, W, H};
-  PaintSkinDataItem(cache, &d, Bg, state, part, POINT{Left() + W - dd, Top()}, true);
+  PaintPart(Bg, state, part, POINT{Left() + W - dd, Top()});
+  if (!drawOverBorder_) PaintPartBorder(Bg, state, part);
   TsSkinManager* m = d.GetSkinManager();
   const int arrowSection = m ? m->GetSkinIndex("SCROLLBTNBOTTOM") : -1;
   const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, "SCROLLBTNBOTTOM", "GLYPHMASK") : -1;
@@ -453,6 +460,40 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
     const COLORREF col = ColorToRGB(Font()->Color());
     for (int i = 0; i < 3; ++i) PaintSolidRect(dc, RECT{x + i, y + i, x + 5 - i, y + i + 1}, col);
   }
+}
+
+void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& R, POINT Offset) {
+  TsCommonData& d = *skinData_;
+  TBitmap* cache = d.CacheBmp.get();
+  if (drawOverBorder_) {
+    PaintSkinDataItem(cache, &d, Bg, State, R, Offset, true);
+    return;
+  }
+  TsSkinManager* m = d.GetSkinManager();
+  const PixelView v = PixelViewOf(cache);
+  if (!m || !v.Valid() || R.left < 0 || R.top < 0 || R.right > v.Width || R.bottom > v.Height || R.right <= R.left ||
+      R.bottom <= R.top)
+    return;
+  PaintSkinDataBackground(m->Tables(), ItemSkinOf(d), Bg, State, PixRect{R.left, R.top, R.right, R.bottom},
+                          PixPoint{Offset.x, Offset.y}, v);
+  // Hue and saturation of the skin data, on this part only.
+  PixelView part = v;
+  part.FirstRow = v.FirstRow + static_cast<ptrdiff_t>(R.top) * v.RowStep + static_cast<ptrdiff_t>(R.left) * 4;
+  part.Width = R.right - R.left;
+  part.Height = R.bottom - R.top;
+  if (d.HUEOffset() != 0) ApplyHueOffset(part, d.HUEOffset());
+  if (d.Saturation() != 0) ApplySaturation(part, d.Saturation());
+}
+
+void TsSpeedButton::PaintPartBorder(const TacBgSource& Bg, int32_t State, const RECT& R) {
+  TsCommonData& d = *skinData_;
+  TsSkinManager* m = d.GetSkinManager();
+  if (!m || !m->Tables().IsValidImgIndex(d.BorderMaskIndex)) return;
+  const TsMaskData& border = m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
+  if (State == 0 && (border.DrawMode & 2)) return;  // the image has no normal frame
+  const PixelView v = PixelViewOf(d.CacheBmp.get());
+  PaintSkinImageRect(v, PixRect{R.left, R.top, R.right, R.bottom}, Bg.Moved(Left(), Top()), m->Tables(), border, State,
+                     true);
 }
 
 bool TsSpeedButton::RebuildCache() {
@@ -489,15 +530,10 @@ bool TsSpeedButton::RebuildCache() {
   } else {
     const int32_t state = VisualState();
     const RECT main{0, 0, W - DropDownWidth(), H};
-    PaintSkinDataItem(cache, &d, bg, state, main, POINT{Left(), Top()}, true);
+    PaintPart(bg, state, main, POINT{Left(), Top()});
     PaintCaption();
     PaintGlyph();
-    if (!drawOverBorder_) {
-      TsSkinManager* m = d.GetSkinManager();
-      if (m && m->Tables().IsValidImgIndex(d.BorderMaskIndex))
-        PaintSkinImageRect(v, PixRect{0, 0, W - DropDownWidth(), H}, bg.Moved(Left(), Top()), m->Tables(),
-                           m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)], state, true);
-    }
+    if (!drawOverBorder_) PaintPartBorder(bg, state, main);
     if (buttonStyle_ == tbsDropDown) PaintDropDownPart(bg);
   }
   if (!Enabled()) {
@@ -599,8 +635,9 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
   if (buttonStyle_ == tbsSeparator) return;
   HDC dc = c->Handle();
   if (buttonStyle_ == tbsDivider) {
-    RECT r{(Width() - 2) / 2 - 1, 2, (Width() - 2) / 2 + 3, Height() - 2};
-    DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+    // A sunken line two pixels wide in the middle.
+    RECT r{(Width() - 2) / 2, 2, (Width() - 2) / 2 + 2, Height() - 2};
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
     return;
   }
   const bool pushed = State() == bsDown || State() == bsExclusive;
@@ -715,11 +752,7 @@ void TsSpeedButton::AnimateOrRedraw(bool HalfSteps, bool Allowed) {
 // ---------------------------------------------------------------- mouse
 
 void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (!HintsSuspended && Application) {
-    SavedShowHint = Application->ShowHint();
-    Application->SetShowHint(false);
-    HintsSuspended = true;
-  }
+  SuspendHints();  // given back at the release, or by the drop-down menu's first item
   if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown && dropdownMenu_ &&
       (X >= Width() - kDropDownWidth || !OnClick.Assigned())) {
     DropDown();
@@ -765,6 +798,8 @@ void TsSpeedButton::DropDown() {
     throw;
   }
   DropDownShowing = false;
+  // The menu's loop took the release: a menu that drew no skinned item gave no hints back.
+  RestoreSuspendedHints();
   if (!*alive) return;
   MenuOpen = false;
   if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
@@ -782,10 +817,7 @@ void TsSpeedButton::DropDown() {
 }
 
 void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (HintsSuspended) {
-    if (Application) Application->SetShowHint(SavedShowHint);
-    HintsSuspended = false;
-  }
+  RestoreSuspendedHints();
   if (Button == mbLeft && Enabled() && buttonStyle_ == tbsDropDown) {
     MenuOpen = false;
     if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
@@ -844,8 +876,7 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
       return kHandled;
     case AC_REPAINTNOW:
       d.Updating = false;
-      // An animation frame is shown as it is; anything else is painted anew.
-      if (!AnimTimer) d.BgDirty = true;
+      d.BgDirty = true;
       RedrawNow();
       return kGoOn;
     case AC_GETAPPLICATION:

@@ -130,6 +130,13 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
   int32_t MaxCaptionWidth();
   void Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx, int32_t& vy);
   void PaintDropDownPart(const TacBgSource& Bg);
+  // A property that changes the picture: the cache is made again and shown at once.
+  void LayoutChanged();
+  // The section in State over R (Offset: R's place in the parent): with DrawOverBorder the
+  // whole item, else the background alone; PaintPartBorder then lays the border image over
+  // R once the content is drawn.
+  void PaintPart(const TacBgSource& Bg, int32_t State, const RECT& R, POINT Offset);
+  void PaintPartBorder(const TacBgSource& Bg, int32_t State, const RECT& R);
   void DropDown();
   void AnimateState(bool HalfSteps);
   void AnimateOrRedraw(bool HalfSteps, bool Allowed);

@@ -170,7 +170,18 @@ void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren) {
     }
     if (WithChildren) SendParentPainted(ownerForm_);
   } else if (ownerForm_->FormStyle() != fsMDIForm) {
+    // The colour around the windowless children, then the children (labels) over it: nothing
+    // else paints them on a plain background.
+    const int saved = SaveDC(DC);
+    for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+      TControl* c = ownerForm_->Controls(i);
+      if (dynamic_cast<TWinControl*>(c) || !IsGraphicChildToPaint(c, DC)) continue;
+      const RECT b = c->BoundsRect();
+      ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
+    }
     PaintSolidRect(DC, client, BackgroundColor());
+    RestoreDC(DC, saved);
+    PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
   }
   ClientBgDirty = false;
 }
