@@ -5,6 +5,8 @@
 // interrupted before the border window came are played on real windows.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
 #include "forms/border/border_form.h"
@@ -23,15 +25,15 @@ namespace {
 void Pump(DWORD Milliseconds = 0) { qv_test::PumpMessages(Milliseconds); }
 void NoWait(uint32_t) {}
 
-BOOL CALLBACK CountWindow(HWND, LPARAM Count) {
-  ++*reinterpret_cast<int*>(Count);
+BOOL CALLBACK ListWindow(HWND Wnd, LPARAM List) {
+  reinterpret_cast<std::set<HWND>*>(List)->insert(Wnd);
   return TRUE;
 }
 
-int ThreadWindows() {
-  int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&n));
-  return n;
+std::set<HWND> ThreadWindowSet() {
+  std::set<HWND> s;
+  EnumThreadWindows(GetCurrentThreadId(), &ListWindow, reinterpret_cast<LPARAM>(&s));
+  return s;
 }
 
 class MinimizeWithBorderTest : public ::testing::Test {
@@ -41,7 +43,7 @@ class MinimizeWithBorderTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     AnimClock().Wait = &NoWait;
-    baseline = ThreadWindows();
+    baseline = ThreadWindowSet();
     manager = Create<TsSkinManager>(nullptr);
     manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
     manager->SetSkinName("Snow Leopard");
@@ -57,7 +59,7 @@ class MinimizeWithBorderTest : public ::testing::Test {
     ResetAnimClock();
     Pump();
     AnimationInProgress = false;
-    EXPECT_EQ(ThreadWindows(), baseline) << "a window was left behind";
+    EXPECT_EQ(NewWindows(), 0) << "a window was left behind";
   }
   void MakeForm(bool Extended) {
     manager->SetExtendedBorders(Extended);
@@ -95,7 +97,13 @@ class MinimizeWithBorderTest : public ::testing::Test {
     ASSERT_FALSE(Timer()->Minimized);
   }
 
-  int baseline = 0;
+  // Windows of earlier tests may still go while this one runs: only windows made here count.
+  int NewWindows() const {
+    int n = 0;
+    for (HWND w : ThreadWindowSet()) n += baseline.count(w) ? 0 : 1;
+    return n;
+  }
+  std::set<HWND> baseline;
   TsSkinManager* manager = nullptr;
   TForm* form = nullptr;
   TsSkinProvider* provider = nullptr;
@@ -154,19 +162,19 @@ TEST_F(MinimizeWithBorderTest, MinimisingTwiceAndAfterTheBorderWindowWasRemade) 
   Run();
   Restore();
   EXPECT_TRUE(IsWindowVisible(second));
-  EXPECT_EQ(ThreadWindows(), baseline + 2) << "the form and its one border window";
+  EXPECT_EQ(NewWindows(), 2) << "the form and its one border window";
 }
 
 TEST_F(MinimizeWithBorderTest, RunInterruptedWithoutBorderWindowLeavesNoSnapshotBehind) {
   MakeForm(false);
-  const int withForm = ThreadWindows();
+  const int withForm = NewWindows();
   StartMinimizeAnimation(provider);
   TacMinTimer* t = Timer();
   ASSERT_NE(t, nullptr);
   t->SetEnabled(false);
   t->TickHandler();  // interrupted half-way: its snapshot form shows the picture
   ASSERT_NE(t->AnimForm(), nullptr);
-  EXPECT_EQ(ThreadWindows(), withForm + 1);
+  EXPECT_EQ(NewWindows(), withForm + 1);
   // The border window comes; the next run is prepared with it.
   manager->SetExtendedBorders(true);
   provider->SyncBorderWindow(true);
@@ -174,7 +182,7 @@ TEST_F(MinimizeWithBorderTest, RunInterruptedWithoutBorderWindowLeavesNoSnapshot
   ASSERT_NE(Border(), nullptr);
   t->Init();
   EXPECT_EQ(t->AnimForm(), provider->BorderForm()->BorderWnd);
-  EXPECT_EQ(ThreadWindows(), withForm + 1) << "the border window only: the snapshot is gone";
+  EXPECT_EQ(NewWindows(), withForm + 1) << "the border window only: the snapshot is gone";
   provider->StateFlags &= ~kMinimizing;
 }
 

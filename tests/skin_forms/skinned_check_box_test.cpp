@@ -188,8 +188,9 @@ TEST_F(CheckBoxTest, TogglesOnReleaseNotOnPress) {
   Send(box, WM_LBUTTONUP);
   EXPECT_TRUE(box->Checked());
   EXPECT_FALSE(box->Pressed());
-  // While skinned the system button is not told (it would paint); the skin removal tells it.
-  EXPECT_EQ(SystemCheck(box), BST_UNCHECKED);
+  // While skinned the system button is not told (it would paint): the window answers with the
+  // box's own state, and the skin removal tells the system button.
+  EXPECT_EQ(SystemCheck(box), BST_CHECKED);
   // The mouse-up handler sees the new state (the compose form relies on it).
   EXPECT_EQ(log->Log, (std::vector<std::string>{"down:0", "click:1", "up:1"}));
   Click(box);

@@ -662,6 +662,11 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       d->BgDirty = true;
       Invalidate();
       return;
+    case BM_GETCHECK:
+      // The system button keeps the state it had when the skin came; whoever asks the
+      // window gets the box's own.
+      Message.Result = static_cast<LRESULT>(State());
+      return;
     case WM_ENABLE:
     case WM_NCPAINT:
       return;
