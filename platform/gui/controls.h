@@ -357,6 +357,10 @@ class TWinControl : public TControl {
   // A child moved or changed its size.
   virtual void ChildBoundsChanged(TControl* Child) {}
 
+  // Tab, Enter, Escape and the arrow keys that the control does not want itself go to the
+  // form as CM_DIALOGKEY; True when the form used the key.
+  bool IsDialogKey(WORD Key, LPARAM KeyData);
+
   WNDPROC DefWndProc = nullptr;
   HWND handle_ = nullptr;
   DWORD wndStyleExtra_ = 0;
@@ -365,7 +369,6 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;
   bool IsControlMouseMsg(TMessage& m);
-  bool IsDialogKey(WORD Key, LPARAM KeyData);
   bool IsDialogChar(WPARAM CharCode, LPARAM KeyData);
   void ReflectNotification(TMessage& m, HWND child);
   void UpdateBounds();
