@@ -120,6 +120,7 @@ LRESULT CALLBACK TCustomComboBox::EditPartProc(HWND Wnd, UINT Msg, WPARAM WParam
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       box->swallowChar_ = 0;
+      if (box->inBoxKey_) break;
       try {
         if (box->EditPartKeyDown(WParam, LParam)) return 0;
       } catch (const std::exception& e) {
@@ -164,6 +165,19 @@ void TCustomComboBox::Change() {
 
 void TCustomComboBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const bool was = inBoxKey_;
+      inBoxKey_ = true;
+      try {
+        TWinControl::Dispatch(m);
+      } catch (...) {
+        inBoxKey_ = was;
+        throw;
+      }
+      inBoxKey_ = was;
+      return;
+    }
     case CN_COMMAND:
       switch (HIWORD(m.WParam)) {
         case CBN_EDITCHANGE:

@@ -57,6 +57,9 @@ class TCustomComboBox : public TWinControl {
   HWND editPart_ = nullptr;
   // The character a used-up key would still bring to the edit part.
   WPARAM swallowChar_ = 0;
+  // A key-down of the box itself is being handled (the system passes it on to the edit
+  // part, which must not handle it a second time).
+  bool inBoxKey_ = false;
   std::unique_ptr<TStringList> items_;
   TComboBoxStyle style_ = csDropDown;
   int itemIndex_ = -1;

@@ -1066,7 +1066,10 @@ bool TWinControl::IsDialogKey(WORD Key, LPARAM KeyData) {
     case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: return false;
   }
-  if (Perform(WM_GETDLGCODE, Key) & mask) return false;
+  // The key's message goes with the question, as the system's dialogs ask it: a control may
+  // want a key only in some states (an open combo box list takes Enter and Escape).
+  MSG msg{handle_, WM_KEYDOWN, Key, KeyData, 0, {0, 0}};
+  if (Perform(WM_GETDLGCODE, Key, reinterpret_cast<LPARAM>(&msg)) & mask) return false;
   TCustomForm* form = GetParentForm(this);
   return form && form->Perform(CM_DIALOGKEY, Key, KeyData) != 0;
 }
