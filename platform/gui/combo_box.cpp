@@ -1,7 +1,11 @@
 #include "gui/combo_box.h"
 
+#include <commctrl.h>
+
 #include "classes/publish.h"
+#include "gui/exception_handler.h"
 #include "gui/forms.h"
+#include "rtl/sysutils.h"
 
 namespace qv {
 
@@ -33,7 +37,9 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), item
   items_->OnChange = TNotifyEvent(this, &TCustomComboBox::ItemsChanged);
 }
 
-TCustomComboBox::~TCustomComboBox() = default;
+TCustomComboBox::~TCustomComboBox() {
+  if (editPart_ && IsWindow(editPart_)) RemoveWindowSubclass(editPart_, &TCustomComboBox::EditPartProc, 1);
+}
 
 void TCustomComboBox::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
@@ -48,6 +54,11 @@ void TCustomComboBox::CreateParams(TCreateParams& p) {
 }
 
 void TCustomComboBox::InitializeWindow() {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(handle_, &info) && info.hwndItem && info.hwndItem != handle_ &&
+      SetWindowSubclass(info.hwndItem, &TCustomComboBox::EditPartProc, 1, reinterpret_cast<DWORD_PTR>(this)))
+    editPart_ = info.hwndItem;
   SyncItems();
   if (itemIndex_ >= 0) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
   if (style_ != csDropDownList && itemIndex_ < 0) SendMessageA(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
@@ -98,6 +109,55 @@ void TCustomComboBox::SetDroppedDown(bool v) {
   if (HandleAllocated()) SendMessageA(handle_, CB_SHOWDROPDOWN, v, 0);
 }
 
+LRESULT CALLBACK TCustomComboBox::EditPartProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                                DWORD_PTR Data) {
+  auto* box = reinterpret_cast<TCustomComboBox*>(Data);
+  switch (Msg) {
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(Wnd, &TCustomComboBox::EditPartProc, Id);
+      if (box->editPart_ == Wnd) box->editPart_ = nullptr;
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      box->swallowChar_ = 0;
+      if (box->inBoxKey_) break;
+      try {
+        if (box->EditPartKeyDown(WParam, LParam)) return 0;
+      } catch (const std::exception& e) {
+        HandleControlException(box, e);
+        return 0;
+      } catch (...) {
+        HandleControlException(box, Exception(SUnknown));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // Enter or Escape used up as a dialog key: the edit part gets no character of it.
+      if (box->swallowChar_ && WParam == box->swallowChar_) {
+        box->swallowChar_ = 0;
+        return 0;
+      }
+      box->swallowChar_ = 0;
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(Wnd, Msg, WParam, LParam);
+}
+
+bool TCustomComboBox::EditPartKeyDown(WPARAM& Key, LPARAM KeyData) {
+  WORD key = static_cast<WORD>(Key);
+  KeyDown(key, KeyboardStateToShiftState());
+  if (key == 0) return true;
+  Key = key;
+  // Enter and Escape in an open list close it (the box's own use of them).
+  if ((key == VK_RETURN || key == VK_ESCAPE) && DroppedDown()) return false;
+  if (!IsDialogKey(key, KeyData)) return false;
+  if (key == VK_RETURN) swallowChar_ = '\r';
+  if (key == VK_ESCAPE) swallowChar_ = 27;
+  return true;
+}
+
 void TCustomComboBox::Change() {
   Changed();
   OnChange(this);
@@ -105,6 +165,19 @@ void TCustomComboBox::Change() {
 
 void TCustomComboBox::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const bool was = inBoxKey_;
+      inBoxKey_ = true;
+      try {
+        TWinControl::Dispatch(m);
+      } catch (...) {
+        inBoxKey_ = was;
+        throw;
+      }
+      inBoxKey_ = was;
+      return;
+    }
     case CN_COMMAND:
       switch (HIWORD(m.WParam)) {
         case CBN_EDITCHANGE:

@@ -1,5 +1,7 @@
 // Combo boxes on the system COMBOBOX class.
 #pragma once
+#include <windows.h>
+
 #include <memory>
 
 #include "gui/controls.h"
@@ -46,6 +48,18 @@ class TCustomComboBox : public TWinControl {
  private:
   void ItemsChanged(TObject*);
   void SyncItems();
+  // The keys typed into the edit part (a system window of its own) take the control's way:
+  // the key events, then Tab, Enter and Escape as dialog keys.
+  static LRESULT CALLBACK EditPartProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                       DWORD_PTR Data);
+  // True when the key was used up (a dialog key the form took).
+  bool EditPartKeyDown(WPARAM& Key, LPARAM KeyData);
+  HWND editPart_ = nullptr;
+  // The character a used-up key would still bring to the edit part.
+  WPARAM swallowChar_ = 0;
+  // A key-down of the box itself is being handled (the system passes it on to the edit
+  // part, which must not handle it a second time).
+  bool inBoxKey_ = false;
   std::unique_ptr<TStringList> items_;
   TComboBoxStyle style_ = csDropDown;
   int itemIndex_ = -1;

@@ -60,7 +60,8 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   TMessage m{msg, wp, lp, 0};
   try {
     control->WindowProc(m);
-    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE || msg == WM_NCMOUSEMOVE || msg == WM_NCMOUSELEAVE)
+    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE || msg == WM_NCMOUSEMOVE || msg == WM_NCMOUSELEAVE ||
+        msg == WM_CAPTURECHANGED)
       TrackMouseMessage(hwnd, msg, lp);
   } catch (const std::exception& e) {
     HandleControlException(control, e);
@@ -1132,14 +1133,18 @@ void TWinControl::ReflectNotification(TMessage& m, HWND child) {
 }
 
 bool TWinControl::IsDialogKey(WORD Key, LPARAM KeyData) {
-  // Tab, Enter and Escape go to the form unless the control wants them itself.
+  // Tab, Enter, Escape and the arrow keys go to the form unless the control wants them itself.
   UINT mask = 0;
   switch (Key) {
     case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
     case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: return false;
   }
-  if (Perform(WM_GETDLGCODE, Key) & mask) return false;
+  // The key's message goes with the question, as the system's dialogs ask it: a control may
+  // want a key only in some states (an open combo box list takes Enter and Escape).
+  MSG msg{handle_, WM_KEYDOWN, Key, KeyData, 0, {0, 0}};
+  if (Perform(WM_GETDLGCODE, Key, reinterpret_cast<LPARAM>(&msg)) & mask) return false;
   TCustomForm* form = GetParentForm(this);
   return form && form->Perform(CM_DIALOGKEY, Key, KeyData) != 0;
 }

@@ -421,6 +421,10 @@ class TWinControl : public TControl {
   // Whether a docking Source may be dropped here (Accept starts true; OnDockOver decides).
   virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
 
+  // Tab, Enter, Escape and the arrow keys that the control does not want itself go to the
+  // form as CM_DIALOGKEY; True when the form used the key.
+  bool IsDialogKey(WORD Key, LPARAM KeyData);
+
   WNDPROC DefWndProc = nullptr;
   HWND handle_ = nullptr;
   DWORD wndStyleExtra_ = 0;
@@ -430,7 +434,6 @@ class TWinControl : public TControl {
   friend class TControl;
   friend class TDragOperation;
   bool IsControlMouseMsg(TMessage& m);
-  bool IsDialogKey(WORD Key, LPARAM KeyData);
   bool IsDialogChar(WPARAM CharCode, LPARAM KeyData);
   void ReflectNotification(TMessage& m, HWND child);
   void UpdateBounds();

@@ -54,6 +54,21 @@ TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forwar
   }
   return nullptr;
 }
+
+// The next (or previous) control after Current among its parent's controls in tab order,
+// tab stop or not, coming round at the end; null when no other can take the focus.
+TWinControl* NextInGroup(TWinControl* Current, bool Forward) {
+  if (!Current || !Current->Parent()) return nullptr;
+  const std::vector<TWinControl*> group = Current->Parent()->TabList();
+  auto it = std::find(group.begin(), group.end(), Current);
+  if (it == group.end()) return nullptr;
+  const size_t start = static_cast<size_t>(it - group.begin()), n = group.size();
+  for (size_t k = 1; k < n; ++k) {
+    TWinControl* c = group[Forward ? (start + k) % n : (start + n - k) % n];
+    if (c->CanFocus() && c->HandleAllocated() && IsWindowVisible(c->Handle())) return c;
+  }
+  return nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- TCustomForm
@@ -609,6 +624,17 @@ void TCustomForm::Dispatch(TMessage& m) {
         m.Result = 1;
         return;
       }
+      // The arrow keys (without Alt) move the focus among the controls of the focused one's
+      // group (its parent), in tab order, also to those that are no tab stops.
+      if ((m.WParam == VK_LEFT || m.WParam == VK_RIGHT || m.WParam == VK_UP || m.WParam == VK_DOWN) &&
+          GetKeyState(VK_MENU) >= 0) {
+        TWinControl* current = focusedControl_ ? focusedControl_ : TWinControl::FindControl(GetFocus());
+        if (TWinControl* next = NextInGroup(current, m.WParam == VK_RIGHT || m.WParam == VK_DOWN)) {
+          ::SetFocus(next->Handle());
+          m.Result = 1;
+          return;
+        }
+      }
       break;
     case CM_RELEASE:
       Free(this);
@@ -768,7 +794,10 @@ bool TApplication::ProcessMessage(MSG& msg) {
     LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
     if (!(code & DLGC_WANTTAB)) {
       if (TCustomForm* form = FormOfWindow(msg.hwnd)) {
-        TWinControl* current = TWinControl::FindControl(msg.hwnd);
+        // The control of the window, or of the one it is part of (a combo box's edit part).
+        TWinControl* current = nullptr;
+        for (HWND h = msg.hwnd; h && !current; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
+          current = TWinControl::FindControl(h);
         if (TWinControl* next = NextInTabOrder(form, current, GetKeyState(VK_SHIFT) >= 0)) {
           ::SetFocus(next->Handle());
           return true;

@@ -163,6 +163,7 @@ void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam) {
     }
     case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
+    case WM_CAPTURECHANGED:  // a capture given up: the control under the cursor counts again
       UpdateMouseControl();
       break;
     default:

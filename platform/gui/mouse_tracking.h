@@ -35,8 +35,8 @@ TControl* FindControlAtPos(POINT ScreenPos);
 void UpdateMouseControl();
 
 // Called for every message that reaches a window of the class library, after the window
-// handled it: the mouse moves and leaves (of the client area and the frame) move the
-// mouse control.
+// handled it: the mouse moves and leaves (of the client area and the frame) and the end of
+// a mouse capture move the mouse control.
 void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam);
 
 // A control that goes away stops being the mouse control without a message.

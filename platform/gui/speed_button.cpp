@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv {
 
@@ -25,11 +26,6 @@ QV_BEGIN_CLASS(TSpeedButton, TGraphicControl)
   p.Bool("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent);
 QV_END_CLASS
 
-namespace {
-// How often the button looks whether the cursor is still over it.
-constexpr unsigned kLeaveWatchInterval = 50;
-}  // namespace
-
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_(new TBitmap) {
   // The button clicks itself on mouse-up (a press released outside does not click).
   SetControlStyle((ControlStyle() | csCaptureMouse | csDoubleClicks) & ~csClickEvents);
@@ -39,7 +35,6 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
 }
 
 TSpeedButton::~TSpeedButton() {
-  leaveWatch_.reset();
   glyph_->OnChange = TNotifyEvent();
 }
 
@@ -149,20 +144,14 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
+  if (!dragging_) return;
   const RECT cr = ClientRect();
   const bool inside = PtInRect(&cr, POINT{X, Y}) != 0;
-  // The class library tells a windowless control nothing of the mouse coming and going:
-  // the button follows it itself.
-  if (inside && !mouseInControl_ && Enabled()) Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
-  if (dragging_) {
-    TButtonState s = down_ ? bsExclusive : bsUp;
-    if (inside) s = down_ ? bsExclusive : bsDown;
-    if (s != state_) {
-      state_ = s;
-      Invalidate();
-    }
-  } else if (!inside && mouseInControl_) {
-    Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+  TButtonState s = down_ ? bsExclusive : bsUp;
+  if (inside) s = down_ ? bsExclusive : bsDown;
+  if (s != state_) {
+    state_ = s;
+    Invalidate();
   }
 }
 
@@ -184,53 +173,32 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     Repaint();
   }
   if (doClick) Click();
-  UpdateTracking();
-}
-
-bool TSpeedButton::CursorOver() {
-  TWinControl* p = Parent();
-  if (!p || !p->HandleAllocated() || !Visible()) return false;
-  POINT pt;
-  if (!GetCursorPos(&pt)) return false;
-  if (WindowFromPoint(pt) != p->Handle()) return false;
-  const POINT c = p->ScreenToClient(pt);
-  const RECT r = BoundsRect();
-  return PtInRect(&r, c) != 0;
 }
 
 void TSpeedButton::UpdateTracking() {
-  if (mouseInControl_ && (!Enabled() || !CursorOver())) Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-}
-
-void TSpeedButton::LeaveWatchTick(TObject*) {
-  if (!mouseInControl_) {
-    if (leaveWatch_) leaveWatch_->SetEnabled(false);
-    return;
-  }
-  if (!dragging_) UpdateTracking();
+  // The class library's mouse control says whether the mouse is over the button; a
+  // disabled button is never under the mouse.
+  const bool over = Enabled() && MouseControl() == this;
+  if (over == mouseInControl_) return;
+  mouseInControl_ = over;
+  if (flat_) Invalidate();
 }
 
 void TSpeedButton::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_MOUSEENTER:
+      // The parent hears of it too.
       if (!mouseInControl_ && Enabled()) {
         mouseInControl_ = true;
         if (flat_) Invalidate();
-        if (!leaveWatch_) {
-          leaveWatch_ = std::make_unique<TTimer>(nullptr);
-          leaveWatch_->SetInterval(kLeaveWatchInterval);
-          leaveWatch_->OnTimer = TNotifyEvent(this, &TSpeedButton::LeaveWatchTick);
-        }
-        leaveWatch_->SetEnabled(true);
       }
-      return;
+      break;
     case CM_MOUSELEAVE:
       if (mouseInControl_) {
         mouseInControl_ = false;
-        if (leaveWatch_) leaveWatch_->SetEnabled(false);
         if (flat_ && Enabled()) Invalidate();
       }
-      return;
+      break;
     case CM_BUTTONPRESSED:
       if (static_cast<int>(m.WParam) == groupIndex_ && groupIndex_ != 0) {
         auto* sender = reinterpret_cast<TSpeedButton*>(m.LParam);

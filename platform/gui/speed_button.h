@@ -65,7 +65,8 @@ class TSpeedButton : public TGraphicControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Tells the other buttons of the group that this one went down.
   void UpdateExclusive();
-  // Sends CM_MOUSELEAVE once the cursor has left the button.
+  // MouseInControl taken again from the class library's mouse control (after an enabled
+  // change: a disabled button is not under the mouse).
   void UpdateTracking();
   // Glyph frame of the current state drawn at (X, Y) of Canvas.
   void DrawGlyphFrame(TCanvas* Canvas, int X, int Y);
@@ -74,8 +75,6 @@ class TSpeedButton : public TGraphicControl {
 
  private:
   void GlyphChanged(TObject* Sender);
-  void LeaveWatchTick(TObject* Sender);
-  bool CursorOver();
 
   std::unique_ptr<TBitmap> glyph_;
   int numGlyphs_ = 1;
@@ -89,7 +88,6 @@ class TSpeedButton : public TGraphicControl {
   bool allowAllUp_ = false;
   TButtonState state_ = bsUp;
   bool mouseInControl_ = false;
-  std::unique_ptr<TTimer> leaveWatch_;
 };
 
 // The look of a group's down button: a dotted pattern of face and highlight over R.

@@ -174,11 +174,6 @@ void TToolBar::InitializeWindow() {
   RebuildButtons();
 }
 
-void TToolBar::DestroyWnd() {
-  trackingLeave_ = false;
-  TWinControl::DestroyWnd();
-}
-
 void TToolBar::InsertButton(TToolButton* Button) {
   if (IndexOfButton(Button) >= 0) return;
   Button->command_ = nextCommand_++;
@@ -504,21 +499,11 @@ void TToolBar::NotifyMessage(TMessage& m) {
 void TToolBar::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_MOUSEMOVE:
-      if (!trackingLeave_) {
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
-        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
-      }
-      [[fallthrough]];
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
       // The system control presses its buttons; the windowless buttons only mark the places.
       TControl::Dispatch(m);
-      return;
-    case WM_MOUSELEAVE:
-      trackingLeave_ = false;
-      DefaultHandler(m);
-      Perform(CM_MOUSELEAVE, 0, 0);
       return;
     case WM_PAINT:
     case WM_ERASEBKGND:

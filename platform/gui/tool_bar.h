@@ -144,7 +144,6 @@ class TToolBar : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void InitializeWindow() override;
-  void DestroyWnd() override;
 
  private:
   friend class TToolButton;
@@ -181,7 +180,6 @@ class TToolBar : public TWinControl {
   TEdgeStyle edgeOuter_ = esLowered;
   int borderWidth_ = 0;
   int nextCommand_ = 1;
-  bool trackingLeave_ = false;
 };
 
 }  // namespace qv

@@ -20,6 +20,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv::skin {
 
@@ -669,8 +670,9 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
       break;
     case CM_MOUSELEAVE:
       if (OwnerBar->Flat() || designing) break;
-      // A tool button's leave passed on by the bar is no leave of the bar.
-      if (m.LParam != 0 && m.LParam != reinterpret_cast<LPARAM>(OwnerBar)) break;
+      // The mouse going from the bar to one of its buttons or back is no leave of the bar:
+      // the class library's mouse control is already the one the mouse came to.
+      if (TControl* now = MouseControl(); now && (now == OwnerBar || now->Parent() == OwnerBar)) break;
       if (HotButton >= 0) {
         const int old = HotButton;
         HotButton = -1;

@@ -18,12 +18,17 @@ namespace qv::skin {
 
 namespace {
 
-// The provider's scroll adapter of a scrolling form: the window's flat scroll bars are
-// switched on before it is made and off again when it is freed.
+// The provider's scroll adapter of a scrolling form (its check switches the window's flat
+// scroll bars on first); they go off again when it is freed. It looks at its window's size
+// at once: the re-size message after a rebuild of the form's window gives that size back.
 IacScrollAdapter* CreateScrollAdapterHook(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager, bool Repaint) {
-  if (auto fn = BoundInitializeFlatSB()) fn(Wnd);
   auto* a = Create<TacScrollWnd>(Wnd, SkinData, Manager, std::string(), Repaint);
+  if (!a->Released) GetWindowGeometry(Wnd, a->ParentWnd, a->WindowRect, a->WindowPos, a->WindowSize, a->ParentRect);
   return a;
+}
+
+void FlatScrollBarsHook(HWND Wnd, bool On) {
+  if (FlatSBFn fn = On ? BoundInitializeFlatSB() : BoundUninitializeFlatSB()) fn(Wnd);
 }
 
 void UnhookAdapterHook(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) {
@@ -77,6 +82,7 @@ void InitWindowAdapters() {
   BoundSetWindowTheme();
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
+  ForeignHooks().FlatScrollBars = &FlatScrollBarsHook;
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
   ProviderFactories().CreateMDISupport = &CreateMDISupport;
@@ -94,6 +100,7 @@ void DoneWindowAdapters() {
   FreePageAdapters();
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
+  ForeignHooks().FlatScrollBars = nullptr;
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
   ProviderFactories().CreateMDISupport = nullptr;

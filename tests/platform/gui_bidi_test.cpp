@@ -85,3 +85,30 @@ TEST(BiDiModeTest, DrawTextFlagsMirrorTheAlignment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font's charset reaches the system font it makes, and a control's own font passes it
+// on to the window.
+TEST(FontCharsetTest, TheCharsetReachesTheSystemFontAndTheControlsWindow) {
+  using namespace qv;
+  TFont font;
+  LOGFONTA lf{};
+  ASSERT_TRUE(GetObjectA(font.Handle(), sizeof lf, &lf));
+  EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+  font.SetCharset(RUSSIAN_CHARSET);
+  ASSERT_TRUE(GetObjectA(font.Handle(), sizeof lf, &lf));
+  EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+
+  auto* form = Create<TForm>(nullptr);
+  auto* edit = Create<TEdit>(form);
+  edit->SetParent(form);
+  edit->Font()->SetCharset(GREEK_CHARSET);
+  auto sent = reinterpret_cast<HFONT>(SendMessageA(edit->Handle(), WM_GETFONT, 0, 0));
+  ASSERT_NE(sent, nullptr);
+  ASSERT_TRUE(GetObjectA(sent, sizeof lf, &lf));
+  EXPECT_EQ(lf.lfCharSet, GREEK_CHARSET);
+  Free(form);
+}
+
+}  // namespace

@@ -19,6 +19,9 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
+#include "gui/panel.h"
+#include "gui/speed_button.h"
+#include "gui/tool_bar.h"
 #include "gui_test_support.h"
 
 namespace {
@@ -45,8 +48,9 @@ class TNoteTaker : public TObject {
       if (m.Msg == x) {
         if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
           MouseParams.push_back(m.LParam);
-          // Only the control's own enter and leave go into the order.
-          if (m.LParam == reinterpret_cast<LPARAM>(control_)) log_->emplace_back(control_, m.Msg);
+          // Only the control's own enter and leave go into the order (one without a control
+          // in LParam is its own too).
+          if (m.LParam == reinterpret_cast<LPARAM>(control_) || m.LParam == 0) log_->emplace_back(control_, m.Msg);
         } else {
           log_->emplace_back(control_, m.Msg);
         }
@@ -197,6 +201,82 @@ TEST_F(NotificationTest, FreedMouseControlIsForgottenWithoutMessages) {
   EXPECT_TRUE(MoveTo(POINT{5, 5}, nullptr));
 }
 
+TEST_F(NotificationTest, SpeedButtonsAndToolBarsHearOfTheRealMouseOnceEach) {
+  auto* a = Add<TSpeedButton>(10, 10, 40, 30);
+  a->SetFlat(true);
+  auto* b = Add<TSpeedButton>(60, 10, 40, 30);
+  auto* bar = Add<TToolBar>(10, 100, 300, 30);
+  bar->SetAlign(alNone);
+  bar->SetBounds(10, 100, 300, 30);
+  auto* tool = Create<TToolButton>(form);
+  tool->SetParent(bar);
+  ShowForm();
+  for (TControl* c : std::vector<TControl*>{a, b, bar, tool}) Note(c, {CM_MOUSEENTER, CM_MOUSELEAVE});
+
+  ASSERT_TRUE(MoveTo(CentreOf(a), a));
+  EXPECT_TRUE(a->MouseInControl());
+  // A second move over the same button is no second enter.
+  MoveTo(POINT{CentreOf(a).x + 3, CentreOf(a).y}, a);
+  ASSERT_TRUE(MoveTo(CentreOf(b), b));
+  EXPECT_FALSE(a->MouseInControl());
+  EXPECT_TRUE(b->MouseInControl());
+  POINT empty{0, 15};  // the bar's empty part, right of its one button
+  ::ClientToScreen(bar->Handle(), &empty);
+  empty.x += 250;
+  ASSERT_TRUE(MoveTo(empty, bar));
+  EXPECT_FALSE(b->MouseInControl());
+  ASSERT_TRUE(MoveTo(CentreOf(tool), tool));
+  ASSERT_TRUE(MoveTo(POINT{5, 5}, nullptr));
+  qv_test::PumpPending();
+  EXPECT_EQ(log, (Log{{a, CM_MOUSEENTER},
+                      {a, CM_MOUSELEAVE},
+                      {b, CM_MOUSEENTER},
+                      {b, CM_MOUSELEAVE},
+                      {bar, CM_MOUSEENTER},
+                      {bar, CM_MOUSELEAVE},
+                      {tool, CM_MOUSEENTER},
+                      {tool, CM_MOUSELEAVE}}));
+}
+
+TEST_F(NotificationTest, SpeedButtonDisabledUnderTheMouseIsNotUnderItUntilEnabledAgain) {
+  auto* a = Add<TSpeedButton>(10, 10, 40, 30);
+  a->SetFlat(true);
+  ShowForm();
+  Note(a, {CM_MOUSEENTER, CM_MOUSELEAVE});
+  ASSERT_TRUE(MoveTo(CentreOf(a), a));
+  ASSERT_TRUE(a->MouseInControl());
+  a->SetEnabled(false);
+  EXPECT_FALSE(a->MouseInControl());
+  a->SetEnabled(true);
+  EXPECT_TRUE(a->MouseInControl());
+  // Still the one enter: the mouse never went.
+  qv_test::PumpPending();
+  EXPECT_EQ(log, (Log{{a, CM_MOUSEENTER}}));
+  ASSERT_TRUE(MoveTo(POINT{5, 5}, nullptr));
+  EXPECT_FALSE(a->MouseInControl());
+}
+
+TEST_F(NotificationTest, SpeedButtonPressedAndReleasedOffItLeavesOnce) {
+  auto* a = Add<TSpeedButton>(10, 10, 40, 30);
+  ShowForm();
+  Note(a, {CM_MOUSEENTER, CM_MOUSELEAVE});
+  ASSERT_TRUE(MoveTo(CentreOf(a), a));
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &in, sizeof in);
+  ASSERT_TRUE(qv_test::PumpUntil([&] { return a->State() == bsDown; }, 3000));
+  // Dragged off onto the form: the pressing button keeps the capture, so nothing is entered.
+  ASSERT_TRUE(MoveTo(POINT{100 + 300, 100 + 200}, nullptr));
+  EXPECT_FALSE(a->MouseInControl());
+  EXPECT_EQ(a->State(), bsUp);
+  // Released there: the capture ends and the form under the cursor is entered.
+  in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof in);
+  ASSERT_TRUE(qv_test::PumpUntil([&] { return MouseControl() == form; }, 3000));
+  EXPECT_EQ(log, (Log{{a, CM_MOUSEENTER}, {a, CM_MOUSELEAVE}}));
+}
+
 // Three buttons and an edit: "&OK" is the default button, "Abbruch" the cancel button.
 class FocusTest : public NotificationTest {
  protected:
@@ -318,6 +398,97 @@ TEST_F(FocusTest, AltAndAcceleratorClickTheButtonAndLabelsFocusTheirControl) {
   Key(WM_CHAR, 'o');
   Key(WM_CHAR, 'b');
   EXPECT_EQ(clicks, (std::vector<TControl*>{other, ok}));
+}
+
+// Real key strokes to the focused window (the form is in front).
+void Type(WORD Key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = Key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+TEST_F(FocusTest, EnterAndEscapeTypedIntoAComboBoxsEditPartReachTheDefaultAndCancelButtons) {
+  auto* combo = Add<TComboBox>(10, 100, 150, 24);
+  combo->Items()->Add("eins");
+  combo->Items()->Add("zwei");
+  combo->SetText("eins");
+  combo->SetFocus();
+  qv_test::PumpPending();
+  HWND part = GetFocus();
+  ASSERT_EQ(GetParent(part), combo->Handle()) << "the focus is in the edit part";
+  Note(form, {CM_DIALOGKEY});
+  Type(VK_RETURN);
+  ASSERT_TRUE(qv_test::PumpUntil([&] { return clicks.size() == 1; }, 3000));
+  Type(VK_ESCAPE);
+  ASSERT_TRUE(qv_test::PumpUntil([&] { return clicks.size() == 2; }, 3000));
+  qv_test::PumpPending();
+  EXPECT_EQ(clicks, (std::vector<TControl*>{ok, cancel}));
+  EXPECT_EQ(log, (Log{{form, CM_DIALOGKEY}, {form, CM_DIALOGKEY}}));
+  // The keys were used up: no character of them reached the edit part.
+  EXPECT_EQ(combo->Text(), "eins");
+  EXPECT_EQ(GetFocus(), part);
+  // With the list open, Enter is the box's own (the list closes on it): no dialog key.
+  combo->SetDroppedDown(true);
+  ASSERT_TRUE(combo->DroppedDown());
+  Type(VK_RETURN);
+  qv_test::PumpUntil([&] { return !combo->DroppedDown() || clicks.size() > 2; }, 500);
+  EXPECT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(log.size(), 2u);
+  combo->SetDroppedDown(false);
+}
+
+TEST_F(FocusTest, TabInAComboBoxsEditPartGoesOnFromTheBox) {
+  auto* combo = Add<TComboBox>(10, 100, 150, 24);
+  combo->SetTabOrder(1);  // after the edit, before the buttons
+  combo->SetFocus();
+  qv_test::PumpPending();
+  ASSERT_EQ(GetParent(GetFocus()), combo->Handle());
+  // Through the program's own message loop, which takes Tab before the window does.
+  PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), ok->Handle());
+}
+
+TEST_F(FocusTest, ArrowKeysMoveTheFocusAmongControlsThatDoNotWantThem) {
+  ok->SetFocus();
+  qv_test::PumpPending();
+  Note(ok, {CM_EXIT});
+  Note(other, {CM_ENTER});
+  Type(VK_RIGHT);
+  ASSERT_TRUE(qv_test::PumpUntil([&] { return GetFocus() == other->Handle(); }, 3000));
+  qv_test::PumpPending();
+  EXPECT_EQ(log, (Log{{ok, CM_EXIT}, {other, CM_ENTER}}));
+  // Up goes back; a control that is no tab stop is still reached by the arrows.
+  other->SetTabStop(false);
+  Key(WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(GetFocus(), ok->Handle());
+  Key(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), other->Handle());
+  // Round from the last control of the group to the first.
+  cancel->SetFocus();
+  qv_test::PumpPending();
+  Key(WM_KEYDOWN, VK_RIGHT);
+  EXPECT_EQ(GetFocus(), edit->Handle());
+  // The edit wants its arrows: they move the caret, not the focus.
+  edit->SetText("abc");
+  Key(WM_KEYDOWN, VK_LEFT);
+  Key(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), edit->Handle());
+  // A control inside a panel moves only within the panel.
+  auto* panel = Add<TPanel>(10, 150, 300, 60);
+  auto* inner1 = Create<TButton>(form);
+  inner1->SetParent(panel);
+  inner1->SetBounds(5, 5, 80, 25);
+  auto* inner2 = Create<TButton>(form);
+  inner2->SetParent(panel);
+  inner2->SetBounds(100, 5, 80, 25);
+  inner2->SetFocus();
+  qv_test::PumpPending();
+  Key(WM_KEYDOWN, VK_RIGHT);
+  EXPECT_EQ(GetFocus(), inner1->Handle());
+  EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(FocusTest, PressElsewhereCancelsTheActiveControlsMode) {

@@ -1,6 +1,6 @@
 // The class library's speed button: clicks, presses dragged out and back, groups of which
-// one button stays down, the mouse coming and going, the layout of glyph and caption, and
-// the glyph frame drawn in each state.
+// one button stays down, the layout of glyph and caption, and the glyph frame drawn in each
+// state. (The mouse coming and going is the class library's: see the notification tests.)
 #include <gtest/gtest.h>
 
 #include <windowsx.h>
@@ -123,35 +123,6 @@ TEST_F(SpeedButtonTest, OnlyAButtonOfAGroupStaysDown) {
   ClickAt(b);
   EXPECT_FALSE(b->Down());
   EXPECT_EQ(b->State(), bsUp);
-}
-
-TEST_F(SpeedButtonTest, TheMouseComingAndGoingIsReported) {
-  TSpeedButton* b = Add();
-  std::vector<UINT> seen;
-  struct Spy : TObject {
-    TSpeedButton* button;
-    TWndMethod old;
-    std::vector<UINT>* seen;
-    void Proc(TMessage& m) {
-      if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) seen->push_back(m.Msg);
-      old(m);
-    }
-  } spy;
-  spy.button = b;
-  spy.old = b->WindowProc;
-  spy.seen = &seen;
-  b->WindowProc = TWndMethod(&spy, &Spy::Proc);
-  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
-  EXPECT_TRUE(b->MouseInControl());
-  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(60, 4));
-  EXPECT_FALSE(b->MouseInControl());
-  EXPECT_EQ(seen, (std::vector<UINT>{CM_MOUSEENTER, CM_MOUSELEAVE}));
-  // The leave watch notices a cursor that is not over the button (it is far off screen).
-  b->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-  EXPECT_TRUE(b->MouseInControl());
-  EXPECT_TRUE(qv_test::PumpUntil([&] { return !b->MouseInControl(); }, 3000));
-  b->WindowProc = spy.old;
 }
 
 struct LayoutCase {

@@ -5,8 +5,13 @@
 // AutoScroll gets the provider's scroll adapter and scrolls its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/controls/skinned_bit_btn.h"
 #include "forms/controls/skinned_button.h"
@@ -19,9 +24,11 @@
 #include "gdi/skinned_forms.h"
 #include "gui/actions.h"
 #include "gui/button.h"
+#include "gui/edit.h"
 #include "gui/image_list.h"
 #include "skinned_controls_fixture.h"
 #include "windows/main_wnd.h"
+#include "windows/scroll_wnd.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -259,6 +266,114 @@ TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) 
   EXPECT_EQ(provider->ScrollAdapter(), nullptr);
   provider->CheckScrollAdapter();
   EXPECT_NE(provider->ScrollAdapter(), nullptr);
+}
+
+// Writes down a control's re-size message and the frame changes of its window.
+struct ResizeLog : TObject {
+  TControl* Control = nullptr;
+  TWndMethod Saved;
+  std::vector<std::string> Seen;
+  void Hook(TMessage& m) {
+    if (m.Msg == CM_UIACTIVATE) Seen.push_back("resize");
+    if (m.Msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<WINDOWPOS*>(m.LParam)->flags & SWP_FRAMECHANGED)) {
+      const auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
+      Seen.push_back("frame " + std::to_string(wp->cx) + "x" + std::to_string(wp->cy));
+    }
+    Saved(m);
+  }
+};
+
+TEST_F(ScrollAdapterTest, TheResizeAfterARebuildReachesTheNewWindowsAdapter) {
+  MakeForm(false);
+  auto* memo = Create<TMemo>(form);
+  memo->SetParent(form);
+  memo->SetBounds(100, 40, 160, 90);
+  memo->HandleNeeded();
+  manager->ThirdPartyLists()[0]->Add("TMemo");  // adapted as an edit
+  // The provider adapts the form's controls (again) on a refresh of its skin.
+  form->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  qv_test::PumpMessages(20);
+  auto adapterOf = [&] { return dynamic_cast<TacScrollWnd*>(GetAdapter(memo->Handle())); };
+  ASSERT_NE(adapterOf(), nullptr) << "the provider adapts the memo";
+  ResizeLog log;
+  log.Saved = memo->WindowProc;
+  memo->WindowProc = TWndMethod(&log, &ResizeLog::Hook);
+  const HWND oldWnd = memo->Handle();
+  memo->RecreateWnd();
+  ASSERT_NE(memo->Handle(), oldWnd);
+  ASSERT_NE(adapterOf(), nullptr) << "the new window is adapted at once";
+  // The new window's adapter answered the re-size message: the window has its stored
+  // size again with its frame worked out anew (for the skinned scroll bars).
+  auto at = std::find(log.Seen.begin(), log.Seen.end(), "resize");
+  ASSERT_NE(at, log.Seen.end());
+  ASSERT_NE(at + 1, log.Seen.end());
+  EXPECT_EQ(*(at + 1), "frame 160x90");
+  EXPECT_EQ(memo->Width(), 160);
+  EXPECT_EQ(memo->Height(), 90);
+  // The hook lies below the adapter's: the form goes before the log does.
+  Free(form);
+  form = nullptr;
+}
+
+TEST_F(ScrollAdapterTest, TheResizeAfterARebuildOfTheFormReachesItsNewScrollAdapter) {
+  MakeForm(true);
+  ASSERT_NE(provider->ScrollAdapter(), nullptr);
+  RECT before{};
+  GetWindowRect(form->Handle(), &before);
+  ResizeLog log;
+  log.Saved = form->WindowProc;
+  form->WindowProc = TWndMethod(&log, &ResizeLog::Hook);
+  const HWND oldWnd = form->Handle();
+  form->RecreateWnd();
+  ASSERT_NE(form->Handle(), oldWnd);
+  ASSERT_NE(provider->ScrollAdapter(), nullptr);
+  EXPECT_EQ(provider->ScrollAdapter()->AdaptedWindow(), form->Handle()) << "made for the new window";
+  // Its answer: the window at the size the adapter saw, with its frame worked out anew.
+  auto at = std::find(log.Seen.begin(), log.Seen.end(), "resize");
+  ASSERT_NE(at, log.Seen.end());
+  ASSERT_NE(at + 1, log.Seen.end());
+  EXPECT_EQ(*(at + 1), "frame " + std::to_string(before.right - before.left) + "x" +
+                           std::to_string(before.bottom - before.top));
+  Free(form);
+  form = nullptr;
+}
+
+// The windows whose flat scroll bars were switched on and off, in order.
+std::vector<std::pair<HWND, bool>> g_flatCalls;
+BOOL WINAPI CountInitFlat(HWND w) {
+  g_flatCalls.emplace_back(w, true);
+  return TRUE;
+}
+BOOL WINAPI CountUninitFlat(HWND w) {
+  g_flatCalls.emplace_back(w, false);
+  return TRUE;
+}
+
+TEST_F(ScrollAdapterTest, EveryCheckSwitchesTheFlatScrollBarsByTheSkinnedState) {
+  const FlatSBFn savedInit = BoundInitializeFlatSB(), savedUninit = BoundUninitializeFlatSB();
+  BoundInitializeFlatSB() = &CountInitFlat;
+  BoundUninitializeFlatSB() = &CountUninitFlat;
+  g_flatCalls.clear();
+  MakeForm(true);
+  ASSERT_NE(provider->ScrollAdapter(), nullptr);
+  const HWND w = form->Handle();
+  ASSERT_FALSE(g_flatCalls.empty());
+  EXPECT_TRUE(g_flatCalls.back() == std::make_pair(w, true));
+  // With the adapter in place, each later check switches them on again.
+  g_flatCalls.clear();
+  provider->CheckScrollAdapter();
+  provider->CheckScrollAdapter();
+  EXPECT_EQ(g_flatCalls, (std::vector<std::pair<HWND, bool>>{{w, true}, {w, true}}));
+  // Not skinned: the check frees the adapter and switches them off, also when there was none.
+  manager->SetActive(false);
+  qv_test::PumpMessages(20);
+  g_flatCalls.clear();
+  provider->CheckScrollAdapter();
+  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+  ASSERT_FALSE(g_flatCalls.empty());
+  for (const auto& c : g_flatCalls) EXPECT_TRUE(c == std::make_pair(w, false));
+  BoundInitializeFlatSB() = savedInit;
+  BoundUninitializeFlatSB() = savedUninit;
 }
 
 TEST_F(ScrollAdapterTest, AFormWithoutAutoScrollGetsNoneUntilItScrolls) {

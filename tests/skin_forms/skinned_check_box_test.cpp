@@ -377,5 +377,20 @@ TEST_F(CheckBoxTest, ChangeFadesWhenTheReleaseEventFades) {
   }
 }
 
+TEST_F(CheckBoxTest, AClickThatChangesTheValueFadesThroughTheClassLibrarysChange) {
+  manager->Tables().EditSection(box->SkinData()->SectionIndex, [](TsGeneralData& g) { g.FadingEnabled = true; });
+  box->SetAnimatEvents(SetOf(aeMouseUp));
+  const bool was = box->Checked();
+  box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  box->RebuildCache();  // a cache to fade from
+  box->SkinData()->BgDirty = false;
+  // No component message of the test's own: the release toggles the value, and the class
+  // library's change notification starts the fade.
+  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EXPECT_NE(box->Checked(), was);
+  EXPECT_NE(box->FadeTimer, nullptr);
+  CancelFade(box->FadeTimer, box->SkinData());
+}
+
 }  // namespace
 }  // namespace qv::skin::test_forms

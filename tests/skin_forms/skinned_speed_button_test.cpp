@@ -120,6 +120,52 @@ TEST_F(SkinnedSpeedButtonTest, EachStateHasItsFrameInTheCache) {
   EXPECT_NE(disabled, RGB(0, 0, 0));
 }
 
+TEST_F(SkinnedSpeedButtonTest, TheRealMouseGivesOneEnterAndOneLeaveAndTheHotLookFollows) {
+  struct Log : TObject {
+    std::vector<std::pair<TObject*, bool>> Seen;
+    void Enter(TObject* s) { Seen.emplace_back(s, true); }
+    void Leave(TObject* s) { Seen.emplace_back(s, false); }
+  } log;
+  auto pumpUntil = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) qv_test::PumpMessages(10);
+    return done();
+  };
+  SetCursorPos(0, 0);
+  form->SetBounds(100, 100, 400, 200);
+  TsSpeedButton* a = Add(10);
+  TsSpeedButton* b = Add(100);
+  for (TsSpeedButton* x : {a, b}) {
+    x->OnMouseEnter = TNotifyEvent(&log, &Log::Enter);
+    x->OnMouseLeave = TNotifyEvent(&log, &Log::Leave);
+  }
+  form->Show();
+  qv_test::PumpMessages(50);
+  auto centre = [&](TControl* c) {
+    POINT p{c->Left() + c->Width() / 2, c->Top() + c->Height() / 2};
+    ClientToScreen(form->Handle(), &p);
+    return p;
+  };
+  POINT p = centre(a);
+  SetCursorPos(p.x, p.y);
+  ASSERT_TRUE(pumpUntil([&] { return a->MouseInControl(); }));
+  EXPECT_TRUE(a->SkinData()->MouseAbove);
+  EXPECT_EQ(Frame(a), kButtonFrame[1]);
+  SetCursorPos(p.x + 4, p.y);  // a move inside the button is no new enter
+  qv_test::PumpMessages(50);
+  p = centre(b);
+  SetCursorPos(p.x, p.y);
+  ASSERT_TRUE(pumpUntil([&] { return b->MouseInControl(); }));
+  EXPECT_FALSE(a->SkinData()->MouseAbove);
+  EXPECT_EQ(Frame(a), kButtonFrame[0]);
+  EXPECT_EQ(Frame(b), kButtonFrame[1]);
+  SetCursorPos(0, 0);
+  ASSERT_TRUE(pumpUntil([&] { return !b->MouseInControl(); }));
+  qv_test::PumpMessages(50);
+  EXPECT_EQ(Frame(b), kButtonFrame[0]);
+  using E = std::pair<TObject*, bool>;
+  EXPECT_EQ(log.Seen, (std::vector<E>{E{a, true}, E{a, false}, E{b, true}, E{b, false}}));
+}
+
 TEST_F(SkinnedSpeedButtonTest, AGroupRepaintsTheButtonThatWentUp) {
   TsSpeedButton* a = Add(10, 1);
   TsSpeedButton* b = Add(80, 1);

@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/alpha_commands.h"
@@ -457,6 +458,31 @@ TEST_F(VclToolBarTest, TheHotButtonFollowsTheMouse) {
   // Leaving the bar ends it, and the button is drawn normal again.
   SendMessageA(bar->Handle(), WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(adapter->HotButton, -1);
+  bmp = PrintedWindow(bar->Handle());
+  EXPECT_EQ(FrameOf(bmp.get(), 3), kFrame[0]);
+}
+
+TEST_F(VclToolBarTest, TheHotButtonFollowsTheRealMouseAndGoesWhenItLeavesTheBar) {
+  Make(false);
+  auto pumpUntil = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) Pump(10);
+    return done();
+  };
+  auto moveTo = [&](int i) {
+    const RECT r = ItemRect(i);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(bar->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    return pumpUntil([&] { return adapter->HotButton == i; });
+  };
+  ASSERT_TRUE(moveTo(0));
+  ASSERT_TRUE(moveTo(3));
+  auto bmp = PrintedWindow(bar->Handle());
+  EXPECT_EQ(FrameOf(bmp.get(), 3), kFrame[1]);
+  // From a button straight off the bar (the button is the class library's mouse control,
+  // so the bar hears only the button's leave): no button stays hot.
+  SetCursorPos(form->Left() + 200, form->Top() + 150);
+  EXPECT_TRUE(pumpUntil([&] { return adapter->HotButton == -1; }));
   bmp = PrintedWindow(bar->Handle());
   EXPECT_EQ(FrameOf(bmp.get(), 3), kFrame[0]);
 }

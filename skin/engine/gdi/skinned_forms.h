@@ -71,6 +71,8 @@ struct TacForeignHooks {
   // Gives the window back whatever else subclassed it; with FreeIt the adapter is freed
   // and the variable cleared.
   void (*UnhookAdapter)(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) = nullptr;
+  // Switches the system's flat scroll bars of a window on or off (when the system has them).
+  void (*FlatScrollBars)(HWND Wnd, bool On) = nullptr;
 };
 TacForeignHooks& ForeignHooks();
 

@@ -21,6 +21,7 @@
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
 #include "forms/controls/skinned_push_button.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv::skin {
 
@@ -803,11 +804,10 @@ void TsSpeedButton::DropDown() {
   if (!*alive) return;
   MenuOpen = false;
   if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
-  POINT cursor;
-  GetCursorPos(&cursor);
-  const POINT local = ScreenToClient(cursor);
-  const RECT cr = ClientRect();
-  if (!PtInRect(&cr, local)) Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+  // The menu's loop saw the mouse; the class library looks again where it is now (a
+  // cursor gone from the button makes it leave).
+  UpdateMouseControl();
+  if (!*alive) return;
   if (noClick) SetState(bsUp);
   skinData_->BgDirty = true;
   if (!skinData_->Skinned())
@@ -984,6 +984,8 @@ void TsSpeedButton::WndProc(TMessage& m) {
       d.MouseAbove = false;
       break;
     case CM_ENABLEDCHANGED:
+      // A disabled button is not under the mouse; enabled again under it, it is.
+      d.MouseAbove = MouseInControl();
       if (!Loading()) {
         d.BgDirty = true;
         RedrawNow();

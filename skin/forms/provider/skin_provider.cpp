@@ -312,12 +312,16 @@ void TsSkinProvider::CheckScrollAdapter() {
   if (Destroying() || !ownerForm_ || ownerForm_->Destroying() || !ownerForm_->HandleAllocated() ||
       !ownerForm_->AutoScroll())
     return;
+  const HWND wnd = ownerForm_->Handle();
   if (skinData_->Skinned(false)) {
+    // At every check: a window rebuilt or switched back may have lost them.
+    if (ForeignHooks().FlatScrollBars) ForeignHooks().FlatScrollBars(wnd, true);
     if (scrollAdapter_ && scrollAdapter_->IsReleased()) FreeScrollAdapter();
     if (!scrollAdapter_ && ForeignHooks().CreateScrollAdapter)
-      scrollAdapter_ = ForeignHooks().CreateScrollAdapter(ownerForm_->Handle(), skinData_.get(), SkinManager(), false);
+      scrollAdapter_ = ForeignHooks().CreateScrollAdapter(wnd, skinData_.get(), SkinManager(), false);
   } else {
     FreeScrollAdapter();
+    if (ForeignHooks().FlatScrollBars) ForeignHooks().FlatScrollBars(wnd, false);
   }
 }
 
