@@ -24,6 +24,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/forms.h"
 #include "gui/menus.h"
 #include "rtl/os_version.h"
 #include "windows/adopted_windows.h"
@@ -46,6 +47,9 @@ constexpr WPARAM kDragMove = 0xF012;
 constexpr UINT kRecreateChildren = 0x52E;
 constexpr UINT kDialogNotify = 0xB00B;
 
+
+// Hit codes of the added title buttons that a caption press takes as well.
+constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
 
 bool IsButtonCode(int32_t Code) {
   return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
@@ -148,6 +152,9 @@ void TacDialogWnd::Init() {
   if (HFONT f = CreateCaptionFont()) {
     CaptionFont = new TFont();
     CaptionFont->SetHandle(f, true);
+    // The caption is written in the character set of the program's own texts.
+    if (TCustomForm* main = Application ? Application->MainForm() : nullptr)
+      CaptionFont->SetCharset(main->Font()->Charset());
   }
 
   // The system draws no caption buttons of its own once the system menu style is gone; the
@@ -765,10 +772,13 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
           CallPrev(m);
           return;
         }
+        // The border window's own press, or a code this adapter tests again; the size grip's
+        // corner stays what it is.
         if (m.WParam == static_cast<WPARAM>(-1))
           code = BorderForm->HitTest(m);
-        else if (code != HTSIZE)
+        else if (code != HTBOTTOMRIGHT)
           code = HitTest(m);
+        m.WParam = static_cast<WPARAM>(code);
       }
       if (code == HTSYSMENU) {
         SetHotButton(0, true);
@@ -788,6 +798,12 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         HotButton = code;
         b->State = 2;
         RepaintButton(code);
+        return;
+      }
+      if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
+        // The added title buttons' codes are presses too; a dialog draws none of them.
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        m.Result = 0;
         return;
       }
       if (IsIconic(wnd)) {
@@ -1092,11 +1108,13 @@ void TacDialogWnd::WndProc(TMessage& m) {
     }
     case WM_DRAWITEM: {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
-      if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData))) {
-        m.Result = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
-        return;
-      }
+      // The system menu's items (owned by the dialog while it is open) draw themselves;
+      // the dialog's own procedure sees the message as well.
+      LRESULT drawn = 0;
+      if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData)))
+        drawn = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
       TacScrollWnd::WndProc(m);
+      if (drawn) m.Result = drawn;
       return;
     }
     case WM_MEASUREITEM: {

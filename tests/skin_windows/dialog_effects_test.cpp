@@ -331,6 +331,92 @@ TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
   }
 }
 
+// What reaches the dialog's own procedure below the adapter; frame presses stop there, so
+// that no test enters the system's move or size loop.
+std::vector<TArrived> g_below;
+WNDPROC g_belowNext = nullptr;
+LRESULT CALLBACK BelowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_NCLBUTTONDOWN || Msg == WM_DRAWITEM) {
+    g_below.push_back({Msg, WParam, LParam});
+    if (Msg == WM_NCLBUTTONDOWN) return 0;
+  }
+  return CallWindowProcA(g_belowNext, Wnd, Msg, WParam, LParam);
+}
+
+// With a border window the size grip's corner keeps its code; any other press is tested
+// again by the adapter and goes on with the code it found.
+TEST_F(DialogEffectsTest, FramePressWithABorderWindowIsTestedAgainButTheGripCorner) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_below.clear();
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  EnsureCache();
+  WithBorder();
+  RECT c{};
+  GetClientRect(dlg, &c);
+  POINT mid{c.right / 2, c.bottom / 2};
+  ClientToScreen(dlg, &mid);
+  const LRESULT here = SendMessageA(dlg, WM_NCHITTEST, 0, MAKELPARAM(mid.x, mid.y));
+  ASSERT_NE(here, HTBOTTOMRIGHT);
+  struct Row {
+    WPARAM sent;
+    WPARAM arrives;
+  } rows[] = {{HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTBOTTOM, WPARAM(here)}, {HTGROWBOX, WPARAM(here)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sent);
+    g_below.clear();
+    SendMessageA(dlg, WM_NCLBUTTONDOWN, r.sent, MAKELPARAM(mid.x, mid.y));
+    ASSERT_EQ(g_below.size(), 1u);
+    EXPECT_EQ(g_below[0].WParam, r.arrives);
+  }
+}
+
+// The added title buttons' codes are presses of the caption: taken, not passed on.
+TEST_F(DialogEffectsTest, AddedTitleButtonCodesArePresses) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  RECT w{};
+  GetWindowRect(dlg, &w);
+  for (WPARAM code : {101, 102, 103}) {
+    SCOPED_TRACE(code);
+    g_below.clear();
+    DialogButtonPress() = TacDialogPress{};
+    SendMessageA(dlg, WM_NCLBUTTONDOWN, code, MAKELPARAM(w.left + 40, w.top + 8));
+    EXPECT_TRUE(g_below.empty());
+    EXPECT_EQ(DialogButtonPress().Wnd, dlg);
+    EXPECT_EQ(DialogButtonPress().HitCode, static_cast<int32_t>(code));
+  }
+  DialogButtonPress() = TacDialogPress{};
+}
+
+// A system-menu item drawn by the menu engine still reaches the dialog's own procedure.
+TEST_F(DialogEffectsTest, MenuItemDrawingGoesOnToTheDialog) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  ASSERT_TRUE(adapter->SystemMenu && adapter->SystemMenu->ItemClose);
+  auto bmp = NewBitmap32(120, 20);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemData = reinterpret_cast<ULONG_PTR>(adapter->SystemMenu->ItemClose);
+  dis.hDC = bmp->Canvas()->Handle();
+  dis.rcItem = RECT{0, 0, 120, 20};
+  g_below.clear();
+  SendMessageA(dlg, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  ASSERT_EQ(g_below.size(), 1u);
+  EXPECT_EQ(g_below[0].Msg, static_cast<UINT>(WM_DRAWITEM));
+}
+
 // ---------------------------------------------------------------- blend on moving
 
 struct BlendCase {
