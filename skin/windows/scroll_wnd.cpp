@@ -948,11 +948,13 @@ void TacScrollWnd::WndProc(TMessage& m) {
   // messages), which repainted the system's bars: ours go back on top.
   const SCROLLINFO h = HorzBar->ScrollInfo, v = VertBar->ScrollInfo;
   TacMainWnd::WndProc(m);
-  if (Released || ScrollTracking || ThumbTracking || !IsWindow(CtrlHandle)) return;
+  if (Released || !IsWindow(CtrlHandle)) return;
   if (m.Msg == CM_FOCUSCHANGED) {
+    // A change of focus always shows the bars afresh, also in the middle of an operation.
     UpdateScrollInfo(true);
     return;
   }
+  if (ScrollTracking || ThumbTracking) return;
   if (m.Msg == WM_PAINT || m.Msg == WM_ERASEBKGND || m.Msg == WM_GETTEXT || m.Msg == WM_GETTEXTLENGTH ||
       m.Msg == WM_NCMOUSELEAVE || m.Msg == WM_SETCURSOR || m.Msg == WM_GETDLGCODE)
     return;

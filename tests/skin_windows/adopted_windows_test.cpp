@@ -309,10 +309,12 @@ TEST_F(AdoptionTest, ThirdVisibleDialogNeedsAToolBar) {
   EXPECT_NE(FindAdoptedProvider(a), nullptr);
 }
 
-// A manager left inactive by a skin it could not find keeps its hook: a dialog that
-// appears then gets an empty entry, stays as the system draws it, and its entry goes with it.
+// A manager switched off while it is being loaded keeps its hook: a dialog that appears
+// then gets an empty entry, stays as the system draws it, and its entry goes with it.
 TEST_F(AdoptionTest, DialogOfAnInactiveManagerKeepsAnEmptyEntry) {
-  manager->SetSkinName("No such skin");
+  manager->SetLoadingState(true);
+  manager->SetActive(false);
+  manager->SetLoadingState(false);
   ASSERT_FALSE(manager->Active());
   ASSERT_NE(AdoptedProviders(), nullptr);
   HWND d = Dialog();

@@ -124,6 +124,14 @@ void CALLBACK ProbeBlend(HWND, UINT, UINT_PTR Id, DWORD) {
   PostMessageA(d->CtrlHandle, WM_LBUTTONUP, 0, 0);
 }
 
+// Ends the system's move loop of a dialog from inside it (the button's release).
+HWND g_loopDialog = nullptr;
+bool g_moveLoopRan = false;
+void CALLBACK EndMoveLoop(HWND, UINT, UINT_PTR, DWORD) {
+  g_moveLoopRan = true;
+  PostMessageA(g_loopDialog, WM_LBUTTONUP, 0, 0);
+}
+
 // ---------------------------------------------------------------- fixture
 
 class DialogEffectsTest : public AdapterTest {
@@ -344,7 +352,8 @@ LRESULT CALLBACK BelowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 // With a border window the size grip's corner keeps its code; any other press is tested
-// again by the adapter and goes on with the code it found.
+// again by the adapter (as a hit test: the dialog's procedure sees the press once) and goes
+// on with the code it found.
 TEST_F(DialogEffectsTest, FramePressWithABorderWindowIsTestedAgainButTheGripCorner) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
   dlg = MakeDialog(style, 0);
@@ -487,9 +496,17 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   const RECT b = WindowRectOf(Border());
   const RECT s = adapter->BorderForm->ShadowMargins();
   const LPARAM caption = MAKELPARAM((b.left + b.right) / 2, b.top + s.top);  // the first row of the title
+  // Without blend on moving the dialog gets the press and its own procedure moves it: the
+  // system's move loop runs until the button's release.
+  g_loopDialog = dlg;
+  g_moveLoopRan = false;
+  const UINT_PTR ender = SetTimer(nullptr, 0, 30, &EndMoveLoop);
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  KillTimer(nullptr, ender);
   ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
   EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
+  EXPECT_TRUE(g_moveLoopRan) << "the dialog is moved by the press on its border window's caption";
+  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
 
   g_arrived.clear();
   manager->AnimEffects()->BlendOnMoving()->SetActive(true);
