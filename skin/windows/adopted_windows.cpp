@@ -69,6 +69,12 @@ std::vector<TacProvider*> ListedProviders() {
   return out;
 }
 
+// A window with a real parent (not an owner): anything but the desktop above it.
+bool HasParentWindow(HWND Wnd) {
+  HWND parent = GetAncestor(Wnd, GA_PARENT);
+  return parent && parent != GetDesktopWindow();
+}
+
 bool MainFormAllows(HWND Wnd) {
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   if (!main) return true;
@@ -378,10 +384,10 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct) {
     return true;
   }
 
-  if (lstrcmpA(cls.c_str(), "#32770") != 0 || (style & WS_CHILD) || !RuleOn(man, srStdDialogs)) return false;
-  // Without an active skin there is nothing to skin the dialog with.
-  if (!man->Active()) return false;
+  if (lstrcmpA(cls.c_str(), "#32770") != 0 || HasParentWindow(Wnd) || !RuleOn(man, srStdDialogs)) return false;
   if (VisibleAdoptedDialogs() > 1 && !HasDescendantClass(Wnd, "toolbarwindow32")) return false;
+  // The list keeps the dialog's provider; without it (no creation hook) nothing would.
+  if (!AdoptedProviders()) return false;
   TacProvider* p = Create<TacProvider>(nullptr);
   AddToList(p);
   bool ok = false;
@@ -390,6 +396,8 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct) {
   } catch (...) {
     ok = false;
   }
+  // A dialog that appears while the manager is inactive keeps an empty entry: it stays as
+  // the system draws it.
   if (!ok) {
     // Everything made for the dialog lets go of it: it stays a plain, working dialog.
     Free(p);
@@ -419,8 +427,13 @@ void FreePopupAdapters() {
 void FreeDeadDialogProviders() {
   // Only once the dialog's window is gone: while it is being destroyed its adapter may
   // still be running.
-  for (TacProvider* p : ListedProviders())
-    if (p->DialogAdapter && p->DialogAdapter->Released && !IsWindow(p->DialogWnd)) Free(p);
+  for (TacProvider* p : ListedProviders()) {
+    if (IsWindow(p->DialogWnd)) continue;
+    // A dead adapter, or an empty entry of a dialog that appeared while the manager was
+    // inactive.
+    if ((p->DialogAdapter && p->DialogAdapter->Released) || (!p->DialogAdapter && !p->Provider && p->DialogWnd))
+      Free(p);
+  }
 }
 
 TacProvider* FindAdoptedProvider(HWND Wnd) {

@@ -10,6 +10,7 @@
 #include "classes/publish.h"
 #include "core/bg_source.h"
 #include "core/section_paint.h"
+#include "core/shadow_corners.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "forms/border/border_form.h"
@@ -24,6 +25,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/forms.h"
 #include "gui/menus.h"
 #include "rtl/os_version.h"
 #include "windows/adopted_windows.h"
@@ -46,6 +48,13 @@ constexpr WPARAM kDragMove = 0xF012;
 constexpr UINT kRecreateChildren = 0x52E;
 constexpr UINT kDialogNotify = 0xB00B;
 
+
+// The dialog's own border image gives at most this many pixels of each top corner to the
+// shadow.
+constexpr int32_t kCornerLimit = 8;
+
+// Hit codes of the added title buttons that a caption press takes as well.
+constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
 
 bool IsButtonCode(int32_t Code) {
   return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
@@ -148,6 +157,9 @@ void TacDialogWnd::Init() {
   if (HFONT f = CreateCaptionFont()) {
     CaptionFont = new TFont();
     CaptionFont->SetHandle(f, true);
+    // The caption is written in the character set of the program's own texts.
+    if (TCustomForm* main = Application ? Application->MainForm() : nullptr)
+      CaptionFont->SetCharset(main->Font()->Charset());
   }
 
   // The system draws no caption buttons of its own once the system menu style is gone; the
@@ -405,8 +417,22 @@ void TacDialogWnd::PaintAll() {
   if (l.HasBorderWindow) {
     const int32_t off = t.SkinData.FrameFormOffset;
     const TacSkinImagePtr shadow = Active ? m->ShadowActive() : m->ShadowInactive();
+    // The frame's corners where the template has holes: the top ones from the title's
+    // border image when the dialog has a caption and the skin one, else from the dialog's
+    // own (at most 8 x 8 pixels); the bottom ones from the dialog's own.
+    const TsMaskData* own = t.IsValidImgIndex(SkinData->BorderMaskIndex)
+                                ? &t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)]
+                                : nullptr;
+    const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, "FORMTITLE", "BORDERSMASK") : -1;
+    const bool fromTitle = caption > 0 && t.IsValidImgIndex(titleBorder);
+    const TsMaskData* top = fromTitle ? &t.Masks()[static_cast<size_t>(titleBorder)] : own;
+    const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
+    const int32_t state = SectionState(t, SkinData->SectionIndex, Active);
     PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
-                        TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off});
+                        TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off},
+                        [&](const PixelView& tpl) {
+                          CopyFrameCornersIntoShadow(tpl, frame, t, top, fromTitle ? 0 : kCornerLimit, own, state);
+                        });
   }
   if (caption > 0) {
     // The title strip as it is without buttons, for repainting one button on its own.
@@ -682,8 +708,11 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
       return result;
     }
   }
-  NcHitTest(Message);
-  const int32_t r = static_cast<int32_t>(Message.Result);
+  // Asked as a hit test of its own: the message at hand may be a press, which must not reach
+  // the dialog's procedure twice.
+  TMessage hit{WM_NCHITTEST, 0, Message.LParam, 0};
+  NcHitTest(hit);
+  const int32_t r = static_cast<int32_t>(hit.Result);
   if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsButtonCode(r)) SetHotButton(0, true);
   return r;
 }
@@ -765,10 +794,13 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
           CallPrev(m);
           return;
         }
+        // The border window's own press, or a code this adapter tests again; the size grip's
+        // corner stays what it is.
         if (m.WParam == static_cast<WPARAM>(-1))
           code = BorderForm->HitTest(m);
-        else if (code != HTSIZE)
+        else if (code != HTBOTTOMRIGHT)
           code = HitTest(m);
+        m.WParam = static_cast<WPARAM>(code);
       }
       if (code == HTSYSMENU) {
         SetHotButton(0, true);
@@ -788,6 +820,12 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         HotButton = code;
         b->State = 2;
         RepaintButton(code);
+        return;
+      }
+      if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
+        // The added title buttons' codes are presses too; a dialog draws none of them.
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        m.Result = 0;
         return;
       }
       if (IsIconic(wnd)) {
@@ -1092,11 +1130,13 @@ void TacDialogWnd::WndProc(TMessage& m) {
     }
     case WM_DRAWITEM: {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
-      if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData))) {
-        m.Result = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
-        return;
-      }
+      // The system menu's items (owned by the dialog while it is open) draw themselves;
+      // the dialog's own procedure sees the message as well.
+      LRESULT drawn = 0;
+      if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData)))
+        drawn = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
       TacScrollWnd::WndProc(m);
+      if (drawn) m.Result = drawn;
       return;
     }
     case WM_MEASUREITEM: {

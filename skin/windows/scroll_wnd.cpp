@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
+#include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
@@ -37,16 +38,36 @@ FlatSBFn& BoundUninitializeFlatSB() {
   static FlatSBFn fn = nullptr;
   return fn;
 }
+namespace {
+// The two libraries the bound functions live in, held from binding to unbinding.
+HMODULE g_user32 = nullptr, g_comctl32 = nullptr;
+}  // namespace
+
 void BindScrollBarFunctions() {
-  if (HMODULE user = GetModuleHandleA("user32.dll"))
+  // Loaded once however often the adapters start: each load is one reference to give back.
+  if (!g_user32) g_user32 = LoadLibraryA("user32.dll");
+  if (!g_comctl32) g_comctl32 = LoadLibraryA("comctl32.dll");
+  if (g_user32)
     BoundGetScrollBarInfo() =
-        reinterpret_cast<GetScrollBarInfoFn>(reinterpret_cast<void*>(GetProcAddress(user, "GetScrollBarInfo")));
-  if (HMODULE cc = LoadLibraryA("comctl32.dll")) {
-    BoundInitializeFlatSB() = reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(cc, "InitializeFlatSB")));
+        reinterpret_cast<GetScrollBarInfoFn>(reinterpret_cast<void*>(GetProcAddress(g_user32, "GetScrollBarInfo")));
+  if (g_comctl32) {
+    BoundInitializeFlatSB() =
+        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "InitializeFlatSB")));
     BoundUninitializeFlatSB() =
-        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(cc, "UninitializeFlatSB")));
+        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "UninitializeFlatSB")));
   }
 }
+
+void UnbindScrollBarFunctions() {
+  BoundGetScrollBarInfo() = nullptr;
+  BoundInitializeFlatSB() = nullptr;
+  BoundUninitializeFlatSB() = nullptr;
+  if (g_comctl32) FreeLibrary(g_comctl32);
+  if (g_user32) FreeLibrary(g_user32);
+  g_comctl32 = g_user32 = nullptr;
+}
+
+bool ScrollBarLibrariesHeld() { return g_user32 || g_comctl32; }
 
 namespace {
 
@@ -401,10 +422,23 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
     PaintScrollPart(t, btn2, arrowState(kPartSecondArrow), b2, glyphSecond(b2), v);
   }
   if (!usable) {
+    // A disabled bar keeps 40 % of itself over what lies behind it: mixed into a picture
+    // behind, else tinted toward the background's colour.
     TacBgRequest again{};
+    again.OffsetX = offset.X;
+    again.OffsetY = offset.Y;
     QueryWindowBackground(again, CtrlHandle, false);
-    const uint32_t c = again.Kind == bgkColor ? ResolveColor(again.Color) : GetSysColor(COLOR_BTNFACE);
-    TintRoundRect(bmp.get(), RECT{0, 0, w, h}, 60, c, 0, 0);
+    TacBgSource behind;
+    BgRequestToSource(again, behind);
+    if (behind.HasPixels()) {
+      auto at32 = [](int64_t a) { return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX)); };
+      const int64_t x0 = int64_t(behind.X) + offset.X, y0 = int64_t(behind.Y) + offset.Y;
+      BlendKeyedBitmap(v, 0, 0, behind.Bmp, PixRect{at32(x0), at32(y0), at32(x0 + w - 1), at32(y0 + h - 1)}, 0.4,
+                       kHoleColor);
+    } else {
+      const uint32_t c = again.Kind == bgkColor ? ResolveColor(again.Color) : GetSysColor(COLOR_BTNFACE);
+      TintRoundRect(bmp.get(), RECT{0, 0, w, h}, 60, c, 0, 0);
+    }
   }
   BitBlt(DC, sr.left - wr.left, sr.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -914,11 +948,13 @@ void TacScrollWnd::WndProc(TMessage& m) {
   // messages), which repainted the system's bars: ours go back on top.
   const SCROLLINFO h = HorzBar->ScrollInfo, v = VertBar->ScrollInfo;
   TacMainWnd::WndProc(m);
-  if (Released || ScrollTracking || ThumbTracking || !IsWindow(CtrlHandle)) return;
+  if (Released || !IsWindow(CtrlHandle)) return;
   if (m.Msg == CM_FOCUSCHANGED) {
+    // A change of focus always shows the bars afresh, also in the middle of an operation.
     UpdateScrollInfo(true);
     return;
   }
+  if (ScrollTracking || ThumbTracking) return;
   if (m.Msg == WM_PAINT || m.Msg == WM_ERASEBKGND || m.Msg == WM_GETTEXT || m.Msg == WM_GETTEXTLENGTH ||
       m.Msg == WM_NCMOUSELEAVE || m.Msg == WM_SETCURSOR || m.Msg == WM_GETDLGCODE)
     return;

@@ -111,6 +111,11 @@ using FlatSBFn = BOOL(WINAPI*)(HWND);
 GetScrollBarInfoFn& BoundGetScrollBarInfo();
 FlatSBFn& BoundInitializeFlatSB();
 FlatSBFn& BoundUninitializeFlatSB();
+// Loads user32 and comctl32 (once) and binds the three functions from them.
 void BindScrollBarFunctions();
+// The functions unbound and both libraries freed (the adapters' shut-down).
+void UnbindScrollBarFunctions();
+// Whether the libraries are held now.
+bool ScrollBarLibrariesHeld();
 
 }  // namespace qv::skin

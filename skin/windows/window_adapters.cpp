@@ -111,6 +111,7 @@ void DoneWindowAdapters() {
   ForeignHooks().AdoptWindow = nullptr;
   ForeignHooks().FreePopupAdapters = nullptr;
   FreePopupAdapters();
+  UnbindScrollBarFunctions();
 }
 
 }  // namespace qv::skin

@@ -1,20 +1,11 @@
 #include "windows/ww_combo_box_wnd.h"
 
-#include <cctype>
-
 #include "gui/combo_box.h"
+#include "gui/list_box.h"
 
 namespace qv::skin {
 
-bool IsListBoxControl(TControl* Control) {
-  auto* w = dynamic_cast<TWinControl*>(Control);
-  if (!w || !w->HandleAllocated()) return false;
-  char cls[64] = {};
-  GetClassNameA(w->Handle(), cls, sizeof cls);
-  std::string name(cls);
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return name == "listbox" || name.find("listbox") != std::string::npos;
-}
+bool IsListBoxControl(TControl* Control) { return dynamic_cast<TCustomListBox*>(Control) != nullptr; }
 
 TacWWComboBoxWnd* TacWWComboBoxWnd::CreateEx(TWinControl* ComboControl, TsCommonData* Data, TsSkinManager* Manager,
                                              const std::string& Section, bool Repaint) {
@@ -68,6 +59,13 @@ void TacWWComboBoxWnd::FindInnerLists() {
     InnerListData->SetSkinSection("EDIT");
     if (SkinData->SkinManager()) InnerListData->SetSkinManager(SkinData->SkinManager());
     InnerListData->UpdateIndexes();
+    SyncListAdapter(InnerListData, InnerListAdapter);
+    // An adapter that could not take the list over is dead at once: freed, and tried again.
+    if (InnerListAdapter && InnerListAdapter->Released) {
+      TacMainWnd* dead = InnerListAdapter;
+      InnerListAdapter = nullptr;
+      Free(dead);
+    }
     SyncListAdapter(InnerListData, InnerListAdapter);
   }
 }

@@ -33,7 +33,7 @@ class TacWWComboBoxWnd : public TacComboBoxWnd {
   void FindInnerLists();
 };
 
-// A windowed control whose window is a list box.
+// A list box control of the class library (any descendant of its list box class).
 bool IsListBoxControl(TControl* Control);
 
 }  // namespace qv::skin

@@ -309,6 +309,45 @@ TEST_F(AdoptionTest, ThirdVisibleDialogNeedsAToolBar) {
   EXPECT_NE(FindAdoptedProvider(a), nullptr);
 }
 
+// A manager switched off while it is being loaded keeps its hook: a dialog that appears
+// then gets an empty entry, stays as the system draws it, and its entry goes with it.
+TEST_F(AdoptionTest, DialogOfAnInactiveManagerKeepsAnEmptyEntry) {
+  manager->SetLoadingState(true);
+  manager->SetActive(false);
+  manager->SetLoadingState(false);
+  ASSERT_FALSE(manager->Active());
+  ASSERT_NE(AdoptedProviders(), nullptr);
+  HWND d = Dialog();
+  TacProvider* p = FindAdoptedProvider(d);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->DialogAdapter, nullptr);
+  EXPECT_TRUE(p->Children.empty());
+  EXPECT_EQ(GetAdapter(d), nullptr);
+  // Its activation adopts nothing more.
+  const int before = ListedCount();
+  EXPECT_FALSE(AdoptWindow(d, nullptr));
+  EXPECT_EQ(ListedCount(), before);
+  DestroyWindow(d);
+  HWND other = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(other);
+  EXPECT_EQ(FindAdoptedProvider(d), nullptr);
+  EXPECT_EQ(ListedCount(), before - 1);
+}
+
+// A dialog is taken only when it has no parent window; an owner does not count.
+TEST_F(AdoptionTest, OnlyDialogsWithoutParentAreAdopted) {
+  HWND owned = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, top);
+  dialogs.push_back(owned);
+  EXPECT_NE(FindAdoptedProvider(owned), nullptr);
+  // A popup dialog put into another window (its style has no WS_CHILD) is part of that window.
+  HWND d = PlainDialog();
+  SetParent(d, top);
+  ASSERT_EQ(GetWindowLongA(d, GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_FALSE(AdoptWindow(d, nullptr));
+  EXPECT_EQ(FindAdoptedProvider(d), nullptr);
+  EXPECT_EQ(GetAdapter(d), nullptr);
+}
+
 TEST_F(AdoptionTest, DialogWithoutTheStdDialogsRuleStaysPlain) {
   manager->SetSkinningRules(1u << srStdForms);
   HWND d = Dialog();

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "gdi/bitmap32_gdi.h"
+#include "classes/publish.h"
+#include "gdi/common_data.h"
 #include "gui/combo_box.h"
+#include "gui/forms.h"
+#include "gui/list_box.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/combo_box_wnd.h"
 #include "windows/combo_list_wnd.h"
@@ -358,6 +362,61 @@ TEST_F(ComboWndTest, DroppedListScrollsByItsSkinnedBar) {
   EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), topBefore);
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
   SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+
+// A list box of another name: found by what it is, not by what its window class is called.
+class TChoiceList : public TCustomListBox {
+  QV_CLASS(TChoiceList)
+ public:
+  using TCustomListBox::TCustomListBox;
+};
+QV_SIMPLE_CLASS(TChoiceList, TCustomListBox)
+
+namespace {
+
+// The other component set's combo box gets an edit adapter for each list box control made
+// inside it; other child controls get none.
+TEST_F(ComboWndTest, InnerListBoxesAreFoundByTheirType) {
+  LoadSkin();
+  auto* form = Create<TForm>(Application);
+  auto* combo = Create<TComboBox>(form);
+  combo->SetParent(form);
+  combo->HandleNeeded();
+  auto* data = new TsCommonData(combo, true);
+  data->SetSkinSection("COMBOBOX");
+  data->SetSkinManager(manager);
+  data->UpdateIndexes();
+  TacMainWnd* w = CreateListedAdapter(kListWWComboBox, combo, data, manager, "COMBOBOX");
+  auto* ww = dynamic_cast<TacWWComboBoxWnd*>(w);
+  ASSERT_NE(ww, nullptr);
+
+  auto* other = Create<TComboBox>(form);
+  other->SetParent(combo);
+  other->HandleNeeded();
+  EXPECT_EQ(ww->InnerList, nullptr);
+
+  auto* list = Create<TChoiceList>(form);
+  list->SetParent(combo);
+  list->HandleNeeded();
+  char cls[64] = {};
+  GetClassNameA(list->Handle(), cls, sizeof cls);
+  ASSERT_STREQ(cls, "TChoiceList");
+  EXPECT_EQ(ww->InnerList, list);
+  ASSERT_NE(ww->InnerListData, nullptr);
+  EXPECT_EQ(ww->InnerListData->SkinSection(), "EDIT");
+  ASSERT_NE(ww->InnerListAdapter, nullptr);
+  EXPECT_FALSE(ww->InnerListAdapter->Released);
+  EXPECT_EQ(GetAdapter(list->Handle()), ww->InnerListAdapter);
+
+  UnhookAdapter(combo->Handle(), true, false, w);
+  EXPECT_EQ(GetAdapter(list->Handle()), nullptr);
+  delete data;
+  Free(form);
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ void CALLBACK ProbeBlend(HWND, UINT, UINT_PTR Id, DWORD) {
   PostMessageA(d->CtrlHandle, WM_LBUTTONUP, 0, 0);
 }
 
+// Ends the system's move loop of a dialog from inside it (the button's release).
+HWND g_loopDialog = nullptr;
+bool g_moveLoopRan = false;
+void CALLBACK EndMoveLoop(HWND, UINT, UINT_PTR, DWORD) {
+  g_moveLoopRan = true;
+  PostMessageA(g_loopDialog, WM_LBUTTONUP, 0, 0);
+}
+
 // ---------------------------------------------------------------- fixture
 
 class DialogEffectsTest : public AdapterTest {
@@ -331,6 +339,93 @@ TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
   }
 }
 
+// What reaches the dialog's own procedure below the adapter; frame presses stop there, so
+// that no test enters the system's move or size loop.
+std::vector<TArrived> g_below;
+WNDPROC g_belowNext = nullptr;
+LRESULT CALLBACK BelowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_NCLBUTTONDOWN || Msg == WM_DRAWITEM) {
+    g_below.push_back({Msg, WParam, LParam});
+    if (Msg == WM_NCLBUTTONDOWN) return 0;
+  }
+  return CallWindowProcA(g_belowNext, Wnd, Msg, WParam, LParam);
+}
+
+// With a border window the size grip's corner keeps its code; any other press is tested
+// again by the adapter (as a hit test: the dialog's procedure sees the press once) and goes
+// on with the code it found.
+TEST_F(DialogEffectsTest, FramePressWithABorderWindowIsTestedAgainButTheGripCorner) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_below.clear();
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  EnsureCache();
+  WithBorder();
+  RECT c{};
+  GetClientRect(dlg, &c);
+  POINT mid{c.right / 2, c.bottom / 2};
+  ClientToScreen(dlg, &mid);
+  const LRESULT here = SendMessageA(dlg, WM_NCHITTEST, 0, MAKELPARAM(mid.x, mid.y));
+  ASSERT_NE(here, HTBOTTOMRIGHT);
+  struct Row {
+    WPARAM sent;
+    WPARAM arrives;
+  } rows[] = {{HTBOTTOMRIGHT, HTBOTTOMRIGHT}, {HTBOTTOM, WPARAM(here)}, {HTGROWBOX, WPARAM(here)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sent);
+    g_below.clear();
+    SendMessageA(dlg, WM_NCLBUTTONDOWN, r.sent, MAKELPARAM(mid.x, mid.y));
+    ASSERT_EQ(g_below.size(), 1u);
+    EXPECT_EQ(g_below[0].WParam, r.arrives);
+  }
+}
+
+// The added title buttons' codes are presses of the caption: taken, not passed on.
+TEST_F(DialogEffectsTest, AddedTitleButtonCodesArePresses) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  RECT w{};
+  GetWindowRect(dlg, &w);
+  for (WPARAM code : {101, 102, 103}) {
+    SCOPED_TRACE(code);
+    g_below.clear();
+    DialogButtonPress() = TacDialogPress{};
+    SendMessageA(dlg, WM_NCLBUTTONDOWN, code, MAKELPARAM(w.left + 40, w.top + 8));
+    EXPECT_TRUE(g_below.empty());
+    EXPECT_EQ(DialogButtonPress().Wnd, dlg);
+    EXPECT_EQ(DialogButtonPress().HitCode, static_cast<int32_t>(code));
+  }
+  DialogButtonPress() = TacDialogPress{};
+}
+
+// A system-menu item drawn by the menu engine still reaches the dialog's own procedure.
+TEST_F(DialogEffectsTest, MenuItemDrawingGoesOnToTheDialog) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  dlg = MakeDialog(style, 0);
+  ASSERT_TRUE(dlg);
+  g_belowNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
+  adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
+  adapter->Style = style;
+  ASSERT_TRUE(adapter->SystemMenu && adapter->SystemMenu->ItemClose);
+  auto bmp = NewBitmap32(120, 20);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemData = reinterpret_cast<ULONG_PTR>(adapter->SystemMenu->ItemClose);
+  dis.hDC = bmp->Canvas()->Handle();
+  dis.rcItem = RECT{0, 0, 120, 20};
+  g_below.clear();
+  SendMessageA(dlg, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  ASSERT_EQ(g_below.size(), 1u);
+  EXPECT_EQ(g_below[0].Msg, static_cast<UINT>(WM_DRAWITEM));
+}
+
 // ---------------------------------------------------------------- blend on moving
 
 struct BlendCase {
@@ -401,9 +496,17 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   const RECT b = WindowRectOf(Border());
   const RECT s = adapter->BorderForm->ShadowMargins();
   const LPARAM caption = MAKELPARAM((b.left + b.right) / 2, b.top + s.top);  // the first row of the title
+  // Without blend on moving the dialog gets the press and its own procedure moves it: the
+  // system's move loop runs until the button's release.
+  g_loopDialog = dlg;
+  g_moveLoopRan = false;
+  const UINT_PTR ender = SetTimer(nullptr, 0, 30, &EndMoveLoop);
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  KillTimer(nullptr, ender);
   ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
   EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
+  EXPECT_TRUE(g_moveLoopRan) << "the dialog is moved by the press on its border window's caption";
+  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
 
   g_arrived.clear();
   manager->AnimEffects()->BlendOnMoving()->SetActive(true);

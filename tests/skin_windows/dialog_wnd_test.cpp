@@ -13,6 +13,7 @@
 #include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
+#include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/dialog_wnd.h"
@@ -193,6 +194,33 @@ TEST_F(DialogWndTest, BorderKindsChooseButtonImagesAndSystemMenuItems) {
     EXPECT_TRUE(menu->ItemClose->Enabled());
     TearDown();
     SetUp();
+  }
+}
+
+// The caption is written in the character set of the program's main form.
+TEST_F(DialogWndTest, CaptionFontTakesTheMainFormsCharacterSet) {
+  TCustomForm* main = Application->MainForm();
+  TForm* made = nullptr;
+  if (!main) {
+    Application->CreateForm(made);
+    main = made;
+  }
+  ASSERT_NE(main, nullptr);
+  const int saved = main->Font()->Charset();
+  main->Font()->SetCharset(RUSSIAN_CHARSET);
+  Open(kModal);
+  main->Font()->SetCharset(saved);
+  if (made) Free(made);
+  ASSERT_NE(adapter->CaptionFont, nullptr);
+  EXPECT_EQ(adapter->CaptionFont->Charset(), RUSSIAN_CHARSET);
+  LOGFONTA lf{};
+  ASSERT_TRUE(GetObjectA(adapter->CaptionFont->Handle(), sizeof lf, &lf));
+  EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+  // The size stays the system caption font's.
+  NONCLIENTMETRICSA ncm{};
+  ncm.cbSize = sizeof ncm;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+    EXPECT_EQ(lf.lfHeight, ncm.lfCaptionFont.lfHeight);
   }
 }
 

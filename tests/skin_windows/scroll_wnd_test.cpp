@@ -6,10 +6,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/bg_source.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gui/combo_box.h"
 #include "gui/edit.h"
@@ -33,9 +36,23 @@ int CountCode(int code) {
   return n;
 }
 
+// A picture the list box gives as what lies behind it, when set.
+TBitmap*& BackgroundAnswer() {
+  static TBitmap* bmp = nullptr;
+  return bmp;
+}
+
 // Sits below the adapter: sees exactly what the adapter sends the list box.
 LRESULT CALLBACK RecordScroll(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
   if (m == WM_VSCROLL) Notes().push_back(ScrollNote{LOWORD(wp), HIWORD(wp)});
+  if (m == SM_ALPHACMD && HIWORD(wp) == AC_GETBGINFO && BackgroundAnswer() && lp) {
+    auto* r = reinterpret_cast<TacBgRequest*>(lp);
+    r->Kind = bgkBitmap;
+    r->Bmp = BackgroundAnswer();
+    r->OffsetX = 20;  // the client origin inside the picture
+    r->OffsetY = 20;
+    return 0;
+  }
   return DefSubclassProc(w, m, wp, lp);
 }
 
@@ -58,6 +75,7 @@ class ScrollWndTest : public AdapterTest {
     Notes().clear();
   }
   void TearDown() override {
+    BackgroundAnswer() = nullptr;
     if (GetCapture()) ReleaseCapture();
     TacMainWnd* a = adapter;
     UnsubclassWnd(list, true, false, a);
@@ -262,6 +280,61 @@ TEST_F(ScrollWndTest, ADisabledBarTakesNoPress) {
   EXPECT_FALSE(adapter->ThumbTracking);
   Release(thumb);
   EXPECT_TRUE(Notes().empty());
+}
+
+// A disabled bar over a picture keeps 40 % of itself and shows 60 % of the picture, as the
+// disabled buttons and tool bars do.
+TEST_F(ScrollWndTest, ADisabledBarIsBlendedIntoAPictureBehindIt) {
+  const COLORREF behind = RGB(0, 0, 255);
+  auto picture = NewBitmap32(600, 600);
+  RECT all{0, 0, 600, 600};
+  HBRUSH fill = CreateSolidBrush(behind);
+  FillRect(picture->Canvas()->Handle(), &all, fill);
+  DeleteObject(fill);
+  GdiFlush();
+  BackgroundAnswer() = picture.get();
+  RECT wr{};
+  GetWindowRect(list, &wr);
+  const RECT bar = Bar();
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  // Both looks of the bar, painted into pictures of the window's size.
+  auto paint = [&](HBITMAP& bmp) {
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    bmp = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    adapter->PaintBars(mem);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  };
+  HBITMAP enabled = nullptr, disabled = nullptr;
+  paint(enabled);
+  EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH);
+  paint(disabled);
+  BackgroundAnswer() = nullptr;
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  HGDIOBJ oa = SelectObject(a, enabled), ob = SelectObject(b, disabled);
+  // The first arrow looks the same in both states apart from the blend.
+  int samples = 0, wrong = 0;
+  for (int y = bar.top + 1; y < bar.top + Arrow() - 1; ++y)
+    for (int x = bar.left + 1; x < bar.right - 1; ++x) {
+      const COLORREF p = GetPixel(a, x - wr.left, y - wr.top), q = GetPixel(b, x - wr.left, y - wr.top);
+      auto mix = [](int bar, int pic) { return (4 * bar + 6 * pic + 5) / 10; };
+      const int dr = std::abs(int(GetRValue(q)) - mix(GetRValue(p), GetRValue(behind)));
+      const int dg = std::abs(int(GetGValue(q)) - mix(GetGValue(p), GetGValue(behind)));
+      const int db = std::abs(int(GetBValue(q)) - mix(GetBValue(p), GetBValue(behind)));
+      ++samples;
+      wrong += std::max({dr, dg, db}) > 1;
+    }
+  SelectObject(a, oa);
+  SelectObject(b, ob);
+  DeleteDC(a);
+  DeleteDC(b);
+  DeleteObject(enabled);
+  DeleteObject(disabled);
+  ASSERT_GT(samples, 20);
+  EXPECT_EQ(wrong, 0) << "of " << samples << " pixels";
 }
 
 TEST_F(ScrollWndTest, BarsArePaintedFromTheSkin) {

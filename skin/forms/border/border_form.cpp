@@ -154,7 +154,7 @@ LPCSTR BorderCursorFor(int32_t HitCode) {
 }
 
 void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
-                         const TacRect& Margins) {
+                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate) {
   if (!Cache.Valid()) return;
   TacSkinImage shadow(Cache.Width, Cache.Height, 0);
   if (Template && !Template->Empty()) {
@@ -162,6 +162,7 @@ void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const Tac
     DrawBitmapByMargins(shadow.View(), Template->View(), PixRect{0, 0, Cache.Width, Cache.Height},
                         PixRect{0, 0, Template->Width, Template->Height}, m, m, PixRect{1, 1, 1, 1}, 1, false);
   }
+  if (AdjustTemplate) AdjustTemplate(shadow.View());
   for (int32_t y = 0; y < Cache.Height; ++y) {
     uint32_t* row = Cache.Row(y);
     const uint32_t* under = shadow.Row(y);

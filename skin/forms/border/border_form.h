@@ -7,6 +7,7 @@
 // form now, a skinned system dialog later. Only a few branches ask for the provider itself
 // (its hit-test event, the grip, the hide effect and the edge double-click stretch).
 #pragma once
+#include <functional>
 #include <windows.h>
 
 #include <cstdint>
@@ -85,8 +86,9 @@ LPCSTR BorderCursorFor(int32_t HitCode);
 // The extended frame's shadow and transparency in a frame cache: outside Frame the shadow
 // template is laid (nine parts, outer margins Margins; transparent without template), inside
 // Frame the skin's hole pixels become the template's and all other pixels opaque.
+// AdjustTemplate, when given, sees the stretched template before it is laid.
 void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
-                         const TacRect& Margins);
+                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate = {});
 
 // A message to a window that may belong to another thread or process (the shell, a window
 // under the shadow): given up after kForeignSendTimeout ms, or at once when the receiving
