@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/skin_loader.h"
+#include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -61,7 +64,8 @@ void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_
 // Writes skin Name into Dir: a 12 x 12 border image whose corners lose Corner pixels of
 // their outer row (and Corner - 1 of the next, ...), solid title colours, and three-state
 // close and minimise buttons of solid colours.
-void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth) {
+void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth,
+                   const std::string& TitleSection = "") {
   const std::string folder = Dir.File(Name);
   CreateDirectoryA(folder.c_str(), nullptr);
   const int n = 12;
@@ -77,9 +81,10 @@ void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Cor
       "\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\nBISPACE=2\r\nBIVALIGN=0\r\n"
       "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n"
       "[FORM]\r\nCOLOR=" + std::to_string(kFrameColor) + "\r\nHOTCOLOR=" + std::to_string(kFrameHotColor) +
-      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
-      "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" + std::to_string(kTitleHotColor) +
-      "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n" +
+      (TitleSection.empty() ? "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                                  std::to_string(kTitleHotColor) + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n"
+                            : TitleSection);
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
 }
 
@@ -353,6 +358,140 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   EXPECT_EQ(box.right, 360);
   EXPECT_EQ(box.bottom, 240);
   DeleteObject(rgn);
+}
+
+// Pixels of exactly colour C (cache form) in the title band.
+int TitlePixelsOf(TsSkinProvider* P, uint32_t C) {
+  TBitmap* cache = P->SkinData()->CacheBmp.get();
+  if (!cache) return -1;
+  GdiFlush();
+  const PixelView v = PixelViewOf(cache);
+  int n = 0;
+  for (int y = 0; y < P->CaptionHeight(); ++y)
+    for (int x = 0; x < cache->Width(); ++x) n += (v.At(x, y) & 0xFFFFFF) == C;
+  return n;
+}
+
+TEST_F(FramePaintTest, TitleTextTakesTheColourOfTheStateRecord) {
+  constexpr uint32_t kFont = 0x0000C0, kHotFont = 0x00C000;  // $00BBGGRR
+  const std::string colours = "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                              std::to_string(kTitleHotColor) + "\r\nFONTCOLOR=" + std::to_string(kFont);
+  WriteTestSkin(dir, "One state", 2, 4, colours + "\r\nSTATES=1\r\n");
+  WriteTestSkin(dir, "Two states", 2, 4, colours + "\r\nHOTFONTCOLOR=" + std::to_string(kHotFont) + "\r\nSTATES=2\r\n");
+  form->SetCaption("MMMMWWWW");
+  const struct {
+    const char* Skin;
+    bool Active;
+    uint32_t Expected, Other;
+  } cases[] = {
+      {"One state", true, kFont, 0},  // the hot record is the normal one: not black
+      {"One state", false, kFont, 0},
+      {"Two states", true, kHotFont, kFont},
+      {"Two states", false, kFont, kHotFont},
+  };
+  LoadAndShow("One state");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Skin) + (c.Active ? " active" : " inactive"));
+    manager->SetSkinName(c.Skin);
+    ASSERT_TRUE(manager->SkinReady());
+    SendMessageW(Wnd(), WM_NCACTIVATE, c.Active, 0);
+    EXPECT_GT(TitlePixelsOf(provider, Rgb(c.Expected)), 10);
+    EXPECT_EQ(TitlePixelsOf(provider, Rgb(c.Other)), 0);
+  }
+}
+
+TEST_F(FramePaintTest, CaptionChangeDropsTheOldGlow) {
+  const std::string title = "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                            std::to_string(kTitleHotColor) +
+                            "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nGSIZE=3\r\nHGSIZE=3\r\nGCOL=255\r\nHGCOL=255\r\n"
+                            "STATES=2\r\n";
+  WriteTestSkin(dir, "Glow", 2, 4, title);
+  form->SetCaption("WWWWWWWWWWWW");
+  LoadAndShow("Glow");
+  // Both forms are compared inactive: the glow of that state is the one cached.
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  form->SetCaption("i");
+  // The same form with the short caption from the start.
+  TForm* fresh = Create<TForm>(Application);
+  fresh->SetBorderStyle(bsSingle);
+  fresh->SetBorderIcons(biSystemMenu | biMinimize);
+  fresh->SetBounds(40, 300, 320, 220);
+  fresh->SetCaption("i");
+  fresh->HandleNeeded();
+  auto* freshProvider = Create<TsSkinProvider>(fresh);
+  fresh->Show();
+  Pump(150);
+  SendMessageW(fresh->Handle(), WM_NCACTIVATE, FALSE, 0);
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  Pump(50);
+  ASSERT_FALSE(provider->FormActive);
+  ASSERT_FALSE(freshProvider->FormActive);
+  TBitmap* a = provider->SkinData()->CacheBmp.get();
+  TBitmap* b = freshProvider->SkinData()->CacheBmp.get();
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->Width(), b->Width());
+  GdiFlush();
+  int differing = 0;
+  for (int y = 0; y < provider->CaptionHeight(); ++y)
+    for (int x = 0; x < a->Width() / 2; ++x)
+      differing += (PixelViewOf(a).At(x, y) & 0xFFFFFF) != (PixelViewOf(b).At(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0) << "the glow of the old caption is still in the title";
+  Free(fresh);
+}
+
+// How often the layered border window was given the provider's frame picture.
+struct TShownBorder {
+  HWND Wnd = nullptr;
+  HBITMAP Picture = nullptr;
+  int Updates = 0;
+  bound::UpdateLayeredWindowProc Real = nullptr;
+};
+TShownBorder g_border;
+BOOL WINAPI RecordLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Source, POINT* Src, COLORREF Key,
+                          BLENDFUNCTION* Blend, DWORD Flags) {
+  if (Wnd == g_border.Wnd && Source && GetCurrentObject(Source, OBJ_BITMAP) == g_border.Picture) ++g_border.Updates;
+  return g_border.Real(Wnd, Screen, Pos, Size, Source, Src, Key, Blend, Flags);
+}
+
+TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
+  LoadAndShow("Frame A");
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  ASSERT_NE(bound::UpdateLayeredWindow, nullptr);
+  g_border = TShownBorder{};
+  g_border.Wnd = provider->BorderForm()->Handle();
+  g_border.Real = bound::UpdateLayeredWindow;
+  bound::UpdateLayeredWindow = &RecordLayered;
+  struct Restore {
+    ~Restore() { bound::UpdateLayeredWindow = g_border.Real; }
+  } restore;
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  g_border.Picture = provider->SkinData()->CacheBmp->Handle();
+  const int x = provider->TitleWidth() / 2;
+  int row = -1;  // a row of the title band in the frame picture
+  for (int y = 0; y < provider->CaptionHeight() && row < 0; ++y)
+    if (CachePixel(x, y) == Rgb(kTitleHotColor)) row = y + 2;
+  ASSERT_GE(row, 0);
+  // Each change is painted into the picture and the border window is given it again.
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    uint32_t Title;
+  } steps[] = {
+      {"deactivated", [&] { SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0); }, Rgb(kTitleColor)},
+      {"activated", [&] { SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0); }, Rgb(kTitleHotColor)},
+      {"new caption", [&] { form->SetCaption("WWWWWWWWWWWW"); }, Rgb(kTitleHotColor)},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.What);
+    const int before = g_border.Updates;
+    s.Change();
+    EXPECT_GT(g_border.Updates, before) << "the border window kept its old picture";
+    EXPECT_EQ(CachePixel(x, row), s.Title);
+  }
+  manager->SetExtendedBorders(false);
 }
 
 TEST(FramePaint, ImageStateNeverLeavesTheImage) {

@@ -9,7 +9,10 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
+#include "forms/controls/skinned_button.h"
+#include "forms/controls/skinned_check_box.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/alpha_message.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"
@@ -540,6 +543,60 @@ TEST_F(ProviderMessagesTest, PreviewHandshakeOnceThenLivePushes) {
   EXPECT_EQ(editor.Push(6), 1);
   EXPECT_EQ(manager->SkinName(), "Live6");
   EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
+}
+
+TEST_F(ProviderMessagesTest, LivePushReachesEveryControlAsASkinChangeByName) {
+  qv_test::TempDir dir("full");
+  const std::string skinDir = WindowsPath(dir.Path());
+  CreateDirectoryA(dir.File("Full").c_str(), nullptr);
+  qv_test::TempDir::WriteAll(dir.File("Full") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nCOLOR=12632256\r\n[FORM]\r\nCOLOR=8421504\r\n"
+                             "[BUTTON]\r\nCOLOR=255\r\nHOTCOLOR=65280\r\nSTATES=2\r\nFONTCOLOR=16711680\r\n"
+                             "[CHECKBOX]\r\nCOLOR=4210816\r\nFONTCOLOR=65535\r\nSTATES=1\r\n");
+  EditorProcess editor("accept", skinDir);
+  ASSERT_NE(editor.Wnd(), nullptr) << "the stand-in editor did not start";
+  g_params = {"/acpreview"};
+  TSeenForm* main = NewForm();
+  ASSERT_EQ(PreviewWnd, main->Handle());
+  auto* button = Create<TsButton>(main);
+  button->SetBounds(10, 10, 90, 30);
+  button->SetCaption("OK");
+  button->SetParent(main);
+  auto* check = Create<TsCheckBox>(main);
+  check->SetBounds(10, 60, 120, 24);
+  check->SetCaption("Alle");
+  check->SetParent(main);
+  Pump(30);
+
+  struct Look {
+    int ButtonIndex, CheckIndex;
+    uint32_t ButtonPixel;
+  };
+  auto look = [&]() -> Look {
+    RedrawWindow(main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(30);
+    TBitmap* cache = button->SkinData()->CacheBmp.get();
+    GdiFlush();
+    const uint32_t px = cache && cache->Width() > 0 ? PixelViewOf(cache).At(cache->Width() / 2, 3) & 0xFFFFFF : 0;
+    return {button->SkinData()->SectionIndex, check->SkinData()->SectionIndex, px};
+  };
+
+  ASSERT_EQ(editor.Push(7), 1);
+  ASSERT_EQ(manager->SkinName(), "Full");
+  const Look pushed = look();
+  EXPECT_EQ(pushed.ButtonIndex, manager->GetSkinIndex("BUTTON"));
+  EXPECT_EQ(pushed.CheckIndex, manager->GetSkinIndex("CHECKBOX"));
+
+  // The same skin set by name: every control looks the same.
+  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  manager->SetSkinName("Snow Leopard");
+  manager->SetSkinDirectory(skinDir);
+  manager->SetSkinName("Full");
+  ASSERT_TRUE(manager->SkinReady());
+  const Look named = look();
+  EXPECT_EQ(pushed.ButtonIndex, named.ButtonIndex);
+  EXPECT_EQ(pushed.CheckIndex, named.CheckIndex);
+  EXPECT_EQ(pushed.ButtonPixel, named.ButtonPixel);
 }
 
 TEST_F(ProviderMessagesTest, PreviewHandshakeGivesUpAfterUnansweredTries) {

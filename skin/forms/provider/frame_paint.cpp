@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include "core/alpha_commands.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"
 #include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -69,25 +72,27 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   HWND wnd = f->HandleAllocated() ? f->Handle() : nullptr;
   s.Iconic = wnd && IsIconic(wnd);
   s.Zoomed = wnd && IsZoomed(wnd);
-  const uint32_t icons = f->BorderIcons();
-  const bool mdiChild = f->FormStyle() == fsMDIChild;
-  s.Close = P.SysMenuStyleRemoved();
-  auto visible = [&](uint32_t icon) {
-    if (!s.Close) return false;
-    if (s.Iconic || mdiChild) return true;
-    return BigButtonsOf(f) && (icons & icon) != 0;
-  };
-  s.Max = visible(biMaximize);
-  s.Min = visible(biMinimize);
-  s.Help = (icons & biHelp) != 0 && s.Close;
-  if (mdiChild)
-    s.EnabledMax = (icons & biMaximize) != 0;
-  else if (s.Zoomed)
-    s.EnabledMax = false;
-  else
-    s.EnabledMax = BigButtonsOf(f) && (icons & biMaximize);
-  s.EnabledMin = (icons & biMinimize) && !s.Iconic;
-  s.EnabledRestore = ((icons & biMaximize) && (s.Zoomed || s.Iconic)) || s.Iconic;
+  // The system menu answers which buttons exist and work; before the skin set-up made it,
+  // the same rules are asked directly.
+  TacSysMenuRules r;
+  if (TsCustomSysMenu* m = P.SystemMenu) {
+    r.VisibleClose = m->VisibleClose();
+    r.VisibleMax = m->VisibleMax();
+    r.VisibleMin = m->VisibleMin();
+    r.EnabledMax = m->EnabledMax();
+    r.EnabledMin = m->EnabledMin();
+    r.EnabledRestore = m->EnabledRestore();
+  } else {
+    r = SysMenuRulesFor(f->BorderStyle(), f->BorderIcons(), s.Iconic, s.Zoomed, f->FormStyle() == fsMDIChild,
+                        P.SysMenuStyleRemoved());
+  }
+  s.Close = r.VisibleClose;
+  s.Max = r.VisibleMax;
+  s.Min = r.VisibleMin;
+  s.Help = (f->BorderIcons() & biHelp) != 0 && s.Close;
+  s.EnabledMax = r.EnabledMax;
+  s.EnabledMin = r.EnabledMin;
+  s.EnabledRestore = r.EnabledRestore;
   return s;
 }
 
@@ -218,6 +223,10 @@ void TsSkinProvider::PaintAll() {
     cache = NewBitmap32(w, h);
     skinData_->UpdateSkinState(false);
     skinData_->BgDirty = true;
+    if (!Loading() && !ownerForm_->Loading()) {
+      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+      BroadcastToControls(ownerForm_, state);
+    }
   }
   if (skinData_->BgDirty) {
     if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
@@ -254,6 +263,16 @@ void TsSkinProvider::PaintAll() {
     }
     FrameDirty = false;
     skinData_->BgDirty = false;
+    // The form's own client painting becomes part of the cached background, so that every
+    // copy from the cache (paint, erase, print, the border window) shows it.
+    if (ownerForm_->OnPaint && skinData_->ComplexBackground()) {
+      HDC dc = skinData_->CacheBmp->Canvas()->Handle();
+      const int saved = SaveDC(dc);
+      SetWindowOrgEx(dc, -l.ClientOffsetX(), -l.ClientOffsetY(), nullptr);
+      IntersectClipRect(dc, 0, 0, l.ClientWidth, l.ClientHeight);
+      RunOnPaint(dc);
+      RestoreDC(dc, saved);
+    }
     FramePainted = true;
   }
   skinData_->SetUpdating(false);

@@ -9,8 +9,11 @@
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/provider/skin_provider.h"
+#include "core/live_skin_block.h"
+#include "forms/border/min_timer.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
+#include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"
@@ -112,9 +115,20 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   TsSkinManager* m = SkinManager();
   if (!m) return;
   auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
+  if (!data->lpData || !ParseLiveSkinBlock(data->lpData, data->cbData)) return;  // not a skin block
+  // The block is copied and the sender answered before the skin is applied: the commands
+  // that the new skin sends to the form's controls then count as this program's own (sent
+  // inside an unanswered message of another process they would be refused as foreign), and
+  // the sender's copy of the block is not needed any more.
+  const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+  std::vector<uint8_t> block(bytes, bytes + data->cbData);
+  COPYDATASTRUCT local = *data;
+  local.lpData = block.data();
+  Message.Result = 1;
+  ReplyMessage(1);
   CopyDataBusy = true;
   try {
-    Message.Result = LoadSkinFromCopyData(data, m, Message.Result);
+    Message.Result = LoadSkinFromCopyData(&local, m, Message.Result);
   } catch (...) {
     if (*alive) CopyDataBusy = false;
     throw;
@@ -307,6 +321,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       }
     }
   }
+  if (PrepareOutlineFromCommand(command)) return;
   if (!mdiChild && command == SC_RESTORE && !IsMainForm(ownerForm_)) {
     NoSystemAnimation quiet;
     CallSaved(Message);
@@ -471,7 +486,15 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
 
     case WM_SETTINGCHANGE:
       skinData_->BgDirty = true;
+      // The taskbar moved or changed its size: a running minimise aims at its new place.
+      if (Message.WParam == SPI_SETWORKAREA)
+        if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer); timer && timer->Enabled()) timer->ComputeTarget();
       return false;
+
+    case WM_SYSCOLORCHANGE:
+      CallSaved(Message);
+      RemeasureMenuLine();
+      return true;
 
     case WM_WINDOWPOSCHANGING:
       return HideOnPosChanging(Message);
@@ -558,6 +581,8 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
       TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
       BroadcastToControls(ownerForm_, state);
+      // A child came or went: the form's own scroll bars may change.
+      if (drawNonClientArea_ && scrollAdapter_) scrollAdapter_->UpdateScrollInfo(true);
       return true;
     }
 
