@@ -65,7 +65,7 @@ void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_
 // their outer row (and Corner - 1 of the next, ...), solid title colours, and three-state
 // close and minimise buttons of solid colours.
 void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth,
-                   const std::string& TitleSection = "") {
+                   const std::string& TitleSection = "", const std::string& FormExtra = "") {
   const std::string folder = Dir.File(Name);
   CreateDirectoryA(folder.c_str(), nullptr);
   const int n = 12;
@@ -81,7 +81,7 @@ void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Cor
       "\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\nBISPACE=2\r\nBIVALIGN=0\r\n"
       "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n"
       "[FORM]\r\nCOLOR=" + std::to_string(kFrameColor) + "\r\nHOTCOLOR=" + std::to_string(kFrameHotColor) +
-      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n" +
+      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n" + FormExtra +
       (TitleSection.empty() ? "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
                                   std::to_string(kTitleHotColor) + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n"
                             : TitleSection);
@@ -492,6 +492,61 @@ TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
     EXPECT_EQ(CachePixel(x, row), s.Title);
   }
   manager->SetExtendedBorders(false);
+}
+
+TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
+  LoadAndShow("Frame A");
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  TBitmap* cache = provider->SkinData()->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(cache->Width(), cache->Height());
+  SendMessageW(Wnd(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_NONCLIENT | PRF_CLIENT);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  // Title, left frame strip and client each where the frame picture has them.
+  const int x = provider->TitleWidth() / 2;
+  int titleRow = -1;
+  for (int y = 0; y < provider->CaptionHeight() && titleRow < 0; ++y)
+    if (CachePixel(x, y) == Rgb(kTitleHotColor)) titleRow = y + 2;
+  ASSERT_GE(titleRow, 0);
+  EXPECT_EQ(v.At(x, titleRow) & 0xFFFFFF, Rgb(kTitleHotColor));
+  const int stripX = provider->ClientOffsetX() - 1, midY = provider->ClientOffsetY() + 60;
+  EXPECT_EQ(v.At(stripX, midY) & 0xFFFFFF, CachePixel(stripX, midY));
+  EXPECT_EQ(v.At(provider->ClientOffsetX() + 100, midY) & 0xFFFFFF, Rgb(kFrameHotColor));
+  manager->SetExtendedBorders(false);
+}
+
+// A form whose OnPaint draws a red square at the client's top-left.
+class TRedSquare : public TObject {
+ public:
+  TForm* Form = nullptr;
+  void Paint(TObject*) {
+    TCanvas* c = Form->Canvas();
+    c->Brush()->SetColor(clRed);
+    RECT r{2, 2, 22, 22};
+    c->FillRect(r);
+  }
+};
+
+TEST_F(FramePaintTest, OnPaintIsDrawnIntoTheFrameCache) {
+  TRedSquare painter;
+  painter.Form = form;
+  form->OnPaint = TNotifyEvent(&painter, &TRedSquare::Paint);
+  // A gradient makes the client background one that is copied from the cache.
+  WriteTestSkin(dir, "Gradient", 2, 4, "", "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\n");
+  LoadAndShow("Gradient");
+  provider->SkinData()->BgDirty = true;
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+  Pump(30);
+  ASSERT_TRUE(provider->SkinData()->ComplexBackground());
+  // Part of the cached background: every copy from the cache shows it.
+  EXPECT_EQ(CachePixel(provider->ClientOffsetX() + 10, provider->ClientOffsetY() + 10), 0xFF0000u);
+  EXPECT_NE(CachePixel(provider->ClientOffsetX() + 40, provider->ClientOffsetY() + 40), 0xFF0000u);
+  form->OnPaint = TNotifyEvent();
 }
 
 TEST(FramePaint, ImageStateNeverLeavesTheImage) {

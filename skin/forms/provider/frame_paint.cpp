@@ -430,16 +430,20 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
                        PixelViewOf(cache));
     }
     if (t.IsValidSkinIndex(textSection)) {
-      const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-      const int32_t glow = FormActive ? sec.HotGlowSize : sec.GlowSize;
-      if (glow > 0) {
+      // The state records: a section of one state has its hot record filled from the
+      // normal one.
+      const TsGenState& st = sec.Props[FormActive ? 1 : 0];
+      if (st.GlowSize > 0) {
         auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
-        DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, glow, FormActive ? sec.HotGlowColor : sec.GlowColor,
-                        glowMask);
+        DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, st.GlowSize, st.GlowColor, glowMask);
       }
     }
     SetBkMode(dc, TRANSPARENT);
-    WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
+    if (borderForm_)
+      // The border window shows the picture with its alpha: the text keeps it opaque.
+      DrawSkinTextContour(cache, caption.c_str(), true, r, kCaptionFlags, textSection, FormActive, m);
+    else
+      WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
   }
   // The added title after the caption (or in its place).
   if (showMain && addedWidth > 4) {
@@ -450,7 +454,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       TColor own = 0;
       if (t.IsValidSkinIndex(textSection)) {
         const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-        own = FormActive ? sec.HotFontColor : sec.FontColor;
+        own = sec.Props[FormActive ? 1 : 0].FontColor;
       }
       if (color == clNone || color == clWindowText)
         color = own;
