@@ -432,7 +432,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     if (t.IsValidSkinIndex(textSection)) {
       // The state records: a section of one state has its hot record filled from the
       // normal one.
-      const TsGenState& st = sec.Props[FormActive ? 1 : 0];
+      const TsGenState& st = t.Sections()[static_cast<size_t>(textSection)].Props[FormActive ? 1 : 0];
       if (st.GlowSize > 0) {
         auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
         DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, st.GlowSize, st.GlowColor, glowMask);
