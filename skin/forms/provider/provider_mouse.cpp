@@ -777,11 +777,18 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(wnd) : pos->cx;
       const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(wnd) : pos->cy;
       int32_t x = pos->x, y = pos->y;
+      // With a border window its wider frame (less the skin's align offset) is what snaps.
+      int32_t v = 0, top = 0;
+      if (borderForm_) {
+        const int32_t align = SkinManager() ? SkinManager()->Tables().SkinData.FrameAlignOffset : 0;
+        v = FrameWidthExtra(borderForm_.get()) + align;
+        top = -TitleHeightExtra(borderForm_.get()) - align;
+      }
       // Right and bottom first, so that the left and top edges win when both are in range.
-      SnapEdge(x, work.right, snapBuffer_, w);
-      SnapEdge(y, work.bottom, snapBuffer_, h);
-      SnapEdge(x, work.left, snapBuffer_, 0);
-      SnapEdge(y, work.top, snapBuffer_, 0);
+      SnapEdge(x, work.right, snapBuffer_, v + w);
+      SnapEdge(y, work.bottom, snapBuffer_, v + h);
+      SnapEdge(x, work.left, snapBuffer_, -v);
+      SnapEdge(y, work.top, snapBuffer_, top);
       pos->x = x;
       pos->y = y;
       return false;

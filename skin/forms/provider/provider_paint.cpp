@@ -376,6 +376,11 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
           !systemMenuMade_)
         return true;
       if (IsIconic(wnd)) skinData_->BgDirty = true;
+      if (Skinned() && !adapter_) StartAdapter();
+      if (!skinData_->CacheBmp) {
+        TsSkinManager* m = SkinManager();
+        SyncBorderWindow(m && m->ExtendedBorders());
+      }
       PaintNonClient();
       return true;
 
@@ -473,8 +478,13 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         }
       } else if (!skinData_->ComplexBackground()) {
         PaintClientOnErase(dc);
+      } else if (dc && !skinData_->Updating) {
+        // A complex background is painted by WM_PAINT; the children that show it through
+        // hear of it now when the whole area is erased.
+        RECT clip{};
+        const int kind = GetClipBox(dc, &clip);
+        if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
       }
-      // A complex background is painted by WM_PAINT.
       Message.Result = 1;
       return true;
     }

@@ -475,6 +475,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
     SyncSysMenuStyle(true);
     if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
       FrameDirty = true;
+      UpdateMenus(true);  // the main menu drawn by the menu engine again
       TsSkinManager* m = SkinManager();
       SyncBorderWindow(m && m->ExtendedBorders());
       RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
@@ -482,6 +483,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
     }
   } else {
     borderForm_.reset();
+    UpdateMenus(Skinned());  // the main menu's owner drawing goes with the frame
     FreeScrollAdapter();
     SyncSysMenuStyle(false);
     if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
