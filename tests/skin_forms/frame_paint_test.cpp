@@ -549,6 +549,40 @@ TEST_F(FramePaintTest, OnPaintIsDrawnIntoTheFrameCache) {
   form->OnPaint = TNotifyEvent();
 }
 
+// A square icon of one colour ($00RRGGBB).
+HICON SolidIcon(int Size, uint32_t Rgb) {
+  std::vector<uint32_t> px(static_cast<size_t>(Size) * Size, 0xFF000000u | Rgb);
+  HBITMAP color = CreateBitmap(Size, Size, 1, 32, px.data());
+  std::vector<uint8_t> maskBits(static_cast<size_t>((Size + 15) / 16 * 2) * Size, 0);
+  HBITMAP mask = CreateBitmap(Size, Size, 1, 1, maskBits.data());
+  ICONINFO ii{TRUE, 0, 0, mask, color};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(color);
+  DeleteObject(mask);
+  return icon;
+}
+
+TEST_F(FramePaintTest, IconChangeShowsTheFormsIconAtOnce) {
+  form->SetBorderIcons(biSystemMenu | biMinimize);
+  LoadAndShow("Frame A");
+  const TacRect ir = provider->HitFrame().IconRect;
+  ASSERT_GT(ir.Right, ir.Left);
+  auto redPixels = [&] {
+    int n = 0;
+    for (int y = ir.Top; y < ir.Bottom; ++y)
+      for (int x = ir.Left; x < ir.Right; ++x) n += CachePixel(x, y) == 0xFF0000u;
+    return n;
+  };
+  EXPECT_EQ(redPixels(), 0);
+  HICON red = SolidIcon(16, 0xFF0000);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(red));
+  EXPECT_GT(redPixels(), 50) << "the title shows the form's new icon";
+  const POINT c{(ir.Left + ir.Right) / 2, (ir.Top + ir.Bottom) / 2};
+  EXPECT_EQ(WindowPixel(c.x, c.y), 0xFF0000u);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, 0);
+  DestroyIcon(red);
+}
+
 TEST(FramePaint, ImageStateNeverLeavesTheImage) {
   struct Case {
     int state, count, frame;

@@ -346,8 +346,15 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
     }
     return;
   }
-  HICON icon = Application ? Application->Icon() : nullptr;
-  if (!icon) icon = AppSmallIcon();
+  // The form's own icon (what WM_SETICON gave it), the application's, the program's own
+  // (large for a tall title), the system's.
+  HWND wnd = ownerForm_->Handle();
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon && Application && Application->Handle())
+    icon = reinterpret_cast<HICON>(SendMessageW(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
+  if (!icon && Application) icon = Application->Icon();
+  if (!icon) icon = L.IconHeight > 16 ? AppLargeIcon() : AppSmallIcon();
   if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   if (!icon) return;
   // The icon is drawn on the cache; what it leaves unchanged gets its saved pixel back, what
@@ -382,6 +389,14 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   r.right = cache->Width() - s.Right - ButtonsWidth() - s.Right - 12;
   r.top = L.Maximized ? L.FrameWidth / 2 + s.Top + 1 : s.Top + 2;
   r.bottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
+  if (borderForm_) {
+    // The taller title of the border window: the skin's centre offset, and for a maximised
+    // form half the difference between its normal and its maximised title height.
+    const TsSkinData& d = t.SkinData;
+    int32_t dy = d.FrameCenterOffset;
+    if (L.Maximized && d.FrameTitleHeight != d.FrameMaxTitleHeight) dy += (d.FrameTitleHeight - d.FrameMaxTitleHeight) / 2 - 2;
+    OffsetRect(&r, 0, dy);
+  }
   if (r.right <= r.left || r.bottom <= r.top) return;
 
   TCanvas* canvas = cache->Canvas();
