@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "classes/publish.h"
-#include "gui/label.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -524,15 +523,8 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   RemeasureMenuLine();
   SyncBorderWindow(false);
-  // The plain labels go back to the system's text colour and paint their own background.
-  for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
-    TControl* c = ownerForm_->Controls(i);
-    if (!c || c->ClassName() != "TLabel") continue;
-    auto* label = static_cast<TLabel*>(c);
-    const bool opaque = !label->Transparent();
-    label->Font()->SetColor(clWindowText);
-    if (opaque) label->SetControlStyle(label->ControlStyle() | csOpaque);
-  }
+  // The plain labels' colours and opaqueness: the control adapter gave each label back what
+  // it had before the skin (DropAdapter above).
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
   skinData_->CacheBmp.reset();
   TitleButtonsBitmap.reset();
