@@ -399,6 +399,29 @@ TEST_F(ProviderMessagesTest, HideEffectOnlyWhenActiveWithATime) {
   }
 }
 
+TEST_F(ProviderMessagesTest, UnskinnedFormFadesOutWithTheHideEffect) {
+  manager->AnimEffects()->FormHide()->SetTime(300);
+  TSeenForm* f = NewForm();
+  TsSkinProvider* p = ProviderOf(0);
+  p->SkinData()->SetSkinSection("NO SUCH SECTION");  // the form has no skin of its own
+  ASSERT_FALSE(p->SkinData()->Skinned(true));
+  g_effects = EffectLog{};
+  f->Hide();
+  Pump(20);
+  EXPECT_EQ(g_effects.Hides, 1);
+  EXPECT_TRUE(g_effects.InHideEffectDuringHide);
+  EXPECT_FALSE(p->InHideEffect);
+  EXPECT_FALSE(GetWindowLongW(f->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  // Without the effect's time nothing runs.
+  manager->AnimEffects()->FormHide()->SetTime(0);
+  f->Show();
+  Pump(20);
+  g_effects = EffectLog{};
+  f->Hide();
+  Pump(20);
+  EXPECT_EQ(g_effects.Hides, 0);
+}
+
 TEST_F(ProviderMessagesTest, HideEffectSkippedForAMinimisedForm) {
   manager->AnimEffects()->FormHide()->SetTime(300);
   TSeenForm* f = NewForm();

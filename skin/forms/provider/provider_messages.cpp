@@ -136,6 +136,25 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   if (*alive) CopyDataBusy = false;
 }
 
+// ---------------------------------------------------------------- unskinned forms
+
+void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
+  if (Message.Msg != WM_WINDOWPOSCHANGED || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  TsSkinManager* m = SkinManager();
+  HWND wnd = ownerForm_->Handle();
+  if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !m || !m->Active() || !LayeredWindowsAvailable() || IsIconic(wnd) ||
+      InHideEffect || !drawNonClientArea_ || !HideEffectWanted(m))
+    return;
+  // A form without a skin of its own (its section is not in the skin) still fades out.
+  const std::shared_ptr<bool> alive = alive_;
+  InHideEffect = true;
+  if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
+  if (!*alive) return;
+  if (ownerForm_->HandleAllocated()) SetLayeredMode(ownerForm_->Handle(), false);
+  InHideEffect = false;
+}
+
 // ---------------------------------------------------------------- end of session
 
 void TsSkinProvider::WaitForFades() {

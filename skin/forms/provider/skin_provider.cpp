@@ -736,7 +736,9 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
           break;
       }
     }
+    const std::shared_ptr<bool> alive = alive_;
     CallSaved(Message);
+    if (*alive && !FormDestroying()) UnskinnedAfterSteps(Message);
     return;
   }
   if (Message.Msg == SM_ALPHACMD) {

@@ -377,6 +377,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PrepareHidePicture();
   void SysCommand(TMessage& Message);
   void LiveSkinPush(TMessage& Message);
+  // What an unskinned form does after a message was passed on (the hide effect).
+  void UnskinnedAfterSteps(const TMessage& Message);
   void WaitForFades();
   void DropSnapshot();
   void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
