@@ -22,7 +22,7 @@ std::unique_ptr<TBitmap> Canvas32(int w, int h, uint32_t pixel) {
 
 TEST_F(SkinnedText, ContourWriterKeepsTheAlphaChannel) {
   TsGeneralData s = MakeSection("CAPTION", clWhite);
-  s.FontColor = RGB(0x40, 0x50, 0x60);
+  s.FontColor = s.Props[0].FontColor = s.Props[1].FontColor = RGB(0x40, 0x50, 0x60);  // as the loader fills them
   InstallSkin(manager, {s});
   const uint32_t d = 0x80102030;
   std::unique_ptr<TBitmap> b = Canvas32(100, 50, d);

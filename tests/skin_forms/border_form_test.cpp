@@ -516,6 +516,39 @@ TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
   DeleteObject(rgn);
 }
 
+TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const TacRect s = Shadow();
+  auto dblclickBottom = [&] {
+    const RECT br = BorderRect();
+    const POINT local{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
+    SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
+    Pump(20);
+  };
+  dblclickBottom();
+  ASSERT_NE(form->Height(), 220);
+  // The border window is made again (extended borders off and on): the next double click
+  // still knows the bounds from before the stretch.
+  provider->SyncBorderWindow(false);
+  ASSERT_EQ(Border(), nullptr);
+  provider->SyncBorderWindow(true);
+  ASSERT_NE(Border(), nullptr);
+  dblclickBottom();
+  EXPECT_EQ(form->Top(), 180);
+  EXPECT_EQ(form->Height(), 220);
+
+  // Stretched again, then moved by the user: the form takes its height from before back.
+  dblclickBottom();
+  ASSERT_NE(form->Height(), 220);
+  SetWindowPos(form->Handle(), nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  EXPECT_EQ(form->Height(), 220);
+  EXPECT_EQ(form->Left(), 150);
+  EXPECT_EQ(form->Width(), 320);
+  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+}
+
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
     MakeForm(bsSingle, icons);

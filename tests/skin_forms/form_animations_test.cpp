@@ -352,6 +352,36 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   EXPECT_EQ(provider->AnimTimer, nullptr);
 }
 
+// The form freed from inside the system's move loop (a timer of the thread fires there).
+TForm* g_formToFree = nullptr;
+void CALLBACK FreeFormInMoveLoop(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  TForm* f = g_formToFree;
+  g_formToFree = nullptr;
+  Free(f);
+  // The loop ends on Escape (a thread message reaches it as well).
+  PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMove) {
+  MakeForm();
+  TacBlendOnMoving* blend = manager->AnimEffects()->BlendOnMoving();
+  blend->SetActive(true);
+  blend->SetTime(12);
+  g_formToFree = form;
+  form = nullptr;  // freed by the timer
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &FreeFormInMoveLoop);
+  TsSkinProvider* p = provider;
+  provider = nullptr;
+  p->StartBlendOnMoving();  // returns after the move loop without touching the freed provider
+  if (g_formToFree) {      // the loop ended before the timer: free it now
+    KillTimer(nullptr, timer);
+    form = g_formToFree;
+    g_formToFree = nullptr;
+  }
+  SUCCEED();
+}
+
 // ---------------------------------------------------------------- minimise
 
 TEST(TaskbarTarget, EdgeAndPointOnItsInnerSide) {

@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/skin_loader.h"
+#include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -61,7 +64,8 @@ void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_
 // Writes skin Name into Dir: a 12 x 12 border image whose corners lose Corner pixels of
 // their outer row (and Corner - 1 of the next, ...), solid title colours, and three-state
 // close and minimise buttons of solid colours.
-void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth) {
+void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth,
+                   const std::string& TitleSection = "", const std::string& FormExtra = "") {
   const std::string folder = Dir.File(Name);
   CreateDirectoryA(folder.c_str(), nullptr);
   const int n = 12;
@@ -77,9 +81,10 @@ void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Cor
       "\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\nBISPACE=2\r\nBIVALIGN=0\r\n"
       "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n"
       "[FORM]\r\nCOLOR=" + std::to_string(kFrameColor) + "\r\nHOTCOLOR=" + std::to_string(kFrameHotColor) +
-      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
-      "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" + std::to_string(kTitleHotColor) +
-      "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n" + FormExtra +
+      (TitleSection.empty() ? "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                                  std::to_string(kTitleHotColor) + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n"
+                            : TitleSection);
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
 }
 
@@ -353,6 +358,229 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   EXPECT_EQ(box.right, 360);
   EXPECT_EQ(box.bottom, 240);
   DeleteObject(rgn);
+}
+
+// Pixels of exactly colour C (cache form) in the title band.
+int TitlePixelsOf(TsSkinProvider* P, uint32_t C) {
+  TBitmap* cache = P->SkinData()->CacheBmp.get();
+  if (!cache) return -1;
+  GdiFlush();
+  const PixelView v = PixelViewOf(cache);
+  int n = 0;
+  for (int y = 0; y < P->CaptionHeight(); ++y)
+    for (int x = 0; x < cache->Width(); ++x) n += (v.At(x, y) & 0xFFFFFF) == C;
+  return n;
+}
+
+TEST_F(FramePaintTest, TitleTextTakesTheColourOfTheStateRecord) {
+  constexpr uint32_t kFont = 0x0000C0, kHotFont = 0x00C000;  // $00BBGGRR
+  const std::string colours = "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                              std::to_string(kTitleHotColor) + "\r\nFONTCOLOR=" + std::to_string(kFont);
+  WriteTestSkin(dir, "One state", 2, 4, colours + "\r\nSTATES=1\r\n");
+  WriteTestSkin(dir, "Two states", 2, 4, colours + "\r\nHOTFONTCOLOR=" + std::to_string(kHotFont) + "\r\nSTATES=2\r\n");
+  form->SetCaption("MMMMWWWW");
+  const struct {
+    const char* Skin;
+    bool Active;
+    uint32_t Expected, Other;
+  } cases[] = {
+      {"One state", true, kFont, 0},  // the hot record is the normal one: not black
+      {"One state", false, kFont, 0},
+      {"Two states", true, kHotFont, kFont},
+      {"Two states", false, kFont, kHotFont},
+  };
+  LoadAndShow("One state");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Skin) + (c.Active ? " active" : " inactive"));
+    manager->SetSkinName(c.Skin);
+    ASSERT_TRUE(manager->SkinReady());
+    SendMessageW(Wnd(), WM_NCACTIVATE, c.Active, 0);
+    EXPECT_GT(TitlePixelsOf(provider, Rgb(c.Expected)), 10);
+    EXPECT_EQ(TitlePixelsOf(provider, Rgb(c.Other)), 0);
+  }
+}
+
+TEST_F(FramePaintTest, CaptionChangeDropsTheOldGlow) {
+  const std::string title = "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
+                            std::to_string(kTitleHotColor) +
+                            "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nGSIZE=3\r\nHGSIZE=3\r\nGCOL=255\r\nHGCOL=255\r\n"
+                            "STATES=2\r\n";
+  WriteTestSkin(dir, "Glow", 2, 4, title);
+  form->SetCaption("WWWWWWWWWWWW");
+  LoadAndShow("Glow");
+  // Both forms are compared inactive: the glow of that state is the one cached.
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  form->SetCaption("i");
+  // The same form with the short caption from the start.
+  TForm* fresh = Create<TForm>(Application);
+  fresh->SetBorderStyle(bsSingle);
+  fresh->SetBorderIcons(biSystemMenu | biMinimize);
+  fresh->SetBounds(40, 300, 320, 220);
+  fresh->SetCaption("i");
+  fresh->HandleNeeded();
+  auto* freshProvider = Create<TsSkinProvider>(fresh);
+  fresh->Show();
+  Pump(150);
+  SendMessageW(fresh->Handle(), WM_NCACTIVATE, FALSE, 0);
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  Pump(50);
+  ASSERT_FALSE(provider->FormActive);
+  ASSERT_FALSE(freshProvider->FormActive);
+  TBitmap* a = provider->SkinData()->CacheBmp.get();
+  TBitmap* b = freshProvider->SkinData()->CacheBmp.get();
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->Width(), b->Width());
+  GdiFlush();
+  int differing = 0;
+  for (int y = 0; y < provider->CaptionHeight(); ++y)
+    for (int x = 0; x < a->Width() / 2; ++x)
+      differing += (PixelViewOf(a).At(x, y) & 0xFFFFFF) != (PixelViewOf(b).At(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0) << "the glow of the old caption is still in the title";
+  Free(fresh);
+}
+
+// How often the layered border window was given the provider's frame picture.
+struct TShownBorder {
+  HWND Wnd = nullptr;
+  HBITMAP Picture = nullptr;
+  int Updates = 0;
+  bound::UpdateLayeredWindowProc Real = nullptr;
+};
+TShownBorder g_border;
+BOOL WINAPI RecordLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Source, POINT* Src, COLORREF Key,
+                          BLENDFUNCTION* Blend, DWORD Flags) {
+  if (Wnd == g_border.Wnd && Source && GetCurrentObject(Source, OBJ_BITMAP) == g_border.Picture) ++g_border.Updates;
+  return g_border.Real(Wnd, Screen, Pos, Size, Source, Src, Key, Blend, Flags);
+}
+
+TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
+  LoadAndShow("Frame A");
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  ASSERT_NE(bound::UpdateLayeredWindow, nullptr);
+  g_border = TShownBorder{};
+  g_border.Wnd = provider->BorderForm()->Handle();
+  g_border.Real = bound::UpdateLayeredWindow;
+  bound::UpdateLayeredWindow = &RecordLayered;
+  struct Restore {
+    ~Restore() { bound::UpdateLayeredWindow = g_border.Real; }
+  } restore;
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  g_border.Picture = provider->SkinData()->CacheBmp->Handle();
+  const int x = provider->TitleWidth() / 2;
+  int row = -1;  // a row of the title band in the frame picture
+  for (int y = 0; y < provider->CaptionHeight() && row < 0; ++y)
+    if (CachePixel(x, y) == Rgb(kTitleHotColor)) row = y + 2;
+  ASSERT_GE(row, 0);
+  // Each change is painted into the picture and the border window is given it again.
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    uint32_t Title;
+  } steps[] = {
+      {"deactivated", [&] { SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0); }, Rgb(kTitleColor)},
+      {"activated", [&] { SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0); }, Rgb(kTitleHotColor)},
+      {"new caption", [&] { form->SetCaption("WWWWWWWWWWWW"); }, Rgb(kTitleHotColor)},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.What);
+    const int before = g_border.Updates;
+    s.Change();
+    EXPECT_GT(g_border.Updates, before) << "the border window kept its old picture";
+    EXPECT_EQ(CachePixel(x, row), s.Title);
+  }
+  manager->SetExtendedBorders(false);
+}
+
+TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
+  LoadAndShow("Frame A");
+  manager->SetExtendedBorders(true);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  TBitmap* cache = provider->SkinData()->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(cache->Width(), cache->Height());
+  SendMessageW(Wnd(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_NONCLIENT | PRF_CLIENT);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  // Title, left frame strip and client each where the frame picture has them.
+  const int x = provider->TitleWidth() / 2;
+  int titleRow = -1;
+  for (int y = 0; y < provider->CaptionHeight() && titleRow < 0; ++y)
+    if (CachePixel(x, y) == Rgb(kTitleHotColor)) titleRow = y + 2;
+  ASSERT_GE(titleRow, 0);
+  EXPECT_EQ(v.At(x, titleRow) & 0xFFFFFF, Rgb(kTitleHotColor));
+  const int stripX = provider->ClientOffsetX() - 1, midY = provider->ClientOffsetY() + 60;
+  EXPECT_EQ(v.At(stripX, midY) & 0xFFFFFF, CachePixel(stripX, midY));
+  EXPECT_EQ(v.At(provider->ClientOffsetX() + 100, midY) & 0xFFFFFF, Rgb(kFrameHotColor));
+  manager->SetExtendedBorders(false);
+}
+
+// A form whose OnPaint draws a red square at the client's top-left.
+class TRedSquare : public TObject {
+ public:
+  TForm* Form = nullptr;
+  void Paint(TObject*) {
+    TCanvas* c = Form->Canvas();
+    c->Brush()->SetColor(clRed);
+    RECT r{2, 2, 22, 22};
+    c->FillRect(r);
+  }
+};
+
+TEST_F(FramePaintTest, OnPaintIsDrawnIntoTheFrameCache) {
+  TRedSquare painter;
+  painter.Form = form;
+  form->OnPaint = TNotifyEvent(&painter, &TRedSquare::Paint);
+  // A gradient makes the client background one that is copied from the cache.
+  WriteTestSkin(dir, "Gradient", 2, 4, "", "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\n");
+  LoadAndShow("Gradient");
+  provider->SkinData()->BgDirty = true;
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+  Pump(30);
+  ASSERT_TRUE(provider->SkinData()->ComplexBackground());
+  // Part of the cached background: every copy from the cache shows it.
+  EXPECT_EQ(CachePixel(provider->ClientOffsetX() + 10, provider->ClientOffsetY() + 10), 0xFF0000u);
+  EXPECT_NE(CachePixel(provider->ClientOffsetX() + 40, provider->ClientOffsetY() + 40), 0xFF0000u);
+  form->OnPaint = TNotifyEvent();
+}
+
+// A square icon of one colour ($00RRGGBB).
+HICON SolidIcon(int Size, uint32_t Rgb) {
+  std::vector<uint32_t> px(static_cast<size_t>(Size) * Size, 0xFF000000u | Rgb);
+  HBITMAP color = CreateBitmap(Size, Size, 1, 32, px.data());
+  std::vector<uint8_t> maskBits(static_cast<size_t>((Size + 15) / 16 * 2) * Size, 0);
+  HBITMAP mask = CreateBitmap(Size, Size, 1, 1, maskBits.data());
+  ICONINFO ii{TRUE, 0, 0, mask, color};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(color);
+  DeleteObject(mask);
+  return icon;
+}
+
+TEST_F(FramePaintTest, IconChangeShowsTheFormsIconAtOnce) {
+  form->SetBorderIcons(biSystemMenu | biMinimize);
+  LoadAndShow("Frame A");
+  const TacRect ir = provider->HitFrame().IconRect;
+  ASSERT_GT(ir.Right, ir.Left);
+  auto redPixels = [&] {
+    int n = 0;
+    for (int y = ir.Top; y < ir.Bottom; ++y)
+      for (int x = ir.Left; x < ir.Right; ++x) n += CachePixel(x, y) == 0xFF0000u;
+    return n;
+  };
+  EXPECT_EQ(redPixels(), 0);
+  HICON red = SolidIcon(16, 0xFF0000);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(red));
+  EXPECT_GT(redPixels(), 50) << "the title shows the form's new icon";
+  const POINT c{(ir.Left + ir.Right) / 2, (ir.Top + ir.Bottom) / 2};
+  EXPECT_EQ(WindowPixel(c.x, c.y), 0xFF0000u);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, 0);
+  DestroyIcon(red);
 }
 
 TEST(FramePaint, ImageStateNeverLeavesTheImage) {

@@ -141,6 +141,8 @@ TEST_F(LayeredWindowsTest, CompositionIsNotAskedBeforeVersionSix) {
   ResetDwmApiForTests();
   EXPECT_FALSE(IsDwmCompositionEnabled());
   InvalidateIconicBitmaps(wnd);
+  const BOOL value = TRUE;
+  EXPECT_EQ(CallDwmSetWindowAttribute(wnd, 3, &value, sizeof(value)), static_cast<HRESULT>(0x80004001));
   EXPECT_FALSE(DwmApiLoaded()) << "no library loaded on an old system";
   // On a newer system the library is loaded once, on first use only.
   OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 6, 1}; };

@@ -9,7 +9,10 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
+#include "forms/controls/skinned_button.h"
+#include "forms/controls/skinned_check_box.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/alpha_message.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"
@@ -396,6 +399,29 @@ TEST_F(ProviderMessagesTest, HideEffectOnlyWhenActiveWithATime) {
   }
 }
 
+TEST_F(ProviderMessagesTest, UnskinnedFormFadesOutWithTheHideEffect) {
+  manager->AnimEffects()->FormHide()->SetTime(300);
+  TSeenForm* f = NewForm();
+  TsSkinProvider* p = ProviderOf(0);
+  p->SkinData()->SetSkinSection("NO SUCH SECTION");  // the form has no skin of its own
+  ASSERT_FALSE(p->SkinData()->Skinned(true));
+  g_effects = EffectLog{};
+  f->Hide();
+  Pump(20);
+  EXPECT_EQ(g_effects.Hides, 1);
+  EXPECT_TRUE(g_effects.InHideEffectDuringHide);
+  EXPECT_FALSE(p->InHideEffect);
+  EXPECT_FALSE(GetWindowLongW(f->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  // Without the effect's time nothing runs.
+  manager->AnimEffects()->FormHide()->SetTime(0);
+  f->Show();
+  Pump(20);
+  g_effects = EffectLog{};
+  f->Hide();
+  Pump(20);
+  EXPECT_EQ(g_effects.Hides, 0);
+}
+
 TEST_F(ProviderMessagesTest, HideEffectSkippedForAMinimisedForm) {
   manager->AnimEffects()->FormHide()->SetTime(300);
   TSeenForm* f = NewForm();
@@ -540,6 +566,60 @@ TEST_F(ProviderMessagesTest, PreviewHandshakeOnceThenLivePushes) {
   EXPECT_EQ(editor.Push(6), 1);
   EXPECT_EQ(manager->SkinName(), "Live6");
   EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
+}
+
+TEST_F(ProviderMessagesTest, LivePushReachesEveryControlAsASkinChangeByName) {
+  qv_test::TempDir dir("full");
+  const std::string skinDir = WindowsPath(dir.Path());
+  CreateDirectoryA(dir.File("Full").c_str(), nullptr);
+  qv_test::TempDir::WriteAll(dir.File("Full") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nCOLOR=12632256\r\n[FORM]\r\nCOLOR=8421504\r\n"
+                             "[BUTTON]\r\nCOLOR=255\r\nHOTCOLOR=65280\r\nSTATES=2\r\nFONTCOLOR=16711680\r\n"
+                             "[CHECKBOX]\r\nCOLOR=4210816\r\nFONTCOLOR=65535\r\nSTATES=1\r\n");
+  EditorProcess editor("accept", skinDir);
+  ASSERT_NE(editor.Wnd(), nullptr) << "the stand-in editor did not start";
+  g_params = {"/acpreview"};
+  TSeenForm* main = NewForm();
+  ASSERT_EQ(PreviewWnd, main->Handle());
+  auto* button = Create<TsButton>(main);
+  button->SetBounds(10, 10, 90, 30);
+  button->SetCaption("OK");
+  button->SetParent(main);
+  auto* check = Create<TsCheckBox>(main);
+  check->SetBounds(10, 60, 120, 24);
+  check->SetCaption("Alle");
+  check->SetParent(main);
+  Pump(30);
+
+  struct Look {
+    int ButtonIndex, CheckIndex;
+    uint32_t ButtonPixel;
+  };
+  auto look = [&]() -> Look {
+    RedrawWindow(main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(30);
+    TBitmap* cache = button->SkinData()->CacheBmp.get();
+    GdiFlush();
+    const uint32_t px = cache && cache->Width() > 0 ? PixelViewOf(cache).At(cache->Width() / 2, 3) & 0xFFFFFF : 0;
+    return {button->SkinData()->SectionIndex, check->SkinData()->SectionIndex, px};
+  };
+
+  ASSERT_EQ(editor.Push(7), 1);
+  ASSERT_EQ(manager->SkinName(), "Full");
+  const Look pushed = look();
+  EXPECT_EQ(pushed.ButtonIndex, manager->GetSkinIndex("BUTTON"));
+  EXPECT_EQ(pushed.CheckIndex, manager->GetSkinIndex("CHECKBOX"));
+
+  // The same skin set by name: every control looks the same.
+  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  manager->SetSkinName("Snow Leopard");
+  manager->SetSkinDirectory(skinDir);
+  manager->SetSkinName("Full");
+  ASSERT_TRUE(manager->SkinReady());
+  const Look named = look();
+  EXPECT_EQ(pushed.ButtonIndex, named.ButtonIndex);
+  EXPECT_EQ(pushed.CheckIndex, named.CheckIndex);
+  EXPECT_EQ(pushed.ButtonPixel, named.ButtonPixel);
 }
 
 TEST_F(ProviderMessagesTest, PreviewHandshakeGivesUpAfterUnansweredTries) {

@@ -493,6 +493,29 @@ TEST_F(OutlineDragTest, EscapeCancels) {
   EXPECT_TRUE(EqualRect(&r, &before));
 }
 
+TEST_F(OutlineDragTest, SizeFromTheSystemMenuDragsTheOutline) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  provider->SetResizeMode(rmBorder);
+  GetWindowRect(Wnd(), &before);
+  SetCursorPos(before.right - 1, before.bottom - 1);
+  // Should the system's own sizing loop run instead, Escape ends it.
+  PostMessageW(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
+  EXPECT_EQ(GetCapture(), Wnd()) << "the outline drag holds the mouse";
+  MSG m;
+  while (PeekMessageW(&m, Wnd(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+  }
+  POINT c{before.right - 1 + 30, before.bottom - 1 + 20};
+  ScreenToClient(Wnd(), &c);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+  SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(c));
+  RECT r;
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.left, before.left);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.bottom - r.top, 240);
+}
+
 // Real input from another thread while this thread runs the system's move loop.
 TEST_F(ProviderMouseTest, MovingByTheCaptionMovesTheForm) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);

@@ -131,10 +131,35 @@ TEST_F(ProviderTest, ProcedurePlacedInFrontKeepsItsChain) {
   TChainProbe chain;
   chain.next = form->WindowProc;
   form->WindowProc = TWndMethod(&chain, &TChainProbe::Proc);
+  // The link the chain keeps is a stand-in that outlives the provider, not the provider.
+  EXPECT_NE(chain.next.Data(), static_cast<TObject*>(p));
   Free(p);
   // The provider does not write its saved procedure over the one in front of it.
   EXPECT_EQ(form->WindowProc, TWndMethod(&chain, &TChainProbe::Proc));
+  // The chain's next link still works after the provider is gone: messages reach the
+  // form's own procedure (the test form records the commands it is sent).
+  form->Commands.clear();
+  form->Perform(SM_ALPHACMD, AlphaWParam(5), 0);
+  EXPECT_EQ(chain.seen, 1);
+  EXPECT_EQ(form->Commands, (std::vector<uint16_t>{5}));
   form->WindowProc = chain.next;
+  form->Commands.clear();
+  form->Perform(SM_ALPHACMD, AlphaWParam(6), 0);
+  EXPECT_EQ(form->Commands, (std::vector<uint16_t>{6}));
+}
+
+TEST_F(ProviderTest, ProcedureInFrontWhenTheFormGoesFirst) {
+  // The form is freed with the chain in place: its last messages pass through the chain and
+  // the provider's stand-in to the form's own procedure.
+  auto* p = Create<TsSkinProvider>(form);
+  TChainProbe chain;
+  chain.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&chain, &TChainProbe::Proc);
+  Free(p);
+  const int before = chain.seen;
+  Free(form);
+  form = nullptr;
+  EXPECT_GT(chain.seen, before);  // WM_DESTROY and the rest went through
 }
 
 TEST_F(ProviderTest, AutoCreatedSetsUpAtTheFirstNonClientMessage) {

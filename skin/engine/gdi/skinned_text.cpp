@@ -41,9 +41,13 @@ struct Contours {
   TColor Side[4];  // left, top, right, bottom; -1 none
 };
 
+// The text values of a state come from the section's state records: a section of one state
+// has its hot record filled from the normal one, where the flat hot fields stay empty.
+const TsGenState& StateOf(const TsGeneralData& s, bool hot) { return s.Props[hot ? 1 : 0]; }
+
 Contours ContoursOf(const TsGeneralData& s, bool hot) {
-  if (hot) return {{s.HotTCLeft, s.HotTCTop, s.HotTCRight, s.HotTCBottom}};
-  return {{s.TCLeft, s.TCTop, s.TCRight, s.TCBottom}};
+  const TsGenState& p = StateOf(s, hot);
+  return {{p.TCLeft, p.TCTop, p.TCRight, p.TCBottom}};
 }
 
 constexpr int kSideDx[4] = {-1, 0, 1, 0};
@@ -92,7 +96,7 @@ void DrawSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, U
       (SkinData->KindCode == 32 || SkinData->KindCode == 33 || SkinData->KindCode == 74 ||
        dynamic_cast<TGraphicControl*>(c))) {
     const TsGeneralData& sec = m->Tables().Sections()[static_cast<size_t>(s)];
-    if ((f ? sec.HotTransparency : sec.Transparency) > 0) s = GetParentSkinIndex(c, s, m);
+    if (StateOf(sec, f != 0).Transparency > 0) s = GetParentSkinIndex(c, s, m);
   }
   if (!m->Tables().IsValidSkinIndex(s)) {
     PutText(Canvas, Text, R, Format, fontColor);
@@ -100,11 +104,12 @@ void DrawSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, U
   }
   const TsGeneralData& sec = m->Tables().Sections()[static_cast<size_t>(s)];
   const int32_t hue = SkinData->HUEOffset(), sat = SkinData->Saturation();
-  const uint8_t glowSize = f ? sec.HotGlowSize : sec.GlowSize;
+  const TsGenState& st = StateOf(sec, f != 0);
+  const uint8_t glowSize = st.GlowSize;
   if (SkinData->CacheBmp && glowSize > 0) {
     std::unique_ptr<TBitmap> mask;
     DrawGlowingText(SkinData->CacheBmp.get(), Text, R, Format, 15, glowSize,
-                    HueSat(f ? sec.HotGlowColor : sec.GlowColor, hue, sat), mask);
+                    HueSat(st.GlowColor, hue, sat), mask);
   }
   if (!Enabled) {
     const TColor c2 = static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(sec.FontColor)),
@@ -116,7 +121,7 @@ void DrawSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, U
   for (int side = 0; side < 4; ++side)
     if (tc.Side[side] != -1)
       PutText(Canvas, Text, Moved(R, kSideDx[side], kSideDy[side]), Format, HueSat(tc.Side[side], hue, sat));
-  PutText(Canvas, Text, R, Format | DT_NOCLIP, HueSat(f ? sec.HotFontColor : sec.FontColor, hue, sat));
+  PutText(Canvas, Text, R, Format | DT_NOCLIP, HueSat(st.FontColor, hue, sat));
 }
 
 void WriteSectionText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UINT Format, int SkinIndex, int Hot,
@@ -134,7 +139,7 @@ void DrawSectionText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UI
     const Contours tc = ContoursOf(sec, hot);
     for (int side = 0; side < 4; ++side)
       if (tc.Side[side] != -1) PutText(Canvas, Text, Moved(R, kSideDx[side], kSideDy[side]), Format, tc.Side[side]);
-    PutText(Canvas, Text, R, Format, hot ? sec.HotFontColor : sec.FontColor);
+    PutText(Canvas, Text, R, Format, StateOf(sec, hot).FontColor);
   } else {
     PutText(Canvas, Text, R, Format,
             static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(sec.FontColor)),
@@ -170,7 +175,7 @@ void DrawSkinTextContour(TBitmap* Bmp, const char* Text, bool Contours_, RECT R,
       if (tc.Side[side] != -1)
         WriteKeepingAlpha(Bmp, Text, Moved(R, kSideDx[side], kSideDy[side]), Format, tc.Side[side], true);
   }
-  WriteKeepingAlpha(Bmp, Text, R, Format, Hot ? sec.HotFontColor : sec.FontColor, Contours_);
+  WriteKeepingAlpha(Bmp, Text, R, Format, StateOf(sec, Hot).FontColor, Contours_);
 }
 
 void DrawGlowingText(TBitmap* Bmp, const char* Text, RECT R, UINT Format, uint32_t Sides, int GlowSize,

@@ -740,12 +740,15 @@ void TsSkinProvider::StartBlendOnMoving() {
     timer->SetEnabled(true);
   }
   // The system's move loop; the blend ends with it, whatever happens inside.
+  // The form (and this provider with it) may be freed inside the loop: the stop then
+  // touches nothing.
   struct Stop {
     TsSkinProvider* P;
+    std::shared_ptr<bool> Alive;
     ~Stop() {
-      if (P->StateFlags & kBlendOnMoving) P->StopBlendOnMoving();
+      if (*Alive && (P->StateFlags & kBlendOnMoving)) P->StopBlendOnMoving();
     }
-  } stop{this};
+  } stop{this, alive_};
   SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
 }
 

@@ -75,6 +75,7 @@ bool IsDwmCompositionEnabled() {
 }
 
 HRESULT CallDwmSetWindowAttribute(HWND Wnd, DWORD Attribute, const void* Value, DWORD Size) {
+  if (!VistaOrLater()) return E_NOTIMPL;  // the library exists from version 6 on only
   LoadDwmApi();
   if (!Bind(g_setAttribute, "DwmSetWindowAttribute")) return E_NOTIMPL;
   return g_setAttribute(Wnd, Attribute, Value, Size);

@@ -477,33 +477,38 @@ void TacBorderForm::NCDoubleClick(TMessage& Message) {
       SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
       const bool horizontal = hit == HTLEFT || hit == HTRIGHT;
       const uint32_t flag = horizontal ? kStretchedHorz : kStretchedVert;
+      // The bounds before the stretch are the provider's: they outlive this window.
+      RECT& normal = Provider->NormalBounds;
       int32_t left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();
-      if (Provider->StateFlags & flag) {
+      const bool restore = (Provider->StateFlags & flag) != 0;
+      if (restore) {
         if (horizontal) {
-          left = NormalLeft;
-          width = NormalWidth;
+          left = normal.left;
+          width = normal.right - normal.left;
         } else {
-          top = NormalTop;
-          height = NormalHeight;
+          top = normal.top;
+          height = normal.bottom - normal.top;
         }
         Provider->StateFlags &= ~flag;
       } else {
         if (horizontal) {
-          NormalLeft = left;
-          NormalWidth = width;
+          normal.left = left;
+          normal.right = left + width;
           const int32_t extra = FrameWidthExtra(this);
           left = work.left + extra;
           width = (work.right - work.left) - 2 * extra;
         } else {
-          NormalTop = top;
-          NormalHeight = height;
+          normal.top = top;
+          normal.bottom = top + height;
           const int32_t title = TitleHeightExtra(this), frame = FrameWidthExtra(this);
           top = work.top + title;
           height = (work.bottom - work.top) - title - frame;
         }
-        Provider->StateFlags |= flag;
       }
       form->SetBounds(left, top, width, height);
+      // Set after the stretch itself: the provider's bookkeeping of later moves must not
+      // take this one for a move of the user's.
+      if (!restore) Provider->StateFlags |= flag;
       UpdateBorderWindow(true, 255);
       return;
     }

@@ -134,8 +134,6 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool Updating = false;
   HWND PrevParent = nullptr;
   TsCommonData* SkinData = nullptr;
-  // The owner's left and width, top and height before an edge double-click stretched it.
-  int32_t NormalLeft = 0, NormalWidth = 0, NormalTop = 0, NormalHeight = 0;
 
  // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();

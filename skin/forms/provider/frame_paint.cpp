@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
+#include "core/alpha_commands.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"
 #include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -69,25 +72,27 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   HWND wnd = f->HandleAllocated() ? f->Handle() : nullptr;
   s.Iconic = wnd && IsIconic(wnd);
   s.Zoomed = wnd && IsZoomed(wnd);
-  const uint32_t icons = f->BorderIcons();
-  const bool mdiChild = f->FormStyle() == fsMDIChild;
-  s.Close = P.SysMenuStyleRemoved();
-  auto visible = [&](uint32_t icon) {
-    if (!s.Close) return false;
-    if (s.Iconic || mdiChild) return true;
-    return BigButtonsOf(f) && (icons & icon) != 0;
-  };
-  s.Max = visible(biMaximize);
-  s.Min = visible(biMinimize);
-  s.Help = (icons & biHelp) != 0 && s.Close;
-  if (mdiChild)
-    s.EnabledMax = (icons & biMaximize) != 0;
-  else if (s.Zoomed)
-    s.EnabledMax = false;
-  else
-    s.EnabledMax = BigButtonsOf(f) && (icons & biMaximize);
-  s.EnabledMin = (icons & biMinimize) && !s.Iconic;
-  s.EnabledRestore = ((icons & biMaximize) && (s.Zoomed || s.Iconic)) || s.Iconic;
+  // The system menu answers which buttons exist and work; before the skin set-up made it,
+  // the same rules are asked directly.
+  TacSysMenuRules r;
+  if (TsCustomSysMenu* m = P.SystemMenu) {
+    r.VisibleClose = m->VisibleClose();
+    r.VisibleMax = m->VisibleMax();
+    r.VisibleMin = m->VisibleMin();
+    r.EnabledMax = m->EnabledMax();
+    r.EnabledMin = m->EnabledMin();
+    r.EnabledRestore = m->EnabledRestore();
+  } else {
+    r = SysMenuRulesFor(f->BorderStyle(), f->BorderIcons(), s.Iconic, s.Zoomed, f->FormStyle() == fsMDIChild,
+                        P.SysMenuStyleRemoved());
+  }
+  s.Close = r.VisibleClose;
+  s.Max = r.VisibleMax;
+  s.Min = r.VisibleMin;
+  s.Help = (f->BorderIcons() & biHelp) != 0 && s.Close;
+  s.EnabledMax = r.EnabledMax;
+  s.EnabledMin = r.EnabledMin;
+  s.EnabledRestore = r.EnabledRestore;
   return s;
 }
 
@@ -218,6 +223,10 @@ void TsSkinProvider::PaintAll() {
     cache = NewBitmap32(w, h);
     skinData_->UpdateSkinState(false);
     skinData_->BgDirty = true;
+    if (!Loading() && !ownerForm_->Loading()) {
+      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+      BroadcastToControls(ownerForm_, state);
+    }
   }
   if (skinData_->BgDirty) {
     if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
@@ -254,6 +263,16 @@ void TsSkinProvider::PaintAll() {
     }
     FrameDirty = false;
     skinData_->BgDirty = false;
+    // The form's own client painting becomes part of the cached background, so that every
+    // copy from the cache (paint, erase, print, the border window) shows it.
+    if (ownerForm_->OnPaint && skinData_->ComplexBackground()) {
+      HDC dc = skinData_->CacheBmp->Canvas()->Handle();
+      const int saved = SaveDC(dc);
+      SetWindowOrgEx(dc, -l.ClientOffsetX(), -l.ClientOffsetY(), nullptr);
+      IntersectClipRect(dc, 0, 0, l.ClientWidth, l.ClientHeight);
+      RunOnPaint(dc);
+      RestoreDC(dc, saved);
+    }
     FramePainted = true;
   }
   skinData_->SetUpdating(false);
@@ -327,8 +346,15 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
     }
     return;
   }
-  HICON icon = Application ? Application->Icon() : nullptr;
-  if (!icon) icon = AppSmallIcon();
+  // The form's own icon (what WM_SETICON gave it), the application's, the program's own
+  // (large for a tall title), the system's.
+  HWND wnd = ownerForm_->Handle();
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon && Application && Application->Handle())
+    icon = reinterpret_cast<HICON>(SendMessageW(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
+  if (!icon && Application) icon = Application->Icon();
+  if (!icon) icon = L.IconHeight > 16 ? AppLargeIcon() : AppSmallIcon();
   if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   if (!icon) return;
   // The icon is drawn on the cache; what it leaves unchanged gets its saved pixel back, what
@@ -363,6 +389,14 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   r.right = cache->Width() - s.Right - ButtonsWidth() - s.Right - 12;
   r.top = L.Maximized ? L.FrameWidth / 2 + s.Top + 1 : s.Top + 2;
   r.bottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
+  if (borderForm_) {
+    // The taller title of the border window: the skin's centre offset, and for a maximised
+    // form half the difference between its normal and its maximised title height.
+    const TsSkinData& d = t.SkinData;
+    int32_t dy = d.FrameCenterOffset;
+    if (L.Maximized && d.FrameTitleHeight != d.FrameMaxTitleHeight) dy += (d.FrameTitleHeight - d.FrameMaxTitleHeight) / 2 - 2;
+    OffsetRect(&r, 0, dy);
+  }
   if (r.right <= r.left || r.bottom <= r.top) return;
 
   TCanvas* canvas = cache->Canvas();
@@ -411,16 +445,20 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
                        PixelViewOf(cache));
     }
     if (t.IsValidSkinIndex(textSection)) {
-      const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-      const int32_t glow = FormActive ? sec.HotGlowSize : sec.GlowSize;
-      if (glow > 0) {
+      // The state records: a section of one state has its hot record filled from the
+      // normal one.
+      const TsGenState& st = t.Sections()[static_cast<size_t>(textSection)].Props[FormActive ? 1 : 0];
+      if (st.GlowSize > 0) {
         auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
-        DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, glow, FormActive ? sec.HotGlowColor : sec.GlowColor,
-                        glowMask);
+        DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, st.GlowSize, st.GlowColor, glowMask);
       }
     }
     SetBkMode(dc, TRANSPARENT);
-    WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
+    if (borderForm_)
+      // The border window shows the picture with its alpha: the text keeps it opaque.
+      DrawSkinTextContour(cache, caption.c_str(), true, r, kCaptionFlags, textSection, FormActive, m);
+    else
+      WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
   }
   // The added title after the caption (or in its place).
   if (showMain && addedWidth > 4) {
@@ -431,7 +469,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       TColor own = 0;
       if (t.IsValidSkinIndex(textSection)) {
         const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-        own = FormActive ? sec.HotFontColor : sec.FontColor;
+        own = sec.Props[FormActive ? 1 : 0].FontColor;
       }
       if (color == clNone || color == clWindowText)
         color = own;

@@ -24,7 +24,9 @@ void TsSkinProvider::CoverWndProc(TMessage& Message) {
 void TsSkinProvider::ShowCoverForm(bool WholeForm) {
   if (!drawNonClientArea_ || ShowPending || !ownerForm_ || !ownerForm_->HandleAllocated() || FormDestroying()) return;
   if (StateFlags & 0x80) return;  // blend on moving
+  if (RedrawLockCount > 0) return;  // nothing is drawn below it anyway
   const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
+  if (TsSkinProvider* parent = MDIParentProvider(); mdiChild && parent && parent->RedrawLockCount > 0) return;
   const TacFrameLayout l = FrameLayout();
   const bool menuLine = l.MenuHeight > 0 && l.MenuRows > 0;
   if (borderForm_ && !menuLine) return;  // the border window shows the caption

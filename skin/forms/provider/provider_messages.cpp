@@ -10,8 +10,11 @@
 #include "forms/animations/layered_windows.h"
 #include "forms/border/min_timer.h"
 #include "forms/provider/skin_provider.h"
+#include "core/live_skin_block.h"
+#include "forms/border/min_timer.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
+#include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"
@@ -113,14 +116,44 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   TsSkinManager* m = SkinManager();
   if (!m) return;
   auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
+  if (!data->lpData || !ParseLiveSkinBlock(data->lpData, data->cbData)) return;  // not a skin block
+  // The block is copied and the sender answered before the skin is applied: the commands
+  // that the new skin sends to the form's controls then count as this program's own (sent
+  // inside an unanswered message of another process they would be refused as foreign), and
+  // the sender's copy of the block is not needed any more.
+  const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+  std::vector<uint8_t> block(bytes, bytes + data->cbData);
+  COPYDATASTRUCT local = *data;
+  local.lpData = block.data();
+  Message.Result = 1;
+  ReplyMessage(1);
   CopyDataBusy = true;
   try {
-    Message.Result = LoadSkinFromCopyData(data, m, Message.Result);
+    Message.Result = LoadSkinFromCopyData(&local, m, Message.Result);
   } catch (...) {
     if (*alive) CopyDataBusy = false;
     throw;
   }
   if (*alive) CopyDataBusy = false;
+}
+
+// ---------------------------------------------------------------- unskinned forms
+
+void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
+  if (Message.Msg != WM_WINDOWPOSCHANGED || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  TsSkinManager* m = SkinManager();
+  HWND wnd = ownerForm_->Handle();
+  if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !m || !m->Active() || !LayeredWindowsAvailable() || IsIconic(wnd) ||
+      InHideEffect || !drawNonClientArea_ || !HideEffectWanted(m))
+    return;
+  // A form without a skin of its own (its section is not in the skin) still fades out.
+  const std::shared_ptr<bool> alive = alive_;
+  InHideEffect = true;
+  if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
+  if (!*alive) return;
+  if (ownerForm_->HandleAllocated()) SetLayeredMode(ownerForm_->Handle(), false);
+  InHideEffect = false;
 }
 
 // ---------------------------------------------------------------- end of session
@@ -308,6 +341,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       }
     }
   }
+  if (PrepareOutlineFromCommand(command)) return;
   if (!mdiChild && command == SC_RESTORE && !IsMainForm(ownerForm_)) {
     NoSystemAnimation quiet;
     CallSaved(Message);
@@ -477,6 +511,11 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
       return false;
 
+    case WM_SYSCOLORCHANGE:
+      CallSaved(Message);
+      RemeasureMenuLine();
+      return true;
+
     case WM_WINDOWPOSCHANGING:
       return HideOnPosChanging(Message);
 
@@ -562,6 +601,8 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
       TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
       BroadcastToControls(ownerForm_, state);
+      // A child came or went: the form's own scroll bars may change.
+      if (drawNonClientArea_ && scrollAdapter_) scrollAdapter_->UpdateScrollInfo(true);
       return true;
     }
 

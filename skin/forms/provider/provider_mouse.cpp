@@ -293,6 +293,26 @@ void TsSkinProvider::BeginOutlineDrag(int32_t X, int32_t Y) {
   DrawOutline(g_outline.Left, g_outline.Top);
 }
 
+bool TsSkinProvider::PrepareOutlineFromCommand(WPARAM Command) {
+  HWND wnd = FormWnd(*this);
+  const WPARAM family = Command & 0xFFF0;
+  if (resizeMode_ != rmBorder || !wnd || !ownerForm_->Enabled() || g_outline.Active ||
+      (family != SC_MOVE && family != SC_SIZE))
+    return false;
+  // The move or size chosen from the system menu or the keyboard: the outline follows the
+  // mouse from where it is now; the sizing edge comes with the command (WMSZ_LEFT .. WMSZ_
+  // BOTTOMRIGHT are HTLEFT - 9 .. HTBOTTOMRIGHT - 9), the bottom-right corner without one.
+  const int32_t edge = static_cast<int32_t>(Command & 0xF);
+  g_outline.Move = family == SC_MOVE;
+  g_outline.Kind = g_outline.Move ? 0 : (edge >= 1 && edge <= 8 ? HTLEFT - 1 + edge : HTBOTTOMRIGHT);
+  g_outline.Pending = true;
+  POINT pt{};
+  GetCursorPos(&pt);
+  SetCapture(wnd);
+  BeginOutlineDrag(pt.x, pt.y);
+  return true;
+}
+
 void TsSkinProvider::DrawOutline(int32_t X, int32_t Y) {
   HWND wnd = FormWnd(*this);
   if (!g_outline.DC || !wnd) return;
@@ -404,22 +424,46 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
       P.SetHotButton(0, true);
       P.SkinData()->BgDirty = true;
       const bool mainForm = Application && Application->MainForm() == P.OwnerForm();
-      SendSysCommand(wnd, !mainForm && minimized ? SC_RESTORE : SC_MINIMIZE);
+      if (mainForm) {
+        // The main form's minimise is no hide: the hide effect stays out of it.
+        const std::shared_ptr<bool> alive = P.AliveFlag();
+        P.InHideEffect = true;
+        SendSysCommand(wnd, SC_MINIMIZE);
+        if (*alive) P.InHideEffect = false;
+      } else {
+        SendSysCommand(wnd, minimized ? SC_RESTORE : SC_MINIMIZE);
+      }
       return true;
     }
-    case HTMAXBUTTON:
+    case HTMAXBUTTON: {
       if (!(rules.EnabledMax || (maximized && rules.EnabledRestore))) return true;
       P.SetHotButton(0, true);
-      SendSysCommand(wnd, maximized ? SC_RESTORE : SC_MAXIMIZE);
+      const std::shared_ptr<bool> alive = P.AliveFlag();
+      const bool mdiChild = P.OwnerForm()->FormStyle() == fsMDIChild;
+      if (maximized) {
+        if (!mdiChild) P.OwnerForm()->SetWindowState(wsNormal);
+        if (*alive && IsWindow(wnd) && IsZoomed(wnd)) SendSysCommand(wnd, SC_RESTORE);
+        if (*alive && IsWindow(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+      } else {
+        SendSysCommand(wnd, SC_MAXIMIZE);
+      }
+      if (*alive)
+        if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
       return true;
+    }
     case HTCLOSE:
       P.SetHotButton(0, false);
       SendSysCommand(wnd, SC_CLOSE);
       return true;
-    case HTHELP:
-      P.SetHotButton(0, true);
+    case HTHELP: {
+      const std::shared_ptr<bool> alive = P.AliveFlag();
       SendSysCommand(wnd, kScContextHelp);
+      if (!*alive) return true;
+      P.SetHotButton(0, true);
+      if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
+      if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
       return true;
+    }
     case HTMDIMINIMIZE:
     case HTMDIRESTORE:
     case HTMDICLOSE:
@@ -583,6 +627,8 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     }
 
     case WM_MOUSEMOVE: {
+      // The mouse is over the form itself: no control of another window stays hot.
+      if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
       if (g_outline.Active && g_outline.Owner == this) {
         POINT pt = MessagePoint(Message);
         ClientToScreen(wnd, &pt);
@@ -636,10 +682,16 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       if (code == HTCAPTION) {
         const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
         const TacSysMenuRules r = SysMenuRules();
+        const std::shared_ptr<bool> alive = alive_;
+        bool sent = true;
         if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!HasFrame() && minimized))
           SendSysCommand(wnd, maximized || minimized ? SC_RESTORE : SC_MAXIMIZE);
         else if (minimized)
           SendSysCommand(wnd, SC_RESTORE);
+        else
+          sent = false;
+        if (sent && *alive)
+          if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
       } else if (code == HTSYSMENU) {
         // The pending single-click menu is dropped.
         if (TsSkinManager* m = SkinManager(); m && !m->SkinnedPopups()) skinData_->Updating = true;
@@ -695,19 +747,48 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
 
     case WM_WINDOWPOSCHANGING: {
       auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
-      if (!pos || IsZoomed(wnd) || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0) || !screenSnap_ ||
+      if (!pos || IsZoomed(wnd) || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0) ||
           !ownerForm_->Showing())
         return false;
+      if (StateFlags & (kStretchedVert | kStretchedHorz)) {
+        // The user moves or sizes a form that an edge double-click stretched: it takes its
+        // height from before the stretch back (sized at the bottom edge: its top too, the
+        // bottom staying where the user put it).
+        if (StateFlags & kStretchedVert) {
+          const int32_t top = ownerForm_->Top();
+          if (pos->flags & SWP_NOSIZE) {  // a plain move: the height from before as well
+            pos->flags &= ~SWP_NOSIZE;
+            pos->cx = WindowRectWidth(wnd);
+            pos->cy = NormalBounds.bottom - NormalBounds.top;
+          } else if (pos->y == top) {
+            pos->y = NormalBounds.top;
+            pos->cy += top - NormalBounds.top;
+          } else {
+            pos->cy = NormalBounds.bottom - NormalBounds.top;
+          }
+        }
+        StateFlags &= ~(kStretchedVert | kStretchedHorz);
+        Message.Result = 0;
+        return true;
+      }
+      if (!screenSnap_) return false;
       RECT work{};
       SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
       const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(wnd) : pos->cx;
       const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(wnd) : pos->cy;
       int32_t x = pos->x, y = pos->y;
+      // With a border window its wider frame (less the skin's align offset) is what snaps.
+      int32_t v = 0, top = 0;
+      if (borderForm_) {
+        const int32_t align = SkinManager() ? SkinManager()->Tables().SkinData.FrameAlignOffset : 0;
+        v = FrameWidthExtra(borderForm_.get()) + align;
+        top = -TitleHeightExtra(borderForm_.get()) - align;
+      }
       // Right and bottom first, so that the left and top edges win when both are in range.
-      SnapEdge(x, work.right, snapBuffer_, w);
-      SnapEdge(y, work.bottom, snapBuffer_, h);
-      SnapEdge(x, work.left, snapBuffer_, 0);
-      SnapEdge(y, work.top, snapBuffer_, 0);
+      SnapEdge(x, work.right, snapBuffer_, v + w);
+      SnapEdge(y, work.bottom, snapBuffer_, v + h);
+      SnapEdge(x, work.left, snapBuffer_, -v);
+      SnapEdge(y, work.top, snapBuffer_, top);
       pos->x = x;
       pos->y = y;
       return false;

@@ -7,12 +7,14 @@
 
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
+#include "forms/animations/layered_windows.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 
 #include "forms/provider/button_animation.h"
 #include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
+#include "gdi/foreign_adapters.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
@@ -111,7 +113,7 @@ void TsSkinProvider::ApplyRegionBeforePaint(bool& PaintEnds) {
 
 // ---------------------------------------------------------------- the frame
 
-void TsSkinProvider::PaintFrameToDC(HDC DC) {
+void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
   if (skinData_->BgDirty || !skinData_->ComplexBackground()) {
     TBitmap* cache = skinData_->CacheBmp.get();
@@ -131,15 +133,23 @@ void TsSkinProvider::PaintFrameToDC(HDC DC) {
   const int32_t width = w.right - w.left, height = w.bottom - w.top;
   const RECT c = ClientInWindow(wnd);
   HDC src = cache->Canvas()->Handle();
-  // Top band, left, right and bottom strips: everything outside the client rectangle.
-  BitBlt(DC, 0, 0, width, c.top, src, 0, 0, SRCCOPY);
-  BitBlt(DC, 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
-  BitBlt(DC, c.right, c.top, width - c.right, c.bottom - c.top, src, c.right, c.top, SRCCOPY);
-  BitBlt(DC, 0, c.bottom, width, height - c.bottom, src, 0, c.bottom, SRCCOPY);
+  // Where the window's top-left corner lies in the cache: with a border window the cache
+  // also holds the shadow and the wider frame around the form's own window.
+  const TacFrameLayout l = FrameLayout();
+  const int32_t ox = l.ClientOffsetX() - c.left, oy = l.ClientOffsetY() - c.top;
+  // Top band, left, right and bottom strips: everything outside the client rectangle (the
+  // top band from FromY on).
+  const int32_t top = std::clamp<int32_t>(FromY, 0, c.top);
+  BitBlt(DC, 0, top, width, c.top - top, src, ox, oy + top, SRCCOPY);
+  BitBlt(DC, 0, c.top, c.left, c.bottom - c.top, src, ox, oy + c.top, SRCCOPY);
+  BitBlt(DC, c.right, c.top, width - c.right, c.bottom - c.top, src, ox + c.right, oy + c.top, SRCCOPY);
+  BitBlt(DC, 0, c.bottom, width, height - c.bottom, src, ox, oy + c.bottom, SRCCOPY);
 }
 
 void TsSkinProvider::PaintNonClient() {
   if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  // The outline drag does not show under composition: the system's move and size take over.
+  if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
   bool ends = false;
   ApplyRegionBeforePaint(ends);
   if (ends) return;
@@ -148,7 +158,14 @@ void TsSkinProvider::PaintNonClient() {
   HWND wnd = ownerForm_->Handle();
   HDC dc = GetWindowDC(wnd);
   if (!dc) return;
-  PaintFrameToDC(dc);
+  if (borderForm_) {
+    // The border window shows the frame; the form's own window shows only what lies
+    // between its caption and its client: the menu line and the frame strips beside it.
+    if (skinData_->BgDirty) PaintAll();
+    PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
+  } else {
+    PaintFrameToDC(dc);
+  }
   ReleaseDC(wnd, dc);
   InRegionUpdate = false;
 }
@@ -369,45 +386,33 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
           !systemMenuMade_)
         return true;
       if (IsIconic(wnd)) skinData_->BgDirty = true;
+      if (Skinned() && !adapter_) StartAdapter();
+      if (!skinData_->CacheBmp) {
+        TsSkinManager* m = SkinManager();
+        SyncBorderWindow(m && m->ExtendedBorders());
+      }
       PaintNonClient();
       return true;
 
-    case WM_NCACTIVATE: {
+    case WM_NCACTIVATE:
       if (FormDestroying()) return false;
-      StateFlags |= 0x8000;
-      FormActive = Message.WParam != 0;
-      skinData_->BgDirty = true;
-      skinData_->SetUpdating(false);
-      if (showing && drawNonClientArea_) {
-        // The system's caption is not painted (-1); the skinned one follows.
-        TMessage quiet = Message;
-        quiet.LParam = -1;
-        CallSaved(quiet);
-        Message.Result = quiet.Result;
-        SendMessageW(wnd, WM_NCPAINT, 1, 0);
-      } else {
-        CallSaved(Message);
-      }
-      StateFlags &= ~0x8000u;
+      NcActivate(Message);
       return true;
-    }
 
     case WM_SETTEXT:
-    case WM_SETICON:
       if (!showing || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
-      // The system repaints its caption while it takes the text or icon; the skinned
-      // caption is put back at once.
-      CallSaved(Message);
-      skinData_->BgDirty = true;
-      FrameDirty = true;
-      SendMessageW(wnd, WM_NCPAINT, 1, 0);
+      CaptionTextChange(Message);
+      return true;
+
+    case WM_SETICON:
+      if (!showing || Loading() || Message.LParam == 0 || AnimationInProgress || AnimPending) return false;
+      IconChange(Message);
       return true;
 
     case WM_SIZE: {
       TBitmap* cache = skinData_->CacheBmp.get();
       MenuRows = -1;
-      captionGlowActive_.reset();
-      captionGlowInactive_.reset();
+      DropCaptionCaches();
       skinData_->SetUpdating(true);
       CallSaved(Message);
       skinData_->SetUpdating(false);
@@ -418,14 +423,39 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         RegionDirty = true;
         return true;
       }
-      if (cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) return true;
+      const bool composition = IsDwmCompositionEnabled();
+      if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
+          (IsIconic(wnd) && composition))
+        return true;
       RegionDirty = true;
       skinData_->BgDirty = true;
+      const bool shrunk = skinData_->ComplexBackground() && cache &&
+                          (cache->Width() > ownerForm_->Width() || cache->Height() > ownerForm_->Height());
       if (drawNonClientArea_) {
+        // The form's own skinned scroll bars lie over the border window's hole: while they
+        // show, the border window keeps its place in the z-order.
+        const bool bars = scrollAdapter_ && (scrollAdapter_->BarShown(0) || scrollAdapter_->BarShown(1));
+        if (borderForm_ && !bars) {
+          StateFlags |= kBorderFollowsSize;
+          borderForm_->UpdateBorderWindow(true, 255);
+          StateFlags &= ~kBorderFollowsSize;
+        }
         SendMessageW(wnd, WM_NCPAINT, 1, 0);
+        RECT client{};
+        GetClientRect(wnd, &client);
+        const bool heightChanged = client.bottom != LastClientRect.bottom - LastClientRect.top;
+        const bool widthChanged = client.right != LastClientRect.right - LastClientRect.left;
+        if ((heightChanged && (skinData_->BgKind & kBgHeight)) || (widthChanged && (skinData_->BgKind & kBgWidth))) {
+          TMessage changed{SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, 1), 0, 0};
+          BroadcastToControls(ownerForm_, changed);
+        }
         SendParentPainted(ownerForm_);
         RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+        if (borderForm_ && !bars && borderForm_->Handle())
+          SetWindowPos(borderForm_->Handle(), wnd, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
       }
+      if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
       return true;
     }
 
@@ -458,8 +488,13 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         }
       } else if (!skinData_->ComplexBackground()) {
         PaintClientOnErase(dc);
+      } else if (dc && !skinData_->Updating) {
+        // A complex background is painted by WM_PAINT; the children that show it through
+        // hear of it now when the whole area is erased.
+        RECT clip{};
+        const int kind = GetClipBox(dc, &clip);
+        if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
       }
-      // A complex background is painted by WM_PAINT.
       Message.Result = 1;
       return true;
     }
@@ -483,10 +518,21 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
     case WM_PRINT: {
       HDC dc = reinterpret_cast<HDC>(Message.WParam);
       if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
+      if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
       skinData_->SetUpdating(false);
-      if (drawNonClientArea_) PaintFrameToDC(dc);
-      const TacFrameLayout l = FrameLayout();
-      const RECT c = ClientInWindow(wnd);
+      RECT c = ClientInWindow(wnd);
+      if (borderForm_) {
+        // The whole frame picture as the border window shows it, shadow included; the
+        // client lies at its place in that picture.
+        if (skinData_->BgDirty || !skinData_->CacheBmp) PaintAll();
+        if (TBitmap* cache = skinData_->CacheBmp.get()) {
+          BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+          const TacFrameLayout l = FrameLayout();
+          OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
+        }
+      } else if (drawNonClientArea_) {
+        PaintFrameToDC(dc);
+      }
       const int saved = SaveDC(dc);
       POINT org{};
       GetWindowOrgEx(dc, &org);
@@ -495,7 +541,6 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       PaintClientBackground(dc, false);
       RunOnPaint(dc);
       RestoreDC(dc, saved);
-      (void)l;
       Message.Result = 0;
       return true;
     }

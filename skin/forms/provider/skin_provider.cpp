@@ -1,7 +1,9 @@
 #include "forms/provider/skin_provider.h"
 
 #include "forms/animations/form_animations.h"
+#include "forms/animations/layered_windows.h"
 
+#include "forms/provider/form_proc_forwarder.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
@@ -155,12 +157,13 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   ButtonMDIMax.HitCode = HTMDIRESTORE;
   ButtonMDIClose.HitCode = HTMDICLOSE;
 
+  DwmEnabled = IsDwmCompositionEnabled();
   if (!passive_) {
     form->SetDoubleBuffered(false);
     firstSetup_ = true;
     MenuRows = -1;
-    savedWndProc_ = form->WindowProc;
-    form->WindowProc = TWndMethod(this, &TsSkinProvider::FormWindowProc);
+    procForwarder_ = new TacFormProcForwarder(form, TWndMethod(this, &TsSkinProvider::FormWindowProc));
+    savedWndProc_ = procForwarder_->Saved();
     hooked_ = true;
     AddSkinnedForm(form);
     FormActive = true;
@@ -199,10 +202,9 @@ TsSkinProvider::~TsSkinProvider() {
     if (ownerForm_) {
       RemoveSkinnedForm(ownerForm_);
       if (hooked_) {
-        // Only while the provider is still the form's procedure; a procedure placed in front
-        // of it later keeps its own chain.
-        if (ownerForm_->WindowProc == TWndMethod(this, &TsSkinProvider::FormWindowProc))
-          ownerForm_->WindowProc = savedWndProc_;
+        // The saved procedure goes back while the provider is still the form's procedure; a
+        // procedure placed in front of it later keeps a forwarder as its next link.
+        TacFormProcForwarder::Release(procForwarder_);
         hooked_ = false;
       }
     }
@@ -404,14 +406,29 @@ COLORREF TsSkinProvider::BackgroundColor() const {
 
 void TsSkinProvider::RepaintNonClient() {
   FrameDirty = true;
+  if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
+      !IsWindowVisible(ownerForm_->Handle()))
+    return;
+  HWND wnd = ownerForm_->Handle();
+  skinData_->BgDirty = true;
   if (borderForm_) {
     // The border window shows the frame.
-    skinData_->BgDirty = true;
+    DropCaptionCaches();
     borderForm_->UpdateBorderWindow(true, 255);
     return;
   }
-  if (ownerForm_ && ownerForm_->HandleAllocated() && IsWindowVisible(ownerForm_->Handle()))
-    SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
+  if (!skinData_->CacheBmp) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
+    if (borderForm_) {
+      borderForm_->UpdateBorderWindow(true, 255);
+      return;
+    }
+  }
+  if (HDC dc = GetWindowDC(wnd)) {
+    PaintFrameToDC(dc);
+    ReleaseDC(wnd, dc);
+  }
 }
 
 void TsSkinProvider::SetAllowExtBorders(bool Value) {
@@ -461,6 +478,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
     SyncSysMenuStyle(true);
     if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
       FrameDirty = true;
+      UpdateMenus(true);  // the main menu drawn by the menu engine again
       TsSkinManager* m = SkinManager();
       SyncBorderWindow(m && m->ExtendedBorders());
       RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
@@ -468,6 +486,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
     }
   } else {
     borderForm_.reset();
+    UpdateMenus(Skinned());  // the main menu's owner drawing goes with the frame
     FreeScrollAdapter();
     SyncSysMenuStyle(false);
     if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
@@ -493,6 +512,7 @@ void TsSkinProvider::ApplyGlobalColor() {
 
 void TsSkinProvider::SkinRemoved(TMessage& Message) {
   FreeScrollAdapter();
+  if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), false);
   skinData_->BgDirty = true;
   HandleAlphaCmd(Message, skinData_.get());
   MenuRows = -1;
@@ -505,7 +525,10 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   UpdateMenus(false);
   SyncSysMenuStyle(false);
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
+  RemeasureMenuLine();
   SyncBorderWindow(false);
+  // The plain labels' colours and opaqueness: the control adapter gave each label back what
+  // it had before the skin (DropAdapter above).
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
   skinData_->CacheBmp.reset();
   TitleButtonsBitmap.reset();
@@ -549,6 +572,11 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
         const int32_t states = s ? std::max<int32_t>(s->States, 1) : 1;
         skinData_->FillBgRequest(*r, std::min<int32_t>(FormActive ? 1 : 0, states - 1),
                                  ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr);
+        if (r->Kind == bgkBitmap && !r->PaintToDC && !r->Bmp) {
+          // A picture answer needs the picture: the frame is rendered now.
+          PaintAll();
+          r->Bmp = skinData_->CacheBmp.get();
+        }
         r->OffsetX += l.ClientOffsetX();
         r->OffsetY += l.ClientOffsetY();
       }
@@ -572,6 +600,7 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
 void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
   if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
   StopButtonAnimations();
+  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
   skinData_->UpdateIndexes();
   titleSkinIndex_ = -1;
   titleSkinIndex_ = TitleSkinIndex();
@@ -580,10 +609,12 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
   if (m) {
     UpdateButtonImages();
     SyncSysMenuStyle(true);
+    if (!m->Loading()) UpdateMenus(true);
     skinData_->BgDirty = true;
     FrameDirty = RegionDirty = true;
     MenuRows = -1;
     ApplyGlobalColor();
+    if (ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
   }
   if (adapter_)
     adapter_->ScanControls(nullptr);
@@ -620,8 +651,13 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       else
         StartAdapter();
       if (drawNonClientArea_) CheckScrollAdapter();
+      if (ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild)
+        skinData_->SkinState &= static_cast<uint16_t>(~kStatePlainColor);
       MenuRows = -1;
-      if (mine && !mine->Loading()) UpdateMenus(skinData_->Skinned(false));
+      if (mine && !mine->Loading()) {
+        RemeasureMenuLine();
+        UpdateMenus(skinData_->Skinned(false));
+      }
       if (HasFrame()) RegionDirty = true;
       // The form's Visible, not the window style: a skin-change freeze takes the style off.
       if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
@@ -632,6 +668,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       ApplyGlobalColor();
+      if (mdiForm_) mdiForm_->ConnectToClient();
       skinData_->SetUpdating(false);
       NotifyAdapter(Message);
       if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
@@ -645,6 +682,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       return;
     case AC_SETPAINTURGENT:
       CommonWndProc(Message, skinData_.get());
+      if (skinData_->PaintUrgent) PaintAll();
       return;
     case AC_QUERYPREPARING:
       Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->Updating;
@@ -702,7 +740,9 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
           break;
       }
     }
+    const std::shared_ptr<bool> alive = alive_;
     CallSaved(Message);
+    if (*alive && !FormDestroying()) UnskinnedAfterSteps(Message);
     return;
   }
   if (Message.Msg == SM_ALPHACMD) {

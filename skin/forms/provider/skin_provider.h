@@ -26,6 +26,7 @@ namespace qv::skin {
 
 class TsSkinProvider;
 class TsCustomSysMenu;
+class TacFormProcForwarder;
 
 // The control adapter: skins the child controls the skin library does not own.
 class IacCtrlAdapter {
@@ -148,6 +149,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t CaptionSkinIndex = -1;
   int32_t TitleButtonImage = -1;
   uint32_t StateFlags = 0;
+  // The form's bounds (screen) before an edge double-click of the border window stretched
+  // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
+  // window (hide effect, skin change, extended borders toggled) still restores them.
+  RECT NormalBounds{};
   TAOR CutRects;
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
@@ -163,6 +168,14 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   const TWndMethod& SavedWndProc() const { return savedWndProc_; }
 
   // ---- operations
+  // Composition was on when the provider was made.
+  bool DwmEnabled = false;
+  // Takes a command the skin engine hands to a form's provider, without effect.
+  void IgnoreCommand(int32_t) {}
+  // Redraw off (skin data updating, WM_SETREDRAW 0) and back on (update ended without a
+  // repaint, WM_SETREDRAW 1); WithParent: an MDI child's parent too.
+  void SetRedrawOff(bool WithParent);
+  void SetRedrawOn(bool WithParent);
   virtual void StartAdapter();
   void SetupSkin();
   void InitAfterLoad();
@@ -217,6 +230,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void BeginOutlineDrag(int32_t X, int32_t Y);
   void DrawOutline(int32_t X, int32_t Y);
   void EndOutlineDrag(int32_t X, int32_t Y);
+  // ResizeMode rmBorder: SC_MOVE or SC_SIZE (menu, keyboard) starts the outline drag instead
+  // of the system's loop; False when the command is left to the system.
+  bool PrepareOutlineFromCommand(WPARAM Command);
   // Ends a caption-button press or an outline drag without acting (the provider goes away).
   void CancelMouseTracking();
 
@@ -233,7 +249,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Renders the whole non-client area into SkinData's cache when it is dirty.
   void PaintAll();
   void PaintNonClient();            // the WM_NCPAINT body
-  void PaintFrameToDC(HDC DC);      // the frame parts of the cache copied to a window DC
+  // The frame parts of the cache copied to a window DC (the top band from FromY on).
+  void PaintFrameToDC(HDC DC, int32_t FromY = 0);
   void PaintClient(TMessage& Message);
   // Runs the form's OnPaint with the form's canvas drawing on DC.
   void RunOnPaint(HDC DC);
@@ -328,6 +345,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void CallSaved(TMessage& Message);
   // The window messages of a skinned form, by concern; true when the message is answered.
   bool PaintMessage(TMessage& Message);  // painting and the window region
+  // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
+  // (provider_caption_change.cpp).
+  void NcActivate(TMessage& Message);
+  void CaptionTextChange(TMessage& Message);
+  void IconChange(TMessage& Message);
+  void DropCaptionCaches();  // the glowing caption text, cached per activation state
   void PaintTitleBar(const TacFrameLayout& L);
   void PaintMDIArea(const TacFrameLayout& L);
   void PaintIcon(const TacFrameLayout& L);
@@ -348,6 +371,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
   bool InHideEffect = false;    // the hide animation runs
   bool CopyDataBusy = false;    // a live skin push is being applied
+  // False once this provider is freed: for code that calls out (a window command) and
+  // touches the provider afterwards.
+  std::shared_ptr<bool> AliveFlag() const { return alive_; }
 
  private:
   void ShowEffect(TMessage& Message);
@@ -356,6 +382,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PrepareHidePicture();
   void SysCommand(TMessage& Message);
   void LiveSkinPush(TMessage& Message);
+  // What an unskinned form does after a message was passed on (the hide effect).
+  void UnskinnedAfterSteps(const TMessage& Message);
   void WaitForFades();
   void DropSnapshot();
   void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
@@ -372,6 +400,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool sysMenuStyleRemoved_ = false;
   int32_t titleSkinIndex_ = -1;
   TWndMethod savedWndProc_;
+  // Stands in the form's procedure chain for this provider; outlives it when a procedure
+  // was placed in front of it.
+  TacFormProcForwarder* procForwarder_ = nullptr;
 
   std::unique_ptr<TsCommonData> skinData_;
   std::unique_ptr<TacAddedTitle> addedTitle_;

@@ -1,5 +1,7 @@
 #include "forms/provider/system_menu.h"
 
+#include "forms/provider/frame_hit_test.h"
+
 #include <algorithm>
 
 #include "classes/publish.h"
@@ -121,35 +123,20 @@ bool TsSystemMenu::Iconic() const {
 
 bool TsSystemMenu::VisibleClose() { return Provider && Provider->SysMenuStyleRemoved(); }
 
-namespace {
-// The rule that VisibleMax and VisibleMin share, for the icon bit Icon.
-bool VisibleByIcon(TCustomForm* form, bool closeVisible, bool iconic, uint32_t icon) {
-  if (!closeVisible || !form) return false;
-  if (iconic || form->FormStyle() == fsMDIChild) return true;
-  switch (form->BorderStyle()) {
-    case bsNone: case bsDialog: case bsToolWindow: case bsSizeToolWin: return false;
-    default: return (form->BorderIcons() & icon) != 0;
-  }
-}
-}  // namespace
-
-bool TsSystemMenu::VisibleMax() { return VisibleByIcon(Form, VisibleClose(), Iconic(), biMaximize); }
-bool TsSystemMenu::VisibleMin() { return VisibleByIcon(Form, VisibleClose(), Iconic(), biMinimize); }
-
-bool TsSystemMenu::EnabledMax() {
-  if (!Form) return false;
-  const bool icon = (Form->BorderIcons() & biMaximize) != 0;
-  if (MDIChild()) return icon;
-  if (Form->WindowState() == wsMaximized) return false;
-  return (Form->BorderStyle() == bsSingle || Form->BorderStyle() == bsSizeable) && icon;
+// The caption-button rules have their one home in SysMenuRulesFor; the provider, its frame
+// painting, its hit test and the border window ask them through the six functions below.
+TacSysMenuRules TsSystemMenu::Rules() {
+  if (!Form) return {};
+  const bool maximised =
+      Form->WindowState() == wsMaximized || (Form->HandleAllocated() && IsZoomed(Form->Handle()));
+  return SysMenuRulesFor(Form->BorderStyle(), Form->BorderIcons(), Iconic(), maximised, MDIChild(), VisibleClose());
 }
 
-bool TsSystemMenu::EnabledMin() { return Form && (Form->BorderIcons() & biMinimize) && !Iconic(); }
-
-bool TsSystemMenu::EnabledRestore() {
-  if (!Form) return false;
-  return ((Form->BorderIcons() & biMaximize) && Form->WindowState() != wsNormal) || Iconic();
-}
+bool TsSystemMenu::VisibleMax() { return Rules().VisibleMax; }
+bool TsSystemMenu::VisibleMin() { return Rules().VisibleMin; }
+bool TsSystemMenu::EnabledMax() { return Rules().EnabledMax; }
+bool TsSystemMenu::EnabledMin() { return Rules().EnabledMin; }
+bool TsSystemMenu::EnabledRestore() { return Rules().EnabledRestore; }
 
 void TsSystemMenu::SyncItems(bool Rebuild) {
   if (Rebuild || !ItemClose) BuildItems();

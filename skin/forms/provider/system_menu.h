@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "forms/provider/frame_hit_test.h"
 #include "gui/forms.h"
 #include "gui/menus.h"
 
@@ -74,6 +75,7 @@ class TsSystemMenu : public TsCustomSysMenu {
   void ExtraClick(TObject* Sender);
   void SkinClick(TObject* Sender);
   bool Iconic() const;
+  TacSysMenuRules Rules();
   bool MDIChild() const { return Form && Form->FormStyle() == fsMDIChild; }
 };
 

@@ -14,6 +14,7 @@
 //   WM_APP + 3                     ends the tool
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -29,16 +30,27 @@ LONG g_handshakes = 0;
 HWND g_announced = nullptr;
 
 // Kinds: 1 valid, 2 wrong tag, 3 one byte short, 4 one byte long, 5 a name that fills its
-// field without a zero byte, 6 a skin text that fills the last field without a zero byte.
+// field without a zero byte, 6 a skin text that fills the last field without a zero byte,
+// 7 the complete skin "Full" whose text the tool reads from <skin directory>\Full\Options.dat.
 std::string MakeBlock(WPARAM kind) {
   std::string b(kBlock, '\0');
   const unsigned tag = kind == 2 ? 0xA401u : 0xA400u;
   std::memcpy(&b[0], &tag, 4);
-  std::string name = kind == 5 ? std::string(kName, 'N') : kind == 6 ? "Live6" : "Live";
+  std::string name = kind == 5 ? std::string(kName, 'N') : kind == 6 ? "Live6" : kind == 7 ? "Full" : "Live";
   std::memcpy(&b[4], name.data(), name.size());
   std::memcpy(&b[4 + kName], g_dir.data(), g_dir.size() < kDir ? g_dir.size() : kDir - 1);
   // A FORM section keeps the previewed form skinned, so that it takes the next push.
-  const std::string text = "[GLOBALINFO]\r\nCOLOR=77\r\n[FORM]\r\nCOLOR=8421504\r\n[PUSHED]\r\nCOLOR=5\r\n";
+  std::string text = "[GLOBALINFO]\r\nCOLOR=77\r\n[FORM]\r\nCOLOR=8421504\r\n[PUSHED]\r\nCOLOR=5\r\n";
+  if (kind == 7) {
+    text.clear();
+    if (FILE* f = std::fopen((g_dir + "\\Full\\Options.dat").c_str(), "rb")) {
+      char buf[4096];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+      std::fclose(f);
+    }
+    if (text.size() >= kText) text.resize(kText - 1);
+  }
   std::memcpy(&b[4 + kName + kDir], text.data(), text.size());
   if (kind == 6)
     for (size_t i = 4 + kName + kDir + text.size(); i < kBlock; ++i) b[i] = '\n';

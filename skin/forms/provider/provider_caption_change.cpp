@@ -1,0 +1,112 @@
+// Activation, caption and icon changes of a skinned form. The system draws its own caption
+// while it handles these messages; the skinned one is kept on screen throughout: under a
+// cover form or with redrawing switched off while the system works, then the frame is
+// painted again, and a border window (extended borders) shows the new state as well.
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+void TsSkinProvider::DropCaptionCaches() {
+  captionGlowActive_.reset();
+  captionGlowInactive_.reset();
+}
+
+void TsSkinProvider::NcActivate(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
+  StateFlags |= kInNCActivate;
+  FormActive = Message.WParam != 0;
+  skinData_->BgDirty = true;
+  skinData_->SetUpdating(false);
+  // The system must not paint its own caption over the skinned one (LParam -1).
+  TMessage quiet = Message;
+  if (drawNonClientArea_) quiet.LParam = -1;
+  if (showing) {
+    const bool composition = IsDwmCompositionEnabled();
+    const bool menuLine = HasMainMenuLine();
+    bool redrawOff = false, covered = false;
+    if (composition) {
+      redrawOff = AnimPending || menuLine;
+    } else if (AnimPending || autoSetupPending_) {
+      redrawOff = true;
+    } else if ((!borderForm_ || menuLine) && !ownerForm_->OnPaint) {
+      ShowCoverForm(false);
+      covered = CoverForm != nullptr;
+    }
+    if (borderForm_ && !AnimPending && !composition) ApplyWindowRegion(false);
+    if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+    CallSaved(quiet);
+    Message.Result = quiet.Result;
+    if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+    if (covered) RemoveCoverForm();
+    if (!composition && autoSetupPending_)
+      RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  } else {
+    CallSaved(quiet);
+    Message.Result = quiet.Result;
+  }
+  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  // A layered window without a running animation paints its frame now.
+  if (!AnimTimer && (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  if (ownerForm_->FormState() & fsCreating) {
+    StateFlags &= ~kInNCActivate;
+    return;
+  }
+  if (!AnimTimer) {
+    if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+  }
+  TsSkinManager* m = SkinManager();
+  if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(Skinned());
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  if (Skinned() && !adapter_) StartAdapter();
+  StateFlags &= ~kInNCActivate;
+}
+
+void TsSkinProvider::CaptionTextChange(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  DropCaptionCaches();
+  if (IsDwmCompositionEnabled()) {
+    CallSaved(Message);
+    RepaintNonClient();
+  } else {
+    skinData_->BgDirty = true;
+    FrameDirty = true;
+    ShowCoverForm(false);
+    const bool covered = CoverForm != nullptr;
+    CallSaved(Message);
+    // The skinned caption is drawn below the cover before it goes.
+    SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (covered) RemoveCoverForm();
+  }
+  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+}
+
+void TsSkinProvider::IconChange(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool redrawOff = !IsDwmCompositionEnabled();
+  if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+  CallSaved(Message);
+  if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+  RepaintNonClient();
+}
+
+void TsSkinProvider::SetRedrawOff(bool WithParent) {
+  skinData_->BeginUpdate();
+  if (ownerForm_ && ownerForm_->HandleAllocated()) SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 0, 0);
+  if (TsSkinProvider* parent = MDIParentProvider();
+      WithParent && parent && parent != this && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
+    parent->SetRedrawOff(false);
+}
+
+void TsSkinProvider::SetRedrawOn(bool WithParent) {
+  skinData_->EndUpdate(false);
+  if (ownerForm_ && ownerForm_->HandleAllocated()) SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
+  if (TsSkinProvider* parent = MDIParentProvider();
+      WithParent && parent && parent != this && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
+    parent->SetRedrawOn(false);
+}
+
+}  // namespace qv::skin
