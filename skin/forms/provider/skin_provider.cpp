@@ -190,6 +190,7 @@ TsSkinProvider::~TsSkinProvider() {
   adapter_.reset();
   FreeScrollAdapter();
   // The client adapter gives the MDI client its procedure back while the form still has it.
+  MDIBeforeDestroy();
   mdiForm_.reset();
   if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
@@ -275,6 +276,7 @@ void TsSkinProvider::SetupSkin() {
   UpdateMenus(skinData_->Skinned(false));
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+  MDIAfterSetup();
 }
 
 void TsSkinProvider::UpdateMenus(bool Skinned) {
@@ -399,6 +401,7 @@ COLORREF TsSkinProvider::BackgroundColor() const {
 // ---------------------------------------------------------------- property setters
 
 void TsSkinProvider::RepaintNonClient() {
+  MDIRepaintParentFrame();
   FrameDirty = true;
   if (borderForm_) {
     // The border window shows the frame.
@@ -500,6 +503,7 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
   UpdateMenus(false);
   SyncSysMenuStyle(false);
+  MDISkinRemoved();
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   SyncBorderWindow(false);
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
@@ -580,6 +584,7 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
     FrameDirty = RegionDirty = true;
     MenuRows = -1;
     ApplyGlobalColor();
+    MDINewSkin();
   }
   if (adapter_)
     adapter_->ScanControls(nullptr);
@@ -624,7 +629,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         skinData_->BgDirty = true;
         SyncBorderWindow(mine && mine->ExtendedBorders());
       }
-      if (!AnimationInProgress && ownerForm_->HandleAllocated())
+      if (!MDIRefreshRedraw() && !AnimationInProgress && ownerForm_->HandleAllocated())
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       ApplyGlobalColor();
@@ -668,6 +673,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        MDIAfterScroll();
       }
       return;
     default:
@@ -679,6 +685,12 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   // The id is fixed: pointers sent from other threads or processes mean nothing here.
   if (AlphaCmdFromOutside(Message)) {
     Message.Result = 0;
+    return;
+  }
+  if (Message.Msg == WM_NCDESTROY && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild) {
+    const std::shared_ptr<bool> gone = alive_;
+    CallSaved(Message);
+    if (*gone) MDIChildWindowGone();
     return;
   }
   if (Message.Msg == SM_ALPHACMD && AlphaCommandStageA(Message)) return;
@@ -716,8 +728,10 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   if (sizing && ownerForm_->HandleAllocated())
     RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  if (!MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message))
+  if (!MDIMessage(Message) && !MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) &&
+      !WindowMessage(Message))
     CallSaved(Message);
+  if (*alive) MDIAfterMessage(Message);
   // The client rectangle the next size change compares with.
   if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
 }
