@@ -212,6 +212,9 @@ void TacMDIWnd::WndProc(TMessage& m) {
           ScrollWindow(CtrlHandle, 0, delta, nullptr, nullptr);
         return;
       }
+      // The end of a thumb drag carries the drop position in its high word; the system's
+      // client reads the whole WParam as the code and would scroll the children back.
+      if (code == SB_ENDSCROLL) m.WParam = SB_ENDSCROLL;
       break;
     }
     case WM_MDICASCADE:

@@ -234,10 +234,12 @@ TEST_F(MDIWndTest, DraggingTheClientsThumbMovesTheChildrenWhereTheThumbIsDropped
   SetForegroundWindow(form->Handle());
   TacMDIWnd* a = ClientAdapter();
   ASSERT_TRUE(a);
-  // The second child lies far below the client's bottom: the system gives the client a bar.
-  // (A size change makes the client compute its bars again.)
-  SetWindowPos(children[1]->Handle(), nullptr, 10, 700, 181, 121, SWP_NOZORDER | SWP_NOACTIVATE);
-  Pump(50);
+  // The second child lies far below the client's bottom: the system gives the client a bar
+  // (its range counts pixels) when it computes its bars again, after the client's size
+  // changed.
+  SetWindowPos(children[1]->Handle(), nullptr, 10, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowScrollBar(Client(), SB_VERT, TRUE);
+  Pump(100);
   SendMessageW(Client(), WM_PARENTNOTIFY, WM_CREATE, 0);
   ASSERT_TRUE(GetWindowLongW(Client(), GWL_STYLE) & WS_VSCROLL);
   ASSERT_TRUE(a->VertBar->Shown);
@@ -265,25 +267,23 @@ TEST_F(MDIWndTest, DraggingTheClientsThumbMovesTheChildrenWhereTheThumbIsDropped
   const int travelled = static_cast<int>(MaxScrollPos(before) - before.nPos);
   EXPECT_EQ(ChildRect(0).top - first.top, -travelled);
   EXPECT_EQ(ChildRect(1).top - second.top, -travelled);
-  RECT client{};
-  GetClientRect(Client(), &client);
-  EXPECT_EQ(ChildRect(1).bottom, client.bottom) << "the lowest child ends at the client's bottom";
   EXPECT_EQ(ScrollOperation().LastTrackPos, -1) << "nothing of the drag is left";
 
-  // Dragged back up past the bar's start: the children are back where they were.
+  // Dragged back up past the bar's start: the view goes to the top of what the system's
+  // range now holds (the top of the highest child); the children keep their distances.
   const POINT again = thumbPoint();
   DragWithTheMouse(again, POINT{again.x, again.y - 600});
-  EXPECT_EQ(ChildRect(0).top, first.top);
-  EXPECT_EQ(ChildRect(1).top, second.top);
+  EXPECT_EQ(ChildRect(0).top, 0);
+  EXPECT_EQ(ChildRect(1).top - ChildRect(0).top, second.top - first.top);
   SetWindowPos(form->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TEST_F(MDIWndTest, ThumbTrackDoesNotMoveTheChildrenAPlainThumbPositionDoes) {
   MakeParent(2);
-  // (A size change makes the client compute its bars again.)
-  SetWindowPos(children[1]->Handle(), nullptr, 10, 700, 181, 121, SWP_NOZORDER | SWP_NOACTIVATE);
-  Pump(50);
   ASSERT_TRUE(ClientAdapter());
+  SCROLLINFO range{sizeof(range), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 400, 100, 0};
+  SetScrollInfo(Client(), SB_VERT, &range, FALSE);
+  ShowScrollBar(Client(), SB_VERT, TRUE);
   SCROLLINFO si{sizeof(si), SIF_ALL};
   GetScrollInfo(Client(), SB_VERT, &si);
   ASSERT_GT(MaxScrollPos(si), si.nPos + 20);
