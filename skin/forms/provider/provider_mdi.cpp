@@ -408,6 +408,14 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
         RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
       }
       return;
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+      // A child made while the active child was maximised maximises itself at its first
+      // paint; its restore waits until then.
+      if (!child || !ChildCreatedMaximized) return;
+      ChildCreatedMaximized = false;
+      if (Message.Msg == WM_PAINT && !IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      return;
     case WM_MDIACTIVATE:
       if (!child) return;
       // The child being activated becomes the active child provider; the one left is no

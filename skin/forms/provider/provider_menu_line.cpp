@@ -163,7 +163,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   HMENU bar = GetMenu(wnd);
   if (!bar) return;
   const bool childItem = HasMDIButtons();
-  if (childItem)
+  if (childItem && IsMaxMdiChildWithIcon())
     PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
                       titleBottom + 1, mh - 2);
   TMainMenu* menu = ownerForm_->Menu();
