@@ -25,6 +25,8 @@ void TsSkinProvider::ShowCoverForm(bool WholeForm) {
   if (!drawNonClientArea_ || ShowPending || !ownerForm_ || !ownerForm_->HandleAllocated() || FormDestroying()) return;
   if (StateFlags & 0x80) return;  // blend on moving
   const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
+  // An MDI child whose parent does not draw now is not covered either.
+  if (mdiChild && MDIParentProvider() && MDIParentProvider()->RedrawLockCount > 0) return;
   const TacFrameLayout l = FrameLayout();
   const bool menuLine = l.MenuHeight > 0 && l.MenuRows > 0;
   if (borderForm_ && !menuLine) return;  // the border window shows the caption

@@ -336,6 +336,7 @@ bool TsSkinProvider::MDIMessage(TMessage& Message) {
       if (!child) return false;
       MDIChildSysCommand(Message);
       return true;
+    case WM_NCPAINT:
     case WM_PAINT:
     case WM_ERASEBKGND:
     case WM_PRINT:
