@@ -245,6 +245,23 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
 }
 
+TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
+  MakeForms();
+  HWND child = children[0]->Handle();
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child));
+  provider->NoRegion = false;
+  SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump(50);
+  EXPECT_FALSE(provider->NoRegion) << "the region lock is only held around the close";
+  EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  // The line shows buttons only for a maximised active child.
+  TCustomForm* active = form->ActiveMDIChild();
+  EXPECT_EQ(provider->HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
+}
+
 TEST_F(MDIFormsTest, TileAndCascadeArrangeTheChildren) {
   MakeForms();
   struct Case {
