@@ -274,29 +274,33 @@ void TMenuItem::AppendTo(HMENU menu, bool OwnerDraw) {
 void TMenuItem::Rebuild() {
   if (!handle_) return;
   while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
-  std::vector<TMenuItem*> list = items_;
   // The top level of a menu with a merged menu: the merged items of a group replace this
-  // menu's items of that group; groups are kept in GroupIndex order.
-  if (menu_ && menu_->Items() == this && menu_->merged_) {
-    const std::vector<TMenuItem*>& other = menu_->merged_->Items()->items_;
-    list.clear();
-    size_t i = 0, j = 0;
-    while (i < items_.size() || j < other.size()) {
-      if (j < other.size() && (i >= items_.size() || other[j]->groupIndex_ <= items_[i]->groupIndex_)) {
-        const int group = other[j]->groupIndex_;
-        while (j < other.size() && other[j]->groupIndex_ == group) list.push_back(other[j++]);
-        while (i < items_.size() && items_[i]->groupIndex_ == group) ++i;
-      } else {
-        list.push_back(items_[i++]);
-      }
-    }
-  }
+  // menu's items of that group (TMenu::LineItems).
+  const std::vector<TMenuItem*> list = menu_ && menu_->Items() == this ? menu_->LineItems() : items_;
   // Merged items are drawn as the items of the line they are shown in.
   const bool ownerDraw = menu_ && menu_->Items() == this && menu_->OwnerDraw();
   for (TMenuItem* c : list) {
     if (!c->items_.empty() && !c->handle_) c->handle_ = CreatePopupMenu();
     c->AppendTo(handle_, ownerDraw);
   }
+}
+
+std::vector<TMenuItem*> TMenu::LineItems() const {
+  const std::vector<TMenuItem*>& own = items_->items_;
+  if (!merged_) return own;
+  const std::vector<TMenuItem*>& other = merged_->Items()->items_;
+  std::vector<TMenuItem*> list;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < other.size()) {
+    if (j < other.size() && (i >= own.size() || other[j]->groupIndex_ <= own[i]->groupIndex_)) {
+      const int group = other[j]->groupIndex_;
+      while (j < other.size() && other[j]->groupIndex_ == group) list.push_back(other[j++]);
+      while (i < own.size() && own[i]->groupIndex_ == group) ++i;
+    } else {
+      list.push_back(own[i++]);
+    }
+  }
+  return list;
 }
 
 HMENU TMenuItem::Handle() {

@@ -140,6 +140,10 @@ class TMenu : public TComponent {
   bool DispatchCommand(UINT Command);
   // The menu whose items are merged into this one (nil: none); see TMainMenu::Merge.
   TMenu* MergedMenu() const { return merged_; }
+  // The top-level items in the order the menu's handle shows them: with a merged menu, its
+  // items of a group take the place of this menu's items of that group, groups in
+  // GroupIndex order. Invisible items are included.
+  std::vector<TMenuItem*> LineItems() const;
 
  protected:
   virtual HMENU CreateMenuHandle() = 0;

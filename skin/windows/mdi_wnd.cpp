@@ -1,5 +1,7 @@
 #include "windows/mdi_wnd.h"
 
+#include <algorithm>
+
 #include "classes/publish.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -190,16 +192,29 @@ void TacMDIWnd::WndProc(TMessage& m) {
       const WORD code = LOWORD(m.WParam);
       if (code == SB_THUMBTRACK) return;
       if (code == SB_THUMBPOSITION) {
+        // The children move from the bar's position to where the thumb was dropped: the
+        // skinned bar's drag keeps its full drop position, other senders give 16 bits. The
+        // client's bar counts in pixels.
+        const int bar = m.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
         SCROLLINFO si{sizeof(si), SIF_ALL};
-        GetScrollInfo(CtrlHandle, m.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, &si);
-        const int64_t last = ScrollOperation().LastTrackPos;
-        const int32_t delta = static_cast<int32_t>((si.nPos - si.nMin - last + 1) * 8);
+        GetScrollInfo(CtrlHandle, bar, &si);
+        const int64_t dropped =
+            ScrollTracking ? ScrollOperation().LastTrackPos : static_cast<int64_t>(static_cast<short>(HIWORD(m.WParam)));
+        const int64_t target = std::clamp<int64_t>(dropped, si.nMin, MaxScrollPos(si));
+        const int32_t delta = static_cast<int32_t>(si.nPos - target);
+        if (delta == 0) return;
+        si.fMask = SIF_POS;
+        si.nPos = static_cast<int>(target);
+        SetScrollInfo(CtrlHandle, bar, &si, FALSE);
         if (m.Msg == WM_HSCROLL)
           ScrollWindow(CtrlHandle, delta, 0, nullptr, nullptr);
         else
           ScrollWindow(CtrlHandle, 0, delta, nullptr, nullptr);
         return;
       }
+      // The end of a thumb drag carries the drop position in its high word; the system's
+      // client reads the whole WParam as the code and would scroll the children back.
+      if (code == SB_ENDSCROLL) m.WParam = SB_ENDSCROLL;
       break;
     }
     case WM_MDICASCADE:

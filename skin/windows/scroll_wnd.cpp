@@ -606,7 +606,13 @@ bool TacScrollWnd::EndOperation(bool ReleaseMouse) {
   // The window's handlers may free the adapter: nothing of it is touched after that.
   const auto alive = AliveToken();
   const HWND wnd = CtrlHandle;
-  if (thumb) SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+  if (thumb) {
+    // The drop position stays readable while the window answers SB_THUMBPOSITION (the MDI
+    // client scrolls its children to it); nothing else of the operation is left.
+    op.LastTrackPos = last;
+    SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+    if (!ScrollOperation().OperatedWnd) ScrollOperation().LastTrackPos = -1;
+  }
   if (!*alive) return false;
   if (Released || !IsWindow(wnd)) return true;
   SendScrollMsg(wnd, msg, SB_ENDSCROLL, thumb ? last : 0);

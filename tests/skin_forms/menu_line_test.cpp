@@ -362,6 +362,8 @@ class MDIMenuLineTest : public MenuLineTest {
       child->SetFormStyle(fsMDIChild);
       child->SetBounds(10, 10, 200, 150);
       child->SetCaption(caption);
+      // A skinned child: its provider is the active child provider when it is activated.
+      Create<TsSkinProvider>(child);
       child->Show();
       children.push_back(child);
     }

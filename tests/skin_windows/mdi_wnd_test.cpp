@@ -3,6 +3,8 @@
 // parent's frame up to date when the children are tiled, cascaded or scrolled.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "adapter_fixture.h"
@@ -14,6 +16,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "windows/mdi_wnd.h"
+#include "windows/scroll_bar.h"
 
 namespace qv::skin::test {
 namespace {
@@ -197,38 +200,100 @@ TEST_F(MDIWndTest, TileAndCascadeRefreshTheParentsFrame) {
   }
 }
 
-TEST_F(MDIWndTest, ThumbDragDoesNotMoveTheChildrenItsReleaseMovesThemOnce) {
-  MakeParent(1);
+// Real input from another thread: the skinned bar of the client is pressed on its thumb,
+// dragged and released, while this thread pumps the messages.
+void DragWithTheMouse(POINT From, POINT To) {
+  std::atomic<bool> done{false};
+  std::thread mouse([&] {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    auto send = [&](int x, int y, DWORD flags) {
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dx = x * 65535 / (sw - 1);
+      in.mi.dy = y * 65535 / (sh - 1);
+      in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+      SendInput(1, &in, sizeof(in));
+      Sleep(40);
+    };
+    send(From.x, From.y, 0);
+    send(From.x, From.y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 4; ++i) send(From.x + (To.x - From.x) * i / 4, From.y + (To.y - From.y) * i / 4, 0);
+    send(To.x, To.y, MOUSEEVENTF_LEFTUP);
+    Sleep(60);
+    done = true;
+  });
+  while (!done) Pump(10);
+  mouse.join();
+  Pump(30);
+}
+
+TEST_F(MDIWndTest, DraggingTheClientsThumbMovesTheChildrenWhereTheThumbIsDropped) {
+  MakeParent(2);
+  // Real input reaches whatever window lies under the cursor: the parent stays on top.
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(form->Handle());
   TacMDIWnd* a = ClientAdapter();
   ASSERT_TRUE(a);
-  // A vertical bar on the client, as the system shows it for children out of sight.
-  SCROLLINFO range{sizeof(range), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 0};
-  SetScrollInfo(Client(), SB_VERT, &range, FALSE);
+  // The second child lies far below the client's bottom: the system gives the client a bar
+  // (its range counts pixels) when it computes its bars again, after the client's size
+  // changed.
+  SetWindowPos(children[1]->Handle(), nullptr, 10, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowScrollBar(Client(), SB_VERT, TRUE);
+  Pump(100);
   SendMessageW(Client(), WM_PARENTNOTIFY, WM_CREATE, 0);
   ASSERT_TRUE(GetWindowLongW(Client(), GWL_STYLE) & WS_VSCROLL);
-  EXPECT_TRUE(a->VertBar->Shown) << "the skinned bar follows the client's style";
+  ASSERT_TRUE(a->VertBar->Shown);
   // The bar tells the client first: thumb codes are the client's own business.
   EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_THUMBTRACK), 1);
   EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_THUMBPOSITION), 1);
   EXPECT_EQ(SendAlphaCmd(Client(), AC_BEFORESCROLL, SB_LINEDOWN), 0);
 
-  const RECT start = ChildRect(0);
-  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
-  EXPECT_EQ(ChildRect(0).top, start.top);
+  SCROLLINFO before{sizeof(before), SIF_ALL};
+  GetScrollInfo(Client(), SB_VERT, &before);
+  ASSERT_GT(MaxScrollPos(before), before.nPos);
+  const RECT first = ChildRect(0), second = ChildRect(1);
+  auto thumbPoint = [&] {
+    a->VertBar->ReadInfo(Client());
+    RECT bar{};
+    a->GetVertBarRect(bar);
+    const TacThumbGeometry g = ThumbGeometry(*a->VertBar, bar, GetScrollMetric(*a->VertBar, kMetricArrow, false, nullptr));
+    return POINT{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
+  };
 
+  // Dropped far below the bar's end: the view goes to its last position, and every child
+  // moves up by exactly the distance the bar travelled.
+  const POINT thumb = thumbPoint();
+  DragWithTheMouse(thumb, POINT{thumb.x, thumb.y + 600});
+  const int travelled = static_cast<int>(MaxScrollPos(before) - before.nPos);
+  EXPECT_EQ(ChildRect(0).top - first.top, -travelled);
+  EXPECT_EQ(ChildRect(1).top - second.top, -travelled);
+  EXPECT_EQ(ScrollOperation().LastTrackPos, -1) << "nothing of the drag is left";
+
+  // Dragged back up past the bar's start: the view goes to the top of what the system's
+  // range now holds (the top of the highest child); the children keep their distances.
+  const POINT again = thumbPoint();
+  DragWithTheMouse(again, POINT{again.x, again.y - 600});
+  EXPECT_EQ(ChildRect(0).top, 0);
+  EXPECT_EQ(ChildRect(1).top - ChildRect(0).top, second.top - first.top);
+  SetWindowPos(form->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+TEST_F(MDIWndTest, ThumbTrackDoesNotMoveTheChildrenAPlainThumbPositionDoes) {
+  MakeParent(2);
+  ASSERT_TRUE(ClientAdapter());
+  SCROLLINFO range{sizeof(range), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 400, 100, 0};
+  SetScrollInfo(Client(), SB_VERT, &range, FALSE);
+  ShowScrollBar(Client(), SB_VERT, TRUE);
   SCROLLINFO si{sizeof(si), SIF_ALL};
   GetScrollInfo(Client(), SB_VERT, &si);
-  si.fMask = SIF_POS;
-  si.nPos = si.nMin + 4;
-  SetScrollInfo(Client(), SB_VERT, &si, FALSE);
-  GetScrollInfo(Client(), SB_VERT, &si);
-  ScrollOperation().LastTrackPos = 2;
-  const int expected = (si.nPos - si.nMin - 2 + 1) * 8;
-  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, si.nPos), 0);
+  ASSERT_GT(MaxScrollPos(si), si.nPos + 20);
+  const RECT start = ChildRect(0);
+  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, si.nPos + 20), 0);
+  EXPECT_EQ(ChildRect(0).top, start.top);
+  // A thumb position sent by someone else carries its position in the message.
+  SendMessageW(Client(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, si.nPos + 20), 0);
   Pump(10);
-  EXPECT_EQ(ChildRect(0).top - start.top, expected);
-  ScrollOperation().LastTrackPos = -1;
+  EXPECT_EQ(ChildRect(0).top - start.top, -20);
 }
 
 TEST_F(MDIWndTest, NothingIsPaintedWhileAnAnimationRuns) {

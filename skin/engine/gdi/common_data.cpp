@@ -476,6 +476,10 @@ void TsCommonData::UpdateGlow(bool HideIfShown, HWND Wnd) {
       if ((form = dynamic_cast<TCustomForm*>(p))) break;
     if (!form) return;
     ownerWnd = form->Parent() && form->Parent()->HandleAllocated() ? form->Parent()->Handle() : form->Handle();
+    // An MDI child's glow belongs to the skinned MDI parent (the window its client lies in).
+    if (!form->Parent() && form->FormStyle() == fsMDIChild && form->HandleAllocated())
+      if (HWND client = GetParent(form->Handle()))
+        if (HWND frame = GetParent(client); frame && AskWindow(frame, AC_QUERYSKINNED)) ownerWnd = frame;
     if (auto* w = dynamic_cast<TWinControl*>(OwnerControl)) {
       if (!w->HandleAllocated()) return;
       GetWindowRect(w->Handle(), &r);

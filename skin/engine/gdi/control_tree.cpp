@@ -3,6 +3,7 @@
 #include "gui/tool_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "classes/publish.h"
 #include "gui/actions.h"
@@ -119,6 +120,42 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
     }
     PaintTree(DC, child, nullptr, Bmp);
     RestoreDC(DC, saved);
+  }
+  // An MDI parent's children lie over its client window: painted after the parent (which
+  // paints the client's background), each where its window lies.
+  if (auto* form = dynamic_cast<TCustomForm*>(w); form && form->FormStyle() == fsMDIForm && form->HandleAllocated()) {
+    RECT fw{};
+    GetWindowRect(form->Handle(), &fw);
+    POINT client{0, 0};
+    ClientToScreen(form->Handle(), &client);
+    const POINT base = Provider ? POINT{Provider->ClientOffsetX, Provider->ClientOffsetY}
+                                : POINT{client.x - fw.left, client.y - fw.top};
+    // The children in the system's z-order, bottom first, so the front one ends on top.
+    std::vector<TCustomForm*> children;
+    for (int i = 0; i < form->MDIChildCount(); ++i) children.push_back(form->MDIChildren(i));
+    std::vector<HWND> order;
+    RECT area{};  // the client window's inside: no child is seen beyond it
+    if (HWND mdiClient = form->ClientHandle()) {
+      for (HWND c = GetWindow(mdiClient, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) order.insert(order.begin(), c);
+      GetClientRect(mdiClient, &area);
+      MapWindowPoints(mdiClient, nullptr, reinterpret_cast<POINT*>(&area), 2);
+      OffsetRect(&area, base.x - client.x, base.y - client.y);
+    }
+    for (HWND c : order)
+      for (TCustomForm* child : children) {
+        if (!child->HandleAllocated() || child->Handle() != c || !IsWindowVisible(c)) continue;
+        RECT cw{};
+        GetWindowRect(c, &cw);
+        const int saved = SaveDC(DC);
+        IntersectClipRect(DC, area.left, area.top, area.right, area.bottom);
+        POINT org{};
+        GetWindowOrgEx(DC, &org);
+        const int x = cw.left - client.x + base.x, y = cw.top - client.y + base.y;
+        SetWindowOrgEx(DC, org.x - x, org.y - y, nullptr);
+        IntersectClipRect(DC, 0, 0, cw.right - cw.left, cw.bottom - cw.top);
+        PaintTree(DC, child, nullptr, Bmp);
+        RestoreDC(DC, saved);
+      }
   }
   if (Provider && Provider->HasBorderForm && Bmp) {
     PixelView v = PixelViewOf(Bmp);

@@ -862,7 +862,12 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   TBitmap* source = nullptr;
   POINT origin{};
   TMenu* menu = item->GetParentMenu();
-  if (TCustomForm* form = menu ? GetOwnerForm(menu) : nullptr)
+  TCustomForm* form = menu ? GetOwnerForm(menu) : nullptr;
+  // An MDI child's items are shown merged into its parent's line: the parent's line is theirs.
+  if (form && form->FormStyle() == fsMDIChild && form->HandleAllocated())
+    if (HWND client = GetParent(form->Handle()))
+      if (auto* parent = dynamic_cast<TCustomForm*>(TWinControl::FindControl(GetParent(client)))) form = parent;
+  if (form)
     if (IacFormProvider* provider = QueryProvider(form))
       if (!provider->MenuLineSource(ACanvas->Handle(), ARect, source, origin)) source = nullptr;
   if (source && !source->Empty()) {

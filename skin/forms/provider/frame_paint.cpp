@@ -206,6 +206,7 @@ void TsSkinProvider::RestoreTitleButtonsArea() {
 
 void TsSkinProvider::PaintAll() {
   if (!ownerForm_ || !ownerForm_->HandleAllocated() || (ownerForm_->FormState() & fsCreating)) return;
+  if (MDIParentPaintWaits()) return;
   TsSkinManager* m = SkinManager();
   if (!m || !skinData_->Skinned()) return;
   const TacFrameLayout l = FrameLayout();

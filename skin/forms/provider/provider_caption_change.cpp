@@ -17,7 +17,8 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
   StateFlags |= kInNCActivate;
-  FormActive = Message.WParam != 0;
+  // A parent keeps its title active while its active MDI child is.
+  FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
   skinData_->BgDirty = true;
   skinData_->SetUpdating(false);
   // The system must not paint its own caption over the skinned one (LParam -1).

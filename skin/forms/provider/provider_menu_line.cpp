@@ -54,11 +54,9 @@ TCustomForm* MaximizedActiveChild(const TCustomForm* F) {
 
 // The icon of the active child (else the program's, else the system's) drawn on the cache;
 // what the icon leaves unchanged keeps its pixel, what it paints becomes opaque.
-void PaintMDIChildIcon(TBitmap* Cache, int32_t X, int32_t Y, int32_t Size) {
-  if (!Cache || Size <= 0) return;
-  HICON icon = Application ? Application->Icon() : nullptr;
-  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-  if (!icon) return;
+void PaintMDIChildIcon(TBitmap* Cache, HICON Icon, int32_t X, int32_t Y, int32_t Size) {
+  if (!Cache || Size <= 0 || !Icon) return;
+  HICON icon = Icon;
   const PixelView view = PixelViewOf(Cache);
   std::vector<uint32_t> saved;
   for (int32_t y = Y; y < Y + Size; ++y)
@@ -165,9 +163,13 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   HMENU bar = GetMenu(wnd);
   if (!bar) return;
   const bool childItem = HasMDIButtons();
-  if (childItem) PaintMDIChildIcon(cache, L.FrameWidth + 1 + s.Left, titleBottom + 1, mh - 2);
+  if (childItem && IsMaxMdiChildWithIcon())
+    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
+                      titleBottom + 1, mh - 2);
   TMainMenu* menu = ownerForm_->Menu();
-  TMenuItem* root = menu->Items();
+  // The line as the bar shows it: an active MDI child's items take the place of the
+  // parent's items of their group.
+  const std::vector<TMenuItem*> items = menu->LineItems();
   TsSkinableMenus* engine = EngineOf(m);
   const bool wasOwnerDrawn = menu->OwnerDraw();
   RECT w{};
@@ -175,8 +177,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   const int32_t dx = L.FrameExtra + s.Left - w.left;
   const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top - w.top + (ZoomedSkinCaption ? 4 : 0);
   int position = childItem ? 1 : 0;
-  for (int i = 0; i < root->Count(); ++i) {
-    TMenuItem* item = root->Items(i);
+  for (TMenuItem* item : items) {
     if (!item->Visible()) continue;
     const int pos = position++;
     if (engine && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) {
@@ -222,7 +223,9 @@ void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
   if (!wnd || !Item || !cache || !HasVisibleMenuItems()) return;
   // Only an item of this form's main menu (by its handle).
   TMainMenu* menu = ownerForm_->Menu();
-  if (!IsLiveMenuItem(Item) || Item->GetParentMenu() != menu || GetMenu(wnd) != menu->Handle()) return;
+  if (!IsLiveMenuItem(Item) || GetMenu(wnd) != menu->Handle()) return;
+  // Items of a merged menu (an active MDI child's) are drawn in this line too.
+  if (Item->GetParentMenu() != menu && (!menu->MergedMenu() || Item->GetParentMenu() != menu->MergedMenu())) return;
   Item->AdvancedDrawItem(cache->Canvas(), Rect, State);
   GdiFlush();
   if (HDC dc = GetWindowDC(wnd)) {
@@ -327,6 +330,7 @@ bool TsSkinProvider::MenuLineMessage(TMessage& Message) {
       if (!mis || mis->CtlType != ODT_MENU || !engine || !HasMainMenuLine()) return false;
       TMenuItem* root = ownerForm_->Menu()->Items();
       TMenuItem* item = root->Find(mis->itemID);
+      if (!item && ownerForm_->Menu()->MergedMenu()) item = ownerForm_->Menu()->MergedMenu()->Items()->Find(mis->itemID);
       if (item && item != root && (!item->OnMeasureItem || !item->OnAdvancedDrawItem)) engine->SetItemSkinned(item, true);
       return false;
     }
@@ -354,7 +358,8 @@ bool TsSkinProvider::MenuLineMessage(TMessage& Message) {
 // ---------------------------------------------------------------- an MDI parent
 
 bool TsSkinProvider::HasMDIButtons() const {
-  if (!ownerForm_ || !ownerForm_->Menu()) return false;
+  // The buttons belong to a skinned child (it has the active child provider).
+  if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
   TCustomForm* child = MaximizedActiveChild(ownerForm_);
   return child && (child->BorderIcons() & biSystemMenu);
 }

@@ -349,21 +349,8 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     CallSaved(Message);
   }
   if (!*alive || !ownerForm_->HandleAllocated()) return;
-  if (mdiChild) {
-    // The parent's line shows the maximised child's buttons: it follows every change.
-    if (family == SC_MAXIMIZE) {
-      ActiveChildProvider() = this;
-    } else if ((family == SC_MINIMIZE || family == SC_RESTORE) && ActiveChildProvider() == this) {
-      ActiveChildProvider() = nullptr;
-    }
-    if (family == SC_MAXIMIZE || family == SC_MINIMIZE || family == SC_RESTORE || family == SC_CLOSE) {
-      if (family != SC_CLOSE) skinData_->BgDirty = true;
-      RefreshMDIParent(true);
-      if (family != SC_CLOSE)
-        if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(true);
-    }
-    return;
-  }
+  // An MDI child's commands: MDIChildSysCommand (provider_mdi.cpp).
+  if (mdiChild) return;
   if (ownerForm_->FormStyle() == fsMDIForm) {
     if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
       skinData_->BgDirty = true;
@@ -586,7 +573,6 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         parent->MenuRows = -1;
         SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
       }
-      if (IsZoomed(wnd)) ActiveChildProvider() = this;
       return true;
     }
 

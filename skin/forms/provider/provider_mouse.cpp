@@ -378,10 +378,15 @@ void TsSkinProvider::EndOutlineDrag(int32_t X, int32_t Y) {
   CloseOutline(*this);
   g_outline.Pending = false;
   if (GetCapture() == wnd) ReleaseCapture();
+  // The outline is drawn on the screen; a child window (an MDI child) is placed in its
+  // parent's client coordinates.
+  POINT at{o.Left, o.Top};
+  if (HWND parent = (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr)
+    ScreenToClient(parent, &at);
   if (o.Move)
-    MoveWindow(wnd, o.Left, o.Top, WindowRectWidth(wnd), WindowRectHeight(wnd), TRUE);
+    MoveWindow(wnd, at.x, at.y, WindowRectWidth(wnd), WindowRectHeight(wnd), TRUE);
   else if (!o.Pending)
-    MoveWindow(wnd, o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, TRUE);
+    MoveWindow(wnd, at.x, at.y, o.Right - o.Left, o.Bottom - o.Top, TRUE);
 }
 
 void TsSkinProvider::CancelMouseTracking() {
@@ -437,6 +442,8 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
     }
     case HTMAXBUTTON: {
       if (!(rules.EnabledMax || (maximized && rules.EnabledRestore))) return true;
+      // An MDI child's parent line changes with it: the parent waits until it is refreshed.
+      P.MDIChildMaxButtonReleased();
       P.SetHotButton(0, true);
       const std::shared_ptr<bool> alive = P.AliveFlag();
       const bool mdiChild = P.OwnerForm()->FormStyle() == fsMDIChild;
@@ -525,6 +532,10 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       const POINT pt = MessagePoint(Message);
       if (code == HTMENU) return false;
       if (IsButtonCode(code)) {
+        if (!MDIButtonAllowed(code)) {
+          Message.Result = 0;
+          return true;
+        }
         SetPressedButton(code);
         if (CaptionButtonDown) {
           SetCapture(wnd);
@@ -551,6 +562,12 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         RECT r{};
         GetWindowRect(wnd, &r);
         const TacRect icon = HitFrame().IconRect;
+        if (ownerForm_->FormStyle() == fsMDIChild && MDIParentProvider()) {
+          // Below the child's caption, wherever the child lies in its parent.
+          const POINT o = ScreenToFrame(0, 0);
+          PopupSystemMenu(-o.x, -o.y + l.CaptionHeight(false) + 4);
+          return true;
+        }
         PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
         return true;
       }
@@ -608,6 +625,13 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       const int32_t code = static_cast<int32_t>(Message.WParam);
       if (IsButtonCode(code)) return ReleaseCaptionButton(*this, code, MessagePoint(Message));
       if (CaptionButtonDown) return ReleaseCaptionButton(*this, HotButton, MessagePoint(Message));
+      if (IsIconic(wnd) && MDIParentProvider()) {
+        // A minimised form beside an MDI parent opens its menu where it was clicked.
+        const POINT pt = MessagePoint(Message);
+        PopupSystemMenu(pt.x, pt.y);
+        Message.Result = 0;
+        return true;
+      }
       return false;
     }
 

@@ -269,6 +269,10 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   }
   TsSkinManager* m = SkinManager();
   if (!b || !m || !ownerForm_ || !ownerForm_->HandleAllocated() || !Skinned() || !drawNonClientArea_) return;
+  if (HitCode >= HTMDICLOSE && HitCode <= HTMDIMINIMIZE) {
+    RedrawMDIButton(*b, HitCode);
+    return;
+  }
   // With glowing or a border window the system and title buttons change through their fade.
   if (HitCode < HTMDICLOSE || HitCode > HTMDIMINIMIZE)
     if (m->Effects()->GetAllowGlowing() || BorderForm()) {
@@ -539,6 +543,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
       IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
       PaintClientBackground(dc, false);
+      MDIPrintClient(dc);
       RunOnPaint(dc);
       RestoreDC(dc, saved);
       Message.Result = 0;

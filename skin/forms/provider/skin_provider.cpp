@@ -193,6 +193,7 @@ TsSkinProvider::~TsSkinProvider() {
   adapter_.reset();
   FreeScrollAdapter();
   // The client adapter gives the MDI client its procedure back while the form still has it.
+  MDIBeforeDestroy();
   mdiForm_.reset();
   if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
@@ -277,6 +278,7 @@ void TsSkinProvider::SetupSkin() {
   UpdateMenus(skinData_->Skinned(false));
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+  MDIAfterSetup();
 }
 
 void TsSkinProvider::UpdateMenus(bool Skinned) {
@@ -405,6 +407,7 @@ COLORREF TsSkinProvider::BackgroundColor() const {
 // ---------------------------------------------------------------- property setters
 
 void TsSkinProvider::RepaintNonClient() {
+  MDIRepaintParentFrame();
   FrameDirty = true;
   if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
       !IsWindowVisible(ownerForm_->Handle()))
@@ -524,6 +527,7 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
   UpdateMenus(false);
   SyncSysMenuStyle(false);
+  MDISkinRemoved();
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   RemeasureMenuLine();
   SyncBorderWindow(false);
@@ -615,6 +619,7 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
     MenuRows = -1;
     ApplyGlobalColor();
     if (ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
+    MDINewSkin();
   }
   if (adapter_)
     adapter_->ScanControls(nullptr);
@@ -664,7 +669,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         skinData_->BgDirty = true;
         SyncBorderWindow(mine && mine->ExtendedBorders());
       }
-      if (!AnimationInProgress && ownerForm_->HandleAllocated())
+      if (!MDIRefreshRedraw() && !AnimationInProgress && ownerForm_->HandleAllocated())
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       ApplyGlobalColor();
@@ -710,6 +715,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
         SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        MDIAfterScroll();
       }
       return;
     default:
@@ -721,6 +727,12 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   // The id is fixed: pointers sent from other threads or processes mean nothing here.
   if (AlphaCmdFromOutside(Message)) {
     Message.Result = 0;
+    return;
+  }
+  if (Message.Msg == WM_NCDESTROY && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild) {
+    const std::shared_ptr<bool> gone = alive_;
+    CallSaved(Message);
+    if (*gone) MDIChildWindowGone();
     return;
   }
   if (Message.Msg == SM_ALPHACMD && AlphaCommandStageA(Message)) return;
@@ -760,8 +772,10 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   if (sizing && ownerForm_->HandleAllocated())
     RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  if (!MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) && !WindowMessage(Message))
+  if (!MDIMessage(Message) && !MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) &&
+      !WindowMessage(Message))
     CallSaved(Message);
+  if (*alive) MDIAfterMessage(Message);
   // The client rectangle the next size change compares with.
   if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
 }

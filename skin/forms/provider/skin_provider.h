@@ -64,6 +64,15 @@ TsSkinProvider*& MDIParentProvider();
 TsSkinProvider*& ActiveChildProvider();
 // The MDI parent's frame and client window brought up to date (nothing without one).
 void RefreshMDIParent(bool Repaint);
+// An MDI child was made while the active child was maximised: it maximises itself at its
+// first paint (and its restore waits until then).
+extern bool ChildCreatedMaximized;
+// The MDI parent's active child is maximised, has a system menu and an icon.
+bool IsMaxMdiChildWithIcon();
+// The icon an MDI child shows (its own, else the program's, else the system's).
+HICON MDIChildIcon(HWND Child);
+// The auxiliary form over the MDI buttons while a menu loop runs; nil otherwise.
+TForm* MDIIconsForm();
 
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
@@ -314,6 +323,49 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void ActivateMDIChild(TObject* Sender);
   // A released MDI button: its command to the active child.
   void MDIButtonCommand(int32_t HitCode);
+
+  // ---- MDI parents and children (provider_mdi.cpp)
+  // BeginUpdate and WM_SETREDRAW 0 on the form (and with WithParent on an MDI child's
+  // parent); SetRedrawOn undoes both.
+  void SetRedrawOff(bool WithParent);
+  void SetRedrawOn(bool WithParent);
+  // Messages with rules of their own for MDI forms, before the others (true: answered) and
+  // after them.
+  bool MDIMessage(TMessage& Message);
+  void MDIAfterMessage(const TMessage& Message);
+  void MDIChildSysCommand(TMessage& Message);
+  // A child's window is gone: the parent's line and client follow.
+  void MDIChildWindowGone();
+  // The parent's frame follows a child's set-up and end; a parent's skin removal, new skin,
+  // refresh (true: the MDI rule redrew) and scroll.
+  void MDIAfterSetup();
+  void MDIBeforeDestroy();
+  void MDISkinRemoved();
+  void MDINewSkin();
+  bool MDIRefreshRedraw();
+  void MDIAfterScroll();
+  // A maximised child's frame change repaints the parent's frame (its buttons sit there).
+  void MDIRepaintParentFrame();
+  // A caption button of the active child's line may be pressed (103 needs its minimise,
+  // 102 its restore enabled).
+  bool MDIButtonAllowed(int32_t Code) const;
+  // The maximise button of an MDI child released: the parent waits for the refresh.
+  void MDIChildMaxButtonReleased();
+  // An MDI parent's print: its client window printed where it lies (DC at the client origin).
+  void MDIPrintClient(HDC DC);
+  // One MDI button repainted over the menu band in its state (a disabled minimise not at
+  // all, restore dimmed unless the active child may be restored).
+  void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
+  // A child behind a maximised child paints nothing.
+  bool HiddenBehindMaximizedChild() const;
+  // A parent whose maximised child still shows waits with its frame.
+  bool MDIParentPaintWaits() const;
+  // The parent's title stays active while its maximised child is active.
+  bool MDIKeepsTitleActive() const;
+  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
+  void ShowMDIIcons();
+  void HideMDIIcons();
+  void PaintMDIIcons(TObject* Sender);
 
   // ---- IacFormProvider: the end of a skin change
   void EndSkinChange(bool Animate) override;

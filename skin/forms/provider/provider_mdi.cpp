@@ -1,0 +1,540 @@
+// The rules of MDI parents and children in the skin provider: the parent's frame follows
+// every change of its children (set-up, end, activation, maximising, restoring, closing), a
+// maximised child's commands keep the parent's menu line and buttons right, the MDI buttons
+// stay visible while the system's menu loop owns the menu bar, and a child hidden behind a
+// maximised one paints nothing.
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/alpha_commands.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "core/bg_source.h"
+#include "core/skin_image_paint.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+bool ChildCreatedMaximized = false;
+
+namespace {
+
+// The auxiliary form over the MDI buttons while a menu loop runs (one per process).
+TForm* g_mdiIconsForm = nullptr;
+TsSkinProvider* g_mdiIconsOwner = nullptr;
+constexpr int32_t kMDIIconsWidth = 60;
+
+HWND WndOf(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
+
+TCustomForm* MaximizedChildOf(TCustomForm* Parent) {
+  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
+  TCustomForm* child = Parent->ActiveMDIChild();
+  HWND cw = WndOf(child);
+  return cw && IsZoomed(cw) ? child : nullptr;
+}
+
+// The live MDI parent provider with a form that is not going; nil otherwise.
+TsSkinProvider* LiveParent() {
+  TsSkinProvider* p = MDIParentProvider();
+  if (!p || p->Destroying() || !p->OwnerForm() || p->OwnerForm()->Destroying() || !p->SkinData()) return nullptr;
+  return p;
+}
+
+void FreeMDIIconsForm() {
+  TForm* f = g_mdiIconsForm;
+  g_mdiIconsForm = nullptr;
+  g_mdiIconsOwner = nullptr;
+  if (f) Free(f);
+}
+
+}  // namespace
+
+bool IsMaxMdiChildWithIcon() {
+  TsSkinProvider* p = MDIParentProvider();
+  if (!p || !p->OwnerForm()) return false;
+  TCustomForm* child = MaximizedChildOf(p->OwnerForm());
+  if (!child || !(child->BorderIcons() & biSystemMenu)) return false;
+  return MDIChildIcon(child->Handle()) != nullptr;
+}
+
+HICON MDIChildIcon(HWND Child) {
+  HICON icon = nullptr;
+  if (Child) {
+    icon = reinterpret_cast<HICON>(SendMessageW(Child, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(Child, WM_GETICON, ICON_BIG, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(Child, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(Child, GCLP_HICON));
+  }
+  if (!icon && Application) icon = Application->Icon();
+  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  return icon;
+}
+
+// ---------------------------------------------------------------- redraw locks
+
+void TsSkinProvider::SetRedrawOff(bool WithParent) {
+  skinData_->BeginUpdate();
+  if (HWND wnd = WndOf(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+  if (WithParent && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
+    if (TsSkinProvider* p = LiveParent(); p && p != this) p->SetRedrawOff(false);
+}
+
+void TsSkinProvider::SetRedrawOn(bool WithParent) {
+  skinData_->EndUpdate(false);
+  if (HWND wnd = WndOf(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+  if (WithParent && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
+    if (TsSkinProvider* p = LiveParent(); p && p != this) p->SetRedrawOn(false);
+}
+
+// ---------------------------------------------------------------- life of the provider
+
+void TsSkinProvider::MDIAfterSetup() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild) return;
+  TsSkinProvider* p = LiveParent();
+  if (!p || p == this || !p->SkinData()->Skinned(false)) return;
+  p->SkinData()->BgDirty = true;
+  p->MenuRows = -1;
+}
+
+void TsSkinProvider::MDIBeforeDestroy() {
+  if (!ownerForm_) return;
+  if (ownerForm_->FormStyle() == fsMDIChild && ownerForm_->Menu()) {
+    // The child's items leave the parent's line.
+    if (TsSkinProvider* p = LiveParent(); p && p != this) {
+      p->SkinData()->BgDirty = true;
+      p->MenuRows = -1;
+      if (HWND pw = WndOf(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
+    }
+  }
+  if (g_mdiIconsOwner == this) FreeMDIIconsForm();
+  if (MDIParentProvider() == this) {
+    SetMDISupport(false);
+    MDIParentProvider() = nullptr;
+  }
+}
+
+void TsSkinProvider::MDISkinRemoved() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm) return;
+  SetMDISupport(false);
+  if (HWND client = ownerForm_->ClientHandle())
+    RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void TsSkinProvider::MDINewSkin() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm) return;
+  TCustomForm* child = ownerForm_->ActiveMDIChild();
+  if (child && Screen && Screen->ActiveForm() == child) FormActive = true;
+  if (!mdiForm_) SetMDISupport(true);
+}
+
+bool TsSkinProvider::MDIRefreshRedraw() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return false;
+  if (mdiForm_) mdiForm_->ConnectToClient();
+  if (AnimationInProgress) return true;
+  if (TCustomForm* child = MaximizedChildOf(ownerForm_)) {
+    // The maximised child covers the client: the frame and the child are painted again.
+    SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 1, 0);
+    InvalidateRect(child->Handle(), nullptr, TRUE);
+    return true;
+  }
+  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  if (HWND client = ownerForm_->ClientHandle())
+    RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  return true;
+}
+
+void TsSkinProvider::MDIAfterScroll() {
+  if (MDIParentProvider() != this || !ownerForm_ || !ownerForm_->ClientHandle()) return;
+  RedrawWindow(ownerForm_->ClientHandle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsSkinProvider::MDIRepaintParentFrame() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated() || ShowPending ||
+      !drawNonClientArea_ || !IsZoomed(ownerForm_->Handle()) || FormDestroying() || !Skinned())
+    return;
+  TsSkinProvider* p = LiveParent();
+  HWND pw = p && p != this ? WndOf(p->OwnerForm()) : nullptr;
+  if (!pw || !IsWindowVisible(pw) || !p->DrawsNonClient()) return;
+  p->SkinData()->BgDirty = true;
+  if (HDC dc = GetWindowDC(pw)) {
+    p->PaintFrameToDC(dc);
+    ReleaseDC(pw, dc);
+  }
+}
+
+void TsSkinProvider::MDIPrintClient(HDC DC) {
+  HWND client = ownerForm_ && ownerForm_->FormStyle() == fsMDIForm ? ownerForm_->ClientHandle() : nullptr;
+  if (!client || !DC || !ownerForm_->HandleAllocated()) return;
+  RECT r{};
+  GetWindowRect(client, &r);
+  MapWindowPoints(nullptr, ownerForm_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  const int saved = SaveDC(DC);
+  POINT org{};
+  GetWindowOrgEx(DC, &org);
+  SetWindowOrgEx(DC, org.x - r.left, org.y - r.top, nullptr);
+  IntersectClipRect(DC, 0, 0, r.right - r.left, r.bottom - r.top);
+  SendMessageW(client, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  RestoreDC(DC, saved);
+}
+
+bool TsSkinProvider::HiddenBehindMaximizedChild() const {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return false;
+  HWND wnd = ownerForm_->Handle();
+  HWND client = GetParent(wnd);
+  if (!client) return false;
+  HWND active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+  return active && active != wnd && IsZoomed(active) && IsWindowVisible(active);
+}
+
+bool TsSkinProvider::MDIParentPaintWaits() const {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !FrameDirty) return false;
+  TCustomForm* child = MaximizedChildOf(ownerForm_);
+  return child && (child->FormState() & fsShowing);
+}
+
+bool TsSkinProvider::MDIKeepsTitleActive() const {
+  if (!HasMDIButtons()) return false;
+  TCustomForm* child = ownerForm_->ActiveMDIChild();
+  return child && child->Active();
+}
+
+// ---------------------------------------------------------------- the mouse
+
+bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
+  if (Code != HTMDIMINIMIZE && Code != HTMDIRESTORE) return true;
+  TsSkinProvider* child = ActiveChildProvider();
+  if (!child || !child->OwnerForm() || !child->OwnerForm()->HandleAllocated()) return true;
+  const TacSysMenuRules r = child->SysMenuRules();
+  return Code == HTMDIMINIMIZE ? r.EnabledMin : r.EnabledRestore;
+}
+
+void TsSkinProvider::MDIChildMaxButtonReleased() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild) return;
+  if (TsSkinProvider* p = LiveParent(); p && p != this) p->SkinData()->BeginUpdate();
+  if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
+}
+
+void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  TBitmap* band = MenuLineBitmap.get();
+  if (!m || !cache || !band || band->Empty() || skinData_->BgDirty || RectWidth(Button.Rect) <= 0) {
+    RepaintNonClient();
+    return;
+  }
+  const bool enabled = MDIButtonAllowed(HitCode);
+  if (HitCode == HTMDIMINIMIZE && !enabled) return;
+  // The band behind the line lies in the cache where the render took it.
+  const TacFrameLayout l = FrameLayout();
+  const int32_t rows = std::max(1, MenuRowCount());
+  const int32_t bx = l.ClientOffsetX() - l.BorderWidth, by = l.ClientOffsetY() - rows * MenuHeight() - l.BorderWidth - 1;
+  GdiFlush();
+  CopyPixels(PixelViewOf(cache), Button.Rect.Left, Button.Rect.Top, PixelViewOf(band), Button.Rect.Left - bx,
+             Button.Rect.Top - by, RectWidth(Button.Rect), RectHeight(Button.Rect));
+  const TacSkinTables& t = m->Tables();
+  if (t.IsValidImgIndex(Button.ImageIndex)) {
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(Button.ImageIndex)];
+    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(Button.State, img.ImageCount - 1));
+    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, img,
+                     BgSourceOf(cache, 0, 0, true, kHoleColor));
+  }
+  GdiFlush();
+  if (borderForm_) {
+    borderForm_->UpdateBorderWindow(true, 255);
+  } else if (HWND wnd = WndOf(ownerForm_); wnd && IsWindowVisible(wnd)) {
+    if (HDC dc = GetWindowDC(wnd)) {
+      BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
+             cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
+      ReleaseDC(wnd, dc);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the icon strip
+
+void TsSkinProvider::ShowMDIIcons() {
+  HWND wnd = WndOf(ownerForm_);
+  if (!wnd || NoRegion || !MaximizedChildOf(ownerForm_) || !HasMDIButtons()) return;
+  NoRegion = true;
+  if (!g_mdiIconsForm) {
+    g_mdiIconsForm = Create<TForm>(Application);
+    g_mdiIconsForm->SetTag(-98);
+    g_mdiIconsForm->SetVisible(false);
+    g_mdiIconsForm->SetName("acMDIIcons");
+    g_mdiIconsForm->SetBorderStyle(bsNone);
+    g_mdiIconsForm->OnPaint = {this, &TsSkinProvider::PaintMDIIcons};
+  }
+  g_mdiIconsOwner = this;
+  g_mdiIconsForm->OnPaint = {this, &TsSkinProvider::PaintMDIIcons};
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const int32_t frame = WindowFrameWidth(wnd, borderForm_.get(), false);
+  const int32_t x = w.right - frame - kMDIIconsWidth;
+  const int32_t y = w.top + frame + CaptionHeight(false);
+  const int32_t h = GetSystemMetrics(SM_CYMENU) + 3;
+  HWND strip = g_mdiIconsForm->Handle();
+  SetWindowPos(strip, HWND_TOPMOST, x, y, kMDIIconsWidth, h, SWP_NOACTIVATE | SWP_NOREDRAW | SWP_SHOWWINDOW);
+  InvalidateRect(strip, nullptr, FALSE);
+}
+
+void TsSkinProvider::HideMDIIcons() {
+  NoRegion = false;
+  if (g_mdiIconsOwner == this || !g_mdiIconsOwner) FreeMDIIconsForm();
+}
+
+TForm* MDIIconsForm() { return g_mdiIconsForm; }
+
+void TsSkinProvider::PaintMDIIcons(TObject* Sender) {
+  auto* f = dynamic_cast<TForm*>(Sender);
+  if (!f) f = g_mdiIconsForm;
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!f || !f->HandleAllocated() || !cache || cache->Empty() || !ownerForm_) return;
+  const TacFrameLayout l = FrameLayout();
+  const TacRect s = l.ShadowMargins();
+  // The block of the cache under the strip: its right end, below the caption.
+  const int32_t x = l.FrameWidthExt + l.WindowWidth - s.Right - kMDIIconsWidth;
+  const int32_t y = l.CaptionHeight(true) + s.Top;
+  const int32_t h = GetSystemMetrics(SM_CYMENU) + 3;
+  if (HDC dc = GetDC(f->Handle())) {
+    BitBlt(dc, 0, 0, kMDIIconsWidth, h, cache->Canvas()->Handle(), x, y, SRCCOPY);
+    ReleaseDC(f->Handle(), dc);
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TsSkinProvider::MDIMessage(TMessage& Message) {
+  if (!ownerForm_ || ownerForm_->FormStyle() == fsNormal || ownerForm_->FormStyle() == fsStayOnTop) return false;
+  const bool child = ownerForm_->FormStyle() == fsMDIChild;
+  switch (Message.Msg) {
+    case WM_ENTERMENULOOP:
+      if (!child) ShowMDIIcons();
+      return false;
+    case WM_EXITMENULOOP:
+      if (!child) HideMDIIcons();
+      return false;
+    case WM_CREATE:
+      if (!child) return false;
+      // A parent without a provider gets one, so that the child's buttons have a line.
+      if (!MDIParentProvider() && ForeignHooks().AdoptWindow && Application && Application->MainForm())
+        if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
+          ForeignHooks().AdoptWindow(main, nullptr);
+      if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
+        ChildCreatedMaximized = MaximizedChildOf(p->OwnerForm()) != nullptr;
+      return false;
+    case WM_SYSCOMMAND:
+      if (!child) return false;
+      MDIChildSysCommand(Message);
+      return true;
+    case WM_NCPAINT:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINT:
+      if (!child || !HiddenBehindMaximizedChild()) return false;
+      // Behind a maximised child nothing of this one is seen.
+      if (Message.Msg == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        BeginPaint(ownerForm_->Handle(), &ps);
+        EndPaint(ownerForm_->Handle(), &ps);
+      }
+      Message.Result = Message.Msg == WM_ERASEBKGND ? 1 : 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated() || FormDestroying()) return;
+  const TFormStyle style = ownerForm_->FormStyle();
+  if (style != fsMDIChild && style != fsMDIForm) return;
+  HWND wnd = ownerForm_->Handle();
+  const bool child = style == fsMDIChild;
+  switch (Message.Msg) {
+    case WM_ACTIVATE: {
+      if (!child || !ownerForm_->Showing() || (ownerForm_->FormState() & fsCreating)) return;
+      TsSkinProvider* p = LiveParent();
+      if (!p) return;
+      TCustomForm* parent = p->OwnerForm();
+      for (int i = 0; i < parent->MDIChildCount(); ++i) {
+        TCustomForm* other = parent->MDIChildren(i);
+        if (other != ownerForm_ && other->HandleAllocated() && IsWindowVisible(other->Handle()))
+          SendMessageW(other->Handle(), WM_NCPAINT, 1, 0);
+      }
+      p->SkinData()->BgDirty = true;
+      return;
+    }
+    case WM_SHOWWINDOW:
+      if (Message.WParam != 1) return;
+      if (child) {
+        if (IsZoomed(wnd))
+          if (TsSkinProvider* p = LiveParent()) p->RefreshMenuLine();
+      } else if (ForeignHooks().AdoptWindow) {
+        // Children made before the parent showed are skinned with it.
+        for (int i = 0; i < ownerForm_->MDIChildCount(); ++i) {
+          TCustomForm* c = ownerForm_->MDIChildren(i);
+          if (c->HandleAllocated() && !AskWindow(c->Handle(), AC_QUERYSKINNED))
+            ForeignHooks().AdoptWindow(c->Handle(), nullptr);
+        }
+      }
+      return;
+    case WM_NCACTIVATE:
+      if (!child || !IsWindowVisible(wnd) || !systemMenuMade_) return;
+      if (TsSkinProvider* p = LiveParent(); p && p->MDIForm() && (ownerForm_->FormState() & fsShowing)) {
+        p->SkinData()->BgDirty = true;
+        p->MenuRows = -1;
+        p->MDIForm()->RefreshFrame();
+        if (HWND client = p->OwnerForm()->ClientHandle()) SendMessageW(client, WM_NCPAINT, 1, 0);
+      }
+      return;
+    case WM_SIZE:
+      if (AnimationInProgress || !ownerForm_->Showing()) return;
+      if (!child) {
+        if (skinData_->ComplexBackground()) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+      } else if (Message.WParam == SIZE_MAXIMIZED) {
+        if (TsSkinProvider* p = LiveParent()) {
+          p->SkinData()->BgDirty = true;
+          p->FrameDirty = true;
+        }
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+      }
+      return;
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+      // A child made while the active child was maximised maximises itself at its first
+      // paint; its restore waits until then.
+      if (!child || !ChildCreatedMaximized) return;
+      ChildCreatedMaximized = false;
+      if (Message.Msg == WM_PAINT && !IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      return;
+    case WM_MDIACTIVATE:
+      if (!child) return;
+      // The child being activated becomes the active child provider; the one left is no
+      // longer it.
+      if (reinterpret_cast<HWND>(Message.LParam) == wnd)
+        ActiveChildProvider() = this;
+      else if (reinterpret_cast<HWND>(Message.WParam) == wnd && ActiveChildProvider() == this)
+        ActiveChildProvider() = nullptr;
+      return;
+    default:
+      return;
+  }
+}
+
+void TsSkinProvider::MDIChildWindowGone() {
+  TsSkinProvider* p = LiveParent();
+  if (!p || p == this || !p->MDIForm() || !p->SkinData()->Skinned(false)) return;
+  p->RefreshMenuLine();
+  TCustomForm* parent = p->OwnerForm();
+  if (!parent->ActiveMDIChild())
+    if (HWND client = parent->ClientHandle())
+      RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
+}
+
+// ---------------------------------------------------------------- window commands of a child
+
+void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const WPARAM family = Message.WParam & 0xFFF0;
+  const std::shared_ptr<bool> alive = alive_;
+  const bool minimized = IsIconic(wnd) != FALSE;
+  // A minimised child counts as maximised when it is restored: the parent's line changes.
+  const bool maximized = IsZoomed(wnd) || (family == SC_RESTORE && minimized);
+  TsSkinProvider* parent = LiveParent();
+  bool parentFrozen = false;
+  if (maximized && family != SC_MAXIMIZE && parent && parent != this) {
+    parent->SkinData()->BeginUpdate();
+    parentFrozen = true;
+  }
+  auto sync = [this] {
+    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(true);
+  };
+  // Whatever happened, the parent is not left frozen.
+  auto thaw = [&] {
+    if (!parentFrozen) return;
+    if (TsSkinProvider* p = LiveParent(); p && p->SkinData()->Updating) p->SkinData()->EndUpdate(false);
+  };
+  switch (family) {
+    case SC_MINIMIZE:
+      CallSaved(Message);
+      if (!*alive) return thaw();
+      if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
+      RefreshMDIParent(true);
+      sync();
+      skinData_->BgDirty = true;
+      RefreshMDIParent(true);
+      return thaw();
+    case SC_MAXIMIZE: {
+      ActiveChildProvider() = this;
+      // Maximised without being drawn on the way; drawn once at its new size.
+      const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+      SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
+      CallSaved(Message);
+      if (!*alive || !IsWindow(wnd)) return thaw();
+      SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
+      RedrawWindow(wnd, nullptr, nullptr,
+                   RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE | RDW_ALLCHILDREN);
+      RefreshMDIParent(true);
+      sync();
+      return thaw();
+    }
+    case SC_CLOSE: {
+      if (maximized) RefreshMDIParent(true);
+      TsSkinProvider* p = LiveParent();
+      const bool hadRegionLock = p && p->NoRegion;
+      if (p) p->NoRegion = true;
+      CallSaved(Message);
+      if ((p = LiveParent())) p->NoRegion = hadRegionLock;
+      if (*alive) SetHotButton(0, false);
+      RefreshMDIParent(true);
+      return thaw();
+    }
+    case SC_RESTORE: {
+      if (ChildCreatedMaximized) {
+        Message.Result = 0;
+        return thaw();
+      }
+      if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
+      SetRedrawOff(true);
+      CallSaved(Message);
+      if (!*alive || !IsWindow(wnd)) {
+        if (TsSkinProvider* p = LiveParent()) p->SetRedrawOn(false);
+        return thaw();
+      }
+      skinData_->BgDirty = true;
+      SyncSysMenuStyle(true);
+      SetRedrawOn(true);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+      if (TsSkinProvider* p = LiveParent()) {
+        TCustomForm* pf = p->OwnerForm();
+        for (int i = 0; i < pf->MDIChildCount(); ++i) {
+          TCustomForm* other = pf->MDIChildren(i);
+          if (other == ownerForm_ || !other->HandleAllocated() || !IsZoomed(other->Handle())) continue;
+          other->SetWindowState(wsNormal);
+          RedrawWindow(other->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+      }
+      RefreshMDIParent(true);
+      sync();
+      return thaw();
+    }
+    case SC_KEYMENU:
+      Message.Result = 0;
+      return thaw();
+    default:
+      CallSaved(Message);
+      return thaw();
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,380 @@
+// A skinned MDI parent with two skinned children, each with a menu: the children's menus
+// merged into the parent's line as the active child changes, tiling, cascading, maximising
+// and restoring, the MDI buttons kept visible during the system's menu loop, a child's
+// outline drag, and the parent printed into a bitmap with its children.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adapter_fixture.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "gui/menus.h"
+#include "windows/mdi_wnd.h"
+
+namespace qv::skin::test {
+namespace {
+
+// Records what the provider asks the menu items to draw, and paints the children.
+struct TProbe : TObject {
+  std::vector<std::pair<std::string, RECT>> Drawn;
+  std::vector<std::pair<TCustomForm*, uint32_t>> Colours;
+  void Measure(TObject*, TCanvas*, int& Width, int& Height) {
+    Width = 60;
+    Height = GetSystemMetrics(SM_CYMENU) - 1;
+  }
+  void Draw(TObject* Sender, TCanvas*, RECT R, UINT) {
+    Drawn.push_back({dynamic_cast<TMenuItem*>(Sender)->Caption(), R});
+  }
+  void Paint(TObject* Sender) {
+    auto* f = dynamic_cast<TCustomForm*>(Sender);
+    for (auto& [form, colour] : Colours)
+      if (form == f) {
+        RECT r{};
+        GetClientRect(f->Handle(), &r);
+        PaintSolidRect(f->Canvas()->Handle(), r, colour);
+      }
+  }
+};
+
+// What a menu loop showed, recorded by a timer inside it, which then ends the loop.
+struct TLoopSeen {
+  bool StripShown = false;
+  RECT Strip{};
+  bool ParentNoRegion = false;
+};
+TLoopSeen g_loop;
+TsSkinProvider* g_loopParent = nullptr;
+
+void CALLBACK RecordLoop(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  if (TForm* strip = MDIIconsForm(); strip && strip->HandleAllocated()) {
+    g_loop.StripShown = IsWindowVisible(strip->Handle()) != FALSE;
+    GetWindowRect(strip->Handle(), &g_loop.Strip);
+  }
+  if (g_loopParent) g_loop.ParentNoRegion = g_loopParent->NoRegion;
+  EndMenu();
+}
+
+void CALLBACK EmergencyEndMenu(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  EndMenu();
+}
+
+class MDIFormsTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    LoadSkin();
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  }
+  void TearDown() override {
+    for (TForm* c : children)
+      if (c) Free(c);
+    children.clear();
+    if (form) Free(form);
+    form = nullptr;
+    SkinnedForms().clear();
+    ActiveChildProvider() = nullptr;
+    ChildCreatedMaximized = false;
+    AdapterTest::TearDown();
+  }
+  TMenuItem* AddItem(TMainMenu* Menu, TComponent* Owner, const std::string& Caption, int Group) {
+    auto* item = Create<TMenuItem>(Owner);
+    item->SetCaption(Caption);
+    item->SetGroupIndex(Group);
+    auto* sub = Create<TMenuItem>(Owner);
+    sub->SetCaption(Caption + " ...");
+    item->Add(sub);
+    Menu->Items()->Add(item);
+    return item;
+  }
+  // The parent's menu: "&Datei" (group 0), "&Fenster" (group 9, the window menu). Child 1:
+  // "&Projekt" (group 0, in place of "&Datei") and "&Bild" (group 1); child 2: "&Text"
+  // (group 1).
+  void MakeForms() {
+    form = Create<TForm>(Application);
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(40, 40, 600, 440);
+    menu = Create<TMainMenu>(form);
+    AddItem(menu, form, "&Datei", 0);
+    windowMenu = AddItem(menu, form, "&Fenster", 9);
+    form->SetMenu(menu);
+    form->SetWindowMenu(windowMenu);
+    form->HandleNeeded();
+    ASSERT_TRUE(form->ClientHandle());
+    provider = Create<TsSkinProvider>(form);
+    form->Show();
+    Pump(50);
+    const std::vector<std::vector<std::pair<std::string, int>>> menus{{{"&Projekt", 0}, {"&Bild", 1}}, {{"&Text", 1}}};
+    for (size_t i = 0; i < menus.size(); ++i) {
+      auto* child = Create<TForm>(Application);
+      child->SetFormStyle(fsMDIChild);
+      child->SetBounds(10 + 250 * static_cast<int>(i), 10, 200, 150);
+      child->SetCaption(i == 0 ? "Kind 1" : "Kind 2");
+      auto* m = Create<TMainMenu>(child);
+      for (auto& [caption, group] : menus[i]) AddItem(m, child, caption, group);
+      child->SetMenu(m);
+      childProviders.push_back(Create<TsSkinProvider>(child));
+      child->Show();
+      children.push_back(child);
+    }
+    Pump(50);
+    ASSERT_EQ(form->MDIChildCount(), 2);
+  }
+  HWND Wnd() const { return form->Handle(); }
+  HWND Client() const { return form->ClientHandle(); }
+  void Activate(int i) {
+    SendMessageW(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[static_cast<size_t>(i)]->Handle()), 0);
+    Pump(20);
+  }
+  // The captions of the bar's items, found by their submenus (the items are owner-drawn).
+  std::vector<std::string> BarCaptions() {
+    std::vector<std::string> out;
+    HMENU bar = GetMenu(Wnd());
+    std::vector<TMenuItem*> known = menu->LineItems();
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      HMENU sub = GetSubMenu(bar, i);
+      std::string caption = "?";
+      for (TMenuItem* item : known)
+        if (item->Count() > 0 && item->Handle() == sub) caption = item->Caption();
+      out.push_back(caption);
+    }
+    return out;
+  }
+  RECT ChildRect(int i) const {
+    RECT r{};
+    GetWindowRect(children[static_cast<size_t>(i)]->Handle(), &r);
+    MapWindowPoints(nullptr, Client(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  void Repaint() {
+    provider->RefreshMenuLine();
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+  }
+
+  TForm* form = nullptr;
+  TMainMenu* menu = nullptr;
+  TMenuItem* windowMenu = nullptr;
+  TsSkinProvider* provider = nullptr;
+  std::vector<TForm*> children;
+  std::vector<TsSkinProvider*> childProviders;
+  TProbe probe;
+};
+
+TEST_F(MDIFormsTest, TheActiveChildsMenuIsMergedIntoTheParentsLineAndDrawnThere) {
+  MakeForms();
+  ASSERT_TRUE(provider->MDIForm());
+  struct Case {
+    int Child;
+    std::vector<std::string> Bar;
+  };
+  for (const Case& c : {Case{0, {"&Projekt", "&Bild", "&Fenster"}}, Case{1, {"&Datei", "&Text", "&Fenster"}}}) {
+    SCOPED_TRACE(c.Child);
+    Activate(c.Child);
+    EXPECT_EQ(form->ActiveMDIChild(), children[static_cast<size_t>(c.Child)]);
+    EXPECT_EQ(BarCaptions(), c.Bar);
+    std::vector<std::string> line;
+    for (TMenuItem* item : menu->LineItems()) line.push_back(item->Caption());
+    EXPECT_EQ(line, c.Bar);
+    // The render draws each item of the line where the system placed it, the child's too.
+    for (TMenuItem* item : menu->LineItems()) {
+      item->OnMeasureItem = {&probe, &TProbe::Measure};
+      item->OnAdvancedDrawItem = {&probe, &TProbe::Draw};
+    }
+    probe.Drawn.clear();
+    Repaint();
+    std::vector<std::string> drawn;
+    for (auto& d : probe.Drawn) drawn.push_back(d.first);
+    ASSERT_GE(drawn.size(), c.Bar.size());
+    drawn.resize(c.Bar.size());
+    EXPECT_EQ(drawn, c.Bar);
+    RECT w{}, second{};
+    GetWindowRect(Wnd(), &w);
+    GetMenuItemRect(Wnd(), GetMenu(Wnd()), 1, &second);
+    EXPECT_EQ(probe.Drawn[1].second.left - (second.left - w.left), 0) << "drawn where the system put it";
+  }
+  // A child that goes takes its items out of the line.
+  Activate(0);
+  Free(children[0]);
+  children[0] = nullptr;
+  Pump(20);
+  EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"&Datei", "&Text", "&Fenster"}));
+}
+
+TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) {
+  MakeForms();
+  Activate(0);
+  HWND child = children[0]->Handle();
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child));
+  EXPECT_TRUE(IsWindowVisible(child)) << "shown again after its hidden maximise";
+  EXPECT_EQ(ActiveChildProvider(), childProviders[0]);
+  EXPECT_TRUE(provider->HasMDIButtons());
+  EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  // The second child, behind the maximised one, prints nothing.
+  auto bmp = NewBitmap32(50, 50);
+  PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, 50, 50}, 0x123456);
+  GdiFlush();
+  const uint32_t sentinel = PixelViewOf(bmp.get()).At(25, 25) & 0xFFFFFF;
+  SendMessageW(children[1]->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT);
+  GdiFlush();
+  EXPECT_EQ(PixelViewOf(bmp.get()).At(25, 25) & 0xFFFFFF, sentinel);
+
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  EXPECT_FALSE(IsZoomed(child));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_EQ(ActiveChildProvider(), nullptr);
+  EXPECT_FALSE(provider->HasMDIButtons());
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(childProviders[0]->RedrawLockCount, 0);
+  EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
+
+  // Activating the other child makes it the active child provider.
+  Activate(1);
+  EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
+}
+
+TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
+  MakeForms();
+  HWND child = children[0]->Handle();
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child));
+  provider->NoRegion = false;
+  SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump(50);
+  EXPECT_FALSE(provider->NoRegion) << "the region lock is only held around the close";
+  EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  // The line shows buttons only for a maximised active child.
+  TCustomForm* active = form->ActiveMDIChild();
+  EXPECT_EQ(provider->HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
+}
+
+TEST_F(MDIFormsTest, TileAndCascadeArrangeTheChildren) {
+  MakeForms();
+  struct Case {
+    UINT Msg;
+    WPARAM WParam;
+  };
+  for (const Case c : {Case{WM_MDITILE, MDITILE_VERTICAL}, Case{WM_MDICASCADE, 0}}) {
+    SCOPED_TRACE(c.Msg);
+    SendMessageW(Client(), c.Msg, c.WParam, 0);
+    Pump(20);
+    const RECT a = ChildRect(0), b = ChildRect(1);
+    RECT common{};
+    if (c.Msg == WM_MDITILE)
+      EXPECT_FALSE(IntersectRect(&common, &a, &b)) << "tiled children do not overlap";
+    else
+      EXPECT_NE(a.top, b.top) << "cascaded children step down";
+    for (TForm* f : children) EXPECT_TRUE(IsWindowVisible(f->Handle()));
+    EXPECT_FALSE(provider->SkinData()->Updating);
+  }
+}
+
+TEST_F(MDIFormsTest, TheMDIButtonsStayVisibleWhileTheMenuLoopRuns) {
+  MakeForms();
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(provider->HasMDIButtons());
+  g_loop = TLoopSeen{};
+  g_loopParent = provider;
+  const UINT_PTR record = SetTimer(nullptr, 0, 300, &RecordLoop);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EmergencyEndMenu);
+  SetForegroundWindow(Wnd());
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  Pump(50);
+  KillTimer(nullptr, record);
+  KillTimer(nullptr, guard);
+  g_loopParent = nullptr;
+  EXPECT_TRUE(g_loop.StripShown);
+  EXPECT_TRUE(g_loop.ParentNoRegion) << "the region stays while the strip is shown";
+  // The strip lies over the right end of the menu band, where the buttons are.
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  const TacRect close = provider->ButtonMDIClose.Rect;
+  EXPECT_LE(g_loop.Strip.left, w.left + close.Left);
+  EXPECT_GE(g_loop.Strip.right, w.left + close.Right);
+  EXPECT_LE(g_loop.Strip.top, w.top + close.Top);
+  EXPECT_GE(g_loop.Strip.bottom, w.top + close.Bottom);
+  // After the loop: gone.
+  EXPECT_EQ(MDIIconsForm(), nullptr);
+  EXPECT_FALSE(provider->NoRegion);
+}
+
+TEST_F(MDIFormsTest, AChildsOutlineDragLandsWhereItWasDropped) {
+  MakeForms();
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  TsSkinProvider* p = childProviders[0];
+  p->SetResizeMode(rmBorder);
+  HWND child = children[0]->Handle();
+  const RECT before = ChildRect(0);
+  RECT w{};
+  GetWindowRect(child, &w);
+  const POINT from{(w.left + w.right) / 2, w.top + p->CaptionHeight(false) / 2 + 2};
+  SendMessageW(child, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(from.x, from.y));
+  ASSERT_EQ(GetCapture(), child);
+  for (int i = 1; i <= 2; ++i) {
+    POINT c{from.x + 20 * i, from.y + 15 * i};
+    ScreenToClient(child, &c);
+    SendMessageW(child, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  }
+  POINT c{from.x + 40, from.y + 30};
+  ScreenToClient(child, &c);
+  SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+  const RECT after = ChildRect(0);
+  EXPECT_EQ(after.left - before.left, 40);
+  EXPECT_EQ(after.top - before.top, 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(MDIFormsTest, PrintingTheParentPaintsItsChildrenWhereTheyLie) {
+  MakeForms();
+  const uint32_t colours[] = {0x2040C0, 0x30A050};
+  for (size_t i = 0; i < children.size(); ++i) {
+    probe.Colours.push_back({children[i], colours[i]});
+    children[i]->OnPaint = {&probe, &TProbe::Paint};
+  }
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  auto bmp = NewBitmap32(w.right - w.left, w.bottom - w.top);
+  const TacFrameLayout l = provider->FrameLayout();
+  TacFormPaintInfo info;
+  info.ClientOffsetX = l.ClientOffsetX();
+  info.ClientOffsetY = l.ClientOffsetY();
+  PaintControlToBitmap(bmp.get(), form, 0, 0, &info);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  for (size_t i = 0; i < children.size(); ++i) {
+    SCOPED_TRACE(i);
+    RECT c{};
+    GetClientRect(children[i]->Handle(), &c);
+    POINT centre{c.right / 2, c.bottom / 2};
+    ClientToScreen(children[i]->Handle(), &centre);
+    POINT formClient{0, 0};
+    ClientToScreen(Wnd(), &formClient);
+    const int x = centre.x - formClient.x + info.ClientOffsetX, y = centre.y - formClient.y + info.ClientOffsetY;
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < v.Width && y < v.Height);
+    // The fill takes a colour value ($00BBGGRR); the picture holds $RRGGBB.
+    const uint32_t k = colours[i], rgb = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
+    EXPECT_EQ(v.At(x, y) & 0xFFFFFF, rgb) << "the child is in the picture at its place";
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin::test
