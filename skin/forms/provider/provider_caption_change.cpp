@@ -94,20 +94,4 @@ void TsSkinProvider::IconChange(TMessage& Message) {
   RepaintNonClient();
 }
 
-void TsSkinProvider::SetRedrawOff(bool WithParent) {
-  skinData_->BeginUpdate();
-  if (ownerForm_ && ownerForm_->HandleAllocated()) SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 0, 0);
-  if (TsSkinProvider* parent = MDIParentProvider();
-      WithParent && parent && parent != this && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
-    parent->SetRedrawOff(false);
-}
-
-void TsSkinProvider::SetRedrawOn(bool WithParent) {
-  skinData_->EndUpdate(false);
-  if (ownerForm_ && ownerForm_->HandleAllocated()) SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
-  if (TsSkinProvider* parent = MDIParentProvider();
-      WithParent && parent && parent != this && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
-    parent->SetRedrawOn(false);
-}
-
 }  // namespace qv::skin

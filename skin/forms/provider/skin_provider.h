@@ -181,10 +181,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool DwmEnabled = false;
   // Takes a command the skin engine hands to a form's provider, without effect.
   void IgnoreCommand(int32_t) {}
-  // Redraw off (skin data updating, WM_SETREDRAW 0) and back on (update ended without a
-  // repaint, WM_SETREDRAW 1); WithParent: an MDI child's parent too.
-  void SetRedrawOff(bool WithParent);
-  void SetRedrawOn(bool WithParent);
   virtual void StartAdapter();
   void SetupSkin();
   void InitAfterLoad();
