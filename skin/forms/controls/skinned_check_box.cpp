@@ -659,7 +659,9 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       // fade still short of its last step ends. The change itself fades in on CM_CHANGED;
       // a state set without a click is shown at the next paint.
       if (FadeTimer && !FadeTimer->Finished()) CancelFade(FadeTimer, d);
-      d->BgDirty = true;
+      // A change that counts as a click fades in on the CM_CHANGED that follows, from the
+      // picture still in the cache; any other is shown at the next paint.
+      if (ClicksDisabled() || Loading()) d->BgDirty = true;
       Invalidate();
       return;
     case BM_GETCHECK:
