@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/skin_loader.h"
+#include "solid_skin.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
@@ -32,33 +33,10 @@ constexpr uint32_t kTitleHotColor = 0x004080C0;   // FORMTITLE, active
 constexpr uint32_t kCloseFrames[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // normal, hot, pressed
 constexpr uint32_t kMinFrames[3] = {0x808000, 0x008080, 0x800080};
 
-uint32_t Rgb(uint32_t BGR) { return ((BGR & 0xFF) << 16) | (BGR & 0xFF00) | ((BGR >> 16) & 0xFF); }
+uint32_t Rgb(uint32_t BGR) { return qv_test::RgbOf(BGR); }
 
-// A 24-bit bottom-up BMP; Pixel gives $00BBGGRR colours.
 void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_t(int, int)>& Pixel) {
-  const int stride = (W * 3 + 3) & ~3;
-  std::string data(54 + static_cast<size_t>(stride) * H, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  data[0] = 'B';
-  data[1] = 'M';
-  put32(2, static_cast<uint32_t>(data.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(W));
-  put32(22, static_cast<uint32_t>(H));
-  data[26] = 1;
-  data[28] = 24;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const uint32_t c = Pixel(x, y);
-      const size_t at = 54 + static_cast<size_t>(H - 1 - y) * stride + static_cast<size_t>(x) * 3;
-      data[at] = static_cast<char>((c >> 16) & 0xFF);  // blue
-      data[at + 1] = static_cast<char>((c >> 8) & 0xFF);
-      data[at + 2] = static_cast<char>(c & 0xFF);
-    }
-  qv_test::TempDir::WriteAll(Path, data);
+  qv_test::WriteSolidBmp(Path, W, H, Pixel);
 }
 
 // Writes skin Name into Dir: a 12 x 12 border image whose corners lose Corner pixels of

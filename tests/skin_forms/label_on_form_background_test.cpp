@@ -13,22 +13,13 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/message_pump.h"
 #include "support/temp_dir.h"
 
 namespace qv::skin {
 namespace {
 
-void Pump(int Ms) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(Ms);
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
-}
+void Pump(int Ms) { qv_test::PumpMessages(static_cast<DWORD>(Ms)); }
 
 // Pure red text ($00BBGGRR 255) over backgrounds that hold no reddish pixel.
 const char* const kRedFont = "FONTCOLOR=255\r\nHOTFONTCOLOR=255\r\n";
