@@ -520,6 +520,66 @@ TEST_F(MenuLayoutTest, RightToLeftMenusMirrorGlyphCaptionAndShortcutOnlyInAMiddl
   }
 }
 
+// An item of a form's menu line, mirrored: the glyph at the right end and the caption before
+// it; as written (or without a Middle-East locale) the glyph leads at the left.
+TEST_F(MenuLayoutTest, MenuLineItemsMirrorGlyphAndCaptionOnlyInAMiddleEastLocale) {
+  InstallSkin(true);
+  {  // the line's own section, whose text colours the captions
+    auto& t = manager->Tables();
+    std::vector<TsGeneralData> sections = t.Sections();
+    sections.push_back(test::Section("MENULINE", kToolbar, 0));
+    TsMaskArray masks = t.Masks();
+    t.SetTables(std::move(masks), {}, std::move(sections));
+    t.ComputeCachedIndexes();
+  }
+  constexpr TColor kGlyph = 0x00FF00;
+  TBitmap* glyph = Item(0)->Bitmap();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush()->SetColor(kGlyph);
+  glyph->Canvas()->FillRect(RECT{0, 0, 16, 16});
+  Item(0)->SetCaption("WWW");
+  struct Case {
+    bool middleEast;
+    TBiDiMode mode;
+    bool mirrored;
+  } cases[] = {{false, bdLeftToRight, false},
+               {false, bdRightToLeft, false},
+               {true, bdLeftToRight, false},
+               {true, bdRightToLeft, true},
+               {true, bdRightToLeftReadingOnly, true}};
+  constexpr int w = 90, h = 22;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.middleEast) + " / " + std::to_string(int(c.mode)));
+    g_middleEast = c.middleEast;
+    menu->SetBiDiMode(c.mode);
+    auto b = NewBitmap32(w, h);
+    engine->DrawMenuLineItem(Item(0), b->Canvas(), RECT{0, 0, w, h}, 0);
+    GdiFlush();
+    int firstGlyph = -1, lastGlyph = -1, firstText = -1, lastText = -1;
+    for (int x = 0; x < w; ++x)
+      for (int y = 2; y < h - 2; ++y) {
+        const uint32_t p = At(b.get(), x, y);
+        if (p == Px(kGlyph)) {
+          if (firstGlyph < 0) firstGlyph = x;
+          lastGlyph = x;
+        } else if (p != Px(kItem)) {
+          if (firstText < 0) firstText = x;
+          lastText = x;
+        }
+      }
+    ASSERT_GE(firstText, 0) << "the caption is drawn";
+    EXPECT_EQ(lastGlyph, firstGlyph + 15);
+    if (c.mirrored) {
+      EXPECT_EQ(firstGlyph, w - 3 - 16);
+      EXPECT_LT(lastText, firstGlyph);
+    } else {
+      EXPECT_EQ(firstGlyph, 3);
+      EXPECT_GT(firstText, lastGlyph);
+    }
+  }
+}
+
 // A menu follows the reading order of the form that owns it until it is given one of its own.
 TEST_F(MenuLayoutTest, AMenuTakesItsOwnersReadingOrder) {
   g_middleEast = true;

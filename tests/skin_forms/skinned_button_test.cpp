@@ -358,6 +358,48 @@ TEST_F(SkinnedButtonTest, SkinRemovalDropsRegionAndDrawsTheClassicButton) {
   EXPECT_EQ(counter.Clicks, 1);
 }
 
+// Without a skin the button still shows its image: the system button's owner-draw paint
+// draws it over the classic face where the layout places it.
+TEST_F(SkinnedButtonTest, UnskinnedButtonDrawsItsImageOverTheClassicFace) {
+  constexpr COLORREF kImage = RGB(0, 200, 0);
+  std::vector<uint32_t> px(16 * 16, 0xFF00C800u);
+  HBITMAP colour = CreateBitmap(16, 16, 1, 32, px.data());
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO ii{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  auto* list = Create<TImageList>(form);
+  list->SetSize(16, 16);
+  ASSERT_EQ(list->AddIcon(icon), 0);
+  DestroyIcon(icon);
+
+  auto* b = Add<TsButton>("", 80, 30);
+  b->SetImages(list);
+  b->SetImageAlignment(iaLeft);
+  ShowForm();
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  ASSERT_FALSE(b->SkinData()->Skinned());
+  b->SetImageIndex(0);
+  const RECT g = b->ImageBounds();
+  ASSERT_GT(g.right - g.left, 0);
+  auto centreColour = [&] {
+    std::unique_ptr<TBitmap> shot = NewBitmap32(80, 30);
+    SendMessageA(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot->Canvas()->Handle()), PRF_CLIENT);
+    GdiFlush();
+    const uint32_t p = PixelViewOf(shot.get()).At((g.left + g.right) / 2, (g.top + g.bottom) / 2);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  b->SetImageIndex(-1);
+  EXPECT_EQ(centreColour(), GetSysColor(COLOR_BTNFACE)) << "no image: the plain face";
+  b->SetImageIndex(0);
+  // Under Wine the image comes out dark rather than in its own green (the transparent copy of
+  // the list's image onto the owner-draw DC); that it is drawn at all is what this checks.
+  const COLORREF drawn = centreColour();
+  EXPECT_NE(drawn, GetSysColor(COLOR_BTNFACE)) << "the image is drawn";
+  if (drawn != kImage) GTEST_LOG_(INFO) << "image colour " << std::hex << drawn;
+}
+
 TEST_F(SkinnedButtonTest, RegionHasRoundedCornersAndIsNotHandedOverAgain) {
   auto* b = Add<TsBitBtn>("Senden");
   ShowForm();

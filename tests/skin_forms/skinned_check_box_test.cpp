@@ -223,6 +223,41 @@ TEST_F(CheckBoxTest, DoubleClickTogglesTwiceAndFiresDblClick) {
             (std::vector<std::string>{"down:0", "click:1", "up:1", "dblclick:1", "click:0", "up:0"}));
 }
 
+// A press on a box that drags by itself starts the drag and leaves the box alone: not
+// pressed, no mouse-down event, and the release does not toggle it. In manual mode the same
+// press is the box's own.
+TEST_F(CheckBoxTest, AutomaticDragModeHandsThePressToTheDrag) {
+  struct Case {
+    TDragMode mode;
+    UINT press;
+    bool dragging;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      // (The drag holds the capture, so a real release never reaches the box; one sent to it
+      // anyway is an unpressed release: no toggle.)
+      {dmAutomatic, WM_LBUTTONDOWN, true, {"up:0"}},
+      {dmAutomatic, WM_LBUTTONDBLCLK, true, {"up:0"}},
+      {dmManual, WM_LBUTTONDOWN, false, {"down:0", "click:1", "up:1"}},
+      {dmManual, WM_LBUTTONDBLCLK, false, {"dblclick:0", "click:1", "up:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.mode)) + "/" + std::to_string(c.press));
+    box->SetChecked(false);
+    log->Log.clear();
+    box->SetDragMode(c.mode);
+    Send(box, c.press, MK_LBUTTON);
+    EXPECT_EQ(box->Dragging(), c.dragging);
+    EXPECT_EQ(box->Pressed(), !c.dragging);
+    if (box->Dragging()) box->EndDrag(false);
+    Send(box, WM_LBUTTONUP);
+    EXPECT_EQ(box->Checked(), !c.dragging);
+    EXPECT_EQ(log->Log, c.log);
+  }
+  box->SetDragMode(dmManual);
+  EXPECT_EQ(CurrentDragObject(), nullptr);
+}
+
 TEST_F(CheckBoxTest, AllowGrayedCyclesThroughGrayed) {
   box->SetAllowGrayed(true);
   for (TCheckBoxState state : {cbGrayed, cbChecked, cbUnchecked, cbGrayed}) {

@@ -614,7 +614,9 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      if (!Enabled()) break;
+      // A box that drags by itself hands the press to the class library, which starts the
+      // drag; the box is then neither pressed nor toggled.
+      if (!Enabled() || DragMode() != dmManual) break;
       if (IsReadOnly()) return;
       pressed_ = true;
       RepaintWithFade(FadeTimer, d, true, IsAnimEventEnabled(aeMouseDown, animatEvents_, d->GetSkinManager()), 1);
