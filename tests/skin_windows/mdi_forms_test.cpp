@@ -4,12 +4,14 @@
 // outline drag, and the parent printed into a bitmap with its children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "adapter_fixture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/common_data.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
@@ -63,6 +65,47 @@ void CALLBACK RecordLoop(HWND, UINT, UINT_PTR Id, DWORD) {
 void CALLBACK EmergencyEndMenu(HWND, UINT, UINT_PTR Id, DWORD) {
   KillTimer(nullptr, Id);
   EndMenu();
+}
+
+// The popup menu a menu loop opened, recorded by a timer inside the loop, which then ends it.
+struct TPopupSeen {
+  bool Shown = false;
+  HMENU Menu = nullptr;
+  std::vector<UINT> Commands;
+  bool StripShown = false;
+};
+TPopupSeen g_popup;
+
+void CALLBACK RecordPopup(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup)) return;  // not open yet: the next tick looks again
+  KillTimer(nullptr, Id);
+  g_popup.Shown = true;
+  g_popup.Menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  for (int i = 0; g_popup.Menu && i < GetMenuItemCount(g_popup.Menu); ++i)
+    g_popup.Commands.push_back(GetMenuItemID(g_popup.Menu, i));
+  if (TForm* strip = MDIIconsForm(); strip && strip->HandleAllocated())
+    g_popup.StripShown = IsWindowVisible(strip->Handle()) != FALSE;
+  EndMenu();
+}
+
+// Whether the parent's cover form was up whenever the system recalculated or painted the
+// parent's frame.
+struct TFrameSeen {
+  HWND Parent = nullptr;
+  TsSkinProvider* Provider = nullptr;
+  int Seen = 0, Covered = 0;
+};
+TFrameSeen g_frame;
+
+LRESULT CALLBACK WatchParentFrame(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_frame.Parent && (m->message == WM_NCCALCSIZE || m->message == WM_NCPAINT)) {
+    ++g_frame.Seen;
+    TForm* cover = g_frame.Provider ? g_frame.Provider->CoverForm : nullptr;
+    if (cover && cover->HandleAllocated() && IsWindowVisible(cover->Handle())) ++g_frame.Covered;
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 class MDIFormsTest : public AdapterTest {
@@ -374,6 +417,180 @@ TEST_F(MDIFormsTest, PrintingTheParentPaintsItsChildrenWhereTheyLie) {
     const uint32_t k = colours[i], rgb = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
     EXPECT_EQ(v.At(x, y) & 0xFFFFFF, rgb) << "the child is in the picture at its place";
   }
+}
+
+
+TEST_F(MDIFormsTest, TheSystemMenuOfAMaximisedChildOpensFromTheParentsLine) {
+  MakeForms();
+  HWND child = children[0]->Handle();
+  Activate(0);
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(IsZoomed(child));
+  ASSERT_TRUE(provider->HasMDIButtons());
+  // The system puts the child's window menu in front of the parent's items.
+  HMENU bar = GetMenu(Wnd());
+  ASSERT_TRUE(bar);
+  HMENU childSys = GetSubMenu(bar, 0);
+  ASSERT_TRUE(childSys) << "the maximised child's window menu leads the line";
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(Wnd(), bar, 0, &item));
+  const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), HTMENU);
+
+  g_popup = TPopupSeen{};
+  const UINT_PTR record = SetTimer(nullptr, 0, 100, &RecordPopup);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EmergencyEndMenu);
+  SetForegroundWindow(Wnd());
+  PostMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(at.x, at.y));
+  Pump(100);
+  KillTimer(nullptr, record);
+  KillTimer(nullptr, guard);
+  ASSERT_TRUE(g_popup.Shown) << "the child's window menu opened";
+  EXPECT_EQ(g_popup.Menu, childSys);
+  auto holds = [](UINT Command) {
+    return std::find(g_popup.Commands.begin(), g_popup.Commands.end(), Command) != g_popup.Commands.end();
+  };
+  EXPECT_TRUE(holds(SC_CLOSE));
+  EXPECT_TRUE(holds(SC_RESTORE));
+  EXPECT_TRUE(g_popup.StripShown) << "the MDI buttons stay visible while the menu is open";
+  // The menu closed without a command: the child stays maximised, nothing is left frozen.
+  EXPECT_TRUE(IsZoomed(child));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(MDIIconsForm(), nullptr);
+  EXPECT_FALSE(provider->NoRegion);
+}
+
+TEST_F(MDIFormsTest, AMaximisedChildsNewCaptionChangesTheParentsTitleUnderItsCover) {
+  MakeForms();
+  HWND child = children[0]->Handle();
+  Activate(0);
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(IsZoomed(child));
+  g_frame = TFrameSeen{Wnd(), provider, 0, 0};
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchParentFrame, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  children[0]->SetCaption("Kind 1 neu");
+  UnhookWindowsHookEx(hook);
+  Pump(20);
+  // The system rebuilds the parent's title and frame for a maximised child's caption.
+  wchar_t title[200]{};
+  GetWindowTextW(Wnd(), title, 200);
+  EXPECT_NE(std::wstring(title).find(L"Kind 1 neu"), std::wstring::npos);
+  ASSERT_GT(g_frame.Seen, 0);
+  EXPECT_GT(g_frame.Covered, 0) << "the system's caption drawing happens under the parent's cover";
+  EXPECT_TRUE(provider->CoverForm == nullptr || !IsWindowVisible(provider->CoverForm->Handle()))
+      << "the cover goes afterwards";
+  EXPECT_FALSE(provider->SkinData()->Updating);
+
+  // A child that is not maximised leaves the parent uncovered.
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  ASSERT_FALSE(IsZoomed(child));
+  g_frame = TFrameSeen{Wnd(), provider, 0, 0};
+  hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchParentFrame, nullptr, GetCurrentThreadId());
+  children[0]->SetCaption("Kind 1");
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_frame.Covered, 0);
+}
+
+TEST_F(MDIFormsTest, AChildMadeBesideAMaximisedOneMaximisesItselfWithItsFirstPaint) {
+  MakeForms();
+  // The mark its creation sets when the active child is maximised (this system restores the
+  // maximised child before a new visible one is made, so the mark is set here).
+  Activate(1);
+  HWND child = children[1]->Handle();
+  ASSERT_FALSE(IsZoomed(child));
+  ASSERT_TRUE(childProviders[1]->SkinData()->ComplexBackground());
+  ChildCreatedMaximized = true;
+  // While marked, its restore is swallowed.
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  UpdateWindow(child);
+  // Maximised by the paint itself, not by a message left for later.
+  EXPECT_TRUE(IsZoomed(child));
+  EXPECT_FALSE(ChildCreatedMaximized) << "the mark is cleared by the first paint";
+  Pump(20);
+  EXPECT_TRUE(IsZoomed(child));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
+  EXPECT_TRUE(provider->HasMDIButtons());
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_EQ(provider->RedrawLockCount, 0);
+  // Its restore is not swallowed any more.
+  SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  EXPECT_FALSE(IsZoomed(child));
+}
+
+TEST_F(MDIFormsTest, APlainChildsEraseKeepsOnlyTheTitlePartOfItsCache) {
+  MakeForms();
+  TsSkinProvider* p = childProviders[0];
+  HWND child = children[0]->Handle();
+  struct Case {
+    const char* Name;
+    int Left;  // where the child lies in the client
+    bool Shrinks;
+  };
+  for (const Case c : {Case{"inside", 10, true}, Case{"partly outside", -40, false}}) {
+    SCOPED_TRACE(c.Name);
+    SetWindowPos(child, nullptr, c.Left, 10, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(20);
+    p->SkinData()->BgDirty = true;
+    RedrawWindow(child, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+    TBitmap* cache = p->SkinData()->CacheBmp.get();
+    ASSERT_TRUE(cache && !cache->Empty());
+    RECT w{};
+    GetWindowRect(child, &w);
+    const int full = cache->Height();
+    ASSERT_GE(full, w.bottom - w.top) << "the frame was drawn whole";
+    p->SkinData()->SkinState |= kStatePlainColor;
+    ASSERT_FALSE(p->SkinData()->ComplexBackground());
+    p->SkinData()->BgDirty = false;
+    HDC dc = GetDC(child);
+    SendMessageW(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(child, dc);
+    const TacFrameLayout l = p->FrameLayout();
+    const int title = l.InnerFrameExt + p->CaptionHeight(true) + std::max(0, p->MenuRowCount()) * p->MenuHeight() + 1;
+    if (c.Shrinks) {
+      EXPECT_EQ(cache->Height(), title);
+      EXPECT_TRUE(p->SkinData()->BgDirty) << "the rest is drawn again";
+      // The next frame paint draws the whole frame again.
+      SendMessageW(child, WM_NCPAINT, 1, 0);
+      EXPECT_GE(p->SkinData()->CacheBmp->Height(), w.bottom - w.top);
+    } else {
+      EXPECT_EQ(cache->Height(), full);
+    }
+    p->SkinData()->SkinState &= static_cast<uint16_t>(~kStatePlainColor);
+  }
+}
+
+
+TEST_F(MDIFormsTest, RefreshingTheMDIParentFreesItsCaptionGlowCaches) {
+  // Every section's caption text glows, so that the parent's caption caches its glow.
+  TacSkinTables& t = manager->Tables();
+  for (int i = 0; t.IsValidSkinIndex(i); ++i)
+    t.EditSection(i, [](TsGeneralData& s) {
+      for (TsGenState& st : s.Props) {
+        st.GlowSize = 3;
+        st.GlowColor = 0xFFFFFF;
+      }
+    });
+  MakeForms();
+  form->SetCaption("Nachrichten");
+  provider->SkinData()->BgDirty = true;
+  Repaint();
+  ASSERT_TRUE(provider->CaptionCachesHeld()) << "the parent's caption was drawn glowing";
+  RefreshMDIParent(false);
+  EXPECT_FALSE(provider->CaptionCachesHeld());
+  EXPECT_FALSE(provider->SkinData()->Updating);
 }
 
 }  // namespace

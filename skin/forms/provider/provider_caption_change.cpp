@@ -69,7 +69,9 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
 void TsSkinProvider::CaptionTextChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   DropCaptionCaches();
-  if (IsDwmCompositionEnabled()) {
+  if (MDIChildCaptionChange(Message)) {
+    // Passed on under the parent's cover.
+  } else if (IsDwmCompositionEnabled()) {
     CallSaved(Message);
     RepaintNonClient();
   } else {

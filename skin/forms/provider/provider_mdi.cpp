@@ -207,6 +207,69 @@ bool TsSkinProvider::MDIKeepsTitleActive() const {
   return child && child->Active();
 }
 
+bool TsSkinProvider::MDIErasesPlain() const {
+  return ownerForm_ && ownerForm_->FormStyle() == fsMDIForm && MaximizedChildOf(ownerForm_) != nullptr;
+}
+
+void TsSkinProvider::MDIEraseShrinksCache() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
+  TBitmap* cache = skinData_->CacheBmp.get();
+  HWND wnd = ownerForm_->Handle();
+  HWND client = GetParent(wnd);
+  if (!cache || cache->Empty() || !client) return;
+  // Only a child lying wholly inside the parent's client area.
+  RECT w{}, c{};
+  GetWindowRect(wnd, &w);
+  GetClientRect(client, &c);
+  MapWindowPoints(client, nullptr, reinterpret_cast<POINT*>(&c), 2);
+  if (w.left < c.left || w.top < c.top || w.right > c.right || w.bottom > c.bottom) return;
+  const int32_t title = InnerFrameWidth(wnd, borderForm_.get(), true) + CaptionHeight(true) +
+                        std::max(0, MenuRowCount()) * MenuHeight() + 1;
+  const int32_t width = cache->Width();
+  if (title <= 0 || title >= cache->Height()) return;
+  // The title part stays as it was drawn (a cover form shows it); the rest is drawn again.
+  auto keep = NewBitmap32(width, title);
+  GdiFlush();
+  CopyPixels(PixelViewOf(keep.get()), 0, 0, PixelViewOf(cache), 0, 0, width, title);
+  cache->SetSize(width, title);
+  CopyPixels(PixelViewOf(cache), 0, 0, PixelViewOf(keep.get()), 0, 0, width, title);
+  skinData_->BgDirty = true;
+}
+
+void TsSkinProvider::MDIErased() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
+  ChildCreatedMaximized = false;
+  // The active child provider is the provider of the active, maximised child only.
+  HWND wnd = ownerForm_->Handle();
+  HWND client = GetParent(wnd);
+  if (client && IsZoomed(wnd) && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
+    ActiveChildProvider() = this;
+}
+
+bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated() ||
+      !IsZoomed(ownerForm_->Handle()))
+    return false;
+  TsSkinProvider* p = LiveParent();
+  HWND pw = p && p != this ? WndOf(p->OwnerForm()) : nullptr;
+  if (!pw) return false;
+  // The system writes the parent's new title ("Parent - [Child]") and draws its own caption.
+  skinData_->BgDirty = true;
+  p->SkinData()->BgDirty = true;
+  p->FrameDirty = true;
+  p->DropCaptionCaches();
+  if (IsWindowVisible(pw)) p->ShowCoverForm(false);
+  const bool covered = p->CoverForm && p->CoverForm->HandleAllocated() && IsWindowVisible(p->CoverForm->Handle());
+  CallSaved(Message);
+  if ((p = LiveParent()) && p->OwnerForm() && WndOf(p->OwnerForm()) == pw) {
+    // The skinned title is drawn below the cover before it goes.
+    SendMessageW(pw, WM_NCPAINT, 1, 0);
+    if (covered) p->RemoveCoverForm();
+    if (p->BorderForm()) p->BorderForm()->UpdateBorderWindow(true, 255);
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- the mouse
 
 bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
@@ -410,12 +473,14 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
       }
       return;
     case WM_PAINT:
-    case WM_ERASEBKGND:
-      // A child made while the active child was maximised maximises itself at its first
-      // paint; its restore waits until then.
-      if (!child || !ChildCreatedMaximized) return;
+      // A child made while the active child was maximised maximises itself once its first
+      // paint is done (a plain background clears the mark on its erase); its restore waits
+      // until then.
+      if (!child || !ChildCreatedMaximized || !skinData_->ComplexBackground() ||
+          (ownerForm_->ControlState() & csPaintCopy) || !ownerForm_->Showing())
+        return;
       ChildCreatedMaximized = false;
-      if (Message.Msg == WM_PAINT && !IsZoomed(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      if (!IsZoomed(wnd)) SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
       return;
     case WM_MDIACTIVATE:
       if (!child) return;

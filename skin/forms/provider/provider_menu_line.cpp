@@ -251,6 +251,7 @@ void RefreshMDIParent(bool Repaint) {
   if (p->MDIForm()) p->MDIForm()->RefreshFrame();
   data->BgDirty = true;
   p->TitleButtonsBitmap.reset();
+  p->DropCaptionCaches();
   p->FrameDirty = true;
   p->MenuRows = -1;
   data->EndUpdate(false);

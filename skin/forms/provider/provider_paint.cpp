@@ -490,8 +490,10 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         } else {
           PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
         }
-      } else if (!skinData_->ComplexBackground()) {
+      } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
+        MDIEraseShrinksCache();
         PaintClientOnErase(dc);
+        MDIErased();
       } else if (dc && !skinData_->Updating) {
         // A complex background is painted by WM_PAINT; the children that show it through
         // hear of it now when the whole area is erased.

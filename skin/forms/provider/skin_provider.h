@@ -362,6 +362,18 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void ShowMDIIcons();
   void HideMDIIcons();
   void PaintMDIIcons(TObject* Sender);
+  // A maximised MDI child's new caption also changes its parent's title: the parent is
+  // kept under its cover form while the system draws it (true: the message was handled).
+  bool MDIChildCaptionChange(TMessage& Message);
+  // WM_ERASEBKGND of an MDI child with a plain background (or of a parent with a maximised
+  // child): the child's cache keeps only its title part; the child erased is the active one.
+  bool MDIErasesPlain() const;
+  void MDIEraseShrinksCache();
+  void MDIErased();
+  // The glowing caption text, cached per activation state, freed (drawn again when needed);
+  // true while one of them is held.
+  void DropCaptionCaches();
+  bool CaptionCachesHeld() const { return captionGlowActive_ || captionGlowInactive_; }
 
   // ---- IacFormProvider: the end of a skin change
   void EndSkinChange(bool Animate) override;
@@ -398,7 +410,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void NcActivate(TMessage& Message);
   void CaptionTextChange(TMessage& Message);
   void IconChange(TMessage& Message);
-  void DropCaptionCaches();  // the glowing caption text, cached per activation state
   void PaintTitleBar(const TacFrameLayout& L);
   void PaintMDIArea(const TacFrameLayout& L);
   void PaintIcon(const TacFrameLayout& L);
