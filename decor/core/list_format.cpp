@@ -1,5 +1,6 @@
 #include "list_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "block_stream.h"
@@ -203,7 +204,19 @@ void ReadListFile(ByteReader& in, int ExpectedKind, std::vector<TDCRItemRecord>&
   if (h.Kind == lkUnknown || std::strcmp(ListSignature(h.Kind), ListSignature(ExpectedKind)) != 0) RaiseFormatError();
   const TDCRItemKind kind = ItemKindOfList(ExpectedKind);
   std::vector<TDCRItemRecord> items(static_cast<size_t>(h.Count));
-  for (TDCRItemRecord& item : items) ReadItemRecord(in, kind, item);
+  // Each record stands where the offset table says, in whatever order the writer put them.
+  // They are read by rising offset, so a stream is only ever read forward, and no two may
+  // share bytes: a file cannot make the reader take its bytes more than once. Afterwards
+  // the reader stands behind the record that ends last.
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&h](size_t a, size_t b) { return h.Offsets[a] < h.Offsets[b]; });
+  for (size_t i : order) {
+    const size_t at = h.Offsets[i];
+    if (at < in.Position()) RaiseFormatError();  // inside the table or another record
+    in.Skip(at - in.Position());
+    ReadItemRecord(in, kind, items[i]);
+  }
   Items = std::move(items);
 }
 

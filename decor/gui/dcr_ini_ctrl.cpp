@@ -118,10 +118,15 @@ void TDCRIniCtrl::SetMaxEntries(uint8_t v) {
 }
 
 void TDCRIniCtrl::SetTarget(TDCRIniTarget v) {
+  const TDCRIniTarget effective = v == itAuto ? itRegistry : v;
+  // The memory ini file is written before anything changes: when the file cannot be
+  // written the error reaches the caller and the settings stay in memory under the old
+  // target, so the caller may try again (another file name, say).
+  if (effective != itMemIniFile && memIni_) memIni_->UpdateFile();
   target_ = v;
-  effectiveTarget_ = v == itAuto ? itRegistry : v;
+  effectiveTarget_ = effective;
   if (effectiveTarget_ != itMemIniFile) {
-    FreeMemIni();  // writes the file
+    FreeMemIni();
   } else if (!memIni_) {
     memIni_ = Create<TDCRMemIniFile>(FullIniFileName());
   }

@@ -37,6 +37,7 @@ QV_END_CLASS
 TDCRTimerItem::TDCRTimerItem(TDCRTimerPool* Pool, uint16_t Ident) : ident_(Ident), owner_(Pool) {
   if (!Pool) throw EInvalidOperation("TDCRTimerItem: Invalid Owner or List");
   period_ = 1000 / Pool->MinInterval();
+  serial_ = ++Pool->lastSerial_;
   Pool->items_.push_back(this);
 }
 
@@ -134,6 +135,9 @@ void TDCRTimerPool::SetActive(bool Active) {
   running_ = false;
   if (window_) KillTimer(window_, kPoolTimerId);
   if (Active && EnabledCount() > 0) {
+    // Without its window a timer would be a thread timer with an id of the system's choice,
+    // one that the pool could never kill.
+    if (!window_) throw EOutOfResources(SOutOfResources);
     if (!SetTimer(window_, kPoolTimerId, minInterval_, nullptr)) throw EOutOfResources(SNoTimers);
     tickCounter_ = 1;
     running_ = true;
@@ -154,11 +158,17 @@ void TDCRTimerPool::DetachItem(TDCRTimerItem* item) {
 
 void TDCRTimerPool::Tick() {
   if (removing_) return;
-  // A handler may add, remove or free items: walk a copy and skip the ones that are gone.
-  const std::vector<TDCRTimerItem*> snapshot = items_;
+  // A handler may add, remove or free items: walk the serial numbers of the items there
+  // were, and skip the ones that are gone. (An address could be taken again by an item
+  // added meanwhile; a serial number is never given twice.)
+  std::vector<uint64_t> snapshot;
+  snapshot.reserve(items_.size());
+  for (TDCRTimerItem* item : items_) snapshot.push_back(item->serial_);
   const int tick = tickCounter_;
-  for (TDCRTimerItem* item : snapshot) {
-    if (std::find(items_.begin(), items_.end(), item) == items_.end()) continue;
+  for (uint64_t serial : snapshot) {
+    auto live = std::find_if(items_.begin(), items_.end(), [serial](TDCRTimerItem* i) { return i->serial_ == serial; });
+    if (live == items_.end()) continue;
+    TDCRTimerItem* item = *live;
     if (item->Enabled() && item->Period() > 0 && tick % item->Period() == 0) item->Fire();
   }
   tickCounter_ = NextCount(tickCounter_);

@@ -49,6 +49,7 @@ class TDCRTimerItem {
   uint16_t ident_;
   uint16_t interval_ = 1000;
   int period_;
+  uint64_t serial_ = 0;  // unique within the pool, for a tick that outlives the item
   TDCRTimerPool* owner_;
 };
 
@@ -73,7 +74,8 @@ class TDCRTimerPool : public TDCRCustomComponent {
   int EnabledCount() const;
 
   // Disarms; arms again when Active and an item is enabled (tick counter back to 1).
-  // A failing SetTimer raises EOutOfResources "Nicht genügend Timer verfügbar".
+  // A failing SetTimer raises EOutOfResources "Nicht genügend Timer verfügbar"; no hidden
+  // window, EOutOfResources "Nicht genügend Systemressourcen" (not running either way).
   void SetActive(bool Active);
   bool Running() const { return running_; }
   bool InTick() const { return inTick_; }
@@ -97,6 +99,7 @@ class TDCRTimerPool : public TDCRCustomComponent {
   int tickCounter_ = 0;
   TDCRTimerInterval minInterval_ = 1000;
   std::vector<TDCRTimerItem*> items_;
+  uint64_t lastSerial_ = 0;
   bool removing_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "gui/dcr_ini_ctrl.h"
 #include "platform/gui_test_support.h"
+#include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 #include "support/temp_dir.h"
 
@@ -83,6 +84,29 @@ TEST(IniCtrl, MemoryIniFileIsWrittenWhenTheTargetChangesAway) {
   c.SetTarget(itIniFile);
   EXPECT_EQ(c.MemIniFile(), nullptr);
   EXPECT_NE(qv_test::TempDir::ReadAll(dir.File("andere.INI")).find("A=1"), std::string::npos);
+}
+
+TEST(IniCtrl, AFailedWriteOfTheMemoryIniFileReachesTheCallerAndKeepsTheSettings) {
+  qv_test::TempDir dir("inictrl");
+  TDCRIniCtrl c(nullptr);
+  c.SetIniPrefix(ppFixed);
+  c.SetIniFile(dir.File("fehlt\\werte.ini"));  // a folder that does not exist
+  c.SetTarget(itMemIniFile);
+  ASSERT_NE(c.MemIniFile(), nullptr);
+  c.MemIniFile()->WriteString("SET", "A", "1");
+  for (TDCRIniTarget away : {itIniFile, itAuto}) {
+    EXPECT_THROW(c.SetTarget(away), EFCreateError) << away;
+    EXPECT_EQ(c.Target(), itMemIniFile);
+    EXPECT_EQ(c.EffectiveTarget(), itMemIniFile);
+    ASSERT_NE(c.MemIniFile(), nullptr);
+    EXPECT_EQ(c.MemIniFile()->ReadString("SET", "A", ""), "1");
+  }
+  // Another name, and the settings reach the disk.
+  c.SetIniFile(dir.File("werte.ini"));
+  c.SetTarget(itRegistry);
+  EXPECT_EQ(c.MemIniFile(), nullptr);
+  EXPECT_EQ(c.EffectiveTarget(), itRegistry);
+  EXPECT_NE(qv_test::TempDir::ReadAll(dir.File("werte.ini")).find("A=1"), std::string::npos);
 }
 
 TEST(IniCtrl, ValueCodingByMode) {

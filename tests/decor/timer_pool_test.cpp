@@ -22,12 +22,21 @@ class Recorder : public TObject {
     first.push_back(pool->TickCounter());
     pool->RemoveItem(2);
   }
+  // Frees item 2 and adds item 3 in its place: the allocator may well hand the new item
+  // the freed one's address.
+  void ReplaceSecond(TObject*) {
+    first.push_back(pool->TickCounter());
+    if (!pool->ItemOf(2)) return;
+    pool->RemoveItem(2);
+    pool->AddItem(3, 50, TNotifyEvent(this, &Recorder::Third));
+  }
+  void Third(TObject*) { third.push_back(pool->TickCounter()); }
   void Throw(TObject*) {
     ++throws;
     throw Exception("handler failed");
   }
   TDCRTimerPool* pool = nullptr;
-  std::vector<int> first, second;
+  std::vector<int> first, second, third;
   std::vector<std::pair<int, int>> poolCalls;
   int throws = 0;
 };
@@ -138,6 +147,43 @@ TEST_F(PoolFixture, AHandlerThatRemovesAnotherItemDuringTheTickDoesNotReachIt) {
   EXPECT_EQ(rec.first.size(), 3u);
   EXPECT_TRUE(rec.second.empty());
   EXPECT_EQ(pool->ItemCount(), 1);
+}
+
+TEST_F(PoolFixture, AnItemAddedByAHandlerFirstFiresOnTheNextTick) {
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::ReplaceSecond));
+  pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
+  Ticks(3);  // ticks 1 .. 3; item 3 comes in during tick 1
+  EXPECT_TRUE(rec.second.empty());
+  EXPECT_EQ(rec.third, (std::vector<int>{2, 3}));
+}
+
+// Fails every window creation of this thread while it lives.
+struct NoNewWindows {
+  static LRESULT CALLBACK Refuse(int code, WPARAM w, LPARAM l) {
+    return code == HCBT_CREATEWND ? 1 : CallNextHookEx(nullptr, code, w, l);
+  }
+  HHOOK hook = SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId());
+  ~NoNewWindows() { UnhookWindowsHookEx(hook); }
+};
+
+TEST_F(PoolFixture, NoHiddenWindowMeansNoTimerAndAnError) {
+  {
+    NoNewWindows refuse;
+    ASSERT_NE(refuse.hook, nullptr);
+    try {
+      pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::First));
+      ADD_FAILURE() << "no error without a window";
+    } catch (const EOutOfResources& e) {
+      EXPECT_STREQ(e.what(), "Nicht genügend Systemressourcen");
+    }
+    EXPECT_EQ(pool->Window(), nullptr);
+    EXPECT_FALSE(pool->Running());
+    EXPECT_EQ(pool->ItemCount(), 0);
+  }
+  // Once windows can be made again the pool works.
+  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::First));
+  EXPECT_NE(pool->Window(), nullptr);
+  EXPECT_TRUE(pool->Running());
 }
 
 TEST_F(PoolFixture, AFailingHandlerIsReportedAndThePoolGoesOnTicking) {

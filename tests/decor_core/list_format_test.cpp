@@ -114,6 +114,63 @@ TEST(ListFormat, ListFilesOfEveryKindRoundTrip) {
   }
 }
 
+std::vector<uint8_t> Header(const char* sig, std::initializer_list<int32_t> ints);
+
+// A list file whose records stand in another order than its offset table names them, with
+// a gap between them.
+std::vector<uint8_t> ReorderedListFile(const std::vector<TDCRItemRecord>& items) {
+  ByteWriter w;
+  w.U8(8);
+  w.Write("DCRSLL30", 8);
+  w.I32(static_cast<int32_t>(items.size()));
+  const size_t table = w.Position();
+  for (size_t i = 0; i < items.size(); ++i) w.I32(0);
+  w.U8(0xEE);  // the gap
+  for (size_t i = items.size(); i-- > 0;) {
+    w.PatchI32(table + 4 * i, static_cast<int32_t>(w.Position()));
+    WriteItemRecord(w, ikString, items[i]);
+  }
+  return w.Bytes();
+}
+
+TEST(ListFormat, RecordsAreReadAtTheirOffsets) {
+  const auto items = SampleListItems(lkStringList);
+  ASSERT_GE(items.size(), 2u);
+  const std::vector<uint8_t> file = ReorderedListFile(items);
+  std::vector<TDCRItemRecord> back;
+  ReadListFile(file, lkStringList, back);
+  ASSERT_EQ(back.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
+  // From a stream, too, and the reader stands behind the last record.
+  TrickleSource source(file, 5);
+  ByteReader r(source, 16);
+  ReadListFile(r, lkStringList, back);
+  ASSERT_EQ(back.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
+  EXPECT_EQ(r.Position(), file.size());
+}
+
+TEST(ListFormat, OffsetsIntoTheTableOrAnotherRecordAreFormatErrors) {
+  const std::vector<uint8_t> rec = {ifIdent, 5, 0, 0, 0};  // one record of 5 bytes
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"into the count", Header("DCRSLL30", {1, 9}) + rec},
+      {"into the table", Header("DCRSLL30", {1, 13}) + rec},
+      {"two items at one offset", Header("DCRSLL30", {2, 21, 21}) + rec},
+      {"into the middle of a record", Header("DCRSLL30", {2, 21, 23}) + rec},
+  };
+  for (const Case& c : cases) {
+    std::vector<TDCRItemRecord> items;
+    EXPECT_THROW(ReadListFile(c.file, lkStringList, items), EReadError) << c.name;
+  }
+  std::vector<TDCRItemRecord> items;
+  ReadListFile(Header("DCRSLL30", {1, 17}) + rec, lkStringList, items);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Ident, 5u);
+}
+
 TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
   const auto items = SampleListItems(lkStringList);
   for (bool offsets : {false, true}) {
