@@ -477,11 +477,9 @@ void TacDialogWnd::PaintAll() {
       }
       const int32_t textSection = CaptionIndex >= 0 && t.IsValidSkinIndex(CaptionIndex) ? CaptionIndex : ti;
       if (t.IsValidSkinIndex(textSection)) {
-        const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-        const int32_t glow = Active ? sec.HotGlowSize : sec.GlowSize;
-        if (glow > 0)
-          DrawGlowingText(bmp, text.c_str(), tr, kCaptionFlags, 15, glow, Active ? sec.HotGlowColor : sec.GlowColor,
-                          captionGlow_);
+        const TsGenState& st = SectionTextState(t.Sections()[static_cast<size_t>(textSection)], Active);
+        if (st.GlowSize > 0)
+          DrawGlowingText(bmp, text.c_str(), tr, kCaptionFlags, 15, st.GlowSize, st.GlowColor, captionGlow_);
       }
       if (BorderForm) {
         DrawSkinTextContour(bmp, text.c_str(), true, tr, kCaptionFlags, textSection, Active, m);

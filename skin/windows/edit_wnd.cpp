@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gdi/alpha_message.h"
+#include "gdi/skinned_text.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
@@ -200,7 +201,7 @@ void TacEditWnd::SetSkinParams() {
       if (Released) return finish();
     }
     if (!SkinData->CustomFont() && s) {
-      const TColor f = state ? s->HotFontColor : s->FontColor;
+      const TColor f = SectionTextState(*s, state != 0).FontColor;
       if (owner->Font()->Color() != f) {
         owner->Font()->SetColor(f);
         if (Released) return finish();

@@ -580,7 +580,7 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
   TColor color = clBtnText;
   if (tables.IsValidSkinIndex(sidx)) {
     const TsGeneralData& s = tables.Sections()[static_cast<size_t>(sidx)];
-    color = State != 0 ? s.HotFontColor : s.FontColor;
+    color = SectionTextState(s, State != 0).FontColor;
   }
   // Rotated text reads upwards on the left, downwards on the right.
   RotateCanvasFont(canvas, pos == TacTabPosition::Left ? 900 : 2700, color);

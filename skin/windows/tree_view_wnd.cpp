@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "gdi/skin_manager.h"
+#include "gdi/skinned_text.h"
 #include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
@@ -36,8 +37,8 @@ bool TacTreeViewWnd::SkinColors(TColor& Color, TColor& FontColor) const {
   if (!man || !man->Tables().IsValidSkinIndex(SkinData->SectionIndex)) return false;
   const TsGeneralData& s = man->Tables().Sections()[static_cast<size_t>(SkinData->SectionIndex)];
   const bool active = SkinData->ControlIsActive() && s.States > 1;
-  Color = active ? s.HotColor : s.Color;
-  FontColor = active ? s.HotFontColor : s.FontColor;
+  Color = s.Props[active ? 1 : 0].Color;
+  FontColor = SectionTextState(s, active).FontColor;
   return true;
 }
 

@@ -76,7 +76,7 @@ void TacVirtualTreeViewWnd::SetSkinParams() {
   if (!tree || !man) return;
   const TacSkinTables& t = man->Tables();
   if (TObject* colors = ObjectPropValue(tree, "VETColors"); colors && t.IsValidSkinIndex(SkinData->SectionIndex)) {
-    const TColor hotFont = t.Sections()[static_cast<size_t>(SkinData->SectionIndex)].HotFontColor;
+    const TColor hotFont = SectionTextState(t.Sections()[static_cast<size_t>(SkinData->SectionIndex)], true).FontColor;
     for (const char* name : kVETColorNames)
       if (PropertyExists(colors, name)) AssignOrdProp(colors, name, hotFont);
   }

@@ -9,6 +9,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
@@ -229,6 +230,32 @@ TEST_F(ProviderTest, DrawNonClientAreaOffGivesSystemMenuBack) {
   EXPECT_TRUE(GetWindowLongW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
   p->SetDrawNonClientArea(true);
   EXPECT_FALSE(GetWindowLongW(form->Handle(), GWL_STYLE) & WS_SYSMENU);
+  Free(p);
+}
+
+// Switching the frame drawing off gives the window its visual style back: the theme library
+// tells the window so with WM_THEMECHANGED.
+std::vector<HWND>& ThemeChanged() {
+  static std::vector<HWND> log;
+  return log;
+}
+LRESULT CALLBACK ThemeChangeHook(int code, WPARAM w, LPARAM l) {
+  const auto* c = reinterpret_cast<const CWPSTRUCT*>(l);
+  if (code == HC_ACTION && c->message == WM_THEMECHANGED) ThemeChanged().push_back(c->hwnd);
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+TEST_F(ProviderTest, DrawNonClientAreaOffGivesTheVisualStyleBack) {
+  ASSERT_NE(SetWindowThemeProc(), nullptr);
+  LoadSkin();
+  auto* p = Create<TsSkinProvider>(form);
+  ThemeChanged().clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &ThemeChangeHook, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  p->SetDrawNonClientArea(false);
+  UnhookWindowsHookEx(hook);
+  EXPECT_NE(std::find(ThemeChanged().begin(), ThemeChanged().end(), form->Handle()), ThemeChanged().end());
+  ThemeChanged().clear();
   Free(p);
 }
 

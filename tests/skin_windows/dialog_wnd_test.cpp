@@ -586,6 +586,47 @@ TEST_F(DialogWndTest, TextChangeRepaintsTheCaption) {
   EXPECT_FALSE(adapter->SkinData->BgDirty);
 }
 
+// A title section of one state: the active title takes the glow of the state record, which the
+// loader fills from the normal state, not the flat hot fields, which stay empty.
+TEST_F(DialogWndTest, OneStateTitleGlowsWhenActive) {
+  Open(kModal);
+  TBitmap* cache = adapter->SkinData->CacheBmp.get();
+  ASSERT_TRUE(cache);
+  const int32_t ti = manager->GetSkinIndex("FORMTITLE");
+  const int32_t textSection = manager->Tables().IsValidSkinIndex(adapter->CaptionIndex) ? adapter->CaptionIndex : ti;
+  ASSERT_TRUE(manager->Tables().IsValidSkinIndex(textSection));
+  const TsGeneralData saved = manager->Tables().Sections()[static_cast<size_t>(textSection)];
+  const int32_t frame = WindowFrameWidth(dlg, nullptr, false);
+  auto render = [&](bool active, uint8_t glow) {
+    manager->Tables().EditSection(textSection, [&](TsGeneralData& sec) {
+      sec.States = 1;
+      sec.GlowSize = glow;
+      sec.GlowColor = 0x00FF00;
+      sec.Props[0].GlowSize = glow;
+      sec.Props[0].GlowColor = 0x00FF00;
+      sec.Props[1] = sec.Props[0];
+      sec.HotGlowSize = 0;
+    });
+    adapter->Active = active;
+    adapter->SkinData->BgDirty = true;
+    SendMessageA(dlg, WM_NCPAINT, 1, 0);
+    GdiFlush();
+    std::vector<COLORREF> px;
+    for (int y = frame; y < frame + GetSystemMetrics(SM_CYCAPTION); ++y)
+      for (int x = 20; x < 120; ++x) px.push_back(GetPixel(cache->Canvas()->Handle(), x, y));
+    return px;
+  };
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    const auto plain = render(active, 0);
+    const auto glowing = render(active, 6);
+    int differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != glowing[i];
+    EXPECT_GT(differing, 20);
+  }
+  manager->Tables().EditSection(textSection, [&](TsGeneralData& sec) { sec = saved; });
+}
+
 TEST_F(DialogWndTest, DestroyGivesTheWindowBack) {
   Open(kModal);
   const POINT p = Centre(adapter->ButtonClose);

@@ -41,9 +41,7 @@ struct Contours {
   TColor Side[4];  // left, top, right, bottom; -1 none
 };
 
-// The text values of a state come from the section's state records: a section of one state
-// has its hot record filled from the normal one, where the flat hot fields stay empty.
-const TsGenState& StateOf(const TsGeneralData& s, bool hot) { return s.Props[hot ? 1 : 0]; }
+const TsGenState& StateOf(const TsGeneralData& s, bool hot) { return SectionTextState(s, hot); }
 
 Contours ContoursOf(const TsGeneralData& s, bool hot) {
   const TsGenState& p = StateOf(s, hot);
@@ -64,6 +62,8 @@ struct StyleKeeper {
 };
 
 }  // namespace
+
+const TsGenState& SectionTextState(const TsGeneralData& Section, bool Hot) { return Section.Props[Hot ? 1 : 0]; }
 
 void WriteSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UINT Format, TsCommonData* SkinData,
                        bool Hot, int) {

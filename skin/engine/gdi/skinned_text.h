@@ -13,6 +13,13 @@ namespace qv::skin {
 
 class TsCommonData;
 class TsSkinManager;
+struct TsGeneralData;
+struct TsGenState;
+
+// The text values (font colour, contours, glow) of a section's state. They come from the
+// state records: a section of one state has its hot record filled from the normal one, where
+// the flat hot fields stay empty.
+const TsGenState& SectionTextState(const TsGeneralData& Section, bool Hot);
 
 void WriteSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UINT Format, TsCommonData* SkinData,
                        bool Hot, int Unused = 0);

@@ -448,7 +448,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     if (t.IsValidSkinIndex(textSection)) {
       // The state records: a section of one state has its hot record filled from the
       // normal one.
-      const TsGenState& st = t.Sections()[static_cast<size_t>(textSection)].Props[FormActive ? 1 : 0];
+      const TsGenState& st = SectionTextState(t.Sections()[static_cast<size_t>(textSection)], FormActive);
       if (st.GlowSize > 0) {
         auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
         DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, st.GlowSize, st.GlowColor, glowMask);
@@ -470,7 +470,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       TColor own = 0;
       if (t.IsValidSkinIndex(textSection)) {
         const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
-        own = sec.Props[FormActive ? 1 : 0].FontColor;
+        own = SectionTextState(sec, FormActive).FontColor;
       }
       if (color == clNone || color == clWindowText)
         color = own;

@@ -16,6 +16,7 @@
 #include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 
@@ -490,6 +491,9 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
   } else {
     borderForm_.reset();
     UpdateMenus(Skinned());  // the main menu's owner drawing goes with the frame
+    // The window's visual style back, where the theme library is there.
+    if (TSetWindowThemeProc setTheme = SetWindowThemeProc(); setTheme && ownerForm_ && ownerForm_->HandleAllocated())
+      setTheme(ownerForm_->Handle(), nullptr, nullptr);
     FreeScrollAdapter();
     SyncSysMenuStyle(false);
     if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
