@@ -437,7 +437,90 @@ TEST_F(SkinnedButtonTest, PaintsDuringAnAnimationAreDeferredNotLost) {
   EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(0x00405060));
 }
 
+TEST_F(SkinnedButtonTest, ADeferredPaintSurvivesARecreatedWindow) {
+  auto* b = Add<TsButton>();
+  ShowForm();
+  b->Repaint();
+  AnimationInProgress = true;
+  b->Repaint();  // deferred: the retry timer belongs to this window
+  b->RecreateWnd();
+  b->HandleNeeded();
+  InstallSkin(manager, 0x00405060, kHotColor);
+  b->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  b->Repaint();  // deferred again, on the new window
+  AnimationInProgress = false;
+  const DWORD t0 = GetTickCount();
+  while (GetTickCount() - t0 < 1000 && CachePixel(b->SkinData(), kBorder + 1, kBorder + 1) != 0x00405060) {
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+  EXPECT_EQ(CachePixel(b->SkinData(), kBorder + 1, kBorder + 1), COLORREF(0x00405060));
+}
+
 // ---------------------------------------------------------------- real messages
+
+// A button that records the left-button presses its window receives.
+template <class T>
+class PressRecorder : public T {
+ public:
+  using T::T;
+  std::vector<UINT> Presses;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) Presses.push_back(m.Msg);
+    T::WndProc(m);
+  }
+};
+
+template <class T>
+void QuickDoubleClick(TForm* form, T* b, Counter& counter) {
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  Application->ProcessMessages();
+  RECT r{};
+  GetWindowRect(b->Handle(), &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT in[4] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dwFlags = in[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = in[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, in, sizeof(INPUT));
+  const DWORD t0 = GetTickCount();
+  while (GetTickCount() - t0 < 2000 && (b->Presses.size() < 2 || counter.Clicks < 2)) {
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+  for (int i = 0; i < 10; ++i) {
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+}
+
+// The plain button's second quick press is an ordinary press; the bitmap button keeps the
+// class library's double-click message, which it too turns into a second click.
+TEST_F(SkinnedButtonTest, QuickDoubleClickIsTwoClicksOnBothButtonKinds) {
+  POINT saved{};
+  GetCursorPos(&saved);
+  {
+    auto* b = Add<PressRecorder<TsButton>>("OK");
+    QuickDoubleClick(form, b, counter);
+    EXPECT_FALSE(GetClassLongPtrA(b->Handle(), GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_EQ(b->Presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(counter.Clicks, 2);
+    Free(b);
+  }
+  counter.Clicks = 0;
+  {
+    auto* b = Add<PressRecorder<TsBitBtn>>("OK");
+    QuickDoubleClick(form, b, counter);
+    EXPECT_TRUE(GetClassLongPtrA(b->Handle(), GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_EQ(b->Presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_EQ(counter.Clicks, 2);
+    Free(b);
+  }
+  SetCursorPos(saved.x, saved.y);
+}
 
 TEST_F(SkinnedButtonTest, MousePressAndReleaseClickOnceAndKeepShowHint) {
   auto* b = Add<TsBitBtn>("Senden");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/button.h"
 #include "skinned_controls_fixture.h"
 
 namespace qv::skin {
@@ -33,7 +34,9 @@ std::unique_ptr<IacComboListAdapter> MakeFakeAdapter(HWND wnd, TsCommonData*, Ts
 
 struct KeyCounter : TObject {
   int Seen = 0;
+  int Notified = 0;
   void KeyDown(TObject*, WORD&, TShiftState) { ++Seen; }
+  void Notify(TObject*) { ++Notified; }
 };
 
 class ComboTest : public SkinnedControlTest {
@@ -248,6 +251,62 @@ TEST_F(ComboTest, WithoutAdapterFactoryTheLongListStaysASystemList) {
   Pump();
   c->SetDroppedDown(false);
   EXPECT_EQ(c->ListWnd, nullptr);
+}
+
+TEST_F(ComboTest, ReadOnlyBoxLetsAltKeysAndOtherCommandsThrough) {
+  TsComboBox* c = AddCombo(13);
+  auto* go = Create<TButton>(form);
+  go->SetCaption("&Go");
+  go->SetBounds(10, 40, 60, 21);
+  go->SetParent(form);
+  KeyCounter clicks;
+  go->OnClick = TNotifyEvent(&clicks, &KeyCounter::Notify);
+  c->SetReadOnly(true);
+  form->Show();
+  c->SetFocus();
+  Pump();
+  // Alt and a letter: the key-down reaches the box, the character the form's mnemonics.
+  KeyCounter keys;
+  c->OnKeyDown = TKeyEvent(&keys, &KeyCounter::KeyDown);
+  c->Perform(WM_SYSKEYDOWN, 'G', 0x20000000);
+  EXPECT_EQ(keys.Seen, 1);
+  c->Perform(WM_SYSCHAR, 'g', 0x20000000);
+  EXPECT_EQ(clicks.Notified, 1);
+  c->OnKeyDown = TKeyEvent();
+  // A command for a control goes on to it; only the whole value 7 is kept back.
+  c->Perform(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(go->Handle()));
+  EXPECT_EQ(clicks.Notified, 2);
+  c->Perform(WM_COMMAND, CBN_DROPDOWN, reinterpret_cast<LPARAM>(go->Handle()));
+  c->Perform(CN_COMMAND, CBN_DROPDOWN, 0);
+  EXPECT_EQ(clicks.Notified, 2);
+  EXPECT_FALSE(c->ListDropped);
+}
+
+TEST_F(ComboTest, MovingOntoTheEditChildKeepsTheHotLook) {
+  TsComboBox* c = AddCombo(3);
+  form->Show();
+  Pump();
+  POINT saved{};
+  GetCursorPos(&saved);
+  RECT er{};
+  GetWindowRect(c->EditWnd(), &er);
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_TRUE(c->SkinData()->MouseAbove);
+  // The box's leave as the mouse goes on to its edit child: still over the box.
+  SetCursorPos((er.left + er.right) / 2, (er.top + er.bottom) / 2);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(c->SkinData()->MouseAbove);
+  c->RebuildCache();
+  EXPECT_EQ(CachePixel(Cache(c), 0, 0), kEditFrame[1]);
+  // Out of the box altogether: the normal look.
+  RECT wr{};
+  GetWindowRect(c->Handle(), &wr);
+  SetCursorPos(wr.right + 40, wr.bottom + 40);
+  c->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(c->SkinData()->MouseAbove);
+  c->RebuildCache();
+  EXPECT_EQ(CachePixel(Cache(c), 0, 0), kEditFrame[0]);
+  SetCursorPos(saved.x, saved.y);
 }
 
 TEST_F(ComboTest, DropDownAndCloseUpNotificationsDriveTheButtonState) {

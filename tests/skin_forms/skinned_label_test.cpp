@@ -1,6 +1,7 @@
 #include "forms/controls/skinned_label.h"
 
 #include "classes/layout_reader.h"
+#include "gui/frames.h"
 #include "skin_forms/label_fixture.h"
 
 namespace qv::skin::test_forms {
@@ -95,6 +96,43 @@ TEST_F(LabelTest, SkinRemovalResetsToWindowTextOnlyForTheDefaultManager) {
   Command(custom, AC_SKINREMOVED, manager);
   EXPECT_EQ(l->Font()->Color(), clWindowText);
   EXPECT_EQ(custom->Font()->Color(), clWindowText);
+}
+
+TEST_F(LabelTest, InAFrameBeingDesignedSkinRemovalKeepsTheColour) {
+  auto* frame = Create<TFrame>(form);
+  frame->SetBounds(0, 0, 200, 100);
+  frame->SetParent(form);
+  auto* inFrame = Create<TsLabel>(frame);
+  inFrame->SetParent(frame);
+  inFrame->SetBounds(10, 10, 60, 20);
+  inFrame->Font()->SetColor(clBlack);
+  TsLabel* onForm = AddLabel(form, "Text");
+  onForm->Font()->SetColor(clBlack);
+  frame->SetDesigning(true);
+  onForm->SetDesigning(true);
+  Command(inFrame, AC_SKINREMOVED, manager);
+  Command(onForm, AC_SKINREMOVED, manager);
+  EXPECT_EQ(inFrame->Font()->Color(), clBlack);
+  EXPECT_EQ(onForm->Font()->Color(), clWindowText);  // designed, but in no frame
+  frame->SetDesigning(false);
+  onForm->SetDesigning(false);
+  Command(inFrame, AC_SKINREMOVED, manager);
+  EXPECT_EQ(inFrame->Font()->Color(), clWindowText);
+}
+
+TEST_F(LabelTest, RefreshInvalidatesOnlyADesignedLabel) {
+  auto* l = AddLabel<TsCustomLabel>(form, "Text");
+  form->Show();
+  Application->ProcessMessages();
+  RECT r{};
+  for (bool designing : {false, true}) {
+    SCOPED_TRACE(designing);
+    l->SetDesigning(designing);
+    ValidateRect(form->Handle(), nullptr);
+    Command(l, AC_REFRESH, manager);
+    EXPECT_EQ(GetUpdateRect(form->Handle(), &r, FALSE) != 0, designing);
+  }
+  l->SetDesigning(false);
 }
 
 TEST_F(LabelTest, WithoutActiveSkinTheLabelIsPlain) {

@@ -410,11 +410,8 @@ bool TsCustomComboBox::ReadOnlySwallows(TMessage& m) {
   if (!readOnly_) return false;
   switch (m.Msg) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
     case CN_KEYDOWN:
-    case CN_SYSKEYDOWN:
-    case CN_SYSCHAR:
+      // Alt+letter and the system keys pass: menu accelerators keep working.
       return ReadOnlyKey(m.WParam);
     case WM_CHAR:
       return true;
@@ -647,11 +644,8 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       d->BgDirty = true;
       break;
     case WM_COMMAND:
-      if (readOnly_) {
-        m.Result = 0;
-        return;
-      }
-      {
+      // Only the drop-down notification is kept from a read-only box (above); the rest goes on.
+      if (!readOnly_) {
         ListDropped = false;
         d->BgDirty = true;
         Repaint();

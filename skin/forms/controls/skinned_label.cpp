@@ -134,6 +134,9 @@ void TsCustomLabel::WndProc(TMessage& Message) {
     if (cmd == AC_SKINREMOVED && DefaultManager &&
         Message.LParam == reinterpret_cast<LPARAM>(DefaultManager)) {
       if (Font()->Color() != clWindowText) Font()->SetColor(clWindowText);
+    } else if (cmd == AC_REFRESH && (ComponentState() & csDesigning)) {
+      // A designer shows the skin's look at once; running forms repaint through their parent.
+      Invalidate();
     }
   } else if (Message.Msg == CM_MOUSELEAVE) {
     OnMouseLeave(this);
@@ -150,8 +153,10 @@ TFont* TsLabel::SkinFont() {
 
 void TsLabel::WndProc(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && AlphaSubCommand(Message) == AC_SKINREMOVED) {
+    // A label in a frame being designed keeps its stored colour, as it does at paint.
+    const bool inDesignedFrame = (ComponentState() & csDesigning) && GetOwnerFrame(this);
     if (!Destroying() && DefaultManager && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) &&
-        useSkinColor_ && Font()->Color() != clWindowText)
+        useSkinColor_ && !inDesignedFrame && Font()->Color() != clWindowText)
       Font()->SetColor(clWindowText);
     return;
   }

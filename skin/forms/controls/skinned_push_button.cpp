@@ -660,6 +660,13 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
 
   // Messages the button handles in every state.
   switch (m.Msg) {
+    case WM_CREATE:
+    case WM_DESTROY:
+      // A deferred paint's timer dies with the window: forget it, so that the new window
+      // arms its own instead of checking every later paint off with no retry.
+      if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
+      deferredPaint_ = false;
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
