@@ -173,8 +173,11 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& m) {
       if (dialogChild) AdaptingDialog = savedAdapting;
     }
   }
-  // The list's skin section decides its colours.
-  const int32_t index = ListAdapter && ListAdapter->SkinData ? ListAdapter->SkinData->SectionIndex : -1;
+  // The list's skin section decides its colours; the list window itself says which it is.
+  TacSectionInfo info;
+  info.SectionIndex = -1;
+  if (ListWnd && IsWindow(ListWnd)) SendAlphaCmd(ListWnd, AC_GETSKININDEX, reinterpret_cast<LPARAM>(&info));
+  const int32_t index = info.SectionIndex;
   TsSkinManager* man = SkinData->GetSkinManager();
   if (index >= 0 && !DialogMode && man && man->Tables().IsValidSkinIndex(index) && m.WParam) {
     const TsGeneralData& s = man->Tables().Sections()[static_cast<size_t>(index)];

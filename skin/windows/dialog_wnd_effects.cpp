@@ -159,13 +159,15 @@ void TacDialogWnd::StartBlendOnMoving() {
     snapshot.reset();
     timer->SetEnabled(true);
   }
-  // The system's move loop; the blend ends with it, whatever happens inside.
+  // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
+  // be freed inside the loop (the skin removed): then its destructor has ended the blend.
   struct Stop {
     TacDialogWnd* D;
+    std::shared_ptr<const bool> Alive;
     ~Stop() {
-      if (D->StateFlags & kDialogBlending) D->StopBlendOnMoving();
+      if (Alive && *Alive && (D->StateFlags & kDialogBlending)) D->StopBlendOnMoving();
     }
-  } stop{this};
+  } stop{this, AliveToken()};
   SendMessageA(moving, WM_SYSCOMMAND, kDragMove, 0);
 }
 

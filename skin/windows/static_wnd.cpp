@@ -352,9 +352,9 @@ void TacSizerWnd::WndProc(TMessage& m) {
       break;
   }
   TacMainWnd::WndProc(m);
-  if (m.Msg == WM_NCHITTEST && !Released && IsWindowEnabled(CtrlHandle)) {
+  // Only a real grip answers HTBOTTOMRIGHT: an ordinary scroll bar of a dialog keeps its answer.
+  if (m.Msg == WM_NCHITTEST && !Released && m.Result == HTBOTTOMRIGHT && IsWindowEnabled(CtrlHandle)) {
     if (DefaultManager) DefaultManager->SetHotWindow(nullptr);
-    m.Result = HTBOTTOMRIGHT;
   }
 }
 

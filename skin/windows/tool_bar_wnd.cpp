@@ -264,9 +264,12 @@ void TacToolBarWnd::WndProc(TMessage& m) {
         RECT cr{};
         GetClientRect(CtrlHandle, &cr);
         const int bw = (WindowSize.cx - cr.right) / 2;
-        if (HDC dc = GetWindowDC(CtrlHandle)) {
+        // A bar of no size has no cache picture to copy its edge from.
+        TBitmap* cache = SkinData->CacheBmp.get();
+        HDC dc = cache && !cache->Empty() ? GetWindowDC(CtrlHandle) : nullptr;
+        if (dc) {
           const int saved = SaveDC(dc);
-          CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, bw);
+          CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache->Canvas()->Handle(), 0, 0, bw);
           RestoreDC(dc, saved);
           ReleaseDC(CtrlHandle, dc);
         }

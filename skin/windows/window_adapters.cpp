@@ -74,10 +74,15 @@ void AdoptionHookNotifyHook(int Code, WPARAM WParam, LPARAM LParam) { AdoptionHo
 
 // What the factory made before start-up, put back at shut-down.
 TacAdapterFactory g_plainListAdapterFactory = nullptr;
+// Start-ups not yet matched by a shut-down: only the first starts, only the last shuts down.
+int g_adapterStarts = 0;
 
 }  // namespace
 
+int WindowAdapterStarts() { return g_adapterStarts; }
+
 void InitWindowAdapters() {
+  if (g_adapterStarts++ > 0) return;
   BindScrollBarFunctions();
   BoundSetWindowTheme();
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
@@ -97,6 +102,7 @@ void InitWindowAdapters() {
 }
 
 void DoneWindowAdapters() {
+  if (g_adapterStarts == 0 || --g_adapterStarts > 0) return;
   FreePageAdapters();
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;

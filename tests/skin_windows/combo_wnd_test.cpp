@@ -163,6 +163,47 @@ TEST_F(ComboWndTest, DroppingTheListDownTakesItOver) {
   EXPECT_EQ(GetPropA(list, kAdapterProp), nullptr);
 }
 
+// The list window itself is asked for its skin section: whoever answers for it (here a
+// procedure in front of its adapter) decides the colours; no answer, no colours.
+int32_t g_listAnswer = -1;
+WNDPROC g_listNext = nullptr;
+LRESULT CALLBACK AnswerSkinIndex(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == SM_ALPHACMD && HIWORD(WParam) == AC_GETSKININDEX && LParam) {
+    reinterpret_cast<TacSectionInfo*>(LParam)->SectionIndex = g_listAnswer;
+    return 0;
+  }
+  return CallWindowProcA(g_listNext, Wnd, Msg, WParam, LParam);
+}
+
+TEST_F(ComboWndTest, ListColoursFollowTheSectionTheListAnswers) {
+  LoadSkin();
+  HWND combo = Combo(CBS_DROPDOWNLIST, 0, 30);
+  TacComboBoxWnd* a = Adapt(combo);
+  HWND list = ListOf(combo);
+  AskListColours(combo, list);
+  ASSERT_NE(a->ListAdapter, nullptr);
+  const TacSkinTables& t = manager->Tables();
+  const COLORREF edit = ResolveColor(EditSection().Color);
+  int32_t other = -1;
+  for (size_t i = 0; i < t.Sections().size() && other < 0; ++i)
+    if (ResolveColor(t.Sections()[i].Color) != edit && static_cast<int32_t>(t.Sections()[i].Color) >= 0)
+      other = static_cast<int32_t>(i);
+  ASSERT_GE(other, 0);
+  g_listNext = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerSkinIndex)));
+  g_listAnswer = other;
+  const LRESULT brush = AskListColours(combo, list);
+  LOGBRUSH lb{};
+  ASSERT_NE(brush, 0);
+  GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof lb, &lb);
+  EXPECT_EQ(lb.lbColor, ResolveColor(t.Sections()[static_cast<size_t>(other)].Color));
+  // No section: the list keeps the colours the combo box's own procedure gives it.
+  g_listAnswer = -1;
+  HWND plain = Combo(CBS_DROPDOWNLIST, 0, 30);
+  EXPECT_EQ(AskListColours(combo, list), AskListColours(plain, ListOf(plain)));
+  SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listNext));
+}
+
 // A combo box of an adopted dialog: its list adapter is made in dialog mode, the list keeps
 // the system's colours, and the process-wide flag is left as the dialog code set it.
 TEST_F(ComboWndTest, DialogComboHandsItsModeToTheList) {

@@ -489,6 +489,47 @@ TEST_F(DialogEffectsTest, BlendOnMovingWithBorderWindow) {
   DeleteObject(r);
 }
 
+// The skin removed while the dialog is dragged: the adapter is freed inside the move loop and
+// the end of the loop must not touch it any more.
+TacDialogWnd* g_freeDuringLoop = nullptr;
+HWND g_freedDialog = nullptr;
+void CALLBACK FreeAdapterInLoop(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  TacDialogWnd* d = g_freeDuringLoop;
+  g_freeDuringLoop = nullptr;
+  g_probe.Seen = true;
+  g_probe.StateFlags = d->StateFlags;
+  Free(d);
+  PostMessageA(g_freedDialog, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(DialogEffectsTest, AdapterFreedDuringTheBlendedMoveLoop) {
+  struct Case {
+    const char* what;
+    bool border;
+  };
+  for (const Case& c : {Case{"plain", false}, Case{"border window", true}}) {
+    if (!adapter) Open();
+    if (c.border) WithBorder();
+    manager->AnimEffects()->BlendOnMoving()->SetActive(true);
+    manager->AnimEffects()->BlendOnMoving()->SetBlendValue(170);
+    g_probe = TBlendProbe{};
+    TacDialogWnd* victim = adapter;
+    adapter = nullptr;  // freed by the timer, not by the fixture
+    g_freeDuringLoop = victim;
+    g_freedDialog = dlg;
+    const UINT_PTR t = SetTimer(nullptr, 0, 30, &FreeAdapterInLoop);
+    victim->StartBlendOnMoving();
+    KillTimer(nullptr, t);
+    ASSERT_TRUE(g_probe.Seen) << c.what << ": the adapter was freed inside the move loop";
+    EXPECT_TRUE(g_probe.StateFlags & kDialogBlending) << c.what;
+    EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED)) << c.what << ": the freed adapter ended its blend";
+    EXPECT_TRUE(IsWindowVisible(dlg)) << c.what;
+    DestroyWindow(dlg);
+    dlg = nullptr;
+  }
+}
+
 TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenActive) {
   Open();
   WithBorder();

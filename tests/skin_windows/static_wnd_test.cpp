@@ -419,12 +419,36 @@ TEST_F(SizerWndTest, TheGripImageSitsInTheCornerOverTheBackground) {
   ReleaseDC(g, dc);
   EXPECT_EQ(printDiffers, 0);
 
-  // The grip sizes the window from its corner, wherever it is hit.
-  RECT wr{};
-  GetWindowRect(g, &wr);
-  EXPECT_EQ(SendMessageA(g, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 2, wr.top + 2)), HTBOTTOMRIGHT);
-  EnableWindow(g, FALSE);
-  EXPECT_NE(SendMessageA(g, WM_NCHITTEST, 0, MAKELPARAM(wr.left + 2, wr.top + 2)), HTBOTTOMRIGHT);
+}
+
+// The adapter keeps the window's own answer to the hit test; only where the window answers
+// the bottom-right sizing edge does the hovered window of the default manager go.
+TEST_F(SizerWndTest, HitTestKeepsTheWindowsAnswer) {
+  struct Case {
+    const char* what;
+    DWORD style;
+  };
+  for (const Case& c : {Case{"grip", SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN}, Case{"horizontal bar", SBS_HORZ},
+                        Case{"vertical bar", SBS_VERT}}) {
+    HWND w = Plain("SCROLLBAR", "", c.style, 0, 300, 250, 60, 24);
+    RECT wr{};
+    GetWindowRect(w, &wr);
+    const LPARAM at = MAKELPARAM(wr.left + 2, wr.top + 2);
+    const LRESULT own = SendMessageA(w, WM_NCHITTEST, 0, at);
+    Adapt<TacSizerWnd>(w, "");
+    for (bool enabled : {true, false}) {
+      EnableWindow(w, enabled);
+      manager->SetHotWindow(w);
+      const LRESULT got = SendMessageA(w, WM_NCHITTEST, 0, at);
+      EXPECT_EQ(got, own) << c.what << (enabled ? "" : " disabled");
+      const bool cleared = enabled && got == HTBOTTOMRIGHT;
+      EXPECT_EQ(manager->HotWindow(), cleared ? nullptr : w) << c.what << (enabled ? "" : " disabled");
+    }
+    if (c.style == SBS_HORZ) {
+      EXPECT_NE(own, HTBOTTOMRIGHT) << "an ordinary scroll bar is no sizing edge";
+    }
+    manager->SetHotWindow(nullptr);
+  }
 }
 
 TEST_F(SizerWndTest, WithoutAGripImageNothingIsDrawnButThePaintIsTaken) {

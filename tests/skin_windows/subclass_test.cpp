@@ -391,6 +391,9 @@ TEST_F(AdapterTest, AnAdapterThatFindsThePoolFullLeavesTheVisualStyleOn) {
   EXPECT_EQ(GetAdapter(w), nullptr);
   // Every change of the window's visual style announces itself: switched off, then back on.
   const int changes = OriginalCount(WM_THEMECHANGED);
+  if (BoundSetWindowTheme()) {
+    EXPECT_GT(changes, 0) << "the visual style was never switched off and on";
+  }
   EXPECT_EQ(changes % 2, 0) << changes << " changes";
   Free(refused);
   for (auto it = hog.rbegin(); it != hog.rend(); ++it) Free(*it);

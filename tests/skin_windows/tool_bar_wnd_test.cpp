@@ -244,6 +244,23 @@ TEST_F(DialogToolBarTest, AVeryLongButtonTextIsReadWhole) {
   EXPECT_EQ(PixelAt(bmp.get(), ItemRect(0).left, (ItemRect(0).top + ItemRect(0).bottom) / 2), kFrame[0]);
 }
 
+// A bar with a client edge but no size yet has no cache picture: its frame painting is
+// skipped, not crashed on.
+TEST_F(DialogToolBarTest, AZeroSizeBarWithAClientEdgeSurvivesItsFramePainting) {
+  HWND zero = CreateWindowExA(WS_EX_CLIENTEDGE, TOOLBARCLASSNAMEA, "",
+                              WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 10, 60, 0, 0,
+                              top, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(zero);
+  TacMainWnd* a = Create<TacToolBarWnd>(zero, nullptr, manager, "TOOLBAR", true);
+  ASSERT_FALSE(a->Released);
+  a->SkinData->CacheBmp.reset();
+  a->SkinData->BgDirty = true;
+  EXPECT_EQ(SendMessageA(zero, WM_NCPAINT, 1, 0), 0);
+  EXPECT_TRUE(IsWindow(zero));
+  UnsubclassWnd(zero, true, false, a);
+  DestroyWindow(zero);
+}
+
 // ---------------------------------------------------------------------------------------
 // The tool bar of the class library.
 

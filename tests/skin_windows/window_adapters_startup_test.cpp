@@ -3,6 +3,7 @@
 // that was given back stays bound).
 #include <windows.h>
 
+#include "gdi/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/scroll_wnd.h"
 
@@ -11,21 +12,40 @@ namespace {
 
 using WindowAdaptersStartupTest = AdapterTest;
 
-TEST_F(WindowAdaptersStartupTest, ShutDownFreesTheLibrariesAndStartUpBindsAgain) {
+TEST_F(WindowAdaptersStartupTest, StartUpAndShutDownAreCounted) {
+  // The fixture has started the adapters (maybe more than once over the run).
+  const int starts = WindowAdapterStarts();
+  ASSERT_GT(starts, 0);
   ASSERT_TRUE(ScrollBarLibrariesHeld());
   ASSERT_NE(BoundGetScrollBarInfo(), nullptr);
   ASSERT_NE(BoundInitializeFlatSB(), nullptr);
-  // Starting again takes no second reference.
+  ASSERT_NE(ForeignHooks().AdoptWindow, nullptr);
+  // A second start-up and its shut-down leave the first one's work in place.
   InitWindowAdapters();
+  EXPECT_EQ(WindowAdapterStarts(), starts + 1);
   DoneWindowAdapters();
+  EXPECT_EQ(WindowAdapterStarts(), starts);
+  EXPECT_TRUE(ScrollBarLibrariesHeld());
+  EXPECT_NE(BoundGetScrollBarInfo(), nullptr);
+  EXPECT_NE(ForeignHooks().AdoptWindow, nullptr);
+  // The last shut-down lets go of the libraries (no pointer into a library given back stays
+  // bound) and clears the hooks.
+  for (int i = 0; i < starts; ++i) DoneWindowAdapters();
+  EXPECT_EQ(WindowAdapterStarts(), 0);
   EXPECT_FALSE(ScrollBarLibrariesHeld());
   EXPECT_EQ(BoundGetScrollBarInfo(), nullptr);
   EXPECT_EQ(BoundInitializeFlatSB(), nullptr);
   EXPECT_EQ(BoundUninitializeFlatSB(), nullptr);
+  EXPECT_EQ(ForeignHooks().AdoptWindow, nullptr);
+  // A shut-down too many does nothing; the next start-up binds again.
+  DoneWindowAdapters();
+  EXPECT_EQ(WindowAdapterStarts(), 0);
   InitWindowAdapters();
+  EXPECT_EQ(WindowAdapterStarts(), 1);
   EXPECT_TRUE(ScrollBarLibrariesHeld());
   EXPECT_NE(BoundGetScrollBarInfo(), nullptr);
   EXPECT_NE(BoundUninitializeFlatSB(), nullptr);
+  EXPECT_NE(ForeignHooks().AdoptWindow, nullptr);
 }
 
 }  // namespace
