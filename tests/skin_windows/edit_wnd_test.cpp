@@ -254,6 +254,11 @@ class MemoTest : public AdapterTest {
       s.HotFontColor = kHotFont;
       s.States = states;
       s.Transparency = s.HotTransparency = 0;
+      // The state records as the loader fills them: a one-state section is hot as it is normal.
+      s.Props[0].Color = kSkinColor;
+      s.Props[0].FontColor = kSkinFont;
+      s.Props[1].Color = states < 2 ? kSkinColor : kHotColor;
+      s.Props[1].FontColor = states < 2 ? kSkinFont : kHotFont;
     });
   }
   void Paint() { RedrawWindow(memo->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
