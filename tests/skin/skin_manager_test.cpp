@@ -703,6 +703,26 @@ TEST_F(SkinManagerTest, OptionReloadWithoutSourceRemovesTheSkin) {
   EXPECT_EQ(manager->GetSkinIndex("GLOBALINFO"), -1);
 }
 
+HHOOK RefuseHook(int, HOOKPROC, HINSTANCE, DWORD) { return nullptr; }
+
+// A creation hook the system refuses is not taken for installed: the next skin load tries
+// again and then hooks the windows.
+TEST_F(SkinManagerTest, RefusedCreationHookIsTriedAgainAtTheNextLoad) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  AddStoredSkin("Other", ProjectPackedSkin());
+  auto restore = CreationHookInstaller();
+  CreationHookInstaller() = &RefuseHook;
+  manager->SetSkinName("Stored");
+  CreationHookInstaller() = restore;
+  ASSERT_TRUE(manager->SkinReady());
+  EXPECT_EQ(WindowCreationHook(), nullptr);
+  EXPECT_FALSE(manager->HookInstalled());
+  manager->SetSkinName("Other");
+  EXPECT_NE(WindowCreationHook(), nullptr);
+  EXPECT_TRUE(manager->HookInstalled());
+}
+
 // A manager made the default one takes the hooks over: freeing the old default leaves the
 // creation hook and the application-window hook working for the new one.
 TEST_F(SkinManagerTest, NewDefaultKeepsTheHooksWhenTheOldOneIsFreed) {

@@ -648,6 +648,23 @@ TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   AnimationInProgress = wasAnimating;
 }
 
+// While the skin changes the border window is not held as a picture for the hide effect:
+// the old skin's picture would stay on the screen.
+TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  manager->AnimEffects()->FormHide()->SetActive(true);
+  manager->AnimEffects()->FormHide()->SetTime(100);
+  const bool wasAnimating = AnimationInProgress;
+  AnimationInProgress = false;
+  provider->StateFlags |= kSkinChanging;
+  SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
+  provider->StateFlags &= ~kSkinChanging;
+  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_FALSE(provider->BorderForm()->Updating);
+  AnimationInProgress = wasAnimating;
+}
+
 TEST_F(BorderFormTest, CoverFormOverTheCaption) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, false);
   provider->ShowCoverForm(false);

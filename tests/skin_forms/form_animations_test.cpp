@@ -9,6 +9,7 @@
 
 #include "forms/provider/button_animation.h"
 #include "forms/animations/form_animations.h"
+#include "forms/border/border_form.h"
 #include "forms/border/min_timer.h"
 #include "forms/border/move_timer.h"
 #include "forms/provider/skin_provider.h"
@@ -193,6 +194,42 @@ TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {
   EXPECT_THROW(AnimSkinChange(form, 120, 255, atFading), std::runtime_error);
   EXPECT_FALSE(AnimationInProgress);
   EXPECT_EQ(ThreadWindows(), windows);
+}
+
+// The show is prepared with the form kept from drawing: a frame that fails gives the form
+// its drawing back and ends the pending show.
+TEST_F(FormAnimationTest, FailingShowFrameGivesTheFormItsDrawingBack) {
+  MakeForm();
+  provider->ShowPending = true;
+  SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+  g_throwAt = 2;
+  EXPECT_THROW(AnimShowForm(provider, 120, 255, atFading), std::runtime_error);
+  EXPECT_FALSE(provider->ShowPending);
+  EXPECT_TRUE(IsWindowVisible(Wnd())) << "drawing switched on again";
+  SendMessageA(Wnd(), WM_SETREDRAW, 1, 0);
+}
+
+// A border window taken from its form for a last fade stays a top-level window of its own,
+// owned again by its earlier owner, so the fade is seen on the screen.
+TEST_F(FormAnimationTest, DetachedBorderWindowStaysTopLevelAndVisible) {
+  manager->SetExtendedBorders(true);
+  MakeForm();
+  provider->SyncBorderWindow(true);
+  Pump(30);
+  TacBorderForm* border = provider->BorderForm();
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->Handle(), nullptr);
+  const HWND earlierOwner = border->PrevParent;
+  TacOwned<TForm> w(DetachBorderWindow(border));
+  ASSERT_TRUE(w && w->HandleAllocated());
+  const HWND wnd = w->Handle();
+  EXPECT_EQ(border->BorderWnd, nullptr);
+  EXPECT_EQ(GetAncestor(wnd, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_EQ(GetWindow(wnd, GW_OWNER), earlierOwner);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(IsWindowVisible(wnd)) << "a hidden parent would hide the fade";
+  ShowWindow(wnd, SW_HIDE);
 }
 
 // ---------------------------------------------------------------- skin change

@@ -529,8 +529,9 @@ void TsSkinManager::RefreshSkin(bool WithFreeze) {
 
 void TsSkinManager::HookWindowCreation() {
   if (!IsDefault() || hookInstalled_) return;
-  hookInstalled_ = true;
-  InstallCreationHook();
+  // Only a hook that is really in place counts: a refused one is tried again at the next
+  // skin load.
+  hookInstalled_ = InstallCreationHook();
 }
 
 void TsSkinManager::UnhookWindowCreation() {

@@ -207,9 +207,15 @@ void ThawAfterSkinChange(TsSkinManager* Manager) {
 
 HHOOK WindowCreationHook() { return g_hook; }
 
-void InstallCreationHook() {
+HHOOK (*&CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD) {
+  static HHOOK (*installer)(int, HOOKPROC, HINSTANCE, DWORD) = &SetWindowsHookExA;
+  return installer;
+}
+
+bool InstallCreationHook() {
   if (!g_adopted) g_adopted = new std::vector<IacAdoptedEntry*>;
-  if (!g_hook) g_hook = SetWindowsHookExA(WH_CBT, &AlphaCBTHook, nullptr, GetCurrentThreadId());
+  if (!g_hook) g_hook = CreationHookInstaller()(WH_CBT, &AlphaCBTHook, nullptr, GetCurrentThreadId());
+  return g_hook != nullptr;
 }
 
 void RemoveCreationHook() {

@@ -118,7 +118,10 @@ bool (*&AppMinimizedSource())();
 
 // ---- the window-creation hook (installed by the default manager)
 HHOOK WindowCreationHook();
-void InstallCreationHook();
+// Installs the hook once; false when the system refuses it (nothing is then installed).
+bool InstallCreationHook();
+// The call that installs a thread hook; tests replace it to see a refusal.
+HHOOK (*&CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD);
 void RemoveCreationHook();
 
 // ---- the executable's shell icons

@@ -70,22 +70,23 @@ void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, i
 constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
-  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  if (!Manager || !Application) return false;
+  TCustomForm* main = Application->MainForm();
   HWND wnd = HandleOf(main);
-  if (!Manager || !wnd) return false;
-  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
-  if (!provider) return false;
+  // Without a main form, or without a provider on it, there is nothing to animate, but the
+  // application still goes down and comes back without the system's animation.
+  auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
   if (Command == SC_MINIMIZE) {
     if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
-    if (!provider->DrawsNonClient()) return false;
-    StartMinimizeAnimation(provider);
+    if (provider && !provider->DrawsNonClient()) return false;
+    if (provider) StartMinimizeAnimation(provider);
     if (IsDwmCompositionEnabled()) return false;
     TacSystemAnimationOff off;
     Application->Minimize();
     return true;
   }
   if (Command != SC_RESTORE) return false;
-  if (provider->StateFlags & kHiddenByEffect) {
+  if (provider && (provider->StateFlags & kHiddenByEffect)) {
     // Hidden by the hide effect: back without any animation. The picture the hide left is
     // not the form's any more; the border window shows the form again at its next update.
     provider->StateFlags &= ~kHiddenByEffect;
@@ -102,9 +103,9 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
     if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
     return false;
   }
-  if (!Manager->AnimEffects()->Minimizing()->Active() || !provider->DrawsNonClient()) return false;
-  if (!StartRestoreAnimation(provider)) {
-    auto* timer = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+  if (!Manager->AnimEffects()->Minimizing()->Active() || (provider && !provider->DrawsNonClient())) return false;
+  if (wnd && !(provider && StartRestoreAnimation(provider))) {
+    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimTimer) : nullptr;
     TacOwned<TForm> snapshot(timer ? timer->TakeSnapshotForm() : nullptr);
     if (snapshot && snapshot->HandleAllocated()) {
       SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
@@ -168,7 +169,10 @@ TForm* DetachBorderWindow(TacBorderForm* B) {
   if (!w) return nullptr;
   B->BorderWnd = nullptr;
   if (B->SavedWndProc) w->WindowProc = B->SavedWndProc;
-  if (B->PrevParent && w->HandleAllocated()) SetParent(w->Handle(), B->PrevParent);
+  // The window stays top-level: only its owner goes back to the earlier one, so the form
+  // can go while the window still fades (a parent would take it off the screen).
+  if (w->HandleAllocated())
+    SetWindowLongPtrW(w->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(B->PrevParent));
   return w;
 }
 
@@ -236,6 +240,19 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
   HWND formWnd = HandleOf(form);
   if (!formWnd) return;
   TacAnimationScope scope;
+  // The form was hidden from drawing for its show: a failing frame must not leave it so.
+  struct TShowEnd {
+    TsSkinProvider* Provider;
+    HWND Wnd;
+    bool Done = false;
+    ~TShowEnd() {
+      if (Done) return;
+      Provider->ShowPending = false;
+      if (!IsWindow(Wnd)) return;
+      SendMessageA(Wnd, WM_SETREDRAW, 1, 0);
+      RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    }
+  } showEnd{Provider, formWnd};
   TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
   const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
   TacOwned<TacHelperForm> temp;
@@ -281,6 +298,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     }
     Provider->ShowPending = false;
     SendMessageA(formWnd, WM_SETREDRAW, 1, 0);
+    showEnd.Done = true;
     scope.Release();
     RedrawWindow(formWnd, nullptr, nullptr,
                  RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);

@@ -384,8 +384,8 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
 }
 
 bool TacBorderForm::ShowForHide(TMessage& Message) {
-  if (!LayeredWindowsAvailable() || !Provider || AnimationInProgress || !Provider->DrawNonClientArea() ||
-      Message.WParam != 0 || Message.LParam > 1)
+  if (!LayeredWindowsAvailable() || !Provider || AnimationInProgress || (Provider->StateFlags & kSkinChanging) ||
+      !Provider->DrawNonClientArea() || Message.WParam != 0 || Message.LParam > 1)
     return false;
   if (Provider->StateFlags & kMinimizing) {
     Message.Result = 0;

@@ -20,6 +20,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "rtl/os_version.h"
 
 namespace qv::skin {
 
@@ -365,6 +366,13 @@ void TsSkinProvider::RedrawAfterSkinChange() {
   skinData_->BgDirty = true;
   FrameDirty = true;
   RegionDirty = HasFrame();
+  if (OSVersionSource()().Major < 6) {
+    // Older systems keep the old skin's region until the next size change: the new skin's
+    // cut-outs go on at once.
+    SetWindowRgn(wnd, nullptr, FALSE);
+    CollectCutRects();
+    ApplyWindowRegion(false);
+  }
   RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
