@@ -140,14 +140,46 @@ void WriteItemRecord(ByteWriter& Out, TDCRItemKind Kind, const TDCRItemRecord& I
   }
 }
 
-void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items) {
+namespace {
+
+// Reads the records where Offsets say (positions in the surrounding stream, whose byte Base
+// is the reader's first), in whatever order the writer put them. They are read by rising
+// offset, so a stream is only ever read forward, and no two may share bytes: the data
+// cannot make the reader take its bytes more than once. An offset before the reader's
+// position (into the count, the table or another record) is a format error. Afterwards the
+// reader stands behind the record that ends last.
+void ReadRecordsAt(ByteReader& In, TDCRItemKind Kind, const std::vector<uint32_t>& Offsets, size_t Base,
+                   std::vector<TDCRItemRecord>& Items) {
+  std::vector<TDCRItemRecord> items(Offsets.size());
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&Offsets](size_t a, size_t b) { return Offsets[a] < Offsets[b]; });
+  for (size_t i : order) {
+    const size_t off = Offsets[i];
+    if (off < Base || off - Base < In.Position()) RaiseFormatError();
+    const size_t at = off - Base;
+    In.Skip(at - In.Position());
+    ReadItemRecord(In, Kind, items[i]);
+  }
+  Items = std::move(items);
+}
+
+}  // namespace
+
+void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items,
+                   size_t Base) {
   Items.clear();
   const int32_t n = In.I32();
   // Every record takes at least its flags byte, and the offset table 4 bytes per item.
   if (n < 0) RaiseFormatError();
   const size_t perItem = WithOffsets ? 5 : 1;
   if (static_cast<size_t>(n) > In.Remaining() / perItem) RaiseReadError();
-  if (WithOffsets && n > 0) In.Skip(4 * static_cast<size_t>(n));
+  if (WithOffsets && n > 0) {
+    std::vector<uint32_t> offsets(static_cast<size_t>(n));
+    for (uint32_t& off : offsets) off = In.U32();
+    ReadRecordsAt(In, Kind, offsets, Base, Items);
+    return;
+  }
   Items.resize(static_cast<size_t>(n));
   for (TDCRItemRecord& item : Items) ReadItemRecord(In, Kind, item);
 }
@@ -202,22 +234,8 @@ void ReadListFile(ByteReader& in, int ExpectedKind, std::vector<TDCRItemRecord>&
   // The header check also proves that every offset lies inside the file.
   const TDCRListHeader h = ReadListHeader(in);
   if (h.Kind == lkUnknown || std::strcmp(ListSignature(h.Kind), ListSignature(ExpectedKind)) != 0) RaiseFormatError();
-  const TDCRItemKind kind = ItemKindOfList(ExpectedKind);
-  std::vector<TDCRItemRecord> items(static_cast<size_t>(h.Count));
-  // Each record stands where the offset table says, in whatever order the writer put them.
-  // They are read by rising offset, so a stream is only ever read forward, and no two may
-  // share bytes: a file cannot make the reader take its bytes more than once. Afterwards
-  // the reader stands behind the record that ends last.
-  std::vector<size_t> order(items.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&h](size_t a, size_t b) { return h.Offsets[a] < h.Offsets[b]; });
-  for (size_t i : order) {
-    const size_t at = h.Offsets[i];
-    if (at < in.Position()) RaiseFormatError();  // inside the table or another record
-    in.Skip(at - in.Position());
-    ReadItemRecord(in, kind, items[i]);
-  }
-  Items = std::move(items);
+  // Each record stands where the offset table says (absolute positions in the file).
+  ReadRecordsAt(in, ItemKindOfList(ExpectedKind), h.Offsets, 0, Items);
 }
 
 }  // namespace qv::decor

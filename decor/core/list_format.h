@@ -89,7 +89,10 @@ void WriteItemRecord(ByteWriter& Out, TDCRItemKind Kind, const TDCRItemRecord& I
 uint8_t ItemFlags(const TDCRItemRecord& Item, TDCRItemKind Kind);
 
 // Container streams.
-void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items);
+// With offsets the records are read where the table says: positions in the surrounding
+// stream, whose byte Base is the reader's first byte.
+void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items,
+                   size_t Base = 0);
 void WriteContainer(ByteWriter& Out, TDCRItemKind Kind, const std::vector<TDCRItemRecord>& Items, bool WithOffsets);
 
 // List files: the signature, then the container stream with offsets.

@@ -100,7 +100,9 @@ void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
 
 void TDCRItemOwner::LoadFromStream(TStream* Stream, bool WithOffsets) {
   std::vector<TDCRItemRecord> records;
-  ParseStream(Stream, [&](ByteReader& r) { ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records); });
+  // Offsets are positions in the stream: the reader's first byte stands at the start position.
+  const auto base = static_cast<size_t>(Stream->Position());
+  ParseStream(Stream, [&](ByteReader& r) { ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records, base); });
   LoadRecords(records);
 }
 

@@ -189,6 +189,76 @@ TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
   EXPECT_EQ(empty.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
+// A container stream behind Prefix bytes of a surrounding stream, its records in reverse
+// order with a gap before them; the offsets are positions in the surrounding stream.
+std::vector<uint8_t> ReorderedContainer(const std::vector<TDCRItemRecord>& items, size_t Prefix) {
+  ByteWriter w;
+  for (size_t i = 0; i < Prefix; ++i) w.U8(0xAA);
+  w.I32(static_cast<int32_t>(items.size()));
+  const size_t table = w.Position();
+  for (size_t i = 0; i < items.size(); ++i) w.I32(0);
+  w.U8(0xEE);  // the gap
+  for (size_t i = items.size(); i-- > 0;) {
+    w.PatchI32(table + 4 * i, static_cast<int32_t>(w.Position()));
+    WriteItemRecord(w, ikString, items[i]);
+  }
+  std::vector<uint8_t> all = w.Bytes();
+  return std::vector<uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(Prefix), all.end());
+}
+
+TEST(ListFormat, ContainerRecordsAreReadAtTheirOffsetsFromTheBase) {
+  const auto items = SampleListItems(lkStringList);
+  ASSERT_GE(items.size(), 2u);
+  for (size_t base : {size_t{0}, size_t{7}, size_t{300}}) {
+    const std::vector<uint8_t> bytes = ReorderedContainer(items, base);
+    ByteReader r(bytes);
+    std::vector<TDCRItemRecord> back;
+    ReadContainer(r, ikString, true, back, base);
+    ASSERT_EQ(back.size(), items.size()) << base;
+    for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
+    EXPECT_EQ(r.Position(), bytes.size()) << base;
+    // From a stream, too.
+    TrickleSource source(bytes, 3);
+    ByteReader s(source, 8);
+    ReadContainer(s, ikString, true, back, base);
+    ASSERT_EQ(back.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
+  }
+}
+
+TEST(ListFormat, ContainerOffsetsOutsideItsRecordsAreErrors) {
+  const std::vector<uint8_t> rec = {ifIdent, 5, 0, 0, 0};  // one record of 5 bytes
+  auto container = [&rec](std::initializer_list<int32_t> ints) {
+    ByteWriter w;
+    for (int32_t v : ints) w.I32(v);
+    std::vector<uint8_t> b = w.Bytes();
+    b.insert(b.end(), rec.begin(), rec.end());
+    return b;
+  };
+  const size_t base = 100;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"before the base", container({1, 50})},
+      {"into the count", container({1, 100})},
+      {"into the table", container({1, 104})},
+      {"two items at one offset", container({2, 112, 112})},
+      {"beyond the end", container({1, 200})},
+  };
+  for (const Case& c : cases) {
+    ByteReader r(c.bytes);
+    std::vector<TDCRItemRecord> items;
+    EXPECT_THROW(ReadContainer(r, ikString, true, items, base), EReadError) << c.name;
+  }
+  const std::vector<uint8_t> good = container({1, 108});
+  ByteReader r(good);
+  std::vector<TDCRItemRecord> items;
+  ReadContainer(r, ikString, true, items, base);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Ident, 5u);
+}
+
 TEST(ListFormat, AnItemWithoutDataIsOnlyItsHeaderAndTheNextRecordFollows) {
   ByteWriter w;
   WriteItemRecord(w, ikWave, ListItem(0, "", 5, {}));
