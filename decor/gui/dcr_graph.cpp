@@ -31,7 +31,7 @@ void PrepareBitmap(qv::TBitmap* bmp, const RECT& r, qv::TColor color) {
 }
 
 void MakeTransparentImage(qv::TCanvas* canvas, const RECT& r, qv::TBitmap* mask, qv::TColor transparent,
-                          qv::TBitmap* image) {
+                          qv::TBitmap* image, HPALETTE maskPalette) {
   if (!mask || !image || !canvas) return;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
@@ -42,6 +42,7 @@ void MakeTransparentImage(qv::TCanvas* canvas, const RECT& r, qv::TBitmap* mask,
   HBITMAP mono = CreateBitmap(w, h, 1, 1, nullptr);
   mask->SetHandle(mono, true);
   HDC maskDC = mask->Canvas()->Handle();
+  if (maskPalette) SelectPalette(maskDC, maskPalette, FALSE);
   COLORREF oldBk = SetBkColor(src, qv::ColorToRGB(transparent));
   BitBlt(maskDC, 0, 0, w, h, src, r.left, r.top, SRCCOPY);
   SetBkColor(src, oldBk);
@@ -86,16 +87,11 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
   // them), unless the application asks to leave palettes alone on a palette display.
   HPALETTE bitmapPalette = nullptr, oldPalette = nullptr;
   if ((flags & dbfPalette) && !(DCRApplication && (DCRApplication->Options() & 1) && DisplayColorDepth <= 8)) {
-    RGBQUAD table[256];
-    UINT n = GetDIBColorTable(bmp->Canvas()->Handle(), 0, 256, table);
-    if (n > 0) {
-      std::vector<uint32_t> colors;
-      for (UINT i = 0; i < n; ++i) colors.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
-      bitmapPalette = PaletteFromColorList(colors);
-      if (bitmapPalette) {
-        oldPalette = SelectPalette(dc, bitmapPalette, FALSE);
-        RealizePalette(dc);
-      }
+    // Owned by the bitmap: selected for the drawing and put back, never deleted here.
+    bitmapPalette = bmp->Palette();
+    if (bitmapPalette) {
+      oldPalette = SelectPalette(dc, bitmapPalette, FALSE);
+      RealizePalette(dc);
     }
   }
   HRGN clip = nullptr;
@@ -113,8 +109,8 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
   qv::TBitmap* useMask = mask;
   qv::TBitmap* useImage = bmp;
   if (flags & dbfTransparentMask) {
-    MakeTransparentImage(bmp->Canvas(), src, &madeMask, color, &madeImage);
-    if (palette) SelectPalette(madeMask.Canvas()->Handle(), palette, FALSE);
+    // The mask gets the caller's palette before it is made.
+    MakeTransparentImage(bmp->Canvas(), src, &madeMask, color, &madeImage, palette);
     useMask = &madeMask;
     useImage = &madeImage;
   }
@@ -155,10 +151,10 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
   if (clip) {
     if (DeleteObject(clip)) SelectClipRgn(dc, nullptr);
   }
-  if (bitmapPalette) {
-    SelectPalette(dc, oldPalette, FALSE);
-    DeleteObject(bitmapPalette);
-  }
+  if (bitmapPalette) SelectPalette(dc, oldPalette, FALSE);
+  // The caller's palette leaves the made mask before the mask is freed.
+  if (palette && (flags & dbfTransparentMask))
+    SelectPalette(madeMask.Canvas()->Handle(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   return IsRectEmpty(&placed) ? rect : placed;
 }
 

@@ -19,9 +19,11 @@ HPALETTE PaletteFromColorList(const std::vector<uint32_t>& Colors);
 // or an empty rectangle.
 void PrepareBitmap(qv::TBitmap* Bitmap, const RECT& Rect, qv::TColor Color);
 // Copies the canvas area into Image and makes Mask a monochrome mask of TransparentColor
-// (1 where the colour is); the transparent areas of Image become black.
+// (1 where the colour is); the transparent areas of Image become black. MaskPalette, when
+// given, is selected into the mask's canvas before the mask is made; it stays selected
+// there (the caller deselects it).
 void MakeTransparentImage(qv::TCanvas* Canvas, const RECT& Rect, qv::TBitmap* Mask,
-                          qv::TColor TransparentColor, qv::TBitmap* Image);
+                          qv::TColor TransparentColor, qv::TBitmap* Image, HPALETTE MaskPalette = nullptr);
 
 // Draws Bitmap into Rect on Canvas. Mask is the mask of the masked drawing (dbfMasked);
 // Color the brush colour of the transparent drawing (dbfTransparent) or the transparent

@@ -158,5 +158,29 @@ TEST(DrawBitmapFlags, PaletteFlagDrawsTheBitmapAndPutsThePaletteBack) {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), before);
 }
 
+TEST(DrawBitmapFlags, PaletteFlagUsesTheBitmapsOwnPaletteAndLeavesItAlive) {
+  auto src = Solid(2, 2, clRed);
+  src->SetPixelFormat(pf8bit);
+  HPALETTE own = src->Palette();
+  ASSERT_NE(own, nullptr);
+  auto dst = Solid(2, 2, clWhite);
+  DrawBitmapFlags(dst->Canvas(), RECT{0, 0, 2, 2}, src.get(), nullptr, clNone, nullptr, 0, dbfPalette);
+  EXPECT_EQ(src->Palette(), own);
+  EXPECT_EQ(GetObjectType(own), static_cast<DWORD>(OBJ_PAL));
+  // A second drawing with the same palette works alike.
+  DrawBitmapFlags(dst->Canvas(), RECT{0, 0, 2, 2}, src.get(), nullptr, clNone, nullptr, 0, dbfPalette);
+  EXPECT_EQ(dst->Canvas()->Pixel(1, 1), src->Canvas()->Pixel(1, 1));
+}
+
+TEST(DrawBitmapFlags, MaskDrawingWithAPaletteDrawsAndGivesThePaletteBack) {
+  auto src = Keyed();
+  HPALETTE pal = PaletteFromColorList({0x000000, 0xFFFFFF});
+  ASSERT_NE(pal, nullptr);
+  auto dst = Solid(3, 1, clRed);
+  DrawBitmapFlags(dst->Canvas(), RECT{0, 0, 3, 1}, src.get(), nullptr, clGreen, pal, 0, dbfTransparentMask);
+  EXPECT_EQ(Picture(dst.get()), "RBR\n");
+  EXPECT_TRUE(DeleteObject(pal));  // selected nowhere any more
+}
+
 }  // namespace
 }  // namespace qv::decor
