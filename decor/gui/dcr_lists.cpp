@@ -300,7 +300,8 @@ void TDCRBitmapListItem::FromRecord(const TDCRItemRecord& Record) {
 TBitmap* TDCRBitmapListItem::Picture() {
   if (!bitmap_->Empty() || sourceTried_ || Loading()) return bitmap_.get();
   auto* c = dynamic_cast<TDCRCustomContainer*>(list_ ? list_->OwnerComponent() : nullptr);
-  if (!c) return bitmap_.get();
+  // Only at run time: a design session shows what the list itself holds.
+  if (!c || (c->ComponentState() & csDesigning)) return bitmap_.get();
   sourceTried_ = true;
   BeginUpdate();
   try {

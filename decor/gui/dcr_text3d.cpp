@@ -133,6 +133,8 @@ void Draw3DText(qv::TCanvas* canvas, const std::string& text, TDCR3DCaption* cap
     return faceRGB;
   };
   auto drawStep = [&](const TDCRTextStep& s) {
+    // The canvas font carries each step's colour, as the device context does.
+    canvas->Font()->SetColor(static_cast<qv::TColor>(colorOf(s)));
     SetTextColor(dc, colorOf(s));
     if (mode == 2) {
       w.left += s.Dx;
