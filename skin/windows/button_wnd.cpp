@@ -70,15 +70,22 @@ bool TacBtnWnd::InitCache() {
   return w > 0 && h > 0;
 }
 
-void TacBtnWnd::ApplyCaptionFont() {
+HGDIOBJ TacBtnWnd::ApplyCaptionFont() {
   if (!SkinData->CacheBmp) SkinData->InitCacheBmp();
   TCanvas* canvas = SkinData->CacheBmp->Canvas();
   if (SkinData->OwnerControl) {
     canvas->Font()->Assign(SkinData->OwnerControl->Font());
   } else if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0))) {
-    // Not owned: the window keeps its font.
+    // Not owned: the window keeps its font; it is selected into the cache only while in use.
+    HGDIOBJ old = SelectObject(canvas->Handle(), f);
     canvas->Font()->SetHandle(f, false);
+    return old;
   }
+  return nullptr;
+}
+
+void TacBtnWnd::RestoreCaptionFont(HGDIOBJ Old) {
+  if (Old && SkinData->CacheBmp) SelectObject(SkinData->CacheBmp->Canvas()->Handle(), Old);
 }
 
 void TacBtnWnd::WndProc(TMessage& m) {
@@ -236,7 +243,7 @@ void TacBtnWnd::PrepareCache() {
 }
 
 void TacBtnWnd::DrawCaption() {
-  ApplyCaptionFont();
+  HGDIOBJ oldFont = ApplyCaptionFont();
   RECT r{};
   CaptionRect(r);
   const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
@@ -247,6 +254,7 @@ void TacBtnWnd::DrawCaption() {
     InflateRect(&r, 1, 1);
     DrawDottedFrame(SkinData->CacheBmp->Canvas(), r, clBtnFace, 0);
   }
+  RestoreCaptionFont(oldFont);
 }
 
 void TacBtnWnd::DrawBtnText(const RECT& R, UINT Flags) {
@@ -256,7 +264,7 @@ void TacBtnWnd::DrawBtnText(const RECT& R, UINT Flags) {
 }
 
 void TacBtnWnd::TextSize(SIZE& Size) {
-  ApplyCaptionFont();
+  HGDIOBJ oldFont = ApplyCaptionFont();
   RECT r{0, 0, MaxCaptionWidth(), 0};
   const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
   UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_CENTER | DT_EXPANDTABS;
@@ -266,6 +274,7 @@ void TacBtnWnd::TextSize(SIZE& Size) {
   HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
   if (!Caption.empty()) DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, flags);
   SelectObject(dc, old);
+  RestoreCaptionFont(oldFont);
   Size.cx = std::max<LONG>(r.right - r.left, 0);
   Size.cy = std::max<LONG>(r.bottom - r.top, 0);
 }

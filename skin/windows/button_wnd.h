@@ -45,7 +45,10 @@ class TacBtnWnd : public TacMainWnd {
   void PassWithoutRedraw(TMessage& Message);
   void RepaintRequest();
   // The cache canvas gets the control's font (or the window's): measuring and writing use it.
-  void ApplyCaptionFont();
+  // Without an owner control the window's font is selected into the cache DC: the DC's
+  // previous font is returned (nullptr otherwise) for RestoreCaptionFont to select back.
+  HGDIOBJ ApplyCaptionFont();
+  void RestoreCaptionFont(HGDIOBJ Old);
   // The cache made 32-bit and sized to the window; False when the window has no area.
   bool InitCache();
   // A disabled window's cache blended toward what lies behind it.

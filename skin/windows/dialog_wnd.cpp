@@ -760,6 +760,7 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
   if (b) b->State = act ? 1 : 0;
   SetHotButton(0, true);
   m.Result = 0;
+  m.WParam = 0;
   if (!act) return;
   switch (code) {
     case HTMINBUTTON:

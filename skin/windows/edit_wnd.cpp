@@ -244,6 +244,7 @@ void TacEditWnd::Paint(TMessage& m, bool& Done) {
     return;
   }
   PaintBars(dc);
+  m.Result = 0;  // what painting the bars answers
   if (!SkinParamsSet) SetSkinParams();
   if (Released) Done = true;
 }

@@ -103,6 +103,8 @@ void TacPanelWnd::WndProc(TMessage& m) {
       if (IsWindowVisible(CtrlHandle)) {
         SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
         TacMainWnd::WndProc(m);
+        // The base procedure may have released the adapter (the window was destroyed).
+        if (Released) return;
         SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
         SkinData->BgDirty = true;
         SendMessageA(CtrlHandle, WM_PAINT, 0, 0);

@@ -340,7 +340,7 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   RECT sr = BarRect(Kind);
   const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
   const int32_t len = horz ? w : h, thick = horz ? h : w;
-  if (len < 2 || thick < 1) return;
+  if (len < 2 || thick < 2) return;
   bar.ReadInfo(CtrlHandle);
   const int32_t arrow = GetScrollMetric(bar, kMetricArrow, true, man);
   TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
@@ -518,6 +518,7 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
     op.TrackRect = r;
     ThumbTracking = true;
     op.GrabOffset = (kind == 0 ? p.x : p.y) - g.Start;
+    bar.ScrollInfo.nTrackPos = bar.ScrollInfo.nPos;
     op.LastTrackPos = bar.ScrollInfo.nPos;
     op.PressedPart = kPartThumb;
     // Painted with the thumb pressed where it stands.
@@ -553,6 +554,7 @@ void TacScrollWnd::DragThumb(POINT s) {
   }
   const int64_t pos = ThumbPosition(bar.ScrollInfo, x - lo, hi - lo, op.ThumbLen);
   if (pos != op.LastTrackPos) {
+    bar.ScrollInfo.nTrackPos = static_cast<int>(pos);
     op.LastTrackPos = pos;
     SendScrollMsg(CtrlHandle, op.ScrollMsg, SB_THUMBTRACK, pos);
   }

@@ -148,7 +148,7 @@ void TacSpeedButtonHandler::Paint(HDC DC) {
   if (!DC || !HandledControl) return;
   const int saved = SaveDC(DC);
   if (PrepareCache()) {
-    CopyParentIntoCacheCorners(HandlerData, ButtonState());
+    CopyParentIntoCacheCorners(HandlerData, 0);
     BitBlt(DC, 0, 0, HandledControl->Width(), HandledControl->Height(), HandlerData->CacheBmp->Canvas()->Handle(), 0,
            0, SRCCOPY);
   }

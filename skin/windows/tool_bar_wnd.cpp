@@ -284,7 +284,7 @@ void TacToolBarWnd::WndProc(TMessage& m) {
     default:
       if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED && SkinData->Preparing()) {
         SkinData->Updating = false;
-        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);
+        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         m.Result = 0;
         return;
       }

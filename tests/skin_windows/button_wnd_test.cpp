@@ -539,3 +539,28 @@ TEST_F(ButtonWndTest, AButtonOfAFormPaintsFromTheSkinAndStillClicks) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(ButtonWndTest, TheWindowFontIsNotLeftSelectedInTheCacheAfterDrawingTheCaption) {
+  HWND b = Button("Weiter", BS_PUSHBUTTON);
+  LOGFONTA lf{};
+  lf.lfHeight = -13;
+  lstrcpyA(lf.lfFaceName, "Tahoma");
+  HFONT font = CreateFontIndirectA(&lf);
+  SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  auto* a = Adapt<TacBtnWnd>(b);
+  Repaint(b);
+  HDC cacheDc = a->SkinData->CacheBmp->Canvas()->Handle();
+  EXPECT_NE(GetCurrentObject(cacheDc, OBJ_FONT), font);
+  SIZE t{};
+  a->TextSize(t);
+  EXPECT_GT(t.cx, 0);
+  EXPECT_NE(GetCurrentObject(cacheDc, OBJ_FONT), font);
+  SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  DeleteObject(font);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
