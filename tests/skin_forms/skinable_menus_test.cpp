@@ -820,6 +820,29 @@ TEST_F(MenuEngineTest, ActivationSkinsEveryMenuAndDeactivationGivesThemBack) {
   Free(form);
 }
 
+// A designer's manager switches its engine without taking over the application's menus and
+// measures popup items without an extra line.
+TEST_F(MenuEngineTest, AtDesignTimeMenusAreLeftAloneAndNoExtraLineIsMeasured) {
+  auto* form = Create<TForm>(Application);
+  auto* popup = Create<TPopupMenu>(form);
+  auto* item = Create<TMenuItem>(form);
+  item->SetCaption("Eins");
+  popup->Items()->Add(item);
+  manager->SetDesigning(true);
+  InstallSkin(false);  // switches the engine on
+  EXPECT_TRUE(engine->Active());
+  EXPECT_FALSE(popup->OwnerDraw());
+  EXPECT_FALSE(item->OnMeasureItem.Assigned());
+
+  manager->MenuSupport()->SetUseExtraLine(true);
+  Item(0)->SetCaption("");
+  int w = 0, h = 0;
+  Measure(Item(0), w, h);
+  EXPECT_EQ(w, 2 * 16 + 3 * 2 + 8) << "no extra line is asked for at design time";
+  manager->SetDesigning(false);
+  Free(form);
+}
+
 // The real skin on a form with a provider: the form's popup menu is owner-drawn while the
 // skin is on and plain again once it is removed.
 TEST(SkinnedMenusOnForm, SkinRemovalLeavesNoOwnerDrawnItem) {

@@ -804,5 +804,21 @@ TEST_F(SkinnedButtonTest, ClassLibraryNotificationsReachTheButtonsHandlers) {
   }
 }
 
+// The owner-drawn button measures its item as large as itself.
+TEST_F(SkinnedButtonTest, MeasureItemGivesTheButtonsSize) {
+  auto* b = Add<TsButton>("OK", 90, 27);
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ODT_BUTTON;
+  EXPECT_EQ(b->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 1);
+  EXPECT_EQ(mis.itemWidth, 90u);
+  EXPECT_EQ(mis.itemHeight, 27u);
+  b->SetBounds(10, 10, 120, 40);
+  EXPECT_EQ(b->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 1);
+  EXPECT_EQ(mis.itemWidth, 120u);
+  EXPECT_EQ(mis.itemHeight, 40u);
+  // A message without its structure is answered and ignored.
+  EXPECT_EQ(b->Perform(CN_MEASUREITEM, 0, 0), 1);
+}
+
 }  // namespace
 }  // namespace qv::skin

@@ -468,5 +468,22 @@ TEST_F(ComboTest, SimpleStylePaintsOnlyTheFrame) {
   form->Hide();
 }
 
+// The parent's "painted" note repaints the box only while it is preparing: a box left
+// waiting without a skin manager stays waiting until its next paint decides anew.
+TEST_F(ComboTest, ParentPaintedRepaintsOnlyWhilePreparing) {
+  TsComboBox* c = AddCombo(2);
+  TsCommonData* d = c->SkinData();
+  d->SetUpdating(true);
+  c->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
+  EXPECT_FALSE(d->Updating) << "preparing: the wait is over";
+
+  Free(manager);
+  manager = nullptr;
+  ASSERT_EQ(d->GetSkinManager(), nullptr);
+  d->SetUpdating(true);
+  c->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
+  EXPECT_TRUE(d->Updating) << "without a manager the box is not preparing";
+}
+
 }  // namespace
 }  // namespace qv::skin

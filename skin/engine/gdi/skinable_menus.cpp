@@ -165,11 +165,16 @@ int TsSkinableMenus::SkinBorderWidth() {
 
 void TsSkinableMenus::FollowSkinState() { SetActive(manager_ && manager_->Active() && manager_->SkinReady()); }
 
+bool TsSkinableMenus::ManagerDesigning() const {
+  return manager_ && (manager_->ComponentState() & csDesigning) != 0;
+}
+
 void TsSkinableMenus::SetActive(bool Value) {
   if (Value == active_) return;
   active_ = Value;
   if (!Value) ClearPopupBgCache();
-  if (Application) VisitComponents(Application, Value);
+  // A designer's manager leaves the menus of the designed forms alone.
+  if (Application && !ManagerDesigning()) VisitComponents(Application, Value);
 }
 
 void TsSkinableMenus::VisitComponents(TComponent* Root, bool Value) {
@@ -343,7 +348,8 @@ void TsSkinableMenus::MeasurePopupItem(TObject* Sender, TCanvas* ACanvas, int& W
   TacPopupBgEntry entry;
   if (!FindPopupBg(item, 0, 0, nullptr, entry)) {
     entry.FirstItem = FirstItemOf(item);
-    if (!extraLineRequestRunning_ && entry.FirstItem && entry.FirstItem->Name() != kSkinSelectItem) {
+    if (!extraLineRequestRunning_ && !ManagerDesigning() && entry.FirstItem &&
+        entry.FirstItem->Name() != kSkinSelectItem) {
       RequestExtraLine(entry.FirstItem);
       entry.ExtraLine = extraVisible_;
     }

@@ -110,6 +110,8 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   bool BorderRequestPending(HWND AppWnd) const;
 
  private:
+  // The manager is at design time (a designer's): no menus are taken over, no extra line asked for.
+  bool ManagerDesigning() const;
   bool Skinnable() const;
   void VisitComponents(TComponent* Root, bool Value);
   void SetHandlers(TMenuItem* Item, bool Value, bool Recursive);

@@ -116,6 +116,18 @@ TsButton::~TsButton() {
   CancelFade(FadeTimer, skinData_.get());
 }
 
+void TsButton::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_MEASUREITEM) {
+    if (auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam)) {
+      mis->itemWidth = static_cast<UINT>(std::max(0, Width()));
+      mis->itemHeight = static_cast<UINT>(std::max(0, Height()));
+    }
+    Message.Result = 1;
+    return;
+  }
+  TacSkinnedPushButton<TButton>::WndProc(Message);
+}
+
 void TsButton::MarginsChanged(TObject*) {
   if (Images()) skinData_->Invalidate();
 }

@@ -90,6 +90,8 @@ class TsButton : public TacSkinnedPushButton<TButton>, public IacGlyphSource {
   bool GlyphReflected() override { return Reflected(); }
 
  protected:
+  // CN_MEASUREITEM: the owner-drawn item is as large as the button.
+  void WndProc(TMessage& Message) override;
   void PaintContent(int32_t State) override;
   void PaintClassicContent(TCanvas* Canvas, bool Selected) override;
 

@@ -548,7 +548,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
         }
         break;
       case AC_PARENTPAINTED:
-        if (d->Updating) {
+        if (d->Preparing()) {
           d->SetUpdating(false);
           Repaint();
           return;

@@ -747,7 +747,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     switch (AlphaSubCommand(m)) {
       case AC_PARENTPAINTED:
-        if (d.Updating || d.Preparing()) {
+        if (d.Preparing()) {
           d.Updating = false;
           this->Repaint();
         }
