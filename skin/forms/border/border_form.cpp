@@ -541,7 +541,12 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
       break;
     case WM_NCHITTEST:
       // The shadow lets the mouse through to whatever lies below.
-      Message.Result = OutsideFrame(Message) ? HTTRANSPARENT : kFrameHit;
+      if (OutsideFrame(Message)) {
+        CallSaved(Message);
+        Message.Result = HTTRANSPARENT;
+      } else {
+        Message.Result = kFrameHit;
+      }
       return;
     case WM_NCLBUTTONDOWN: {
       if (OutsideFrame(Message)) return;
