@@ -321,6 +321,35 @@ TEST_F(BorderFormTest, SurroundsTheFormByTheSkinsMargins) {
   }
 }
 
+// Stands in for the border window's own procedure to see which messages reach it.
+struct SavedProcSpy : TObject {
+  TWndMethod Next;
+  int HitTests = 0;
+  void Proc(TMessage& Message) {
+    if (Message.Msg == WM_NCHITTEST) ++HitTests;
+    Next(Message);
+  }
+};
+
+TEST_F(BorderFormTest, ShadowHitTestPassesThroughTheOwnProcedureAndStaysTransparent) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const RECT br = BorderRect();
+  const int32_t w = br.right - br.left, h = br.bottom - br.top;
+  TacBorderForm* b = provider->BorderForm();
+  SavedProcSpy spy;
+  spy.Next = b->SavedWndProc;
+  b->SavedWndProc = TWndMethod(&spy, &SavedProcSpy::Proc);
+  const LRESULT shadow = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2})));
+  const int shadowCalls = spy.HitTests;
+  const LRESULT frame = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, h / 2})));
+  b->SavedWndProc = spy.Next;
+  EXPECT_EQ(shadow, HTTRANSPARENT);
+  EXPECT_EQ(shadowCalls, 1);
+  EXPECT_EQ(frame, 19);
+  EXPECT_EQ(spy.HitTests, 1) << "inside the frame the answer is the border's own";
+}
+
 TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);

@@ -165,6 +165,10 @@ TEST_F(SkinChangeTest, CrossFadeOfAControlIsShownOverIt) {
   AnimSkinChange(panel, 36, 255, atFading);
   g_control = nullptr;
   ASSERT_EQ(g_shown.size(), 3u);
+  // The old picture's weight starts full and steps down by 255 div 3.
+  EXPECT_EQ(g_shown[0].Alpha, 255);
+  EXPECT_EQ(g_shown[1].Alpha, 170);
+  EXPECT_EQ(g_shown[2].Alpha, 85);
   HWND out = g_shown.front().Wnd;
   for (const TShown& f : g_shown) {
     EXPECT_EQ(f.Wnd, out);

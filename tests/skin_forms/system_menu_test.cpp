@@ -227,6 +227,19 @@ class TMinimizeSpy : public TObject {
 };
 
 // Minimising from the menu is no hide: the hide effect is kept out while the command runs.
+TEST_F(SystemMenuTest, MoveIsOffForAWindowZoomedBehindTheFormsBack) {
+  TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  form->SetBounds(10, 10, 300, 200);
+  form->Show();
+  ShowWindow(form->Handle(), SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(form->Handle()));
+  m->SyncItems(false);
+  EXPECT_FALSE(m->ItemMove->Enabled());
+  ShowWindow(form->Handle(), SW_RESTORE);
+  m->SyncItems(false);
+  EXPECT_TRUE(m->ItemMove->Enabled());
+}
+
 TEST_F(SystemMenuTest, MinimiseFromTheMenuRunsNoHideEffect) {
   TsSystemMenu* m = MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   form->SetBounds(10, 10, 300, 200);

@@ -609,7 +609,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   HWND out = g_outputWindow->Handle();
   const PixelView a = PixelViewOf(g_screenCopy.get()), b = PixelViewOf(picture.get()), w = PixelViewOf(work.get());
   const int32_t stepDown = n > 0 ? 255 / n : 255;
-  for (int32_t d = 255 - stepDown, i = 0; i < n; ++i, d -= stepDown) {
+  for (int32_t d = 255, i = 0; i < n; ++i, d -= stepDown) {  // the old picture at full weight first
     CrossFadeBitmaps(w, a, b, nullptr, static_cast<uint16_t>(std::max(0, d)));
     if (HDC dc = GetWindowDC(out)) {
       BitBlt(dc, 0, 0, work->Width(), work->Height(), work->Canvas()->Handle(), 0, 0, SRCCOPY);

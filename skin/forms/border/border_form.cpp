@@ -124,7 +124,7 @@ TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
   const int32_t titleBottom = F.InnerFrameExt + F.CaptionHeightExt + s.Top;
   if (P.y >= 0 && P.y <= titleBottom) return {RectHolds(F.IconRect, P) ? HTSYSMENU : HTCAPTION, hcEdge, 0};
   // The menu band lies right below the title.
-  if (F.MenuBand > 0 && P.y <= titleBottom + F.MenuBand) return {HTMENU, hcEdge, 0};
+  if (F.MenuBand > 0 && P.y <= F.InnerFrameExt + F.CaptionHeightExt + F.MenuBand) return {HTMENU, hcEdge, 0};
   // The grip, or the corner square between the form's two scroll bars.
   if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
     return {HTBOTTOMRIGHT, hcEdge, 0};
@@ -541,7 +541,12 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
       break;
     case WM_NCHITTEST:
       // The shadow lets the mouse through to whatever lies below.
-      Message.Result = OutsideFrame(Message) ? HTTRANSPARENT : kFrameHit;
+      if (OutsideFrame(Message)) {
+        CallSaved(Message);
+        Message.Result = HTTRANSPARENT;
+      } else {
+        Message.Result = kFrameHit;
+      }
       return;
     case WM_NCLBUTTONDOWN: {
       if (OutsideFrame(Message)) return;

@@ -143,7 +143,8 @@ void TsSystemMenu::SyncItems(bool Rebuild) {
   if (!Form || !ItemClose) return;
   const TFormBorderStyle bs = Form->BorderStyle();
   const bool mdi = MDIChild();
-  const bool maximised = Form->WindowState() == wsMaximized;
+  const bool maximised =
+      Form->WindowState() == wsMaximized || (Form->HandleAllocated() && IsZoomed(Form->Handle()));
   ItemRestore->SetVisible(VisibleClose() && (mdi || bs == bsSingle || bs == bsSizeable));
   ItemRestore->SetEnabled(EnabledRestore());
   ItemMove->SetVisible(true);
