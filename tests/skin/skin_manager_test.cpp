@@ -703,7 +703,7 @@ TEST_F(SkinManagerTest, OptionReloadWithoutSourceRemovesTheSkin) {
   EXPECT_EQ(manager->GetSkinIndex("GLOBALINFO"), -1);
 }
 
-HHOOK RefuseHook(int, HOOKPROC, HINSTANCE, DWORD) { return nullptr; }
+HHOOK WINAPI RefuseHook(int, HOOKPROC, HINSTANCE, DWORD) { return nullptr; }
 
 // A creation hook the system refuses is not taken for installed: the next skin load tries
 // again and then hooks the windows.

@@ -207,8 +207,8 @@ void ThawAfterSkinChange(TsSkinManager* Manager) {
 
 HHOOK WindowCreationHook() { return g_hook; }
 
-HHOOK (*&CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD) {
-  static HHOOK (*installer)(int, HOOKPROC, HINSTANCE, DWORD) = &SetWindowsHookExA;
+HHOOK(WINAPI*& CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD) {
+  static HHOOK(WINAPI * installer)(int, HOOKPROC, HINSTANCE, DWORD) = &SetWindowsHookExA;
   return installer;
 }
 

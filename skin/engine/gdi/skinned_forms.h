@@ -121,7 +121,7 @@ HHOOK WindowCreationHook();
 // Installs the hook once; false when the system refuses it (nothing is then installed).
 bool InstallCreationHook();
 // The call that installs a thread hook; tests replace it to see a refusal.
-HHOOK (*&CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD);
+HHOOK(WINAPI*& CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD);
 void RemoveCreationHook();
 
 // ---- the executable's shell icons
