@@ -457,17 +457,21 @@ class MenuLayoutTest : public MenuEngineTest {
     return l;
   }
   bool (*saved)() = nullptr;
+  // The first item: a 16 x 16 glyph of one colour and a caption of wide letters.
+  void GiveFirstItemASolidGlyph(TColor Colour) {
+    TBitmap* glyph = Item(0)->Bitmap();
+    glyph->SetPixelFormat(pf24bit);
+    glyph->SetSize(16, 16);
+    glyph->Canvas()->Brush()->SetColor(Colour);
+    glyph->Canvas()->FillRect(RECT{0, 0, 16, 16});
+    Item(0)->SetCaption("WWW");
+  }
 };
 
 TEST_F(MenuLayoutTest, RightToLeftMenusMirrorGlyphCaptionAndShortcutOnlyInAMiddleEastLocale) {
   InstallSkin(true);
   constexpr TColor kGlyph = 0x00FF00;
-  TBitmap* glyph = Item(0)->Bitmap();
-  glyph->SetPixelFormat(pf24bit);
-  glyph->SetSize(16, 16);
-  glyph->Canvas()->Brush()->SetColor(kGlyph);
-  glyph->Canvas()->FillRect(RECT{0, 0, 16, 16});
-  Item(0)->SetCaption("WWW");
+  GiveFirstItemASolidGlyph(kGlyph);
   struct Case {
     bool middleEast;
     TBiDiMode mode;
@@ -533,12 +537,7 @@ TEST_F(MenuLayoutTest, MenuLineItemsMirrorGlyphAndCaptionOnlyInAMiddleEastLocale
     t.ComputeCachedIndexes();
   }
   constexpr TColor kGlyph = 0x00FF00;
-  TBitmap* glyph = Item(0)->Bitmap();
-  glyph->SetPixelFormat(pf24bit);
-  glyph->SetSize(16, 16);
-  glyph->Canvas()->Brush()->SetColor(kGlyph);
-  glyph->Canvas()->FillRect(RECT{0, 0, 16, 16});
-  Item(0)->SetCaption("WWW");
+  GiveFirstItemASolidGlyph(kGlyph);
   struct Case {
     bool middleEast;
     TBiDiMode mode;
