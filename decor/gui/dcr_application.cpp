@@ -8,6 +8,7 @@
 #include "gui/utility_window.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
+#include "rtl/module_kind.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {
@@ -26,7 +27,9 @@ QV_SIMPLE_CLASS(TDCRXPThemeManager, TDCRCustomComponent)
 
 TDCRApplication::TDCRApplication() : TComponent(nullptr) {
   LogFileName("");
-  PrevInstanceRecord();
+  // A library shares its process with another program, and a designer is no instance of the
+  // program: neither leaves a record.
+  if (!(ComponentState() & csDesigning) && !IsLibrary()) PrevInstanceRecord();
   pool_ = new TDCRTimerPool(nullptr, 50);
   iniCtrl_ = new TDCRIniCtrl(nullptr);
   LARGE_INTEGER f{};
@@ -46,7 +49,7 @@ TDCRApplication::~TDCRApplication() {
   iniCtrl_ = nullptr;
   Free(pool_);
   pool_ = nullptr;
-  if (mapping_) CloseHandle(mapping_);
+  if (mapping_) CloseHandle(mapping_);  // only an executable makes one
   mapping_ = nullptr;
 }
 
@@ -86,7 +89,7 @@ bool TDCRApplication::ThemesAvailable() const { return ThemeLibraryBound() && Th
 void TDCRApplication::SetUseThemes(bool v) {
   if (v == useThemes_ || (v && !ThemesAvailable())) return;
   useThemes_ = v;
-  if (!ThemeLibraryBound()) return;
+  if ((ComponentState() & csDesigning) || !ThemeLibraryBound()) return;
   if (Application) SendMessageA(Application->Handle(), WM_THEMECHANGED, 0, 0);
   if (!themeFlagA_) ThemeSetAppProperties(v ? 3 : 0);
   NotifyThemeChange();

@@ -127,8 +127,25 @@ void TDCRItemOwner::SaveToStream(TStream* Stream, bool WithOffsets) {
   PutBytes(Stream, bytes);
 }
 
+namespace {
+
+// A list file of another kind (or with a signature that no list knows) is refused with the
+// open-error text, followed by the file name.
+void RaiseWrongListFile(const std::string& FileName) {
+  throw Exception(Format("%s: %s", {SFOpenError, FileName}));
+}
+
+bool IsListFileOfKind(int FoundKind, int Kind) {
+  return FoundKind != lkUnknown && std::string(ListSignature(FoundKind)) == ListSignature(Kind);
+}
+
+}  // namespace
+
 void TDCRItemOwner::LoadFromFile(const std::string& FileName) {
   TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  int32_t count = 0;
+  if (!IsListFileOfKind(ListFileKind(&f, count, nullptr), ListKind())) RaiseWrongListFile(FileName);
+  f.SetPosition(0);
   std::vector<TDCRItemRecord> records;
   ParseStream(&f, [&](ByteReader& r) { ReadListFile(r, ListKind(), records); });
   LoadRecords(records);
@@ -299,9 +316,12 @@ void TDCRBitmapListItem::FromRecord(const TDCRItemRecord& Record) {
 
 TBitmap* TDCRBitmapListItem::Picture() {
   if (!bitmap_->Empty() || sourceTried_ || Loading()) return bitmap_.get();
-  auto* c = dynamic_cast<TDCRCustomContainer*>(list_ ? list_->OwnerComponent() : nullptr);
+  // The list that holds the item names the source (a bitmap list is an image list, not a
+  // container, and keeps the same source settings).
+  TDCRItemOwner* c = list_;
+  TComponent* owner = c ? c->OwnerComponent() : nullptr;
   // Only at run time: a design session shows what the list itself holds.
-  if (!c || (c->ComponentState() & csDesigning)) return bitmap_.get();
+  if (!owner || ((owner->ComponentState() | ComponentState()) & csDesigning)) return bitmap_.get();
   sourceTried_ = true;
   BeginUpdate();
   try {
@@ -1178,8 +1198,7 @@ bool LoadListItemFromFile(const std::string& FileName, int Kind, const std::vect
   if (!Offsets) {
     int32_t count = 0;
     const int kind = ListFileKind(&f, count, &own);
-    if (kind == lkUnknown || std::string(ListSignature(kind)) != ListSignature(Kind))
-      throw Exception(FileName + ": " + Format(SFOpenError, {FileName}));
+    if (!IsListFileOfKind(kind, Kind)) RaiseWrongListFile(FileName);
     Offsets = &own;
   }
   if (Index < 0 || static_cast<size_t>(Index) >= Offsets->size()) throw EListError(Format(SListIndexError, {Index}));

@@ -1,6 +1,7 @@
 #include "gui/dcr_system.h"
 
 #include <array>
+#include <exception>
 #include <string>
 
 namespace qv::decor {
@@ -73,11 +74,32 @@ void BindThemeLibrary() {
   t.bound = true;
 }
 
+namespace {
+void FreeThemeModule(HMODULE Module) { FreeLibrary(Module); }
+void NoDebugOutput(const std::string&) {}
+}  // namespace
+
+void (*&ThemeLibraryFreer())(HMODULE) {
+  static void (*freer)(HMODULE) = &FreeThemeModule;
+  return freer;
+}
+
+void (*&DecorDebugOutput())(const std::string&) {
+  static void (*output)(const std::string&) = &NoDebugOutput;
+  return output;
+}
+
 void UnbindThemeLibrary() {
   ThemeLibrary& t = Theme();
   if (t.users == 0 || --t.users > 0) return;
-  t.entries.fill(nullptr);
-  if (t.module) FreeLibrary(t.module);
+  // The shut-down never lets an exception out: it is reported to the debug output.
+  try {
+    t.entries.fill(nullptr);
+    if (t.module) ThemeLibraryFreer()(t.module);
+  } catch (const std::exception& e) {
+    DecorDebugOutput()(std::string("ERROR finalization DCRUxTheme: ") + e.what());
+  }
+  // Unbound in any case: no entry point of a library that may be gone is called again.
   t.module = nullptr;
   t.bound = false;
 }

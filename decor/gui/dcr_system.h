@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "rtl/os_version.h"
 
@@ -38,6 +39,11 @@ extern const char* const ThemeEntryNames[teThemeEntryCount];
 void BindThemeLibrary();
 void UnbindThemeLibrary();
 bool ThemeLibraryBound();
+// Seams of the shut-down: how the library is freed, and the debug output that receives
+// "ERROR finalization DCRUxTheme: " and the message of an exception raised there (the
+// programs' output does nothing).
+void (*&ThemeLibraryFreer())(HMODULE);
+void (*&DecorDebugOutput())(const std::string&);
 FARPROC ThemeEntry(TDCRThemeEntry Entry);  // nil when unbound or missing
 
 // Typed calls of the entry points the set uses; harmless when unbound.

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_ini_ctrl.h"
@@ -12,6 +14,7 @@
 #include "gui/decor_startup.h"
 #include "gui/hand_cursor.h"
 #include "platform/gui_test_support.h"
+#include "rtl/module_kind.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {
@@ -200,6 +203,55 @@ TEST(ThemeLibrary, UseCountKeepsItBoundUntilTheLastUser) {
   UnbindThemeLibrary();
   EXPECT_FALSE(ThemeLibraryBound());
 }
+
+std::vector<std::string> debugLines;
+void CaptureDebug(const std::string& Text) { debugLines.push_back(Text); }
+HMODULE freedModule = nullptr;
+void FreeAndFail(HMODULE Module) {
+  freedModule = Module;
+  FreeLibrary(Module);
+  throw Exception("Zugriffsverletzung");
+}
+
+TEST(ThemeLibrary, AnExceptionAtShutDownIsReportedToTheDebugOutputAndNotPassedOn) {
+  auto savedVersion = OSVersionSource();
+  auto savedFreer = ThemeLibraryFreer();
+  auto savedOutput = DecorDebugOutput();
+  currentCase = {VER_PLATFORM_WIN32_NT, 6, 1, true};
+  OSVersionSource() = FakeVersion;
+  ThemeLibraryFreer() = FreeAndFail;
+  DecorDebugOutput() = CaptureDebug;
+  debugLines.clear();
+  freedModule = nullptr;
+  BindThemeLibrary();
+  const bool bound = ThemeLibraryBound();
+  EXPECT_NO_THROW(UnbindThemeLibrary());
+  ThemeLibraryFreer() = savedFreer;
+  DecorDebugOutput() = savedOutput;
+  OSVersionSource() = savedVersion;
+  if (!bound) GTEST_SKIP() << "no theme library on this machine";
+  EXPECT_NE(freedModule, nullptr) << "the library is freed through the seam";
+  ASSERT_EQ(debugLines.size(), 1u);
+  EXPECT_EQ(debugLines[0], "ERROR finalization DCRUxTheme: Zugriffsverletzung");
+  EXPECT_FALSE(ThemeLibraryBound());
+  EXPECT_EQ(ThemeEntry(teIsThemeActive), nullptr);
+}
+
+bool FakeLibrary() { return true; }
+
+TEST(PrevInstance, ALibraryLeavesNoRecordAndLooksForNone) {
+  auto saved = IsLibrarySource();
+  IsLibrarySource() = FakeLibrary;
+  TDCRApplication inLibrary;
+  IsLibrarySource() = saved;
+  EXPECT_EQ(inLibrary.Mapping(), nullptr);
+  EXPECT_FALSE(inLibrary.PrevInstanceFound());
+  // An executable's object makes the record, and a library's does not count as a first one.
+  TDCRApplication program;
+  EXPECT_NE(program.Mapping(), nullptr);
+}
+
+TEST(PrevInstance, TheTestProgramIsNoLibrary) { EXPECT_FALSE(RealIsLibrary()); }
 
 TEST(DecorStartup, MakesAndFreesTheProcessWideObjects) {
   qv_test::DialogRecorder dialogs;

@@ -262,7 +262,7 @@ TEST_F(ListsFixture, LoadingOneItemFromAListFile) {
     LoadListItemFromFile(file, lkWaveList, nullptr, &item, 0);
     ADD_FAILURE();
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), file + ": Datei " + file + " kann nicht geöffnet werden");
+    EXPECT_EQ(std::string(e.what()), "Datei %s kann nicht geöffnet werden: " + file);
   }
   EXPECT_THROW(LoadListItemFromFile(file, lkStringList, nullptr, &item, 2), EListError);
 }
@@ -280,8 +280,39 @@ TEST_F(ListsFixture, ADamagedListFileLeavesTheListAsItWas) {
   EXPECT_THROW(texts.LoadFromFile(file), EReadError);
   ASSERT_EQ(texts.Count(), 1);
   EXPECT_EQ(texts.Strings(0)->Items()->Strings(0), "bleibt");
-  qv_test::TempDir::WriteAll(file, std::string("\x08" "DCRWVL30\x00\x00\x00\x00", 13));
-  EXPECT_THROW(texts.LoadFromFile(file), EReadError) << "a wave list file is no string list";
+}
+
+TEST_F(ListsFixture, AListFileOfAnotherKindIsRefusedWithTheOpenErrorAndTheListStays) {
+  TDCRStringList texts(nullptr);
+  static_cast<TDCRStringListItem*>(texts.Add())->Items()->Add("bleibt");
+  const std::string file = dir.File("fremd.txt");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a wave list file", std::string("\x08" "DCRWVL30\x00\x00\x00\x00", 13)},
+      {"an unknown signature", std::string("\x08" "XXXXXXXX\x00\x00\x00\x00", 13)},
+      {"an unknown signature with a wild count", std::string("\x08" "DCRSLL31\xff\xff\xff\x7f", 13)},
+  };
+  for (const auto& c : cases) {
+    qv_test::TempDir::WriteAll(file, c.bytes);
+    try {
+      texts.LoadFromFile(file);
+      ADD_FAILURE() << c.name;
+    } catch (const EReadError&) {
+      ADD_FAILURE() << c.name << ": a stream error instead of the open error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Datei %s kann nicht geöffnet werden: " + file) << c.name;
+    }
+    ASSERT_EQ(texts.Count(), 1) << c.name;
+    EXPECT_EQ(texts.Strings(0)->Items()->Strings(0), "bleibt") << c.name;
+  }
+  // The list's own kind still loads from such a file.
+  TDCRStringList other(nullptr);
+  static_cast<TDCRStringListItem*>(other.Add())->Items()->Add("neu");
+  other.SaveToFile(file);
+  texts.LoadFromFile(file);
+  EXPECT_EQ(texts.Strings(0)->Items()->Strings(0), "neu");
 }
 
 TEST_F(ListsFixture, DecompressStreamRefusesANegativeBlockSizeInsteadOfLooping) {

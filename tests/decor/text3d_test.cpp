@@ -149,6 +149,52 @@ TEST(Draw3DText, EveryLayeredStyle) {
   }
 }
 
+// Records every colour the canvas font takes, passing the change on to the canvas.
+class FontColourLog : public TObject {
+ public:
+  explicit FontColourLog(TFont* f) : font(f), saved(f->OnChange) { f->OnChange = TNotifyEvent(this, &FontColourLog::Hit); }
+  ~FontColourLog() override { font->OnChange = saved; }
+  void Hit(TObject* s) {
+    colours.push_back(static_cast<COLORREF>(font->Color()));
+    saved(s);
+  }
+  TFont* font;
+  TNotifyEvent saved;
+  std::vector<COLORREF> colours;
+};
+
+TEST(Draw3DText, TheCanvasFontTakesEachStepsColour) {
+  // Each step sets the canvas font's colour before it draws (a handler of the canvas sees
+  // the colours in drawing order), and the face's colour stays on the canvas at the end.
+  const COLORREF face = 0x00FFFF, light = 0xFFFFFF, shadow = 0x0000FF;
+  struct Case {
+    TDCRThreeDStyle style;
+    std::vector<COLORREF> colours;
+  } cases[] = {
+      {tdSunken, {light, face}},
+      {tdRaisedShadow, {shadow, light, face}},
+      {tdExtrudeEnh,
+       {BlendColorStep(shadow, light, 2, 3), BlendColorStep(shadow, light, 1, 3), shadow, face}},
+  };
+  for (const Case& c : cases) {
+    TDCR3DCaption caption;
+    caption.SetStyle(c.style);
+    caption.SetLightDepth(2);
+    caption.SetShadowDepth(3);
+    caption.SetLightColor(static_cast<TColor>(light));
+    caption.SetShadowColor(static_cast<TColor>(shadow));
+    auto b = Canvas();
+    UseFont(b->Canvas(), -24);
+    b->Canvas()->Font()->SetColor(static_cast<TColor>(face));
+    {
+      FontColourLog log(b->Canvas()->Font());
+      Draw3DText(b->Canvas(), "Hello", &caption, nullptr, dtsEnabled, DT_SINGLELINE, RECT{10, 8, 150, 46});
+      EXPECT_EQ(log.colours, c.colours) << caption.DisplayText();
+    }
+    EXPECT_EQ(static_cast<COLORREF>(b->Canvas()->Font()->Color()), face) << caption.DisplayText();
+  }
+}
+
 TEST(Draw3DText, DisabledLooks) {
   const RECT rect{4, 4, 110, 36};
   Coverage text = PlainText("Off", -24, rect, DT_SINGLELINE);
