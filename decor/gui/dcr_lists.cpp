@@ -750,7 +750,13 @@ void TDCRCustomContainer::Assign(TPersistent* Source) {
   TDCRBaseController::Assign(Source);
 }
 
+TDCRWaveList::TDCRWaveList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
+  RegisterComponentClass(TDCRWaveListItem::StaticClass());
+}
 TDCRListItem* TDCRWaveList::NewItem() { return new TDCRWaveListItem(this); }
+TDCRStringList::TDCRStringList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
+  RegisterComponentClass(TDCRStringListItem::StaticClass());
+}
 TDCRListItem* TDCRStringList::NewItem() { return new TDCRStringListItem(this); }
 
 // ---- image lists ----
@@ -816,6 +822,9 @@ void TDCRCustomImageList::DefineProperties(TFiler& filer) {
 
 // TDCRBitmapList
 
+TDCRBitmapList::TDCRBitmapList(TComponent* AOwner) : TDCRCustomImageList(AOwner) {
+  RegisterComponentClass(TDCRBitmapListItem::StaticClass());
+}
 TDCRListItem* TDCRBitmapList::NewItem() { return new TDCRBitmapListItem(this); }
 
 TCanvas* TDCRBitmapList::ListCanvas(int List) { return InRange(List) ? Bitmap(List)->Bitmap()->Canvas() : nullptr; }
@@ -873,6 +882,9 @@ RECT TDCRBitmapList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, 
 
 // TDCRImageList
 
+TDCRImageList::TDCRImageList(TComponent* AOwner) : TDCRCustomImageList(AOwner) {
+  RegisterComponentClass(TDCRImageListItem::StaticClass());
+}
 TDCRListItem* TDCRImageList::NewItem() { return new TDCRImageListItem(this); }
 
 TCanvas* TDCRImageList::ListCanvas(int List) { return InRange(List) ? Image(List)->Strip()->Canvas() : nullptr; }

@@ -264,7 +264,8 @@ class TDCRCustomContainer : public TDCRBaseController, public TDCRItemOwner {
 class TDCRWaveList : public TDCRCustomContainer {
   QV_CLASS(TDCRWaveList)
  public:
-  using TDCRCustomContainer::TDCRCustomContainer;
+  // Registers the item class, so that stored items can be read.
+  explicit TDCRWaveList(TComponent* AOwner);
   int ListKind() const override { return lkWaveList; }
   TDCRListItem* NewItem() override;
   TDCRWaveListItem* Wave(int i) const { return static_cast<TDCRWaveListItem*>(Items(i)); }
@@ -273,7 +274,8 @@ class TDCRWaveList : public TDCRCustomContainer {
 class TDCRStringList : public TDCRCustomContainer {
   QV_CLASS(TDCRStringList)
  public:
-  using TDCRCustomContainer::TDCRCustomContainer;
+  // Registers the item class, so that stored items can be read.
+  explicit TDCRStringList(TComponent* AOwner);
   int ListKind() const override { return lkStringList; }
   TDCRListItem* NewItem() override;
   TDCRStringListItem* Strings(int i) const { return static_cast<TDCRStringListItem*>(Items(i)); }
@@ -347,7 +349,8 @@ class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, p
 class TDCRBitmapList : public TDCRCustomImageList {
   QV_CLASS(TDCRBitmapList)
  public:
-  using TDCRCustomImageList::TDCRCustomImageList;
+  // Registers the item class, so that stored items can be read.
+  explicit TDCRBitmapList(TComponent* AOwner);
   int ListKind() const override { return lkBitmapList; }
   TDCRListItem* NewItem() override;
   TDCRBitmapListItem* Bitmap(int i) const { return static_cast<TDCRBitmapListItem*>(Items(i)); }
@@ -370,7 +373,8 @@ class TDCRBitmapList : public TDCRCustomImageList {
 class TDCRImageList : public TDCRCustomImageList {
   QV_CLASS(TDCRImageList)
  public:
-  using TDCRCustomImageList::TDCRCustomImageList;
+  // Registers the item class, so that stored items can be read.
+  explicit TDCRImageList(TComponent* AOwner);
   int ListKind() const override { return lkImageList; }
   TDCRListItem* NewItem() override;
   TDCRImageListItem* Image(int i) const { return static_cast<TDCRImageListItem*>(Items(i)); }

@@ -36,13 +36,21 @@ bool IsRiffWave(TStream* Stream, TDCRWaveFormat* Format) {
   } rewind{Stream};
   Stream->SetPosition(0);
   // "RIFF", size, "WAVE", "fmt ", chunk size, format tag, channels, sample rate, average
-  // bytes per second, block align: 34 bytes.
+  // bytes per second, block align: 34 bytes, read in that order; a wrong tag answers False
+  // before what follows it is read.
   uint8_t h[34];
+  auto read = [&](size_t at, size_t n) {
+    if (Stream->Read(h + at, static_cast<int64_t>(n)) != static_cast<int64_t>(n))
+      throw EDCRErrorCheckingWave(std::string("GetWaveData: ") + SFOpenError);
+  };
   const int64_t got = Stream->Read(h, 4);
   if (got == 4 && std::memcmp(h, "RIFF", 4) != 0) return false;
-  if (got < 4 || Stream->Read(h + 4, 30) < 30)
-    throw EDCRErrorCheckingWave(std::string("GetWaveData: ") + SFOpenError);
-  if (std::memcmp(h + 8, "WAVE", 4) != 0 || std::memcmp(h + 12, "fmt ", 4) != 0) return false;
+  if (got != 4) throw EDCRErrorCheckingWave(std::string("GetWaveData: ") + SFOpenError);
+  read(4, 8);
+  if (std::memcmp(h + 8, "WAVE", 4) != 0) return false;
+  read(12, 4);
+  if (std::memcmp(h + 12, "fmt ", 4) != 0) return false;
+  read(16, 18);
   if (Format) {
     const unsigned tag = h[20] | (h[21] << 8), channels = h[22] | (h[23] << 8);
     Format->PCM = tag == 1;

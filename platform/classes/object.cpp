@@ -60,6 +60,12 @@ std::map<std::string, const TClassInfo*>& ClassRegistry() {
 
 void RegisterComponentClass(const TClassInfo& cls) { ClassRegistry()[UpperCase(cls.Name)] = &cls; }
 
+void UnRegisterComponentClass(const TClassInfo& cls) {
+  auto& r = ClassRegistry();
+  auto it = r.find(UpperCase(cls.Name));
+  if (it != r.end() && it->second == &cls) r.erase(it);
+}
+
 const TClassInfo* FindClass(const std::string& name) {
   auto& r = ClassRegistry();
   auto it = r.find(UpperCase(name));

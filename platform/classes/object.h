@@ -78,6 +78,7 @@ struct TClassInfo {
 // Registry of component classes by name, filled at module start-up from the program's
 // entry (not by static initialisers), used by the layout reader.
 void RegisterComponentClass(const TClassInfo& cls);
+void UnRegisterComponentClass(const TClassInfo& cls);
 const TClassInfo* FindClass(const std::string& name);  // null if unknown
 const TClassInfo& GetClass(const std::string& name);   // raises EClassNotFound
 

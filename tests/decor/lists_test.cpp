@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "classes/layout_value.h"
@@ -280,6 +281,27 @@ TEST_F(ListsFixture, ADamagedListFileLeavesTheListAsItWas) {
   EXPECT_THROW(texts.LoadFromFile(file), EReadError);
   ASSERT_EQ(texts.Count(), 1);
   EXPECT_EQ(texts.Strings(0)->Items()->Strings(0), "bleibt");
+}
+
+TEST_F(ListsFixture, AListMadeWithoutTheSetsStartUpRegistersItsItemClass) {
+  // A stored layout's items are read by class name: a list registers its item class.
+  const struct {
+    const TClassInfo* item;
+    std::function<TComponent*()> make;
+  } cases[] = {
+      {&TDCRBitmapListItem::StaticClass(), [] { return new TDCRBitmapList(nullptr); }},
+      {&TDCRImageListItem::StaticClass(), [] { return new TDCRImageList(nullptr); }},
+      {&TDCRWaveListItem::StaticClass(), [] { return new TDCRWaveList(nullptr); }},
+      {&TDCRStringListItem::StaticClass(), [] { return new TDCRStringList(nullptr); }},
+  };
+  for (const auto& c : cases) {
+    UnRegisterComponentClass(*c.item);
+    ASSERT_EQ(FindClass(c.item->Name), nullptr);
+    TComponent* list = c.make();
+    EXPECT_EQ(FindClass(c.item->Name), c.item) << c.item->Name;
+    Free(list);
+    RegisterComponentClass(*c.item);
+  }
 }
 
 TEST_F(ListsFixture, AListFileOfAnotherKindIsRefusedWithTheOpenErrorAndTheListStays) {
@@ -617,6 +639,34 @@ TEST_F(WaveFixture, AssignCopiesTheBytes) {
   EXPECT_EQ(b.Bytes(), a.Bytes());
   b.Assign(nullptr);
   EXPECT_TRUE(b.Empty());
+}
+
+TEST_F(WaveFixture, AWrongTagIsAnsweredBeforeTheRestOfTheHeaderIsRead) {
+  // Short streams: a tag that does not match answers False; a stream that ends before a tag
+  // could be compared is a read error.
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool error;
+  } cases[] = {
+      {"another first tag", std::string("RIFX", 4), false},
+      {"no WAVE after the size", std::string("RIFF\x10\0\0\0AVI ", 12), false},
+      {"no format chunk after WAVE", std::string("RIFF\x10\0\0\0WAVEdata", 16), false},
+      {"ends inside the size", std::string("RIFF\x10\0", 6), true},
+      {"ends after WAVE", std::string("RIFF\x10\0\0\0WAVE", 12), true},
+      {"ends inside the format", std::string("RIFF\x10\0\0\0WAVEfmt \x10\0\0\0\x01\0", 22), true},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream m;
+    m.WriteBuffer(c.bytes.data(), static_cast<int64_t>(c.bytes.size()));
+    m.SetPosition(3);
+    if (c.error) {
+      EXPECT_THROW(IsRiffWave(&m, nullptr), EDCRErrorCheckingWave) << c.name;
+    } else {
+      EXPECT_FALSE(IsRiffWave(&m, nullptr)) << c.name;
+    }
+    EXPECT_EQ(m.Position(), 0) << c.name << ": rewound in every case";
+  }
 }
 
 TEST_F(WaveFixture, AHeaderOf34BytesIsEnoughAndAWaveFileIsOpenedForItself) {

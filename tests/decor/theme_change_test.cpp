@@ -9,6 +9,7 @@
 #include "classes/publish.h"
 #include "gui/button.h"
 #include "gui/dcr_application.h"
+#include "gui/dcr_system.h"
 #include "gui/forms.h"
 #include "platform/gui_test_support.h"
 
@@ -67,6 +68,28 @@ TEST(ThemeChange, FormsAndTheirWindowedControlsAreTold) {
   EXPECT_FALSE(has("Hidden:themechanged")) << "an invisible form is only told once";
   Free(hidden);
   Free(shown);
+  qv_test::PumpPending();
+}
+
+TEST(ThemeChange, SwitchingThemesOffTellsTheFormsOnlyAtRunTime) {
+  qv_test::DialogRecorder dialogs;
+  auto* form = Create<TThemeForm>(nullptr);
+  form->SetName("Form");
+  BindThemeLibrary();
+  const bool bound = ThemeLibraryBound();
+  for (bool designing : {false, true}) {
+    if (!bound) break;
+    TDCRApplication app;
+    if (designing) app.SetDesigning(true);
+    heard.clear();
+    app.SetUseThemes(false);
+    EXPECT_FALSE(app.UseThemes());
+    const bool told = std::find(heard.begin(), heard.end(), "Form:B0D6") != heard.end();
+    EXPECT_EQ(told, !designing) << (designing ? "designing" : "run time");
+  }
+  UnbindThemeLibrary();
+  Free(form);
+  if (!bound) GTEST_SKIP() << "no theme library on this machine";
   qv_test::PumpPending();
 }
 
