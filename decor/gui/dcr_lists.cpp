@@ -827,37 +827,37 @@ TDCRBitmapList::TDCRBitmapList(TComponent* AOwner) : TDCRCustomImageList(AOwner)
 }
 TDCRListItem* TDCRBitmapList::NewItem() { return new TDCRBitmapListItem(this); }
 
-TCanvas* TDCRBitmapList::ListCanvas(int List) { return InRange(List) ? Bitmap(List)->Bitmap()->Canvas() : nullptr; }
+TCanvas* TDCRBitmapList::ListCanvas(int List) { return InRange(List) ? Bitmap(List)->Picture()->Canvas() : nullptr; }
 
 RECT TDCRBitmapList::ImageRect(int List, int) {
   if (!InRange(List)) return RECT{0, 0, 0, 0};
-  return RECT{0, 0, Bitmap(List)->Bitmap()->Width(), Bitmap(List)->Bitmap()->Height()};
+  return RECT{0, 0, Bitmap(List)->Picture()->Width(), Bitmap(List)->Picture()->Height()};
 }
 
 int TDCRBitmapList::ImageDimension(int List, int Which) {
   if (!InRange(List)) return 0;
-  if (Which == 0) return Bitmap(List)->Bitmap()->Width();
-  if (Which == 1) return Bitmap(List)->Bitmap()->Height();
+  if (Which == 0) return Bitmap(List)->Picture()->Width();
+  if (Which == 1) return Bitmap(List)->Picture()->Height();
   return 0;
 }
 
-int TDCRBitmapList::ImageCountOf(int List) { return InRange(List) && !Bitmap(List)->Bitmap()->Empty() ? 1 : 0; }
+int TDCRBitmapList::ImageCountOf(int List) { return InRange(List) && !Bitmap(List)->Picture()->Empty() ? 1 : 0; }
 
-bool TDCRBitmapList::IsValidImage(int List, int) { return InRange(List) && !Bitmap(List)->Bitmap()->Empty(); }
+bool TDCRBitmapList::IsValidImage(int List, int) { return InRange(List) && !Bitmap(List)->Picture()->Empty(); }
 
 void TDCRBitmapList::CopyImage(int List, int, TBitmap* B) {
   if (InRange(List) && B) B->Assign(Bitmap(List)->Picture());
 }
 
-HPALETTE TDCRBitmapList::ListPalette(int List) { return InRange(List) ? Bitmap(List)->Bitmap()->Palette() : nullptr; }
+HPALETTE TDCRBitmapList::ListPalette(int List) { return InRange(List) ? Bitmap(List)->Picture()->Palette() : nullptr; }
 
 TColor TDCRBitmapList::TransparentColor(int List, int) {
-  return InRange(List) ? Bitmap(List)->Bitmap()->TransparentColor() : TColor(0xFFFFFF);
+  return InRange(List) ? Bitmap(List)->Picture()->TransparentColor() : TColor(0xFFFFFF);
 }
 
 TColor TDCRBitmapList::Pixel(POINT Pt, int List, int) {
   if (!IsValidImage(List, 0)) return 0xFFFFFF;
-  return static_cast<TColor>(Bitmap(List)->Bitmap()->Canvas()->Pixel(Pt.x, Pt.y));
+  return static_cast<TColor>(Bitmap(List)->Picture()->Canvas()->Pixel(Pt.x, Pt.y));
 }
 
 void TDCRBitmapList::DrawAt(TCanvas* Canvas, int X, int Y, int List, int) {

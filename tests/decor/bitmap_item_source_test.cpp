@@ -83,6 +83,23 @@ TEST_F(BitmapSourceFixture, ANumberedBitmapFileBesideTheSourceFile) {
   EXPECT_TRUE(changes.senders.empty()) << "the fill runs inside an update of its own";
 }
 
+TEST_F(BitmapSourceFixture, TheListsImageQueriesReachTheSource) {
+  // Whoever asks the list for the item's image (a fill taking a picture from it, say) gets
+  // the picture from the source.
+  WriteBitmapFile(dir.File("pic3.bmp"), 6, 3, clRed);
+  TDCRBitmapList list(nullptr);
+  list.SetSourcePrefix(ppFixed);
+  list.SetSourceKind(4);
+  list.SetSourceFileName(dir.File("pictures.dat"));
+  EmptyItem(list, 3);
+  EXPECT_TRUE(IsValidListImage(&list, 0, 0));
+  EXPECT_EQ(list.ImageDimension(0, 0), 6);
+  EXPECT_EQ(list.ImageCountOf(0), 1);
+  TBitmap copy;
+  CopyListImage(&list, 0, 0, &copy);
+  EXPECT_EQ(copy.Height(), 3);
+}
+
 TEST_F(BitmapSourceFixture, TheSourceIsTriedOnceAndAMissingFileIsReported) {
   TDCRBitmapList list(nullptr);
   list.SetSourcePrefix(ppFixed);
