@@ -19,6 +19,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "gui/menus.h"
+#include "gui/size_constraints.h"
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
@@ -292,6 +293,31 @@ TEST_F(FrameTitlePartsTest, CaptionButtonRepaintedAloneFollowsTheFormsState) {
     b->State = 0;
   }
   ShowWindow(Wnd(), SW_RESTORE);
+}
+
+TEST_F(FrameTitlePartsTest, AlignedButtonsOfAMaximisedFormFollowItsFrameUnlessConstrained) {
+  // Big images aligned from the top (BIVALIGN 1): a maximised form's frame lies off the
+  // screen, so its buttons move down by the frame less one, unless the form limits its size.
+  WriteSkin(dir, "Aligned", "BIVALIGN=1\r\n", "");
+  LoadAndShow("Aligned");
+  ASSERT_TRUE(provider->ButtonClose.TitleImage);
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME);  // a single border's frame
+  const struct {
+    bool Maximized;
+    int MaxWidth;
+    int Top;
+  } cases[] = {{false, 0, 0}, {true, 0, frame - 1}, {true, 5000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Maximized ? "maximised" : "normal") + (c.MaxWidth ? ", constrained" : ""));
+    form->Constraints()->SetMaxWidth(c.MaxWidth);
+    ShowWindow(Wnd(), c.Maximized ? SW_MAXIMIZE : SW_RESTORE);
+    Pump(50);
+    ASSERT_EQ(IsZoomed(Wnd()) != FALSE, c.Maximized);
+    Render();
+    EXPECT_EQ(provider->ButtonClose.Rect.Top, c.Top);
+  }
+  ShowWindow(Wnd(), SW_RESTORE);
+  form->Constraints()->SetMaxWidth(0);
 }
 
 TEST_F(FrameTitlePartsTest, HotMenuLineItemIsPutBackWhenTheMouseLeavesItForTheFrame) {
