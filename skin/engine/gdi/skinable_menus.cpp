@@ -888,6 +888,12 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   CopyBits(line.get(), 0, 0, ib.get(), 0, 0, w, h);
   const bool enabled = item->Enabled();
   const bool hot = enabled && (State & (ODS_SELECTED | ODS_HOTLIGHT));
+  if (hot) {
+    hotLineItem_ = item;
+    hotLineRect_ = ARect;
+  } else if (hotLineItem_ == item) {
+    hotLineItem_ = nullptr;
+  }
   const int itemIdx = t.GetSkinIndex("MENUITEM");
   if (t.IsValidSkinIndex(itemIdx))
     PaintSectionItem(t, itemIdx, "MENUITEM", BgSourceOf(line.get(), 0, 0, true, kHoleColor), hot ? 1 : 0,

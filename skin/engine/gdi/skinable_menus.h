@@ -108,6 +108,12 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   const TAOR& CutRects() const { return cutRects_; }
   // Set while a $BCB3 request has been posted and not yet answered.
   bool BorderRequestPending(HWND AppWnd) const;
+  // The menu-line item drawn hot last, with its rectangle as it was drawn (the window's
+  // coordinates); nil once it was drawn normal again. The system can leave an item hot when
+  // the mouse moves from it onto a skinned frame: the form's provider puts it back.
+  TMenuItem* HotLineItem() const { return hotLineItem_; }
+  RECT HotLineRect() const { return hotLineRect_; }
+  void ForgetHotLineItem() { hotLineItem_ = nullptr; }
 
  private:
   // The manager is at design time (a designer's): no menus are taken over, no extra line asked for.
@@ -138,6 +144,8 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   std::unique_ptr<TFont> captionFont_;
   int skinBorderWidth_ = -1;
   bool active_ = false;
+  TMenuItem* hotLineItem_ = nullptr;
+  RECT hotLineRect_{};
   bool inBorderRegion_ = false;
   bool extraLineRequestRunning_ = false;
   TAOR cutRects_;

@@ -3,6 +3,7 @@
 // and title buttons and the size grip. Everything the window shows of the frame is copied
 // from this picture (provider_paint.cpp).
 #include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_button_place.h"
 
 #include <algorithm>
 
@@ -14,11 +15,13 @@
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skinned_text.h"
+#include "gui/size_constraints.h"
 #include "core/pixel_math.h"
 
 namespace qv::skin {
@@ -247,17 +250,14 @@ void TsSkinProvider::PaintAll() {
     }
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);
-    PaintTitleBar(l);
+    // The skin's own outer frame (ExtendedDraw) brings the title band: the title and the
+    // caption are painted over it afterwards.
+    const bool extended = ExtendedDraw();
+    if (!extended) PaintTitleBar(l);
     PaintMenuLine(l);
     PaintMDIArea(l);
-    PaintCaption(l);
-    if (l.HasBorderWindow) {
-      const TacRect sh = l.ShadowMargins();
-      const int32_t off = m->Tables().SkinData.FrameFormOffset;
-      const TacSkinImagePtr shadow = FormActive ? m->ShadowActive() : m->ShadowInactive();
-      PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
-                          TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off});
-    }
+    if (!extended) PaintCaption(l);
+    if (l.HasBorderWindow) PaintExtendedFrame(l, extended);
     if (l.CaptionHeight(true) != 0 && drawNonClientArea_) {
       SaveTitleButtonsArea(true);
       PaintCaptionButtons(l);
@@ -313,7 +313,7 @@ void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {
   const int32_t titleBottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
   const PixelView view = PixelViewOf(cache);
   const int32_t ti = TitleSkinIndex();
-  if (t.IsValidSkinIndex(ti)) {
+  if (t.IsValidSkinIndex(ti) && !ExtendedDraw()) {
     const int32_t bottom = (L.Minimized && !L.MainForm) ? cache->Height() - s.Bottom : titleBottom;
     PaintSectionItem(t, ti, TitleSkinName(), CacheAsBackground(cache), SectionState(t, ti, FormActive),
                      PixRect{s.Left, s.Top, w - s.Right, bottom}, PixPoint{s.Left, s.Top}, view);
@@ -410,16 +410,17 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   const std::string caption = showMain ? ownerForm_->Caption() : added;
   SIZE cs{};
   GetDCTextExtent(dc, caption, cs);
-  int32_t addedWidth = 0;
+  int32_t addedWidth = 0, addedHeight = 0;
   if (showMain && !added.empty()) {
     HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
     SIZE as{};
     GetDCTextExtent(dc, added, as);
     SelectObject(dc, old);
     addedWidth = as.cx;
+    addedHeight = as.cy;
   }
-  // Centred vertically on the text.
-  const int32_t textH = cs.cy > 0 ? cs.cy : 0;
+  // Centred vertically on the text (the added title's alone when the caption is empty).
+  const int32_t textH = std::max<int32_t>({cs.cy, caption.empty() ? addedHeight : 0, 0});
   r.top += (r.bottom - r.top - textH) / 2;
   r.bottom = r.top + textH;
   const int32_t width = r.right - r.left;
@@ -430,7 +431,8 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     r.right = std::min<int32_t>(r.left + cs.cx, r.right);
   }
   const int32_t textSection = captionIndex >= 0 ? captionIndex : TitleSkinIndex();
-  RECT textRect = r;
+  // Where the caption ends: the added title follows it (at the left when it is empty).
+  RECT textRect{r.left, r.top, r.left, r.bottom};
   if (!caption.empty()) {
     RECT ext = r;
     DrawTextA(dc, caption.c_str(), -1, &ext, kCaptionFlags | DT_CALCRECT);
@@ -449,7 +451,8 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       // The state records: a section of one state has its hot record filled from the
       // normal one.
       const TsGenState& st = SectionTextState(t.Sections()[static_cast<size_t>(textSection)], FormActive);
-      if (st.GlowSize > 0) {
+      // The glow stays off while glowing is switched off for the process.
+      if (st.GlowSize > 0 && !GlowingSwitchedOff) {
         auto& glowMask = FormActive ? captionGlowActive_ : captionGlowInactive_;
         DrawGlowingText(cache, caption.c_str(), r, kCaptionFlags, 15, st.GlowSize, st.GlowColor, glowMask);
       }
@@ -466,10 +469,12 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     RECT ar{textRect.right + 4, r.top, r.right + addedWidth, r.bottom};
     ar.right = std::min<LONG>(ar.right, cache->Width() - s.Right - ButtonsWidth() - 12);
     if (ar.right > ar.left) {
+      // The added title reads the title section's colours, not the caption plate's.
+      const int32_t titleSection = TitleSkinIndex();
       TColor color = addedTitle_->Font()->Color();
       TColor own = 0;
-      if (t.IsValidSkinIndex(textSection)) {
-        const TsGeneralData& sec = t.Sections()[static_cast<size_t>(textSection)];
+      if (t.IsValidSkinIndex(titleSection)) {
+        const TsGeneralData& sec = t.Sections()[static_cast<size_t>(titleSection)];
         own = SectionTextState(sec, FormActive).FontColor;
       }
       if (color == clNone || color == clWindowText)
@@ -477,13 +482,21 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       else if (!FormActive)
         color = static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(color)),
                                               static_cast<uint32_t>(ColorToRGB(own)), 0.5));
-      HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
-      const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
-      const int oldMode = SetBkMode(dc, TRANSPARENT);
-      DrawTextA(dc, added.c_str(), -1, &ar, kCaptionFlags);
-      SetBkMode(dc, oldMode);
-      SetTextColor(dc, oldColor);
-      SelectObject(dc, old);
+      if (borderForm_) {
+        // The border window shows the picture with its alpha: the text keeps it opaque.
+        // (The cache canvas's font is set again by every caption paint.)
+        canvas->Font()->Assign(addedTitle_->Font());
+        canvas->Font()->SetColor(color);
+        DrawSkinTextContour(cache, added.c_str(), false, ar, kCaptionFlags, -1, FormActive, m);
+      } else {
+        HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
+        const COLORREF oldColor = SetTextColor(dc, ColorToRGB(color));
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        DrawTextA(dc, added.c_str(), -1, &ar, kCaptionFlags);
+        SetBkMode(dc, oldMode);
+        SetTextColor(dc, oldColor);
+        SelectObject(dc, old);
+      }
     }
   }
   SelectObject(dc, oldFont);
@@ -498,16 +511,22 @@ void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& 
   const TacSkinTables& t = m->Tables();
   const TacRect s = L.ShadowMargins();
   const int32_t height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
-  int32_t top;
-  if (Button.TitleImage && t.SkinData.TitleIconVAlign == 1) {
-    top = s.Top;
-    if (L.HasBorderWindow) top += t.SkinData.TitleIconTopMargin;
-    if (L.Maximized) top += L.FrameWidth - 1;
-  } else {
-    top = (L.InnerFrameExt + L.CaptionHeight(true) - height) / 2 + s.Top;
-    if (L.HasBorderWindow) top += L.CenterOffset;
-    if (Button.TitleImage && height < 16) top += 2;
-  }
+  TacButtonTopInput in;
+  in.TitleImage = Button.TitleImage;
+  in.VAlign = t.SkinData.TitleIconVAlign;
+  in.BiTop = t.SkinData.TitleIconTopMargin;
+  in.HasBorderWindow = L.HasBorderWindow;
+  in.Maximized = L.Maximized;
+  if (TSizeConstraints* c = ownerForm_->Constraints()) in.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
+  in.FrameWidth = L.FrameWidth;
+  in.InnerFrameExt = L.InnerFrameExt;
+  in.CaptionHeightExt = L.CaptionHeight(true);
+  in.ButtonHeight = height;
+  in.ShadowTop = s.Top;
+  in.CenterOffset = L.CenterOffset;
+  in.TitleHeight = L.SkinTitleHeightValue;
+  in.MaxHeight = L.SkinMaxHeight;
+  const int32_t top = CaptionButtonTop(in);
   Button.Rect = TacRect{X - Width, top, X, top + height};
   X = Button.Rect.Left;
   if (const TsMaskData* img = ValidImage(t, ImageIndex)) {

@@ -226,13 +226,47 @@ void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
   if (!IsLiveMenuItem(Item) || GetMenu(wnd) != menu->Handle()) return;
   // Items of a merged menu (an active MDI child's) are drawn in this line too.
   if (Item->GetParentMenu() != menu && (!menu->MergedMenu() || Item->GetParentMenu() != menu->MergedMenu())) return;
-  Item->AdvancedDrawItem(cache->Canvas(), Rect, State);
+  // Rect is where the window shows the item; with a border window the cache holds the
+  // window's picture moved by the wider frame, the taller title and the shadow.
+  const TacFrameLayout l = FrameLayout();
+  const TacRect s = l.ShadowMargins();
+  const int32_t dx = l.FrameExtra + s.Left;
+  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top + (ZoomedSkinCaption ? 4 : 0);
+  RECT inCache = Rect;
+  OffsetRect(&inCache, dx, dy);
+  Item->AdvancedDrawItem(cache->Canvas(), inCache, State);
   GdiFlush();
   if (HDC dc = GetWindowDC(wnd)) {
-    BitBlt(dc, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top, cache->Canvas()->Handle(), Rect.left,
-           Rect.top, SRCCOPY);
+    BitBlt(dc, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top, cache->Canvas()->Handle(),
+           inCache.left, inCache.top, SRCCOPY);
     ReleaseDC(wnd, dc);
   }
+}
+
+void TsSkinProvider::ResetHotMenuLineItem() {
+  TsSkinableMenus* engine = EngineOf(SkinManager());
+  HWND wnd = FormWnd(ownerForm_);
+  if (!engine || !wnd || !engine->HotLineItem()) return;
+  TMenuItem* item = engine->HotLineItem();
+  if (!IsLiveMenuItem(item)) {
+    engine->ForgetHotLineItem();
+    return;
+  }
+  // Only an item of this form's line (its own menu or the one merged into it).
+  TMainMenu* menu = ownerForm_->Menu();
+  TMenu* parent = item->GetParentMenu();
+  if (!menu || !parent || (parent != menu && parent != menu->MergedMenu())) return;
+  const RECT r = engine->HotLineRect();
+  RECT onScreen{};
+  GetWindowRect(wnd, &onScreen);
+  RECT itemOnScreen = r;
+  OffsetRect(&itemOnScreen, onScreen.left, onScreen.top);
+  POINT cursor{};
+  // The item under the mouse is hot by right (the hit test clears the caption buttons on
+  // every move over the menu line).
+  if (GetCursorPos(&cursor) && PtInRect(&itemOnScreen, cursor)) return;
+  engine->ForgetHotLineItem();
+  DrawMenuLineItem(item, r, 0);
 }
 
 void TsSkinProvider::RefreshMenuLine() {

@@ -221,6 +221,7 @@ TacCaptionButtonState* TsSkinProvider::ButtonByCode(int32_t Code) {
 
 void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
   if (!drawNonClientArea_) return;
+  ResetHotMenuLineItem();
   if (Code == HotButton || (HotButton == -1 && Code == 0)) return;
   const int32_t old = HotButton;
   if (old > 0)

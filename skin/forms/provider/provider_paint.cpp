@@ -300,15 +300,19 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
   int32_t image = b->ImageIndex;
   bool enabled = true;
-  auto normIcon = [&]() {
-    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
-    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
+  // The big images of "GLOBALINFO", else of the form's section.
+  auto bigIcon = [&](const char* Name) {
+    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", Name);
+    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), Name);
   };
+  auto normIcon = [&]() { return bigIcon("BICONNORM"); };
   if (b == &ButtonMax) {
     if (shown.Zoomed) {
       image = normIcon();
       enabled = shown.EnabledRestore;
     } else {
+      // A minimised form shows the big maximise image, dimmed unless maximising is allowed.
+      if (shown.Iconic) image = bigIcon("BICONMAX");
       enabled = shown.EnabledMax;
     }
   } else if (b == &ButtonMin) {
@@ -354,7 +358,8 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
       ReleaseDC(wnd, dc);
     }
   }
-  if (b->State != 1) HideGlowWindow(b->GlowIndex);
+  // Repainted directly, the button shows no glow (glowing is off or it would fade).
+  HideGlowWindow(b->GlowIndex);
 }
 
 // ---------------------------------------------------------------- skin change

@@ -253,6 +253,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t FrameState() const;
   // Renders the whole non-client area into SkinData's cache when it is dirty.
   void PaintAll();
+  // The skin draws the whole outer frame with its extended-border image (a border window
+  // and the skin's BORDERMODE 1): no title section under it.
+  bool ExtendedDraw() const;
   void PaintNonClient();            // the WM_NCPAINT body
   // The frame parts of the cache copied to a window DC (the top band from FromY on).
   void PaintFrameToDC(HDC DC, int32_t FromY = 0);
@@ -296,8 +299,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The line inside the render: the section, then every visible item where the system
   // places it, drawn by the menu engine onto the cache.
   void PaintMenuLine(const TacFrameLayout& L);
-  // One item of the form's main menu drawn again in State, in the cache and on the window.
+  // One item of the form's main menu drawn again in State, in the cache and on the window
+  // (Rect in the window's coordinates).
   void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // A menu-line item of this form that the menu engine left hot, drawn normal again unless
+  // the mouse still lies over it.
+  void ResetHotMenuLineItem();
   // The whole line measured and painted again.
   void RefreshMenuLine();
   // Tells the first item of the main menu that the menu changed; True when there was one.
@@ -418,6 +425,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
                           const TacFrameLayout& L);
   void PaintGrip(const TacFrameLayout& L);
+  // With a border window: the shadow under the frame (its corners where the shadow template
+  // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.
+  void PaintExtendedFrame(const TacFrameLayout& L, bool Extended);
   void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
   // ---- window messages (provider_messages.cpp)
