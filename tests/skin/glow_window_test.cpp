@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "gdi/bitmap32_gdi.h"
+
 #include "gdi/skin_effects.h"
 #include "skin_probes.h"
 
@@ -10,6 +14,22 @@ namespace qv::skin {
 namespace {
 
 using namespace probes;
+
+// Runs the messages queued so far (a hidden glow's window is freed by one of them).
+void PumpQueued() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// A hidden glow's window is off the screen at once and freed after the queued messages.
+void ExpectGone(HWND W) {
+  EXPECT_FALSE(IsWindow(W) && IsWindowVisible(W)) << "hidden at once";
+  PumpQueued();
+  EXPECT_FALSE(IsWindow(W)) << "freed after the queued messages";
+}
 
 struct PlacementCase {
   RECT R, Clip;
@@ -115,7 +135,7 @@ TEST_F(GlowWindows, HandlesAreNeverReusedForAnotherGlow) {
   HWND wa = GlowWindowHandle(a);
   ASSERT_TRUE(IsWindow(wa));
   HideGlowWindowByHandle(a);
-  EXPECT_FALSE(IsWindow(wa));
+  ExpectGone(wa);
   const int b = ShowGlowWindow(r, clip, "BTN", "GLOW", 3, 255, nullptr, manager);
   ASSERT_GE(b, 0);
   EXPECT_NE(a, b);
@@ -151,6 +171,59 @@ TEST_F(GlowWindows, WindowIsLayeredClickThroughAndPlaced) {
   EXPECT_EQ(wr.bottom - wr.top, 44);
 }
 
+// The glow window is a form of the engine's own (Tag -98: never skinned) that does not
+// capture the mouse; the glow's picture comes from its virtual PrepareImage, asked for the
+// full size before cropping.
+struct TGreenGlow : TacGlowEffect {
+  using TacGlowEffect::TacGlowEffect;
+  void PrepareImage(int32_t Width, int32_t Height) override {
+    Sizes.push_back(SIZE{Width, Height});
+    GlowBitmap = NewBitmap32(Width, Height);
+    PixelView v = PixelViewOf(GlowBitmap.get());
+    for (int32_t y = 0; y < v.Height; ++y)
+      for (int32_t x = 0; x < v.Width; ++x) v.Row(y)[x] = 0xFF00FF00u;
+  }
+  static inline std::vector<SIZE> Sizes;
+};
+
+TEST_F(GlowWindows, GlowIsAnEngineFormWithAReplaceablePicture) {
+  const int h = ShowGlowWindow(RECT{100, 100, 200, 130}, RECT{0, 0, 100, 30}, "BTN", "GLOW", 3, 255, nullptr, manager);
+  TacGlowEffect* g = GlowEffectOf(h);
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->Window, nullptr);
+  EXPECT_EQ(g->Window->Tag(), -98);
+  EXPECT_EQ(g->Window->Handle(), GlowWindowHandle(h));
+  EXPECT_EQ(g->Window->ControlStyle() & csCaptureMouse, 0u);
+  EXPECT_EQ(g->GlowBitmap, nullptr) << "the picture is freed once shown";
+  HideEveryGlowWindow();
+
+  struct Case {
+    RECT Clip;
+    SIZE Window, Picture;
+  } cases[] = {
+      {{0, 0, 100, 30}, {114, 44}, {114, 44}},
+      {{20, 0, 100, 30}, {87, 44}, {114, 44}},  // cropped on the left: the full picture still
+  };
+  for (const Case& c : cases) {
+    TGreenGlow::Sizes.clear();
+    auto* glow = Create<TGreenGlow>(manager);
+    glow->GlowImageIndex = manager->Tables().GetOwnMaskIndex("BTN", "GLOW0");
+    glow->Margin = 3;
+    const int k = ShowGlowEffect(glow, RECT{100, 100, 200, 130}, c.Clip, nullptr);
+    ASSERT_GE(k, 0);
+    ASSERT_EQ(TGreenGlow::Sizes.size(), 1u);
+    EXPECT_EQ(TGreenGlow::Sizes[0].cx, c.Picture.cx);
+    EXPECT_EQ(TGreenGlow::Sizes[0].cy, c.Picture.cy);
+    const RECT wr = WindowRect(GlowWindowHandle(k));
+    EXPECT_EQ(wr.right - wr.left, c.Window.cx);
+    EXPECT_EQ(wr.bottom - wr.top, c.Window.cy);
+    HWND w = GlowWindowHandle(k);
+    HideGlowWindowByHandle(k);
+    ExpectGone(w);
+  }
+  EXPECT_EQ(ShownGlowCount(), 0);
+}
+
 TEST_F(GlowWindows, AppearsAroundAHoveredProbeAndGoesOnLeaveAndSkinRemoval) {
   form->SetBounds(200, 150, 300, 200);
   form->Show();
@@ -168,14 +241,14 @@ TEST_F(GlowWindows, AppearsAroundAHoveredProbeAndGoesOnLeaveAndSkinRemoval) {
   EXPECT_EQ(wr.right - wr.left, 114);
   EXPECT_EQ(wr.bottom - wr.top, 44);
   c->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(IsWindow(w));
+  ExpectGone(w);
   EXPECT_EQ(ShownGlowCount(), 0);
 
   c->Perform(CM_MOUSEENTER, 0, 0);
   w = GlowWindowHandle(c->Data->GlowIndex);
   ASSERT_TRUE(IsWindow(w));
   c->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
-  EXPECT_FALSE(IsWindow(w));
+  ExpectGone(w);
   EXPECT_EQ(c->Data->GlowIndex, -1);
   form->Hide();
 }

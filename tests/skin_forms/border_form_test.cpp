@@ -15,6 +15,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "gui/size_constraints.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -545,6 +546,55 @@ TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
   DeleteObject(rgn);
 }
 
+// The new size passed in counts only for a form that is not showing and only above the
+// form's minimum size; a showing form's hole is its current client.
+TEST_F(BorderFormTest, RegionTakesTheNewSizeOnlyForAHiddenFormAboveItsMinimum) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  RECT wr{}, cr{};
+  GetWindowRect(form->Handle(), &wr);
+  GetClientRect(form->Handle(), &cr);
+  const int32_t dw = (wr.right - wr.left) - cr.right, dh = (wr.bottom - wr.top) - cr.bottom;
+  const int32_t x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
+  struct Case {
+    const char* name;
+    bool hidden;
+    int minWidth, minHeight;
+    int32_t newWidth, newHeight;
+    int32_t holeWidth, holeHeight;  // the client hole expected
+  } cases[] = {
+      {"hidden, above the minimum: the new size", true, 100, 60, 150 + dw, 90 + dh, 150, 90},
+      {"hidden, no new size: the last client", true, 0, 0, 0, 0, 100, 80},
+      {"hidden, width at the minimum: the last client", true, 150 + dw, 60, 150 + dw, 90 + dh, 100, 80},
+      {"hidden, height below the minimum: the last client", true, 100, 200, 150 + dw, 90 + dh, 100, 80},
+      {"showing: the current client", false, 0, 0, 150 + dw, 90 + dh, cr.right, cr.bottom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.hidden) {
+      form->Hide();
+    } else {
+      form->Show();
+    }
+    Pump(20);
+    ASSERT_EQ(form->Showing(), !c.hidden);
+    // Every minimum lies below the form's own 320 x 220, so the form keeps its size.
+    form->Constraints()->SetMinWidth(c.minWidth);
+    form->Constraints()->SetMinHeight(c.minHeight);
+    provider->StateFlags |= kBorderFollowsSize;
+    provider->LastClientRect = RECT{0, 0, 100, 80};
+    HRGN rgn = provider->BorderForm()->BuildRegion(c.newWidth, c.newHeight);
+    provider->StateFlags &= ~kBorderFollowsSize;
+    ASSERT_NE(rgn, nullptr);
+    EXPECT_FALSE(PtInRegion(rgn, x + c.holeWidth - 2, y + c.holeHeight - 2)) << "inside the hole";
+    EXPECT_TRUE(PtInRegion(rgn, x + c.holeWidth + 2, y + 10)) << "right of the hole";
+    EXPECT_TRUE(PtInRegion(rgn, x + 10, y + c.holeHeight + 2)) << "below the hole";
+    DeleteObject(rgn);
+  }
+  form->Constraints()->SetMinWidth(0);
+  form->Constraints()->SetMinHeight(0);
+}
+
 TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
@@ -691,6 +741,52 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   provider->StateFlags &= ~kSkinChanging;
   EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
   EXPECT_FALSE(provider->BorderForm()->Updating);
+  AnimationInProgress = wasAnimating;
+}
+
+// The hide effect holds the border window for a hide by ShowWindow (0) or by the parent
+// closing (1) only; any other reason goes on to the window's own procedure (which the spy
+// keeps from the system's default, so a nested ShowWindow does not blur the answer).
+struct ShowWindowSpy : TObject {
+  TWndMethod Next;
+  int PassedOn = 0;
+  void Proc(TMessage& Message) {
+    if (Message.Msg == WM_SHOWWINDOW) {
+      ++PassedOn;
+      return;
+    }
+    Next(Message);
+  }
+};
+
+TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowOrParentClosingHide) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  manager->AnimEffects()->FormHide()->SetActive(true);
+  manager->AnimEffects()->FormHide()->SetTime(100);
+  const bool wasAnimating = AnimationInProgress;
+  AnimationInProgress = false;
+  TacBorderForm* b = provider->BorderForm();
+  ShowWindowSpy spy;
+  spy.Next = b->SavedWndProc;
+  b->SavedWndProc = TWndMethod(&spy, &ShowWindowSpy::Proc);
+  const struct {
+    LPARAM reason;
+    bool held;
+  } cases[] = {{0, true}, {SW_PARENTCLOSING, true}, {SW_OTHERZOOM, false}, {SW_PARENTOPENING, false},
+               {SW_OTHERUNZOOM, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lParam " << c.reason);
+    spy.PassedOn = 0;
+    SendMessageW(Border(), WM_SHOWWINDOW, 0, c.reason);
+    EXPECT_EQ((provider->StateFlags & kHiddenByEffect) != 0, c.held);
+    EXPECT_EQ(b->Updating, c.held);
+    EXPECT_EQ(spy.PassedOn, c.held ? 0 : 1);
+    provider->StateFlags &= ~kHiddenByEffect;
+    b->UpdateBorderWindow(false, 255);  // lets the window go again
+    ASSERT_FALSE(b->Updating);
+  }
+  b->SavedWndProc = spy.Next;
   AnimationInProgress = wasAnimating;
 }
 

@@ -125,6 +125,7 @@ class FormAnimationTest : public ::testing::Test {
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
+    g_frames.clear();  // the frames of the show itself
   }
   HWND Wnd() const { return form->Handle(); }
   bool Layered() const { return (GetWindowLongPtrA(Wnd(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
@@ -145,8 +146,9 @@ TEST_F(FormAnimationTest, ShowFadesInFramesOfTwelveMilliseconds) {
   } cases[] = {
       {24, {0, 128, 255, 255, 255}},  // 127.5 rounds to the even 128
       {36, {0, 85, 170, 255, 255, 255}},
-      {11, {}},  // under one frame: the form just appears
-      {0, {}},
+      // Under one frame: the first, the one stepped and the final frame, all at MaxAlpha.
+      {11, {255, 255, 255}},
+      {0, {255, 255, 255}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Time);
@@ -179,6 +181,18 @@ TEST_F(FormAnimationTest, ZoomGrowsFromAnEighthInsetToFullSize) {
   // The last stepped frame and the final one are full size.
   EXPECT_EQ(g_frames[5].LeftPixel >> 24, 0xFFu);
   EXPECT_EQ(g_frames[6].LeftPixel >> 24, 0xFFu);
+  EXPECT_FALSE(AnimationInProgress);
+}
+
+// Under one frame the zoom has no step to grow by: every frame is the whole picture.
+TEST_F(FormAnimationTest, ZoomUnderOneFrameShowsTheWholePicture) {
+  MakeForm();
+  AnimShowForm(provider, 11, 200, atAero);  // n = 0
+  ASSERT_EQ(AllAlphas(), (std::vector<int>{200, 200, 200}));
+  for (const TShownFrame& f : g_frames) {
+    ASSERT_GT(f.Width, 16);
+    EXPECT_EQ(f.LeftPixel >> 24, 0xFFu) << "no inset";
+  }
   EXPECT_FALSE(AnimationInProgress);
 }
 

@@ -99,6 +99,7 @@ class SkinChangeTest : public ::testing::Test {
     Pump(30);
     if (Extended) provider->SyncBorderWindow(true);
     Pump(30);
+    g_shown.clear();  // the frames of the show itself
   }
   TsCheckBox* MakeHoveredBox() {
     manager->Effects()->SetAllowGlowing(true);

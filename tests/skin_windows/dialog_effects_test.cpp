@@ -724,5 +724,48 @@ TEST_F(DialogEffectsTest, CopyDialogImageMakesTheClientOpaque) {
   }
 }
 
+// While the skin changes, the border window's picture takes the dialog's client area from
+// the dialog's window DC, placed where the window lies in the picture: its top-left corner
+// at (OwnerLeft, OwnerTop). Only the client area is copied, and made opaque.
+TEST_F(DialogEffectsTest, SkinChangeCopiesTheClientFromTheWindowIntoTheBorderPicture) {
+  Open();
+  WithBorder();
+  TacBorderForm* border = adapter->BorderForm;
+  RECT wr{}, client{};
+  GetWindowRect(dlg, &wr);
+  GetClientRect(dlg, &client);
+  POINT origin{0, 0};
+  ClientToScreen(dlg, &origin);
+  const int32_t cx = origin.x - wr.left, cy = origin.y - wr.top;
+  ASSERT_GT(cx + cy, 0) << "the dialog needs a frame of its own";
+  // The window as the screen has it: red frame, blue client (nothing repaints it before the
+  // copy: no message is pumped).
+  HDC dc = GetWindowDC(dlg);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT all{0, 0, wr.right - wr.left, wr.bottom - wr.top}, inner{cx, cy, cx + client.right, cy + client.bottom};
+  FillRect(dc, &all, red);
+  FillRect(dc, &inner, blue);
+  ReleaseDC(dlg, dc);
+  DeleteObject(red);
+  DeleteObject(blue);
+  GdiFlush();
+
+  adapter->StateFlags |= kSkinChanging;
+  border->UpdateBorderWindow(true, 255);
+  adapter->StateFlags &= ~kSkinChanging;
+  const PixelView px = PixelViewOf(adapter->SkinData->CacheBmp.get());
+  const int32_t x0 = border->OwnerLeft() + cx, y0 = border->OwnerTop() + cy;
+  ASSERT_LE(x0 + client.right, px.Width);
+  ASSERT_LE(y0 + client.bottom, px.Height);
+  for (POINT p : {POINT{x0, y0}, POINT{x0 + client.right - 1, y0 + client.bottom - 1},
+                  POINT{x0 + client.right / 2, y0 + client.bottom / 2}}) {
+    SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+    EXPECT_EQ(px.At(p.x, p.y), 0xFF0000FFu) << "the client, blue and opaque";
+  }
+  // Just left of and above the client: the skin's frame, not the window's red one.
+  EXPECT_NE(px.At(x0 - 1, y0 + 2) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_NE(px.At(x0 + 2, y0 - 1) & 0xFFFFFFu, 0xFF0000u);
+}
+
 }  // namespace
 }  // namespace qv::skin::test

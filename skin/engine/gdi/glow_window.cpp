@@ -58,37 +58,13 @@ TacGlowPlacement CalcGlowPlacement(const RECT& R, const RECT& Clip, int32_t WL, 
 
 namespace {
 
-const wchar_t kGlowClass[] = L"QuorvelGlowWindow";
-
-LRESULT CALLBACK GlowWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCHITTEST) return HTTRANSPARENT;  // the mouse falls through to the windows below
-  if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  return DefWindowProcW(wnd, msg, wp, lp);
-}
-
-bool RegisterGlowClass() {
-  static bool registered = false;
-  if (registered) return true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &GlowWndProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kGlowClass;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  return registered;
-}
-
-// One shown glow: its window (the layered window keeps its own copy of the picture).
-struct TacGlowEffect {
-  HWND Window = nullptr;
-  ~TacGlowEffect() {
-    if (Window && IsWindow(Window)) DestroyWindow(Window);
-  }
+// Frees a glow the class library's way.
+struct TacGlowFree {
+  void operator()(TacGlowEffect* G) const { Free(G); }
 };
 
 struct GlowSlot {
-  std::unique_ptr<TacGlowEffect> Glow;
+  std::unique_ptr<TacGlowEffect, TacGlowFree> Glow;
   uint16_t Generation = 0;
 };
 
@@ -117,36 +93,9 @@ uint32_t PremultipliedPixel(uint32_t c) {
          (((c & 0xFF) * a + 127) / 255);
 }
 
-bool ShowEffect(TacGlowEffect& g, const TacGlowPlacement& p, TBitmap* full, HWND ownerWnd) {
-  if (!RegisterGlowClass()) return false;
-  DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
-  if (ownerWnd && (GetWindowLongW(ownerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) ex |= WS_EX_TOPMOST;
-  g.Window = CreateWindowExW(ex, kGlowClass, L"", WS_POPUP, p.X, p.Y, p.W, p.H, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  if (!g.Window) return false;
-  // The shown part of the full picture.
-  auto part = NewBitmap32(p.W, p.H);
-  PixelView dst = PixelViewOf(part.get()), src = PixelViewOf(full);
-  for (int32_t y = 0; y < p.H; ++y)
-    for (int32_t x = 0; x < p.W; ++x) {
-      const int32_t sx = x + p.Dx, sy = y + p.Dy;
-      const uint32_t c = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
-      dst.Row(y)[x] = PremultipliedPixel(c);
-    }
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(mem, part->Handle());
-  SIZE size{p.W, p.H};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  const bool ok = bound::UpdateLayeredWindow &&
-                  bound::UpdateLayeredWindow(g.Window, screen, nullptr, &size, mem, &origin, 0, &blend, ULW_ALPHA);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  (void)ok;  // shown either way: the window's place and size are what the callers rely on
-  ShowWindow(g.Window, SW_SHOWNOACTIVATE);
-  return true;
+const TsMaskData* GlowImageOf(TsSkinManager* m, int32_t index) {
+  if (!m || index < 0 || index >= int32_t(m->Tables().Masks().size())) return nullptr;
+  return &m->Tables().Masks()[size_t(index)];
 }
 
 int ShowHook(const RECT& Rect, const RECT& Clip, const std::string& Section, TsSkinManager* Manager,
@@ -167,24 +116,110 @@ std::unique_ptr<TBitmap> PrepareGlowImage(int32_t w, int32_t h, const TacSkinTab
   return bmp;
 }
 
-int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, const std::string& MaskName,
-                   int32_t Margin, uint8_t /*Alpha*/, HWND OwnerWnd, TsSkinManager* Manager) {
-  if (!LayeredWindowsAvailable()) return -1;
-  TsSkinManager* m = Manager ? Manager : DefaultManager;
-  if (!m) return -1;
-  const TacSkinTables& t = m->Tables();
-  const int idx = t.GetOwnMaskIndex(Section, MaskName + "0");
-  if (idx < 0 || idx >= int(t.Masks().size())) return -1;
-  const TsMaskData& image = t.Masks()[size_t(idx)];
-  const TacGlowPlacement p = CalcGlowPlacement(R, Clip, image.WL, image.WT, image.WR, image.WB, Margin);
-  if (p.W <= 0 || p.H <= 0) return -1;
+// ---------------------------------------------------------------- the glow
+
+TacGlowEffect::TacGlowEffect(TsSkinManager* Manager) : SkinManager(Manager) {}
+
+TacGlowEffect::~TacGlowEffect() {
+  if (!Window) return;
+  if (Window->WindowProc == TWndMethod(this, &TacGlowEffect::WndProc)) Window->WindowProc = SavedWndProc;
+  TForm* w = Window;
+  Window = nullptr;
+  // A manager being destroyed, or an application that goes, takes the window at once;
+  // otherwise it is hidden now and freed after the messages already queued for it.
+  const bool now = !w->HandleAllocated() || !SkinManager || SkinManager->Destroying() || !Application ||
+                   Application->Destroying() || Application->Terminated();
+  if (now) {
+    Free(w);
+  } else {
+    ShowWindow(w->Handle(), SW_HIDE);
+    w->Release();
+  }
+}
+
+void TacGlowEffect::PrepareImage(int32_t Width, int32_t Height) {
+  const TsMaskData* image = GlowImageOf(SkinManager, GlowImageIndex);
+  if (image) {
+    GlowBitmap = PrepareGlowImage(Width, Height, SkinManager->Tables(), *image);
+    return;
+  }
+  GlowBitmap = NewBitmap32(Width, Height);
+  PixelView v = PixelViewOf(GlowBitmap.get());
+  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
+}
+
+void TacGlowEffect::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_NCHITTEST) {
+    Message.Result = HTTRANSPARENT;  // the mouse falls through to the windows below
+    return;
+  }
+  SavedWndProc(Message);
+}
+
+bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
+  if (Window) return true;
+  const TsMaskData* image = GlowImageOf(SkinManager, GlowImageIndex);
+  const int32_t wl = image ? image->WL : 0, wt = image ? image->WT : 0;
+  const int32_t wr = image ? image->WR : 0, wb = image ? image->WB : 0;
+  const TacGlowPlacement p = CalcGlowPlacement(R, Clip, wl, wt, wr, wb, Margin);
+  if (p.W <= 0 || p.H <= 0) return false;
   // The full picture before cropping.
-  const int64_t fullW = int64_t(p.W) + p.Dx, fullH = int64_t(p.H) + p.Dy;
   const int64_t rw = std::max<int64_t>(int64_t(R.right) - R.left, 0), rh = std::max<int64_t>(int64_t(R.bottom) - R.top, 0);
-  const int64_t uncutW = rw + image.WL + image.WR - 2 * int64_t(Margin);
-  const int64_t uncutH = rh + image.WT + image.WB - 2 * int64_t(Margin);
-  const int32_t picW = int32_t(std::clamp<int64_t>(std::max(fullW, uncutW), 1, kMaxGlowSide));
-  const int32_t picH = int32_t(std::clamp<int64_t>(std::max(fullH, uncutH), 1, kMaxGlowSide));
+  const int64_t uncutW = rw + wl + wr - 2 * int64_t(Margin), uncutH = rh + wt + wb - 2 * int64_t(Margin);
+  const int32_t picW = int32_t(std::clamp<int64_t>(std::max<int64_t>(int64_t(p.W) + p.Dx, uncutW), 1, kMaxGlowSide));
+  const int32_t picH = int32_t(std::clamp<int64_t>(std::max<int64_t>(int64_t(p.H) + p.Dy, uncutH), 1, kMaxGlowSide));
+
+  // The engine's own window: never skinned, never capturing the mouse.
+  Window = Create<TForm>(nullptr);
+  Window->SetTag(-98);
+  Window->SetBorderStyle(bsNone);
+  Window->SetVisible(false);
+  Window->SetControlStyle(Window->ControlStyle() & ~csCaptureMouse);
+  HWND wnd = Window->Handle();
+  SavedWndProc = Window->WindowProc;
+  Window->WindowProc = TWndMethod(this, &TacGlowEffect::WndProc);
+
+  PrepareImage(picW, picH);
+  if (!GlowBitmap || GlowBitmap->Empty()) return false;
+  // The shown part of the full picture, premultiplied for the layered window.
+  auto part = NewBitmap32(p.W, p.H);
+  {
+    PixelView dst = PixelViewOf(part.get()), src = PixelViewOf(GlowBitmap.get());
+    for (int32_t y = 0; y < p.H; ++y)
+      for (int32_t x = 0; x < p.W; ++x) {
+        const int32_t sx = x + p.Dx, sy = y + p.Dy;
+        const uint32_t c = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
+        dst.Row(y)[x] = PremultipliedPixel(c);
+      }
+  }
+  GlowBitmap.reset();
+
+  const bool topmost = OwnerWnd && (GetWindowLongW(OwnerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SetWindowPos(wnd, topmost ? HWND_TOPMOST : nullptr, p.X, p.Y, p.W, p.H,
+               SWP_NOOWNERZORDER | SWP_NOACTIVATE | (topmost ? 0 : SWP_NOZORDER));
+  SetWindowLongW(wnd, GWL_EXSTYLE,
+                 GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE |
+                     WS_EX_TRANSPARENT);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, part->Handle());
+  SIZE size{p.W, p.H};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  // Shown either way: the window's place and size are what the callers rely on.
+  if (bound::UpdateLayeredWindow) bound::UpdateLayeredWindow(wnd, screen, nullptr, &size, mem, &origin, 0, &blend, ULW_ALPHA);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  return true;
+}
+
+// ---------------------------------------------------------------- the list
+
+int ShowGlowEffect(TacGlowEffect* Glow, const RECT& R, const RECT& Clip, HWND OwnerWnd) {
+  std::unique_ptr<TacGlowEffect, TacGlowFree> glow(Glow);
+  if (!glow) return -1;
   auto& list = GlowList();
   size_t slot = list.size();
   for (size_t i = 0; i < list.size(); ++i)
@@ -193,9 +228,7 @@ int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, 
       break;
     }
   if (slot >= size_t(kMaxSlots)) return -1;
-  auto glow = std::make_unique<TacGlowEffect>();
-  std::unique_ptr<TBitmap> pic = PrepareGlowImage(picW, picH, t, image);
-  if (!ShowEffect(*glow, p, pic.get(), OwnerWnd)) return -1;
+  if (!glow->Show(R, Clip, OwnerWnd)) return -1;
   if (slot == list.size()) list.emplace_back();
   GlowSlot& s = list[slot];
   s.Generation = uint16_t(s.Generation % 0x7FFF + 1);
@@ -203,22 +236,38 @@ int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, 
   return MakeHandle(slot, s.Generation);
 }
 
+int ShowGlowWindow(const RECT& R, const RECT& Clip, const std::string& Section, const std::string& MaskName,
+                   int32_t Margin, uint8_t /*Alpha*/, HWND OwnerWnd, TsSkinManager* Manager) {
+  if (!LayeredWindowsAvailable()) return -1;
+  TsSkinManager* m = Manager ? Manager : DefaultManager;
+  if (!m) return -1;
+  const int idx = m->Tables().GetOwnMaskIndex(Section, MaskName + "0");
+  if (!GlowImageOf(m, idx)) return -1;
+  auto* glow = Create<TacGlowEffect>(m);
+  glow->GlowImageIndex = idx;
+  glow->Margin = Margin;
+  return ShowGlowEffect(glow, R, Clip, OwnerWnd);
+}
+
 void HideGlowWindowByHandle(int Handle) {
   if (!Find(Handle)) return;
   auto& s = GlowList()[size_t(Handle & 0xFFFF)];
-  std::unique_ptr<TacGlowEffect> g = std::move(s.Glow);  // the slot is empty before the window goes
+  auto g = std::move(s.Glow);  // the slot is empty before the window goes
 }
 
 void HideEveryGlowWindow() {
-  // Slots and their generations stay, so handles kept from before name nothing.
-  for (auto& s : GlowList()) {
-    std::unique_ptr<TacGlowEffect> g = std::move(s.Glow);
-  }
+  // Slots and their generations stay, so handles kept from before name nothing. Freed over
+  // a moved-out list: a glow's end may run code that shows or hides glows.
+  std::vector<std::unique_ptr<TacGlowEffect, TacGlowFree>> going;
+  for (auto& s : GlowList())
+    if (s.Glow) going.push_back(std::move(s.Glow));
 }
+
+TacGlowEffect* GlowEffectOf(int Handle) { return Find(Handle); }
 
 HWND GlowWindowHandle(int Handle) {
   TacGlowEffect* g = Find(Handle);
-  return g ? g->Window : nullptr;
+  return g && g->Window && g->Window->HandleAllocated() ? g->Window->Handle() : nullptr;
 }
 
 int ShownGlowCount() {

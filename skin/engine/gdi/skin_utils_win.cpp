@@ -132,18 +132,36 @@ HFONT CreateCaptionFont() {
   return ReadCaptionFont(f) ? CreateFontIndirectA(&f) : nullptr;
 }
 
-bool WindowAnimationOn() {
+namespace {
+bool SystemGetAnimation(bool& On) {
   ANIMATIONINFO ai{};
   ai.cbSize = sizeof ai;
   if (!SystemParametersInfoA(SPI_GETANIMATION, sizeof ai, &ai, 0)) return false;
-  return ai.iMinAnimate != 0;
+  On = ai.iMinAnimate != 0;
+  return true;
 }
-
-void SetWindowAnimation(bool On) {
+void SystemSetAnimation(bool On) {
   ANIMATIONINFO ai{};
   ai.cbSize = sizeof ai;
   ai.iMinAnimate = On ? 1 : 0;
   SystemParametersInfoA(SPI_SETANIMATION, sizeof ai, &ai, 0);
+}
+}  // namespace
+
+TacWindowAnimationStore& WindowAnimationStore() {
+  static TacWindowAnimationStore store{&SystemGetAnimation, &SystemSetAnimation};
+  return store;
+}
+
+void ResetWindowAnimationStore() { WindowAnimationStore() = TacWindowAnimationStore{&SystemGetAnimation, &SystemSetAnimation}; }
+
+bool WindowAnimationOn() {
+  bool on = false;
+  return WindowAnimationStore().Get && WindowAnimationStore().Get(on) && on;
+}
+
+void SetWindowAnimation(bool On) {
+  if (WindowAnimationStore().Set) WindowAnimationStore().Set(On);
 }
 
 bool IsXPOrLater() {

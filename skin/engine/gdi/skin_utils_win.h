@@ -38,6 +38,15 @@ int GetCaptionFontHeight();  // 0 on failure
 HFONT CreateCaptionFont();   // nullptr on failure; the caller owns it
 bool WindowAnimationOn();
 void SetWindowAnimation(bool On);
+// Where the two above read and write the system's minimise animation setting
+// (SPI_GETANIMATION, SPI_SETANIMATION); tests put in another store (not every system keeps
+// the setting). Get is False when the system does not say.
+struct TacWindowAnimationStore {
+  bool (*Get)(bool& On) = nullptr;
+  void (*Set)(bool On) = nullptr;
+};
+TacWindowAnimationStore& WindowAnimationStore();
+void ResetWindowAnimationStore();
 bool IsXPOrLater();
 // The process runs under 32-bit emulation on 64-bit Windows; False when the function is
 // missing or fails.

@@ -3,6 +3,7 @@
 #include "classes/publish.h"
 #include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
@@ -61,17 +62,13 @@ void SetWindowAlpha(HWND Wnd, uint8_t Alpha) {
 }
 
 TacSystemAnimationOff::TacSystemAnimationOff() {
-  ANIMATIONINFO ai{sizeof(ai), 0};
-  if (SystemParametersInfoA(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate) {
-    ai.iMinAnimate = 0;
-    restore_ = SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0) != 0;
-  }
+  if (!WindowAnimationOn()) return;
+  SetWindowAnimation(false);
+  restore_ = true;
 }
 
 TacSystemAnimationOff::~TacSystemAnimationOff() {
-  if (!restore_) return;
-  ANIMATIONINFO ai{sizeof(ai), 1};
-  SystemParametersInfoA(SPI_SETANIMATION, sizeof(ai), &ai, 0);
+  if (restore_) SetWindowAnimation(true);
 }
 
 TacAnimationScope::TacAnimationScope() { AnimationInProgress = true; }

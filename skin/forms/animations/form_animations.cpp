@@ -194,6 +194,9 @@ TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacA
     b_ = h_ - h_ / 8.0;
     dx_ = w_ / (8.0 * n_);
     dy_ = h_ / (8.0 * n_);
+  } else if (zoom_) {
+    // No step to grow by: the picture is shown at full size from the first frame.
+    l_ = t_ = -1;
   }
 }
 
@@ -261,8 +264,9 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     TacRegionOff regionOff(border);
     if (!border) Provider->PaintAll();
     TBitmap* cache = Provider->SkinData()->CacheBmp.get();
-    // Under one frame, or without layered windows, the form simply appears.
-    if (cache && !cache->Empty() && n > 0 && LayeredWindowsAvailable()) {
+    // Without layered windows the form simply appears; under one frame (n = 0) the first,
+    // the one stepped and the final frame all show the whole picture at MaxAlpha.
+    if (cache && !cache->Empty() && LayeredWindowsAvailable()) {
       picture.reset(NewBitmap32(cache->Width(), cache->Height()).release());
       const TacFormPaintInfo info = PaintInfoOf(Provider);
       PaintControlToBitmap(picture.get(), form, 0, 0, &info);

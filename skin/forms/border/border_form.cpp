@@ -12,6 +12,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gui/size_constraints.h"
 
 namespace qv::skin {
 
@@ -385,7 +386,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
 
 bool TacBorderForm::ShowForHide(TMessage& Message) {
   if (!LayeredWindowsAvailable() || !Provider || AnimationInProgress || (Provider->StateFlags & kSkinChanging) ||
-      !Provider->DrawNonClientArea() || Message.WParam != 0 || Message.LParam > 1)
+      !Provider->DrawNonClientArea() || Message.WParam != 0 || (Message.LParam != 0 && Message.LParam != 1))
     return false;
   if (Provider->StateFlags & kMinimizing) {
     Message.Result = 0;
@@ -633,16 +634,19 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (Provider) {
       PaintFormToBitmap(cache, Provider);
     } else if (cache) {
-      // A dialog's client area copied from its window, where the window has it (the
-      // system's frame around it need not be the skin's).
+      // A dialog's client area copied from its window DC: the window's top-left corner
+      // lies at (OwnerLeft, OwnerTop) of the cache, so window coordinates move by that
+      // offset. (Taken from the window's corner instead, the copy would carry the window's
+      // own frame over the skin's title and leave the client's right and bottom strips
+      // stale.)
       RECT client{};
       GetClientRect(o, &client);
       POINT origin{0, 0};
       ClientToScreen(o, &origin);
-      const int32_t x = OwnerLeft() + (origin.x - ownerRect.left);
-      const int32_t y = OwnerTop() + (origin.y - ownerRect.top);
-      if (HDC dc = GetDC(o)) {
-        BitBlt(cache->Canvas()->Handle(), x, y, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+      const int32_t cx = origin.x - ownerRect.left, cy = origin.y - ownerRect.top;
+      const int32_t x = OwnerLeft() + cx, y = OwnerTop() + cy;
+      if (HDC dc = GetWindowDC(o)) {
+        BitBlt(cache->Canvas()->Handle(), x, y, client.right, client.bottom, dc, cx, cy, SRCCOPY);
         ReleaseDC(o, dc);
         GdiFlush();
         SetRectAlpha(PixelViewOf(cache), PixRect{x, y, x + client.right, y + client.bottom}, 255, false);
@@ -719,17 +723,22 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
   RECT hole{};
   if (Provider) {
     const TacFrameLayout l = Provider->FrameLayout();
-    if ((flags & kBorderFollowsSize) && NewWidth > 0 && NewHeight > 0) {
-      // The owner is being sized: its client follows the new window size (the class
-      // library's forms know no minimum size above 0).
-      RECT wr{};
-      GetWindowRect(o, &wr);
-      cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
-      ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
-    } else if ((flags & kBorderFollowsSize) && Provider->OwnerForm() && !Provider->OwnerForm()->Showing()) {
-      // Not shown yet: the client as the last size change left it.
-      cw = Provider->LastClientRect.right - Provider->LastClientRect.left;
-      ch = Provider->LastClientRect.bottom - Provider->LastClientRect.top;
+    TCustomForm* form = Provider->OwnerForm();
+    if ((flags & kBorderFollowsSize) && form && !form->Showing()) {
+      // The border follows a size change of a form that is not shown: the hole takes the
+      // new size when it lies above the form's minimum size, else the client as the last
+      // size change left it.
+      const TSizeConstraints* c = form->Constraints();
+      const int32_t minWidth = c ? c->MinWidth() : 0, minHeight = c ? c->MinHeight() : 0;
+      if (NewWidth > minWidth && NewHeight > minHeight) {
+        RECT wr{};
+        GetWindowRect(o, &wr);
+        cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
+        ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
+      } else {
+        cw = Provider->LastClientRect.right - Provider->LastClientRect.left;
+        ch = Provider->LastClientRect.bottom - Provider->LastClientRect.top;
+      }
     }
     hole.left = l.ClientOffsetX();
     hole.top = l.ClientOffsetY();
