@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,41 @@ TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   EXPECT_FALSE(grayed(SC_CLOSE));
   EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the frame's style was not put back";
   EXPECT_TRUE(IsWindowVisible(Wnd()));
+}
+
+// Over the layered border window the menu line is shown with its alpha: a caption written
+// there by plain text output would leave see-through holes, so it is written opaque with
+// its contours; without a border window the text goes out as usual.
+TEST_F(MenuLineTest, CaptionOnTheLineOfABorderFormIsWrittenOpaque) {
+  MakeForm({"&Datei", "&Hilfe"});
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine);
+  const TsGeneralData& line = manager->Tables().Sections()[static_cast<size_t>(manager->GetSkinIndex("MENULINE"))];
+  const uint32_t font = CachePixelOf(line.FontColor);
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border ? "border window" : "frame in the form");
+    manager->SetExtendedBorders(border);
+    Pump(50);
+    ASSERT_EQ(provider->HasBorderWindow(), border);
+    const RECT r = ItemRect(0);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GT(w, 0);
+    std::unique_ptr<TBitmap> b = NewBitmap32(w, h);
+    engine->DrawMenuLineItem(Item(0), b->Canvas(), RECT{0, 0, w, h}, 0);
+    GdiFlush();
+    const PixelView v = PixelViewOf(b.get());
+    int text = 0, seeThrough = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = v.At(x, y);
+        if ((p & 0xFFFFFF) == font) {
+          ++text;
+          seeThrough += (p >> 24) != 0xFF;
+        }
+      }
+    EXPECT_GT(text, 5) << "the caption is drawn";
+    if (border) EXPECT_EQ(seeThrough, 0);
+  }
 }
 
 // ---------------------------------------------------------------- an MDI parent

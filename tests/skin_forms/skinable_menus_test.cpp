@@ -842,6 +842,72 @@ TEST_F(MenuEngineTest, AtDesignTimeMenusAreLeftAloneAndNoExtraLineIsMeasured) {
   Free(form);
 }
 
+// A designer's manager builds the pictures of its menus without asking the application for
+// their extra line, and without one; the application's manager asks once per new picture.
+TEST_F(MenuEngineTest, AtDesignTimeABuiltBackgroundAsksForNoExtraLine) {
+  struct Asked : TObject {
+    int Count = 0;
+    void Ask(TMenuItem*, std::string&, std::string&, TBitmap*, bool& Visible) {
+      ++Count;
+      Visible = true;
+    }
+  } asked;
+  manager->OnGetMenuExtraLineData = {&asked, &Asked::Ask};
+  InstallSkin(false);
+  manager->MenuSupport()->SetUseExtraLine(true);
+  for (bool designing : {true, false}) {
+    SCOPED_TRACE(designing ? "designer" : "application");
+    ClearPopupBgCache();
+    asked.Count = 0;
+    manager->SetDesigning(designing);
+    TacPopupBgEntry e;
+    ASSERT_TRUE(engine->FindPopupBg(Item(0), 150, 100, nullptr, e));
+    EXPECT_EQ(asked.Count, designing ? 0 : 1);
+    EXPECT_EQ(e.ExtraLine, !designing);
+    EXPECT_EQ(At(e.Bmp.get(), 4, 5), Px(designing ? kIcoLine : kExtra)) << "the strip beside the icon column";
+  }
+  manager->SetDesigning(false);
+  manager->OnGetMenuExtraLineData = {};
+}
+
+// Setting the handlers of an item tree leaves the owner drawing of its menu as it is, and
+// the top-level items of a main menu keep the menu line's handlers.
+TEST_F(MenuEngineTest, ItemTreesGetHandlersButTheirMenusKeepTheirOwnerDrawing) {
+  InstallSkin(false);
+  engine->SetActive(false);
+  // A popup menu that its application draws itself.
+  menu->SetOwnerDraw(true);
+  engine->SetItemsSkinned(menu->Items(), true);
+  EXPECT_EQ(Item(0)->OnAdvancedDrawItem.Data(), engine);
+  EXPECT_EQ(Item(2)->OnMeasureItem.Data(), engine);
+  engine->SetItemsSkinned(menu->Items(), false);
+  EXPECT_FALSE(Item(0)->OnAdvancedDrawItem.Assigned());
+  EXPECT_TRUE(menu->OwnerDraw()) << "an application's owner-drawn popup stays so";
+  menu->SetOwnerDraw(false);
+  engine->SetItemsSkinned(menu->Items(), true);
+  EXPECT_FALSE(menu->OwnerDraw());
+  engine->SetItemsSkinned(menu->Items(), false);
+
+  // A main menu: its line items are skipped, their sub-items get the popup handlers.
+  auto* main = Create<TMainMenu>(nullptr);
+  auto* top = Create<TMenuItem>(main);
+  top->SetCaption("Datei");
+  main->Items()->Add(top);
+  auto* sub = Create<TMenuItem>(main);
+  sub->SetCaption("Beenden");
+  top->Add(sub);
+  engine->SetItemsSkinned(main->Items(), true);
+  EXPECT_FALSE(top->OnAdvancedDrawItem.Assigned()) << "a line item is not a popup item";
+  EXPECT_FALSE(top->OnMeasureItem.Assigned());
+  EXPECT_EQ(sub->OnAdvancedDrawItem.Data(), engine);
+  EXPECT_FALSE(main->OwnerDraw());
+  top->OnAdvancedDrawItem = {engine, &TsSkinableMenus::DrawMenuLineItem};
+  engine->SetItemsSkinned(main->Items(), false);
+  EXPECT_EQ(top->OnAdvancedDrawItem.Data(), engine) << "the line's handler is the line's to remove";
+  EXPECT_FALSE(sub->OnAdvancedDrawItem.Assigned());
+  Free(main);
+}
+
 // The real skin on a form with a provider: the form's popup menu is owner-drawn while the
 // skin is on and plain again once it is removed.
 TEST(SkinnedMenusOnForm, SkinRemovalLeavesNoOwnerDrawnItem) {

@@ -393,11 +393,7 @@ TEST_F(SkinnedButtonTest, UnskinnedButtonDrawsItsImageOverTheClassicFace) {
   b->SetImageIndex(-1);
   EXPECT_EQ(centreColour(), GetSysColor(COLOR_BTNFACE)) << "no image: the plain face";
   b->SetImageIndex(0);
-  // Under Wine the image comes out dark rather than in its own green (the transparent copy of
-  // the list's image onto the owner-draw DC); that it is drawn at all is what this checks.
-  const COLORREF drawn = centreColour();
-  EXPECT_NE(drawn, GetSysColor(COLOR_BTNFACE)) << "the image is drawn";
-  if (drawn != kImage) GTEST_LOG_(INFO) << "image colour " << std::hex << drawn;
+  EXPECT_EQ(centreColour(), kImage) << "the image in its own colour, not dark";
 }
 
 TEST_F(SkinnedButtonTest, RegionHasRoundedCornersAndIsNotHandedOverAgain) {

@@ -427,5 +427,37 @@ TEST_F(CheckBoxTest, AClickThatChangesTheValueFadesThroughTheClassLibrarysChange
   CancelFade(box->FadeTimer, box->SkinData());
 }
 
+// A box that counts the component messages reaching its system button.
+class TProbeCheckBox : public TsCheckBox {
+ public:
+  using TsCheckBox::TsCheckBox;
+  int SystemSawAlpha = 0;
+  void DefaultHandler(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD) ++SystemSawAlpha;
+    TsCheckBox::DefaultHandler(m);
+  }
+};
+
+// The fade's end frees the fade; the message goes no further (the system button has no use
+// for it).
+TEST_F(CheckBoxTest, StopAnimationCancelsTheFadeAndEndsThere) {
+  manager->Tables().EditSection(box->SkinData()->SectionIndex, [](TsGeneralData& g) { g.FadingEnabled = true; });
+  auto* probe = Create<TProbeCheckBox>(form);
+  probe->SetAutoSize(false);
+  probe->SetBounds(10, 40, 100, 24);
+  probe->SetParent(form);
+  probe->HandleNeeded();
+  Skin(probe);
+  probe->SetAnimatEvents(SetOf(aeMouseEnter));
+  probe->RebuildCache();  // a cache to fade from
+  probe->SkinData()->BgDirty = false;
+  probe->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(probe));
+  ASSERT_NE(probe->FadeTimer, nullptr);
+  probe->SystemSawAlpha = 0;
+  SendMessageA(probe->Handle(), SM_ALPHACMD, AlphaWParam(AC_STOPANIMATION), 0);
+  EXPECT_EQ(probe->FadeTimer, nullptr);
+  EXPECT_EQ(probe->SystemSawAlpha, 0);
+}
+
 }  // namespace
 }  // namespace qv::skin::test_forms

@@ -208,6 +208,37 @@ TEST_F(ComboTest, ReadOnlyBoxIgnoresTypingAndKeysButNotDigitKeyDowns) {
   EXPECT_EQ(c->Text(), "25");
 }
 
+// Alt with the arrow keys would drop the list down, where a click would choose for the user:
+// a read-only box and its edit keep the list up. Alt with a letter passes (menu keys).
+TEST_F(ComboTest, ReadOnlyBoxKeepsItsListUpOnAltArrows) {
+  TsComboBox* c = AddCombo(13);
+  c->SetReadOnly(true);
+  form->Show();
+  c->SetFocus();
+  Pump();
+  constexpr LPARAM kAlt = LPARAM(1) << 29;
+  for (HWND target : {c->EditWnd(), c->Handle()}) {
+    SCOPED_TRACE(target == c->Handle() ? "box" : "edit");
+    for (WPARAM key : {WPARAM(VK_DOWN), WPARAM(VK_UP)}) {
+      SendMessageA(target, WM_SYSKEYDOWN, key, kAlt);
+      Pump();
+      EXPECT_FALSE(c->DroppedDown()) << key;
+      c->SetDroppedDown(false);
+    }
+  }
+  KeyCounter counter;
+  c->OnKeyDown = TKeyEvent(&counter, &KeyCounter::KeyDown);
+  c->Perform(WM_SYSKEYDOWN, 'F', kAlt);
+  EXPECT_EQ(counter.Seen, 1) << "Alt with a letter goes on";
+  c->OnKeyDown = TKeyEvent();
+  // Not read-only, Alt+Down opens the list as usual.
+  c->SetReadOnly(false);
+  SendMessageA(c->Handle(), WM_SYSKEYDOWN, VK_DOWN, kAlt);
+  Pump();
+  EXPECT_TRUE(c->DroppedDown());
+  c->SetDroppedDown(false);
+}
+
 TEST_F(ComboTest, ShortListStaysASystemListLongOneIsTakenOver) {
   ComboListAdapterFactory() = &MakeFakeAdapter;
   FakeListAdapter::Made = 0;

@@ -519,6 +519,26 @@ TEST_F(SkinnedSpeedButtonTest, LayoutChangesAndRepaintNowRebuildTheCacheAtOnce) 
   form->Hide();
 }
 
+// The animation's end frees its timer and nothing more: its last frame already showed the
+// finished cache, which is not made or drawn again.
+TEST_F(SkinnedSpeedButtonTest, StopAnimationOnlyStopsTheAnimation) {
+  InstallSpeedButtonSkin(manager, true);
+  form->Show();
+  TsSpeedButton* b = Add();
+  b->SetAnimatEvents(1u << aeMouseEnter);
+  b->SkinData()->UpdateIndexes();
+  Frame(b);  // a cache to fade from
+  b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b));
+  ASSERT_NE(b->AnimTimer, nullptr);
+  b->SkinData()->BgDirty = true;
+  b->SkinData()->CacheBmp->SetSize(1, 1);  // a stale picture that a redraw would replace
+  EXPECT_EQ(SendAlphaCmdToControl(b, AC_STOPANIMATION, 0), 0);
+  EXPECT_EQ(b->AnimTimer, nullptr);
+  EXPECT_TRUE(b->SkinData()->BgDirty);
+  EXPECT_EQ(b->SkinData()->CacheBmp->Width(), 1);
+  form->Hide();
+}
+
 TEST_F(SkinnedSpeedButtonTest, LayoutsCanHoldIt) {
   RegisterSkinnedFormClasses();
   EXPECT_EQ(FindClass("TsSpeedButton"), &TsSpeedButton::StaticClass());

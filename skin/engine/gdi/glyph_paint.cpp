@@ -312,12 +312,10 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
   if (!skinned || !target) {
     if (!Canvas) return;
     if (!enabled && grayedKind) GrayBitmapKeyed(tv, key);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, tmp->Handle());
-    TransparentBlt(Canvas->Handle(), gr.left, gr.top, list->Width(), list->Height(), mem, 0, 0, list->Width(),
-                   list->Height(), RGB(255, 0, 255));
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    // From the picture's own canvas: its bitmap is selected there and cannot be selected
+    // into a second device context (that one would copy its empty default bitmap: black).
+    TransparentBlt(Canvas->Handle(), gr.left, gr.top, list->Width(), list->Height(), tmp->Canvas()->Handle(), 0, 0,
+                   list->Width(), list->Height(), RGB(255, 0, 255));
     return;
   }
   PixelView dv = PixelViewOf(target);

@@ -214,12 +214,15 @@ bool TsSkinableMenus::IsOurs(TMenuItem* Item) const {
 }
 
 void TsSkinableMenus::SetHandlers(TMenuItem* Item, bool Value, bool Recursive) {
+  // The top-level items of a main menu are the menu line's, not the popups'.
+  TMenu* menu = Item->GetParentMenu();
+  const bool lineItems = dynamic_cast<TMainMenu*>(menu) && Item == menu->Items();
   for (int i = 0; i < Item->Count(); ++i) {
     TMenuItem* c = Item->Items(i);
-    if (Value) {
+    if (!lineItems && Value) {
       if (!c->OnAdvancedDrawItem) c->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
       if (!c->OnMeasureItem) c->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
-    } else {
+    } else if (!lineItems) {
       if (c->OnAdvancedDrawItem.Data() == this) c->OnAdvancedDrawItem = {};
       if (c->OnMeasureItem.Data() == this) c->OnMeasureItem = {};
     }
@@ -239,9 +242,9 @@ void TsSkinableMenus::SetPopupSkinned(TPopupMenu* PopupMenu, bool Value) {
 }
 
 void TsSkinableMenus::SetItemsSkinned(TMenuItem* Item, bool Value) {
-  if (!Item) return;
-  SetHandlers(Item, Value, true);
-  if (TMenu* m = Item->GetParentMenu(); m && !dynamic_cast<TMainMenu*>(m)) m->SetOwnerDraw(Value);
+  // Only the items' handlers: the owner drawing of their menu is its owner's business
+  // (SetPopupSkinned, SetMainMenuSkinned, SetItemSkinned).
+  if (Item) SetHandlers(Item, Value, true);
 }
 
 void TsSkinableMenus::SetMainMenuSkinned(TMainMenu* Menu, bool Value) {
@@ -522,8 +525,10 @@ bool TsSkinableMenus::FindPopupBg(TMenuItem* Item, int Width, int Height, HWND W
     TacPopupBgEntry e;
     e.FirstItem = first;
     e.Wnd = Wnd;
-    if (first->Name() != kSkinSelectItem && !extraLineRequestRunning_) RequestExtraLine(first);
-    e.ExtraLine = first->Name() != kSkinSelectItem && extraVisible_;
+    // The application is asked for the extra line of its menus, not a designer's.
+    const bool ask = first->Name() != kSkinSelectItem && !ManagerDesigning();
+    if (ask && !extraLineRequestRunning_) RequestExtraLine(first);
+    e.ExtraLine = ask && extraVisible_;
     e.Bmp = BuildBackground(first, Width, Height, e.ExtraLine, e.CutRects);
     if (Wnd) ApplyPopupRegion(Wnd, e);
     cache.push_back(e);

@@ -491,7 +491,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       return true;
     case AC_STOPANIMATION:
       CancelFade(FadeTimer, d);
-      return false;
+      return true;
     case AC_PREPARECACHE:
       if (d->Skinned()) RebuildCache();
       return false;

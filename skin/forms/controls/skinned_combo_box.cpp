@@ -80,6 +80,9 @@ void PutItemText(TCanvas* c, const std::string& text, const RECT& r, TColor colo
 }
 
 bool ReadOnlyKey(WPARAM key) { return (key >= 32 && key <= 40) || key == 57 || (key >= 65 && key <= 90); }
+// With Alt: the arrows would drop the list down (where a click chooses); Alt with a letter
+// stays the menus' and the accelerators'.
+bool ReadOnlySysKey(WPARAM key) { return key >= 32 && key <= 40; }
 
 TsSkinManager* ManagerOf(TsCommonData* d) { return d ? d->GetSkinManager() : nullptr; }
 }  // namespace
@@ -413,6 +416,9 @@ bool TsCustomComboBox::ReadOnlySwallows(TMessage& m) {
     case CN_KEYDOWN:
       // Alt+letter and the system keys pass: menu accelerators keep working.
       return ReadOnlyKey(m.WParam);
+    case WM_SYSKEYDOWN:
+    case CN_SYSKEYDOWN:
+      return ReadOnlySysKey(m.WParam);
     case WM_CHAR:
       return true;
     case WM_COMMAND:
@@ -431,6 +437,12 @@ bool TsCustomComboBox::ComboWndProc(HWND Child, TMessage& m) {
       case CN_KEYDOWN: case CN_CHAR: case CN_SYSKEYDOWN: case CN_SYSCHAR:
         m.Result = 0;
         return true;
+      case WM_SYSKEYDOWN:
+        if (ReadOnlySysKey(m.WParam)) {
+          m.Result = 0;
+          return true;
+        }
+        break;
       default:
         break;
     }

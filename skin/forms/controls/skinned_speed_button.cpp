@@ -898,9 +898,8 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
       RedrawNow();
       return kHandled;
     case AC_STOPANIMATION:
-      // The last frame gives way to the finished cache.
+      // The animation's last frame is the finished cache: nothing to draw again.
       StopAnimation();
-      RedrawNow();
       return kHandled;
     default:
       return kNotMine;
