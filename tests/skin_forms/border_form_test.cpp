@@ -285,6 +285,28 @@ TEST_F(BorderFormTest, LayeredNonActivatingWindowOwnedByTheForm) {
   EXPECT_NE(GetActiveWindow(), b);
 }
 
+// The grip answers where the frame paint put it: at the bottom right of the border
+// window's picture, not the form's height measured from the picture's top.
+TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  provider->SetGripMode(gmRightBottom);
+  provider->FrameDirty = true;
+  provider->SkinData()->BgDirty = true;
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump(30);
+  const int32_t grip = manager->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+  ASSERT_TRUE(manager->Tables().IsValidImgIndex(grip)) << "the skin has a grip image";
+  const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
+  TBitmap* cache = provider->SkinData()->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  const POINT painted = provider->FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), cache->Width(),
+                                                             cache->Height());
+  EXPECT_EQ(HitAt({painted.x + 1, painted.y + 1}), HTBOTTOMRIGHT);
+  EXPECT_NE(HitAt({painted.x + 1, painted.y - 3}), HTBOTTOMRIGHT) << "the client above the grip started sizing";
+  provider->SetGripMode(gmNone);
+}
+
 // The border window surrounds the form by the skin's frame, title and shadow.
 TEST_F(BorderFormTest, SurroundsTheFormByTheSkinsMargins) {
   for (TFormBorderStyle style : {bsSizeable, bsSingle}) {

@@ -10,6 +10,7 @@
 #include "core/skin_loader.h"
 #include "solid_skin.h"
 #include "forms/border/border_form.h"
+#include "forms/border/min_timer.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
@@ -167,6 +168,19 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   EXPECT_FALSE(provider->FormActive);
   EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleColor));
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
+}
+
+TEST_F(FramePaintTest, TitleFollowsActivationWhileAMinimiseTimerRests) {
+  LoadAndShow("Frame A");
+  // After a minimise and restore the provider keeps its (stopped) timer for the next run.
+  auto* timer = Create<TacMinTimer>(provider, true);
+  timer->SetEnabled(false);
+  provider->AnimTimer = timer;
+  const POINT t = TitlePoint();
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
+  SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
+  EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor)) << "a resting timer kept the old title";
 }
 
 TEST_F(FramePaintTest, ClientAreaAndPrintComeFromTheCache) {
@@ -470,6 +484,43 @@ TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
     EXPECT_EQ(CachePixel(x, row), s.Title);
   }
   manager->SetExtendedBorders(false);
+}
+
+// A skin without MAXHEIGHT keeps its title height when maximised: the caption of a maximised
+// form in the border window sits where it does with MAXHEIGHT equal to TITLEHEIGHT.
+TEST_F(FramePaintTest, MaximisedCaptionOfASkinWithoutMaxHeight) {
+  WriteTestSkin(dir, "Frame M", 2, 4);
+  {
+    const std::string path = dir.File("Frame M") + "\\Options.dat";
+    std::string text = qv_test::TempDir::ReadAll(path);
+    const std::string key = "TITLEHEIGHT=30\r\n";
+    text.replace(text.find(key), key.size(), key + "MAXHEIGHT=30\r\n");
+    qv_test::TempDir::WriteAll(path, text);
+  }
+  form->SetCaption("WWWWWWWW");
+  auto lowestTextRow = [&](const char* Skin) {
+    manager->SetSkinName(Skin);
+    EXPECT_TRUE(manager->SkinReady());
+    form->Show();
+    manager->SetExtendedBorders(true);
+    provider->SyncBorderWindow(true);
+    ShowWindow(Wnd(), SW_MAXIMIZE);
+    Pump(50);
+    SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+    EXPECT_NE(provider->BorderForm(), nullptr);
+    int lowest = -1;
+    const int top = manager->ShadowMargins().Top;
+    for (int y = top; y < provider->ClientOffsetY(); ++y)
+      for (int x = provider->ClientOffsetX() + 20; x < provider->TitleWidth() / 2; ++x)
+        if (CachePixel(x, y) == 0) lowest = y;
+    ShowWindow(Wnd(), SW_RESTORE);
+    manager->SetExtendedBorders(false);
+    Pump(30);
+    return lowest;
+  };
+  const int withMax = lowestTextRow("Frame M");
+  ASSERT_GT(withMax, 0) << "no caption text found";
+  EXPECT_EQ(lowestTextRow("Frame A"), withMax);
 }
 
 TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {

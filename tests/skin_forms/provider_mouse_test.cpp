@@ -292,6 +292,45 @@ TEST_F(ProviderMouseTest, CaptionDoubleClick) {
   EXPECT_TRUE(IsWindowVisible(Wnd()));
 }
 
+// Refuses every close.
+struct TCloseRefuser : TObject {
+  int asked = 0;
+  void Query(TObject*, bool& CanClose) {
+    ++asked;
+    CanClose = false;
+  }
+};
+
+bool g_menuEnded = false;
+VOID CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) {
+  g_menuEnded = true;
+  EndMenu();
+}
+
+TEST_F(ProviderMouseTest, IconDoubleClickWhoseCloseIsRefusedLeavesTheFramePainting) {
+  manager->SetSkinnedPopups(false);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TCloseRefuser refuser;
+  form->OnCloseQuery = TCloseQueryEvent(&refuser, &TCloseRefuser::Query);
+  ASSERT_FALSE(provider->SkinData()->Updating);
+  // The double click alone.
+  SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTSYSMENU, Pack(CaptionPoint()));
+  EXPECT_EQ(refuser.asked, 1);
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+  EXPECT_FALSE(provider->SkinData()->Updating) << "the frame stopped painting after a refused close";
+  // The double click arriving while the first press waits: its menu is dropped and the
+  // frame paints again. (Should a menu open anyway, a timer ends it.)
+  g_menuEnded = false;
+  const UINT_PTR guard = SetTimer(nullptr, 0, 1500, &EndAnyMenu);
+  PostMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTSYSMENU, Pack(CaptionPoint()));
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTSYSMENU, Pack(CaptionPoint()));
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(refuser.asked, 2);
+  EXPECT_FALSE(g_menuEnded) << "the icon's menu opened after the double click";
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  form->OnCloseQuery = TCloseQueryEvent();
+}
+
 TEST_F(ProviderMouseTest, ScreenSnapToTheWorkAreaEdges) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   RECT work;

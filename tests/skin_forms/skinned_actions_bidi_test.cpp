@@ -268,6 +268,20 @@ TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) 
   EXPECT_NE(provider->ScrollAdapter(), nullptr);
 }
 
+TEST_F(ScrollAdapterTest, TheClientOffsetLeavesTheVerticalBarOut) {
+  MakeForm(true);
+  IacScrollAdapter* a = provider->ScrollAdapter();
+  ASSERT_NE(a, nullptr);
+  a->UpdateScrollInfo(false);
+  ASSERT_TRUE(a->BarShown(1));
+  // The client area's left edge in window coordinates: the frame strip, whatever the bar.
+  RECT w;
+  GetWindowRect(form->Handle(), &w);
+  POINT origin{0, 0};
+  ClientToScreen(form->Handle(), &origin);
+  EXPECT_EQ(provider->ClientOffsetX(), origin.x - w.left) << "the vertical bar was counted as frame";
+}
+
 // Writes down a control's re-size message and the frame changes of its window.
 struct ResizeLog : TObject {
   TControl* Control = nullptr;

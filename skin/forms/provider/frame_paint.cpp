@@ -393,9 +393,9 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   if (borderForm_) {
     // The taller title of the border window: the skin's centre offset, and for a maximised
     // form half the difference between its normal and its maximised title height.
-    const TsSkinData& d = t.SkinData;
-    int32_t dy = d.FrameCenterOffset;
-    if (L.Maximized && d.FrameTitleHeight != d.FrameMaxTitleHeight) dy += (d.FrameTitleHeight - d.FrameMaxTitleHeight) / 2 - 2;
+    // (A skin without MAXHEIGHT has the normal height when maximised.)
+    int32_t dy = L.CenterOffset;
+    if (L.Maximized && L.SkinTitleHeightValue != L.SkinMaxHeight) dy += (L.SkinTitleHeightValue - L.SkinMaxHeight) / 2 - 2;
     OffsetRect(&r, 0, dy);
   }
   if (r.right <= r.left || r.bottom <= r.top) return;

@@ -55,7 +55,8 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     StateFlags &= ~kInNCActivate;
     return;
   }
-  if (!AnimTimer) {
+  // A minimise timer stays with the provider between runs: only a running one holds the frame.
+  if (!AnimTimer || !AnimTimer->Enabled()) {
     if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);
     if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
   }

@@ -151,14 +151,8 @@ TacHitFrame TsSkinProvider::HitFrame() const {
     f.MenuHeight = MenuHeight();
     f.MenuRows = std::max(1, MenuRowCount());
   }
-  // The icon as the title shows it.
-  const TFormBorderStyle bs = ownerForm_->BorderStyle();
-  if ((bs == bsSingle || bs == bsSizeable) && showAppIcon_ && GetSystemMenu(wnd, FALSE)) {
-    const int32_t size = IconSizeFor(l.CaptionHeight(true));
-    l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
-    l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
-    f.IconRect = l.IconRect();
-  }
+  // The icon where the title shows it (the layout sized it by the same rule).
+  if (ShowsIcon()) f.IconRect = l.IconRect();
   f.MDIButtons = HasMDIButtons();
   f.MDICloseRect = ButtonMDIClose.Rect;
   f.MDIRestoreRect = ButtonMDIMax.Rect;
@@ -177,7 +171,12 @@ TacHitFrame TsSkinProvider::HitFrame() const {
     if (m->Tables().IsValidImgIndex(grip)) {
       const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];
       f.GripImage = true;
-      f.GripPos = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), l.TitleWidth(), l.WindowHeight);
+      // Where the frame paint put it: at the bottom right of the frame picture, whose size
+      // (with a border window) includes the wider frame, the taller title and the shadow.
+      const TBitmap* cache = skinData_->CacheBmp.get();
+      const bool painted = cache && cache->Width() > 0;
+      f.GripPos = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), painted ? cache->Width() : l.TitleWidth(),
+                                 painted ? cache->Height() : l.WindowHeight);
     }
   }
   return f;
@@ -556,8 +555,17 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         TsSkinManager* m = SkinManager();
         if (m && !m->SkinnedPopups()) {
           // A plain menu would swallow the second click of a double click (which closes).
+          const bool updatingBefore = skinData_->Updating;
+          iconMenuWaiting_ = true;
           WaitProcessing(200);
-          if (!StillServes(*this, wnd) || skinData_->Updating) return true;
+          if (!StillServes(*this, wnd)) return true;
+          iconMenuWaiting_ = false;
+          if (skinData_->Updating) {
+            // A double click asked to close and the form stayed: the menu is dropped, and
+            // the frame paints again.
+            if (!updatingBefore) skinData_->Updating = false;
+            return true;
+          }
         }
         const TacFrameLayout l = FrameLayout();
         RECT r{};
@@ -719,8 +727,17 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
           if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
       } else if (code == HTSYSMENU) {
         // The pending single-click menu is dropped.
-        if (TsSkinManager* m = SkinManager(); m && !m->SkinnedPopups()) skinData_->Updating = true;
+        const bool dropMenu = [&] {
+          TsSkinManager* m = SkinManager();
+          return m && !m->SkinnedPopups();
+        }();
+        const bool updatingBefore = skinData_->Updating;
+        if (dropMenu) skinData_->Updating = true;
+        const std::shared_ptr<bool> alive = alive_;
         ownerForm_->Close();
+        // A refused close: without a waiting press to drop its menu, the form paints again.
+        if (dropMenu && *alive && StillServes(*this, wnd) && !iconMenuWaiting_ && !updatingBefore)
+          skinData_->Updating = false;
       }
       return true;
     }

@@ -820,6 +820,9 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   // The skinned horizontal bar of a scrolling form takes space below the client area.
   if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(0))
     l.HScrollThickness = scrollAdapter_->BarThickness(0);
+  // ... and the vertical one beside it, so the frame's left strip keeps its own width.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(1))
+    l.VScrollThickness = scrollAdapter_->BarThickness(1);
   if (ShowsIcon()) {
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;

@@ -467,6 +467,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool autoSetupPending_ = false;  // auto-created: set-up waits for the first non-client message
   bool systemMenuMade_ = false;    // the first skin set-up ran
   bool sysMenuStyleRemoved_ = false;
+  bool iconMenuWaiting_ = false;   // an icon press waits to see whether a double click follows
   int32_t titleSkinIndex_ = -1;
   TWndMethod savedWndProc_;
   // Stands in the form's procedure chain for this provider; outlives it when a procedure
