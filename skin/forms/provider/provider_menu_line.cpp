@@ -162,7 +162,9 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // system puts a maximised MDI child's window-menu item in front of them; its icon is drawn.
   HMENU bar = GetMenu(wnd);
   if (!bar) return;
-  const bool childItem = HasMDIButtons();
+  // The system's item sits there for any maximised child, skinned or not: it is told by
+  // the bar itself (a popup that is not the line's first item).
+  const bool childItem = MDIChildItemInBar(bar);
   if (childItem && IsMaxMdiChildWithIcon())
     PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
                       titleBottom + 1, mh - 2);
@@ -195,6 +197,15 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
     item->AdvancedDrawItem(cache->Canvas(), r, kRenderItemState);
   }
   GdiFlush();
+}
+
+bool TsSkinProvider::MDIChildItemInBar(HMENU Bar) const {
+  if (!Bar || !MaximizedActiveChild(ownerForm_) || !ownerForm_->Menu()) return false;
+  HMENU first = GetSubMenu(Bar, 0);
+  if (!first) return false;
+  for (TMenuItem* item : ownerForm_->Menu()->LineItems())
+    if (item->Visible()) return item->Count() == 0 || item->Handle() != first;
+  return true;
 }
 
 bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) {

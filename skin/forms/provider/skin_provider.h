@@ -298,6 +298,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintMenuLine(const TacFrameLayout& L);
   // One item of the form's main menu drawn again in State, in the cache and on the window.
   void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // The system put a maximised MDI child's window-menu item in front of the line's items.
+  bool MDIChildItemInBar(HMENU Bar) const;
   // The whole line measured and painted again.
   void RefreshMenuLine();
   // Tells the first item of the main menu that the menu changed; True when there was one.
