@@ -288,6 +288,47 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
 }
 
+TEST_F(MDIFormsTest, BesideAnUnskinnedMaximisedChildTheLinesItemsAreDrawnWhereTheSystemPlacedThem) {
+  MakeForms();
+  // A child that is never skinned: no active child provider, no MDI buttons of the skin,
+  // but the system still puts the child's window-menu item in front of the line.
+  auto* plain = Create<TForm>(Application);
+  plain->SetTag(-98);
+  plain->SetFormStyle(fsMDIChild);
+  plain->SetBounds(30, 30, 200, 150);
+  plain->SetCaption("Kind 3");
+  plain->Show();
+  children.push_back(plain);
+  Pump(20);
+  SendMessageW(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(plain->Handle()), 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(plain->Handle()));
+  ASSERT_EQ(form->ActiveMDIChild(), plain);
+  ActiveChildProvider() = nullptr;
+  EXPECT_FALSE(provider->HasMDIButtons());
+  HMENU bar = GetMenu(Wnd());
+  const std::vector<TMenuItem*> line = menu->LineItems();
+  ASSERT_EQ(line.size(), 2u);  // "&Datei", "&Fenster"
+  const bool systemItem = GetSubMenu(bar, 0) && GetSubMenu(bar, 0) != line[0]->Handle();
+  if (!systemItem) GTEST_SKIP() << "the system put no window-menu item into the bar";
+  for (TMenuItem* item : line) {
+    item->OnMeasureItem = {&probe, &TProbe::Measure};
+    item->OnAdvancedDrawItem = {&probe, &TProbe::Draw};
+  }
+  probe.Drawn.clear();
+  Repaint();
+  ASSERT_GE(probe.Drawn.size(), 2u);
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(line[i]->Caption());
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(Wnd(), bar, static_cast<UINT>(i + 1), &r));
+    EXPECT_EQ(probe.Drawn[i].first, line[i]->Caption());
+    EXPECT_EQ(probe.Drawn[i].second.left, r.left - w.left) << "drawn over another item of the bar";
+  }
+}
+
 TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
   MakeForms();
   HWND child = children[0]->Handle();

@@ -264,6 +264,16 @@ void TsSkinableMenus::SetMainMenuSkinned(TMainMenu* Menu, bool Value) {
   if (!Menu->Destroying()) Menu->SetOwnerDraw(Value);
 }
 
+bool TsSkinableMenus::MainMenuSkinned(TMainMenu* Menu) {
+  if (!Menu || !Menu->OwnerDraw()) return false;
+  const TAdvancedMenuDrawItemEvent draw{this, &TsSkinableMenus::DrawMenuLineItem};
+  const TMenuMeasureItemEvent measure{this, &TsSkinableMenus::MeasureMenuLineItem};
+  TMenuItem* root = Menu->Items();
+  for (int i = 0; i < root->Count(); ++i)
+    if (root->Items(i)->OnAdvancedDrawItem != draw || root->Items(i)->OnMeasureItem != measure) return false;
+  return true;
+}
+
 void TsSkinableMenus::SetItemSkinned(TMenuItem* Item, bool Value) {
   if (!Item) return;
   TMenu* menu = Item->GetParentMenu();

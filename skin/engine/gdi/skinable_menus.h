@@ -85,6 +85,9 @@ class TsSkinableMenus : public TPersistent, public IacMenuEngine {
 
   void SetItemsSkinned(TMenuItem* Item, bool Value);
   void SetMainMenuSkinned(TMainMenu* Menu, bool Value);
+  // True when SetMainMenuSkinned (Menu, True) would change nothing: the menu is owner-drawn
+  // and each of its top-level items has the engine's menu-line handlers.
+  bool MainMenuSkinned(TMainMenu* Menu);
   void SetItemSkinned(TMenuItem* Item, bool Value);
 
   // The handlers the skinned items get.

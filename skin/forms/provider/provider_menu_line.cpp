@@ -162,7 +162,9 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // system puts a maximised MDI child's window-menu item in front of them; its icon is drawn.
   HMENU bar = GetMenu(wnd);
   if (!bar) return;
-  const bool childItem = HasMDIButtons();
+  // The system's item sits there for any maximised child, skinned or not: it is told by
+  // the bar itself (a popup that is not the line's first item).
+  const bool childItem = MDIChildItemInBar(bar);
   if (childItem && IsMaxMdiChildWithIcon())
     PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
                       titleBottom + 1, mh - 2);
@@ -170,8 +172,15 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // The line as the bar shows it: an active MDI child's items take the place of the
   // parent's items of their group.
   const std::vector<TMenuItem*> items = menu->LineItems();
-  TsSkinableMenus* engine = EngineOf(m);
-  const bool wasOwnerDrawn = menu->OwnerDraw();
+  // Items without the engine's handlers (and, under composition, a bar the engine does not
+  // own) are handed to it from the message loop: switching the bar to owner drawing here
+  // would make the system measure and paint the frame again from inside this render.
+  if (!menuLineSwitching_ && MenuLineNeedsEngine()) RequestMenuLineSwitch();
+  menuLineRendering_ = true;
+  struct RenderEnd {
+    bool& Flag;
+    ~RenderEnd() { Flag = false; }
+  } renderEnd{menuLineRendering_};
   RECT w{};
   GetWindowRect(wnd, &w);
   const int32_t dx = L.FrameExtra + s.Left - w.left;
@@ -180,19 +189,23 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   for (TMenuItem* item : items) {
     if (!item->Visible()) continue;
     const int pos = position++;
-    if (engine && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) {
-      // An item added later gets the engine's handlers. A bar that is not owner-drawn is not
-      // switched over inside the render (that would measure and paint the frame again from
-      // here); the menus are handed to the engine on the next activation.
-      if (!wasOwnerDrawn) continue;
-      engine->SetItemSkinned(item, true);
-    }
+    // Not the engine's yet: drawn once the switch asked for above has run.
+    if (!item->OnAdvancedDrawItem || !item->OnMeasureItem) continue;
     RECT r{};
     if (!GetMenuItemRect(wnd, bar, static_cast<UINT>(pos), &r) || r.right <= r.left || r.bottom <= r.top) continue;
     OffsetRect(&r, dx, dy);
     item->AdvancedDrawItem(cache->Canvas(), r, kRenderItemState);
   }
   GdiFlush();
+}
+
+bool TsSkinProvider::MDIChildItemInBar(HMENU Bar) const {
+  if (!Bar || !MaximizedActiveChild(ownerForm_) || !ownerForm_->Menu()) return false;
+  HMENU first = GetSubMenu(Bar, 0);
+  if (!first) return false;
+  for (TMenuItem* item : ownerForm_->Menu()->LineItems())
+    if (item->Visible()) return item->Count() == 0 || item->Handle() != first;
+  return true;
 }
 
 bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) {
@@ -308,6 +321,62 @@ bool TsSkinProvider::RemeasureMenuLine() {
   if (GetMenu(wnd)) DrawMenuBar(wnd);
   MenuRows = -1;
   return true;
+}
+
+// ---------------------------------------------------------------- the hand-over to the engine
+
+UINT MenuLineSwitchMessage() {
+  static const UINT id = RegisterWindowMessageA("QuorvelMenuLineSwitch");
+  return id;
+}
+
+bool TsSkinProvider::MenuLineNeedsEngine() const {
+  TsSkinManager* m = SkinManager();
+  TsSkinableMenus* engine = EngineOf(m);
+  if (!engine || !m->SkinnedPopups() || !m->SkinReady() || !drawNonClientArea_ || !HasMainMenuLine()) return false;
+  TMainMenu* menu = ownerForm_->Menu();
+  // Under composition the engine owns the whole bar: owner drawing on, its handlers on every
+  // top-level item.
+  if (DwmEnabled && !engine->MainMenuSkinned(menu)) return true;
+  for (TMenuItem* item : menu->LineItems())
+    if (item->Visible() && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) return true;
+  return false;
+}
+
+void TsSkinProvider::RequestMenuLineSwitch() {
+  HWND wnd = FormWnd(ownerForm_);
+  if (!wnd || menuLineSwitchPending_ || menuLineSwitching_ || menuLineSwitchGaveUp_) return;
+  if (PostMessageW(wnd, MenuLineSwitchMessage(), 0, 0)) menuLineSwitchPending_ = true;
+}
+
+void TsSkinProvider::MenuLineMenuChanged() {
+  if (!menuLineSwitching_) menuLineSwitchGaveUp_ = false;
+}
+
+void TsSkinProvider::SwitchMenuLine() {
+  if (menuLineSwitching_) return;  // a switch runs already (it repaints when done)
+  menuLineSwitchPending_ = false;
+  if (menuLineRendering_) {
+    // Never inside the render: once more from the queue.
+    RequestMenuLineSwitch();
+    return;
+  }
+  if (FormDestroying() || !Skinned() || !MenuLineNeedsEngine()) return;
+  TsSkinableMenus* engine = EngineOf(SkinManager());
+  TMainMenu* menu = ownerForm_->Menu();
+  const bool wasOwnerDrawn = menu->OwnerDraw();
+  const std::shared_ptr<bool> alive = alive_;
+  menuLineSwitching_ = true;
+  if (DwmEnabled) engine->SetMainMenuSkinned(menu, drawNonClientArea_);
+  if (*alive && ownerForm_->Menu() == menu)
+    for (TMenuItem* item : menu->LineItems())
+      if (item->Visible() && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) engine->SetItemSkinned(item, true);
+  if (!*alive) return;
+  if (!wasOwnerDrawn) RemeasureMenuLine();
+  menuLineSwitching_ = false;
+  // What the engine could not take stays as it is until the menu changes again.
+  menuLineSwitchGaveUp_ = MenuLineNeedsEngine();
+  RefreshMenuLine();
 }
 
 // ---------------------------------------------------------------- the system menu

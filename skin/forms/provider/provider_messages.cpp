@@ -681,6 +681,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       MenuRows = -1;
       FrameDirty = true;
       skinData_->BgDirty = true;
+      MenuLineMenuChanged();
       return false;
 
     case CM_SHOWINGCHANGED:

@@ -733,6 +733,12 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     Message.Result = 0;
     return;
   }
+  if (Message.Msg == MenuLineSwitchMessage()) {
+    // Posted by the menu line's render to itself; carries nothing.
+    SwitchMenuLine();
+    Message.Result = 0;
+    return;
+  }
   if (Message.Msg == WM_NCDESTROY && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild) {
     const std::shared_ptr<bool> gone = alive_;
     CallSaved(Message);

@@ -305,10 +305,23 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // A menu-line item of this form that the menu engine left hot, drawn normal again unless
   // the mouse still lies over it.
   void ResetHotMenuLineItem();
+  // The system put a maximised MDI child's window-menu item in front of the line's items.
+  bool MDIChildItemInBar(HMENU Bar) const;
   // The whole line measured and painted again.
   void RefreshMenuLine();
   // Tells the first item of the main menu that the menu changed; True when there was one.
   bool RemeasureMenuLine();
+  // The menu engine takes the line's items over outside the render: a render that finds an
+  // item without the engine's handlers (or, under composition, a main menu the engine does
+  // not draw) posts MenuLineSwitchMessage to the form once; SwitchMenuLine answers it, so
+  // the menu is rebuilt, measured and painted again from the message loop, never from
+  // inside the frame render.
+  bool MenuLineNeedsEngine() const;
+  void RequestMenuLineSwitch();
+  void SwitchMenuLine();
+  bool MenuLineSwitchPending() const { return menuLineSwitchPending_; }
+  // The form's menu changed (not by the switch): a switch may be asked for again.
+  void MenuLineMenuChanged();
   // Opens the form's system menu at a screen point: the skinned one with skinned popups,
   // else the system's own with items enabled by the form's rules; a chosen command is
   // posted to the form.
@@ -497,7 +510,16 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool showAppIcon_ = true;
   std::string titleSkin_;
   bool useGlobalColor_ = true;
+  // The menu line's hand-over to the menu engine (provider_menu_line.cpp).
+  bool menuLineRendering_ = false;      // PaintMenuLine runs
+  bool menuLineSwitching_ = false;      // SwitchMenuLine runs
+  bool menuLineSwitchPending_ = false;  // the message is posted and not answered yet
+  bool menuLineSwitchGaveUp_ = false;   // a switch left the need; asked again after a menu change
 };
+
+// The message the form's provider posts to itself to hand its menu line to the menu engine
+// (registered once per process; no parameters).
+UINT MenuLineSwitchMessage();
 
 // The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
 extern bool PreviewMode;
