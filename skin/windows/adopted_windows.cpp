@@ -75,6 +75,13 @@ bool HasParentWindow(HWND Wnd) {
   return parent && parent != GetDesktopWindow();
 }
 
+// The window being created gets a parent: a child window, or a message-only window. For
+// any other window the CREATESTRUCT's hwndParent is its owner, which is no parent.
+bool CreatedWithParent(const CREATESTRUCTA& Cs) {
+  if (static_cast<DWORD>(Cs.style) & WS_CHILD) return Cs.hwndParent != nullptr;
+  return Cs.hwndParent == HWND_MESSAGE;
+}
+
 bool MainFormAllows(HWND Wnd) {
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   if (!main) return true;
@@ -294,6 +301,19 @@ bool TacProvider::ChooseAdapter(HWND Child) {
   return true;
 }
 
+void TacProvider::FreeDeadChildren() {
+  std::vector<TacMainWnd*> dead;
+  for (TacMainWnd*& a : Children)
+    // Only once the window is gone: while it is being destroyed its adapter may be running.
+    if (a && a->Released && !IsWindow(a->CtrlHandle)) {
+      dead.push_back(a);
+      a = nullptr;
+    }
+  if (dead.empty()) return;
+  Children.erase(std::remove(Children.begin(), Children.end(), nullptr), Children.end());
+  for (TacMainWnd* a : dead) Free(a);
+}
+
 void TacProvider::PrintChildren(HWND W, HDC DC) {
   for (HWND child = GetTopWindow(W); child; child = GetWindow(child, GW_HWNDNEXT)) {
     const int saved = SaveDC(DC);
@@ -337,7 +357,7 @@ LRESULT AdoptionHookNotify(int Code, WPARAM WParam, LPARAM LParam) {
       } else if (cls < 0x10000) {
         // another atom: taken when it is activated
       } else if (lstrcmpA(cs.lpszClass, "TPUtilWindow") != 0 && cs.dwExStyle != 0 && cs.style != 0 &&
-                 MainFormAllows(wnd) && !cs.hwndParent) {
+                 MainFormAllows(wnd) && !CreatedWithParent(cs)) {
         AdoptWindow(wnd, nullptr);
       }
       break;
@@ -434,6 +454,16 @@ void FreeDeadDialogProviders() {
     if ((p->DialogAdapter && p->DialogAdapter->Released) || (!p->DialogAdapter && !p->Provider && p->DialogWnd))
       Free(p);
   }
+  // The adapters of children destroyed inside a dialog that stays.
+  for (TacProvider* p : ListedProviders()) p->FreeDeadChildren();
+}
+
+void FreeAdoptedProviders() {
+  std::vector<IacAdoptedEntry*>* list = AdoptedProviders();
+  if (!list) return;
+  // Each provider takes its own slot out of the list while it goes.
+  for (TacProvider* p : ListedProviders()) Free(p);
+  list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
 TacProvider* FindAdoptedProvider(HWND Wnd) {

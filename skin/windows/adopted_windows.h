@@ -48,6 +48,9 @@ class TacProvider : public TComponent, public IacAdoptedEntry {
   bool AdaptChildren(HWND Wnd);
   // Renders all visible child windows of Wnd into DC (the dialog animations' picture).
   void PrintChildren(HWND Wnd, HDC DC);
+  // Frees the adapters of child windows that are gone, so that a dialog which keeps making
+  // new children does not collect the adapters of the old ones.
+  void FreeDeadChildren();
 
   bool LeftScrollBar = false;  // WS_EX_LEFTSCROLLBAR of the dialog
   HWND DialogWnd = nullptr;
@@ -69,8 +72,12 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct);
 // A new popup-menu window: its frame adapter while the default manager skins popups.
 void AdoptPopupMenu(HWND Wnd);
 void FreePopupAdapters();
-// Frees the providers of dialogs whose window is gone.
+// Frees the providers of dialogs whose window is gone, and the adapters of children gone
+// from dialogs that stay.
 void FreeDeadDialogProviders();
+// Shut-down of the adapters: frees every provider still listed and takes the slots out of
+// the list (the list itself belongs to the manager that installed the hook).
+void FreeAdoptedProviders();
 // The provider adopted for Wnd, or nil.
 TacProvider* FindAdoptedProvider(HWND Wnd);
 // The provider that an adopted form carries, or nil.

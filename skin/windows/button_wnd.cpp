@@ -85,7 +85,14 @@ HGDIOBJ TacBtnWnd::ApplyCaptionFont() {
 }
 
 void TacBtnWnd::RestoreCaptionFont(HGDIOBJ Old) {
-  if (Old && SkinData->CacheBmp) SelectObject(SkinData->CacheBmp->Canvas()->Handle(), Old);
+  if (!Old || !SkinData->CacheBmp) return;
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  HDC dc = canvas->Handle();
+  const HGDIOBJ windowFont = GetCurrentObject(dc, OBJ_FONT);
+  SelectObject(dc, Old);
+  // The outermost user lets go of the window's font: the cache's canvas keeps no handle that
+  // the window's owner may delete (its look stays, in a font of its own made when needed).
+  if (Old != windowFont && canvas->Font()->Handle() == windowFont) canvas->Font()->SetHandle(nullptr, false);
 }
 
 void TacBtnWnd::WndProc(TMessage& m) {

@@ -4,6 +4,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "gui/grids.h"
 
 namespace qv::skin {
 
@@ -166,12 +167,14 @@ void TacGridWnd::WndProc(TMessage& m) {
       break;
     default:
       if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && SkinData &&
-          reinterpret_cast<LPARAM>(SkinData->GetSkinManager()) == m.LParam && OwnerAlive(grid) &&
-          PropertyExists(grid, "ScrollBars")) {
-        // The grid's own scroll bars come back when it sets them up again.
-        const int64_t bars = OrdPropValue(grid, "ScrollBars");
-        AssignOrdProp(grid, "ScrollBars", 0);
-        AssignOrdProp(grid, "ScrollBars", bars);
+          reinterpret_cast<LPARAM>(SkinData->GetSkinManager()) == m.LParam && OwnerAlive(grid)) {
+        // A grid's own scroll bars come back when it sets them up again. Other controls
+        // with a "ScrollBars" property are left alone: setting theirs may rebuild their window.
+        if (auto* g = dynamic_cast<TCustomGrid*>(grid)) {
+          const TScrollStyle bars = g->ScrollBars();
+          g->SetScrollBars(ssNone);
+          g->SetScrollBars(bars);
+        }
       }
       break;
   }

@@ -195,11 +195,16 @@ void TacListViewWnd::WndProc(TMessage& m) {
           if (!Released && !ScrollTracking) UpdateScrollInfo(true);
           return;
         }
-        // The position the thumb was dragged to, against where the list stands now.
+        // The position the thumb was dragged to, against the previous tracking position of
+        // the skinned bar's drag; a tracking message from elsewhere (no drag of this window's
+        // bar) is counted from where the list stands now.
         const int64_t pos = m.LParam ? static_cast<int64_t>(m.LParam) : HIWORD(m.WParam);
         SCROLLINFO si{sizeof(si), SIF_POS, 0, 0, 0, 0, 0};
         GetScrollInfo(CtrlHandle, m.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, &si);
-        int64_t delta = pos - si.nPos;
+        const TacScrollOperation& op = ScrollOperation();
+        const bool dragging = op.OperatedWnd == CtrlHandle && ThumbTracking && op.LastTrackPos >= 0;
+        const int64_t last = dragging ? op.LastTrackPos : si.nPos;
+        int64_t delta = pos - last;
         if (delta == 0) return;
         const TacListViewStyle vs = ViewStyle();
         RECT item{LVIR_BOUNDS, 0, 0, 0};

@@ -555,8 +555,11 @@ void TacScrollWnd::DragThumb(POINT s) {
   const int64_t pos = ThumbPosition(bar.ScrollInfo, x - lo, hi - lo, op.ThumbLen);
   if (pos != op.LastTrackPos) {
     bar.ScrollInfo.nTrackPos = static_cast<int>(pos);
-    op.LastTrackPos = pos;
-    SendScrollMsg(CtrlHandle, op.ScrollMsg, SB_THUMBTRACK, pos);
+    // While the window answers, the last position is still the previous one: a window that
+    // scrolls itself moves by the difference.
+    const HWND wnd = CtrlHandle;
+    SendScrollMsg(wnd, op.ScrollMsg, SB_THUMBTRACK, pos);
+    if (ScrollOperation().OperatedWnd == wnd) ScrollOperation().LastTrackPos = pos;
   }
 }
 

@@ -44,7 +44,12 @@ bool TacTreeViewWnd::SkinColors(TColor& Color, TColor& FontColor) const {
 
 void TacTreeViewWnd::WndProc(TMessage& m) {
   const bool skinned = !Released && SkinData && SkinData->Skinned(false);
-  if (skinned && m.Msg == WM_ERASEBKGND && !OwnerDrawsBackground()) {
+  if (skinned && m.Msg == WM_ERASEBKGND && OwnerDrawsBackground()) {
+    // The control draws its background itself: the erase is its own, untouched.
+    CallPrev(m);
+    return;
+  }
+  if (skinned && m.Msg == WM_ERASEBKGND) {
     SkinData->Updating = SkinData->Preparing();
     if (SkinData->Updating) return;
     if (SkinData->BgDirty) PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);

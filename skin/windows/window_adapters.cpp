@@ -104,6 +104,9 @@ void InitWindowAdapters() {
 void DoneWindowAdapters() {
   if (g_adapterStarts == 0 || --g_adapterStarts > 0) return;
   FreePageAdapters();
+  // The adopted dialogs and forms let go while everything their adapters call is bound.
+  FreePopupAdapters();
+  FreeAdoptedProviders();
   ForeignHooks().CreateScrollAdapter = nullptr;
   ForeignHooks().UnhookAdapter = nullptr;
   ForeignHooks().FlatScrollBars = nullptr;

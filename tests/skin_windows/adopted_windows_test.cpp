@@ -115,6 +115,13 @@ class AdoptionTest : public AdapterTest {
     ForeignHooks().HookNotify = saved;
     return d;
   }
+  // The window of a form, made while the hook does not look (to adopt it by hand).
+  HWND PlainHandle(TCustomForm* Form) {
+    ForeignHooks().HookNotify = nullptr;
+    HWND h = Form->Handle();
+    ForeignHooks().HookNotify = saved;
+    return h;
+  }
   decltype(ForeignHooks().HookNotify) saved = ForeignHooks().HookNotify;
   std::vector<HWND> dialogs;
 };
@@ -291,6 +298,59 @@ TEST_F(AdoptionTest, ClosedDialogIsSweptByTheNextDestruction) {
   EXPECT_EQ(ListedCount(), before - 1);
 }
 
+// A dialog that keeps making and destroying child windows keeps at most the adapter of the
+// last one gone (until the next destruction in the thread frees it too).
+TEST_F(AdoptionTest, ChildrenDestroyedInADialogThatStaysLeaveNoAdaptersBehind) {
+  HWND d = Dialog();
+  TacProvider* p = FindAdoptedProvider(d);
+  ASSERT_NE(p, nullptr);
+  const size_t before = p->Children.size();
+  for (int i = 0; i < 30; ++i) {
+    HWND b = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 5, 5, 60, 20, d, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(p->ChooseAdapter(b));
+    ASSERT_NE(GetAdapter(b), nullptr);
+    DestroyWindow(b);
+    EXPECT_LE(p->Children.size(), before + 1);
+  }
+  HWND other = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(other);
+  EXPECT_EQ(p->Children.size(), before);
+  // The dialog and the adapters of its living children stay.
+  HWND kept = CreateWindowExA(0, "Button", "Abbrechen", WS_CHILD | WS_VISIBLE, 5, 30, 60, 20, d, nullptr, nullptr,
+                              nullptr);
+  ASSERT_TRUE(p->ChooseAdapter(kept));
+  other = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(other);
+  EXPECT_EQ(FindAdoptedProvider(d), p);
+  EXPECT_EQ(p->Children.size(), before + 1);
+  EXPECT_NE(GetAdapter(kept), nullptr);
+  EXPECT_EQ(GetAdapter(d), p->DialogAdapter);
+}
+
+// The adapters' shut-down frees every provider still listed; the dialog stays a plain,
+// working window.
+TEST_F(AdoptionTest, ShutDownFreesTheProvidersStillListed) {
+  HWND d = Dialog();
+  HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 5, 5, 60, 20, d, nullptr, nullptr, nullptr);
+  TacProvider* p = FindAdoptedProvider(d);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->AdaptChildren(d));
+  ASSERT_NE(GetAdapter(button), nullptr);
+  const int starts = WindowAdapterStarts();
+  for (int i = 0; i < starts; ++i) DoneWindowAdapters();
+  EXPECT_EQ(ListedCount(), 0);
+  ASSERT_NE(AdoptedProviders(), nullptr);  // the manager's list, emptied
+  EXPECT_TRUE(AdoptedProviders()->empty());
+  EXPECT_EQ(GetAdapter(d), nullptr);
+  EXPECT_EQ(GetAdapter(button), nullptr);
+  SetWindowTextA(button, "Cancel");
+  char text[16] = {};
+  GetWindowTextA(button, text, sizeof text);
+  EXPECT_STREQ(text, "Cancel");
+  for (int i = 0; i < starts; ++i) InitWindowAdapters();
+  saved = ForeignHooks().HookNotify;
+}
+
 TEST_F(AdoptionTest, ThirdVisibleDialogNeedsAToolBar) {
   HWND a = Dialog(WS_POPUP | WS_CAPTION | WS_VISIBLE);
   HWND b = Dialog(WS_POPUP | WS_CAPTION);
@@ -367,7 +427,7 @@ TEST_F(AdoptionTest, FormTagsThatKeepAFormPlain) {
     SCOPED_TRACE(c.Tag);
     TForm* form = Create<TForm>(nullptr);
     form->SetTag(c.Tag);
-    HWND h = form->Handle();
+    HWND h = PlainHandle(form);
     EXPECT_EQ(AdoptWindow(h, nullptr), c.Adopted);
     TacProvider* p = FormAdoptedProvider(form);
     EXPECT_EQ(p != nullptr, c.Adopted);
@@ -397,7 +457,7 @@ TEST_F(AdoptionTest, MessageFormFollowsStdDialogsOtherFormsStdForms) {
     SCOPED_TRACE(std::string(c.MessageForm ? "TMessageForm" : "TForm") + " rules " + std::to_string(c.Rules));
     manager->SetSkinningRules(c.Rules);
     TForm* form = c.MessageForm ? Create<TMessageForm>(nullptr) : Create<TForm>(nullptr);
-    EXPECT_EQ(AdoptWindow(form->Handle(), nullptr), c.Adopted);
+    EXPECT_EQ(AdoptWindow(PlainHandle(form), nullptr), c.Adopted);
     EXPECT_EQ(FormAdoptedProvider(form) != nullptr, c.Adopted);
     Free(form);
   }
@@ -405,7 +465,7 @@ TEST_F(AdoptionTest, MessageFormFollowsStdDialogsOtherFormsStdForms) {
 
 TEST_F(AdoptionTest, PlacedProviderLeavesNoDanglingEntry) {
   TForm* form = Create<TForm>(nullptr);
-  ASSERT_TRUE(AdoptWindow(form->Handle(), nullptr));
+  ASSERT_TRUE(AdoptWindow(PlainHandle(form), nullptr));
   TacProvider* p = FormAdoptedProvider(form);
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->Provider, nullptr);
@@ -420,30 +480,48 @@ TEST_F(AdoptionTest, PlacedProviderLeavesNoDanglingEntry) {
 
 // ---- the hook's decisions at window creation
 
+// A form of the class library is a top-level window owned by the application's window: it
+// has no parent, and is adopted as soon as its window is made.
+TEST_F(AdoptionTest, AnOwnedFormIsAdoptedWhenItsWindowIsMade) {
+  TForm* form = Create<TForm>(nullptr);
+  HWND h = form->Handle();
+  EXPECT_EQ(GetAncestor(h, GA_PARENT), GetDesktopWindow());
+  TacProvider* p = FormAdoptedProvider(form);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p->Provider, nullptr);
+  EXPECT_FALSE(AdoptWindow(h, nullptr));  // never twice
+  Free(form);
+}
+
 TEST_F(AdoptionTest, CreationNotificationDecidesByClassAndStyle) {
+  const HWND kTop = reinterpret_cast<HWND>(static_cast<intptr_t>(-100));
   const struct {
     const char* Name;
     LPCSTR Class;
     DWORD Style, ExStyle;
-    bool Parent;
+    HWND Parent;  // kTop: the test's top-level window
     bool Adopted;
   } cases[] = {
-      {"class name", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, false, true},
-      {"registered atom", MAKEINTATOM(0xC123), WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, false, false},
-      {"no extended style", "TForm", WS_OVERLAPPEDWINDOW, 0, false, false},
-      {"no style", "TForm", 0, WS_EX_APPWINDOW, false, false},
-      {"with parent", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, true, false},
-      {"utility window", "TPUtilWindow", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, false, false},
+      {"class name", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr, true},
+      {"registered atom", MAKEINTATOM(0xC123), WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr, false},
+      {"no extended style", "TForm", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
+      {"no style", "TForm", 0, WS_EX_APPWINDOW, nullptr, false},
+      // A top-level window's hwndParent is its owner: an owned window has no parent.
+      {"owned", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, kTop, true},
+      {"owned popup", "TForm", WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, kTop, true},
+      {"child with parent", "TForm", WS_CHILD | WS_CAPTION, WS_EX_APPWINDOW, kTop, false},
+      {"message-only", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, HWND_MESSAGE, false},
+      {"utility window", "TPUtilWindow", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TForm* form = Create<TForm>(nullptr);
-    HWND h = form->Handle();
+    HWND h = PlainHandle(form);
     CREATESTRUCTA cs{};
     cs.lpszClass = c.Class;
     cs.style = static_cast<LONG>(c.Style);
     cs.dwExStyle = c.ExStyle;
-    cs.hwndParent = c.Parent ? top : nullptr;
+    cs.hwndParent = c.Parent == kTop ? top : c.Parent;
     CBT_CREATEWNDA cbt{&cs, nullptr};
     AdoptionHookNotify(HCBT_CREATEWND, reinterpret_cast<WPARAM>(h), reinterpret_cast<LPARAM>(&cbt));
     EXPECT_EQ(FormAdoptedProvider(form) != nullptr, c.Adopted);

@@ -552,12 +552,17 @@ TEST_F(ButtonWndTest, TheWindowFontIsNotLeftSelectedInTheCacheAfterDrawingTheCap
   SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   auto* a = Adapt<TacBtnWnd>(b);
   Repaint(b);
-  HDC cacheDc = a->SkinData->CacheBmp->Canvas()->Handle();
+  TCanvas* cache = a->SkinData->CacheBmp->Canvas();
+  HDC cacheDc = cache->Handle();
+  // Neither selected nor kept by the cache's canvas: the window's owner may delete it.
   EXPECT_NE(GetCurrentObject(cacheDc, OBJ_FONT), font);
+  EXPECT_NE(cache->Font()->Handle(), font);
   SIZE t{};
   a->TextSize(t);
   EXPECT_GT(t.cx, 0);
   EXPECT_NE(GetCurrentObject(cacheDc, OBJ_FONT), font);
+  EXPECT_NE(cache->Font()->Handle(), font);
+  // The caption keeps the window's font: the same text measures the same after the font is gone.
   SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   DeleteObject(font);
 }

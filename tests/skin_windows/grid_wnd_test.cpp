@@ -8,6 +8,7 @@
 
 #include "classes/publish.h"
 #include "core/pixel_math.h"
+#include "gui/grids.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/grid_wnd.h"
 
@@ -215,12 +216,33 @@ TEST_F(GridWndTest, GridWithoutControlLookGetsOnlyItsOwnColours) {
   EXPECT_EQ(g->FixedColor(), RGB(10, 20, 30));
 }
 
+// A grid of the class library's grid family.
+class TGtCellGrid : public TCustomGrid {
+ public:
+  using TCustomGrid::TCustomGrid;
+};
+
 TEST_F(GridWndTest, SkinRemovalSetsTheGridsScrollBarsUpAgain) {
+  auto* g = MakeGrid<TGtCellGrid>();
+  const HWND h = g->Handle();
+  adapter = Create<TacGridWnd>(h, data, manager, "EDIT", true);
+  // The skinned bars stood in for the system's: the window shows none of its own.
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
+  SendMessageA(h, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(g->ScrollBars(), ssBoth);
+  EXPECT_EQ(g->Handle(), h);
+  const LONG style = GetWindowLongA(h, GWL_STYLE);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  EXPECT_TRUE(style & WS_VSCROLL);
+}
+
+TEST_F(GridWndTest, SkinRemovalLeavesTheScrollBarsOfOtherControlsAlone) {
+  // Not a grid of the grid family: its "ScrollBars" may rebuild its window, so it is not set.
   auto* g = MakeGrid<TGtPlainGrid>();
   adapter = Create<TacGridWnd>(g->Handle(), data, manager, "EDIT", true);
   g->ScrollBarWrites.clear();
   SendMessageA(g->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
-  EXPECT_EQ(g->ScrollBarWrites, (std::vector<int>{0, 3}));
+  EXPECT_TRUE(g->ScrollBarWrites.empty());
   EXPECT_EQ(g->ScrollBars(), 3);
 }
 

@@ -14,6 +14,8 @@
 #include "gui/image_list.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/list_view_wnd.h"
+#include "windows/scroll_bar.h"
+#include "windows/scroll_wnd.h"
 
 namespace qv::skin::test {
 namespace {
@@ -376,6 +378,46 @@ TEST_F(ListViewWndTest, ThumbTrackingScrollsTheListItself) {
     SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), pos);
     EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), pos);
   }
+}
+
+// A drag of the skinned bar's thumb moves the list by each step of the thumb, counted from
+// the previous tracking position: a list scrolled meanwhile by someone else keeps that offset.
+TEST_F(ListViewWndTest, DraggingTheSkinnedThumbMovesTheListByTheThumbsSteps) {
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  MakeList(LVS_REPORT, 1, 300);
+  Adapt();
+  Pump(20);
+  adapter->VertBar->ReadInfo(list);
+  RECT bar{};
+  adapter->GetVertBarRect(bar);
+  ASSERT_GT(bar.bottom - bar.top, 60);
+  const TacThumbGeometry g =
+      ThumbGeometry(*adapter->VertBar, bar, GetScrollMetric(*adapter->VertBar, kMetricArrow, false, nullptr));
+  const int x = (bar.left + bar.right) / 2;
+  auto moveTo = [&](int y) {
+    POINT p{x, y};
+    SetCursorPos(p.x, p.y);
+    ScreenToClient(list, &p);
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  };
+  SetCursorPos(x, g.Start + 2);
+  SendMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(x, g.Start + 2));
+  ASSERT_TRUE(adapter->ThumbTracking);
+  moveTo(g.Start + 2 + (bar.bottom - bar.top) / 5);
+  const int64_t first = ScrollOperation().LastTrackPos;
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), first);
+  // Someone else scrolls the list by three items while the thumb is held.
+  RECT item{LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)));
+  SendMessageA(list, LVM_SCROLL, 0, 3 * (item.bottom - item.top));
+  ASSERT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), first + 3);
+  moveTo(g.Start + 2 + (bar.bottom - bar.top) / 3);
+  const int64_t second = ScrollOperation().LastTrackPos;
+  ASSERT_GT(second, first);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), first + 3 + (second - first));
+  SendMessageA(list, WM_LBUTTONUP, 0, 0);
+  if (GetCapture()) ReleaseCapture();
 }
 
 TEST_F(ListViewWndTest, ThumbTrackingInListViewScrollsByColumns) {

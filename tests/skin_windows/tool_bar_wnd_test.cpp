@@ -247,18 +247,29 @@ TEST_F(DialogToolBarTest, AVeryLongButtonTextIsReadWhole) {
 // A bar with a client edge but no size yet has no cache picture: its frame painting is
 // skipped, not crashed on.
 TEST_F(DialogToolBarTest, AZeroSizeBarWithAClientEdgeSurvivesItsFramePainting) {
+  // On a parent that is not preparing (the test's window answers every command).
+  HWND host = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 50, 100, 40, top, nullptr, nullptr, nullptr);
   HWND zero = CreateWindowExA(WS_EX_CLIENTEDGE, TOOLBARCLASSNAMEA, "",
-                              WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 10, 60, 0, 0,
-                              top, nullptr, GetModuleHandleA(nullptr), nullptr);
+                              WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 10, 10, 0, 0,
+                              host, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(zero);
   TacMainWnd* a = Create<TacToolBarWnd>(zero, nullptr, manager, "TOOLBAR", true);
   ASSERT_FALSE(a->Released);
+  // The tool bar drops the client edge it was created with (also when its visual style
+  // changes): it is given back, so that the frame painting runs.
+  SetWindowLongA(zero, GWL_EXSTYLE, GetWindowLongA(zero, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  ASSERT_TRUE(GetWindowLongA(zero, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   a->SkinData->CacheBmp.reset();
   a->SkinData->BgDirty = true;
+  ASSERT_FALSE(a->SkinData->Preparing());
   EXPECT_EQ(SendMessageA(zero, WM_NCPAINT, 1, 0), 0);
+  // The frame painting ran: it made no picture for a bar without size.
+  EXPECT_FALSE(a->SkinData->BgDirty);
+  EXPECT_FALSE(a->SkinData->CacheBmp);
   EXPECT_TRUE(IsWindow(zero));
   UnsubclassWnd(zero, true, false, a);
   DestroyWindow(zero);
+  DestroyWindow(host);
 }
 
 // ---------------------------------------------------------------------------------------

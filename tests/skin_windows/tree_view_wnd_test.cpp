@@ -1,10 +1,15 @@
 // The tree view adapter on a real tree view: the skin's colours in, the tree's own out,
 // and the background erased in the skin's colour.
 #include <windows.h>
+
+#include <algorithm>
+#include <vector>
 // after windows.h
 #include <commctrl.h>
 
+#include "classes/publish.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
 #include "gui/forms.h"
 #include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
@@ -12,6 +17,31 @@
 
 namespace qv::skin::test {
 namespace {
+
+// A tree control that draws its own background through its custom-draw event; its window
+// procedure records what reaches it.
+class TGtDrawnTree : public TWinControl {
+  QV_CLASS(TGtDrawnTree)
+ public:
+  using TWinControl::TWinControl;
+  TNotifyEvent OnCustomDraw;
+  std::vector<UINT> Seen;
+  void Record(TMessage& m) {
+    Seen.push_back(m.Msg);
+    old(m);
+  }
+  void Watch() {
+    old = WindowProc;
+    WindowProc = TWndMethod(this, &TGtDrawnTree::Record);
+  }
+  void Drawn(TObject*) {}
+
+ private:
+  TWndMethod old;
+};
+QV_BEGIN_CLASS(TGtDrawnTree, TWinControl)
+  p.Event("OnCustomDraw", &TGtDrawnTree::OnCustomDraw);
+QV_END_CLASS
 
 class TreeViewWndTest : public AdapterTest {
  protected:
@@ -121,6 +151,35 @@ TEST_F(TreeViewWndTest, AnActiveTreeIsStillErasedInTheSectionsOwnColour) {
   adapter->WndProc(m);
   EXPECT_EQ(GetPixel(dc, 5, 5) & 0xFFFFFF, RGB(10, 20, 30));
   Release();
+  Free(form);
+}
+
+TEST_F(TreeViewWndTest, AnOwnerThatDrawsItsBackgroundGetsTheEraseItself) {
+  // While an animation runs, the edit adapter would answer the erase without the control.
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  auto* form = Create<TForm>(Application);
+  auto* owner = Create<TGtDrawnTree>(form);
+  owner->SetParent(form);
+  TsCommonData data(owner, true);
+  data.SetSkinManager(manager);
+  data.SetSkinSection("EDIT");
+  data.UpdateIndexes();
+  owner->Watch();
+  for (bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "custom-drawn background" : "plain tree");
+    owner->OnCustomDraw = drawn ? TNotifyEvent(owner, &TGtDrawnTree::Drawn) : TNotifyEvent();
+    owner->Seen.clear();
+    adapter = Create<TacTreeViewWnd>(tree, &data, manager, "EDIT", true);
+    auto bmp = NewBitmap32(220, 220);
+    TMessage m{WM_ERASEBKGND, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0, 0};
+    AnimationInProgress = true;
+    adapter->WndProc(m);
+    AnimationInProgress = false;
+    const bool reached = std::find(owner->Seen.begin(), owner->Seen.end(), static_cast<UINT>(WM_ERASEBKGND)) !=
+                         owner->Seen.end();
+    EXPECT_EQ(reached, drawn);
+    Release();
+  }
   Free(form);
 }
 
