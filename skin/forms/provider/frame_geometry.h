@@ -144,6 +144,9 @@ struct TacFrameLayout {
     return (UseExtended ? FrameWidthExt : FrameWidth) + BorderWidth;
   }
   TacRect ShadowMargins() const { return HasBorderWindow ? Shadow : TacRect{}; }
+  // The window has a frame below its client area: a border, or a sizing frame (which a
+  // window without caption has on all four sides, WS_BORDER or not).
+  bool HasEdgeBelowClient() const { return (Style & (WS_BORDER | WS_THICKFRAME)) != 0; }
   int32_t TitleWidth() const;
   int32_t TopAreaHeight() const;
   int32_t ClientOffsetX() const;
