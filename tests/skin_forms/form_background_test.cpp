@@ -12,7 +12,6 @@
 #include "classes/publish.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -51,7 +50,7 @@ void WriteSkin(const qv_test::TempDir& Dir, const std::string& Name, bool Gradie
   else
     text += "BORDERSMASK=!EDGE.BMP!1!0!0!4!4!4!4!0\r\n";
   if (Title) text += "[FORMTITLE]\r\nCOLOR=255\r\nHOTCOLOR=255\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
-  text += "[CHILDFORM]\r\nCOLOR=65535\r\nTRANSPARENCY=100\r\n";
+  text += "[CHILDFORM]\r\nCOLOR=65535\r\nTRANSPARENCY=100\r\nSTATES=1\r\n";
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
 }
 
@@ -187,14 +186,6 @@ TEST_F(FormBackgroundTest, ParentedFormShowsItsParentsPictureThroughItsSection) 
   innerProvider->SkinData()->BgDirty = true;
   Repaint(outer->Handle());
   ASSERT_TRUE(innerProvider->SkinData()->ComplexBackground());
-  {
-    TsCommonData* d = innerProvider->SkinData();
-    TacBgRequest r{};
-    SendMessageW(outer->Handle(), SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&r));
-    printf("DBG sec=%d skinned=%d cache=%dx%d dirty=%d kind=%d off=%d,%d\n", d->SectionIndex, d->Skinned(),
-           d->CacheBmp ? d->CacheBmp->Width() : -1, d->CacheBmp ? d->CacheBmp->Height() : -1, d->BgDirty, r.Kind,
-           r.OffsetX, r.OffsetY);
-  }
   const int ox = outerProvider->ClientOffsetX() + inner->Left();
   const int oy = outerProvider->ClientOffsetY() + inner->Top();
   // Rows far apart: the parent's gradient differs between them.
