@@ -416,6 +416,11 @@ void TCustomForm::CreateParams(TCreateParams& p) {
   p.WndParent = Application ? Application->Handle() : nullptr;
   p.WindowClass.style = CS_DBLCLKS;
   p.WindowClass.hIcon = Application ? Application->Icon() : nullptr;
+  if (Parent() && formStyle_ != fsMDIChild) {
+    // A form placed inside another control is a child window of that control.
+    p.Style = (p.Style & ~WS_POPUP) | WS_CHILD;
+    p.WndParent = Parent()->Handle();
+  }
   if (formStyle_ == fsMDIChild) {
     TCustomForm* parent = MDIParentForm();
     if (!parent) throw EInvalidOperation("Formular kann nicht erzeugt werden. Zur Zeit sind keine MDI-Formulare aktiv");

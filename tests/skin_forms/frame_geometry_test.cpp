@@ -135,6 +135,15 @@ TEST(FrameLayout, AreasWithoutBorderWindow) {
   // A client larger than the window never gives a negative top area.
   p.ClientHeight = 260;
   EXPECT_EQ(p.TopAreaHeight(), 0);
+  // A sizing frame without caption and border lies around the client: the client starts
+  // where the window has it, not below the whole difference of the heights.
+  TacFrameLayout s = Sizeable();
+  s.Style = WS_POPUP | WS_THICKFRAME;
+  s.HasFrame = false;
+  s.ClientHeight = 195;
+  s.ClientTop = 3;
+  EXPECT_EQ(s.TopAreaHeight(), 3);
+  EXPECT_EQ(s.ClientOffsetY(), 3);
 }
 
 TEST(FrameLayout, AreasWithBorderWindow) {

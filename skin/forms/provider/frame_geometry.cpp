@@ -161,7 +161,7 @@ int32_t TacFrameLayout::TopAreaHeight() const {
   } else if (CaptionHeight(true) != 0) {
     h = WindowHeight - ClientHeight - InnerBorderWidth(true);
   } else {
-    h = WindowHeight - ClientHeight - ((Style & WS_BORDER) ? InnerBorderWidth(true) : 0);
+    h = SizingFrameOnly() ? ClientTop : WindowHeight - ClientHeight - ((Style & WS_BORDER) ? InnerBorderWidth(true) : 0);
   }
   h = std::max(h, 0);
   if (Minimized) h += InnerFrame;
@@ -176,6 +176,7 @@ int32_t TacFrameLayout::ClientOffsetX() const {
 int32_t TacFrameLayout::ClientOffsetY() const {
   if (HasBorderWindow)
     return CaptionHeight(true) + MenuRows * MenuHeight + BorderWidth + ShadowMargins().Top + (MenuHeight != 0 ? 1 : 0);
+  if (SizingFrameOnly()) return ClientTop;
   return WindowHeight - ClientHeight - ((Style & WS_BORDER) ? OuterBorderWidth(true) : 0) - HScrollThickness;
 }
 

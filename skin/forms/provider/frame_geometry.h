@@ -114,6 +114,7 @@ struct TacFrameLayout {
   int32_t BorderWidth = 0;      // the form's own BorderWidth
   int32_t WindowWidth = 0, WindowHeight = 0;  // the window rectangle (the form's Width, Height)
   int32_t ClientWidth = 0, ClientHeight = 0;
+  int32_t ClientTop = -1;       // the client's top in the window; -1 unknown
   // the frame
   bool HasBorderWindow = false;
   bool ZoomedSkinCaption = false;
@@ -144,6 +145,9 @@ struct TacFrameLayout {
     return (UseExtended ? FrameWidthExt : FrameWidth) + BorderWidth;
   }
   TacRect ShadowMargins() const { return HasBorderWindow ? Shadow : TacRect{}; }
+  // A sizing frame without border and caption: the system's frame around the client is
+  // not the frame width on every side, so the client's top is taken as the window has it.
+  bool SizingFrameOnly() const { return (Style & WS_THICKFRAME) && !(Style & WS_BORDER) && ClientTop >= 0; }
   int32_t TitleWidth() const;
   int32_t TopAreaHeight() const;
   int32_t ClientOffsetX() const;

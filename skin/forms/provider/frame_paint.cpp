@@ -234,20 +234,7 @@ void TsSkinProvider::PaintAll() {
   }
   if (skinData_->BgDirty) {
     if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
-    const PixelView view = PixelViewOf(cache.get());
-    const TacRect s = l.ShadowMargins();
-    const RECT r{s.Left, s.Top, w - s.Right, h - s.Bottom};
-    const int32_t state = FrameState();
-    TacBgSource bg;
-    bg.FillColor = kHoleColor;
-    if (l.HasFrame) {
-      PaintSkinDataItem(cache.get(), skinData_.get(), bg, state, r, POINT{0, 0}, true);
-    } else {
-      const TacItemSkin item = ItemSkinOf(*skinData_);
-      PaintSectionBackground(m->Tables(), item.SkinIndex, item.SectionName, bg, state,
-                             PixRect{r.left, r.top, r.right, r.bottom}, PixPoint{0, 0}, view, item.TextureIndex,
-                             item.HotTextureIndex, kHoleColor);
-    }
+    PaintFrameBackground(l, w, h);
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);
     // The skin's own outer frame (ExtendedDraw) brings the title band: the title and the

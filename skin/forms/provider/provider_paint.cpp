@@ -164,6 +164,8 @@ void TsSkinProvider::PaintNonClient() {
     // between its caption and its client: the menu line and the frame strips beside it.
     if (skinData_->BgDirty) PaintAll();
     PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
+  } else if (PaintsEdgeStripsOnly()) {
+    PaintEdgeStrips(dc);
   } else {
     PaintFrameToDC(dc);
   }
@@ -186,20 +188,15 @@ void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren) {
                                  changed, 0, 0);
       PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
     }
-    if (WithChildren) SendParentPainted(ownerForm_);
-  } else if (ownerForm_->FormStyle() != fsMDIForm) {
-    // The colour around the windowless children, then the children (labels) over it: nothing
-    // else paints them on a plain background.
-    const int saved = SaveDC(DC);
-    for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
-      TControl* c = ownerForm_->Controls(i);
-      if (dynamic_cast<TWinControl*>(c) || !IsGraphicChildToPaint(c, DC)) continue;
-      const RECT b = c->BoundsRect();
-      ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
+    if (WithChildren) {
+      // The children that show the form through hear of the new picture: the direct ones,
+      // and through the adapter the adapted windows further down.
+      SendParentPainted(ownerForm_);
+      TMessage painted{SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0, 0};
+      NotifyAdapter(painted);
     }
+  } else if (ownerForm_->FormStyle() != fsMDIForm) {
     PaintSolidRect(DC, client, BackgroundColor());
-    RestoreDC(DC, saved);
-    PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
   }
   ClientBgDirty = false;
 }
@@ -244,7 +241,7 @@ void TsSkinProvider::PaintClientOnErase(HDC DC) {
   HDC dc = own ? DC : GetDC(wnd);
   if (!dc) return;
   skinData_->SetUpdating(false);
-  if (!AnimPending && !FormDestroying()) PaintClientBackground(dc, true);
+  if (!AnimPending && !FormDestroying() && !HiddenBehindMaximizedChild()) PaintClientArea(dc, true);
   if (!own) ReleaseDC(wnd, dc);
 }
 
@@ -527,7 +524,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         PAINTSTRUCT ps{};
         if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
         HDC dc = BeginPaint(wnd, &ps);
-        PaintClientBackground(dc, true);
+        PaintClientArea(dc, true);
         if (!ShowPending) RunOnPaint(dc);
         EndPaint(wnd, &ps);
       }
@@ -550,14 +547,17 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
           OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
         }
       } else if (drawNonClientArea_) {
-        PaintFrameToDC(dc);
+        if (PaintsEdgeStripsOnly())
+          PaintEdgeStrips(dc);
+        else
+          PaintFrameToDC(dc);
       }
       const int saved = SaveDC(dc);
       POINT org{};
       GetWindowOrgEx(dc, &org);
       SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
       IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
-      PaintClientBackground(dc, false);
+      PaintClientArea(dc, false);
       MDIPrintClient(dc);
       RunOnPaint(dc);
       RestoreDC(dc, saved);

@@ -809,6 +809,13 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.WindowHeight = WindowRectHeight(wnd);
   l.ClientWidth = ClientRectWidth(wnd);
   l.ClientHeight = ClientRectHeight(wnd);
+  {
+    RECT w{}, c{};
+    GetWindowRect(wnd, &w);
+    GetClientRect(wnd, &c);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    l.ClientTop = c.top - w.top;
+  }
   l.HasBorderWindow = border != nullptr;
   l.ZoomedSkinCaption = ZoomedSkinCaption;
   l.FrameWidth = WindowFrameWidth(wnd, border, false);

@@ -264,6 +264,17 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void RunOnPaint(HDC DC);
   void PaintClientOnErase(HDC DC);
   void PaintClientBackground(HDC DC, bool WithChildren);
+  // The client background with the windowless children over it (and the size grip on a
+  // plain background, which the cache does not hold), into a DC at the client's origin.
+  void PaintClientArea(HDC DC, bool WithChildren);
+  // GripMode gmRightBottom on a sizable form that is not maximised.
+  bool GripVisible() const;
+  // The grip image over what lies behind it, drawn into a DC at the client's origin.
+  void PaintGripToDC(HDC DC);
+  // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
+  // window shows only the four edge strips of the cache, each at its own place.
+  bool PaintsEdgeStripsOnly() const;
+  void PaintEdgeStrips(HDC DC);
   void LoadButtonImages();
   void SaveTitleButtonsArea(bool Full);
   void RestoreTitleButtonsArea();
@@ -441,6 +452,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // With a border window: the shadow under the frame (its corners where the shadow template
   // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.
   void PaintExtendedFrame(const TacFrameLayout& L, bool Extended);
+  // The frame's background in the cache: the form section over what lies behind the form
+  // (its parent's picture for a form placed inside a control), or for a plain section only
+  // the colour under the title and menu and the border (frame_background.cpp).
+  void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
   void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
   // ---- window messages (provider_messages.cpp)

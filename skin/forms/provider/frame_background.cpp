@@ -1,0 +1,165 @@
+// The background of a skinned form: the form section in the frame picture (over the
+// picture of the control a form is placed in), the plain-colour frame of a form whose
+// section is a plain colour, and what of the client area and the frame does not come from
+// the picture as a whole: the windowless children and the size grip over a plain client,
+// and the edge strips of a sizable form without frame.
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "forms/provider/frame_paint.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+
+namespace qv::skin {
+
+void TsSkinProvider::PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!m || !cache || !m->Tables().IsValidSkinIndex(skinData_->SectionIndex)) return;
+  const TacSkinTables& t = m->Tables();
+  const PixelView view = PixelViewOf(cache);
+  const TacRect s = L.ShadowMargins();
+  const PixRect r{s.Left, s.Top, W - s.Right, H - s.Bottom};
+  const int32_t state = FrameState();
+  // The border window draws the frame itself from the skin's extended border image.
+  const bool extendedDraw = L.HasBorderWindow && ExtendedDraw();
+  // What lies behind the form: the picture of the control it is placed in, at the form's
+  // place there; nothing behind a form of its own.
+  TWinControl* parent = ownerForm_->Parent();
+  TacBgSource bg;
+  bg.FillColor = kHoleColor;
+  if (parent) {
+    TacBgRequest request{};
+    QueryParentBackground(request, parent, false);
+    BgRequestToSource(request, bg);
+  }
+  const POINT at = parent ? POINT{ownerForm_->Left(), ownerForm_->Top()} : POINT{0, 0};
+
+  if (skinData_->SkinState & kStatePlainColor) {
+    // A plain section: the client is filled with the colour when it is painted, so the
+    // picture needs the colour only where the frame shows it, and the border around it.
+    const COLORREF colour = BackgroundColor();
+    const int32_t border = L.OuterBorderWidth(true);
+    bool withBorder = true;
+    if (L.HasBorderWindow) {
+      FillBitmapRect32(view, r, colour);
+      withBorder = !extendedDraw;
+    } else {
+      const int32_t band = L.CaptionHeight(true) + border + L.MenuRows * L.MenuHeight + 1;
+      FillBitmapRect32(view, PixRect{0, 0, view.Width, std::min(band, view.Height)}, colour);
+    }
+    if (withBorder) {
+      const uint32_t edge = static_cast<uint32_t>(skinData_->GetBgColor(state, nullptr));
+      const TsGeneralData* section = skinData_->Section();
+      PixRect inside{};
+      if (!PaintSkinBorderToCache(view, r, border, t, skinData_->BorderMaskIndex, section ? section->States : 1, state,
+                                  edge, bg.Moved(at.x - r.Left, at.y - r.Top), inside) &&
+          border > 0)
+        FillBitmapFrame32(view, r, border, border, border, border, edge);
+    }
+    return;
+  }
+  if (L.HasFrame || (parent && !extendedDraw)) {
+    PaintSkinDataItem(cache, skinData_.get(), bg, state, RECT{r.Left, r.Top, r.Right, r.Bottom}, at, true);
+  } else {
+    const TacItemSkin item = ItemSkinOf(*skinData_);
+    PaintSectionBackground(t, item.SkinIndex, item.SectionName, bg, state, r, PixPoint{0, 0}, view, item.TextureIndex,
+                           item.HotTextureIndex, kHoleColor);
+  }
+}
+
+// ---------------------------------------------------------------- the client area
+
+bool TsSkinProvider::GripVisible() const {
+  if (gripMode_ != gmRightBottom || !ownerForm_ || !ownerForm_->HandleAllocated()) return false;
+  HWND wnd = ownerForm_->Handle();
+  return !IsZoomed(wnd) && IsSizable(wnd);
+}
+
+void TsSkinProvider::PaintGripToDC(HDC DC) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
+  const TacSkinTables& t = m->Tables();
+  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
+  if (!img) return;
+  const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
+  if (gw <= 0 || gh <= 0) return;
+  const TacFrameLayout l = FrameLayout();
+  const POINT grip = l.GripPosition(gw, gh, cache->Width(), cache->Height());
+  const int32_t px = grip.x, py = grip.y;
+  std::unique_ptr<TBitmap> tmp = NewBitmap32(gw, gh);
+  if (!tmp || tmp->Width() == 0) return;
+  const PixelView tv = PixelViewOf(tmp.get());
+  GdiFlush();
+  // What lies behind the grip, as the form answers its children: a picture gives its
+  // pixels; a colour fills the client part, the frame's right and bottom strips under the
+  // grip keep the picture's pixels.
+  TacBgRequest request{};
+  SendMessageW(ownerForm_->Handle(), SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&request));
+  CopyPixels(tv, 0, 0, PixelViewOf(cache), px, py, gw, gh);
+  const int32_t cx = l.ClientOffsetX(), cy = l.ClientOffsetY();
+  if (request.Kind != bgkBitmap) {
+    const COLORREF colour = ColorToRGB(static_cast<TColor>(request.Color));
+    const PixRect client{std::max(cx - px, 0), std::max(cy - py, 0), std::min(cx + l.ClientWidth - px, gw),
+                         std::min(cy + l.ClientHeight - py, gh)};
+    if (client.Right > client.Left && client.Bottom > client.Top) FillBitmapRect32(tv, client, colour);
+  }
+  PaintSkinImageAt(tv, PixPoint{0, 0}, 0, 1, t, *img, CacheAsBackground(tmp.get()));
+  GdiFlush();
+  BitBlt(DC, px - cx, py - cy, gw, gh, tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsSkinProvider::PaintClientArea(HDC DC, bool WithChildren) {
+  if (!DC || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  const int saved = SaveDC(DC);
+  // The windowless children are painted last, each over what lies behind it.
+  for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+    TControl* c = ownerForm_->Controls(i);
+    if (dynamic_cast<TWinControl*>(c) || !IsGraphicChildToPaint(c, DC)) continue;
+    const RECT b = c->BoundsRect();
+    ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
+  }
+  PaintClientBackground(DC, WithChildren);
+  // The frame picture holds the grip of a complex background; a plain one is filled here.
+  if ((skinData_->SkinState & kStatePlainColor) && GripVisible()) PaintGripToDC(DC);
+  RestoreDC(DC, saved);
+  PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
+}
+
+// ---------------------------------------------------------------- a sizable form without frame
+
+bool TsSkinProvider::PaintsEdgeStripsOnly() const {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated() || HasFrame()) return false;
+  HWND wnd = ownerForm_->Handle();
+  return IsSizable(wnd) && !IsIconic(wnd);
+}
+
+void TsSkinProvider::PaintEdgeStrips(HDC DC) {
+  if (!DC || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  if (skinData_->BgDirty || !skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) {
+    PaintAll();
+    skinData_->BgDirty = false;
+  }
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!cache || cache->Width() <= 0) return;
+  HWND wnd = ownerForm_->Handle();
+  const int32_t w = WindowRectWidth(wnd), h = WindowRectHeight(wnd);
+  // The sizing edge and a little of the client beside it, each strip from its own place in
+  // the picture (the client's offset does not tell where a frame without caption lies).
+  const int32_t n = std::min(FrameLayout().OuterBorderWidth(true) + 3, std::min(w, h) / 2);
+  HDC src = cache->Canvas()->Handle();
+  BitBlt(DC, 0, 0, w, n, src, 0, 0, SRCCOPY);
+  BitBlt(DC, 0, h - n, w, n, src, 0, h - n, SRCCOPY);
+  BitBlt(DC, 0, n, n, h - 2 * n, src, 0, n, SRCCOPY);
+  BitBlt(DC, w - n, n, n, h - 2 * n, src, w - n, n, SRCCOPY);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,341 @@
+// The background of skinned forms on screen and in the provider's frame picture: a form
+// placed inside another form shows that form's picture through its transparent section; a
+// plain section paints only its frame band and border into the picture (the client is a
+// colour), and the erase paints the size grip and the windowless children over it; the
+// children and the adapted windows hear of a new client picture; a sizable form without
+// frame shows its edge strips and client where the picture has them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "classes/publish.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "solid_skin.h"
+#include "support/temp_dir.h"
+
+namespace qv::skin {
+namespace {
+
+// Colours as the skin text stores them ($00BBGGRR).
+constexpr uint32_t kFormColor = 0x00A05020;
+constexpr uint32_t kFormHotColor = 0x00B06030;
+constexpr uint32_t kEdgeColor = 0x00204080;   // the border image
+constexpr uint32_t kGripColor = 0x0000C0C0;   // the size grip
+constexpr uint32_t kCustomColor = 0x00336699;  // a form's own colour
+constexpr uint32_t kLabelColor = 0x00C000C0;   // a windowless child
+
+uint32_t Rgb(uint32_t BGR) { return qv_test::RgbOf(BGR); }
+
+// Skin Name: a plain form section with a 4-pixel border image inside an 8-pixel frame, a
+// 10 x 10 grip; with Gradient the form section is a vertical gradient instead (no border
+// image), and section CHILDFORM is fully transparent.
+void WriteSkin(const qv_test::TempDir& Dir, const std::string& Name, bool Gradient, bool Title) {
+  const std::string folder = Dir.File(Name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::WriteSolidBmp(folder + "\\EDGE.BMP", 12, 12, [](int, int) { return kEdgeColor; });
+  qv_test::WriteSolidBmp(folder + "\\GRIP.BMP", 10, 10, [](int, int) { return kGripColor; });
+  std::string text = "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=8\r\nTITLEHEIGHT=30\r\nGRIPIMAGE=!GRIP.BMP!1!0!0\r\n";
+  text += "[FORM]\r\nCOLOR=" + std::to_string(kFormColor) + "\r\nHOTCOLOR=" + std::to_string(kFormHotColor) +
+          "\r\nSTATES=2\r\n";
+  if (Gradient)
+    text += "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=255;65280;100;0;0\r\n"
+            "HOTGRADIENTPERCENT=100\r\n";
+  else
+    text += "BORDERSMASK=!EDGE.BMP!1!0!0!4!4!4!4!0\r\n";
+  if (Title) text += "[FORMTITLE]\r\nCOLOR=255\r\nHOTCOLOR=255\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+  text += "[CHILDFORM]\r\nCOLOR=65535\r\nTRANSPARENCY=100\r\nSTATES=1\r\n";
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+void Pump(int Ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(Ms);
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
+}
+
+uint32_t CachePixel(TsSkinProvider* P, int X, int Y) {
+  TBitmap* cache = P->SkinData()->CacheBmp.get();
+  if (!cache || X < 0 || Y < 0 || X >= cache->Width() || Y >= cache->Height()) return 0xDEADBEEF;
+  GdiFlush();
+  return PixelViewOf(cache).At(X, Y) & 0xFFFFFF;
+}
+
+// A pixel of a window's DC (window coordinates), as $00RRGGBB.
+uint32_t WindowPixel(HWND Wnd, int X, int Y) {
+  HDC dc = GetWindowDC(Wnd);
+  const COLORREF c = GetPixel(dc, X, Y);
+  ReleaseDC(Wnd, dc);
+  return Rgb(c);
+}
+
+// A windowless child of one colour.
+class TSolidBlock : public TGraphicControl {
+  QV_CLASS(TSolidBlock)
+ public:
+  using TGraphicControl::TGraphicControl;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(static_cast<TColor>(kLabelColor));
+    RECT r{0, 0, Width(), Height()};
+    Canvas()->FillRect(r);
+  }
+};
+QV_SIMPLE_CLASS(TSolidBlock, TGraphicControl)
+
+// A form without border style that can be sized by its edges.
+class TSizableFrameless : public TForm {
+  QV_CLASS(TSizableFrameless)
+ public:
+  using TForm::TForm;
+  void CreateParams(TCreateParams& p) override {
+    TForm::CreateParams(p);
+    p.Style |= WS_THICKFRAME;
+  }
+};
+QV_SIMPLE_CLASS(TSizableFrameless, TForm)
+
+// Counts what the provider hands its control adapter.
+int g_parentPainted = 0;
+class TCountingAdapter : public IacCtrlAdapter {
+ public:
+  void ScanControls(TWinControl*) override {}
+  bool CanHook(TWinControl*) override { return false; }
+  void AttachControl(TWinControl*) override {}
+  void BroadcastMessage(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED) ++g_parentPainted;
+  }
+};
+IacCtrlAdapter* NewCountingAdapter(TsSkinProvider*) { return new TCountingAdapter; }
+
+class FormBackgroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeClassLibrary();
+    InitSkinEngine();
+    WriteSkin(dir, "Plain", false, false);
+    WriteSkin(dir, "Plain titled", false, true);
+    WriteSkin(dir, "Gradient", true, true);
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(dir.Path());
+  }
+  void TearDown() override {
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) Free(*it);
+    manager->SetExtendedBorders(false);
+    Free(manager);
+    SkinnedForms().clear();
+    ProviderFactories() = savedFactories;
+  }
+  template <typename T = TForm>
+  T* NewForm(TFormBorderStyle Style, int X, int Y, int W, int H) {
+    T* f = Create<T>(Application);
+    forms.push_back(f);
+    f->SetBorderStyle(Style);
+    f->SetBorderIcons(biSystemMenu | biMinimize);
+    f->SetBounds(X, Y, W, H);
+    f->SetCaption("");
+    return f;
+  }
+  TsSkinProvider* Skin(TForm* F) {
+    F->HandleNeeded();
+    return Create<TsSkinProvider>(F);
+  }
+  void Load(const char* Name) {
+    manager->SetSkinName(Name);
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  static void Repaint(HWND Wnd) {
+    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(30);
+  }
+
+  qv_test::TempDir dir{"formbg"};
+  TsSkinManager* manager = nullptr;
+  std::vector<TForm*> forms;
+  TacProviderFactories savedFactories = ProviderFactories();
+};
+
+TEST_F(FormBackgroundTest, ParentedFormShowsItsParentsPictureThroughItsSection) {
+  Load("Gradient");
+  TForm* outer = NewForm(bsSingle, 40, 40, 360, 300);
+  TsSkinProvider* outerProvider = Skin(outer);
+  outer->Show();
+  TForm* inner = NewForm(bsNone, 30, 40, 200, 160);
+  inner->SetParent(outer);
+  inner->HandleNeeded();
+  ASSERT_TRUE(GetWindowLongW(inner->Handle(), GWL_STYLE) & WS_CHILD);
+  ASSERT_EQ(GetParent(inner->Handle()), outer->Handle());
+  TsSkinProvider* innerProvider = Create<TsSkinProvider>(inner);
+  innerProvider->SkinData()->SetSkinSection("CHILDFORM");
+  inner->Show();
+  Pump(150);
+  SendMessageW(outer->Handle(), WM_NCACTIVATE, TRUE, 0);
+  innerProvider->SkinData()->BgDirty = true;
+  Repaint(outer->Handle());
+  ASSERT_TRUE(innerProvider->SkinData()->ComplexBackground());
+  const int ox = outerProvider->ClientOffsetX() + inner->Left();
+  const int oy = outerProvider->ClientOffsetY() + inner->Top();
+  // Rows far apart: the parent's gradient differs between them.
+  for (int y : {2, 60, 150}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(CachePixel(innerProvider, 100, y), CachePixel(outerProvider, ox + 100, oy + y));
+    EXPECT_EQ(WindowPixel(inner->Handle(), 100, y), CachePixel(outerProvider, ox + 100, oy + y));
+  }
+  EXPECT_NE(CachePixel(outerProvider, ox + 100, oy + 2), CachePixel(outerProvider, ox + 100, oy + 150));
+}
+
+TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
+  // A form with a colour of its own: the frame band and the border strips inside the
+  // border image take that colour, as the client does.
+  struct Case {
+    const char* What;
+    bool BorderWindow;
+  } cases[] = {{"own frame", false}, {"border window", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    manager->SetExtendedBorders(c.BorderWindow);
+    Load("Plain");
+    TForm* form = NewForm(bsSingle, 40, 40, 320, 220);
+    TsSkinProvider* p = Skin(form);
+    p->SkinData()->SetCustomColor(true);
+    form->SetColor(static_cast<TColor>(kCustomColor));
+    form->Show();
+    Pump(150);
+    if (c.BorderWindow) {
+      p->SyncBorderWindow(true);
+      Pump(50);
+      ASSERT_NE(p->BorderForm(), nullptr);
+    }
+    SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+    p->SkinData()->BgDirty = true;
+    Repaint(form->Handle());
+    ASSERT_FALSE(p->SkinData()->ComplexBackground());
+    const TacFrameLayout l = p->FrameLayout();
+    const TacRect s = l.ShadowMargins();
+    const int midY = p->ClientOffsetY() + 60;
+    // The border image at the outer edge, the form's colour between it and the client.
+    EXPECT_EQ(CachePixel(p, s.Left + 1, midY), Rgb(kEdgeColor));
+    if (l.OuterBorderWidth(true) > 5) EXPECT_EQ(CachePixel(p, s.Left + 5, midY), Rgb(kCustomColor));
+    // No title section: the band under the caption is the form's colour too.
+    EXPECT_EQ(CachePixel(p, p->TitleWidth() / 2, s.Top + p->CaptionHeight() / 2), Rgb(kCustomColor));
+    EXPECT_EQ(WindowPixel(form->Handle(), p->ClientOffsetX() + 100, midY), Rgb(kCustomColor));
+    if (c.BorderWindow) p->SyncBorderWindow(false);
+    manager->SetExtendedBorders(false);
+  }
+}
+
+TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildren) {
+  Load("Plain titled");
+  TForm* form = NewForm(bsSizeable, 40, 40, 320, 240);
+  TsSkinProvider* p = Skin(form);
+  p->SetGripMode(gmRightBottom);
+  auto* block = Create<TSolidBlock>(form);
+  block->SetBounds(20, 20, 40, 30);
+  block->SetParent(form);
+  form->Show();
+  Pump(150);
+  SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+  ASSERT_FALSE(p->SkinData()->ComplexBackground());
+  ASSERT_TRUE(p->GripVisible());
+  HWND wnd = form->Handle();
+  RECT client{};
+  GetClientRect(wnd, &client);
+  // The client blackened, then erased.
+  HDC dc = GetDC(wnd);
+  PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
+  SendMessageW(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(wnd, dc);
+  const int cx = p->ClientOffsetX(), cy = p->ClientOffsetY();
+  // The grip sits in the client's bottom-right corner (10 x 10, one pixel off the frame).
+  TBitmap* cache = p->SkinData()->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  const POINT g = p->FrameLayout().GripPosition(10, 10, cache->Width(), cache->Height());
+  EXPECT_EQ(WindowPixel(wnd, g.x + 5, g.y + 5), Rgb(kGripColor));
+  EXPECT_EQ(WindowPixel(wnd, cx + 40, cy + 35), Rgb(kLabelColor));
+  EXPECT_EQ(WindowPixel(wnd, cx + 150, cy + 100), Rgb(kFormHotColor));
+  // Without the grip mode there is no grip.
+  p->SetGripMode(gmNone);
+  EXPECT_FALSE(p->GripVisible());
+}
+
+TEST_F(FormBackgroundTest, ClientPaintTellsTheAdapterAndPrintDoesNot) {
+  ProviderFactories().CreateCtrlAdapter = &NewCountingAdapter;
+  Load("Gradient");
+  TForm* form = NewForm(bsSingle, 40, 40, 320, 220);
+  TsSkinProvider* p = Skin(form);
+  form->Show();
+  Pump(150);
+  if (!p->Adapter()) p->StartAdapter();
+  ASSERT_NE(p->Adapter(), nullptr);
+  ASSERT_TRUE(p->SkinData()->ComplexBackground());
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(form->Width(), form->Height());
+  const struct {
+    const char* What;
+    std::function<void()> Act;
+    bool Told;
+  } steps[] = {
+      {"paint", [&] { Repaint(form->Handle()); }, true},
+      {"print", [&] {
+         SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
+                      PRF_NONCLIENT | PRF_CLIENT);
+       }, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.What);
+    g_parentPainted = 0;
+    s.Act();
+    if (s.Told)
+      EXPECT_GT(g_parentPainted, 0);
+    else
+      EXPECT_EQ(g_parentPainted, 0);
+  }
+}
+
+TEST_F(FormBackgroundTest, SizableFormWithoutFrameShowsThePictureWhereItLies) {
+  Load("Gradient");
+  auto* form = NewForm<TSizableFrameless>(bsNone, 40, 40, 300, 200);
+  TsSkinProvider* p = Skin(form);
+  form->Show();
+  Pump(150);
+  HWND wnd = form->Handle();
+  ASSERT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_THICKFRAME);
+  ASSERT_TRUE(p->PaintsEdgeStripsOnly());
+  p->SkinData()->BgDirty = true;
+  Repaint(wnd);
+  RECT w{}, c{};
+  GetWindowRect(wnd, &w);
+  GetClientRect(wnd, &c);
+  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+  const int width = w.right - w.left, height = w.bottom - w.top;
+  const int top = c.top - w.top;
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(p->ClientOffsetY(), top);
+  std::unique_ptr<TBitmap> print = NewBitmap32(width, height);
+  SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(print->Canvas()->Handle()), PRF_NONCLIENT | PRF_CLIENT);
+  GdiFlush();
+  const PixelView printed = PixelViewOf(print.get());
+  // Top edge, left and bottom edges and the client: each shows the picture's own pixel.
+  const POINT points[] = {{width / 2, 0},     {width / 2, top - 1}, {1, height / 2},
+                          {width / 2, height - 1}, {width / 2, top + 2}, {width / 2, height / 2}};
+  for (const POINT& pt : points) {
+    SCOPED_TRACE(std::to_string(pt.x) + "," + std::to_string(pt.y));
+    EXPECT_EQ(WindowPixel(wnd, pt.x, pt.y), CachePixel(p, pt.x, pt.y));
+    EXPECT_EQ(printed.At(pt.x, pt.y) & 0xFFFFFF, CachePixel(p, pt.x, pt.y));
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
