@@ -410,13 +410,18 @@ TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMov
   const UINT_PTR timer = SetTimer(nullptr, 0, 30, &FreeFormInMoveLoop);
   TsSkinProvider* p = provider;
   provider = nullptr;
+  const std::shared_ptr<bool> alive = p->AliveFlag();
+  const HWND wnd = g_formToFree->Handle();
   p->StartBlendOnMoving();  // returns after the move loop without touching the freed provider
-  if (g_formToFree) {      // the loop ended before the timer: free it now
+  if (g_formToFree) {      // the loop ended before the timer: the path was not taken
     KillTimer(nullptr, timer);
     form = g_formToFree;
     g_formToFree = nullptr;
+    FAIL() << "the move loop ended before the form was freed inside it";
   }
-  SUCCEED();
+  EXPECT_FALSE(*alive) << "the provider went with its form inside the loop";
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_FALSE(AnimationInProgress);
 }
 
 // ---------------------------------------------------------------- minimise
