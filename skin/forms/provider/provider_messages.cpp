@@ -715,9 +715,10 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
           return true;
       }
 
-    case CM_VISIBLECHANGED:
-      if (autoCreated_ && Message.WParam == 1) SyncBorderWindow(m && m->ExtendedBorders());
+    case CM_VISIBLECHANGED: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!*alive) return true;
       if (Message.WParam == 0) {
         if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
         StopButtonAnimations();
@@ -725,6 +726,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         SendParentPainted(ownerForm_);
       }
       return true;
+    }
 
     case CM_MOUSEENTER: {
       const std::shared_ptr<bool> alive = alive_;
