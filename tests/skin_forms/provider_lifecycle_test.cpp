@@ -25,6 +25,7 @@
 #include "gui/messages.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
+#include "windows/main_wnd.h"
 
 namespace {
 
@@ -199,13 +200,13 @@ TEST_F(ProviderLifecycleTest, AutoCreatedProviderIsSetUpOnceByItsFirstMessage) {
 }
 
 TEST_F(ProviderLifecycleTest, FloatingFormGetsANewScrollAdapterAfterTheOldIsFreed) {
+  InitWindowAdapters();  // the skinned scroll bars
   TForm* f = NewForm(false);
   f->SetAutoScroll(true);
   auto* p = Create<TsSkinProvider>(f);
   f->Show();
   Pump(30);
   p->CheckScrollAdapter();
-  if (!ForeignHooks().CreateScrollAdapter) GTEST_SKIP() << "no scroll adapters in this program";
   ASSERT_NE(p->ScrollAdapter(), nullptr);
   TFrontProbe probe;
   probe.Provider = p;
