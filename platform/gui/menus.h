@@ -95,7 +95,8 @@ class TMenuItem : public TComponent {
   TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
   TMenuDrawItemEvent OnDrawItem;
 
- protected:
+  // Tells the item's menu that it changed; Rebuild: its handle is built again, so the
+  // system measures owner-drawn items anew.
   void MenuChanged(bool Rebuild);
 
  private:

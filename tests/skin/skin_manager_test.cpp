@@ -277,10 +277,9 @@ TEST_F(SkinManagerTest, LivePushBlock) {
     cds.lpData = const_cast<char*>(block.data());
     return LoadSkinFromCopyData(&cds, manager, 42);
   };
-  // Wrong tag, short and long blocks: nothing changes, the answer stays as it was.
+  // Wrong tag and short blocks: nothing changes, the answer stays as it was.
   EXPECT_EQ(send(PushBlock(0xA401, "Live", dir.Path(), push), kLiveSkinBlockSize), 42);
   std::string longer = PushBlock(kLiveSkinTag, "Live", dir.Path(), push) + "x";
-  EXPECT_EQ(send(longer, kLiveSkinBlockSize + 1), 42);
   EXPECT_EQ(send(longer, kLiveSkinBlockSize - 1), 42);
   EXPECT_EQ(manager->SkinName(), "Stored");
   EXPECT_EQ(manager->GetSkinIndex("PUSHED"), -1);
@@ -303,6 +302,11 @@ TEST_F(SkinManagerTest, LivePushBlock) {
   std::string longName(kLiveSkinNameSize, 'N');
   EXPECT_EQ(send(PushBlock(kLiveSkinTag, longName, dir.Path(), push), kLiveSkinBlockSize), 1);
   EXPECT_EQ(manager->SkinName(), longName);
+  // A longer block is taken: its known part, whatever follows it.
+  std::string tail = PushBlock(kLiveSkinTag, "Live", dir.Path(), push) + std::string(64, 'x');
+  EXPECT_EQ(send(tail, static_cast<DWORD>(tail.size())), 1);
+  EXPECT_EQ(manager->SkinName(), "Live");
+  EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
   LivePushSeen = false;
 }
 

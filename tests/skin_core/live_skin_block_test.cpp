@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +45,17 @@ TEST(LiveSkinBlock, RejectsOtherTagsSizesAndNull) {
   EXPECT_FALSE(ParseLiveSkinBlock(b.data(), b.size() - 1));  // a short block is never read past its end
   EXPECT_FALSE(ParseLiveSkinBlock(b.data(), 16));
   EXPECT_FALSE(ParseLiveSkinBlock(nullptr, kLiveSkinBlockSize));
+}
+
+TEST(LiveSkinBlock, LongerBlockReadsItsKnownPartOnly) {
+  auto b = Block(0xA400);
+  const size_t known = b.size();
+  // The text field ends without a zero byte; what follows the block is not part of it.
+  std::fill(b.end() - static_cast<std::ptrdiff_t>(kLiveSkinTextSize), b.end(), 'T');
+  b.resize(known + 100, 'X');
+  auto parsed = ParseLiveSkinBlock(b.data(), b.size());
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->SkinText, std::string(kLiveSkinTextSize, 'T'));
 }
 
 }  // namespace

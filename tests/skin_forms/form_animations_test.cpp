@@ -403,6 +403,37 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   EXPECT_EQ(provider->AnimTimer, nullptr);
 }
 
+// What the border window was doing while the move loop ran.
+TsSkinProvider* g_blendProvider = nullptr;
+bool g_borderShownInLoop = false;
+void CALLBACK LookAtBorderInMoveLoop(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  if (g_blendProvider && g_blendProvider->BorderForm()) g_borderShownInLoop = g_blendProvider->BorderForm()->Shown();
+  PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringTheMove) {
+  manager->SetExtendedBorders(true);
+  MakeForm();
+  provider->SyncBorderWindow(true);
+  Pump(20);
+  TacBorderForm* border = provider->BorderForm();
+  if (!border || !border->Handle()) GTEST_SKIP() << "no border window with this skin";
+  TacBlendOnMoving* blend = manager->AnimEffects()->BlendOnMoving();
+  blend->SetActive(true);
+  blend->SetTime(12);
+  g_blendProvider = provider;
+  g_borderShownInLoop = false;
+  SetTimer(nullptr, 0, 30, &LookAtBorderInMoveLoop);
+  provider->StartBlendOnMoving();
+  g_blendProvider = nullptr;
+  EXPECT_TRUE(g_borderShownInLoop) << "the moving border window is not put back over the form meanwhile";
+  ASSERT_EQ(provider->BorderForm(), border);
+  EXPECT_FALSE(border->Shown()) << "after the move the border window follows the form again";
+  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
+  manager->SetExtendedBorders(false);
+}
+
 // The form freed from inside the system's move loop (a timer of the thread fires there).
 TForm* g_formToFree = nullptr;
 void CALLBACK FreeFormInMoveLoop(HWND, UINT, UINT_PTR Id, DWORD) {
@@ -424,13 +455,18 @@ TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMov
   const UINT_PTR timer = SetTimer(nullptr, 0, 30, &FreeFormInMoveLoop);
   TsSkinProvider* p = provider;
   provider = nullptr;
+  const std::shared_ptr<bool> alive = p->AliveFlag();
+  const HWND wnd = g_formToFree->Handle();
   p->StartBlendOnMoving();  // returns after the move loop without touching the freed provider
-  if (g_formToFree) {      // the loop ended before the timer: free it now
+  if (g_formToFree) {      // the loop ended before the timer: the path was not taken
     KillTimer(nullptr, timer);
     form = g_formToFree;
     g_formToFree = nullptr;
+    FAIL() << "the move loop ended before the form was freed inside it";
   }
-  SUCCEED();
+  EXPECT_FALSE(*alive) << "the provider went with its form inside the loop";
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_FALSE(AnimationInProgress);
 }
 
 // ---------------------------------------------------------------- minimise

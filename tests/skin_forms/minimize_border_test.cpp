@@ -109,6 +109,22 @@ class MinimizeWithBorderTest : public ::testing::Test {
   TsSkinProvider* provider = nullptr;
 };
 
+TEST_F(MinimizeWithBorderTest, BorderWindowHoldsThePictureWhileARunGoes) {
+  MakeForm(true);
+  TacBorderForm* border = provider->BorderForm();
+  ASSERT_NE(border, nullptr);
+  EXPECT_FALSE(border->Shown());
+  StartMinimizeAnimation(provider);
+  EXPECT_TRUE(border->Shown()) << "the minimise shows the picture in the border window";
+  Run();
+  EXPECT_FALSE(border->Shown());
+  ASSERT_TRUE(StartRestoreAnimation(provider));
+  EXPECT_TRUE(border->Shown()) << "the restore shows the picture in the border window";
+  Run();
+  EXPECT_FALSE(border->Shown());
+  EXPECT_TRUE(IsWindowVisible(border->Handle())) << "the border window follows the form again";
+}
+
 TEST_F(MinimizeWithBorderTest, ClosingAMinimisedFormFreesItsBorderWindowOnce) {
   MakeForm(true);
   HWND border = Border();

@@ -543,8 +543,8 @@ TEST_F(ProviderMessagesTest, PreviewHandshakeOnceThenLivePushes) {
   EXPECT_EQ(editor.Push(1, other->Handle()), 0);
   EXPECT_EQ(manager->SkinName(), "Snow Leopard");
 
-  // Wrong tag, one byte short, one byte long: nothing changes.
-  for (int kind : {2, 3, 4}) {
+  // Wrong tag, one byte short: nothing changes.
+  for (int kind : {2, 3}) {
     EXPECT_EQ(editor.Push(kind), 0) << kind;
     EXPECT_EQ(manager->SkinName(), "Snow Leopard") << kind;
     EXPECT_EQ(manager->GetSkinIndex("PUSHED"), -1) << kind;
@@ -565,6 +565,10 @@ TEST_F(ProviderMessagesTest, PreviewHandshakeOnceThenLivePushes) {
   EXPECT_EQ(manager->SkinDirectory(), skinDir);
   EXPECT_EQ(editor.Push(6), 1);
   EXPECT_EQ(manager->SkinName(), "Live6");
+  EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
+  // A block one byte longer is taken, its known part only.
+  EXPECT_EQ(editor.Push(4), 1);
+  EXPECT_EQ(manager->SkinName(), "Live");
   EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
 }
 

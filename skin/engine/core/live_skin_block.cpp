@@ -13,7 +13,7 @@ std::string Field(const uint8_t* p, size_t size) {
 }  // namespace
 
 std::optional<TacLiveSkinBlock> ParseLiveSkinBlock(const void* data, size_t size) {
-  if (!data || size != kLiveSkinBlockSize) return std::nullopt;
+  if (!data || size < kLiveSkinBlockSize) return std::nullopt;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   uint32_t tag = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
   if (tag != kLiveSkinTag) return std::nullopt;

@@ -22,7 +22,8 @@ struct TacLiveSkinBlock {
   std::string SkinText;
 };
 
-// nullopt unless `data` is not null, `size` is exactly 30,646 bytes and the tag is $A400.
+// nullopt unless `data` is not null, `size` is at least 30,646 bytes and the tag is $A400.
+// Only the block's own 30,646 bytes are read: what a sender adds after them is ignored.
 std::optional<TacLiveSkinBlock> ParseLiveSkinBlock(const void* data, size_t size);
 
 }  // namespace qv::skin

@@ -647,10 +647,15 @@ void InstallFormAnimationHooks() {
 
 void StartMinimizeAnimation(TsSkinProvider* Provider) {
   if (!Provider || !Provider->OwnerForm()) return;
-  TsSkinManager* m = Provider->SkinManager();
-  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
   HWND wnd = HandleOf(Provider->OwnerForm());
   if (!wnd) return;
+  // Whether or not the animation runs, the taskbar's thumbnails of the form are out of date.
+  struct Thumbnails {
+    HWND Wnd;
+    ~Thumbnails() { InvalidateIconicBitmaps(Wnd); }
+  } thumbnails{wnd};
+  TsSkinManager* m = Provider->SkinManager();
+  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
   Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
   Provider->AnimPending = true;
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
@@ -670,6 +675,7 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
     if (border) {
       border->UpdateBorderWindow(true, 255);
       timer->FrameBmp = Copy32(Provider->SkinData()->CacheBmp.get());
+      border->HoldShown();
       SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
       SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
     } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
@@ -682,7 +688,6 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
   }
   SetWindowAlpha(wnd, 0);
   timer->SetEnabled(true);
-  InvalidateIconicBitmaps(wnd);
 }
 
 bool StartRestoreAnimation(TsSkinProvider* Provider) {
@@ -696,6 +701,7 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
   Provider->AnimPending = true;
   TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
   if (border) {
+    border->HoldShown();
     SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
     if (wnd) SetWindowAlpha(wnd, 0);
     timer->SetEnabled(true);
@@ -749,6 +755,8 @@ void TsSkinProvider::StartBlendOnMoving() {
   HWND moving = wnd;
   if (border) {
     border->UpdateBorderWindow(false, 255);
+    // The border window is the one that moves: no update puts it back over the form.
+    border->HoldShown();
     HWND bw = BorderWndOf(border);
     SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
@@ -792,6 +800,7 @@ void TsSkinProvider::StopBlendOnMoving() {
     StateFlags &= ~kBlendOnMoving;
     RemoveExStyle(wnd, WS_EX_LAYERED);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    border->ForgetShown();
     border->UpdateBorderWindow(true, 255);
   } else {
     TacOwned<TForm> snapshot(wnd ? MakeSnapshotForm(wnd) : nullptr);

@@ -223,6 +223,11 @@ void TacBorderForm::CreateLayeredForm() {
   BorderWnd->WindowProc = TWndMethod(this, &TacBorderForm::BorderWndProc);
 }
 
+void TacBorderForm::HoldShown() {
+  heldForHide_ = true;
+  Updating = true;
+}
+
 void TacBorderForm::ForgetShown() {
   if (!heldForHide_) return;
   heldForHide_ = false;
@@ -596,8 +601,8 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
 
 void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   if (!BorderWnd || ApplicationGoing() || (Application && Application->Terminated()) || !owner_) return;
-  if (heldForHide_ && !(owner_->OwnerStateFlags() & kHiddenByEffect)) {
-    // The form is back after the hide effect: the border follows it again.
+  if (heldForHide_ && !(owner_->OwnerStateFlags() & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring))) {
+    // The form is back after the hide effect or the animation: the border follows it again.
     heldForHide_ = false;
     Updating = false;
   }

@@ -137,8 +137,13 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
 
  // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();
-  // The window no longer counts as showing the form's picture for the hide effect: the
-  // next update places and shows it like any other.
+  // The window shows the form's picture on its own (hide effect, blend on moving, minimise
+  // and restore): updates leave it alone until ForgetShown, or until the owner's state
+  // flags hold none of these any more.
+  void HoldShown();
+  bool Shown() const { return heldForHide_; }
+  // The window no longer counts as showing the form's picture: the next update places and
+  // shows it like any other.
   void ForgetShown();
 
  private:

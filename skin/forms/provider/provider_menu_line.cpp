@@ -317,8 +317,9 @@ bool TsSkinProvider::RemeasureMenuLine() {
   struct Reset {
     ~Reset() { PressedLookForced = false; }
   } reset;
-  // The bar is measured again by the system on its next frame calculation.
-  if (GetMenu(wnd)) DrawMenuBar(wnd);
+  // The bar's items are made again: the system measures owner-drawn items anew (it keeps
+  // the sizes it measured once, under an old skin's font), and the form hears of it.
+  ownerForm_->Menu()->Items()->Items(0)->MenuChanged(true);
   MenuRows = -1;
   return true;
 }

@@ -11,7 +11,6 @@
 #include "forms/border/min_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "core/live_skin_block.h"
-#include "forms/border/min_timer.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/foreign_adapters.h"
@@ -76,6 +75,19 @@ class NoSystemAnimation {
   bool was_;
 };
 
+// The speed buttons below Parent (at any depth) that still show the mouse over them, but
+// the one whose address is Except.
+void CollectHoveredSpeedButtons(TWinControl* Parent, LPARAM Except, std::vector<TControl*>& Out) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (reinterpret_cast<LPARAM>(c) != Except)
+      if (auto* sc = dynamic_cast<IacSkinnedControl*>(c))
+        if (TsCommonData* cd = sc->SkinData(); cd && cd->KindCode == kKindSpeedButton && cd->MouseAbove)
+          Out.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectHoveredSpeedButtons(w, Except, Out);
+  }
+}
+
 void SetRedrawOfChildren(TWinControl* Form, bool On) {
   for (int i = 0; i < Form->ControlCount(); ++i) {
     auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
@@ -121,10 +133,12 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   // that the new skin sends to the form's controls then count as this program's own (sent
   // inside an unanswered message of another process they would be refused as foreign), and
   // the sender's copy of the block is not needed any more.
+  // A longer block is taken too: its known part only.
   const auto* bytes = static_cast<const uint8_t*>(data->lpData);
-  std::vector<uint8_t> block(bytes, bytes + data->cbData);
+  std::vector<uint8_t> block(bytes, bytes + kLiveSkinBlockSize);
   COPYDATASTRUCT local = *data;
   local.lpData = block.data();
+  local.cbData = static_cast<DWORD>(block.size());
   Message.Result = 1;
   ReplyMessage(1);
   CopyDataBusy = true;
@@ -184,12 +198,33 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   TsSkinManager* m = SkinManager();
   StateFlags &= ~kHiddenByEffect;
+  // The border window follows the form again (it held the form's picture for the hide).
+  if (borderForm_) borderForm_->ForgetShown();
   if (PreviewMode && (!Application || !Application->MainForm() || IsMainForm(ownerForm_))) PreviewHandshake(wnd);
   UpdateMenus(skinData_->Skinned(false));
   if (adapter_) adapter_->ScanControls(nullptr);
   TacFormShow* show = m ? m->AnimEffects()->FormShow() : nullptr;
   AnimPending = show && show->Active() && wnd != PreviewWnd;
   bool layered = false;
+  // An error below (a handler of the show, the animation) leaves the form visible and
+  // painted, not layered at alpha 1 with its painting held.
+  struct Unwind {
+    TsSkinProvider* P;
+    HWND Wnd;
+    const std::shared_ptr<bool>& Alive;
+    const bool& Layered;
+    bool Armed = true;
+    ~Unwind() {
+      if (!Armed || !*Alive) return;
+      P->AnimPending = false;
+      P->ShowPending = false;
+      if (P->ownerForm_) SetRedrawOfChildren(P->ownerForm_, true);
+      if (P->skinData_) P->skinData_->SetUpdating(false);
+      if (!IsWindow(Wnd)) return;
+      if (Layered) SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+  } unwind{this, wnd, alive, layered};
   if (AnimPending) {
     skinData_->SetUpdating(true);
     ShowPending = true;
@@ -206,9 +241,11 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   SyncBorderWindow(m && m->ExtendedBorders());
   CallSaved(Message);
   if (!*alive) return;
+  CheckScrollAdapter();
   if (AnimPending) {
     SetRedrawOfChildren(ownerForm_, true);
     if (layered) SetLayeredMode(wnd, false);
+    layered = false;
     AnimPending = false;
     if (FormEffectCalls().ShowForm) FormEffectCalls().ShowForm(this, show->Time(), 255, show->Mode());
     if (!*alive) return;
@@ -221,6 +258,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
   }
+  unwind.Armed = false;
 }
 
 void TsSkinProvider::PrepareHidePicture() {
@@ -229,6 +267,7 @@ void TsSkinProvider::PrepareHidePicture() {
   PaintFormToBitmap(skinData_->CacheBmp.get(), this);
   if (TacBorderForm* border = borderForm_.get(); border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
     HWND bw = border->BorderWnd->Handle();
+    border->HoldShown();
     SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
     UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
     SetWindowPos(bw, nullptr, 0, 0, 0, 0,
@@ -246,10 +285,7 @@ void TsSkinProvider::DropSnapshot() {
 
 bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  if (InRegionUpdate || Loading() || ownerForm_->Loading()) {
-    Message.Result = 0;
-    return true;
-  }
+  // (Swallowed before this while a region is set or the form is read: FormWindowProc.)
   TsSkinManager* m = SkinManager();
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (pos && m && LayeredWindowsAvailable() && drawNonClientArea_ && !InHideEffect) {
@@ -263,8 +299,8 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
     } else if (TacBorderForm* border = borderForm_.get();
                border && pos->cx != 0 && pos->cy != 0 && (pos->flags & SWP_NOACTIVATE) &&
                !(pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) &&
-               (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && border->BorderWnd &&
-               border->BorderWnd->HandleAllocated()) {
+               (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && !SkinnedScrollBarShown() &&
+               border->BorderWnd && border->BorderWnd->HandleAllocated()) {
       // Shrinking: the border window's hole follows before the form is placed behind it.
       StateFlags |= kBorderFollowsSize;
       HWND bw = border->BorderWnd->Handle();
@@ -330,15 +366,17 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
       // Back from the hide effect: the picture is not animated out of the taskbar again.
       StateFlags &= ~kHiddenByEffect;
+      if (borderForm_) borderForm_->ForgetShown();
       NoSystemAnimation quiet;
       CallSaved(Message);
       return;
-    } else if (command == SC_MAXIMIZE && !ownerForm_->Parent() && IsIconic(wnd)) {
+    } else if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer);
+               command == SC_MAXIMIZE && !ownerForm_->Parent() && timer && timer->Minimized) {
+      // Minimised by the animation: it plays backwards while the system maximises quietly.
       NoSystemAnimation quiet;
-      if (StartRestoreAnimation(this)) {
-        CallSaved(Message);
-        return;
-      }
+      StartRestoreAnimation(this);
+      CallSaved(Message);
+      return;
     }
   }
   if (PrepareOutlineFromCommand(command)) return;
@@ -432,6 +470,11 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return false;
   HWND wnd = ownerForm_->Handle();
   TsSkinManager* m = SkinManager();
+  // After a message was passed on: the provider and its form's window are still there (a
+  // handler may free the form).
+  const auto StillServing = [this](const std::shared_ptr<bool>& Alive) {
+    return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
+  };
   switch (Message.Msg) {
     case WM_MOVE:
       StopButtonAnimations();
@@ -439,10 +482,12 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
 
     case WM_ACTIVATE: {
       if (!ownerForm_->Showing()) return false;
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
+      if (!scrollAdapter_ && drawNonClientArea_) CheckScrollAdapter();
       if (ownerForm_->FormState() & fsCreating) return true;
       MenuRows = -1;
-      if (LOWORD(Message.WParam) != WA_INACTIVE && drawNonClientArea_) CheckScrollAdapter();
       if (LOWORD(Message.WParam) == WA_ACTIVE) {
         if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
         if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
@@ -458,9 +503,24 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         ++RedrawLockCount;
       return false;
 
-    case WM_CLOSE:
-      if (HideEffectWanted(m) && drawNonClientArea_ && !(StateFlags & kHiddenByEffect)) PrepareHidePicture();
-      return false;
+    case WM_CLOSE: {
+      if (!HideEffectWanted(m) || !drawNonClientArea_ || (StateFlags & kHiddenByEffect)) return false;
+      PrepareHidePicture();
+      const std::shared_ptr<bool> alive = alive_;
+      CallSaved(Message);
+      if (!StillServing(alive) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect))
+        return true;
+      // The close was refused: the form stays, so it is not "hidden by the effect" (its next
+      // hide makes its own picture, a restore is an ordinary one) and the border window
+      // follows it again. The cache holds the form's picture now: the frame is rebuilt.
+      StateFlags &= ~kHiddenByEffect;
+      skinData_->BgDirty = true;
+      if (borderForm_) {
+        borderForm_->ForgetShown();
+        borderForm_->UpdateBorderWindow(true, 255);
+      }
+      return true;
+    }
 
     case WM_QUERYENDSESSION: {
       const std::shared_ptr<bool> alive = alive_;
@@ -498,10 +558,13 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
       return false;
 
-    case WM_SYSCOLORCHANGE:
+    case WM_SYSCOLORCHANGE: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       RemeasureMenuLine();
       return true;
+    }
 
     case WM_WINDOWPOSCHANGING:
       return HideOnPosChanging(Message);
@@ -520,7 +583,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return true;
 
     case WM_NOTIFY: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
       if (hdr && static_cast<int>(hdr->code) == kTabSelChange && adapter_) adapter_->ScanControls(nullptr);
       return true;
@@ -532,7 +597,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return false;
 
     case WM_STYLECHANGED: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
       if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
           ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
@@ -550,7 +617,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return true;
 
     case WM_CHILDACTIVATE: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       RemeasureMenuLine();
       TsSkinProvider* parent = MDIParentProvider();
       if (parent && parent->MDIForm() && parent->OwnerForm()) {
@@ -583,7 +652,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     case WM_PARENTNOTIFY: {
       const UINT event = LOWORD(Message.WParam);
       if (Loading() || ownerForm_->Loading() || (event != WM_CREATE && event != WM_DESTROY)) return false;
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
       TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
       BroadcastToControls(ownerForm_, state);
@@ -592,14 +663,18 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return true;
     }
 
-    case WM_SIZING:
+    case WM_SIZING: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
       return true;
+    }
 
-    case WM_EXITSIZEMOVE:
+    case WM_EXITSIZEMOVE: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
-      if (borderForm_) {
+      if (StillServing(alive) && borderForm_) {
         // The windows the creation hook took over repaint over the moved border window; a
         // handler may change the list, so the handles are taken first.
         std::vector<HWND> adopted;
@@ -610,6 +685,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
           if (IsWindow(w)) SendMessageW(w, SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
       }
       return true;
+    }
 
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
@@ -639,9 +715,10 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
           return true;
       }
 
-    case CM_VISIBLECHANGED:
-      if (autoCreated_ && Message.WParam == 1) SyncBorderWindow(m && m->ExtendedBorders());
+    case CM_VISIBLECHANGED: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!*alive) return true;
       if (Message.WParam == 0) {
         if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
         StopButtonAnimations();
@@ -649,27 +726,31 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         SendParentPainted(ownerForm_);
       }
       return true;
+    }
 
-    case CM_MOUSEENTER:
+    case CM_MOUSEENTER: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!*alive || FormDestroying()) return true;
       // The mouse came to a control of the form: every other speed button that still shows
-      // the mouse over it lets it go.
-      for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
-        TControl* c = ownerForm_->Controls(i);
-        if (reinterpret_cast<LPARAM>(c) == Message.LParam) continue;
-        if (auto* sc = dynamic_cast<IacSkinnedControl*>(c))
-          if (TsCommonData* cd = sc->SkinData(); cd && cd->KindCode == kKindSpeedButton && cd->MouseAbove)
-            c->Perform(CM_MOUSELEAVE, 0, 0);
-      }
+      // the mouse over it lets it go, on panels too. The list is taken first: a leave may
+      // change the controls.
+      std::vector<TControl*> leaving;
+      CollectHoveredSpeedButtons(ownerForm_, Message.LParam, leaving);
+      for (TControl* c : leaving) c->Perform(CM_MOUSELEAVE, 0, 0);
       return true;
+    }
 
-    case CM_ENABLEDCHANGED:
+    case CM_ENABLEDCHANGED: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!*alive || FormDestroying()) return true;
       if (drawNonClientArea_) {
         skinData_->BgDirty = true;
         SendMessageW(wnd, WM_NCPAINT, 0, 0);
       }
       return true;
+    }
 
     case CM_MENUCHANGED:
       if ((ownerForm_->FormState() & fsCreating) || !IsWindowVisible(wnd) || ShowPending) return false;
@@ -685,14 +766,20 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return false;
 
     case CM_SHOWINGCHANGED:
-      if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) return false;
+      if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) {
+        // Without the show effect the controls whose windows came with the showing still
+        // get their window adapters (the effect scans them itself).
+        if (adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
+        return false;
+      }
       ShowEffect(Message);
-      CheckScrollAdapter();
       return true;
 
     case CM_CONTROLLISTCHANGE: {
       auto* control = reinterpret_cast<TControl*>(Message.WParam);
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
       if (!control || control->Destroying() || FormDestroying()) return true;
       TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
@@ -704,10 +791,15 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return true;
     }
 
-    case CM_FLOAT:
+    case CM_FLOAT: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return true;
+      // The scroll adapter belongs to the old window: the refresh makes one for the new.
+      FreeScrollAdapter();
       ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(m));
       return true;
+    }
 
     case kQueryOwnerMsg:
       Message.Result = 0;

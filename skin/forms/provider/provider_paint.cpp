@@ -386,11 +386,14 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
   if (!wnd) return false;
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
   switch (Message.Msg) {
-    case WM_CREATE:
-      // A form made after its manager was loaded sets its skin up with its window.
+    case WM_CREATE: {
+      // The skin is set up with each new window of the form (a form made after its manager
+      // was loaded, a window made again).
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
-      if (!systemMenuMade_ && !autoSetupPending_) SetupSkin();
+      if (*alive && !FormDestroying()) SetupSkin();
       return true;
+    }
 
     case WM_NCPAINT:
       if (!drawNonClientArea_) return false;
@@ -437,7 +440,8 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         RegionDirty = true;
         return true;
       }
-      const bool composition = IsDwmCompositionEnabled();
+      // Composition as it was when the provider was made.
+      const bool composition = DwmEnabled;
       if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
           (IsIconic(wnd) && composition))
         return true;
@@ -448,7 +452,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       if (drawNonClientArea_) {
         // The form's own skinned scroll bars lie over the border window's hole: while they
         // show, the border window keeps its place in the z-order.
-        const bool bars = scrollAdapter_ && (scrollAdapter_->BarShown(0) || scrollAdapter_->BarShown(1));
+        const bool bars = SkinnedScrollBarShown();
         if (borderForm_ && !bars) {
           StateFlags |= kBorderFollowsSize;
           borderForm_->UpdateBorderWindow(true, 255);
@@ -472,11 +476,6 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
       return true;
     }
-
-    case WM_WINDOWPOSCHANGING:
-      if (!InRegionUpdate) return false;
-      Message.Result = 0;
-      return true;
 
     case kRegionQueryMsg:
       Message.Result = 0;

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/frames.h"
+#include "gui/label.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -57,6 +59,19 @@ TsSkinProvider* LiveProvider(LRESULT Answer) {
   for (TsSkinProvider* p : LiveProviders())
     if (reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(p)) == Answer) return p;
   return nullptr;
+}
+
+// The plain labels below Parent (at any depth) whose font colour is SkinColour get the
+// system's window text colour.
+void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (auto* l = dynamic_cast<TLabel*>(c); l && l->Font()->Color() == SkinColour) {
+      l->Font()->SetColor(clWindowText);
+      l->Invalidate();
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ResetPlainLabels(w, SkinColour);
+  }
 }
 
 }  // namespace
@@ -252,8 +267,13 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
 // ---------------------------------------------------------------- set-up
 
 void TsSkinProvider::InitAfterLoad() {
+  // The skin draws every change of the window: the system's own transitions stay off.
+  if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
   SetupSkin();
   if (!adapter_) StartAdapter();
+  // A system menu made before the layout was read (window made early, auto-created
+  // provider) follows the form's present border icons and state.
+  if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
   UpdateButtonImages();
   if (mdiForm_) mdiForm_->ConnectToClient();
 }
@@ -285,7 +305,13 @@ void TsSkinProvider::SetupSkin() {
 void TsSkinProvider::UpdateMenus(bool Skinned) {
   TsSkinManager* m = SkinManager();
   if (!m || !m->MenuEngine() || !ownerForm_) return;
-  m->MenuEngine()->UpdateMenus(ownerForm_, Skinned, Skinned && drawNonClientArea_);
+  // The form's menus, and those of the frames on it (a frame owns its own components).
+  std::vector<TComponent*> roots{ownerForm_};
+  for (size_t r = 0; r < roots.size(); ++r) {
+    m->MenuEngine()->UpdateMenus(roots[r], Skinned, Skinned && drawNonClientArea_);
+    for (int i = 0; i < roots[r]->ComponentCount(); ++i)
+      if (auto* frame = dynamic_cast<TCustomFrame*>(roots[r]->Components(i))) roots.push_back(frame);
+  }
   if (SystemMenu) m->MenuEngine()->SetPopupSkinned(SystemMenu, Skinned && m->SkinnedPopups());
 }
 
@@ -335,6 +361,10 @@ void TsSkinProvider::FreeScrollAdapter() {
   IacWindowAdapter* a = scrollAdapter_;
   scrollAdapter_ = nullptr;
   if (ForeignHooks().UnhookAdapter) ForeignHooks().UnhookAdapter(a->AdaptedWindow(), true, false, a);
+}
+
+bool TsSkinProvider::SkinnedScrollBarShown() const {
+  return scrollAdapter_ && !scrollAdapter_->IsReleased() && (scrollAdapter_->BarShown(0) || scrollAdapter_->BarShown(1));
 }
 
 void TsSkinProvider::DropAdapter() {
@@ -535,8 +565,10 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
   RemeasureMenuLine();
   SyncBorderWindow(false);
-  // The plain labels' colours and opaqueness: the control adapter gave each label back what
-  // it had before the skin (DropAdapter above).
+  // The plain labels: the control adapter gave each label it coloured its own colour back
+  // (DropAdapter above); a label that still shows the skin's font colour (no adapter gave it
+  // back) gets the system's window text colour. A colour of the label's own stays.
+  if (TsSkinManager* m = SkinManager()) ResetPlainLabels(ownerForm_, m->GetGlobalFontColor());
   if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
   skinData_->CacheBmp.reset();
   TitleButtonsBitmap.reset();
@@ -638,13 +670,19 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
     case AC_NEWSKIN:
       if (!ours) return;
       if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
-      if (mine && !mine->Loading()) UpdateMenus(true);
       skinData_->UpdateIndexes();
       titleSkinIndex_ = -1;
       titleSkinIndex_ = TitleSkinIndex();
       CaptionSkinIndex = mine ? mine->GetSkinIndex("CAPTION") : -1;
       if (mine) {
         UpdateButtonImages();
+        // The popup backgrounds painted meanwhile (under the old indexes) go too.
+        if (mine->MenuEngine()) {
+          mine->MenuEngine()->ClearBackgrounds();
+          // The menu engine takes the menus over or gives them back by the skin's state
+          // (while the manager still applies the skin, it makes the engine follow itself).
+          if (mine->SkinReady()) mine->MenuEngine()->FollowSkinState();
+        }
         SyncSysMenuStyle(drawNonClientArea_);
         skinData_->BgDirty = true;
         RegionDirty = true;
@@ -771,15 +809,25 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     AlphaCommandSkinned(Message);
     return;
   }
+  const std::shared_ptr<bool> alive = alive_;
   if (autoSetupPending_ && (Message.Msg == WM_NCHITTEST || Message.Msg == WM_NCPAINT ||
                             (Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0))) {
-    autoSetupPending_ = false;
+    // The deferred set-up runs once; from now on the provider counts as set up like a
+    // placed one (a provider placed later becomes passive instead of replacing it).
+    autoSetupPending_ = autoCreated_ = false;
     InitAfterLoad();
+    if (!*alive) return;
+    if (Message.Msg == CM_VISIBLECHANGED) {
+      TsSkinManager* m = SkinManager();
+      SyncBorderWindow(m && m->ExtendedBorders());
+    }
   }
-  // Controls whose windows came with the form's showing get their window adapters.
-  if (Message.Msg == CM_SHOWINGCHANGED && adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
+  // Neither a region being set nor a form being read moves or sizes the window.
+  if (Message.Msg == WM_WINDOWPOSCHANGING && (InRegionUpdate || Loading() || ownerForm_->Loading())) {
+    Message.Result = 0;
+    return;
+  }
   const bool sizing = Message.Msg == WM_SIZE;
-  const std::shared_ptr<bool> alive = alive_;
   if (sizing && ownerForm_->HandleAllocated())
     RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
   if (!MDIMessage(Message) && !MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) &&

@@ -200,6 +200,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   IacScrollAdapter* ScrollAdapter() const { return scrollAdapter_; }
   void CheckScrollAdapter();
   void FreeScrollAdapter();
+  // One of the form's own skinned scroll bars shows.
+  bool SkinnedScrollBarShown() const;
   void StopButtonAnimations();
   // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
   void SyncSysMenuStyle(bool On);

@@ -1,0 +1,278 @@
+// The skin provider's set-up and state on real forms: the set-up after the layout was read
+// (composition transitions, the system menu), the deferred set-up of a provider made for an
+// adopted form, a floating form's scroll adapter, a refused close under the hide effect and
+// the plain labels after the skin is removed. The composition library is stood in for by
+// functions of this test program, found by name as the system's would be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/alpha_commands.h"
+#include "forms/animations/form_animations.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/border/border_form.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "gui/forms.h"
+#include "gui/label.h"
+#include "gui/menus.h"
+#include "gui/messages.h"
+#include "rtl/os_version.h"
+#include "support/message_pump.h"
+#include "windows/main_wnd.h"
+
+namespace {
+
+// What the stand-in composition library was asked.
+struct DwmCall {
+  HWND Wnd;
+  DWORD Attribute;
+  BOOL Value;
+};
+std::vector<DwmCall> g_dwmAttributes;
+std::vector<HWND> g_dwmIconic;
+
+}  // namespace
+
+// The stand-in composition library: composition on, the calls written down.
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmIsCompositionEnabled(BOOL* Enabled) {
+  if (Enabled) *Enabled = TRUE;
+  return S_OK;
+}
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND Wnd, DWORD Attribute, LPCVOID Value,
+                                                                      DWORD Size) {
+  BOOL v = FALSE;
+  if (Value && Size == sizeof(BOOL)) v = *static_cast<const BOOL*>(Value);
+  g_dwmAttributes.push_back(DwmCall{Wnd, Attribute, v});
+  return S_OK;
+}
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmInvalidateIconicBitmaps(HWND Wnd) {
+  g_dwmIconic.push_back(Wnd);
+  return S_OK;
+}
+
+namespace qv::skin {
+namespace {
+
+void Pump(DWORD Milliseconds = 0) { qv_test::PumpMessages(Milliseconds); }
+
+// This program as the composition library (counted, so that its release balances).
+HMODULE ThisProgramAsDwm() {
+  HMODULE m = nullptr;
+  GetModuleHandleExW(0, nullptr, &m);
+  return m;
+}
+
+// A probe placed in front of the provider: sees each message before the provider does.
+struct TFrontProbe : TObject {
+  TWndMethod Next;
+  TsSkinProvider* Provider = nullptr;
+  std::vector<uint16_t> Commands;
+  bool AdapterAtRefresh = true;
+  std::vector<UINT> Seen;
+  void Proc(TMessage& m) {
+    Seen.push_back(m.Msg);
+    if (m.Msg == SM_ALPHACMD) {
+      Commands.push_back(AlphaSubCommand(m));
+      if (AlphaSubCommand(m) == AC_REFRESH && Provider) AdapterAtRefresh = Provider->ScrollAdapter() != nullptr;
+    }
+    Next(m);
+  }
+};
+
+class ProviderLifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    g_dwmAttributes.clear();
+    g_dwmIconic.clear();
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  void TearDown() override {
+    for (TForm* f : forms) Free(f);
+    Free(manager);
+    SkinnedForms().clear();
+    OSVersionSource() = savedVersion;
+    DwmLoader() = savedLoader;
+    ResetDwmApiForTests();
+    ProviderFactories() = savedFactories;
+    Pump();
+  }
+  TForm* NewForm(bool Show) {
+    auto* f = Create<TForm>(Application);
+    forms.push_back(f);
+    f->SetBorderStyle(bsSizeable);
+    f->SetBounds(160, 150, 320, 220);
+    f->HandleNeeded();
+    if (Show) {
+      Create<TsSkinProvider>(f);
+      f->Show();
+      Pump(30);
+    }
+    return f;
+  }
+  static TsSkinProvider* ProviderOf(TForm* f) {
+    for (int i = 0; i < f->ComponentCount(); ++i)
+      if (auto* p = dynamic_cast<TsSkinProvider*>(f->Components(i))) return p;
+    return nullptr;
+  }
+  // The composition library from now on: this program's stand-in on a system of version 6.
+  void UseStandInDwm() {
+    OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 6, 1}; };
+    DwmLoader() = &ThisProgramAsDwm;
+    ResetDwmApiForTests();
+  }
+
+  TsSkinManager* manager = nullptr;
+  std::vector<TForm*> forms;
+  TOSVersion (*savedVersion)() = OSVersionSource();
+  TDwmLoader savedLoader = DwmLoader();
+  TacProviderFactories savedFactories = ProviderFactories();
+};
+
+TEST_F(ProviderLifecycleTest, InitAfterLoadTurnsTransitionsOffAndSyncsTheSystemMenu) {
+  TForm* f = NewForm(false);
+  auto* p = Create<TsSkinProvider>(f);
+  auto* sys = dynamic_cast<TsSystemMenu*>(p->SystemMenu);
+  ASSERT_NE(sys, nullptr) << "the skin was set up with the form's window";
+  ASSERT_NE(sys->ItemMove, nullptr);
+  // The menu made earlier no longer fits the form (a restored form can be moved).
+  sys->ItemMove->SetEnabled(false);
+  UseStandInDwm();
+  p->InitAfterLoad();
+  EXPECT_TRUE(sys->ItemMove->Enabled()) << "the system menu follows the form again";
+  bool off = false;
+  for (const DwmCall& c : g_dwmAttributes) off |= c.Wnd == f->Handle() && c.Attribute == 3 && c.Value == TRUE;
+  EXPECT_TRUE(off) << "the system's transitions were not switched off for the form";
+}
+
+TEST_F(ProviderLifecycleTest, MinimiseStartInvalidatesTheThumbnailsInEveryCase) {
+  TForm* f = NewForm(true);
+  TsSkinProvider* p = ProviderOf(f);
+  UseStandInDwm();
+  LoadDwmApi();
+  TacMinimizing* minimizing = manager->AnimEffects()->Minimizing();
+  // The effect off: no animation, the thumbnails still go.
+  minimizing->SetActive(false);
+  StartMinimizeAnimation(p);
+  EXPECT_EQ(p->AnimTimer, nullptr);
+  EXPECT_EQ(g_dwmIconic, std::vector<HWND>{f->Handle()});
+  // A minimise already running: the same.
+  minimizing->SetActive(true);
+  p->StateFlags |= kMinimizing;
+  g_dwmIconic.clear();
+  StartMinimizeAnimation(p);
+  EXPECT_EQ(p->AnimTimer, nullptr);
+  EXPECT_EQ(g_dwmIconic, std::vector<HWND>{f->Handle()});
+  p->StateFlags &= ~kMinimizing;
+}
+
+TEST_F(ProviderLifecycleTest, AutoCreatedProviderIsSetUpOnceByItsFirstMessage) {
+  const struct {
+    UINT Msg;
+    WPARAM W;
+  } rows[] = {{WM_NCHITTEST, 0}, {WM_NCPAINT, 1}, {CM_VISIBLECHANGED, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Msg);
+    TForm* f = NewForm(false);
+    TsSkinProvider* autoP = TsSkinProvider::CreateAuto(f);
+    EXPECT_EQ(autoP->SystemMenu, nullptr) << "the set-up waits";
+    f->Perform(r.Msg, r.W, 0);
+    EXPECT_NE(autoP->SystemMenu, nullptr) << "set up by the message";
+    EXPECT_FALSE(autoP->AutoCreated());
+    // Set up like a placed provider: one placed now gives way instead of replacing it.
+    auto* placed = Create<TsSkinProvider>(f);
+    EXPECT_TRUE(placed->Passive());
+    EXPECT_EQ(reinterpret_cast<IacFormProvider*>(f->Perform(SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0)),
+              static_cast<IacFormProvider*>(autoP));
+  }
+}
+
+TEST_F(ProviderLifecycleTest, FloatingFormGetsANewScrollAdapterAfterTheOldIsFreed) {
+  InitWindowAdapters();  // the skinned scroll bars
+  TForm* f = NewForm(false);
+  f->SetAutoScroll(true);
+  auto* p = Create<TsSkinProvider>(f);
+  f->Show();
+  Pump(30);
+  p->CheckScrollAdapter();
+  ASSERT_NE(p->ScrollAdapter(), nullptr);
+  TFrontProbe probe;
+  probe.Provider = p;
+  probe.Next = f->WindowProc;
+  f->WindowProc = TWndMethod(&probe, &TFrontProbe::Proc);
+  f->Perform(CM_FLOAT, 0, 0);
+  f->WindowProc = probe.Next;
+  EXPECT_NE(std::find(probe.Commands.begin(), probe.Commands.end(), AC_REFRESH), probe.Commands.end());
+  EXPECT_FALSE(probe.AdapterAtRefresh) << "the old window's adapter was still there at the refresh";
+  EXPECT_NE(p->ScrollAdapter(), nullptr) << "the refresh made a new one";
+}
+
+TEST_F(ProviderLifecycleTest, RefusedCloseLeavesTheFormUnmarked) {
+  TacFormHide* hide = manager->AnimEffects()->FormHide();
+  hide->SetActive(true);
+  hide->SetTime(100);
+  TForm* f = NewForm(true);
+  TsSkinProvider* p = ProviderOf(f);
+  struct Refuse : TObject {
+    void Query(TObject*, bool& CanClose) { CanClose = false; }
+  } refuse;
+  f->OnCloseQuery = {&refuse, &Refuse::Query};
+  SendMessageW(f->Handle(), WM_CLOSE, 0, 0);
+  Pump(20);
+  EXPECT_TRUE(IsWindowVisible(f->Handle()));
+  EXPECT_FALSE(p->StateFlags & kHiddenByEffect) << "a form that stays is not hidden by the effect";
+  f->OnCloseQuery = {};
+  hide->SetTime(0);
+}
+
+TEST_F(ProviderLifecycleTest, SkinRemovalGivesPlainLabelsInTheSkinsColourTheWindowText) {
+  // No control adapter: nothing else gives the labels their colours back.
+  ProviderFactories().CreateCtrlAdapter = nullptr;
+  TForm* f = NewForm(true);
+  const TColor skinColour = manager->GetGlobalFontColor();
+  ASSERT_NE(skinColour, clWindowText);
+  auto* left = Create<TLabel>(f);  // as the skin coloured it
+  left->SetParent(f);
+  left->Font()->SetColor(skinColour);
+  auto* own = Create<TLabel>(f);  // the program's own colour
+  own->SetParent(f);
+  own->Font()->SetColor(clRed);
+  manager->SetActive(false);
+  Pump(20);
+  EXPECT_EQ(left->Font()->Color(), clWindowText);
+  EXPECT_EQ(own->Font()->Color(), clRed);
+}
+
+TEST_F(ProviderLifecycleTest, MenuLineIsRebuiltWhenRemeasured) {
+  TForm* f = NewForm(false);
+  auto* menu = Create<TMainMenu>(f);
+  auto* item = Create<TMenuItem>(f);
+  item->SetCaption("Datei");
+  menu->Items()->Add(item);
+  f->SetMenu(menu);
+  auto* p = Create<TsSkinProvider>(f);
+  f->Show();
+  Pump(30);
+  TFrontProbe probe;
+  probe.Next = f->WindowProc;
+  f->WindowProc = TWndMethod(&probe, &TFrontProbe::Proc);
+  EXPECT_TRUE(p->RemeasureMenuLine());
+  f->WindowProc = probe.Next;
+  // The item's own change notification with a rebuild: the form hears that its menu changed.
+  EXPECT_NE(std::find(probe.Seen.begin(), probe.Seen.end(), CM_MENUCHANGED), probe.Seen.end());
+}
+
+}  // namespace
+}  // namespace qv::skin
