@@ -163,6 +163,58 @@ TEST_F(ProviderFrameRulesTest, DockedFormHasNoRegion) {
   }
 }
 
+// Placed in front of the provider: answers the region query, so the form's own region stays.
+class TRegionKeeper : public TObject {
+ public:
+  TWndMethod next;
+  bool answer = true;
+  int asked = 0;
+  HWND wnd = nullptr;
+  RECT firstPaint{};
+  void Proc(TMessage& m) {
+    if (answer && m.Msg == kRegionQueryMsg && m.WParam == kRegionQueryCode) {
+      ++asked;
+      m.Result = static_cast<LRESULT>(kRegionQueryCode);
+      return;
+    }
+    next(m);
+    if (m.Msg == WM_NCPAINT && !firstPaint.right) {
+      // The region as the first frame paint left it.
+      HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+      if (GetWindowRgn(wnd, rgn) != ERROR) GetRgnBox(rgn, &firstPaint);
+      DeleteObject(rgn);
+    }
+  }
+};
+
+TEST_F(ProviderFrameRulesTest, AProcedureInFrontKeepsItsRegionUntilTheFrameWasPainted) {
+  MakeForm(bsSingle);
+  form->HandleNeeded();
+  provider = Create<TsSkinProvider>(form);
+  TRegionKeeper keeper;
+  keeper.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&keeper, &TRegionKeeper::Proc);
+  SetWindowRgn(Wnd(), CreateRectRgn(0, 0, 100, 80), FALSE);
+  keeper.wnd = Wnd();
+  form->Show();
+  Pump(150);
+  ASSERT_TRUE(provider->FramePainted);
+  EXPECT_GT(keeper.asked, 0);
+  EXPECT_EQ(keeper.firstPaint.right, 100) << "the region of the procedure in front was replaced";
+  EXPECT_EQ(keeper.firstPaint.bottom, 80);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  RECT box{};
+  // Once the frame was painted the skin's region follows the next size change.
+  form->SetBounds(60, 60, 340, 230);
+  Pump(150);
+  ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box.right, 340);
+  EXPECT_EQ(box.bottom, 230);
+  DeleteObject(rgn);
+  form->WindowProc = keeper.next;
+}
+
 // ---------------------------------------------------------------- the icon's menu
 
 // Counts the pop-ups of the skinned system menu and notes where the menu window lies.
