@@ -12,6 +12,8 @@
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "forms/provider/window_region.h"
+#include "core/pixel_view.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
@@ -404,6 +406,89 @@ TEST_F(ProviderFrameRulesTest, ButtonImagesFollowTheBorderStyleAndTheSkin) {
     Free(form);
     form = nullptr;
   }
+}
+
+
+// ---------------------------------------------------------------- the maximised size
+
+TEST_F(ProviderFrameRulesTest, MaximisedSizeWithABorderWindowHidesTheSystemCaption) {
+  manager->SetExtendedBorders(true);
+  MakeForm(bsSizeable);
+  AddProviderAndShow();
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  MINMAXINFO info{};
+  SendMessageW(Wnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const TacFrameLayout l = provider->FrameLayout();
+  // The skin's title (30) is taller than the system caption and frame: the window moves up
+  // by the frame only by what the taller title does not cover.
+  const int a = l.FrameWidth;
+  const int c = l.CaptionHeight(true) - (a + l.CaptionHeight(false)) > 0 ? l.CaptionHeight(true) - (a + l.CaptionHeight(false)) : a;
+  ASSERT_EQ(l.CaptionHeight(true), 30);
+  EXPECT_EQ(info.ptMaxPosition.x, work.left - a);
+  EXPECT_EQ(info.ptMaxPosition.y, work.top + c - a);
+  EXPECT_EQ(info.ptMaxSize.x, work.right - work.left + 2 * a);
+  EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top + 2 * a - c);
+}
+
+// ---------------------------------------------------------------- the caption's place
+
+// The leftmost and rightmost column of the title band holding colour C ($00RRGGBB).
+std::pair<int, int> TitleColumnsOf(TsSkinProvider* P, uint32_t C) {
+  TBitmap* cache = P->SkinData()->CacheBmp.get();
+  int lo = -1, hi = -1;
+  if (!cache) return {lo, hi};
+  GdiFlush();
+  const PixelView v = PixelViewOf(cache);
+  for (int y = 0; y < P->CaptionHeight(); ++y)
+    for (int x = 0; x < cache->Width(); ++x)
+      if ((v.At(x, y) & 0xFFFFFF) == C) {
+        if (lo < 0 || x < lo) lo = x;
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+TEST_F(ProviderFrameRulesTest, CaptionAlignmentAndEllipsis) {
+  const std::string folder = dir.File("Text");
+  WriteCornerSkin(dir, "Text");
+  // The title's font in a colour of its own ($00BBGGRR 0x0000C0 is $C00000 in the cache).
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nFONTCOLOR=192\r\nSTATES=1\r\n");
+  manager->SetSkinName("Text");
+  ASSERT_TRUE(manager->SkinReady());
+  constexpr uint32_t kText = 0xC00000;
+  MakeForm(bsSingle);
+  form->SetBorderIcons(biSystemMenu);
+  form->SetCaption("WWWW");
+  AddProviderAndShow();
+  auto columns = [&](TAlignment A) {
+    provider->SetCaptionAlignment(A);
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    return TitleColumnsOf(provider, kText);
+  };
+  const auto left = columns(taLeftJustify), centre = columns(taCenter), right = columns(taRightJustify);
+  ASSERT_GE(left.first, 0);
+  const int width = left.second - left.first;
+  EXPECT_EQ(centre.second - centre.first, width);
+  EXPECT_EQ(right.second - right.first, width);
+  EXPECT_LT(left.first + 20, centre.first);
+  EXPECT_LT(centre.first + 20, right.first);
+  // The right-aligned text ends before the close button.
+  EXPECT_LT(right.second, provider->ButtonClose.Rect.Left);
+  // A caption wider than the space starts at the left limit, even centred, and is cut.
+  form->SetCaption(std::string(80, 'W'));
+  const auto longLeft = columns(taLeftJustify), longCentre = columns(taCenter);
+  EXPECT_EQ(longCentre.first, left.first);
+  EXPECT_EQ(longLeft.first, left.first);
+  EXPECT_LT(longCentre.second, provider->ButtonClose.Rect.Left) << "the long caption runs into the buttons";
 }
 
 }  // namespace
