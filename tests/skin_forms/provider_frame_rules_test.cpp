@@ -491,5 +491,41 @@ TEST_F(ProviderFrameRulesTest, CaptionAlignmentAndEllipsis) {
   EXPECT_LT(longCentre.second, provider->ButtonClose.Rect.Left) << "the long caption runs into the buttons";
 }
 
+TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
+  WriteCornerSkin(dir, "Text");
+  qv_test::TempDir::WriteAll(dir.File("Text") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nFONTCOLOR=192\r\nSTATES=1\r\n");
+  manager->SetSkinName("Text");
+  ASSERT_TRUE(manager->SkinReady());
+  constexpr uint32_t kText = 0xC00000;
+  MakeForm(bsSingle);
+  form->SetBorderIcons(biSystemMenu);
+  form->SetCaption("i");
+  AddProviderAndShow();
+  struct Case {
+    const char* what;
+    TColor colour;
+    bool inTitleColour;
+  } cases[] = {{"no colour", clNone, true}, {"window text", clWindowText, true}, {"own colour", clLime, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    provider->AddedTitle()->Font()->SetColor(c.colour);
+    provider->AddedTitle()->SetShowMainCaption(true);
+    provider->AddedTitle()->SetText("WWWWWW");
+    provider->SkinData()->BgDirty = true;
+    SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    // Right of the caption's own text: the added title's columns.
+    const int32_t captionEnd = provider->FrameLayout().FrameWidthExt + 60;
+    const auto cols = TitleColumnsOf(provider, kText);
+    EXPECT_EQ(cols.second > captionEnd, c.inTitleColour);
+    if (!c.inTitleColour) EXPECT_GE(TitleColumnsOf(provider, 0x00FF00).first, 0) << "its own colour";
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin
