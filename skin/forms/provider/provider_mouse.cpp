@@ -18,6 +18,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/menus.h"
+#include "gui/size_constraints.h"
 
 namespace qv::skin {
 
@@ -288,8 +289,10 @@ void TsSkinProvider::BeginOutlineDrag(int32_t X, int32_t Y) {
   g_outline.Bottom = r.bottom;
   g_outline.LastX = X;
   g_outline.LastY = Y;
-  g_outline.MinWidth = GetSystemMetrics(SM_CXMINTRACK);
-  g_outline.MinHeight = GetSystemMetrics(SM_CYMINTRACK);
+  // The form's smallest size, and never below what the system lets a window shrink to.
+  const TSizeConstraints* limits = ownerForm_->Constraints();
+  g_outline.MinWidth = std::max(limits ? limits->MinWidth() : 0, GetSystemMetrics(SM_CXMINTRACK));
+  g_outline.MinHeight = std::max(limits ? limits->MinHeight() : 0, GetSystemMetrics(SM_CYMINTRACK));
   DrawOutline(g_outline.Left, g_outline.Top);
 }
 
@@ -527,8 +530,18 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     }
 
     case WM_NCLBUTTONDOWN: {
-      if (!drawNonClientArea_) return false;
       const int32_t code = static_cast<int32_t>(Message.WParam);
+      if (!drawNonClientArea_) {
+        // The system draws the frame, but its icon still opens the skinned system menu.
+        if (code != HTSYSMENU || !SystemMenuOf(*this)) return false;
+        const TacFrameLayout l = FrameLayout();
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        PopupSystemMenu(r.left + l.FrameWidthExt,
+                        r.top + l.InnerBorderWidth(true) + HitFrame().IconRect.Height() + l.InnerFrame);
+        Message.Result = 0;
+        return true;
+      }
       const POINT pt = MessagePoint(Message);
       if (code == HTMENU) return false;
       if (IsButtonCode(code)) {

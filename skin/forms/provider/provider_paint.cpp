@@ -20,6 +20,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "gui/size_constraints.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
@@ -70,7 +71,12 @@ void TsSkinProvider::ApplyWindowRegion(bool Repaint) {
   in.FramePainted = FramePainted;
   if (!FramePainted && in.DrawNonClient && !in.NoRegion)
     in.OwnerKeepsRegion = SendMessageW(wnd, kRegionQueryMsg, kRegionQueryCode, 0) == static_cast<LRESULT>(kRegionQueryCode);
-  in.Docked = false;  // forms of the class library are never docked
+  // A form docked into another control leaves its shape to the dock site.
+  in.Docked = ownerForm_->Parent() != nullptr && ownerForm_->DragKind() == dkDock;
+  // A form with a largest size is not sized to the work area when maximised: it keeps its
+  // shaped corners.
+  const TSizeConstraints* limits = ownerForm_->Constraints();
+  in.MaxConstraint = limits && (limits->MaxWidth() > 0 || limits->MaxHeight() > 0);
   in.HasBorderWindow = l.HasBorderWindow;
   in.ZoomedSkinCaption = ZoomedSkinCaption;
   in.MDIChild = l.MDIChild;
@@ -516,6 +522,12 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
 
     case WM_PAINT:
       if (ownerForm_->ControlState() & csPaintCopy) return false;
+      if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
+        // The frame lies in the border window: one taken away (by an animation) or hidden
+        // comes back with the form's paint.
+        if (!borderForm_->BorderWnd) borderForm_->CreateLayeredForm();
+        borderForm_->UpdateBorderWindow(true, 255);
+      }
       if (!showing) return false;
       if (skinData_->ComplexBackground()) {
         PaintClient(Message);
