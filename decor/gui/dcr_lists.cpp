@@ -549,6 +549,8 @@ void TDCRImageListItem::FromRecord(const TDCRItemRecord& Record) {
 
 void TDCRImageListItem::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TDCRImageListItem*>(Source)) {
+    // Deleting the images first would leave an item that copies itself with none.
+    if (s == this) return;
     BeginUpdate();
     compressed_ = s->compressed_;
     description_ = s->description_;
@@ -736,6 +738,7 @@ void TDCRCustomContainer::ItemsChanged(TObject*) { Change(); }
 
 void TDCRCustomContainer::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDCRCustomContainer*>(Source);
+  if (s == this) return;  // clearing first would leave nothing to copy
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
     BeginUpdate();
     try {
@@ -793,6 +796,7 @@ void TDCRCustomImageList::Change() {
 
 void TDCRCustomImageList::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDCRCustomImageList*>(Source);
+  if (s == this) return;  // clearing first would leave nothing to copy
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
     BeginUpdate();
     try {
