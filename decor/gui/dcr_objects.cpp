@@ -146,9 +146,11 @@ void TDCRGradient::SetTwoColors(bool v) {
   Change();
 }
 void TDCRGradient::SetStops(const std::vector<TColor>& v) {
+  // Copied before the stops are cleared: v may be the gradient's own stops.
+  std::vector<TColor> stops = v;
   stops_.clear();
   BeginUpdate();
-  for (TColor c : v) stops_.push_back(c);
+  for (TColor c : stops) stops_.push_back(c);
   EndUpdate(true);
 }
 

@@ -119,6 +119,16 @@ TEST(DCRGradient, StoredColorListIsReadBack) {
   EXPECT_EQ(g.Colors().size(), 2u);  // 4 div 2 colours from the first stop to the second
 }
 
+TEST(DCRGradient, StopsSetFromTheGradientsOwnStopsAreKept) {
+  TDCRGradient g;
+  g.SetTwoColors(false);
+  g.SetColorCount(4);
+  g.SetStops({0x0000FF, 0x00FF00, 0xFF0000});
+  g.SetStops(g.Stops());
+  EXPECT_EQ(g.Stops(), (std::vector<TColor>{0x0000FF, 0x00FF00, 0xFF0000}));
+  EXPECT_FALSE(g.Colors().empty());
+}
+
 TEST(DCRFillObject, PlacementNotifiesOnlyWhereItMatters) {
   TDCRFillObject f;
   EXPECT_EQ(f.Style(), sfNone);
