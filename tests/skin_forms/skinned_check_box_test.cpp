@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "core/picture.h"
+#include "gdi/bitmap32_gdi.h"
 #include "gdi/fade_timer.h"
 #include "gdi/glyph_paint.h"
 #include "classes/layout_reader.h"
@@ -457,6 +458,17 @@ TEST_F(CheckBoxTest, StopAnimationCancelsTheFadeAndEndsThere) {
   SendMessageA(probe->Handle(), SM_ALPHACMD, AlphaWParam(AC_STOPANIMATION), 0);
   EXPECT_EQ(probe->FadeTimer, nullptr);
   EXPECT_EQ(probe->SystemSawAlpha, 0);
+}
+
+// A printed box is the skinned picture: the system button does not print itself over it.
+TEST_F(CheckBoxTest, PrintingTheBoxGivesTheSkinnedPicture) {
+  box->SetChecked(true);
+  std::unique_ptr<TBitmap> shot = NewBitmap32(box->Width(), box->Height());
+  PaintSolidRect(shot->Canvas()->Handle(), RECT{0, 0, box->Width(), box->Height()}, RGB(1, 2, 3));
+  SendMessageA(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(shot->Canvas()->Handle()), PRF_CLIENT);
+  const POINT c = BoxCentre();
+  EXPECT_EQ(PixelAt(shot.get(), c.x, c.y), kChecked.normal);
+  EXPECT_EQ(PixelAt(shot.get(), box->Width() - 4, box->Height() / 2), kNormalBg);
 }
 
 }  // namespace

@@ -491,6 +491,29 @@ TEST_F(SkinnedSpeedButtonTest, UnskinnedDividerIsASunkenLineTwoPixelsWide) {
   EXPECT_EQ(CachePixel(bmp.get(), x, 2), ColorToRGB(clBtnShadow));
 }
 
+// Without a skin the caption is written in the system's button-text colour, not in a colour
+// of the control's font.
+TEST_F(SkinnedSpeedButtonTest, UnskinnedCaptionIsInButtonTextColour) {
+  TsSpeedButton* b = Add();
+  b->SetCaption("WWWW");
+  b->Font()->SetColor(clRed);
+  manager->SetActive(false);
+  std::unique_ptr<TBitmap> bmp = NewBitmap32(b->Width(), b->Height());
+  b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+  GdiFlush();
+  const COLORREF text = ColorToRGB(clBtnText), face = ColorToRGB(clBtnFace);
+  ASSERT_NE(text, face);
+  int textPixels = 0, red = 0;
+  for (int y = 3; y < b->Height() - 3; ++y)
+    for (int x = 3; x < b->Width() - 3; ++x) {
+      const COLORREF c = CachePixel(bmp.get(), x, y);
+      textPixels += c == text;
+      red += c == RGB(255, 0, 0);
+    }
+  EXPECT_GT(textPixels, 0);
+  EXPECT_EQ(red, 0);
+}
+
 // Layout setters and AC_REPAINTNOW make the picture again at once, not at a later paint.
 TEST_F(SkinnedSpeedButtonTest, LayoutChangesAndRepaintNowRebuildTheCacheAtOnce) {
   form->Show();

@@ -681,9 +681,11 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       PaintMessage(Message);
       return;
     case WM_PRINT:
+      // The skinned picture is the print: the system button would print its own over it.
       d->Updating = false;
       PaintMessage(Message);
-      break;
+      Message.Result = 0;
+      return;
     case CM_ENABLEDCHANGED:
       TCustomCheckBox::WndProc(Message);
       Repaint();

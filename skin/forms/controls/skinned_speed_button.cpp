@@ -400,7 +400,8 @@ void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
   SelectObject(dc, Canvas()->Font()->Handle());
   SetBkMode(dc, TRANSPARENT);
   if (Enabled()) {
-    SetTextColor(dc, ColorToRGB(Font()->Color()));
+    // The canvas font carries the system's button-text colour (PaintUnskinned).
+    SetTextColor(dc, ColorToRGB(Canvas()->Font()->Color()));
     DrawTextStr(dc, text, R, Flags);
   } else {
     RECT e = R;
