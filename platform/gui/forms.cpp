@@ -761,9 +761,15 @@ HWND TApplication::Handle() {
 HICON TApplication::Icon() {
   if (!icon_) {
     icon_ = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    ownIcon_ = icon_ != nullptr;
     if (!icon_) icon_ = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
   }
   return icon_;
+}
+
+bool TApplication::HasIcon() {
+  Icon();
+  return ownIcon_;
 }
 
 void TApplication::SetTitle(const std::string& v) {

@@ -186,6 +186,9 @@ class TApplication : public TComponent {
   void SetShowMainForm(bool v) { showMainForm_ = v; }
   TCustomForm* MainForm() const { return mainForm_; }
   HICON Icon();
+  // True when the program carries an icon of its own ("MAINICON"); Icon() then returns it,
+  // else a copy of the system's default icon.
+  bool HasIcon();
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool v) { showHint_ = v; }
 
@@ -231,6 +234,7 @@ class TApplication : public TComponent {
   TCustomForm* mainForm_ = nullptr;
   std::vector<TMessageHook> hooks_;
   HICON icon_ = nullptr;
+  bool ownIcon_ = false;
   friend class TCustomForm;
 };
 

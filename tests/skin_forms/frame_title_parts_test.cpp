@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/extended_frame.h"
+#include "forms/border/border_form.h"
+#include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"
@@ -377,6 +379,70 @@ TEST_F(FrameTitlePartsTest, HotMenuLineItemIsPutBackWhenTheMouseLeavesItForTheFr
   EXPECT_EQ(shot(), normal);
   EXPECT_EQ(engine->HotLineItem(), nullptr);
   provider->SetHotButton(0, false);
+}
+
+TEST_F(FrameTitlePartsTest, NoRenderWhileTheFormIsMovedWithFading) {
+  WriteSkin(dir, "Plain", "", "");
+  LoadAndShow("Plain");
+  provider->StateFlags |= kBlendOnMoving;
+  provider->SkinData()->BgDirty = true;
+  provider->PaintAll();
+  EXPECT_TRUE(provider->SkinData()->BgDirty) << "the frame was rendered during the fading move";
+  provider->StateFlags &= ~kBlendOnMoving;
+  provider->PaintAll();
+  EXPECT_FALSE(provider->SkinData()->BgDirty);
+}
+
+TEST_F(FrameTitlePartsTest, FrameIsNotPaintedBeforeTheMenuBarIsAttached) {
+  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  manager->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(manager->SkinReady());
+  auto* menu = Create<TMainMenu>(form);
+  auto* item = Create<TMenuItem>(form);
+  item->SetCaption("Datei");
+  menu->Items()->Add(item);
+  form->SetMenu(menu);
+  form->Show();
+  Pump(100);
+  ASSERT_NE(GetMenu(Wnd()), nullptr);
+  ::SetMenu(Wnd(), nullptr);
+  Pump(20);
+  provider->SkinData()->BgDirty = true;
+  SendMessageW(Wnd(), WM_NCPAINT, 1, 0);
+  EXPECT_TRUE(provider->SkinData()->BgDirty) << "painted with no menu bar to measure the line from";
+  ::SetMenu(Wnd(), menu->Handle());
+  Pump(20);
+  provider->SkinData()->BgDirty = true;
+  SendMessageW(Wnd(), WM_NCPAINT, 1, 0);
+  EXPECT_FALSE(provider->SkinData()->BgDirty);
+}
+
+TEST(TitleIcon, FallBackChain) {
+  const HICON formSmall = reinterpret_cast<HICON>(0x11), formBig = reinterpret_cast<HICON>(0x12),
+              appWindow = reinterpret_cast<HICON>(0x21), app = reinterpret_cast<HICON>(0x22),
+              large = reinterpret_cast<HICON>(0x31), small = reinterpret_cast<HICON>(0x32),
+              system = reinterpret_cast<HICON>(0x41);
+  struct Case {
+    const char* What;
+    TacTitleIconSources S;
+    int32_t Height;
+    HICON Expected;
+  } cases[] = {
+      {"the form's small icon first", {formSmall, formBig, true, appWindow, app, large, small, system}, 16, formSmall},
+      {"the form's big icon", {nullptr, formBig, true, appWindow, app, large, small, system}, 16, formBig},
+      {"the application window's small icon", {nullptr, nullptr, true, appWindow, app, large, small, system}, 16,
+       appWindow},
+      {"the application's icon", {nullptr, nullptr, true, nullptr, app, large, small, system}, 16, app},
+      {"an application without an icon of its own: the program's small icon",
+       {nullptr, nullptr, false, appWindow, app, large, small, system}, 16, small},
+      {"a tall title: the program's large icon", {nullptr, nullptr, false, nullptr, nullptr, large, small, system}, 17,
+       large},
+      {"no program icon: the system's", {nullptr, nullptr, false, nullptr, nullptr, nullptr, nullptr, system}, 16,
+       system},
+      {"no large program icon for a tall title: the system's",
+       {nullptr, nullptr, false, nullptr, nullptr, nullptr, small, system}, 24, system},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ChooseTitleIcon(k.S, k.Height), k.Expected) << k.What;
 }
 
 }  // namespace

@@ -234,6 +234,50 @@ TEST_F(ProviderMouseTest, PressReleasedElsewhereDoesNothing) {
   }
 }
 
+class TFormMouse : public TObject {
+ public:
+  int ups = 0;
+  void Up(TObject*, TMouseButton, TShiftState, int, int) { ++ups; }
+};
+
+// A press of ours released elsewhere ends with the provider, except minimise's, whose release
+// goes on to the form.
+TEST_F(ProviderMouseTest, ReleaseOfMinimiseElsewhereReachesTheForm) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TFormMouse mouse;
+  form->OnMouseUp = TMouseEvent(&mouse, &TFormMouse::Up);
+  struct Row {
+    const char* what;
+    TacCaptionButtonState* button;
+    int ups;  // releases the form hears of
+  };
+  const Row rows[] = {
+      {"minimise", &provider->ButtonMin, 1},
+      {"close", &provider->ButtonClose, 0},
+      {"maximise", &provider->ButtonMax, 0},
+  };
+  for (const Row& r : rows) {
+    mouse.ups = 0;
+    Click(Centre(*r.button), CaptionPoint());
+    EXPECT_EQ(mouse.ups, r.ups) << r.what;
+    EXPECT_FALSE(IsIconic(Wnd())) << r.what;
+    EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
+    EXPECT_FALSE(provider->CaptionButtonDown) << r.what;
+  }
+}
+
+// The provider takes WS_SYSMENU off the window before the system made its system menu: the
+// icon it paints still answers as the system menu.
+TEST_F(ProviderMouseTest, PaintedIconOfAFormWithoutSystemMenuStyleIsTheSystemMenu) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_EQ(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU, 0);
+  ASSERT_TRUE(provider->ShowsIcon());
+  const TacRect icon = provider->FrameLayout().IconRect();
+  ASSERT_FALSE(icon.Empty());
+  EXPECT_EQ(HitAt(Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2})), HTSYSMENU);
+  EXPECT_EQ(HitAt(Screen({icon.Right + 30, (icon.Top + icon.Bottom) / 2})), HTCAPTION);
+}
+
 TEST_F(ProviderMouseTest, ReleasesWithoutAPressDoNothing) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
   POINT c = Centre(provider->ButtonClose);
@@ -357,8 +401,15 @@ TEST_F(ProviderMouseTest, ScreenSnapToTheWorkAreaEdges) {
 class TTitleClicks : public TObject {
  public:
   int downs = 0, ups = 0;
-  void Down(TObject*, TMouseButton, TShiftState, int, int) { ++downs; }
-  void Up(TObject*, TMouseButton, TShiftState, int, int) { ++ups; }
+  POINT downAt{}, upAt{};
+  void Down(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    ++downs;
+    downAt = {X, Y};
+  }
+  void Up(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    ++ups;
+    upAt = {X, Y};
+  }
 };
 
 TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
@@ -387,6 +438,11 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   Click(p, p);
   EXPECT_EQ(clicks.downs, 2);
   EXPECT_EQ(clicks.ups, 1);
+  // The title button hears of the press and the release at the screen point.
+  EXPECT_EQ(clicks.downAt.x, p.x);
+  EXPECT_EQ(clicks.downAt.y, p.y);
+  EXPECT_EQ(clicks.upAt.x, p.x);
+  EXPECT_EQ(clicks.upAt.y, p.y);
   EXPECT_EQ(b->HintWindow, nullptr);
 
   // A disabled title button is caption.
@@ -514,6 +570,19 @@ TEST_F(OutlineDragTest, MoveAndSizeFollowTheOutline) {
   GetWindowRect(Wnd(), &r);
   EXPECT_EQ(r.right, before.right);
   EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+}
+
+TEST_F(OutlineDragTest, PressOnAnotherFramePartMovesTheOutline) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  provider->SetResizeMode(rmBorder);
+  GetWindowRect(Wnd(), &before);
+  // A part of the frame that is neither caption nor sizing edge (HTBORDER) moves the form.
+  Drag({before.left + 1, (before.top + before.bottom) / 2}, HTBORDER, 30, 20);
+  RECT r;
+  GetWindowRect(Wnd(), &r);
+  EXPECT_EQ(r.left, before.left + 30);
+  EXPECT_EQ(r.top, before.top + 20);
+  EXPECT_EQ(r.right - r.left, before.right - before.left);
 }
 
 TEST_F(OutlineDragTest, EscapeCancels) {

@@ -132,6 +132,14 @@ HFONT CreateCaptionFont() {
   return ReadCaptionFont(f) ? CreateFontIndirectA(&f) : nullptr;
 }
 
+HFONT CreateCaptionFont(int Charset) {
+  LOGFONTA f{};
+  if (!ReadCaptionFont(f)) return nullptr;
+  f.lfHeight = GetCaptionFontHeight();
+  if (Charset >= 0 && Charset <= 255) f.lfCharSet = static_cast<BYTE>(Charset);
+  return CreateFontIndirectA(&f);
+}
+
 namespace {
 bool SystemGetAnimation(bool& On) {
   ANIMATIONINFO ai{};

@@ -36,6 +36,8 @@ void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::
 // System settings.
 int GetCaptionFontHeight();  // 0 on failure
 HFONT CreateCaptionFont();   // nullptr on failure; the caller owns it
+// The same font in another character set (-1 keeps the system's).
+HFONT CreateCaptionFont(int Charset);
 bool WindowAnimationOn();
 void SetWindowAnimation(bool On);
 // Where the two above read and write the system's minimise animation setting

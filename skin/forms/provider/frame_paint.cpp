@@ -63,6 +63,17 @@ void DrawTitleGlyph(TBitmap* Cache, TBitmap* Glyph, const TacRect& R, int32_t Sh
 
 }  // namespace
 
+HICON ChooseTitleIcon(const TacTitleIconSources& S, int32_t Height) {
+  if (S.FormSmall) return S.FormSmall;
+  if (S.FormBig) return S.FormBig;
+  if (S.AppHasIcon) {
+    if (S.AppWindowSmall) return S.AppWindowSmall;
+    if (S.AppIcon) return S.AppIcon;
+  }
+  if (HICON program = Height > 16 ? S.ProgramLarge : S.ProgramSmall) return program;
+  return S.System;
+}
+
 int32_t ClampImageState(int32_t State, int32_t Count) {
   if (Count <= 1) return 0;
   return std::max(0, std::min(State, Count - 1));
@@ -209,6 +220,8 @@ void TsSkinProvider::RestoreTitleButtonsArea() {
 
 void TsSkinProvider::PaintAll() {
   if (!ownerForm_ || !ownerForm_->HandleAllocated() || (ownerForm_->FormState() & fsCreating)) return;
+  // While the form is dragged with fading, the moving picture is the one taken at the start.
+  if (StateFlags & kBlendOnMoving) return;
   if (MDIParentPaintWaits()) return;
   TsSkinManager* m = SkinManager();
   if (!m || !skinData_->Skinned()) return;
@@ -326,9 +339,13 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
       const RECT dst{ir.Left, ir.Top, ir.Left + glyph->Width(), ir.Top + glyph->Height()};
       DrawAlphaBitmap(dst, src, cache, glyph, TacBgSource{}, false);
     } else {
-      std::unique_ptr<TBitmap> sized = NewBitmap32(L.IconWidth, L.IconHeight);
+      // Stretched to the title icon's size; a size of 0 follows the height of the top area.
+      const int32_t fit = IconSizeFor(L.TopAreaHeight() - 2);
+      const int32_t gw = titleIcon_->Width() ? titleIcon_->Width() : fit;
+      const int32_t gh = titleIcon_->Height() ? titleIcon_->Height() : fit;
+      std::unique_ptr<TBitmap> sized = NewBitmap32(gw, gh);
       if (!sized || sized->Width() == 0) return;
-      StretchBlt(sized->Canvas()->Handle(), 0, 0, L.IconWidth, L.IconHeight, glyph->Canvas()->Handle(), 0, 0,
+      StretchBlt(sized->Canvas()->Handle(), 0, 0, gw, gh, glyph->Canvas()->Handle(), 0, 0,
                  glyph->Width(), glyph->Height(), SRCCOPY);
       CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
     }
@@ -337,13 +354,19 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
   // The form's own icon (what WM_SETICON gave it), the application's, the program's own
   // (large for a tall title), the system's.
   HWND wnd = ownerForm_->Handle();
-  HICON icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
-  if (!icon && Application && Application->Handle())
-    icon = reinterpret_cast<HICON>(SendMessageW(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
-  if (!icon && Application) icon = Application->Icon();
-  if (!icon) icon = L.IconHeight > 16 ? AppLargeIcon() : AppSmallIcon();
-  if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  TacTitleIconSources src;
+  src.FormSmall = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0));
+  src.FormBig = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
+  if (Application && Application->HasIcon()) {
+    src.AppHasIcon = true;
+    src.AppIcon = Application->Icon();
+    if (HWND app = Application->Handle())
+      src.AppWindowSmall = reinterpret_cast<HICON>(SendMessageW(app, WM_GETICON, ICON_SMALL2, 0));
+  }
+  src.ProgramLarge = AppLargeIcon();
+  src.ProgramSmall = AppSmallIcon();
+  src.System = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  const HICON icon = ChooseTitleIcon(src, L.IconHeight);
   if (!icon) return;
   // The icon is drawn on the cache; what it leaves unchanged gets its saved pixel back, what
   // it changes becomes opaque.
@@ -389,7 +412,8 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
 
   TCanvas* canvas = cache->Canvas();
   HDC dc = canvas->Handle();
-  HFONT captionFont = CreateCaptionFont();
+  // The system's caption font in the form font's character set.
+  HFONT captionFont = CreateCaptionFont(ownerForm_->Font() ? ownerForm_->Font()->Charset() : -1);
   if (captionFont) canvas->Font()->SetHandle(captionFont, true);
   const HGDIOBJ oldFont = SelectObject(dc, canvas->Font()->Handle());
   const std::string added = addedTitle_->Text();
@@ -517,8 +541,11 @@ void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& 
   Button.Rect = TacRect{X - Width, top, X, top + height};
   X = Button.Rect.Left;
   if (const TsMaskData* img = ValidImage(t, ImageIndex)) {
-    const int32_t state = ClampImageState(Button.Animation ? 0 : Button.State, img->ImageCount);
-    const int32_t mode = (state == 0 && (!FormActive || !Enabled)) || !Enabled ? 2 : 1;
+    // The button's own state decides the dimming, not the frame its image can show: a hot
+    // button whose image has one frame is not dimmed on an inactive form.
+    const int32_t frame = Button.Animation ? 0 : Button.State;
+    const int32_t state = ClampImageState(frame, img->ImageCount);
+    const int32_t mode = (frame == 0 && !FormActive) || !Enabled ? 2 : 1;
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, *img,
                      CacheAsBackground(cache));
   }

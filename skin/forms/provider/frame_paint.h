@@ -2,6 +2,8 @@
 // way the skinned system menu answers it: the provider took WS_SYSMENU off the window (the
 // form has a system menu), and the border style and border icons allow each button.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 #include "core/bg_source.h"
@@ -32,5 +34,18 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& Provider);
 // The state frame of an image with Count frames for a requested state: never below 0, never
 // past the last frame (an image without frames gives 0).
 int32_t ClampImageState(int32_t State, int32_t Count);
+
+// Where the title's icon comes from, in order: the form's own icon (small, else big), the
+// application's icon when it has one of its own (its window's small icon, else the icon
+// itself), the program's icon from its file (large for a title taller than 16 pixels), the
+// system's default icon.
+struct TacTitleIconSources {
+  HICON FormSmall = nullptr, FormBig = nullptr;
+  bool AppHasIcon = false;
+  HICON AppWindowSmall = nullptr, AppIcon = nullptr;
+  HICON ProgramLarge = nullptr, ProgramSmall = nullptr;
+  HICON System = nullptr;
+};
+HICON ChooseTitleIcon(const TacTitleIconSources& Sources, int32_t Height);
 
 }  // namespace qv::skin

@@ -422,7 +422,9 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   if (GetCapture() == wnd) ReleaseCapture();
   if (!over) {
     P.SetHotButton(0, true);
-    return down;  // a press of ours ends here; a stray release goes on
+    // A press of ours ends here; a stray release goes on, and so does a minimise press
+    // released elsewhere.
+    return down && Code != HTMINBUTTON;
   }
   const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
   const TacSysMenuRules rules = P.SysMenuRules();
@@ -483,9 +485,8 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
     default:
       if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < P.TitleButtons()->Count()) {
         TsTitleButton* t = P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
-        const POINT f = P.ScreenToFrame(Screen.x, Screen.y);
         P.SetHotButton(0, true);
-        t->MouseUp(mbLeft, 0, f.x, f.y);
+        t->MouseUp(mbLeft, 0, Screen.x, Screen.y);  // the message's (screen) coordinates
       }
       return true;
   }
@@ -552,11 +553,9 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         SetPressedButton(code);
         if (CaptionButtonDown) {
           SetCapture(wnd);
-          if (code >= kTitleButtonCodeBase) {
-            const POINT f = ScreenToFrame(pt.x, pt.y);
-            if (code - kTitleButtonCodeBase < titleButtons_->Count())
-              titleButtons_->Items(code - kTitleButtonCodeBase)->MouseDown(mbLeft, 0, f.x, f.y);
-          }
+          // A title button hears of the press at the message's (screen) coordinates.
+          if (code >= kTitleButtonCodeBase && code - kTitleButtonCodeBase < titleButtons_->Count())
+            titleButtons_->Items(code - kTitleButtonCodeBase)->MouseDown(mbLeft, 0, pt.x, pt.y);
         }
         Message.Result = 0;
         return true;
@@ -611,8 +610,9 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       BOOL fullDrag = FALSE;
       SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
       if (!fullDrag) return false;
-      if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || g_outline.Active ||
-          (code != HTCAPTION && !IsSizingCode(code))) {
+      // With rmBorder every code but the menu's (passed on above) moves the form by an outline,
+      // the sizing edges size it.
+      if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || g_outline.Active) {
         // Dragged by the caption with fading.
         TsSkinManager* m = SkinManager();
         TacBlendOnMoving* blend = m ? m->AnimEffects()->BlendOnMoving() : nullptr;
@@ -668,14 +668,17 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       if (!drawNonClientArea_ || !CaptionButtonDown || HotButton <= 0) return false;
       POINT pt = MessagePoint(Message);
       ClientToScreen(wnd, &pt);
-      ReleaseCaptionButton(*this, HotButton, pt);
-      return true;
+      return ReleaseCaptionButton(*this, HotButton, pt);
     }
 
     case WM_MOUSEMOVE: {
       // The mouse is over the form itself: no control of another window stays hot.
       if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
       if (g_outline.Active && g_outline.Owner == this) {
+        // The form hears of the move first (its own handlers, the control under the mouse).
+        const std::shared_ptr<bool> alive = alive_;
+        CallSaved(Message);
+        if (!*alive || !IsWindow(wnd) || !g_outline.Active || g_outline.Owner != this) return true;
         POINT pt = MessagePoint(Message);
         ClientToScreen(wnd, &pt);
         OutlineMouseMove(*this, pt);

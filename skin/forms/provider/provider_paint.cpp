@@ -157,6 +157,8 @@ void TsSkinProvider::PaintNonClient() {
   if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
   // The outline drag does not show under composition: the system's move and size take over.
   if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
+  // The menu line is measured once under the skin (a menu that had no item at set-up too).
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   bool ends = false;
   ApplyRegionBeforePaint(ends);
   if (ends) return;
@@ -402,12 +404,17 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
     }
 
     case WM_NCPAINT:
-      if (!drawNonClientArea_) return false;
+      // An MDI child leaves its frame to the system while an animation runs.
+      if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
       Message.Result = 0;
+      // Nothing while the window goes away.
+      if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
       if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
       if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
           !systemMenuMade_)
         return true;
+      // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
+      if (HasMainMenuLine() && !GetMenu(wnd)) return true;
       if (IsIconic(wnd)) skinData_->BgDirty = true;
       if (Skinned() && !adapter_) StartAdapter();
       if (!skinData_->CacheBmp) {
