@@ -91,10 +91,12 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
     DialogWnd->SkinData->BgDirty = true;
     DialogWnd->PaintAll();
     TacOwned<TBitmap> picture = Copy32(DialogWnd->SkinData->CacheBmp.get());
-    if (!picture || n == 0 || !LayeredWindowsAvailable()) {
-      // Nothing to animate: the dialog simply appears.
+    if (!picture || !LayeredWindowsAvailable()) {
+      // Nothing to show the picture in: the dialog simply appears.
       return;
     }
+    // Under one frame (n = 0) the first, the one stepped and the final frame all show the
+    // whole picture at MaxAlpha, as a form's show does.
     CopyDialogImage(DialogWnd, picture.get(), false);
     HWND layered = nullptr;
     RECT r{};

@@ -180,6 +180,61 @@ TEST_F(SkinChangeTest, CrossFadeOfAControlIsShownOverIt) {
   EXPECT_FALSE(AnimationInProgress);
 }
 
+// A skin change shorter than one 12 ms frame still passes through its layered picture: the
+// new look is shown whole at MaxAlpha (with a border window the old one is then shown at
+// alpha 0, its picture the old skin's) before the form takes over.
+TEST_F(SkinChangeTest, UnderOneFrameTheNewPictureIsShownWhole) {
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended ? "border window" : "temporary window");
+    MakeForm(extended);
+    HWND oldBorder = extended && provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr;
+    if (extended) ASSERT_NE(oldBorder, nullptr);
+    TacSkinChanging* change = manager->AnimEffects()->SkinChanging();
+    change->SetActive(true);
+    change->SetTime(11);
+    manager->SetSkinName(manager->SkinName() == "Old" ? "New" : "Old");
+    std::vector<int> onNew, onOld;
+    for (const TShown& f : g_shown) (f.Wnd == oldBorder ? onOld : onNew).push_back(f.Alpha);
+    if (extended) {
+      EXPECT_EQ(onNew, (std::vector<int>{255})) << "one frame on the new border window";
+      EXPECT_EQ(onOld, (std::vector<int>{0})) << "the old border window gone at once";
+      EXPECT_FALSE(IsWindow(oldBorder));
+      EXPECT_EQ(provider->SkinChangeBitmap, nullptr) << "taken over and freed";
+      ASSERT_NE(provider->BorderForm(), nullptr);
+      EXPECT_TRUE(IsWindowVisible(provider->BorderForm()->Handle()));
+    } else {
+      EXPECT_EQ(onNew, (std::vector<int>{255, 255, 255})) << "first, the one stepped and the final frame";
+      ASSERT_FALSE(g_shown.empty());
+      EXPECT_NE(g_shown.front().Wnd, form->Handle());
+      EXPECT_FALSE(IsWindow(g_shown.front().Wnd)) << "the temporary window is freed";
+    }
+    EXPECT_FALSE(provider->StateFlags & kSkinChanging);
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_FALSE(AnimationInProgress);
+    Free(form);
+    form = nullptr;
+    Pump();
+  }
+}
+
+// A control's cross-fade under one frame has no weight step (255 div 0): the new picture is
+// shown at once and the output window freed.
+TEST_F(SkinChangeTest, CrossFadeUnderOneFrameEndsInTheNewLook) {
+  MakeForm(false);
+  auto* panel = Create<TPanel>(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 120, 80);
+  panel->HandleNeeded();
+  const int before = static_cast<int>(g_shown.size());
+  AnimSkinChange(panel, 11, 255, atFading);
+  EXPECT_EQ(static_cast<int>(g_shown.size()), before) << "no weighted frame";
+  EXPECT_FALSE(AnimationInProgress);
+  // The output window is gone: a second change makes a fresh one and fades again.
+  AnimSkinChange(panel, 24, 255, atFading);
+  ASSERT_EQ(g_shown.size(), 2u);
+  EXPECT_FALSE(IsWindow(g_shown.front().Wnd));
+}
+
 TEST_F(SkinChangeTest, NoGlowOfTheOldSkinStays) {
   MakeForm(false);
   struct Case {

@@ -602,11 +602,27 @@ TEST_F(DialogEffectsTest, ShowAnimationInTheBorderWindow) {
   DeleteObject(r);
 }
 
-TEST_F(DialogEffectsTest, ShowAnimationUnderOneFrameShowsNothing) {
+// Under one frame (n = 0) the picture still passes through its layered window, shown
+// whole: the first, the one stepped and the final frame all at MaxAlpha.
+TEST_F(DialogEffectsTest, ShowAnimationUnderOneFrameShowsTheWholePicture) {
   Open();
-  AnimShowDialog(adapter, 11, 255, atFading);
-  EXPECT_TRUE(g_shown.empty());
-  EXPECT_FALSE(AnimationInProgress);
+  const RECT d = WindowRectOf(dlg);
+  for (const TacAnimType mode : {atFading, atAero}) {
+    for (const uint16_t time : {uint16_t(11), uint16_t(0)}) {
+      SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " time " << time);
+      g_shown.clear();
+      AnimShowDialog(adapter, time, 200, mode);
+      EXPECT_FALSE(AnimationInProgress);
+      ASSERT_FALSE(g_shown.empty());
+      HWND layered = g_shown.front().Wnd;
+      EXPECT_NE(layered, dlg);
+      EXPECT_EQ(AlphasOf(layered), (std::vector<int>{200, 200, 200}));
+      EXPECT_EQ(g_shown.back().Rect.left, d.left);
+      EXPECT_EQ(g_shown.back().Rect.top, d.top);
+      EXPECT_FALSE(IsWindow(layered)) << "the temporary window is gone";
+      EXPECT_TRUE(IsWindowVisible(dlg));
+    }
+  }
 }
 
 TEST_F(DialogEffectsTest, ShowEffectRunsOnlyWhenActiveAndTimed) {

@@ -536,7 +536,9 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     }
     provider->PaintAll();
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
-    if (!cache || cache->Empty() || n == 0) {
+    // Under one frame (n = 0) the one frame shows the new picture at MaxAlpha (and the old
+    // border window at alpha 0), as a form's show does.
+    if (!cache || cache->Empty()) {
       scope.Release();
       redraw();
       return;
