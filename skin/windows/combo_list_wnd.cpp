@@ -123,7 +123,10 @@ void TacComboListWnd::ButtonUpInList(TMessage& m) {
   const LRESULT part = hit.Result;
   if (part != HTNOWHERE && part != HTCLIENT) {
     // Released over a scroll bar: the end of a scroll operation, not a choice in the list.
-    if (IsOperated() && !EndOperation(true)) return;
+    // An open drop-down list holds the mouse for its combo box (the system gave it back
+    // after the press on the bar): it keeps it, or a click outside would no longer close it.
+    const bool letGo = SimpleList || (SkinData && SkinData->OwnerControl);
+    if (IsOperated() && !EndOperation(letGo)) return;
     if (SimpleList && GetCapture() == CtrlHandle) ReleaseCapture();
     m.Result = 0;
     return;

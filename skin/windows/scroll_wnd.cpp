@@ -926,6 +926,12 @@ void TacScrollWnd::WndProc(TMessage& m) {
       ButtonUp(m);
       return;
     case WM_CAPTURECHANGED:
+      // Taking the mouse the window already holds (an open drop-down list does) is no loss.
+      if (reinterpret_cast<HWND>(m.LParam) == CtrlHandle) {
+        TacMainWnd::WndProc(m);
+        return;
+      }
+      [[fallthrough]];
     case WM_CANCELMODE:
       if (IsOperated() && op.DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE)) return;
       TacMainWnd::WndProc(m);

@@ -473,6 +473,8 @@ TEST_F(AdapterTest, VisualStyleKeptByGridsAndByComboListsAdaptedWithoutRepaint) 
       {"combo list, not repainted",
        [&](HWND w) { return Create<TacComboListWnd>(w, nullptr, manager, "EDIT", false, true); }, true},
       {"grid", [&](HWND w) { return Create<TacGridWnd>(w, nullptr, manager, "EDIT", true); }, true},
+      {"base adapter", [&](HWND w) { return Create<TacMainWnd>(w, nullptr, manager, "CHECKBOX", false); }, false},
+      {"section DIALOG", [&](HWND w) { return Create<TacMainWnd>(w, nullptr, manager, "DIALOG", false); }, true},
   };
   for (const Case& c : cases) {
     HWND w = PlainChild();
