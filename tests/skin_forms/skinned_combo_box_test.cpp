@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "gui/button.h"
 #include "skinned_controls_fixture.h"
 
@@ -514,6 +517,54 @@ TEST_F(ComboTest, ParentPaintedRepaintsOnlyWhilePreparing) {
   d->SetUpdating(true);
   c->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
   EXPECT_TRUE(d->Updating) << "without a manager the box is not preparing";
+}
+
+// The owner-draw messages carry a structure only when the platform hands on the system's
+// own: the same numbers sent with nothing, or from another thread, are refused unread.
+TEST_F(ComboTest, OwnerDrawMessagesWithoutAStructureOfOursAreRefused) {
+  TsComboBox* c = AddCombo(3);
+  for (UINT msg : {CN_DRAWITEM, CN_MEASUREITEM}) {
+    SCOPED_TRACE(msg);
+    EXPECT_EQ(c->Perform(msg, 0, 0), 0);
+    LRESULT fromThread = -1;
+    std::atomic<bool> done{false};
+    const HWND wnd = c->Handle();
+    std::thread sender([&] {
+      fromThread = SendMessageA(wnd, msg, 0, 0x10);  // no structure of this process
+      done = true;
+    });
+    while (!done) {
+      Pump();
+      Sleep(1);
+    }
+    sender.join();
+    EXPECT_EQ(fromThread, 0);
+  }
+  // The system's own request still draws.
+  std::unique_ptr<TBitmap> target = NewBitmap32(100, 40);
+  PaintSolidRect(target->Canvas()->Handle(), RECT{0, 0, 100, 40}, RGB(1, 2, 3));
+  DrawItemInto(c, target->Canvas()->Handle(), 1, RECT{0, 0, 90, 16}, 0);
+  GdiFlush();
+  EXPECT_NE(CachePixel(target.get(), 5, 5), RGB(1, 2, 3));
+  EXPECT_EQ(CachePixel(target.get(), 95, 30), RGB(1, 2, 3));
+}
+
+// Only the box's own drop-down list is handed to the list adapter: another window named in
+// the colour request is left alone.
+TEST_F(ComboTest, OnlyTheBoxsOwnListIsTakenOver) {
+  ComboListAdapterFactory() = &MakeFakeAdapter;
+  FakeListAdapter::Made = 0;
+  TsComboBox* c = AddCombo(17);
+  TsComboBox* other = AddCombo(17, 10, 50);
+  const HWND foreign = other->ListBoxWnd();
+  ASSERT_NE(foreign, nullptr);
+  SendMessageA(c->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(foreign));
+  SendMessageA(c->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(form->Handle()));
+  EXPECT_EQ(FakeListAdapter::Made, 0);
+  EXPECT_EQ(c->ListWnd, nullptr);
+  SendMessageA(c->Handle(), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(c->ListBoxWnd()));
+  EXPECT_EQ(c->ListWnd, c->ListBoxWnd());
+  EXPECT_EQ(FakeListAdapter::Made, 1);
 }
 
 }  // namespace

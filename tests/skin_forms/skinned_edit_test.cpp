@@ -291,5 +291,34 @@ TEST_F(EditTest, BorderWidthFollowsCtl3D) {
   EXPECT_NE(CachePixel(printed.get(), 1, 10), kEditFrame[0]) << "the client starts after one pixel";
 }
 
+// A disabled edit that sticks out of its parent's client area takes a new picture of what
+// lies under it on every paint, even when nothing marked it dirty.
+TEST_F(EditTest, PartlyCoveredDisabledEditRebuildsItsPictureOnPaint) {
+  TsEdit* e = AddEdit();
+  e->SetDisabledKind(0);
+  e->SetEnabled(false);
+  e->RebuildCache();
+  TsCommonData* d = e->SkinData();
+  PaintSolidRect(Cache(e)->Canvas()->Handle(), RECT{0, 0, e->Width(), e->Height()}, RGB(250, 0, 250));
+  d->BgDirty = false;
+  d->PartlyCovered = true;
+  std::unique_ptr<TBitmap> target = NewBitmap32(e->Width(), e->Height());
+  e->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target->Canvas()->Handle()), 0);
+  GdiFlush();
+  EXPECT_EQ(CachePixel(target.get(), 60, 2), kEditFill);
+  EXPECT_EQ(CachePixel(target.get(), 0, 0), kEditFrame[0]);
+}
+
+// The parent's "painted" note ends the wait of an edit that was preparing: its client and
+// its frame are painted then.
+TEST_F(EditTest, ParentPaintedEndsTheWaitOfAPreparingEdit) {
+  TsEdit* e = AddEdit();
+  TsCommonData* d = e->SkinData();
+  d->SetUpdating(true);
+  ASSERT_TRUE(d->Preparing());
+  e->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
+  EXPECT_FALSE(d->Updating);
+}
+
 }  // namespace
 }  // namespace qv::skin

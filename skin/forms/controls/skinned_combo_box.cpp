@@ -580,16 +580,19 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
     }
   }
 
-  // Owner drawing reaches DrawItem with the item's own DC.
-  if (m.Msg == CN_DRAWITEM) {
-    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
-    DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
-    m.Result = 1;
-    return;
-  }
-  if (m.Msg == CN_MEASUREITEM) {
-    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-    if (mis->itemID != static_cast<UINT>(-1)) mis->itemHeight = static_cast<UINT>(ItemHeight());
+  // Owner drawing reaches DrawItem with the item's own DC. The platform hands the system's
+  // structure on by a direct call; the same message number sent from another thread or
+  // process carries no structure of ours and is refused before it is read.
+  if (m.Msg == CN_DRAWITEM || m.Msg == CN_MEASUREITEM) {
+    m.Result = 0;
+    if (!m.LParam || !AlphaCmdFromThisThread()) return;
+    if (m.Msg == CN_DRAWITEM) {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+      DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
+    } else {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+      if (mis->itemID != static_cast<UINT>(-1)) mis->itemHeight = static_cast<UINT>(ItemHeight());
+    }
     m.Result = 1;
     return;
   }
@@ -664,7 +667,10 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       }
       break;
     case WM_CTLCOLORLISTBOX:
-      if (!IsLoading(this) && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory()) {
+      // Only the box's own drop-down list is taken over: a handle from anywhere else would
+      // have the adapter restyle and subclass a window that is not ours.
+      if (!IsLoading(this) && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory() &&
+          m.LParam && reinterpret_cast<HWND>(m.LParam) == ListBoxWnd()) {
         ListWnd = reinterpret_cast<HWND>(m.LParam);
         listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), "EDIT", true,
                                                  Style() == csSimple);

@@ -153,7 +153,8 @@ void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
   TsCommonData* d = skinData_.get();
   d->SetUpdating(d->Preparing());
   if (!d->Updating && target) {
-    if (!d->BgDirty && !d->PartlyCovered && Parent()) d->BgDirty = AskControl(Parent(), AC_QUERYPARTLYCOVERED);
+    // A partly covered edit takes a new picture of what lies under it on every paint.
+    if (!d->BgDirty) d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED));
     if (Parent()) {
       const RECT pc = Parent()->ClientRect(), me = BoundsRect();
       d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
