@@ -232,6 +232,8 @@ TEST_F(GridWndTest, GridLinesMixTheDefaultManagersHotAndEditFontColours) {
   for (TsSkinManager* served : {manager, other}) {
     auto* g = MakeGrid<TGtLookGrid>();
     g->SetGridLineColor(RGB(8, 8, 8));
+    data->SetSkinManager(served);
+    data->UpdateIndexes();
     adapter = Create<TacGridWnd>(g->Handle(), data, served, "EDIT", true);
     adapter->SetSkinParams();
     EXPECT_EQ(g->GridLineColor(), want) << (served == manager ? "default manager" : "other manager");
