@@ -104,7 +104,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
     switch (AlphaSubCommand(m)) {
       case AC_PARENTPAINTED:
         if (SkinData->Updating) {
-          SkinData->Updating = SkinData->Preparing();
+          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
           if (!SkinData->Updating)
             RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
           return;

@@ -346,7 +346,7 @@ void TacEditWnd::WndProc(TMessage& m) {
         return;
       case AC_PARENTPAINTED:
         if (SkinData->Updating) {
-          SkinData->Updating = SkinData->Preparing();
+          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
           if (!SkinData->Updating)
             RedrawWindow(CtrlHandle, nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -97,7 +97,9 @@ void TacGridWnd::SetSkinParams() {
   values[gcTitleFontColor] = font;
   values[gcFixedFontColor] = font;
   values[gcGridFixedLineColor] = man->SkinData().BorderColor;
-  values[gcGridLineColor] = mix(hot, man->GetEditFontColor(), 0.7);
+  // The grid lines take the default manager's colours (the grid's own manager without one).
+  const TsSkinManager* lines = DefaultManager && DefaultManager->SkinReady() ? DefaultManager : man;
+  values[gcGridLineColor] = mix(lines->GetGlobalHotColor(), lines->GetEditFontColor(), 0.7);
   values[gcFixedGradientFrom] = mix(global, hot, 0.5);
   values[gcFixedGradientTo] = global;
   values[gcFixedGradientMirrorFrom] = mix(global, 0, 0.95);

@@ -340,6 +340,16 @@ void SubclassWnd(TacMainWnd* a, HWND Handle) {
   }
 }
 
+bool StillPreparingAfterParentPainted(TsCommonData* Data) {
+  if (!Data) return false;
+  TControl* owner = Data->OwnerControl;
+  if (owner && !owner->Destroying() && Data->GetSkinManager() && Data->ComplexBackground()) {
+    Data->Updating = false;
+    return Data->Preparing();
+  }
+  return Data->Preparing();
+}
+
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter) {
   if (!Adapter) return;
   if (!Adapter->Released) {
@@ -439,7 +449,7 @@ void TacMainWnd::WndProc(TMessage& m) {
         CallPrev(m);
         return;
       }
-      SkinData->Updating = SkinData->Preparing();
+      SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
       if (!SkinData->Updating)
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return;

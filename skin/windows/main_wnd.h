@@ -137,6 +137,11 @@ void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
 // procedure stays in place. The adapter is released afterwards (it never touches the window
 // again). With FreeIt the adapter is freed and the variable cleared.
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
+
+// Whether a control that held its paint back must wait on after its parent has painted. A
+// control of the class library whose background depends on its parent asks the parent again:
+// its own hold-back mark alone would keep it waiting for ever. Other data keep their mark.
+bool StillPreparingAfterParentPainted(TsCommonData* Data);
 // The same, also for adapters that were released already by their window's destruction.
 void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 // The adapter of a window (its "ACSBSC" property); nil without one.

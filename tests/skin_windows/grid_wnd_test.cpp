@@ -216,6 +216,36 @@ TEST_F(GridWndTest, GridWithoutControlLookGetsOnlyItsOwnColours) {
   EXPECT_EQ(g->FixedColor(), RGB(10, 20, 30));
 }
 
+// The grid lines mix the default manager's hot colour with its edit font colour (0.7 of the
+// first), also for a grid whose adapter serves another manager.
+TEST_F(GridWndTest, GridLinesMixTheDefaultManagersHotAndEditFontColours) {
+  ASSERT_EQ(DefaultManager, manager);
+  auto* other = Create<TsSkinManager>(nullptr);
+  other->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+  other->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(other->SkinReady());
+  other->Tables().EditSection(other->Tables().Cached.GlobalSection,
+                              [](TsGeneralData& s) { s.HotColor = RGB(200, 10, 10); });
+  ASSERT_NE(other->GetGlobalHotColor(), manager->GetGlobalHotColor());
+  const TColor want = static_cast<TColor>(
+      MixColors(ColorToRGB(manager->GetGlobalHotColor()), ColorToRGB(manager->GetEditFontColor()), 0.7) & 0xFFFFFF);
+  for (TsSkinManager* served : {manager, other}) {
+    auto* g = MakeGrid<TGtLookGrid>();
+    g->SetGridLineColor(RGB(8, 8, 8));
+    data->SetSkinManager(served);
+    data->UpdateIndexes();
+    adapter = Create<TacGridWnd>(g->Handle(), data, served, "EDIT", true);
+    adapter->SetSkinParams();
+    EXPECT_EQ(g->GridLineColor(), want) << (served == manager ? "default manager" : "other manager");
+    Release();
+    EXPECT_EQ(g->GridLineColor(), RGB(8, 8, 8));
+    delete data;
+    data = nullptr;
+    Free(g);
+  }
+  Free(other);
+}
+
 // A grid of the class library's grid family.
 class TGtCellGrid : public TCustomGrid {
  public:
