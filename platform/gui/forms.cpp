@@ -450,12 +450,16 @@ void TCustomForm::CreateWnd() {
                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL,
                                     0, 0, r.right, r.bottom, handle_, nullptr, GetModuleHandleA(nullptr), &ccs);
   }
+  // A child made by the MDI client (it destroys it again through WM_MDIDESTROY).
+  if (formStyle_ == fsMDIChild && handle_ && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD))
+    formState_ |= fsCreatedMDIChild;
   AttachMenu();
   ApplyClientSize();
 }
 
 void TCustomForm::DestroyWnd() {
   if (!handle_) return;
+  formState_ &= ~fsCreatedMDIChild;
   // The system would destroy the bar with the window; the menu keeps its handle.
   if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
   clientHandle_ = nullptr;
@@ -553,7 +557,14 @@ void TCustomForm::Release() {
 
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case CM_SHOWINGCHANGED:
+    case CM_SHOWINGCHANGED: {
+      // fsShowing marks the form while it is being shown or hidden (what answers the
+      // activation and painting messages of the showing can tell).
+      struct ShowingMark {
+        uint32_t& State;
+        ~ShowingMark() { State &= ~fsShowing; }
+      } mark{formState_};
+      formState_ |= fsShowing;
       if (Showing()) {
         // The application window (the taskbar button) is shown before OnShow runs, so
         // that an OnShow handler can hide it again.
@@ -578,6 +589,7 @@ void TCustomForm::Dispatch(TMessage& m) {
         ShowWindow(handle_, SW_HIDE);
       }
       return;
+    }
     case WM_CLOSE:
       Close();
       return;
