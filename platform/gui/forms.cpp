@@ -450,16 +450,12 @@ void TCustomForm::CreateWnd() {
                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL,
                                     0, 0, r.right, r.bottom, handle_, nullptr, GetModuleHandleA(nullptr), &ccs);
   }
-  // A child made by the MDI client (it destroys it again through WM_MDIDESTROY).
-  if (formStyle_ == fsMDIChild && handle_ && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD))
-    formState_ |= fsCreatedMDIChild;
   AttachMenu();
   ApplyClientSize();
 }
 
 void TCustomForm::DestroyWnd() {
   if (!handle_) return;
-  formState_ &= ~fsCreatedMDIChild;
   // The system would destroy the bar with the window; the menu keeps its handle.
   if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
   clientHandle_ = nullptr;

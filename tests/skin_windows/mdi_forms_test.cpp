@@ -665,7 +665,7 @@ int NcPaintsDuring(HWND Wnd, F Action) {
   return g_ncPaint.Count;
 }
 
-TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownAndThenTheParentsFrameFollows) {
+TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownNotWhenItsWindowIsMade) {
   MakeForms();
   auto* child = Create<TForm>(Application);
   child->SetFormStyle(fsMDIChild);
@@ -676,15 +676,13 @@ TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownAndThenTheParentsFrameFollows) {
   childProviders.push_back(p);
   child->HandleNeeded();
   ASSERT_TRUE(child->HandleAllocated());
-  EXPECT_TRUE(child->FormState() & fsCreatedMDIChild);
   // Made but not shown: its skin waits for the showing.
   if (!IsWindowVisible(child->Handle())) EXPECT_EQ(p->SystemMenu, nullptr);
-  const int clientPaints = NcPaintsDuring(Client(), [&] { child->Show(); });
+  child->Show();
   EXPECT_NE(p->SystemMenu, nullptr) << "set up when shown";
   EXPECT_FALSE(child->FormState() & fsShowing) << "the mark lasts only while it is shown";
-  EXPECT_GT(clientPaints, 0) << "the parent's MDI client frame was painted again";
   Pump(20);
-  EXPECT_TRUE(childProviders.back()->Skinned());
+  EXPECT_TRUE(childProviders.back()->SkinData()->Skinned(false));
 }
 
 TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
@@ -701,10 +699,12 @@ TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
   Pump(20);
   Repaint();
   ASSERT_TRUE(provider->TitleButtonsBitmap) << "the parent's title buttons were drawn";
-  children[0]->Show();
+  // Shown maximised again (the form's own state says so).
+  children[0]->SetWindowState(wsMaximized);
+  // The parent is refreshed at once: its MDI client's frame is painted again.
+  const int clientPaints = NcPaintsDuring(Client(), [&] { children[0]->Show(); });
   ASSERT_TRUE(IsZoomed(child));
-  // The parent's title is drawn again from scratch: what it kept of it is gone.
-  EXPECT_FALSE(provider->TitleButtonsBitmap);
+  EXPECT_GT(clientPaints, 0);
   EXPECT_FALSE(provider->SkinData()->Updating);
   Pump(20);
   EXPECT_TRUE(provider->HasMDIButtons());

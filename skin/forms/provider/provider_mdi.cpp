@@ -480,7 +480,7 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
 void TsSkinProvider::MDIChildNcActivated() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
   const uint32_t state = ownerForm_->FormState();
-  if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsCreatedMDIChild) || !(state & fsShowing)) return;
+  if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsShowing)) return;
   TsSkinProvider* p = LiveParent();
   if (!p || p == this || !p->MDIForm()) return;
   const std::shared_ptr<bool> alive = alive_;
