@@ -553,7 +553,14 @@ void TCustomForm::Release() {
 
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case CM_SHOWINGCHANGED:
+    case CM_SHOWINGCHANGED: {
+      // fsShowing marks the form while it is being shown or hidden (what answers the
+      // activation and painting messages of the showing can tell).
+      struct ShowingMark {
+        uint32_t& State;
+        ~ShowingMark() { State &= ~fsShowing; }
+      } mark{formState_};
+      formState_ |= fsShowing;
       if (Showing()) {
         // The application window (the taskbar button) is shown before OnShow runs, so
         // that an OnShow handler can hide it again.
@@ -578,6 +585,7 @@ void TCustomForm::Dispatch(TMessage& m) {
         ShowWindow(handle_, SW_HIDE);
       }
       return;
+    }
     case WM_CLOSE:
       Close();
       return;

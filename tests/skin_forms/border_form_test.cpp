@@ -46,6 +46,16 @@ TacBorderHitFrame SampleFrame() {
   return f;
 }
 
+// A menu line of 19 pixels under the title with a maximised MDI child's three buttons at
+// its right end.
+void MDIButtonsOnLine(TacBorderHitFrame& f) {
+  f.MenuBand = 19;
+  f.Buttons.MDIButtons = true;
+  f.Buttons.MDIMinRect = {342, 39, 358, 55};
+  f.Buttons.MDIRestoreRect = {359, 39, 375, 55};
+  f.Buttons.MDICloseRect = {376, 39, 392, 55};
+}
+
 TEST(BorderHitTest, CodesOfTheFrameParts) {
   struct Row {
     const char* what;
@@ -100,6 +110,18 @@ TEST(BorderHitTest, StateChangesWhatTheFrameAnswers) {
        HTCAPTION},
       {"menu band below the title",
        [](TacBorderHitFrame& f) { f.MenuBand = 19; }, {200, 7 + 30 + 10}, HTMENU},
+      // A maximised MDI child's buttons on the line (rows 39..55 of the border window, as
+      // the render put them below the shadow and the title).
+      {"MDI close on the menu line", [](TacBorderHitFrame& f) { MDIButtonsOnLine(f); }, {382, 47}, HTMDICLOSE},
+      {"MDI restore, lower half", [](TacBorderHitFrame& f) { MDIButtonsOnLine(f); }, {366, 53}, HTMDIRESTORE},
+      {"MDI minimise", [](TacBorderHitFrame& f) { MDIButtonsOnLine(f); }, {350, 45}, HTMDIMINIMIZE},
+      {"menu line left of the MDI buttons", [](TacBorderHitFrame& f) { MDIButtonsOnLine(f); }, {200, 45}, HTMENU},
+      {"no MDI buttons shown: the line",
+       [](TacBorderHitFrame& f) {
+         MDIButtonsOnLine(f);
+         f.Buttons.MDIButtons = false;
+       },
+       {382, 45}, HTMENU},
       {"grip", [](TacBorderHitFrame& f) { f.GripCounts = f.GripImage = true; f.GripPos = {370, 270}; }, {375, 275},
        HTBOTTOMRIGHT},
       {"grip without its image", [](TacBorderHitFrame& f) { f.GripCounts = true; f.GripPos = {370, 270}; }, {375, 275},

@@ -217,6 +217,39 @@ TEST(FrameHitTest, MenuLineAndGrip) {
   EXPECT_EQ(FrameHitTest(f, {281, 181}).Code, HTCLIENT);  // outside the square
 }
 
+// With a border window the frame's coordinates hold the shadow and the taller title: the MDI
+// buttons lie where the render put them, below what the caption's height alone tells.
+TEST(FrameHitTest, MDIButtonsWhereTheRenderPutThem) {
+  const TSkinSizes s{"project", 28, 28, 28, 28, 20, 4, 0, 4, 19};
+  TacHitFrame f = LaidOut(s);
+  f.HasBorderWindow = true;
+  f.MenuHeight = 18;
+  f.MenuRows = 1;
+  f.MDIButtons = true;
+  // Shadow 7 and a title 6 pixels taller: the line starts at 4 + 25 + 7 = 36.
+  f.MDIMinRect = {230, 37, 246, 53};
+  f.MDIRestoreRect = {247, 37, 263, 53};
+  f.MDICloseRect = {264, 37, 280, 53};
+  struct Row {
+    const char* what;
+    POINT p;
+    int32_t code;
+  } rows[] = {
+      {"close, upper half", {272, 40}, HTMDICLOSE},
+      {"close, lower half", {272, 51}, HTMDICLOSE},
+      {"restore", {255, 50}, HTMDIRESTORE},
+      {"minimise", {238, 45}, HTMDIMINIMIZE},
+  };
+  for (const Row& r : rows) {
+    const TacHitResult h = FrameHitTest(f, r.p);
+    EXPECT_EQ(h.Code, r.code) << r.what;
+    EXPECT_EQ(h.Hot, hcSet) << r.what;
+    EXPECT_EQ(h.HotCode, r.code) << r.what;
+  }
+  f.MDIButtons = false;
+  EXPECT_NE(FrameHitTest(f, {272, 51}).Code, HTMDICLOSE);
+}
+
 TEST(SysMenuRules, ByBorderStyleIconsAndState) {
   struct Row {
     const char* what;

@@ -636,3 +636,175 @@ TEST_F(MDIFormsTest, RefreshingTheMDIParentFreesItsCaptionGlowCaches) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+// ---------------------------------------------------------------- more rules of children
+
+namespace qv::skin::test {
+namespace {
+
+// WM_NCPAINT messages sent to one window while the hook is set.
+struct TNcPaintCount {
+  HWND Wnd = nullptr;
+  int Count = 0;
+};
+TNcPaintCount g_ncPaint;
+
+LRESULT CALLBACK CountNcPaint(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_ncPaint.Wnd && m->message == WM_NCPAINT) ++g_ncPaint.Count;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// Counts the WM_NCPAINT sent to Wnd while Action runs.
+template <class F>
+int NcPaintsDuring(HWND Wnd, F Action) {
+  g_ncPaint = TNcPaintCount{Wnd, 0};
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountNcPaint, nullptr, GetCurrentThreadId());
+  Action();
+  UnhookWindowsHookEx(hook);
+  return g_ncPaint.Count;
+}
+
+TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownNotWhenItsWindowIsMade) {
+  MakeForms();
+  auto* child = Create<TForm>(Application);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(30, 40, 200, 150);
+  child->SetCaption("Kind 3");
+  TsSkinProvider* p = Create<TsSkinProvider>(child);
+  children.push_back(child);
+  childProviders.push_back(p);
+  child->HandleNeeded();
+  ASSERT_TRUE(child->HandleAllocated());
+  // Made but not shown: its skin waits for the showing.
+  if (!IsWindowVisible(child->Handle())) EXPECT_EQ(p->SystemMenu, nullptr);
+  child->Show();
+  EXPECT_NE(p->SystemMenu, nullptr) << "set up when shown";
+  EXPECT_FALSE(child->FormState() & fsShowing) << "the mark lasts only while it is shown";
+  Pump(20);
+  EXPECT_TRUE(childProviders.back()->SkinData()->Skinned(false));
+}
+
+TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
+  MakeForms();
+  Free(children[1]);
+  children[1] = nullptr;
+  Pump(20);
+  HWND child = children[0]->Handle();
+  Activate(0);
+  SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child));
+  children[0]->Hide();
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(provider->TitleButtonsBitmap) << "the parent's title buttons were drawn";
+  // Shown maximised again (the form's own state says so).
+  children[0]->SetWindowState(wsMaximized);
+  // The parent is refreshed at once: its MDI client's frame is painted again.
+  const int clientPaints = NcPaintsDuring(Client(), [&] { children[0]->Show(); });
+  ASSERT_TRUE(IsZoomed(child));
+  EXPECT_GT(clientPaints, 0);
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  Pump(20);
+  EXPECT_TRUE(provider->HasMDIButtons());
+}
+
+TEST_F(MDIFormsTest, AParentResizedPaintsItsFrameOnce) {
+  MakeForms();
+  ASSERT_TRUE(provider->SkinData()->ComplexBackground());
+  RECT c{};
+  GetClientRect(Wnd(), &c);
+  struct Case {
+    const char* Name;
+    bool CacheKeptSize;
+    int Paints;
+  };
+  for (const Case k : {Case{"cache of another size", false, 1}, Case{"cache of the frame's size", true, 1}}) {
+    SCOPED_TRACE(k.Name);
+    provider->SkinData()->BgDirty = true;
+    RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(20);
+    TBitmap* cache = provider->SkinData()->CacheBmp.get();
+    ASSERT_TRUE(cache && !cache->Empty());
+    if (!k.CacheKeptSize) cache->SetSize(cache->Width() - 1, cache->Height());
+    EXPECT_EQ(NcPaintsDuring(Wnd(), [&] { SendMessageW(Wnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom)); }),
+              k.Paints);
+  }
+}
+
+TEST_F(MDIFormsTest, AChildsMoveFromItsMenuIsAnOutlineDragWithTheBorderMode) {
+  MakeForms();
+  TsSkinProvider* p = childProviders[0];
+  p->SetResizeMode(rmBorder);
+  HWND child = children[0]->Handle();
+  Activate(0);
+  const RECT before = ChildRect(0);
+  RECT w{};
+  GetWindowRect(child, &w);
+  const POINT from{(w.left + w.right) / 2, w.top + 8};
+  SetCursorPos(from.x, from.y);
+  // Should the system's own move loop start, this ends it.
+  PostMessageW(child, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageW(child, WM_SYSCOMMAND, SC_MOVE, 0);
+  EXPECT_EQ(GetCapture(), child) << "the outline follows the mouse";
+  MSG left{};
+  while (PeekMessageW(&left, child, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+  }
+  POINT c{from.x + 30, from.y + 20};
+  ScreenToClient(child, &c);
+  SendMessageW(child, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  EXPECT_NE(GetCapture(), child);
+  const RECT after = ChildRect(0);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(MDIFormsTest, MDIFramesWaitForAChildMadeMaximisedOthersDoNot) {
+  MakeForms();
+  auto* other = Create<TForm>(Application);
+  other->SetBounds(300, 300, 200, 120);
+  TsSkinProvider* otherProvider = Create<TsSkinProvider>(other);
+  other->Show();
+  Pump(20);
+  struct Case {
+    const char* Name;
+    HWND Wnd;
+    TsSkinProvider* Provider;
+    bool Waits;
+  };
+  ChildCreatedMaximized = true;
+  for (const Case c : {Case{"MDI child", children[0]->Handle(), childProviders[0], true},
+                       Case{"MDI parent", Wnd(), provider, true}, Case{"another form", other->Handle(), otherProvider, false}}) {
+    SCOPED_TRACE(c.Name);
+    c.Provider->SkinData()->BgDirty = true;
+    SendMessageW(c.Wnd, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(c.Provider->SkinData()->BgDirty, c.Waits) << "the frame is painted unless it waits";
+  }
+  ChildCreatedMaximized = false;
+  SendMessageW(children[0]->Handle(), WM_NCPAINT, 1, 0);
+  EXPECT_FALSE(childProviders[0]->SkinData()->BgDirty);
+  Free(other);
+}
+
+TEST_F(MDIFormsTest, WithoutSmallButtonImagesTheMDIButtonsTakeTheBigOnes) {
+  TacSkinTables& t = manager->Tables();
+  t.EditMask(t.GetOwnMaskIndex("GLOBALINFO", "SICONCLOSE"), [](TsMaskData& m) { m.PropertyName = "XSICONCLOSE"; });
+  ASSERT_FALSE(t.IsValidImgIndex(t.GetOwnMaskIndex("GLOBALINFO", "SICONCLOSE")));
+  MakeForms();
+  Activate(1);
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(provider->HasMDIButtons());
+  EXPECT_EQ(provider->ButtonMDIClose.ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE"));
+  EXPECT_EQ(provider->ButtonMDIMin.ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONMIN"));
+  EXPECT_TRUE(t.IsValidImgIndex(provider->ButtonMDIClose.ImageIndex));
+  EXPECT_FALSE(provider->ButtonMDIClose.Rect.Empty());
+}
+
+}  // namespace
+}  // namespace qv::skin::test

@@ -122,6 +122,8 @@ TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
       code = code == HTTOP ? HTTOPRIGHT : code == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
     if (code != 0) return {code, hcEdge, 0};
   }
+  // The maximised MDI child's buttons on the menu line.
+  if (const int32_t mdi = MDIButtonAt(F.Buttons, P); mdi != 0) return {mdi, hcSet, mdi};
   const int32_t titleBottom = F.InnerFrameExt + F.CaptionHeightExt + s.Top;
   if (P.y >= 0 && P.y <= titleBottom) return {RectHolds(F.IconRect, P) ? HTSYSMENU : HTCAPTION, hcEdge, 0};
   // The menu band lies right below the title.

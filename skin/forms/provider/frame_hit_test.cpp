@@ -87,6 +87,14 @@ int32_t ButtonIndexAt(const TacHitFrame& F, POINT P) {
   return 0;
 }
 
+int32_t MDIButtonAt(const TacHitFrame& F, POINT P) {
+  if (!F.MDIButtons) return 0;
+  if (RectHolds(F.MDICloseRect, P)) return HTMDICLOSE;
+  if (RectHolds(F.MDIRestoreRect, P)) return HTMDIRESTORE;
+  if (RectHolds(F.MDIMinRect, P)) return HTMDIMINIMIZE;
+  return 0;
+}
+
 bool IsSystemButtonCode(int32_t Code) {
   return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
 }
@@ -120,6 +128,10 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
       code = code == HTTOP ? HTTOPRIGHT : code == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
     if (code != HTCLIENT) return {code, hcEdge, -1};
   }
+  // The maximised MDI child's buttons, where the render put them (with a border window the
+  // frame's coordinates hold the taller title and the shadow, so the rows below are not
+  // told by the caption's height alone).
+  if (const int32_t mdi = MDIButtonAt(F, P); mdi != 0) return {mdi, hcSet, mdi};
   // 4: the caption band.
   const int32_t bandBottom = F.CaptionHeight + F.InnerFrameExt;
   if (P.y >= 0 && P.y <= bandBottom) {

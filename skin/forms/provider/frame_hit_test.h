@@ -81,6 +81,9 @@ struct TacHitResult {
 };
 TacHitResult FrameHitTest(const TacHitFrame& F, POINT P);
 
+// The maximised MDI child's button under P (101 close, 102 restore, 103 minimise), 0 none.
+int32_t MDIButtonAt(const TacHitFrame& F, POINT P);
+
 // Caption-button hit codes of the system buttons.
 bool IsSystemButtonCode(int32_t Code);
 // Title button i answers 1000 + i.

@@ -49,6 +49,8 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     Message.Result = quiet.Result;
   }
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  MDIChildNcActivated();
+  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
   // A layered window without a running animation paints its frame now.
   if (!AnimTimer && (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
   if (ownerForm_->FormState() & fsCreating) {

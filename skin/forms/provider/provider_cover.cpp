@@ -57,7 +57,9 @@ void TsSkinProvider::ShowCoverForm(bool WholeForm) {
   if (w <= 0 || h <= 0) return;
   HWND cover = CoverForm->Handle();
   if (mdiChild) {
-    // Inside the parent's client: the child's own place there.
+    // Inside the parent's client: the child's own place there. Its window rectangle is the
+    // parent's client origin plus the aligned controls beside the MDI client, the client's
+    // edge and the child's position, as the system placed it (scrolled included).
     SetWindowPos(cover, HWND_TOP, r.left, r.top, w, l.TopAreaHeight(), kCoverShowFlags);
     return;
   }

@@ -327,7 +327,7 @@ void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitC
 
 void TsSkinProvider::ShowMDIIcons() {
   HWND wnd = WndOf(ownerForm_);
-  if (!wnd || NoRegion || !MaximizedChildOf(ownerForm_) || !HasMDIButtons()) return;
+  if (!wnd || NoRegion || !MaximizedChildOf(ownerForm_)) return;
   NoRegion = true;
   if (!g_mdiIconsForm) {
     g_mdiIconsForm = Create<TForm>(Application);
@@ -397,6 +397,8 @@ bool TsSkinProvider::MDIMessage(TMessage& Message) {
       return false;
     case WM_SYSCOMMAND:
       if (!child) return false;
+      // With rmBorder a child's move and size are the outline drag too.
+      if (PrepareOutlineFromCommand(Message.WParam)) return true;
       MDIChildSysCommand(Message);
       return true;
     case WM_NCPAINT:
@@ -451,27 +453,6 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
         }
       }
       return;
-    case WM_NCACTIVATE:
-      if (!child || !IsWindowVisible(wnd) || !systemMenuMade_) return;
-      if (TsSkinProvider* p = LiveParent(); p && p->MDIForm() && (ownerForm_->FormState() & fsShowing)) {
-        p->SkinData()->BgDirty = true;
-        p->MenuRows = -1;
-        p->MDIForm()->RefreshFrame();
-        if (HWND client = p->OwnerForm()->ClientHandle()) SendMessageW(client, WM_NCPAINT, 1, 0);
-      }
-      return;
-    case WM_SIZE:
-      if (AnimationInProgress || !ownerForm_->Showing()) return;
-      if (!child) {
-        if (skinData_->ComplexBackground()) SendMessageW(wnd, WM_NCPAINT, 1, 0);
-      } else if (Message.WParam == SIZE_MAXIMIZED) {
-        if (TsSkinProvider* p = LiveParent()) {
-          p->SkinData()->BgDirty = true;
-          p->FrameDirty = true;
-        }
-        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-      }
-      return;
     case WM_PAINT:
       // A child made while the active child was maximised maximises itself once its first
       // paint is done (a plain background clears the mark on its erase); its restore waits
@@ -494,6 +475,44 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
     default:
       return;
   }
+}
+
+void TsSkinProvider::MDIChildNcActivated() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
+  const uint32_t state = ownerForm_->FormState();
+  if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsShowing)) return;
+  TsSkinProvider* p = LiveParent();
+  if (!p || p == this || !p->MDIForm()) return;
+  const std::shared_ptr<bool> alive = alive_;
+  if (!systemMenuMade_) SetupSkin();
+  if (!*alive || !(p = LiveParent()) || !p->MDIForm()) return;
+  p->SkinData()->BgDirty = true;
+  p->MenuRows = -1;
+  p->MDIForm()->RefreshFrame();
+  if (HWND pw = WndOf(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
+  if ((p = LiveParent()) && p->OwnerForm()->ClientHandle())
+    SendMessageW(p->OwnerForm()->ClientHandle(), WM_NCPAINT, 1, 0);
+}
+
+void TsSkinProvider::MDISizeKeptCache(const TMessage& Message) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  if (ownerForm_->FormStyle() == fsMDIForm) {
+    if (skinData_->ComplexBackground()) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  } else if (ownerForm_->FormStyle() == fsMDIChild && Message.WParam == SIZE_MAXIMIZED && IsZoomed(wnd)) {
+    if (TsSkinProvider* p = LiveParent(); p && p != this) {
+      p->SkinData()->BgDirty = true;
+      p->FrameDirty = true;
+    }
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+  }
+}
+
+void TsSkinProvider::MDIChildShown() {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated() ||
+      !IsZoomed(ownerForm_->Handle()))
+    return;
+  RefreshMDIParent(true);
 }
 
 void TsSkinProvider::MDIChildWindowGone() {

@@ -480,6 +480,11 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
   ButtonMDIMax.ImageIndex = own("SICONNORM");
   if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");
   ButtonMDIClose.ImageIndex = own("SICONCLOSE");
+  if (!t.IsValidImgIndex(ButtonMDIClose.ImageIndex)) {
+    // A skin without the small close image: the MDI buttons take the big images.
+    ButtonMDIMin.ImageIndex = own("BICONMIN");
+    ButtonMDIClose.ImageIndex = own("BICONCLOSE");
+  }
   if (!t.IsValidImgIndex(ButtonMDIMin.ImageIndex)) {
     ButtonMDIMin.ImageIndex = ButtonMin.ImageIndex;
     ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;

@@ -259,6 +259,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
   }
   unwind.Armed = false;
+  MDIChildShown();
 }
 
 void TsSkinProvider::PrepareHidePicture() {

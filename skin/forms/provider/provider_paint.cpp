@@ -155,6 +155,10 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
 
 void TsSkinProvider::PaintNonClient() {
   if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  // A child made beside a maximised one maximises itself at its first paint: until then
+  // the MDI frames wait (only they: a mark left set never stops other forms' frames).
+  if (ChildCreatedMaximized && (ownerForm_->FormStyle() == fsMDIChild || ownerForm_->FormStyle() == fsMDIForm))
+    return;
   // The outline drag does not show under composition: the system's move and size take over.
   if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
   // The menu line is measured once under the skin (a menu that had no item at set-up too).
@@ -396,10 +400,10 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CREATE: {
       // The skin is set up with each new window of the form (a form made after its manager
-      // was loaded, a window made again).
+      // was loaded, a window made again); an MDI child's when it is first activated.
       const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
-      if (*alive && !FormDestroying()) SetupSkin();
+      if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
       return true;
     }
 
@@ -456,8 +460,10 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       // Composition as it was when the provider was made.
       const bool composition = DwmEnabled;
       if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
-          (IsIconic(wnd) && composition))
+          (IsIconic(wnd) && composition)) {
+        MDISizeKeptCache(Message);
         return true;
+      }
       RegionDirty = true;
       skinData_->BgDirty = true;
       const bool shrunk = skinData_->ComplexBackground() && cache &&

@@ -363,6 +363,14 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool MDIMessage(TMessage& Message);
   void MDIAfterMessage(const TMessage& Message);
   void MDIChildSysCommand(TMessage& Message);
+  // WM_NCACTIVATE of a child being shown after the MDI client made it: its skin is set up
+  // (when not yet) and the parent's frame follows.
+  void MDIChildNcActivated();
+  // WM_SIZE that kept the cache's size: a parent with a complex background repaints its
+  // frame, a child just maximised marks the parent's frame and redraws itself.
+  void MDISizeKeptCache(const TMessage& Message);
+  // After the show effect a maximised child refreshes the parent.
+  void MDIChildShown();
   // A child's window is gone: the parent's line and client follow.
   void MDIChildWindowGone();
   // The parent's frame follows a child's set-up and end; a parent's skin removal, new skin,
