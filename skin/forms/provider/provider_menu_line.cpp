@@ -313,13 +313,22 @@ void RefreshMDIParent(bool Repaint) {
 bool TsSkinProvider::RemeasureMenuLine() {
   HWND wnd = FormWnd(ownerForm_);
   if (PressedLookForced || !wnd || !ownerForm_->Menu() || ownerForm_->Menu()->Items()->Count() == 0) return false;
+  // An MDI child's menu is shown in its parent's line (merged there): the parent measures it.
+  if (ownerForm_->FormStyle() == fsMDIChild) return false;
   PressedLookForced = true;
   struct Reset {
     ~Reset() { PressedLookForced = false; }
   } reset;
   // The bar's items are made again: the system measures owner-drawn items anew (it keeps
   // the sizes it measured once, under an old skin's font), and the form hears of it.
-  ownerForm_->Menu()->Items()->Items(0)->MenuChanged(true);
+  // Not while the system's items of a maximised MDI child stand in the bar: making the
+  // items again would drop the child's window menu and buttons; the bar is drawn again.
+  if (MDIChildItemInBar(GetMenu(wnd))) {
+    ownerForm_->Perform(CM_MENUCHANGED);
+    DrawMenuBar(wnd);
+  } else {
+    ownerForm_->Menu()->Items()->Items(0)->MenuChanged(true);
+  }
   MenuRows = -1;
   return true;
 }
