@@ -562,6 +562,22 @@ TEST_F(SkinnedSpeedButtonTest, StopAnimationOnlyStopsTheAnimation) {
   form->Hide();
 }
 
+// Skinned and ready, the button answers whether it is preparing by its update block alone;
+// before it is ready (no parent yet) the common answer stands, which counts a dirty
+// background too.
+TEST_F(SkinnedSpeedButtonTest, OnlyAReadyButtonAnswersWhetherItIsPreparingByItself) {
+  InstallSpeedButtonSkin(manager, true);
+  TsSpeedButton* b = Add();
+  b->SetParent(nullptr);
+  b->SkinData()->Updating = false;
+  b->SkinData()->BgDirty = true;
+  EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYPREPARING, 0), 1) << "a button without parent answered for itself";
+  b->SetParent(form);
+  b->SkinData()->Updating = false;
+  b->SkinData()->BgDirty = true;
+  EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYPREPARING, 0), 0);
+}
+
 TEST_F(SkinnedSpeedButtonTest, LayoutsCanHoldIt) {
   RegisterSkinnedFormClasses();
   EXPECT_EQ(FindClass("TsSpeedButton"), &TsSpeedButton::StaticClass());

@@ -890,7 +890,8 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
     default:
       break;
   }
-  if (!d.Skinned()) return kNotMine;
+  // The rest only while skinned and ready (placed on a parent, not loading or going).
+  if (!d.Skinned() || !ControlIsReady(this)) return kNotMine;
   switch (AlphaSubCommand(m)) {
     case AC_QUERYPREPARING:
       m.Result = d.Updating ? 1 : 0;
