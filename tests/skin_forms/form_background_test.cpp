@@ -18,6 +18,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "solid_skin.h"
+#include "support/message_pump.h"
 #include "support/temp_dir.h"
 
 namespace qv::skin {
@@ -54,17 +55,7 @@ void WriteSkin(const qv_test::TempDir& Dir, const std::string& Name, bool Gradie
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
 }
 
-void Pump(int Ms) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(Ms);
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
-}
+void Pump(int Ms) { qv_test::PumpMessages(static_cast<DWORD>(Ms)); }
 
 uint32_t CachePixel(TsSkinProvider* P, int X, int Y) {
   TBitmap* cache = P->SkinData()->CacheBmp.get();

@@ -19,6 +19,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/message_pump.h"
 #include "support/temp_dir.h"
 
 namespace qv::skin {
@@ -67,17 +68,7 @@ void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Cor
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
 }
 
-void Pump(int Ms) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(Ms);
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  } while (static_cast<int32_t>(GetTickCount() - end) < 0);
-}
+void Pump(int Ms) { qv_test::PumpMessages(static_cast<DWORD>(Ms)); }
 
 // Counts the frame paints that reach the provider (placed in front of it).
 class TNcPaintCounter : public TObject {
