@@ -4,6 +4,7 @@
 
 #include "classes/publish.h"
 #include "gui/forms.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv {
 
@@ -125,17 +126,11 @@ TControl* HintControlOf(TControl* c) {
   return c;
 }
 
-// The class library's control under a screen point, graphic controls included.
-TControl* ControlAtScreen(POINT p) {
-  HWND w = WindowFromPoint(p);
-  TWinControl* wc = nullptr;
-  while (w && !(wc = TWinControl::FindControl(w))) w = GetParent(w);
-  if (!wc) return nullptr;
-  POINT cp = p;
-  ScreenToClient(wc->Handle(), &cp);
-  if (TControl* g = wc->ControlAtPos(cp, true)) return g;
-  return wc;
-}
+// The class library's control under a screen point, graphic controls included. Found by the
+// windows' rectangles: WindowFromPoint would send the window under the cursor a hit test,
+// which a window may take as the mouse hovering its frame (a skinned caption button held
+// down would lose its press to it).
+TControl* ControlAtScreen(POINT p) { return FindControlAtPos(p); }
 
 void HideWindow() {
   HintState& s = State();

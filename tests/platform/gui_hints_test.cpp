@@ -186,6 +186,43 @@ TEST_F(HintTest, AFreedControlTakesItsHintWithIt) {
   qv_test::PumpUntil([] { return false; }, 100);  // the timer finds nothing to touch
 }
 
+// Counts the hit tests its window is asked.
+class HitCountingForm : public TForm {
+ public:
+  using TForm::TForm;
+  int HitTests = 0;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_NCHITTEST) ++HitTests;
+    TForm::Dispatch(m);
+  }
+};
+
+// Looking for the control under the mouse asks no window for a hit test: a window may take
+// one as the mouse being over that part of its frame (and end a press held there, as a
+// skinned caption button would).
+TEST_F(HintTest, TheControlUnderTheMouseIsFoundWithoutAHitTest) {
+  auto* other = new HitCountingForm(Application);
+  other->SetBounds(480, 120, 240, 160);
+  other->SetShowHint(true);
+  other->SetHint("Anderes Fenster");
+  other->Show();
+  qv_test::PumpPending();
+  const POINT inside = other->ClientToScreen(POINT{120, 80});
+  SetCursorPos(inside.x, inside.y);
+  // Held as for a press (the system's own leave tracking, which hit-tests under Wine, is
+  // not asked for then).
+  SetCapture(other->Handle());
+  other->HitTests = 0;
+  SendMessageA(other->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 80));
+  EXPECT_EQ(other->HitTests, 0);
+  ReleaseCapture();
+  // It is still found: the hint comes for it.
+  EXPECT_TRUE(qv_test::PumpUntil([] { return ActiveHintWindow() != nullptr; }, 5000));
+  EXPECT_EQ(ActiveHintControl(), other);
+  CancelHint();
+  Free(other);
+}
+
 }  // namespace
 
 namespace {
