@@ -297,6 +297,51 @@ TEST_F(FrameTitlePartsTest, CaptionButtonRepaintedAloneFollowsTheFormsState) {
   ShowWindow(Wnd(), SW_RESTORE);
 }
 
+// A caption button whose image holds one frame (with a mask): its own state, not the frame
+// the image can show, decides the dimming of an inactive form.
+TEST_F(FrameTitlePartsTest, OneFrameButtonIsDimmedOnlyWhenNormalOnAnInactiveForm) {
+  manager->Effects()->SetAllowGlowing(false);  // repainted directly, not faded
+  WriteSkin(dir, "OneFrame", "", "");
+  const std::string folder = dir.File("OneFrame");
+  constexpr uint32_t kOne = 0x0030C0F0;
+  // One frame with its mask below it (black: the image covers the title); the mask is what
+  // dimming lightens, so the dimmed button shows the title through it.
+  qv_test::WriteSolidBmp(folder + "\\CLOSE1.BMP", 16, 28, [](int, int y) { return y < 14 ? kOne : 0u; });
+  std::string text = qv_test::TempDir::ReadAll(folder + "\\Options.dat");
+  const std::string three = "BICONCLOSE=!CLOSE.BMP!3!0!0";
+  ASSERT_NE(text.find(three), std::string::npos);
+  text.replace(text.find(three), three.size(), "BICONCLOSE=!CLOSE1.BMP!1!1!0");
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+  LoadAndShow("OneFrame");
+  struct Case {
+    const char* What;
+    bool Active;
+    int32_t State;
+    bool Dimmed;
+  } cases[] = {
+      {"normal, active", true, 0, false},
+      {"normal, inactive", false, 0, true},
+      {"hot, inactive", false, 1, false},
+      {"pressed, inactive", false, 2, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    SendMessageW(Wnd(), WM_NCACTIVATE, k.Active, 0);
+    // In the whole frame's paint, then repainted alone.
+    provider->ButtonClose.State = k.State;
+    Render();
+    const POINT c = Centre(provider->ButtonClose.Rect);
+    for (const char* how : {"whole frame", "alone"}) {
+      if (how[0] == 'a') provider->RedrawCaptionButton(HTCLOSE);
+      if (k.Dimmed)
+        EXPECT_NE(Colour(c.x, c.y), Rgb(kOne)) << how;
+      else
+        EXPECT_EQ(Colour(c.x, c.y), Rgb(kOne)) << how;
+    }
+    provider->ButtonClose.State = 0;
+  }
+}
+
 TEST_F(FrameTitlePartsTest, AlignedButtonsOfAMaximisedFormFollowItsFrameUnlessConstrained) {
   // Big images aligned from the top (BIVALIGN 1): a maximised form's frame lies off the
   // screen, so its buttons move down by the frame less one, unless the form limits its size.

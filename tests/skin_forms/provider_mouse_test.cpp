@@ -43,8 +43,8 @@ class ProviderMouseTest : public ::testing::Test {
     Pump();
   }
   // A shown form with a provider.
-  void MakeForm(TFormBorderStyle Style, uint32_t Icons) {
-    form = Create<TForm>(Application);
+  void MakeForm(TFormBorderStyle Style, uint32_t Icons, TForm* Made = nullptr) {
+    form = Made ? Made : Create<TForm>(Application);
     form->SetBorderStyle(Style);
     form->SetBorderIcons(Icons);
     form->SetBounds(120, 150, 320, 220);
@@ -190,6 +190,61 @@ TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
   EXPECT_TRUE(IsWindowVisible(Wnd()));
 }
 
+class TFormMoves : public TObject {
+ public:
+  int moves = 0;
+  void Move(TObject*, TShiftState, int, int) { ++moves; }
+};
+
+// The form hears of every move while a caption button is held, and the press still acts on
+// a release over the button: the form's own mouse tracking does not end it.
+TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  TFormMoves moves;
+  form->OnMouseMove = TMouseMoveEvent(&moves, &TFormMoves::Move);
+  const POINT p = Centre(provider->ButtonMin);
+  ASSERT_EQ(HitAt(p), HTMINBUTTON);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, Pack(p));
+  ASSERT_TRUE(provider->CaptionButtonDown);
+  POINT off = CaptionPoint(), on = p;
+  ScreenToClient(Wnd(), &off);
+  ScreenToClient(Wnd(), &on);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(off));
+  EXPECT_EQ(moves.moves, 1);
+  EXPECT_EQ(provider->ButtonMin.State, 0);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
+  EXPECT_EQ(moves.moves, 2);
+  EXPECT_EQ(provider->ButtonMin.State, 2);
+  EXPECT_TRUE(provider->CaptionButtonDown);
+  EXPECT_EQ(GetCapture(), Wnd());
+  SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
+  Pump(20);
+  EXPECT_TRUE(IsIconic(Wnd()));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The real cursor resting on another caption button than the one held (the moves come from
+// elsewhere): looking for the control under the cursor during a move asks the form no hit
+// test, so the press stays with the held button.
+TEST_F(ProviderMouseTest, HeldButtonKeepsItsPressWhereverTheCursorRests) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  const POINT p = Centre(provider->ButtonMin);
+  ASSERT_EQ(HitAt(p), HTMINBUTTON);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, Pack(p));
+  SetCursorPos(Centre(provider->ButtonClose).x, Centre(provider->ButtonClose).y);
+  POINT on = p;
+  ScreenToClient(Wnd(), &on);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
+  EXPECT_TRUE(provider->CaptionButtonDown);
+  EXPECT_EQ(provider->HotButton, HTMINBUTTON);
+  EXPECT_EQ(provider->ButtonMin.State, 2);
+  EXPECT_EQ(provider->ButtonClose.State, 0);
+  SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
+  Pump(20);
+  EXPECT_TRUE(IsIconic(Wnd()));
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+}
+
 TEST_F(ProviderMouseTest, CloseButtonClosesTheForm) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
   ASSERT_EQ(HitAt(Centre(provider->ButtonClose)), HTCLOSE);
@@ -291,6 +346,79 @@ TEST_F(ProviderMouseTest, ReleasesWithoutAPressDoNothing) {
   Pump(20);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
   EXPECT_FALSE(IsIconic(Wnd()));
+}
+
+// Counts the frame's button messages that reach the form itself.
+class TFrameClickCountingForm : public TForm {
+ public:
+  using TForm::TForm;
+  int ncUps = 0, ncDowns = 0;
+  WPARAM lastDown = 0;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_NCLBUTTONUP) ++ncUps;
+    if (m.Msg == WM_NCLBUTTONDOWN) {
+      ++ncDowns;
+      lastDown = m.WParam;
+    }
+    TForm::Dispatch(m);
+  }
+};
+
+// A release on a caption button without a press there: close and help keep it, minimise and
+// maximise pass it on.
+TEST_F(ProviderMouseTest, StrayReleasesOfCloseAndHelpStayWithTheFrame) {
+  auto* counting = Create<TFrameClickCountingForm>(Application);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, counting);
+  const struct {
+    const char* what;
+    WPARAM code;
+    TacCaptionButtonState* button;
+    int reaching;
+  } rows[] = {
+      {"close", HTCLOSE, &provider->ButtonClose, 0},
+      {"help", HTHELP, &provider->ButtonClose, 0},
+      {"minimise", HTMINBUTTON, &provider->ButtonMin, 1},
+      {"maximise", HTMAXBUTTON, &provider->ButtonMax, 1},
+  };
+  for (const auto& r : rows) {
+    counting->ncUps = 0;
+    HitAt(Centre(*r.button));
+    SendMessageW(Wnd(), WM_NCLBUTTONUP, r.code, Pack(Centre(*r.button)));
+    Pump(20);
+    EXPECT_EQ(counting->ncUps, r.reaching) << r.what;
+    EXPECT_EQ(provider->HotButton, 0) << r.what;
+    EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
+    EXPECT_FALSE(IsIconic(Wnd())) << r.what;
+    EXPECT_FALSE(IsZoomed(Wnd())) << r.what;
+  }
+}
+
+// With a border window, a press the form gets with the border window's own frame answer
+// goes on untouched: no outline move starts from it.
+TEST_F(ProviderMouseTest, BorderWindowsFrameAnswerIsPassedOnUntouched) {
+  BOOL savedFullDrag = FALSE;
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &savedFullDrag, 0);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  auto* counting = Create<TFrameClickCountingForm>(Application);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, counting);
+  manager->SetExtendedBorders(true);
+  Pump(50);
+  provider->SetResizeMode(rmBorder);
+  EXPECT_NE(provider->BorderForm(), nullptr);
+  RECT before, after;
+  GetWindowRect(Wnd(), &before);
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, 19, Pack(CaptionPoint()));
+  EXPECT_EQ(counting->ncDowns, 1);
+  EXPECT_EQ(counting->lastDown, 19u);
+  EXPECT_NE(GetCapture(), Wnd());
+  POINT c{CaptionPoint().x + 30, CaptionPoint().y + 20};
+  ScreenToClient(Wnd(), &c);
+  SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+  SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(c));
+  GetWindowRect(Wnd(), &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  manager->SetExtendedBorders(false);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, savedFullDrag, nullptr, 0);
 }
 
 TEST_F(ProviderMouseTest, MaximiseGivesTheWorkAreaPlusTheFrame) {

@@ -29,6 +29,7 @@ constexpr UINT kNCMouseLeave = 0x02A2;  // WM_NCMOUSELEAVE
 constexpr UINT kCMMouseLeave = 0xB014;  // CM_MOUSELEAVE
 constexpr WPARAM kScContextHelp = 0xF180;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
+constexpr int32_t kBorderFrameHit = 19;  // what the border window answers inside its frame
 
 // Process-wide state of the outline move or size (one drag at a time).
 struct TacOutlineDrag {
@@ -422,9 +423,9 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   if (GetCapture() == wnd) ReleaseCapture();
   if (!over) {
     P.SetHotButton(0, true);
-    // A press of ours ends here; a stray release goes on, and so does a minimise press
-    // released elsewhere.
-    return down && Code != HTMINBUTTON;
+    // A press of ours ends here, but a minimise press released elsewhere goes on; of stray
+    // releases, those of minimise and maximise go on, those of close and help stay here.
+    return down ? Code != HTMINBUTTON : Code == HTCLOSE || Code == HTHELP;
   }
   const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
   const TacSysMenuRules rules = P.SysMenuRules();
@@ -544,7 +545,8 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         return true;
       }
       const POINT pt = MessagePoint(Message);
-      if (code == HTMENU) return false;
+      // The border window's answer inside its frame is not ours to act on.
+      if (code == HTMENU || (borderForm_ && code == kBorderFrameHit)) return false;
       if (IsButtonCode(code)) {
         if (!MDIButtonAllowed(code)) {
           Message.Result = 0;
@@ -685,6 +687,12 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         return true;
       }
       if (!CaptionButtonDown || HotButton <= 0 || GetCapture() != wnd) return false;
+      {
+        // The form hears of the move first here too; its handlers may end the press.
+        const std::shared_ptr<bool> alive = alive_;
+        CallSaved(Message);
+        if (!*alive || !IsWindow(wnd) || !CaptionButtonDown || HotButton <= 0) return true;
+      }
       // While the button is held the pressed look follows the mouse on and off it.
       POINT pt = MessagePoint(Message);
       ClientToScreen(wnd, &pt);

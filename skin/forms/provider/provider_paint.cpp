@@ -338,7 +338,9 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   if (t.IsValidImgIndex(image)) {
     const TsMaskData& img = t.Masks()[static_cast<size_t>(image)];
     const int32_t state = ClampImageState(b->State, img.ImageCount);
-    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
+    // Dimmed by the button's own state (as the whole frame's paint does), not by the frame
+    // its image can show.
+    const int32_t mode = !enabled || (b->State == 0 && !FormActive) ? 2 : 1;
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, img,
                      BgSourceOf(cache, 0, 0, true, kHoleColor));
   }
