@@ -354,11 +354,13 @@ class TFrameClickCountingForm : public TForm {
   using TForm::TForm;
   int ncUps = 0, ncDowns = 0;
   WPARAM lastDown = 0;
+  bool keepDowns = false;  // the system's own move or size loop is not started
   void Dispatch(TMessage& m) override {
     if (m.Msg == WM_NCLBUTTONUP) ++ncUps;
     if (m.Msg == WM_NCLBUTTONDOWN) {
       ++ncDowns;
       lastDown = m.WParam;
+      if (keepDowns) return;
     }
     TForm::Dispatch(m);
   }
@@ -673,6 +675,36 @@ class OutlineDragTest : public ProviderMouseTest {
   BOOL savedFullDrag = FALSE;
   RECT before{};
 };
+
+// With dragging of full windows switched off in the system, moving and sizing are the
+// system's own: the press goes on to the form and no outline starts.
+TEST_F(OutlineDragTest, FullWindowDraggingOffLeavesMovingToTheSystem) {
+  auto* counting = Create<TFrameClickCountingForm>(Application);
+  counting->keepDowns = true;
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, counting);
+  provider->SetResizeMode(rmBorder);
+  GetWindowRect(Wnd(), &before);
+  const struct {
+    const char* what;
+    BOOL fullDrag;
+    WPARAM code;
+    POINT at;
+    int reaching;
+  } rows[] = {
+      {"caption, full dragging on", TRUE, HTCAPTION, CaptionPoint(), 0},
+      {"caption, full dragging off", FALSE, HTCAPTION, CaptionPoint(), 1},
+      {"edge, full dragging off", FALSE, HTBOTTOMRIGHT, {before.right - 1, before.bottom - 1}, 1},
+  };
+  for (const auto& r : rows) {
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, r.fullDrag, nullptr, 0);
+    counting->ncDowns = 0;
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, r.code, Pack(r.at));
+    EXPECT_EQ(counting->ncDowns, r.reaching) << r.what;
+    EXPECT_EQ(GetCapture() == Wnd(), r.reaching == 0) << r.what << ": the outline holds the mouse";
+    SendMessageW(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (GetCapture()) ReleaseCapture();
+  }
+}
 
 TEST_F(OutlineDragTest, MoveAndSizeFollowTheOutline) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
