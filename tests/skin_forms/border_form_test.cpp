@@ -672,6 +672,29 @@ TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack
   EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
 }
 
+// Stretched by an edge double click, then sized at its bottom edge (the top stays): the form
+// takes its top from before the stretch back, its bottom staying where the user put it.
+TEST_F(BorderFormTest, StretchedFormSizedAtItsBottomKeepsTheNewBottom) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  const int32_t topBefore = form->Top();
+  const TacRect s = Shadow();
+  const RECT br = BorderRect();
+  const POINT local{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
+  SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
+  Pump(20);
+  ASSERT_NE(provider->StateFlags & kStretchedVert, 0u);
+  ASSERT_NE(form->Top(), topBefore);
+  const int32_t stretchedTop = form->Top();
+  const int32_t newBottom = stretchedTop + form->Height() - 40;
+  SetWindowPos(form->Handle(), nullptr, form->Left(), stretchedTop, form->Width(), newBottom - stretchedTop,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  EXPECT_EQ(form->Top(), topBefore);
+  EXPECT_EQ(form->Top() + form->Height(), newBottom);
+  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+}
+
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
     MakeForm(bsSingle, icons);
