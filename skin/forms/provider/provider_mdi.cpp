@@ -15,6 +15,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
@@ -184,6 +185,17 @@ void TsSkinProvider::MDIPrintClient(HDC DC) {
   IntersectClipRect(DC, 0, 0, r.right - r.left, r.bottom - r.top);
   SendMessageW(client, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
   RestoreDC(DC, saved);
+}
+
+void TsSkinProvider::MDIPaintGraphicControls(HDC DC) {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  HDC dc = DC ? DC : GetDC(wnd);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  PaintGraphicControls(dc, ownerForm_, POINT{0, 0}, true);
+  RestoreDC(dc, saved);
+  if (!DC) ReleaseDC(wnd, dc);
 }
 
 bool TsSkinProvider::HiddenBehindMaximizedChild() const {
