@@ -993,3 +993,83 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) {
+  struct Case {
+    const char* Name;
+    bool CanMinimise;
+  };
+  for (const Case c : {Case{"may be minimised", true}, Case{"may not be minimised", false}}) {
+    SCOPED_TRACE(c.Name);
+    MakeForms();
+    TForm* child = children[0];
+    if (!c.CanMinimise) child->SetBorderIcons(child->BorderIcons() & ~biMinimize);
+    Activate(0);
+    SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump(20);
+    Repaint();
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    ASSERT_TRUE(provider->HasMDIButtons());
+    const TacRect r = provider->ButtonMDIMin.Rect;
+    ASSERT_FALSE(r.Empty());
+    RECT w{};
+    GetWindowRect(Wnd(), &w);
+    const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(provider->CaptionButtonDown, c.CanMinimise) << "a disabled button is not pressed";
+    SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+    Pump(20);
+    EXPECT_EQ(IsIconic(child->Handle()) != FALSE, c.CanMinimise);
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_EQ(GetCapture(), nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
+  MakeForms();
+  HWND first = children[0]->Handle(), second = children[1]->Handle();
+  // A child activated: every other visible child paints its frame again (its title goes
+  // inactive), and the parent's frame cache is dirty.
+  provider->PaintAll();
+  ASSERT_FALSE(provider->SkinData()->BgDirty);
+  EXPECT_GT(NcPaintsDuring(first, [&] { SendMessageW(second, WM_ACTIVATE, WA_ACTIVE, 0); }), 0);
+  EXPECT_TRUE(provider->SkinData()->BgDirty);
+
+  // A refresh of the parent while its active child is maximised: the parent's frame is
+  // painted again and the child, covering the client, is invalidated.
+  Activate(0);
+  SendMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(first));
+  ValidateRect(first, nullptr);
+  const int parentPaints =
+      NcPaintsDuring(Wnd(), [&] { SendMessageW(Wnd(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager)); });
+  EXPECT_GT(parentPaints, 0);
+  RECT dirty{};
+  EXPECT_TRUE(GetUpdateRect(first, &dirty, FALSE)) << "the maximised child is painted again";
+  Pump(20);
+
+  // A child's window ends: the parent's line is measured again; once no child is left the
+  // MDI client is redrawn.
+  SendMessageW(first, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  Free(children[0]);
+  children[0] = nullptr;
+  Pump(20);
+  provider->MenuRows = 3;
+  const int clientPaints = NcPaintsDuring(Client(), [&] {
+    Free(children[1]);
+    children[1] = nullptr;
+  });
+  EXPECT_NE(provider->MenuRows, 3) << "the parent's line is measured again";
+  EXPECT_GT(clientPaints, 0) << "the empty MDI client is drawn again";
+  EXPECT_FALSE(provider->SkinData()->Updating);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
