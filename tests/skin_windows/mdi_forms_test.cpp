@@ -682,7 +682,9 @@ TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownNotWhenItsWindowIsMade) {
   child->HandleNeeded();
   ASSERT_TRUE(child->HandleAllocated());
   // Made but not shown: its skin waits for the showing.
-  if (!IsWindowVisible(child->Handle())) EXPECT_EQ(p->SystemMenu, nullptr);
+  if (!IsWindowVisible(child->Handle())) {
+    EXPECT_EQ(p->SystemMenu, nullptr);
+  }
   child->Show();
   EXPECT_NE(p->SystemMenu, nullptr) << "set up when shown";
   EXPECT_FALSE(child->FormState() & fsShowing) << "the mark lasts only while it is shown";
