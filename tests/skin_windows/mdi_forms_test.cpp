@@ -1075,3 +1075,52 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
 
 }  // namespace
 }  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// The menu loops entered by one window while the hook is set.
+struct TMenuLoops {
+  HWND Wnd = nullptr;
+  int Entered = 0;
+};
+TMenuLoops g_menuLoops;
+
+LRESULT CALLBACK CountMenuLoops(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_menuLoops.Wnd && m->message == WM_ENTERMENULOOP) ++g_menuLoops.Entered;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(MDIFormsTest, TheMenuKeyInAChildOpensTheParentsLine) {
+  MakeForms();
+  struct Case {
+    const char* Name;
+    bool Maximised;
+  };
+  for (const Case c : {Case{"restored child", false}, Case{"maximised child", true}}) {
+    SCOPED_TRACE(c.Name);
+    HWND child = children[0]->Handle();
+    Activate(0);
+    if (c.Maximised) {
+      SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      Pump(20);
+      ASSERT_TRUE(IsZoomed(child));
+    }
+    SetForegroundWindow(Wnd());
+    g_menuLoops = TMenuLoops{Wnd(), 0};
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountMenuLoops, nullptr, GetCurrentThreadId());
+    const UINT_PTR guard = SetTimer(nullptr, 0, 300, &EmergencyEndMenu);
+    // What the system sends the window with the focus when the menu key is released.
+    SendMessageW(child, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Pump(400);
+    KillTimer(nullptr, guard);
+    UnhookWindowsHookEx(hook);
+    EXPECT_GT(g_menuLoops.Entered, 0) << "the parent's menu line takes the keyboard";
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_EQ(IsZoomed(child) != FALSE, c.Maximised);
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin::test

@@ -625,8 +625,12 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       return thaw();
     }
     case SC_KEYMENU:
-      Message.Result = 0;
-      return thaw();
+      // The menu key pressed in a child opens the parent's line (the system's MDI child
+      // passes the command to the frame); the parent is not frozen while its menu loop runs.
+      thaw();
+      parentFrozen = false;
+      CallSaved(Message);
+      return;
     default:
       CallSaved(Message);
       return thaw();
