@@ -189,6 +189,8 @@ void TsSkinProvider::MDIPrintClient(HDC DC) {
 
 void TsSkinProvider::MDIPaintGraphicControls(HDC DC) {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return;
+  // Not on the screen while the client's paint waits (an animation owns the picture).
+  if (AnimPending || (AnimationInProgress && !DC) || FormDestroying()) return;
   HWND wnd = ownerForm_->Handle();
   HDC dc = DC ? DC : GetDC(wnd);
   if (!dc) return;
