@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "classes/publish.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "core/alpha_commands.h"
+#include "gdi/alpha_message.h"
 #include "gdi/common_data.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_forms.h"
+#include "gui/controls.h"
 #include "gui/forms.h"
 #include "gui/menus.h"
+#include "real_mouse.h"
 #include "windows/mdi_wnd.h"
 
 namespace qv::skin::test {
@@ -677,7 +682,9 @@ TEST_F(MDIFormsTest, AChildIsSetUpWhenItIsShownNotWhenItsWindowIsMade) {
   child->HandleNeeded();
   ASSERT_TRUE(child->HandleAllocated());
   // Made but not shown: its skin waits for the showing.
-  if (!IsWindowVisible(child->Handle())) EXPECT_EQ(p->SystemMenu, nullptr);
+  if (!IsWindowVisible(child->Handle())) {
+    EXPECT_EQ(p->SystemMenu, nullptr);
+  }
   child->Show();
   EXPECT_NE(p->SystemMenu, nullptr) << "set up when shown";
   EXPECT_FALSE(child->FormState() & fsShowing) << "the mark lasts only while it is shown";
@@ -804,6 +811,315 @@ TEST_F(MDIFormsTest, WithoutSmallButtonImagesTheMDIButtonsTakeTheBigOnes) {
   EXPECT_EQ(provider->ButtonMDIMin.ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONMIN"));
   EXPECT_TRUE(t.IsValidImgIndex(provider->ButtonMDIClose.ImageIndex));
   EXPECT_FALSE(provider->ButtonMDIClose.Rect.Empty());
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+// ---------------------------------------------------------------- activation and the parent's paint
+
+namespace qv::skin::test {
+namespace {
+
+// A windowless control that fills itself with one colour and notes the repaint requests its
+// MDI parent sends it before painting it.
+class TColourBox : public TGraphicControl {
+  QV_CLASS(TColourBox)
+ public:
+  using TGraphicControl::TGraphicControl;
+  uint32_t Colour = 0x2080F0;
+  int RepaintRequests = 0;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == SM_ALPHACMD && AlphaSubCommand(Message) == AC_REPAINTNOW) ++RepaintRequests;
+    TGraphicControl::Dispatch(Message);
+  }
+
+ protected:
+  void Paint() override { PaintSolidRect(Canvas()->Handle(), RECT{0, 0, Width(), Height()}, Colour); }
+};
+QV_SIMPLE_CLASS(TColourBox, TGraphicControl)
+
+// An MDI child activated while it is being shown (from its OnShow, where its form is marked
+// as showing and its window is visible): the frame paints of the parent and of its MDI client
+// during that activation are counted.
+struct TShownActivation : TObject {
+  HWND Parent = nullptr, Client = nullptr;
+  bool Sent = false, Inside = false, Visible = false;
+  int ParentPaints = 0, ClientPaints = 0;
+  void Shown(TObject* Sender) {
+    auto* f = dynamic_cast<TCustomForm*>(Sender);
+    if (Sent || !f) return;
+    Sent = true;
+    Visible = IsWindowVisible(f->Handle()) != FALSE;
+    Inside = true;
+    SendMessageW(f->Handle(), WM_NCACTIVATE, 1, 0);
+    Inside = false;
+  }
+};
+TShownActivation* g_shown = nullptr;
+
+LRESULT CALLBACK CountFramePaints(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && g_shown && g_shown->Inside && m->message == WM_NCPAINT) {
+    if (m->hwnd == g_shown->Parent) ++g_shown->ParentPaints;
+    if (m->hwnd == g_shown->Client) ++g_shown->ClientPaints;
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(MDIFormsTest, AChildSetUpAtItsFirstActivationWhileShownRepaintsTheParentsFrameAndLine) {
+  MakeForms();
+  auto* child = Create<TForm>(Application);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(30, 40, 200, 150);
+  child->SetCaption("Kind 3");
+  TsSkinProvider* p = Create<TsSkinProvider>(child);
+  children.push_back(child);
+  childProviders.push_back(p);
+  child->HandleNeeded();
+  ASSERT_EQ(p->SystemMenu, nullptr) << "not set up before it is shown";
+  Repaint();
+  provider->MenuRows = 3;  // a count the parent's line does not have
+  TShownActivation shown;
+  shown.Parent = Wnd();
+  shown.Client = Client();
+  g_shown = &shown;
+  child->OnShow = {&shown, &TShownActivation::Shown};
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountFramePaints, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  child->Show();
+  UnhookWindowsHookEx(hook);
+  g_shown = nullptr;
+  child->OnShow = {};
+  ASSERT_TRUE(shown.Sent);
+  if (!shown.Visible) GTEST_SKIP() << "the child's window was not visible yet in its OnShow";
+  EXPECT_NE(p->SystemMenu, nullptr) << "set up by its first activation";
+  EXPECT_GT(shown.ParentPaints, 0) << "the parent's frame is painted again during the activation";
+  EXPECT_GT(shown.ClientPaints, 0) << "and its MDI client's";
+  EXPECT_NE(provider->MenuRows, 3) << "the parent's menu line is measured again";
+  EXPECT_FALSE(provider->SkinData()->Updating);
+}
+
+TEST_F(MDIFormsTest, AChildDraggedByItsCaptionWithTheMouseLandsWhereItWasDropped) {
+  MakeForms();
+  // Real input reaches whatever window lies under the cursor: the parent stays on top.
+  SetWindowPos(Wnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Wnd());
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  TsSkinProvider* p = childProviders[0];
+  p->SetResizeMode(rmBorder);
+  HWND child = children[0]->Handle();
+  Activate(0);
+  const RECT before = ChildRect(0);
+  RECT w{};
+  GetWindowRect(child, &w);
+  const POINT from{(w.left + w.right) / 2, w.top + p->CaptionHeight(false) / 2 + 2};
+  ASSERT_EQ(SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(from.x, from.y)), HTCAPTION);
+  DragWithTheMouse(from, POINT{from.x + 40, from.y + 30});
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+  SetWindowPos(Wnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  EXPECT_NE(GetCapture(), child) << "nothing of the drag is left";
+  const RECT after = ChildRect(0);
+  EXPECT_EQ(after.left - before.left, 40);
+  EXPECT_EQ(after.top - before.top, 30);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+TEST_F(MDIFormsTest, TheParentsPaintDrawsItsWindowlessControls) {
+  MakeForms();
+  auto* box = Create<TColourBox>(form);
+  box->SetBounds(0, 0, 120, 24);
+  box->SetParent(form);
+  box->SetAlign(alTop);
+  Pump(20);
+  ASSERT_TRUE(provider->SkinData()->ComplexBackground());
+  RECT c{};
+  GetClientRect(Wnd(), &c);
+  auto bmp = NewBitmap32(c.right, c.bottom);
+  PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, c.right, c.bottom}, 0x123456);
+  GdiFlush();
+  const uint32_t sentinel = PixelViewOf(bmp.get()).At(5, 5) & 0xFFFFFF;
+  box->RepaintRequests = 0;
+  SendMessageW(Wnd(), WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+  GdiFlush();
+  const PixelView v = PixelViewOf(bmp.get());
+  const uint32_t k = box->Colour, rgb = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
+  const POINT mid{box->Left() + box->Width() / 2, box->Top() + box->Height() / 2};
+  EXPECT_EQ(v.At(mid.x, mid.y) & 0xFFFFFF, rgb) << "the control is painted into the paint's DC";
+  EXPECT_NE(rgb, sentinel);
+  EXPECT_GT(box->RepaintRequests, 0) << "an aligned control of an MDI parent is asked to repaint first";
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainWhenActivated) {
+  MakeForms();
+  Activate(0);
+  SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(provider->HasMDIButtons());
+  const int rows = provider->MenuRowCount();
+  struct Case {
+    const char* Name;
+    WPARAM Active;
+    bool Buttons;
+  };
+  for (const Case c : {Case{"activated", 1, true}, Case{"deactivated while its child is active", 0, true},
+                       Case{"without buttons", 1, false}}) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Buttons) {
+      SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+      Pump(20);
+      Repaint();
+      ASSERT_FALSE(provider->HasMDIButtons());
+    }
+    // A count the line does not have: kept unless the line is measured again.
+    provider->MenuRows = rows + 2;
+    if (!c.Active) SetFocus(children[0]->Handle());
+    SendMessageW(Wnd(), WM_NCACTIVATE, c.Active, 0);
+    if (c.Buttons && (c.Active || children[0]->Active()))
+      EXPECT_EQ(provider->MenuRowCount(), rows);
+    else
+      EXPECT_EQ(provider->MenuRows, rows + 2);
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) {
+  struct Case {
+    const char* Name;
+    bool CanMinimise;
+  };
+  for (const Case c : {Case{"may be minimised", true}, Case{"may not be minimised", false}}) {
+    SCOPED_TRACE(c.Name);
+    MakeForms();
+    TForm* child = children[0];
+    if (!c.CanMinimise) child->SetBorderIcons(child->BorderIcons() & ~biMinimize);
+    Activate(0);
+    SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump(20);
+    Repaint();
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    ASSERT_TRUE(provider->HasMDIButtons());
+    const TacRect r = provider->ButtonMDIMin.Rect;
+    ASSERT_FALSE(r.Empty());
+    RECT w{};
+    GetWindowRect(Wnd(), &w);
+    const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(provider->CaptionButtonDown, c.CanMinimise) << "a disabled button is not pressed";
+    SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+    Pump(20);
+    EXPECT_EQ(IsIconic(child->Handle()) != FALSE, c.CanMinimise);
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_EQ(GetCapture(), nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
+  MakeForms();
+  HWND first = children[0]->Handle(), second = children[1]->Handle();
+  // A child activated: every other visible child paints its frame again (its title goes
+  // inactive), and the parent's frame cache is dirty.
+  provider->PaintAll();
+  ASSERT_FALSE(provider->SkinData()->BgDirty);
+  EXPECT_GT(NcPaintsDuring(first, [&] { SendMessageW(second, WM_ACTIVATE, WA_ACTIVE, 0); }), 0);
+  EXPECT_TRUE(provider->SkinData()->BgDirty);
+
+  // A refresh of the parent while its active child is maximised: the parent's frame is
+  // painted again and the child, covering the client, is invalidated.
+  Activate(0);
+  SendMessageW(first, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(first));
+  ValidateRect(first, nullptr);
+  const int parentPaints =
+      NcPaintsDuring(Wnd(), [&] { SendMessageW(Wnd(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager)); });
+  EXPECT_GT(parentPaints, 0);
+  RECT dirty{};
+  EXPECT_TRUE(GetUpdateRect(first, &dirty, FALSE)) << "the maximised child is painted again";
+  Pump(20);
+
+  // A child's window ends: the parent's line is measured again; once no child is left the
+  // MDI client is redrawn.
+  SendMessageW(first, WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(20);
+  Free(children[0]);
+  children[0] = nullptr;
+  Pump(20);
+  provider->MenuRows = 3;
+  const int clientPaints = NcPaintsDuring(Client(), [&] {
+    Free(children[1]);
+    children[1] = nullptr;
+  });
+  EXPECT_NE(provider->MenuRows, 3) << "the parent's line is measured again";
+  EXPECT_GT(clientPaints, 0) << "the empty MDI client is drawn again";
+  EXPECT_FALSE(provider->SkinData()->Updating);
+}
+
+}  // namespace
+}  // namespace qv::skin::test
+
+namespace qv::skin::test {
+namespace {
+
+// The menu loops entered by one window while the hook is set.
+struct TMenuLoops {
+  HWND Wnd = nullptr;
+  int Entered = 0;
+};
+TMenuLoops g_menuLoops;
+
+LRESULT CALLBACK CountMenuLoops(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_menuLoops.Wnd && m->message == WM_ENTERMENULOOP) ++g_menuLoops.Entered;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(MDIFormsTest, TheMenuKeyInAChildOpensTheParentsLine) {
+  MakeForms();
+  struct Case {
+    const char* Name;
+    bool Maximised;
+  };
+  for (const Case c : {Case{"restored child", false}, Case{"maximised child", true}}) {
+    SCOPED_TRACE(c.Name);
+    HWND child = children[0]->Handle();
+    Activate(0);
+    if (c.Maximised) {
+      SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      Pump(20);
+      ASSERT_TRUE(IsZoomed(child));
+    }
+    SetForegroundWindow(Wnd());
+    g_menuLoops = TMenuLoops{Wnd(), 0};
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountMenuLoops, nullptr, GetCurrentThreadId());
+    const UINT_PTR guard = SetTimer(nullptr, 0, 300, &EmergencyEndMenu);
+    // What the system sends the window with the focus when the menu key is released.
+    SendMessageW(child, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Pump(400);
+    KillTimer(nullptr, guard);
+    UnhookWindowsHookEx(hook);
+    EXPECT_GT(g_menuLoops.Entered, 0) << "the parent's menu line takes the keyboard";
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_EQ(IsZoomed(child) != FALSE, c.Maximised);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // parent's frame up to date when the children are tiled, cascaded or scrolled.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "adapter_fixture.h"
@@ -15,6 +13,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "real_mouse.h"
 #include "windows/mdi_wnd.h"
 #include "windows/scroll_bar.h"
 
@@ -198,33 +197,6 @@ TEST_F(MDIWndTest, TileAndCascadeRefreshTheParentsFrame) {
     EXPECT_FALSE(GetWindowLongW(active->Handle(), GWL_STYLE) & WS_SYSMENU);
     Pump(20);
   }
-}
-
-// Real input from another thread: the skinned bar of the client is pressed on its thumb,
-// dragged and released, while this thread pumps the messages.
-void DragWithTheMouse(POINT From, POINT To) {
-  std::atomic<bool> done{false};
-  std::thread mouse([&] {
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    auto send = [&](int x, int y, DWORD flags) {
-      INPUT in{};
-      in.type = INPUT_MOUSE;
-      in.mi.dx = x * 65535 / (sw - 1);
-      in.mi.dy = y * 65535 / (sh - 1);
-      in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-      SendInput(1, &in, sizeof(in));
-      Sleep(40);
-    };
-    send(From.x, From.y, 0);
-    send(From.x, From.y, MOUSEEVENTF_LEFTDOWN);
-    for (int i = 1; i <= 4; ++i) send(From.x + (To.x - From.x) * i / 4, From.y + (To.y - From.y) * i / 4, 0);
-    send(To.x, To.y, MOUSEEVENTF_LEFTUP);
-    Sleep(60);
-    done = true;
-  });
-  while (!done) Pump(10);
-  mouse.join();
-  Pump(30);
 }
 
 TEST_F(MDIWndTest, DraggingTheClientsThumbMovesTheChildrenWhereTheThumbIsDropped) {

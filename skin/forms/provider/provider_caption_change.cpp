@@ -57,6 +57,9 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     StateFlags &= ~kInNCActivate;
     return;
   }
+  // Beside a maximised child's buttons the parent's line is measured again (its title was
+  // kept active above).
+  if (HasFrame() && HasMDIButtons() && (Message.WParam != 0 || MDIKeepsTitleActive())) MenuRows = -1;
   // A minimise timer stays with the provider between runs: only a running one holds the frame.
   if (!AnimTimer || !AnimTimer->Enabled()) {
     if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);

@@ -15,6 +15,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
@@ -184,6 +185,19 @@ void TsSkinProvider::MDIPrintClient(HDC DC) {
   IntersectClipRect(DC, 0, 0, r.right - r.left, r.bottom - r.top);
   SendMessageW(client, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
   RestoreDC(DC, saved);
+}
+
+void TsSkinProvider::MDIPaintGraphicControls(HDC DC) {
+  if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return;
+  // Not on the screen while the client's paint waits (an animation owns the picture).
+  if (AnimPending || (AnimationInProgress && !DC) || FormDestroying()) return;
+  HWND wnd = ownerForm_->Handle();
+  HDC dc = DC ? DC : GetDC(wnd);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  PaintGraphicControls(dc, ownerForm_, POINT{0, 0}, true);
+  RestoreDC(dc, saved);
+  if (!DC) ReleaseDC(wnd, dc);
 }
 
 bool TsSkinProvider::HiddenBehindMaximizedChild() const {
@@ -613,8 +627,12 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       return thaw();
     }
     case SC_KEYMENU:
-      Message.Result = 0;
-      return thaw();
+      // The menu key pressed in a child opens the parent's line (the system's MDI child
+      // passes the command to the frame); the parent is not frozen while its menu loop runs.
+      thaw();
+      parentFrozen = false;
+      CallSaved(Message);
+      return;
     default:
       CallSaved(Message);
       return thaw();

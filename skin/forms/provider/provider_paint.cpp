@@ -546,6 +546,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       if (!showing) return false;
       if (skinData_->ComplexBackground()) {
         PaintClient(Message);
+        MDIPaintGraphicControls(reinterpret_cast<HDC>(Message.WParam));
       } else {
         PAINTSTRUCT ps{};
         if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);

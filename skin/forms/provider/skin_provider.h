@@ -390,6 +390,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void MDIChildMaxButtonReleased();
   // An MDI parent's print: its client window printed where it lies (DC at the client origin).
   void MDIPrintClient(HDC DC);
+  // An MDI parent's paint: its client background is the MDI client's, but its windowless
+  // controls (aligned beside the MDI client) are painted into DC (a DC of the window when 0).
+  void MDIPaintGraphicControls(HDC DC);
   // One MDI button repainted over the menu band in its state (a disabled minimise not at
   // all, restore dimmed unless the active child may be restored).
   void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
