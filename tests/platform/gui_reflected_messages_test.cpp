@@ -80,6 +80,26 @@ class TUtilRecorder : public TObject {
   }
 };
 
+// Sits in front of a control's WindowProc and records the reflected notifications that
+// reach the control at all (a fault in a handler of another thread's send can go unnoticed
+// by the sender).
+class TReflectSpy : public TObject {
+ public:
+  explicit TReflectSpy(TWinControl* Control) : control_(Control), saved_(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TReflectSpy::Hook);
+  }
+  ~TReflectSpy() override { control_->WindowProc = saved_; }
+  std::vector<UINT> Seen;
+
+ private:
+  void Hook(TMessage& m) {
+    if (m.Msg >= CN_BASE && m.Msg < CN_BASE + WM_USER) Seen.push_back(m.Msg);
+    saved_(m);
+  }
+  TWinControl* control_;
+  TWndMethod saved_;
+};
+
 // Sends from a thread of its own while this thread serves the send; -1 when the message was
 // not delivered at all.
 LRESULT SendFromAnotherThread(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -152,10 +172,12 @@ TEST_F(ReflectedMessagesTest, ControlsReadingTheStructureAnswerZeroToAnotherThre
   auto* bar = Add<TToolBar>(200);
   for (TWinControl* c : std::vector<TWinControl*>{sb, box, pc, bar}) {
     SCOPED_TRACE(c->ClassName());
+    TReflectSpy spy(c);
     for (UINT msg : kPointerMessages) {
       SCOPED_TRACE(msg);
       EXPECT_EQ(SendFromAnotherThread(c->Handle(), msg, 0, kBogus), 0);
     }
+    EXPECT_TRUE(spy.Seen.empty());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,25 @@ namespace {
 
 constexpr LPARAM kBogus = 0x10;  // no structure of this process
 const UINT kPointerMessages[] = {CN_DRAWITEM, CN_MEASUREITEM, CN_NOTIFY, CN_COMPAREITEM, CN_DELETEITEM};
+
+// Sits in front of a control's WindowProc and records the reflected notifications that
+// reach the control at all.
+class TReflectSpy : public TObject {
+ public:
+  explicit TReflectSpy(TWinControl* Control) : control_(Control), saved_(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TReflectSpy::Hook);
+  }
+  ~TReflectSpy() override { control_->WindowProc = saved_; }
+  std::vector<UINT> Seen;
+
+ private:
+  void Hook(TMessage& m) {
+    if (m.Msg >= CN_BASE && m.Msg < CN_BASE + WM_USER) Seen.push_back(m.Msg);
+    saved_(m);
+  }
+  TWinControl* control_;
+  TWndMethod saved_;
+};
 
 class SkinnedReflectedMessagesTest : public SkinnedControlTest {
  protected:
@@ -67,10 +87,12 @@ TEST_F(SkinnedReflectedMessagesTest, SentFromAnotherThreadTheyAreAnsweredZeroSki
     }
     for (TWinControl* c : controls) {
       SCOPED_TRACE(c->ClassName());
+      TReflectSpy spy(c);
       for (UINT msg : kPointerMessages) {
         SCOPED_TRACE(msg);
         EXPECT_EQ(SendFromAnotherThread(c->Handle(), msg), 0);
       }
+      EXPECT_TRUE(spy.Seen.empty());
     }
   }
   form->Hide();
@@ -80,6 +102,8 @@ TEST_F(SkinnedReflectedMessagesTest, PostedOnesNeverReachTheControls) {
   std::vector<TWinControl*> controls = AddControls();
   form->Show();
   Pump();
+  std::vector<std::unique_ptr<TReflectSpy>> spies;
+  for (TWinControl* c : controls) spies.push_back(std::make_unique<TReflectSpy>(c));
   for (TWinControl* c : controls) {
     const HWND wnd = c->Handle();
     for (UINT msg : kPointerMessages) {
@@ -89,6 +113,8 @@ TEST_F(SkinnedReflectedMessagesTest, PostedOnesNeverReachTheControls) {
     }
   }
   Pump();
+  for (auto& spy : spies) EXPECT_TRUE(spy->Seen.empty());
+  spies.clear();
   // Still alive and answering the class library's own hand-on.
   MEASUREITEMSTRUCT mis{};
   EXPECT_EQ(controls[0]->Perform(CN_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 1);
