@@ -13,6 +13,7 @@
 #include "gui/hint_window.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
+#include "gui/reflected_messages.h"
 #include "gui/size_constraints.h"
 #include "rtl/sysutils.h"
 
@@ -57,6 +58,9 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     control->handle_ = hwnd;
     SetPropA(hwnd, MAKEINTATOM(ControlAtom()), control);
   }
+  // The reflected notifications are the class library's own, handed on by a direct call:
+  // one sent here by another thread or process carries no structure of ours.
+  if (ReflectedMessageFromOutside(msg)) return 0;
   TMessage m{msg, wp, lp, 0};
   try {
     control->WindowProc(m);
@@ -822,6 +826,7 @@ void TWinControl::CreateWnd() {
   } else {
     DefWndProc = SubclassedProcs()[p.WinClassName];
   }
+  GuardReflectedMessages();
   controlState_ |= csCreating;
   creationControl = this;
   CreateWindowHandle(p);

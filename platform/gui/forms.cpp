@@ -10,6 +10,7 @@
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
 #include "gui/menus.h"
+#include "gui/reflected_messages.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -747,6 +748,7 @@ void TApplication::Initialize() { Handle(); }
 
 HWND TApplication::Handle() {
   if (!handle_) {
+    GuardReflectedMessages();
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
     if (!GetClassInfoA(inst, "TApplication", &wc)) {
@@ -890,6 +892,7 @@ void TApplication::ShowException(const std::exception& E) {
 LRESULT CALLBACK TApplication::AppWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(h, GWLP_USERDATA));
   if (!app) return DefWindowProcA(h, msg, wp, lp);
+  if (ReflectedMessageFromOutside(msg)) return 0;
   TMessage m{msg, wp, lp, 0};
   try {
     app->WndProcApp(m);

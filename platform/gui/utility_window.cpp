@@ -1,6 +1,7 @@
 #include "gui/utility_window.h"
 
 #include "gui/exception_handler.h"
+#include "gui/reflected_messages.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 
@@ -14,6 +15,7 @@ struct Binding {
 LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* b = reinterpret_cast<Binding*>(GetWindowLongPtrA(h, GWLP_USERDATA));
   if (!b) return DefWindowProcA(h, msg, wp, lp);
+  if (ReflectedMessageFromOutside(msg)) return 0;
   TMessage m{msg, wp, lp, 0};
   // Copy the method: the handler may free the window (and the binding) it runs in.
   TWndMethod method = b->method;
@@ -29,6 +31,7 @@ LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 HWND AllocateHWnd(const TWndMethod& Method) {
+  GuardReflectedMessages();
   HINSTANCE inst = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   if (!GetClassInfoA(inst, "TPUtilWindow", &wc)) {

@@ -17,6 +17,7 @@
 #include "gdi/skinned_forms.h"
 #include "core/skin_image_paint.h"
 #include "gui/forms.h"
+#include "gui/reflected_messages.h"
 
 namespace qv::skin {
 
@@ -141,7 +142,8 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
     case SlotState::Live: {
       // Pointers sent from other threads or processes never reach an adapter: the window's
       // own procedure gets them, as it would without the adapter.
-      if (AlphaCmdFromOutside(Msg, WParam)) return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
+      if (AlphaCmdFromOutside(Msg, WParam) || ReflectedMessageFromOutside(Msg))
+        return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
       TMessage m{Msg, WParam, LParam, 0};
       // Nothing may unwind through the system's dispatch.
       try {

@@ -581,11 +581,11 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
   }
 
   // Owner drawing reaches DrawItem with the item's own DC. The platform hands the system's
-  // structure on by a direct call; the same message number sent from another thread or
-  // process carries no structure of ours and is refused before it is read.
+  // structure on by a direct call; its window procedure refuses the same message numbers
+  // sent or posted from outside (gui/reflected_messages.h).
   if (m.Msg == CN_DRAWITEM || m.Msg == CN_MEASUREITEM) {
     m.Result = 0;
-    if (!m.LParam || !AlphaCmdFromThisThread()) return;
+    if (!m.LParam) return;
     if (m.Msg == CN_DRAWITEM) {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
       DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
