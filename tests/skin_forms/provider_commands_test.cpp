@@ -350,6 +350,25 @@ TEST_F(ProviderCommandsTest, ManagerAndControlsInsertedIntoTheForm) {
   EXPECT_EQ(p->SkinManager(), manager);
 }
 
+// ---------------------------------------------------------------- set-up while the form is read
+
+TEST_F(ProviderCommandsTest, SetUpWhileTheFormIsReadMakesNoBorderWindow) {
+  manager->SetExtendedBorders(true);
+  ASSERT_TRUE(manager->ExtendedBorders());
+  TCommandsForm* f = NewForm();
+  f->Show();
+  Pump(20);
+  f->SetLoadingState(true);
+  auto* p = Create<TsSkinProvider>(f);
+  EXPECT_NE(p->SystemMenu, nullptr) << "the skin was set up";
+  EXPECT_EQ(p->BorderForm(), nullptr) << "a border window around bounds still being read";
+  f->SetLoadingState(false);
+  // Set up again once read: the border window comes.
+  p->SetupSkin();
+  EXPECT_NE(p->BorderForm(), nullptr);
+  manager->SetExtendedBorders(false);
+}
+
 // ---------------------------------------------------------------- menus of frames
 
 TEST_F(ProviderCommandsTest, PopupMenusOfAFrameFollowTheSkin) {

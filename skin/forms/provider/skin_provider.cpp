@@ -305,7 +305,8 @@ void TsSkinProvider::SetupSkin() {
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+  // Neither the provider nor its form is being read: the form's bounds are final.
+  if (!Loading() && !ownerForm_->Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
   MDIAfterSetup();
 }
 
