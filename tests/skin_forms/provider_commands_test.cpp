@@ -253,6 +253,41 @@ TEST_F(ProviderCommandsTest, SkinnedCommandRows) {
   EXPECT_FALSE(d->PaintUrgent);
 }
 
+// Sees each message before the provider does.
+struct TCommandsFrontProbe : TObject {
+  TWndMethod Next;
+  std::vector<UINT> Seen;
+  void Proc(TMessage& m) {
+    Seen.push_back(m.Msg);
+    Next(m);
+  }
+  int Count(UINT Msg) const { return static_cast<int>(std::count(Seen.begin(), Seen.end(), Msg)); }
+};
+
+TEST_F(ProviderCommandsTest, RefreshRepaintsTheFrameUnlessAnAnimationRuns) {
+  TsSkinProvider* p = nullptr;
+  TCommandsForm* f = ShownForm(&p);
+  TCommandsFrontProbe probe;
+  probe.Next = f->WindowProc;
+  f->WindowProc = TWndMethod(&probe, &TCommandsFrontProbe::Proc);
+  for (bool animating : {true, false}) {
+    SCOPED_TRACE(animating);
+    Pump(10);
+    probe.Seen.clear();
+    AnimationInProgress = animating;
+    p->MenuRows = 2;
+    p->RegionDirty = false;
+    Command(f, AC_REFRESH, reinterpret_cast<LPARAM>(manager));
+    AnimationInProgress = false;
+    // The bookkeeping happens either way (the region is marked, and used up by the repaint) ...
+    EXPECT_EQ(p->MenuRows, -1);
+    EXPECT_EQ(p->RegionDirty, animating);
+    // ... the frame is painted again only when no animation covers the form.
+    EXPECT_EQ(probe.Count(WM_NCPAINT) > 0, !animating);
+  }
+  f->WindowProc = probe.Next;
+}
+
 TEST_F(ProviderCommandsTest, CommandsOfAnotherManager) {
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
@@ -355,12 +390,12 @@ TEST_F(ProviderCommandsTest, ManagerAndControlsInsertedIntoTheForm) {
 TEST_F(ProviderCommandsTest, SetUpWhileTheFormIsReadMakesNoBorderWindow) {
   manager->SetExtendedBorders(true);
   ASSERT_TRUE(manager->ExtendedBorders());
-  TCommandsForm* f = NewForm();
-  f->Show();
-  Pump(20);
+  TsSkinProvider* p = nullptr;
+  TCommandsForm* f = ShownForm(&p);
+  p->SyncBorderWindow(false);
+  ASSERT_EQ(p->BorderForm(), nullptr);
   f->SetLoadingState(true);
-  auto* p = Create<TsSkinProvider>(f);
-  EXPECT_NE(p->SystemMenu, nullptr) << "the skin was set up";
+  p->SetupSkin();
   EXPECT_EQ(p->BorderForm(), nullptr) << "a border window around bounds still being read";
   f->SetLoadingState(false);
   // Set up again once read: the border window comes.
