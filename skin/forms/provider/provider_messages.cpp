@@ -88,11 +88,23 @@ void CollectHoveredSpeedButtons(TWinControl* Parent, LPARAM Except, std::vector<
   }
 }
 
-void SetRedrawOfChildren(TWinControl* Form, bool On) {
+// The visible windowed children of Form stop drawing; their windows are noted, so that
+// their drawing comes back even when the form or its provider is gone meanwhile.
+void HoldRedrawOfChildren(TWinControl* Form, std::vector<HWND>& Held) {
   for (int i = 0; i < Form->ControlCount(); ++i) {
     auto* w = dynamic_cast<TWinControl*>(Form->Controls(i));
-    if (w && w->Visible() && w->HandleAllocated()) w->Perform(WM_SETREDRAW, On ? 1 : 0, 0);
+    if (w && w->Visible() && w->HandleAllocated()) {
+      Held.push_back(w->Handle());
+      w->Perform(WM_SETREDRAW, 0, 0);
+    }
   }
+}
+
+void ReleaseRedrawOfChildren(std::vector<HWND>& Held) {
+  std::vector<HWND> held;
+  held.swap(Held);
+  for (HWND w : held)
+    if (IsWindow(w)) SendMessageW(w, WM_SETREDRAW, 1, 0);
 }
 
 }  // namespace
@@ -206,25 +218,37 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   TacFormShow* show = m ? m->AnimEffects()->FormShow() : nullptr;
   AnimPending = show && show->Active() && wnd != PreviewWnd;
   bool layered = false;
-  // An error below (a handler of the show, the animation) leaves the form visible and
-  // painted, not layered at alpha 1 with its painting held.
+  // Taken out of sight by the layered mode's end: the animation shows the window.
+  bool waitsForAnimation = false;
+  std::vector<HWND> heldChildren;
+  // An error below (a handler of the show, the animation), or the provider freed by one,
+  // leaves the form visible and painted, not layered at alpha 1, out of sight or with its
+  // children's drawing held.
   struct Unwind {
     TsSkinProvider* P;
     HWND Wnd;
     const std::shared_ptr<bool>& Alive;
     const bool& Layered;
+    const bool& WaitsForAnimation;
+    std::vector<HWND>& Held;
     bool Armed = true;
     ~Unwind() {
-      if (!Armed || !*Alive) return;
-      P->AnimPending = false;
-      P->ShowPending = false;
-      if (P->ownerForm_) SetRedrawOfChildren(P->ownerForm_, true);
-      if (P->skinData_) P->skinData_->SetUpdating(false);
+      if (!Armed) return;
+      if (*Alive) {
+        P->AnimPending = false;
+        P->ShowPending = false;
+        if (P->skinData_) P->skinData_->SetUpdating(false);
+      }
+      ReleaseRedrawOfChildren(Held);
       if (!IsWindow(Wnd)) return;
       if (Layered) SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      // The window's form is alive while its window is (the form destroys it).
+      TWinControl* form = TWinControl::FindControl(Wnd);
+      if (WaitsForAnimation && form && form->Showing() && !(GetWindowLongW(Wnd, GWL_STYLE) & WS_VISIBLE))
+        SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
       RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
-  } unwind{this, wnd, alive, layered};
+  } unwind{this, wnd, alive, layered, waitsForAnimation, heldChildren};
   if (AnimPending) {
     skinData_->SetUpdating(true);
     ShowPending = true;
@@ -234,7 +258,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
       ApplyWindowRegion(false);
       InRegionUpdate = false;
     }
-    SetRedrawOfChildren(ownerForm_, false);
+    HoldRedrawOfChildren(ownerForm_, heldChildren);
   } else {
     skinData_->SetUpdating(false);
   }
@@ -243,8 +267,11 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   if (!*alive) return;
   CheckScrollAdapter();
   if (AnimPending) {
-    SetRedrawOfChildren(ownerForm_, true);
-    if (layered) SetLayeredMode(wnd, false);
+    ReleaseRedrawOfChildren(heldChildren);
+    if (layered) {
+      SetLayeredMode(wnd, false);
+      waitsForAnimation = true;
+    }
     layered = false;
     AnimPending = false;
     if (FormEffectCalls().ShowForm) FormEffectCalls().ShowForm(this, show->Time(), 255, show->Mode());
@@ -754,7 +781,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
     }
 
     case CM_MENUCHANGED:
-      if ((ownerForm_->FormState() & fsCreating) || !IsWindowVisible(wnd) || ShowPending) return false;
+      // The form's Visible, not the window style: the redraw lock of an update takes the
+      // style off, and a change inside the lock is the one to replay when it ends.
+      if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
       if (skinData_->SkinState & kSkinStateUpdating) {
         // Replayed when the update ends.
         skinData_->SkinState |= kSkinStateMenuChanged;

@@ -252,15 +252,22 @@ void TsSkinProvider::Loaded() {
 
 void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent); m && skinData_) {
-    if (Operation == TOperation::opInsert && !skinData_->SkinManager())
-      skinData_->SetSkinManager(m);
-    else if (Operation == TOperation::opRemove && skinData_->SkinManager() == m)
+  if (Operation == TOperation::opRemove) {
+    // A component on its way out is told by its base part, so it is known by its address
+    // only: the system menu (owned by the provider) and the manager are forgotten.
+    if (SystemMenu && AComponent == static_cast<TComponent*>(SystemMenu)) {
+      SystemMenu = nullptr;
+      systemMenuMade_ = false;  // the next new skin sets the form up with a new one
+    }
+    if (skinData_ && skinData_->SkinManager() && AComponent == static_cast<TComponent*>(skinData_->SkinManager()))
       skinData_->ForgetSkinManager();
     return;
   }
-  if (auto* c = dynamic_cast<TWinControl*>(AComponent);
-      c && Operation == TOperation::opInsert && adapter_ && adapter_->CanHook(c))
+  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent); m && skinData_) {
+    if (!skinData_->SkinManager()) skinData_->SetSkinManager(m);
+    return;
+  }
+  if (auto* c = dynamic_cast<TWinControl*>(AComponent); c && adapter_ && adapter_->CanHook(c))
     adapter_->AttachControl(c);
 }
 
@@ -298,7 +305,8 @@ void TsSkinProvider::SetupSkin() {
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  if (!Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+  // Neither the provider nor its form is being read: the form's bounds are final.
+  if (!Loading() && !ownerForm_->Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
   MDIAfterSetup();
 }
 
