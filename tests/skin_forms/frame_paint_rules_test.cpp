@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "forms/border/border_form.h"
@@ -240,22 +241,31 @@ TEST_F(FramePaintRulesTest, TitleGlyphTakesTheSizeOfTheTopArea) {
   }
 }
 
-// While the window handle goes away no frame is painted.
+// While the window handle goes away no frame is painted, by a frame paint message or by a
+// repaint asked for now.
 TEST_F(FramePaintRulesTest, NoFramePaintWhileTheHandleIsDestroyed) {
   WriteSkin(dir, "Plain", 30, "");
   MakeForm();
   LoadAndShow("Plain");
   const POINT t{provider->TitleWidth() / 2, provider->CaptionHeight() / 2 + 2};
   const uint32_t state = form->ControlState();
-  Mark(Wnd(), RECT{t.x - 2, t.y - 2, t.x + 2, t.y + 2});
-  form->SetControlState(state | csDestroyingHandle);
-  provider->SkinData()->BgDirty = true;
-  SendMessageW(Wnd(), WM_NCPAINT, 1, 0);
-  EXPECT_EQ(WindowPixel(Wnd(), t.x, t.y), kMarker) << "painted while the handle was destroyed";
-  EXPECT_TRUE(provider->SkinData()->BgDirty);
-  form->SetControlState(state);
-  SendMessageW(Wnd(), WM_NCPAINT, 1, 0);
-  EXPECT_EQ(WindowPixel(Wnd(), t.x, t.y), Rgb(kTitleHot));
+  struct Case {
+    const char* What;
+    std::function<void()> Paint;
+  } cases[] = {{"WM_NCPAINT", [&] { SendMessageW(Wnd(), WM_NCPAINT, 1, 0); }},
+               {"RepaintNonClient", [&] { provider->RepaintNonClient(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Mark(Wnd(), RECT{t.x - 2, t.y - 2, t.x + 2, t.y + 2});
+    form->SetControlState(state | csDestroyingHandle);
+    provider->SkinData()->BgDirty = true;
+    c.Paint();
+    EXPECT_EQ(WindowPixel(Wnd(), t.x, t.y), kMarker) << "painted while the handle was destroyed";
+    EXPECT_TRUE(provider->SkinData()->BgDirty);
+    form->SetControlState(state);
+    c.Paint();
+    EXPECT_EQ(WindowPixel(Wnd(), t.x, t.y), Rgb(kTitleHot));
+  }
 }
 
 // During an animation an MDI child's frame paint goes on to the system.
