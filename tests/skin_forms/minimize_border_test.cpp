@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
@@ -216,6 +217,45 @@ TEST_F(MinimizeWithBorderTest, WorkAreaChangePutsThePictureOnTheNewTarget) {
   SendMessageA(form->Handle(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
   EXPECT_EQ(t->CurLeft, -500);
   Restore();
+}
+
+// A run takes Time div the frame interval steps: the alpha falls by 255 / (steps - 1) a tick
+// and the minimise ends at 0 after steps - 1 ticks; the restore climbs back in as many.
+TEST_F(MinimizeWithBorderTest, ARunEndsAfterItsSteps) {
+  struct Case {
+    uint16_t Time;
+    int32_t Steps;
+    int Ticks;
+  } cases[] = {{200, 16, 15}, {48, 4, 3}, {5, 1, 1}};
+  MakeForm(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("time " + std::to_string(c.Time));
+    manager->AnimEffects()->Minimizing()->SetTime(c.Time);
+    StartMinimizeAnimation(provider);
+    TacMinTimer* t = Timer();
+    ASSERT_NE(t, nullptr);
+    t->SetEnabled(false);
+    EXPECT_EQ(t->StepCount, c.Steps);
+    int ticks = 0;
+    while (!t->Minimized && ticks < 50) {
+      const uint8_t before = t->CurrentAlpha;
+      t->TickHandler();
+      ++ticks;
+      if (!t->Minimized) EXPECT_LT(t->CurrentAlpha, before) << "tick " << ticks;
+    }
+    EXPECT_EQ(ticks, c.Ticks) << "minimise";
+    EXPECT_EQ(t->CurrentAlpha, 0);
+    ASSERT_TRUE(StartRestoreAnimation(provider));
+    t->SetEnabled(false);
+    ticks = 0;
+    while ((t->Minimized || (provider->StateFlags & kRestoring)) && ticks < 50) {
+      t->TickHandler();
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, c.Ticks) << "restore";
+    EXPECT_EQ(t->CurrentAlpha, 255);
+    Pump(20);
+  }
 }
 
 }  // namespace

@@ -255,9 +255,12 @@ void TsSkinProvider::PaintAll() {
     const bool extended = ExtendedDraw();
     if (!extended) PaintTitleBar(l);
     PaintMenuLine(l);
+    // With a border window the caption comes before the MDI area (which covers a caption
+    // moved down by the skin's centre offset), without one after it.
+    if (l.HasBorderWindow && !extended) PaintCaption(l);
     PaintMDIArea(l);
-    if (!extended) PaintCaption(l);
     if (l.HasBorderWindow) PaintExtendedFrame(l, extended);
+    if (!l.HasBorderWindow) PaintCaption(l);
     if (l.CaptionHeight(true) != 0 && drawNonClientArea_) {
       SaveTitleButtonsArea(true);
       PaintCaptionButtons(l);

@@ -108,6 +108,7 @@ void TsSkinProvider::ApplyRegionBeforePaint(bool& PaintEnds) {
   if (InRegionUpdate || !RegionDirty || !ownerForm_->HandleAllocated()) return;
   HWND wnd = ownerForm_->Handle();
   RegionDirty = false;
+  RegionSize = SIZE{WindowRectWidth(wnd), WindowRectHeight(wnd)};
   if (HasFrame() || IsSizable(wnd) || IsIconic(wnd)) {
     CollectCutRects();
     // Applied without a redraw of its own: this paint goes on and covers the frame, so no
@@ -138,19 +139,36 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
   RECT w{};
   GetWindowRect(wnd, &w);
   const int32_t width = w.right - w.left, height = w.bottom - w.top;
-  const RECT c = ClientInWindow(wnd);
   HDC src = cache->Canvas()->Handle();
-  // Where the window's top-left corner lies in the cache: with a border window the cache
-  // also holds the shadow and the wider frame around the form's own window.
   const TacFrameLayout l = FrameLayout();
-  const int32_t ox = l.ClientOffsetX() - c.left, oy = l.ClientOffsetY() - c.top;
-  // Top band, left, right and bottom strips: everything outside the client rectangle (the
-  // top band from FromY on).
-  const int32_t top = std::clamp<int32_t>(FromY, 0, c.top);
-  BitBlt(DC, 0, top, width, c.top - top, src, ox, oy + top, SRCCOPY);
-  BitBlt(DC, 0, c.top, c.left, c.bottom - c.top, src, ox, oy + c.top, SRCCOPY);
-  BitBlt(DC, c.right, c.top, width - c.right, c.bottom - c.top, src, ox + c.right, oy + c.top, SRCCOPY);
-  BitBlt(DC, 0, c.bottom, width, height - c.bottom, src, ox, oy + c.bottom, SRCCOPY);
+  // The strips come from the frame's geometry, not from the window's client rectangle: a
+  // system scroll bar beside the client belongs to the window, not to the frame picture.
+  int32_t ox = 0, oy = 0, topBand, side;
+  if (l.HasBorderWindow) {
+    // The cache also holds the shadow and the wider frame and title around the form's own
+    // window; the window shows only what lies inside its system frame.
+    const TacRect s = l.ShadowMargins();
+    ox = l.FrameExtra + s.Left;
+    oy = l.ClientOffsetY() - l.ClientTop;
+    topBand = l.ClientTop;
+    side = l.OuterBorderWidth(false);
+  } else {
+    topBand = l.CaptionHeight(true) != 0 ? l.TopAreaHeight() : l.InnerBorderWidth(true);
+    // (An unskinned horizontal bar is not taken off the top area: the band never reaches
+    // into the client rectangle.)
+    if (l.ClientTop >= 0 && !l.Minimized) topBand = std::min(topBand, l.ClientTop);
+    side = l.OuterBorderWidth(true);
+  }
+  const int32_t top = std::clamp<int32_t>(FromY, 0, std::max<int32_t>(topBand, 0));
+  const int32_t middle = height - side - topBand;
+  // Top band (from FromY on), left strip, bottom strip, right strip.
+  if (topBand > top) BitBlt(DC, 0, top, width, topBand - top, src, ox, oy + top, SRCCOPY);
+  if (side > 0 && middle > 0) {
+    BitBlt(DC, 0, topBand, side, middle, src, ox, oy + topBand, SRCCOPY);
+    BitBlt(DC, width - side, topBand, side, middle, src, ox + width - side, oy + topBand, SRCCOPY);
+  }
+  if (side > 0 && height - side >= topBand)
+    BitBlt(DC, 0, height - side, width, side, src, ox, oy + height - side, SRCCOPY);
 }
 
 void TsSkinProvider::PaintNonClient() {
@@ -456,7 +474,9 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       const TacFrameLayout l = FrameLayout();
       if (!showing) {
         skinData_->BgDirty = true;
-        RegionDirty = true;
+        // The region follows a size change only: a hidden form told its size again (after a
+        // frame change, say) keeps the region it has.
+        if (l.WindowWidth != RegionSize.cx || l.WindowHeight != RegionSize.cy) RegionDirty = true;
         return true;
       }
       // Composition as it was when the provider was made.

@@ -449,7 +449,7 @@ void TsSkinProvider::RepaintNonClient() {
   MDIRepaintParentFrame();
   FrameDirty = true;
   if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
-      !IsWindowVisible(ownerForm_->Handle()))
+      (ownerForm_->ControlState() & csDestroyingHandle) || !IsWindowVisible(ownerForm_->Handle()))
     return;
   HWND wnd = ownerForm_->Handle();
   skinData_->BgDirty = true;

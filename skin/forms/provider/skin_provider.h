@@ -142,6 +142,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool FormActive = true;
   bool FrameDirty = true;
   bool RegionDirty = true;
+  SIZE RegionSize{-1, -1};  // the window size the frame paint last built the region for
   bool InRegionUpdate = false;
   bool FramePainted = false;
   bool NoRegion = false;
