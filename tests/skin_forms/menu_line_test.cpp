@@ -623,5 +623,48 @@ TEST_F(MDIMenuLineTest, AMaximisedChildsItemsStayWhenTheBarIsMadeAgain) {
   for (int i = 0; i < GetMenuItemCount(bar); ++i) EXPECT_EQ(MenuEntryItem(bar, i), line[static_cast<size_t>(i)]) << i;
 }
 
+// The active child's items stand in the parent's line: the engine draws them over the
+// parent's menu-line picture, not over a line of the child's own (it has none).
+TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
+  MakeParent();
+  auto* childMenu = Create<TMainMenu>(children[0]);
+  auto* edit = Create<TMenuItem>(children[0]);
+  edit->SetCaption("&Bearbeiten");
+  edit->SetGroupIndex(3);
+  childMenu->Items()->Add(edit);
+  children[0]->SetMenu(childMenu);
+  SendMessageW(form->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[0]->Handle()), 0);
+  Pump(20);
+  ASSERT_EQ(menu->MergedMenu(), childMenu);
+  Repaint();
+  ASSERT_TRUE(provider->MenuLineBitmap && !provider->MenuLineBitmap->Empty());
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine);
+  // A disabled item is faded toward the line behind it: drawn over two line pictures of
+  // different colours, it comes out different when the line is the parent's.
+  const std::vector<TMenuItem*> items = menu->LineItems();
+  for (TMenuItem* item : {items.front(), static_cast<TMenuItem*>(edit)}) {
+    SCOPED_TRACE(item->Caption());
+    int position = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == item) position = static_cast<int>(i);
+    ASSERT_GE(position, 0);
+    const RECT r = ItemRect(position);
+    item->SetEnabled(false);
+    auto drawnOver = [&](uint32_t Colour) {
+      const PixelView line = PixelViewOf(provider->MenuLineBitmap.get());
+      for (int y = 0; y < line.Height; ++y)
+        for (int x = 0; x < line.Width; ++x) line.Set(x, y, 0xFF000000u | Colour);
+      auto target = NewBitmap32(r.right, r.bottom);
+      // As the system draws into the window during its menu loop.
+      engine->DrawMenuLineItem(item, target->Canvas(), r, ODS_DISABLED);
+      GdiFlush();
+      return PixelViewOf(target.get()).At(r.left + 1, r.top + 1) & 0xFFFFFF;
+    };
+    EXPECT_NE(drawnOver(0x0000FF), drawnOver(0x00FF00)) << "not the parent's line behind the item";
+    item->SetEnabled(true);
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin
