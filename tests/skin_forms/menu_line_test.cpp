@@ -625,6 +625,9 @@ TEST_F(MDIMenuLineTest, AMaximisedChildsItemsStayWhenTheBarIsMadeAgain) {
 
 // The active child's items stand in the parent's line: the engine draws them over the
 // parent's menu-line picture, not over a line of the child's own (it has none).
+// The active child's items stand in the parent's line: the engine draws them over the
+// parent's menu-line picture, not over a line of the child's own (it has none). A plain
+// form's items beside the MDI parent keep their own form's line.
 TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
   MakeParent();
   auto* childMenu = Create<TMainMenu>(children[0]);
@@ -637,32 +640,64 @@ TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
   Pump(20);
   ASSERT_EQ(menu->MergedMenu(), childMenu);
   Repaint();
-  ASSERT_TRUE(provider->MenuLineBitmap && !provider->MenuLineBitmap->Empty());
+  // A plain skinned form with a menu of its own.
+  auto* plain = Create<TForm>(Application);
+  children.push_back(plain);
+  plain->SetBounds(200, 300, 300, 200);
+  auto* plainMenu = Create<TMainMenu>(plain);
+  auto* view = Create<TMenuItem>(plain);
+  view->SetCaption("&Ansicht");
+  plainMenu->Items()->Add(view);
+  plain->SetMenu(plainMenu);
+  plain->HandleNeeded();
+  TsSkinProvider* plainProvider = Create<TsSkinProvider>(plain);
+  plain->Show();
+  Pump(50);
+  plainProvider->FrameDirty = true;
+  plainProvider->SkinData()->BgDirty = true;
+  RedrawWindow(plain->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(20);
+  // The parent's provider is the process-wide MDI parent provider (the MDI client support
+  // that makes it so is not part of these tests); its destruction clears it.
+  if (!MDIParentProvider()) MDIParentProvider() = provider;
+  ASSERT_EQ(MDIParentProvider(), provider);
   auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
   ASSERT_TRUE(engine);
   // A disabled item is faded toward the line behind it: drawn over two line pictures of
-  // different colours, it comes out different when the line is the parent's.
+  // different colours, it comes out different when the line is the one expected.
+  struct Case {
+    TMenuItem* Item;
+    TsSkinProvider* Line;
+    HWND Wnd;
+    int Position;
+  };
   const std::vector<TMenuItem*> items = menu->LineItems();
-  for (TMenuItem* item : {items.front(), static_cast<TMenuItem*>(edit)}) {
-    SCOPED_TRACE(item->Caption());
-    int position = -1;
-    for (size_t i = 0; i < items.size(); ++i)
-      if (items[i] == item) position = static_cast<int>(i);
-    ASSERT_GE(position, 0);
-    const RECT r = ItemRect(position);
-    item->SetEnabled(false);
-    auto drawnOver = [&](uint32_t Colour) {
-      const PixelView line = PixelViewOf(provider->MenuLineBitmap.get());
-      for (int y = 0; y < line.Height; ++y)
-        for (int x = 0; x < line.Width; ++x) line.Set(x, y, 0xFF000000u | Colour);
+  const Case cases[] = {{items.front(), provider, Wnd(), 0},
+                        {edit, provider, Wnd(), static_cast<int>(items.size()) - 1},
+                        {view, plainProvider, plain->Handle(), 0}};
+  ASSERT_EQ(items.back(), edit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item->Caption());
+    ASSERT_TRUE(c.Line->MenuLineBitmap && !c.Line->MenuLineBitmap->Empty());
+    RECT r{}, w{};
+    ASSERT_TRUE(GetMenuItemRect(c.Wnd, GetMenu(c.Wnd), static_cast<UINT>(c.Position), &r));
+    GetWindowRect(c.Wnd, &w);
+    OffsetRect(&r, -w.left, -w.top);
+    c.Item->SetEnabled(false);
+    auto drawnOver = [&](TsSkinProvider* Line, uint32_t Colour) {
+      for (TsSkinProvider* p : {provider, plainProvider}) {
+        const PixelView line = PixelViewOf(p->MenuLineBitmap.get());
+        for (int y = 0; y < line.Height; ++y)
+          for (int x = 0; x < line.Width; ++x) line.Set(x, y, 0xFF000000u | (p == Line ? Colour : 0x808080u));
+      }
       auto target = NewBitmap32(r.right, r.bottom);
       // As the system draws into the window during its menu loop.
-      engine->DrawMenuLineItem(item, target->Canvas(), r, ODS_DISABLED);
+      engine->DrawMenuLineItem(c.Item, target->Canvas(), r, ODS_DISABLED);
       GdiFlush();
       return PixelViewOf(target.get()).At(r.left + 1, r.top + 1) & 0xFFFFFF;
     };
-    EXPECT_NE(drawnOver(0x0000FF), drawnOver(0x00FF00)) << "not the parent's line behind the item";
-    item->SetEnabled(true);
+    EXPECT_NE(drawnOver(c.Line, 0x0000FF), drawnOver(c.Line, 0x00FF00)) << "not the expected line behind the item";
+    c.Item->SetEnabled(true);
   }
 }
 
