@@ -441,6 +441,10 @@ void TCustomForm::CreateParams(TCreateParams& p) {
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
+  // fsCreatedMDIChild: the window was made as a child of the MDI client (it lasts as long as
+  // the window).
+  if (formStyle_ == fsMDIChild && handle_ && (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_MDICHILD))
+    formState_ |= fsCreatedMDIChild;
   if (formStyle_ == fsMDIForm) {
     CLIENTCREATESTRUCT ccs{};
     ccs.hWindowMenu = windowMenu_ && windowMenu_->Count() > 0 ? windowMenu_->Handle() : nullptr;
@@ -457,6 +461,7 @@ void TCustomForm::CreateWnd() {
 
 void TCustomForm::DestroyWnd() {
   if (!handle_) return;
+  formState_ &= ~fsCreatedMDIChild;
   // The system would destroy the bar with the window; the menu keeps its handle.
   if (!IsChildWindow(handle_) && GetMenu(handle_)) ::SetMenu(handle_, nullptr);
   clientHandle_ = nullptr;
@@ -684,6 +689,10 @@ void TCustomForm::Dispatch(TMessage& m) {
     case WM_NCCREATE:
       DefaultHandler(m);
       return;
+    case WM_NCDESTROY:
+      // The window is gone, also when the system destroyed it.
+      formState_ &= ~fsCreatedMDIChild;
+      break;
   }
   TScrollingWinControl::Dispatch(m);
 }

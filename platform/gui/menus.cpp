@@ -74,9 +74,10 @@ QV_END_CLASS
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(NextCommand()) { LiveItems().insert(this); }
 
 TMenuItem::~TMenuItem() {
+  // Out of its menu while it is still live: the rebuild knows its entry as the menu's own.
+  if (parent_) parent_->Remove(this);
   LiveItems().erase(this);
   delete bitmap_;
-  if (parent_) parent_->Remove(this);
   while (!items_.empty()) {
     TMenuItem* c = items_.back();
     Remove(c);
@@ -242,21 +243,23 @@ void TMenuItem::MenuChanged(bool) {
   }
 }
 
-void TMenuItem::AppendTo(HMENU menu, bool OwnerDraw) {
+void TMenuItem::AppendTo(HMENU menu, UINT Position, bool OwnerDraw) {
   if (!visible_) return;
   TMenu* owner = GetParentMenu();
   const bool ownerDraw = OwnerDraw || (owner && owner->OwnerDraw());
   const UINT breaks = break_ == mbBreak ? MF_MENUBREAK : break_ == mbBarBreak ? MF_MENUBARBREAK : 0;
   if (IsLine()) {
     // An owner-drawn line keeps the separator's behaviour (not selectable) and is measured and
-    // drawn by its item.
+    // drawn by its item. A plain line carries the item's command too: the entry is known as
+    // the menu's own (MenuEntryItem).
     if (ownerDraw)
-      AppendMenuA(menu, MF_OWNERDRAW | MF_SEPARATOR | breaks, command_, reinterpret_cast<LPCSTR>(this));
+      InsertMenuA(menu, Position, MF_BYPOSITION | MF_OWNERDRAW | MF_SEPARATOR | breaks, command_,
+                  reinterpret_cast<LPCSTR>(this));
     else
-      AppendMenuA(menu, MF_SEPARATOR | breaks, 0, nullptr);
+      InsertMenuA(menu, Position, MF_BYPOSITION | MF_SEPARATOR | breaks, command_, nullptr);
     return;
   }
-  UINT flags = (enabled_ ? MF_ENABLED : MF_GRAYED) | (checked_ ? MF_CHECKED : 0) | breaks;
+  UINT flags = MF_BYPOSITION | (enabled_ ? MF_ENABLED : MF_GRAYED) | (checked_ ? MF_CHECKED : 0) | breaks;
   const std::string text = MenuText(this);
   // Owner-drawn items carry the item itself as their data; the system passes it back in
   // WM_MEASUREITEM and WM_DRAWITEM.
@@ -264,16 +267,56 @@ void TMenuItem::AppendTo(HMENU menu, bool OwnerDraw) {
   flags |= ownerDraw ? MF_OWNERDRAW : MF_STRING;
   if (!items_.empty()) {
     Rebuild();
-    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(handle_), data);
+    InsertMenuA(menu, Position, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(handle_), data);
   } else {
-    AppendMenuA(menu, flags, command_, data);
+    InsertMenuA(menu, Position, flags, command_, data);
   }
   if (default_) SetMenuDefaultItem(menu, command_, FALSE);
 }
 
+TMenuItem* MenuEntryItem(HMENU Menu, int Position) {
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+  if (!Menu || Position < 0 || !GetMenuItemInfoA(Menu, static_cast<UINT>(Position), TRUE, &info)) return nullptr;
+  // Owner-drawn entries carry their item.
+  if (IsLiveMenuItem(reinterpret_cast<const void*>(info.dwItemData)))
+    return reinterpret_cast<TMenuItem*>(info.dwItemData);
+  for (const void* p : LiveItems()) {
+    auto* item = static_cast<TMenuItem*>(const_cast<void*>(p));
+    if (info.hSubMenu ? item->handle_ == info.hSubMenu : (item->command_ == info.wID && item->items_.empty()))
+      return item;
+  }
+  return nullptr;
+}
+
 void TMenuItem::Rebuild() {
   if (!handle_) return;
-  while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
+  // Only the menu's own entries are taken out: what the system put there stays where it is
+  // (a maximised MDI child's window menu in front of a menu bar and its minimise, restore
+  // and close items behind, the MDI client's list of children in the window menu). The own
+  // entries go back where the first of them stood.
+  int at = -1, kept = 0;
+  for (int i = 0; i < GetMenuItemCount(handle_);) {
+    if (MenuEntryItem(handle_, i)) {
+      if (at < 0) at = kept;
+      RemoveMenu(handle_, static_cast<UINT>(i), MF_BYPOSITION);
+    } else {
+      ++i;
+      ++kept;
+    }
+  }
+  if (at < 0) {
+    // No own entry yet: after the system's leading bitmap items (a child's window menu), before
+    // everything else it put there.
+    at = 0;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    while (at < kept && GetMenuItemInfoA(handle_, static_cast<UINT>(at), TRUE, &info) &&
+           (info.fType & MFT_BITMAP) && !(info.fType & MFT_RIGHTJUSTIFY))
+      ++at;
+  }
   // The top level of a menu with a merged menu: the merged items of a group replace this
   // menu's items of that group (TMenu::LineItems).
   const std::vector<TMenuItem*> list = menu_ && menu_->Items() == this ? menu_->LineItems() : items_;
@@ -281,7 +324,9 @@ void TMenuItem::Rebuild() {
   const bool ownerDraw = menu_ && menu_->Items() == this && menu_->OwnerDraw();
   for (TMenuItem* c : list) {
     if (!c->items_.empty() && !c->handle_) c->handle_ = CreatePopupMenu();
-    c->AppendTo(handle_, ownerDraw);
+    const int before = GetMenuItemCount(handle_);
+    c->AppendTo(handle_, static_cast<UINT>(at), ownerDraw);
+    at += GetMenuItemCount(handle_) - before;
   }
 }
 

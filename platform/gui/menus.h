@@ -104,7 +104,9 @@ class TMenuItem : public TComponent {
   friend class TPopupMenu;
   friend class TMainMenu;
   void Rebuild();
-  void AppendTo(HMENU menu, bool OwnerDraw = false);
+  // Puts the item into menu at Position (by position; -1: at the end).
+  void AppendTo(HMENU menu, UINT Position, bool OwnerDraw);
+  friend TMenuItem* MenuEntryItem(HMENU Menu, int Position);
   std::string caption_;
   bool enabled_ = true, visible_ = true, checked_ = false, radioItem_ = false, default_ = false;
   int groupIndex_ = 0, imageIndex_ = -1;
@@ -230,6 +232,10 @@ class TMainMenu : public TMenu {
 // The hidden window that receives the commands of popup menus.
 HWND PopupListWindow();
 
+// The class library's item that put the entry at Position into Menu; nil for an entry the
+// system put there (a maximised MDI child's window menu and buttons in a menu bar, the MDI
+// client's list of children in a window menu) or a position out of range.
+TMenuItem* MenuEntryItem(HMENU Menu, int Position);
 // True while Item is a live menu item (pointers that arrive in messages are checked here).
 bool IsLiveMenuItem(const void* Item);
 // WM_MEASUREITEM and WM_DRAWITEM of owner-drawn menu items, for whichever window the system

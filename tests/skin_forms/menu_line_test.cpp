@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,16 @@ void CALLBACK CloseMenuTimer(HWND, UINT, UINT_PTR Id, DWORD) {
 void CALLBACK EmergencyEndMenu(HWND, UINT, UINT_PTR Id, DWORD) {
   KillTimer(nullptr, Id);
   EndMenu();
+}
+
+// The menu-loop messages a window got, recorded by a hook.
+HWND loopWnd = nullptr;
+std::vector<std::pair<UINT, WPARAM>> loopMessages;
+LRESULT CALLBACK WatchMenuLoop(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == loopWnd && (m->message == WM_ENTERMENULOOP || m->message == WM_INITMENUPOPUP))
+    loopMessages.push_back({m->message, m->wParam});
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 // Records item clicks (event handlers live on TObjects).
@@ -311,6 +322,31 @@ TEST_F(MenuLineTest, SkinnedSystemMenuOpensWithItsRegionAndOneSkinList) {
   EXPECT_EQ(result, 0);
 }
 
+// While the skinned system menu is open the form owns it: it hears the menu loop (an MDI
+// parent shows its icon strip then) and gets the items' drawing.
+TEST_F(MenuLineTest, TheSkinnedSystemMenuIsTheFormsWhileItIsOpen) {
+  MakeForm({"&Datei"});
+  auto* sys = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  ASSERT_TRUE(sys);
+  const HWND before = sys->WindowHandle();
+  loopWnd = Wnd();
+  loopMessages.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchMenuLoop, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  UnhookWindowsHookEx(hook);
+  loopWnd = nullptr;
+  ASSERT_TRUE(seen.Wnd) << "no menu window";
+  int entered = 0, initialised = 0;
+  for (auto& [msg, wparam] : loopMessages) {
+    entered += msg == WM_ENTERMENULOOP;
+    initialised += msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(wparam) == sys->Handle();
+  }
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(initialised, 1);
+  EXPECT_EQ(sys->WindowHandle(), before) << "the menu's owner is given back when it closes";
+}
+
 TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   MakeForm({"&Datei"});
   manager->SetSkinnedPopups(false);
@@ -481,6 +517,188 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   EXPECT_FALSE(IsZoomed(children[1]->Handle()));
   EXPECT_FALSE(provider->HasMDIButtons());
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The window menu opened again after children came and went lists the live children once;
+// the system's own list is taken out entry by entry, the menu's own entries stay (also as
+// plain text entries, when popups are not skinned).
+TEST_F(MDIMenuLineTest, WindowMenuOpenedAgainAfterChildrenComeAndGoListsTheLiveOnes) {
+  MakeParent();
+  auto expected = [&] {
+    std::vector<std::string> out{"&Nebeneinander", "-"};
+    for (int i = 0; i < form->MDIChildCount(); ++i)
+      out.push_back(form->MDIChildren(i)->Caption() + (form->MDIChildren(i) == form->ActiveMDIChild() ? "*" : ""));
+    return out;
+  };
+  auto ownEntriesOnly = [&] {
+    HMENU h = windowMenu->Handle();
+    ASSERT_EQ(GetMenuItemCount(h), windowMenu->Count());
+    for (int i = 0; i < GetMenuItemCount(h); ++i) EXPECT_EQ(MenuEntryItem(h, i), windowMenu->Items(i)) << i;
+  };
+  OpenWindowMenu();
+  EXPECT_EQ(WindowMenuEntries(), expected());
+  // A third child comes.
+  auto* third = Create<TForm>(Application);
+  third->SetFormStyle(fsMDIChild);
+  third->SetBounds(40, 40, 200, 150);
+  third->SetCaption("Kind 3");
+  Create<TsSkinProvider>(third);
+  third->Show();
+  children.push_back(third);
+  Pump(50);
+  ASSERT_EQ(form->MDIChildCount(), 3);
+  OpenWindowMenu();
+  EXPECT_EQ(WindowMenuEntries(), expected());
+  ownEntriesOnly();
+  // The first child goes.
+  Free(children[0]);
+  children.erase(children.begin());
+  Pump(50);
+  OpenWindowMenu();
+  OpenWindowMenu();
+  EXPECT_EQ(WindowMenuEntries(), expected());
+  ownEntriesOnly();
+  // Plain popups: the entries carry their texts; the system's list still goes, ours stays.
+  manager->SetSkinnedPopups(false);
+  Pump(20);
+  OpenWindowMenu();
+  EXPECT_EQ(WindowMenuEntries(), expected());
+  ownEntriesOnly();
+}
+
+// A maximised child's items in the parent's bar (its window menu in front, the system's
+// minimise, restore and close behind) survive the bar being made again, by a new skin's
+// measuring or by a new item; the child's window menu still opens from the line, and the
+// restore leaves the parent's own items in place.
+TEST_F(MDIMenuLineTest, AMaximisedChildsItemsStayWhenTheBarIsMadeAgain) {
+  MakeParent();
+  HWND child = children[1]->Handle();
+  SendMessageW(form->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child));
+  HMENU bar = GetMenu(Wnd());
+  HMENU childMenu = GetSubMenu(bar, 0);
+  if (!childMenu || MenuEntryItem(bar, 0)) GTEST_SKIP() << "the system put no window-menu item into the bar";
+  auto holds = [&](UINT Command) { return GetMenuState(GetMenu(Wnd()), Command, MF_BYCOMMAND) != static_cast<UINT>(-1); };
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+  };
+  const Case cases[] = {
+      {"measured again for a skin", [&] { provider->RemeasureMenuLine(); }},
+      {"an item added", [&] {
+         auto* help = Create<TMenuItem>(form);
+         help->SetCaption("&Hilfe");
+         help->SetGroupIndex(10);
+         menu->Items()->Add(help);
+       }},
+      {"a new skin", [&] { manager->SetSkinName("Snow Leopard"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Change();
+    Pump(20);
+    EXPECT_EQ(GetMenu(Wnd()), bar);
+    EXPECT_EQ(GetSubMenu(bar, 0), childMenu) << "the child's window menu leads the line";
+    EXPECT_TRUE(holds(SC_MINIMIZE));
+    EXPECT_TRUE(holds(SC_RESTORE));
+    EXPECT_TRUE(holds(SC_CLOSE));
+    EXPECT_EQ(MenuEntryItem(bar, 1), menu->LineItems()[0]) << "the parent's items follow it";
+  }
+  // The child's window menu opens from the line.
+  Repaint();
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(Wnd(), bar, 0, &item));
+  SetForegroundWindow(Wnd());
+  WithMenuLoop([&] {
+    PostMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+  });
+  EXPECT_EQ(seen.Menu, childMenu);
+  // Restored: the system takes its items out, the parent's own stay.
+  SendMessageW(form->ClientHandle(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+  Pump(20);
+  ASSERT_FALSE(IsZoomed(child));
+  const std::vector<TMenuItem*> line = menu->LineItems();
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(line.size()));
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) EXPECT_EQ(MenuEntryItem(bar, i), line[static_cast<size_t>(i)]) << i;
+}
+
+// The active child's items stand in the parent's line: the engine draws them over the
+// parent's menu-line picture, not over a line of the child's own (it has none).
+// The active child's items stand in the parent's line: the engine draws them over the
+// parent's menu-line picture, not over a line of the child's own (it has none). A plain
+// form's items beside the MDI parent keep their own form's line.
+TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
+  MakeParent();
+  auto* childMenu = Create<TMainMenu>(children[0]);
+  auto* edit = Create<TMenuItem>(children[0]);
+  edit->SetCaption("&Bearbeiten");
+  edit->SetGroupIndex(3);
+  childMenu->Items()->Add(edit);
+  children[0]->SetMenu(childMenu);
+  SendMessageW(form->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[0]->Handle()), 0);
+  Pump(20);
+  ASSERT_EQ(menu->MergedMenu(), childMenu);
+  Repaint();
+  // A plain skinned form with a menu of its own.
+  auto* plain = Create<TForm>(Application);
+  children.push_back(plain);
+  plain->SetBounds(200, 300, 300, 200);
+  auto* plainMenu = Create<TMainMenu>(plain);
+  auto* view = Create<TMenuItem>(plain);
+  view->SetCaption("&Ansicht");
+  plainMenu->Items()->Add(view);
+  plain->SetMenu(plainMenu);
+  plain->HandleNeeded();
+  TsSkinProvider* plainProvider = Create<TsSkinProvider>(plain);
+  plain->Show();
+  Pump(50);
+  plainProvider->FrameDirty = true;
+  plainProvider->SkinData()->BgDirty = true;
+  RedrawWindow(plain->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(20);
+  // The parent's provider is the process-wide MDI parent provider (the MDI client support
+  // that makes it so is not part of these tests); its destruction clears it.
+  if (!MDIParentProvider()) MDIParentProvider() = provider;
+  ASSERT_EQ(MDIParentProvider(), provider);
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine);
+  // A disabled item is faded toward the line behind it: drawn over two line pictures of
+  // different colours, it comes out different when the line is the one expected.
+  struct Case {
+    TMenuItem* Item;
+    TsSkinProvider* Line;
+    HWND Wnd;
+    int Position;
+  };
+  const std::vector<TMenuItem*> items = menu->LineItems();
+  const Case cases[] = {{items.front(), provider, Wnd(), 0},
+                        {edit, provider, Wnd(), static_cast<int>(items.size()) - 1},
+                        {view, plainProvider, plain->Handle(), 0}};
+  ASSERT_EQ(items.back(), edit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item->Caption());
+    ASSERT_TRUE(c.Line->MenuLineBitmap && !c.Line->MenuLineBitmap->Empty());
+    RECT r{}, w{};
+    ASSERT_TRUE(GetMenuItemRect(c.Wnd, GetMenu(c.Wnd), static_cast<UINT>(c.Position), &r));
+    GetWindowRect(c.Wnd, &w);
+    OffsetRect(&r, -w.left, -w.top);
+    c.Item->SetEnabled(false);
+    auto drawnOver = [&](TsSkinProvider* Line, uint32_t Colour) {
+      for (TsSkinProvider* p : {provider, plainProvider}) {
+        const PixelView line = PixelViewOf(p->MenuLineBitmap.get());
+        for (int y = 0; y < line.Height; ++y)
+          for (int x = 0; x < line.Width; ++x) line.Set(x, y, 0xFF000000u | (p == Line ? Colour : 0x808080u));
+      }
+      auto target = NewBitmap32(r.right, r.bottom);
+      // As the system draws into the window during its menu loop.
+      engine->DrawMenuLineItem(c.Item, target->Canvas(), r, ODS_DISABLED);
+      GdiFlush();
+      return PixelViewOf(target.get()).At(r.left + 1, r.top + 1) & 0xFFFFFF;
+    };
+    EXPECT_NE(drawnOver(c.Line, 0x0000FF), drawnOver(c.Line, 0x00FF00)) << "not the expected line behind the item";
+    c.Item->SetEnabled(true);
+  }
 }
 
 }  // namespace

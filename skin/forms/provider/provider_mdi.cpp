@@ -494,7 +494,8 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
 void TsSkinProvider::MDIChildNcActivated() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
   const uint32_t state = ownerForm_->FormState();
-  if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsShowing)) return;
+  // Only while a child made by the MDI client is being shown.
+  if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsShowing) || !(state & fsCreatedMDIChild)) return;
   TsSkinProvider* p = LiveParent();
   if (!p || p == this || !p->MDIForm()) return;
   const std::shared_ptr<bool> alive = alive_;

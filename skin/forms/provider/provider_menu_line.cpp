@@ -320,15 +320,9 @@ bool TsSkinProvider::RemeasureMenuLine() {
     ~Reset() { PressedLookForced = false; }
   } reset;
   // The bar's items are made again: the system measures owner-drawn items anew (it keeps
-  // the sizes it measured once, under an old skin's font), and the form hears of it.
-  // Not while the system's items of a maximised MDI child stand in the bar: making the
-  // items again would drop the child's window menu and buttons; the bar is drawn again.
-  if (MDIChildItemInBar(GetMenu(wnd))) {
-    ownerForm_->Perform(CM_MENUCHANGED);
-    DrawMenuBar(wnd);
-  } else {
-    ownerForm_->Menu()->Items()->Items(0)->MenuChanged(true);
-  }
+  // the sizes it measured once, under an old skin's font), and the form hears of it. The
+  // system's items of a maximised MDI child stay in the bar.
+  ownerForm_->Menu()->Items()->Items(0)->MenuChanged(true);
   MenuRows = -1;
   return true;
 }
@@ -404,7 +398,12 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
       sys->AddSkinListItems();
     }
     if (m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(sys, true);
+    // The form owns the menu while it is open: it hears the menu loop and draws the items.
+    const HWND owner = sys->WindowHandle();
+    sys->SetWindowHandle(wnd);
+    const std::shared_ptr<bool> alive = alive_;
     sys->Popup(X, Y);
+    if (*alive && SystemMenu == sys) sys->SetWindowHandle(owner);
     return;
   }
   // The system's own menu. Without WS_VISIBLE the system does not paint its caption while
@@ -553,10 +552,23 @@ bool TsSkinProvider::MDIWindowMenu(TMessage& Message) {
   if (!windowMenu || children == 0 || windowMenu->Count() == 0 ||
       reinterpret_cast<HMENU>(Message.WParam) != windowMenu->Handle())
     return false;
-  // The entries added before go; the system's own list of children goes with them when the
-  // items are put into the menu again.
+  // The entries added before go.
   for (int i = windowMenu->Count() - 1; i >= 0; --i)
     if (windowMenu->Items(i)->Tag() & kWindowMenuTag) Free(windowMenu->Items(i));
+  // So does the system's own list of children: every entry it put there with a text, and its
+  // separators without item data. The menu's own entries stay.
+  HMENU handle = windowMenu->Handle();
+  for (int i = GetMenuItemCount(handle) - 1; i >= 0; --i) {
+    if (MenuEntryItem(handle, i)) continue;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    if (!GetMenuItemInfoA(handle, static_cast<UINT>(i), TRUE, &info)) continue;
+    char text[2]{};
+    const bool hasText = GetMenuStringA(handle, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) > 0;
+    if (hasText || ((info.fType & MFT_SEPARATOR) && !info.dwItemData))
+      RemoveMenu(handle, static_cast<UINT>(i), MF_BYPOSITION);
+  }
   TsSkinManager* m = SkinManager();
   TsSkinableMenus* engine = m && m->SkinnedPopups() ? EngineOf(m) : nullptr;
   auto add = [&](const std::string& Caption, intptr_t Tag) {
