@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "gui/menus.h"
 #include "gui/messages.h"
 #include "support/message_pump.h"
 
@@ -42,9 +43,12 @@ class TPastProviderForm : public TForm {
  public:
   using TForm::TForm;
   std::vector<UINT> Seen;
+  // Keeps the context menu from popping up (no modal loop in a test).
+  bool NoContextMenu = false;
   int Count(UINT Msg) const { return static_cast<int>(std::count(Seen.begin(), Seen.end(), Msg)); }
   void WndProc(TMessage& m) override {
     Seen.push_back(m.Msg);
+    if (m.Msg == WM_CONTEXTMENU && NoContextMenu) return;
     TForm::WndProc(m);
   }
 };
@@ -66,6 +70,25 @@ class TBgChild : public TCustomControl {
   }
 };
 QV_SIMPLE_CLASS(TBgChild, TCustomControl)
+
+// A window the creation hook took over, as its list holds it.
+struct TListedWindow : IacAdoptedEntry {
+  HWND W = nullptr;
+  HWND Wnd() const override { return W; }
+};
+
+// A form without provider that counts the repaint commands it gets.
+class TRepaintCounter : public TForm {
+  QV_CLASS(TRepaintCounter)
+ public:
+  using TForm::TForm;
+  int RepaintNow = 0;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_REPAINTNOW) ++RepaintNow;
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRepaintCounter, TForm)
 
 class ProviderStateMessagesTest : public ::testing::Test {
  protected:
@@ -233,6 +256,56 @@ TEST_F(ProviderStateMessagesTest, CoverFormStaysAwayWhileTheFormIsLocked) {
     EXPECT_EQ(covered, r.covered);
   }
   EXPECT_EQ(provider->RedrawLockCount, 0);
+}
+
+TEST_F(ProviderStateMessagesTest, ContextMenuTakesTheManagersPopupSkinning) {
+  MakeForm();
+  auto* popup = Create<TPopupMenu>(form);
+  auto* item = Create<TMenuItem>(popup);
+  item->SetCaption("Eins");
+  popup->Items()->Add(item);
+  form->SetPopupMenu(popup);
+  ASSERT_NE(manager->MenuEngine(), nullptr);
+  form->NoContextMenu = true;
+  for (bool skinned : {true, false}) {
+    SCOPED_TRACE(skinned ? "skinned popups" : "system popups");
+    manager->SetSkinnedPopups(skinned);
+    popup->SetOwnerDraw(!skinned);  // out of step with the manager
+    SendMessageW(Wnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Wnd()), MAKELPARAM(300, 300));
+    EXPECT_EQ(popup->OwnerDraw(), skinned);
+    EXPECT_EQ(form->Count(WM_CONTEXTMENU), skinned ? 1 : 2) << "passed on";
+  }
+  manager->SetSkinnedPopups(true);
+}
+
+TEST_F(ProviderStateMessagesTest, EndOfAMoveRepaintsTheTakenOverWindowsOverTheBorderWindow) {
+  std::vector<IacAdoptedEntry*>* list = AdoptedProviders();
+  ASSERT_NE(list, nullptr) << "the manager installs the creation hook";
+  auto* other = Create<TRepaintCounter>(Application);
+  other->SetBounds(600, 100, 120, 80);
+  other->HandleNeeded();
+  TListedWindow entry;
+  entry.W = other->Handle();
+  list->push_back(&entry);
+  struct Unlist {
+    TListedWindow* E;
+    ~Unlist() {
+      if (std::vector<IacAdoptedEntry*>* l = AdoptedProviders()) l->erase(std::remove(l->begin(), l->end(), E), l->end());
+    }
+  } unlist{&entry};
+  for (bool extended : {true, false}) {
+    SCOPED_TRACE(extended ? "with border window" : "without border window");
+    MakeForm(extended);
+    ASSERT_EQ(provider->BorderForm() != nullptr, extended);
+    other->RepaintNow = 0;
+    form->Seen.clear();
+    SendMessageW(Wnd(), WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(other->RepaintNow, extended ? 1 : 0);
+    EXPECT_EQ(form->Count(WM_EXITSIZEMOVE), 1) << "passed on";
+    Free(form);
+    form = nullptr;
+  }
+  Free(other);
 }
 
 }  // namespace
