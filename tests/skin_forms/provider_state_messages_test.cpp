@@ -282,6 +282,7 @@ TEST_F(ProviderStateMessagesTest, EndOfAMoveRepaintsTheTakenOverWindowsOverTheBo
   std::vector<IacAdoptedEntry*>* list = AdoptedProviders();
   ASSERT_NE(list, nullptr) << "the manager installs the creation hook";
   auto* other = Create<TRepaintCounter>(Application);
+  other->SetTag(-98);  // the real creation hook leaves it alone: the test lists it itself
   other->SetBounds(600, 100, 120, 80);
   other->HandleNeeded();
   TListedWindow entry;
@@ -306,6 +307,52 @@ TEST_F(ProviderStateMessagesTest, EndOfAMoveRepaintsTheTakenOverWindowsOverTheBo
     form = nullptr;
   }
   Free(other);
+}
+
+TEST_F(ProviderStateMessagesTest, SystemColoursAndChildActivationMeasureTheMenuLineAgain) {
+  form = Create<TPastProviderForm>(Application);
+  form->SetBorderStyle(bsSizeable);
+  form->SetBounds(220, 170, 320, 220);
+  auto* menu = Create<TMainMenu>(form);
+  auto* item = Create<TMenuItem>(form);
+  item->SetCaption("Datei");
+  menu->Items()->Add(item);
+  form->SetMenu(menu);
+  provider = Create<TsSkinProvider>(form);
+  form->Show();
+  Pump(30);
+  PlaceProbe();
+  const struct {
+    UINT msg;
+    bool remeasured;
+  } rows[] = {{WM_SYSCOLORCHANGE, true}, {WM_CHILDACTIVATE, true}, {WM_SETTINGCHANGE, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.msg);
+    probe.Seen.clear();
+    form->Seen.clear();
+    provider->MenuRows = 3;
+    SendMessageW(Wnd(), r.msg, 0, 0);
+    EXPECT_EQ(probe.Count(CM_MENUCHANGED) > 0, r.remeasured);
+    EXPECT_EQ(provider->MenuRows == -1, r.remeasured);
+    EXPECT_EQ(form->Count(r.msg), 1) << "passed on";
+  }
+}
+
+TEST_F(ProviderStateMessagesTest, BorderWindowFollowsWhileTheFormIsSized) {
+  MakeForm(true);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  const HWND border = provider->BorderForm()->Handle();
+  RECT home{};
+  GetWindowRect(border, &home);
+  SetWindowPos(border, nullptr, home.left + 150, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT sizing{};
+  GetWindowRect(Wnd(), &sizing);
+  form->Seen.clear();
+  SendMessageW(Wnd(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&sizing));
+  RECT now{};
+  GetWindowRect(border, &now);
+  EXPECT_EQ(now.left, home.left);
+  EXPECT_EQ(form->Count(WM_SIZING), 1) << "passed on";
 }
 
 }  // namespace
