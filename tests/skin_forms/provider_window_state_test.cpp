@@ -238,6 +238,51 @@ TEST_F(ProviderWindowStateTest, ClosingAMinimisedFormRunsNoHideEffect) {
   EXPECT_EQ(g_hides, 0);
 }
 
+// A minimise is no hide: with the hide effect on, the border window does not stay on the
+// screen as the picture of the minimised form.
+TEST_F(ProviderWindowStateTest, MinimisingWithTheHideEffectHoldsNoPicture) {
+  FormEffectCalls().HideForm = &CountHide;
+  manager->AnimEffects()->FormHide()->SetActive(true);
+  manager->AnimEffects()->FormHide()->SetTime(300);
+  MakeForm(true);
+  ASSERT_NE(Border(), nullptr);
+  EXPECT_FALSE(provider->BorderForm()->Shown()) << "held already when shown";
+  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect) << "marked hidden already when shown";
+  RECT before{};
+  GetWindowRect(Border(), &before);
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump(30);
+  ASSERT_TRUE(IsIconic(Wnd()));
+  EXPECT_FALSE(provider->BorderForm()->Shown()) << "held as the picture of the minimised form";
+  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  RECT now{};
+  GetWindowRect(Border(), &now);
+  EXPECT_FALSE(IsWindowVisible(Border()) && EqualRect(&now, &before)) << "the form's picture stays where it was";
+  EXPECT_EQ(g_hides, 0);
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump(30);
+  EXPECT_FALSE(IsIconic(Wnd()));
+  EXPECT_TRUE(IsWindowVisible(Border()));
+}
+
+// With the hide effect on, a form just shown is not "hidden by the effect": its border window
+// follows it when it moves.
+TEST_F(ProviderWindowStateTest, ShownWithTheHideEffectTheBorderWindowFollowsTheForm) {
+  manager->AnimEffects()->FormHide()->SetActive(true);
+  manager->AnimEffects()->FormHide()->SetTime(300);
+  MakeForm(true);
+  ASSERT_NE(Border(), nullptr);
+  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  RECT b0{};
+  GetWindowRect(Border(), &b0);
+  SetWindowPos(Wnd(), nullptr, 260, 230, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  RECT b1{};
+  GetWindowRect(Border(), &b1);
+  EXPECT_EQ(b1.left - b0.left, 60) << "the border window stayed behind";
+  EXPECT_EQ(b1.top - b0.top, 50);
+}
+
 TEST_F(ProviderWindowStateTest, FormWithoutAFramePictureClosesWithoutTheHideEffect) {
   FormEffectCalls().HideForm = &CountHide;
   manager->AnimEffects()->FormHide()->SetActive(true);

@@ -263,6 +263,16 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
   }
   unwind.Armed = false;
+  if (StateFlags & kHiddenByEffect) {
+    // The border window, made or hidden while the form was still invisible, took that hide
+    // for one by the hide effect and held its picture: the form is shown, the border window
+    // follows it again.
+    StateFlags &= ~kHiddenByEffect;
+    if (borderForm_) {
+      borderForm_->ForgetShown();
+      borderForm_->UpdateBorderWindow(true, 255);
+    }
+  }
   MDIChildShown();
 }
 
