@@ -811,9 +811,10 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   AnimationInProgress = wasAnimating;
 }
 
-// The hide effect holds the border window for a hide by ShowWindow (0) or by the parent
-// closing (1) only; any other reason goes on to the window's own procedure (which the spy
-// keeps from the system's default, so a nested ShowWindow does not blur the answer).
+// The hide effect holds the border window for a hide by ShowWindow (0) only; the owner being
+// minimised (1, parent closing) and any other reason go on to the window's own procedure
+// (which the spy keeps from the system's default, so a nested ShowWindow does not blur the
+// answer).
 struct ShowWindowSpy : TObject {
   TWndMethod Next;
   int PassedOn = 0;
@@ -826,7 +827,7 @@ struct ShowWindowSpy : TObject {
   }
 };
 
-TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowOrParentClosingHide) {
+TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
   manager->AnimEffects()->FormHide()->SetActive(true);
@@ -840,7 +841,7 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowOrParentClosingHide) {
   const struct {
     LPARAM reason;
     bool held;
-  } cases[] = {{0, true}, {SW_PARENTCLOSING, true}, {SW_OTHERZOOM, false}, {SW_PARENTOPENING, false},
+  } cases[] = {{0, true}, {SW_PARENTCLOSING, false}, {SW_OTHERZOOM, false}, {SW_PARENTOPENING, false},
                {SW_OTHERUNZOOM, false}, {-1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "lParam " << c.reason);

@@ -113,6 +113,34 @@ TEST_F(SystemMenuTest, VisibleItemsAndAnswersFollowTheFrame) {
   }
 }
 
+// The six questions are published in slot order and, found by name on a form's menu, answer
+// as the menu does.
+TEST_F(SystemMenuTest, TheSixQuestionsArePublishedInSlotOrder) {
+  std::vector<std::string> names;
+  for (const TPublishedMethod& pm : TsCustomSysMenu::StaticClass().Methods) names.push_back(pm.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"VisibleClose", "VisibleMax", "VisibleMin", "EnabledMax", "EnabledMin",
+                                             "EnabledRestore"}));
+  TsSystemMenu* m = MakeForm(bsSingle, biSystemMenu | biMinimize);
+  ASSERT_TRUE(m);
+  m->SyncItems(false);
+  const struct {
+    const char* name;
+    bool answer;
+  } rows[] = {{"VisibleClose", m->VisibleClose()}, {"VisibleMax", m->VisibleMax()}, {"VisibleMin", m->VisibleMin()},
+              {"EnabledMax", m->EnabledMax()},     {"EnabledMin", m->EnabledMin()}, {"EnabledRestore", m->EnabledRestore()}};
+  // The frame gives mixed answers, so a question bound to the wrong function shows.
+  EXPECT_TRUE(rows[2].answer);
+  EXPECT_FALSE(rows[1].answer);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const TPublishedMethod* pm = m->ClassType().FindMethod(r.name);
+    ASSERT_NE(pm, nullptr);
+    const TEvent<bool()> question = TEvent<bool()>::FromMethod(pm->Bind(m));
+    ASSERT_TRUE(question.Assigned());
+    EXPECT_EQ(question(), r.answer);
+  }
+}
+
 TEST_F(SystemMenuTest, ApplicationCommandsSitBeforeCloseKeepShortcutsAndArePosted) {
   form = Create<TForm>(Application);
   form->SetBounds(-3000, -3000, 300, 200);

@@ -400,6 +400,19 @@ bool TacBorderForm::ShowForHide(TMessage& Message) {
     return true;
   }
   if (Provider->StateFlags & kHiddenByEffect) return true;
+  // The owner being minimised (parent closing) is no hide: no hide animation follows, so a
+  // picture held now would stay on the screen while the form is minimised. The system hides
+  // the window (with a nested hide of its own) as it hides any owned window.
+  if (parentClosing_) return false;
+  if (Message.LParam != 0) {
+    parentClosing_ = true;
+    struct Reset {
+      bool& b;
+      ~Reset() { b = false; }
+    } reset{parentClosing_};
+    CallSaved(Message);
+    return true;
+  }
   TsSkinManager* m = SkinManager();
   if (!m || !m->AnimEffects() || !m->AnimEffects()->FormHide()->Active() || m->AnimEffects()->FormHide()->Time() == 0)
     return false;

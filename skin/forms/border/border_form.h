@@ -158,6 +158,7 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool OwnerIconic() const;
 
   bool heldForHide_ = false;  // shows the form's picture for the hide effect
+  bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
   std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
   IacBorderOwner* owner_ = nullptr;
 };

@@ -59,6 +59,10 @@ bool IsMainForm(TCustomForm* F) { return Application && Application->MainForm() 
 
 bool IsLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
+// The frame cache holds a picture of the form that the hide effect can show (a minimise
+// empties it; the next frame paint makes it again).
+bool HasFramePicture(const TsCommonData* D) { return D && D->CacheBmp && !D->CacheBmp->Empty(); }
+
 // The system's minimise and restore animation switched off for one call.
 class NoSystemAnimation {
  public:
@@ -286,12 +290,22 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
   }
   unwind.Armed = false;
+  if (StateFlags & kHiddenByEffect) {
+    // The border window, made or hidden while the form was still invisible, took that hide
+    // for one by the hide effect and held its picture: the form is shown, the border window
+    // follows it again.
+    StateFlags &= ~kHiddenByEffect;
+    if (borderForm_) {
+      borderForm_->ForgetShown();
+      borderForm_->UpdateBorderWindow(true, 255);
+    }
+  }
   MDIChildShown();
 }
 
 void TsSkinProvider::PrepareHidePicture() {
+  // (Only with a frame picture: the callers check it.)
   StateFlags |= kHiddenByEffect;
-  if (!skinData_->CacheBmp) skinData_->CacheBmp = std::make_unique<TBitmap>();
   PaintFormToBitmap(skinData_->CacheBmp.get(), this);
   if (TacBorderForm* border = borderForm_.get(); border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
     HWND bw = border->BorderWnd->Handle();
@@ -317,7 +331,7 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   TsSkinManager* m = SkinManager();
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (pos && m && LayeredWindowsAvailable() && drawNonClientArea_ && !InHideEffect) {
-    if ((pos->flags & SWP_HIDEWINDOW) && skinData_->CacheBmp && !IsIconic(wnd) && m->MinimizeState() != 2 &&
+    if ((pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd) && m->MinimizeState() != 2 &&
         HideEffectWanted(m) && !(StateFlags & kHiddenByEffect)) {
       PrepareHidePicture();
       if (!borderForm_) {
@@ -351,7 +365,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
     return;
   }
   ZoomedSkinCaption = IsZoomed(wnd) && borderForm_ && CaptionHeight(true) < CaptionHeight(false) + 4;
-  if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && skinData_->CacheBmp && !IsIconic(wnd)) {
+  if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm(ownerForm_) && MinimizingActive(m)) {
         CallSaved(Message);
@@ -533,6 +547,9 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
 
     case WM_CLOSE: {
       if (!HideEffectWanted(m) || !drawNonClientArea_ || (StateFlags & kHiddenByEffect)) return false;
+      // A minimised form, or one without a frame picture, simply disappears: a border window
+      // held for the hide would show a picture of the closed form that nothing takes away.
+      if (IsIconic(wnd) || !HasFramePicture(skinData_.get())) return false;
       PrepareHidePicture();
       const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
