@@ -527,5 +527,44 @@ TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
   }
 }
 
+// Without the main caption the added title stands in the caption's place, still in its own
+// font's colour (or the title section's for clNone); the form's caption is not written.
+TEST_F(ProviderFrameRulesTest, AddedTitleInTheCaptionsPlaceKeepsItsOwnColour) {
+  WriteCornerSkin(dir, "Text");
+  qv_test::TempDir::WriteAll(dir.File("Text") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nFONTCOLOR=192\r\nSTATES=1\r\n");
+  manager->SetSkinName("Text");
+  ASSERT_TRUE(manager->SkinReady());
+  constexpr uint32_t kText = 0xC00000, kLime = 0x00FF00;
+  MakeForm(bsSingle);
+  form->SetBorderIcons(biSystemMenu);
+  form->SetCaption("WWWWWWWW");
+  AddProviderAndShow();
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  struct Case {
+    const char* what;
+    TColor colour;
+    bool inLime, inTitleColour;
+  } cases[] = {{"own colour", clLime, true, false}, {"no colour", clNone, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    provider->AddedTitle()->Font()->SetColor(c.colour);
+    provider->AddedTitle()->SetShowMainCaption(false);
+    provider->AddedTitle()->SetText("MMMM");
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    const auto lime = TitleColumnsOf(provider, kLime);
+    const auto title = TitleColumnsOf(provider, kText);
+    EXPECT_EQ(lime.first >= 0, c.inLime);
+    EXPECT_EQ(title.first >= 0, c.inTitleColour);
+    // The added title starts where the caption would.
+    const auto& text = c.inLime ? lime : title;
+    EXPECT_LT(text.first, provider->FrameLayout().FrameWidthExt + 40);
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin
