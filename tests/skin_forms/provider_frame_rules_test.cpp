@@ -566,5 +566,47 @@ TEST_F(ProviderFrameRulesTest, AddedTitleInTheCaptionsPlaceKeepsItsOwnColour) {
   }
 }
 
+// The form section's TITLEBAR image lies behind the caption buttons, over their block and
+// twice its own width to the left of it; a form without caption buttons has none.
+TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
+  constexpr uint32_t kBarBgr = 0x30C0F0, kBar = 0xF0C030;  // the image's colour, and as the cache holds it
+  WriteCornerSkin(dir, "Bar");
+  qv_test::WriteSolidBmp(dir.File("Bar") + "\\TBAR.BMP", 6, 10, [](int, int) { return kBarBgr; });
+  qv_test::TempDir::WriteAll(dir.File("Bar") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "TITLEBAR=!TBAR.BMP!1!0!0\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nSTATES=1\r\n");
+  manager->SetSkinName("Bar");
+  ASSERT_TRUE(manager->SkinReady());
+  const struct {
+    const char* what;
+    uint32_t icons;
+    bool bar;
+  } cases[] = {{"close button", biSystemMenu, true}, {"no caption buttons", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeForm(bsSingle);
+    form->SetBorderIcons(c.icons);
+    AddProviderAndShow();
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    TBitmap* cache = provider->SkinData()->CacheBmp.get();
+    ASSERT_TRUE(cache);
+    GdiFlush();
+    const PixelView v = PixelViewOf(cache);
+    const int32_t left = v.Width - (2 * 6 + provider->ButtonsWidth());
+    auto at = [&](int x, int y) { return v.At(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(left + 1, 1) == kBar, c.bar);
+    EXPECT_EQ(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame - 1) == kBar, c.bar);
+    EXPECT_NE(at(left - 2, 1), kBar) << "left of the image's place";
+    EXPECT_NE(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame + 1), kBar)
+        << "below the title";
+    Free(form);
+    form = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin
