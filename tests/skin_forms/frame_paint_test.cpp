@@ -603,6 +603,29 @@ TEST_F(FramePaintTest, IconChangeShowsTheFormsIconAtOnce) {
   DestroyIcon(red);
 }
 
+// The form's icon is drawn at the size of the rectangle the caption and the hit test place it
+// in (IconSizeFor of the caption height), filling it and nothing beside it.
+TEST_F(FramePaintTest, TitleIconFillsExactlyItsRectangle) {
+  form->SetBorderIcons(biSystemMenu | biMinimize);
+  LoadAndShow("Frame A");
+  HICON red = SolidIcon(32, 0xFF0000);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(red));
+  const TacRect ir = provider->HitFrame().IconRect;
+  const int32_t size = IconSizeFor(provider->CaptionHeight(true));
+  EXPECT_EQ(ir.Right - ir.Left, size);
+  EXPECT_EQ(ir.Bottom - ir.Top, size);
+  int inside = 0, beside = 0;
+  for (int y = ir.Top - 2; y < ir.Bottom + 2; ++y)
+    for (int x = ir.Left - 2; x < ir.Right + 2; ++x) {
+      const bool in = x >= ir.Left && x < ir.Right && y >= ir.Top && y < ir.Bottom;
+      if (CachePixel(x, y) == 0xFF0000u) ++(in ? inside : beside);
+    }
+  EXPECT_EQ(inside, size * size);
+  EXPECT_EQ(beside, 0);
+  SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, 0);
+  DestroyIcon(red);
+}
+
 TEST(FramePaint, ImageStateNeverLeavesTheImage) {
   struct Case {
     int state, count, frame;

@@ -527,5 +527,86 @@ TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
   }
 }
 
+// Without the main caption the added title stands in the caption's place, still in its own
+// font's colour (or the title section's for clNone); the form's caption is not written.
+TEST_F(ProviderFrameRulesTest, AddedTitleInTheCaptionsPlaceKeepsItsOwnColour) {
+  WriteCornerSkin(dir, "Text");
+  qv_test::TempDir::WriteAll(dir.File("Text") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nFONTCOLOR=192\r\nSTATES=1\r\n");
+  manager->SetSkinName("Text");
+  ASSERT_TRUE(manager->SkinReady());
+  constexpr uint32_t kText = 0xC00000, kLime = 0x00FF00;
+  MakeForm(bsSingle);
+  form->SetBorderIcons(biSystemMenu);
+  form->SetCaption("WWWWWWWW");
+  AddProviderAndShow();
+  SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+  struct Case {
+    const char* what;
+    TColor colour;
+    bool inLime, inTitleColour;
+  } cases[] = {{"own colour", clLime, true, false}, {"no colour", clNone, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    provider->AddedTitle()->Font()->SetColor(c.colour);
+    provider->AddedTitle()->SetShowMainCaption(false);
+    provider->AddedTitle()->SetText("MMMM");
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    const auto lime = TitleColumnsOf(provider, kLime);
+    const auto title = TitleColumnsOf(provider, kText);
+    EXPECT_EQ(lime.first >= 0, c.inLime);
+    EXPECT_EQ(title.first >= 0, c.inTitleColour);
+    // The added title starts where the caption would.
+    const auto& text = c.inLime ? lime : title;
+    EXPECT_LT(text.first, provider->FrameLayout().FrameWidthExt + 40);
+  }
+}
+
+// The form section's TITLEBAR image lies behind the caption buttons, over their block and
+// twice its own width to the left of it; a form without caption buttons has none.
+TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
+  constexpr uint32_t kBarBgr = 0x30C0F0, kBar = 0xF0C030;  // the image's colour, and as the cache holds it
+  WriteCornerSkin(dir, "Bar");
+  qv_test::WriteSolidBmp(dir.File("Bar") + "\\TBAR.BMP", 6, 10, [](int, int) { return kBarBgr; });
+  qv_test::TempDir::WriteAll(dir.File("Bar") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\n"
+                             "BICONCLOSE=!CLOSE.BMP!3!0!0\r\n"
+                             "[FORM]\r\nCOLOR=10506272\r\nSTATES=1\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                             "TITLEBAR=!TBAR.BMP!1!0!0\r\n"
+                             "[FORMTITLE]\r\nCOLOR=12615744\r\nSTATES=1\r\n");
+  manager->SetSkinName("Bar");
+  ASSERT_TRUE(manager->SkinReady());
+  const struct {
+    const char* what;
+    uint32_t icons;
+    bool bar;
+  } cases[] = {{"close button", biSystemMenu, true}, {"no caption buttons", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeForm(bsSingle);
+    form->SetBorderIcons(c.icons);
+    AddProviderAndShow();
+    provider->SkinData()->BgDirty = true;
+    provider->PaintAll();
+    TBitmap* cache = provider->SkinData()->CacheBmp.get();
+    ASSERT_TRUE(cache);
+    GdiFlush();
+    const PixelView v = PixelViewOf(cache);
+    const int32_t left = v.Width - (2 * 6 + provider->ButtonsWidth());
+    auto at = [&](int x, int y) { return v.At(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(left + 1, 1) == kBar, c.bar);
+    EXPECT_EQ(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame - 1) == kBar, c.bar);
+    EXPECT_NE(at(left - 2, 1), kBar) << "left of the image's place";
+    EXPECT_NE(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame + 1), kBar)
+        << "below the title";
+    Free(form);
+    form = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin

@@ -421,11 +421,13 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   const HGDIOBJ oldFont = SelectObject(dc, canvas->Font()->Handle());
   const std::string added = addedTitle_->Text();
   const bool showMain = addedTitle_->ShowMainCaption();
-  const std::string caption = showMain ? ownerForm_->Caption() : added;
+  // Without the main caption the added title takes the caption's place (and is still written
+  // in its own font and colour below); the form's caption is not shown at all.
+  const std::string caption = showMain ? ownerForm_->Caption() : std::string();
   SIZE cs{};
-  GetDCTextExtent(dc, caption, cs);
+  if (showMain) GetDCTextExtent(dc, caption, cs);
   int32_t addedWidth = 0, addedHeight = 0;
-  if (showMain && !added.empty()) {
+  if (!added.empty()) {
     HFONT old = static_cast<HFONT>(SelectObject(dc, addedTitle_->Font()->Handle()));
     SIZE as{};
     GetDCTextExtent(dc, added, as);
@@ -433,16 +435,19 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     addedWidth = as.cx;
     addedHeight = as.cy;
   }
+  // The text in the caption's place and the part that follows it.
+  const int32_t mainWidth = showMain ? cs.cx : addedWidth;
+  const int32_t extraWidth = showMain ? addedWidth : 0;
   // Centred vertically on the text (the added title's alone when the caption is empty).
   const int32_t textH = std::max<int32_t>({cs.cy, caption.empty() ? addedHeight : 0, 0});
   r.top += (r.bottom - r.top - textH) / 2;
   r.bottom = r.top + textH;
   const int32_t width = r.right - r.left;
   if (captionAlignment_ == taRightJustify) {
-    if (cs.cx + addedWidth + 4 <= width) r.left = r.right - (cs.cx + addedWidth + 4);
+    if (mainWidth + extraWidth + 4 <= width) r.left = r.right - (mainWidth + extraWidth + 4);
   } else if (captionAlignment_ == taCenter) {
-    r.left = std::max<int32_t>(r.left, r.left + (width - cs.cx - addedWidth - 4) / 2);
-    r.right = std::min<int32_t>(r.left + cs.cx, r.right);
+    r.left = std::max<int32_t>(r.left, r.left + (width - mainWidth - extraWidth - 4) / 2);
+    r.right = std::min<int32_t>(r.left + mainWidth, r.right);
   }
   const int32_t textSection = captionIndex >= 0 ? captionIndex : TitleSkinIndex();
   // Where the caption ends: the added title follows it (at the left when it is empty).
@@ -479,7 +484,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       WriteSectionText(canvas, caption.c_str(), ownerForm_->Enabled(), r, kCaptionFlags, textSection, FormActive, m);
   }
   // The added title after the caption (or in its place).
-  if (showMain && addedWidth > 4) {
+  if (addedWidth > 4) {
     RECT ar{textRect.right + 4, r.top, r.right + addedWidth, r.bottom};
     ar.right = std::min<LONG>(ar.right, cache->Width() - s.Right - ButtonsWidth() - 12);
     if (ar.right > ar.left) {

@@ -893,6 +893,9 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(1))
     l.VScrollThickness = scrollAdapter_->BarThickness(1);
   if (ShowsIcon()) {
+    // The icon is drawn at the size of its rectangle (IconSizeFor of the caption height), not
+    // at the caption height less the icon's top: a 16-pixel icon drawn one pixel smaller would
+    // be scaled (blurred) and no longer centred on the rectangle the caption and the hit test use.
     const int32_t size = IconSizeFor(l.CaptionHeight(true));
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
     l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
