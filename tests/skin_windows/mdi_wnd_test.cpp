@@ -112,6 +112,57 @@ TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
   EXPECT_EQ(form->MDIChildCount(), 3);
 }
 
+// A new menu given to the client makes the parent's frame and menu line be made again; the
+// client's menu refresh paints the parent's frame at once.
+TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
+  MakeParent();
+  ASSERT_TRUE(ClientAdapter());
+  provider->PaintAll();
+  provider->FrameDirty = false;
+  provider->MenuRows = 3;
+  ASSERT_FALSE(provider->SkinData()->BgDirty);
+  SendMessageW(Client(), WM_MDISETMENU, 0, 0);
+  EXPECT_TRUE(provider->SkinData()->BgDirty);
+  EXPECT_TRUE(provider->FrameDirty);
+  EXPECT_EQ(provider->MenuRows, -1);
+
+  ASSERT_FALSE(provider->BorderForm()) << "the frame is read from the window";
+  provider->PaintAll();
+  const TacFrameLayout l = provider->FrameLayout();
+  const POINT title{l.WindowWidth / 2, l.InnerFrame + l.CaptionHeight(false) / 2};
+  auto pixel = [&] {
+    HDC dc = GetWindowDC(form->Handle());
+    const COLORREF c = GetPixel(dc, title.x, title.y);
+    ReleaseDC(form->Handle(), dc);
+    return c;
+  };
+  HDC dc = GetWindowDC(form->Handle());
+  PaintSolidRect(dc, RECT{title.x - 2, title.y - 2, title.x + 3, title.y + 3}, RGB(0xFF, 0x00, 0xFF));
+  ReleaseDC(form->Handle(), dc);
+  ASSERT_EQ(pixel(), RGB(0xFF, 0x00, 0xFF));
+  SendMessageW(Client(), WM_MDIREFRESHMENU, 0, 0);
+  EXPECT_NE(pixel(), RGB(0xFF, 0x00, 0xFF)) << "the parent's frame was not painted again";
+}
+
+// At design time the client keeps its own procedure; the support attaches once the form is
+// no longer designed.
+TEST_F(MDIWndTest, AtDesignTimeNoClientAdapterIsAttached) {
+  MakeParent(0);
+  provider->SetMDISupport(false);
+  ASSERT_FALSE(GetPropA(Client(), kAdapterProp));
+  form->SetDesigning(true);
+  auto* support = Create<TsMDIForm>(provider);
+  support->ConnectToClient();
+  EXPECT_EQ(support->ClientAdapter, nullptr);
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp));
+  form->SetDesigning(false);
+  support->ConnectToClient();
+  EXPECT_NE(support->ClientAdapter, nullptr);
+  EXPECT_TRUE(GetPropA(Client(), kAdapterProp));
+  Free(support);
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp)) << "the support's end gives the procedure back";
+}
+
 TEST_F(MDIWndTest, OtherFormsGetNoMDISupport) {
   form = Create<TForm>(Application);
   form->SetBounds(60, 60, 300, 200);
