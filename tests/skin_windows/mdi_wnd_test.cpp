@@ -20,6 +20,25 @@
 namespace qv::skin::test {
 namespace {
 
+// Sits in front of a form's WindowProc and counts one alpha sub-command.
+class AlphaCounter : public TObject {
+ public:
+  AlphaCounter(TControl* Control, WORD Sub) : control_(Control), sub_(Sub), old_(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &AlphaCounter::WndProc);
+  }
+  ~AlphaCounter() override { control_->WindowProc = old_; }
+  void WndProc(TMessage& m) {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == sub_) ++Heard;
+    old_(m);
+  }
+  int Heard = 0;
+
+ private:
+  TControl* control_;
+  WORD sub_;
+  TWndMethod old_;
+};
+
 class MDIWndTest : public AdapterTest {
  protected:
   void SetUp() override {
@@ -113,7 +132,8 @@ TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
 }
 
 // A new menu given to the client makes the parent's frame and menu line be made again; the
-// client's menu refresh paints the parent's frame at once.
+// client's menu refresh paints the parent's frame at once; a child's paint notice reaches the
+// form.
 TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
   MakeParent();
   ASSERT_TRUE(ClientAdapter());
@@ -142,6 +162,11 @@ TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
   ASSERT_EQ(pixel(), RGB(0xFF, 0x00, 0xFF));
   SendMessageW(Client(), WM_MDIREFRESHMENU, 0, 0);
   EXPECT_NE(pixel(), RGB(0xFF, 0x00, 0xFF)) << "the parent's frame was not painted again";
+
+  // A child's notice that it will paint goes on to the form.
+  AlphaCounter counter(form, AC_CHILDWILLPAINT);
+  SendAlphaCmd(Client(), AC_CHILDWILLPAINT, 0);
+  EXPECT_EQ(counter.Heard, 1);
 }
 
 // At design time the client keeps its own procedure; the support attaches once the form is
