@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
@@ -159,6 +160,55 @@ TEST_F(FramePaintRulesTest, MDIAreaCoversTheCaptionWithABorderWindow) {
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
   EXPECT_GT(CachePixelsOf(Rgb(kTitleHotFont), RECT{0, 0, cache->Width(), mdi.top}), 10) << "no caption painted";
   EXPECT_EQ(CachePixelsOf(Rgb(kTitleHotFont), mdi), 0) << "the caption was painted over the MDI area";
+}
+
+// A skin without "MDIAREA" and a form section of one plain colour: the MDI client's erase,
+// print and 2-pixel edge show the form's frame cache under the client (an MDI parent never
+// counts as plain, so the client is not filled on its own), the form's colour inside.
+TEST_F(FramePaintRulesTest, MDIClientInASkinWithoutMDIAreaShowsTheFrameCacheUnderIt) {
+  WriteSkin(dir, "Plain", 30, "");
+  InitWindowAdapters();
+  adapters = true;
+  MakeForm(true);
+  LoadAndShow("Plain");
+  const HWND client = form->ClientHandle();
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(GetPropA(client, kAdapterProp)) << "no client adapter";
+  ASSERT_LT(manager->GetSkinIndex("MDIAREA"), 0);
+  ASSERT_TRUE(GetWindowLongW(client, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  RECT w{};
+  GetWindowRect(client, &w);
+  const int cw = w.right - w.left, ch = w.bottom - w.top;
+  ASSERT_GT(cw, 20);
+  ASSERT_GT(ch, 20);
+  // Read after each paint: a paint may render the cache again in the form's present state.
+  auto cacheAt = [&](int X, int Y) {
+    const RECT r = provider->MDIClientCacheRect();
+    return Colour(r.left + X, r.top + Y);
+  };
+  const std::vector<POINT> inside{{0, 0}, {cw / 2, ch / 2}, {cw - 3, ch - 3}};
+  struct Case {
+    UINT Msg;
+    int Shift;  // the erase leaves out the client's edge
+  };
+  for (const Case c : {Case{WM_ERASEBKGND, 2}, Case{WM_PRINT, 0}}) {
+    SCOPED_TRACE(c.Msg);
+    auto bmp = NewBitmap32(cw, ch);
+    PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, cw, ch}, kMarker);
+    SendMessageW(client, c.Msg, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
+    GdiFlush();
+    const PixelView v = PixelViewOf(bmp.get());
+    const uint32_t centre = cacheAt(cw / 2, ch / 2);
+    EXPECT_TRUE(centre == Rgb(kFrame) || centre == Rgb(kFrameHot)) << std::hex << centre;
+    for (POINT p : inside)
+      EXPECT_EQ(v.At(p.x, p.y) & 0xFFFFFF, cacheAt(p.x + c.Shift, p.y + c.Shift)) << p.x << "," << p.y;
+  }
+  // The edge, drawn on the window: both of its pixels on every side.
+  Mark(client, RECT{0, 0, cw, ch});
+  SendMessageW(client, WM_NCPAINT, 1, 0);
+  for (POINT p : {POINT{0, ch / 2}, POINT{1, ch / 2}, POINT{cw / 2, 0}, POINT{cw / 2, 1}, POINT{cw - 1, ch / 2},
+                  POINT{cw - 2, ch / 2}, POINT{cw / 2, ch - 1}, POINT{cw / 2, ch - 2}})
+    EXPECT_EQ(WindowPixel(client, p.x, p.y), cacheAt(p.x, p.y)) << p.x << "," << p.y;
 }
 
 // The frame is copied in strips of the frame's geometry: a window whose client rectangle is

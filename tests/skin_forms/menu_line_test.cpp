@@ -478,6 +478,20 @@ TEST_F(MDIMenuLineTest, WindowMenuListsTheChildrenOnceAndActivatesThem) {
   EXPECT_EQ(WindowMenuEntries(), (std::vector<std::string>{"&Nebeneinander", "-", "Kind 1*", "Kind 2"}));
 }
 
+// The window menu is a popup other than the system menu: its opening ends the mark a skinned
+// popup left (the menu windows paint their skinned look only while it is set); the system
+// menu's opening keeps it.
+TEST_F(MDIMenuLineTest, OpeningTheWindowMenuEndsTheMarkOfAnEarlierSkinnedPopup) {
+  MakeParent();
+  PopupInProgress = true;
+  OpenWindowMenu();
+  EXPECT_FALSE(PopupInProgress);
+  PopupInProgress = true;
+  SendMessageW(Wnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSystemMenu(Wnd(), FALSE)), MAKELPARAM(0, 1));
+  EXPECT_TRUE(PopupInProgress);
+  PopupInProgress = false;
+}
+
 TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   MakeParent();
   SendMessageW(form->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]->Handle()), 0);

@@ -403,6 +403,94 @@ TEST_F(MDIFormsTest, TheMDIButtonsStayVisibleWhileTheMenuLoopRuns) {
   EXPECT_FALSE(provider->NoRegion);
 }
 
+// The window menu opened from the line by the system's menu loop, twice: the popup shows the
+// menu's own entry, one separator and one entry per child, the active one checked; choosing
+// an entry brings that child to the front.
+TEST_F(MDIFormsTest, TheWindowMenuOpenedFromTheLineListsEachChildOnce) {
+  MakeForms();
+  Activate(1);
+  HMENU bar = GetMenu(Wnd());
+  ASSERT_TRUE(bar);
+  int at = -1;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i)
+    if (GetSubMenu(bar, i) == windowMenu->Handle()) at = i;
+  ASSERT_GE(at, 0) << "the window menu is in the line";
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(Wnd(), bar, static_cast<UINT>(at), &item));
+  const POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    g_popup = TPopupSeen{};
+    const UINT_PTR record = SetTimer(nullptr, 0, 100, &RecordPopup);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EmergencyEndMenu);
+    SetForegroundWindow(Wnd());
+    PostMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(p.x, p.y));
+    Pump(100);
+    KillTimer(nullptr, record);
+    KillTimer(nullptr, guard);
+    ASSERT_TRUE(g_popup.Shown) << "the window menu opened";
+    EXPECT_EQ(g_popup.Menu, windowMenu->Handle());
+    std::vector<std::string> entries;
+    for (UINT command : g_popup.Commands) {
+      std::string caption = "?";
+      for (int i = 0; i < windowMenu->Count(); ++i)
+        if (windowMenu->Items(i)->Command() == command)
+          caption = windowMenu->Items(i)->Caption() + (windowMenu->Items(i)->Checked() ? "*" : "");
+      entries.push_back(caption);
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"&Fenster ...", "-", "Kind 1", "Kind 2*"}));
+  }
+  // The first child's entry, chosen: that child comes to the front.
+  ASSERT_EQ(windowMenu->Count(), 4);
+  SendMessageW(Wnd(), WM_COMMAND, windowMenu->Items(2)->Command(), 0);
+  Pump(20);
+  EXPECT_EQ(form->ActiveMDIChild(), children[0]);
+}
+
+// The strip shows what the parent's frame shows under it: the MDI buttons where they are, not
+// a block taken beside them.
+TEST_F(MDIFormsTest, TheMDIIconStripShowsTheFrameUnderIt) {
+  MakeForms();
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(provider->HasMDIButtons());
+  provider->ShowMDIIcons();
+  TForm* strip = MDIIconsForm();
+  ASSERT_TRUE(strip && strip->HandleAllocated());
+  // What the strip's window shows, read back from its DC after it painted.
+  RECT sr{};
+  GetWindowRect(strip->Handle(), &sr);
+  const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+  ASSERT_GT(sw, 0);
+  ASSERT_GT(sh, 0);
+  auto shot = NewBitmap32(sw, sh);
+  PaintSolidRect(shot->Canvas()->Handle(), RECT{0, 0, sw, sh}, 0x00FF00);
+  HDC screen = GetDC(strip->Handle());
+  RedrawWindow(strip->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(20);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, sw, sh, screen, 0, 0, SRCCOPY);
+  ReleaseDC(strip->Handle(), screen);
+  GdiFlush();
+  // The cache under the strip: its window position moved into the cache.
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  const TacFrameLayout l = provider->FrameLayout();
+  const TacRect s = l.ShadowMargins();
+  const int cx = sr.left - w.left + l.FrameExtra + s.Left;
+  const int cy = sr.top - w.top + TitleHeightExtra(provider->BorderForm()) + s.Top;
+  const PixelView cache = PixelViewOf(provider->SkinData()->CacheBmp.get());
+  ASSERT_LE(cx + sw, cache.Width);
+  ASSERT_LE(cy + sh, cache.Height);
+  const PixelView got = PixelViewOf(shot.get());
+  int same = 0;
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) same += (got.At(x, y) & 0xFFFFFF) == (cache.At(cx + x, cy + y) & 0xFFFFFF);
+  EXPECT_EQ(same, sw * sh) << "the strip differs from the frame under it";
+  provider->HideMDIIcons();
+  EXPECT_EQ(MDIIconsForm(), nullptr);
+}
+
 TEST_F(MDIFormsTest, AChildsOutlineDragLandsWhereItWasDropped) {
   MakeForms();
   BOOL fullDrag = FALSE;

@@ -20,6 +20,25 @@
 namespace qv::skin::test {
 namespace {
 
+// Sits in front of a form's WindowProc and counts one alpha sub-command.
+class AlphaCounter : public TObject {
+ public:
+  AlphaCounter(TControl* Control, WORD Sub) : control_(Control), sub_(Sub), old_(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &AlphaCounter::WndProc);
+  }
+  ~AlphaCounter() override { control_->WindowProc = old_; }
+  void WndProc(TMessage& m) {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == sub_) ++Heard;
+    old_(m);
+  }
+  int Heard = 0;
+
+ private:
+  TControl* control_;
+  WORD sub_;
+  TWndMethod old_;
+};
+
 class MDIWndTest : public AdapterTest {
  protected:
   void SetUp() override {
@@ -110,6 +129,63 @@ TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
   children.push_back(child);
   Pump(20);
   EXPECT_EQ(form->MDIChildCount(), 3);
+}
+
+// A new menu given to the client makes the parent's frame and menu line be made again; the
+// client's menu refresh paints the parent's frame at once; a child's paint notice reaches the
+// form.
+TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
+  MakeParent();
+  ASSERT_TRUE(ClientAdapter());
+  provider->PaintAll();
+  provider->FrameDirty = false;
+  provider->MenuRows = 3;
+  ASSERT_FALSE(provider->SkinData()->BgDirty);
+  SendMessageW(Client(), WM_MDISETMENU, 0, 0);
+  EXPECT_TRUE(provider->SkinData()->BgDirty);
+  EXPECT_TRUE(provider->FrameDirty);
+  EXPECT_EQ(provider->MenuRows, -1);
+
+  ASSERT_FALSE(provider->BorderForm()) << "the frame is read from the window";
+  provider->PaintAll();
+  const TacFrameLayout l = provider->FrameLayout();
+  const POINT title{l.WindowWidth / 2, l.InnerFrame + l.CaptionHeight(false) / 2};
+  auto pixel = [&] {
+    HDC dc = GetWindowDC(form->Handle());
+    const COLORREF c = GetPixel(dc, title.x, title.y);
+    ReleaseDC(form->Handle(), dc);
+    return c;
+  };
+  HDC dc = GetWindowDC(form->Handle());
+  PaintSolidRect(dc, RECT{title.x - 2, title.y - 2, title.x + 3, title.y + 3}, RGB(0xFF, 0x00, 0xFF));
+  ReleaseDC(form->Handle(), dc);
+  ASSERT_EQ(pixel(), RGB(0xFF, 0x00, 0xFF));
+  SendMessageW(Client(), WM_MDIREFRESHMENU, 0, 0);
+  EXPECT_NE(pixel(), RGB(0xFF, 0x00, 0xFF)) << "the parent's frame was not painted again";
+
+  // A child's notice that it will paint goes on to the form.
+  AlphaCounter counter(form, AC_CHILDWILLPAINT);
+  SendAlphaCmd(Client(), AC_CHILDWILLPAINT, 0);
+  EXPECT_EQ(counter.Heard, 1);
+}
+
+// At design time the client keeps its own procedure; the support attaches once the form is
+// no longer designed.
+TEST_F(MDIWndTest, AtDesignTimeNoClientAdapterIsAttached) {
+  MakeParent(0);
+  provider->SetMDISupport(false);
+  ASSERT_FALSE(GetPropA(Client(), kAdapterProp));
+  form->SetDesigning(true);
+  auto* support = Create<TsMDIForm>(provider);
+  support->ConnectToClient();
+  EXPECT_EQ(support->ClientAdapter, nullptr);
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp));
+  form->SetDesigning(false);
+  support->ConnectToClient();
+  EXPECT_NE(support->ClientAdapter, nullptr);
+  EXPECT_TRUE(GetPropA(Client(), kAdapterProp));
+  Free(support);
+  EXPECT_FALSE(GetPropA(Client(), kAdapterProp)) << "the support's end gives the procedure back";
 }
 
 TEST_F(MDIWndTest, OtherFormsGetNoMDISupport) {

@@ -376,11 +376,18 @@ void TsSkinProvider::PaintMDIIcons(TObject* Sender) {
   if (!f) f = g_mdiIconsForm;
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!f || !f->HandleAllocated() || !cache || cache->Empty() || !ownerForm_) return;
+  HWND wnd = WndOf(ownerForm_);
+  if (!wnd) return;
   const TacFrameLayout l = FrameLayout();
   const TacRect s = l.ShadowMargins();
-  // The block of the cache under the strip: its right end, below the caption.
-  const int32_t x = l.FrameWidthExt + l.WindowWidth - s.Right - kMDIIconsWidth;
-  const int32_t y = l.CaptionHeight(true) + s.Top;
+  // The block of the cache under the strip, wherever the strip lies over the window (the
+  // right end of the menu line): the window's point moved into the cache, which with a
+  // border window holds the wider frame, the taller title and the shadow too.
+  RECT strip{}, w{};
+  GetWindowRect(f->Handle(), &strip);
+  GetWindowRect(wnd, &w);
+  const int32_t x = strip.left - w.left + l.FrameExtra + s.Left;
+  const int32_t y = strip.top - w.top + TitleHeightExtra(borderForm_.get()) + s.Top;
   const int32_t h = GetSystemMetrics(SM_CYMENU) + 3;
   if (HDC dc = GetDC(f->Handle())) {
     BitBlt(dc, 0, 0, kMDIIconsWidth, h, cache->Canvas()->Handle(), x, y, SRCCOPY);

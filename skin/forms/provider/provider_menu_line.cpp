@@ -448,12 +448,13 @@ bool TsSkinProvider::MenuLineMessage(TMessage& Message) {
       return false;
     }
     case WM_INITMENUPOPUP:
+      // A popup other than the system menu (the window menu too) ends the mark of a skinned
+      // popup shown before; its own skinned items set it again when they are measured.
+      if (!HIWORD(Message.LParam)) PopupInProgress = false;
       if (MDIWindowMenu(Message)) return true;
       if (HIWORD(Message.LParam)) {
         // The skinned frame does the sizing; the system's keyboard sizing stays off.
         EnableMenuItem(reinterpret_cast<HMENU>(Message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
-      } else {
-        PopupInProgress = false;
       }
       return false;
     case WM_POPUPSYSTEMMENU: {
