@@ -256,8 +256,14 @@ void TsSkinProvider::SetPressedButton(int32_t Code) {
   const TacSysMenuRules rules = SysMenuRules();
   HWND wnd = FormWnd(*this);
   const bool maximized = wnd && IsZoomed(wnd);
+  // The MDI buttons are the active child's: its maximise counts, not the parent's (a
+  // maximised parent cannot be maximised, yet its child's restore works).
+  TacSysMenuRules mdiRules = rules;
+  if (TsSkinProvider* child = ActiveChildProvider();
+      Code == HTMDIRESTORE && child && child != this && child->OwnerForm() && child->OwnerForm()->HandleAllocated())
+    mdiRules = child->SysMenuRules();
   if ((Code == HTMAXBUTTON && !(rules.EnabledMax || (maximized && rules.EnabledRestore))) ||
-      (Code == HTMDIRESTORE && !rules.EnabledMax)) {
+      (Code == HTMDIRESTORE && !mdiRules.EnabledMax)) {
     HotButton = 0;
     return;
   }
