@@ -499,6 +499,26 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   }
 }
 
+// True when the cursor lies on the form's hot caption button (on the form's own frame or on
+// its border window's).
+bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
+  if (P.HotButton <= 0) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  const HWND under = WindowFromPoint(c);
+  TacHitResult r;
+  if (under == Wnd) {
+    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
+  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
+  } else {
+    return false;
+  }
+  return r.Hot == hcSet && r.HotCode == P.HotButton;
+}
+
 bool IsButtonCode(int32_t Code) {
   return IsSystemButtonCode(Code) || Code == HTMDICLOSE || Code == HTMDIRESTORE || Code == HTMDIMINIMIZE ||
          Code >= kTitleButtonCodeBase;
@@ -731,7 +751,15 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     case kMouseLeave:
     case kNCMouseLeave:
     case kCMMouseLeave:
-      if (!(CaptionButtonDown && GetCapture() == wnd)) SetHotButton(0, true);
+      if (CaptionButtonDown && GetCapture() == wnd) return false;
+      // The client area's leave also comes when the mouse goes from the client onto a
+      // caption button, after the hit test made that button hot: the hover stays while the
+      // cursor rests on it (the frame's own leave is asked for again).
+      if (CursorOnHotButton(*this, wnd)) {
+        TrackLeave(wnd);
+        return false;
+      }
+      SetHotButton(0, true);
       return false;
 
     case WM_NCLBUTTONDBLCLK: {
