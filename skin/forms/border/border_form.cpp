@@ -445,9 +445,8 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
 
 void TacBorderForm::NCDoubleClick(TMessage& Message) {
   if (Provider && Provider->ResizeMode() == rmBorder) {
-    TCustomForm* f = Provider->OwnerForm();
-    POINT p = PointOf(Message.LParam);
-    if (f && f->HandleAllocated()) ClientToScreen(f->Handle(), &p);
+    // A non-client message's point is on the screen already: the drag ends right there.
+    const POINT p = PointOf(Message.LParam);
     Provider->EndOutlineDrag(p.x, p.y);
   }
   const int32_t hit = HitTest(Message);
