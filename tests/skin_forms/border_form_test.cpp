@@ -710,6 +710,37 @@ TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   }
 }
 
+// A double click on the border window while an outline move runs ends the move where the
+// mouse is: the message's point is a screen point.
+TEST_F(BorderFormTest, DoubleClickEndsAnOutlineMoveAtItsPoint) {
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  // No maximise: the double click on the caption does nothing more.
+  MakeForm(bsSingle, biSystemMenu);
+  ASSERT_NE(Border(), nullptr);
+  provider->SetResizeMode(rmBorder);
+  RECT before{};
+  GetWindowRect(form->Handle(), &before);
+  const RECT br = BorderRect();
+  const POINT start = ToScreen({(br.right - br.left) / 2, Shadow().Top + SystemFrame() + 4});
+  SendMessageW(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, Pack(start));
+  EXPECT_EQ(GetCapture(), form->Handle()) << "no outline move started";
+  const POINT end{start.x + 40, start.y + 30};
+  POINT c = end;
+  ScreenToClient(form->Handle(), &c);
+  SendMessageW(form->Handle(), WM_MOUSEMOVE, MK_LBUTTON, Pack(c));
+  SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(end));
+  Pump(20);
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+  RECT r{};
+  GetWindowRect(form->Handle(), &r);
+  EXPECT_EQ(r.left, before.left + 40);
+  EXPECT_EQ(r.top, before.top + 30);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(IsZoomed(form->Handle()));
+}
+
 TEST_F(BorderFormTest, IconDoubleClickClosesTheForm) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);

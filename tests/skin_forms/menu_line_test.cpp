@@ -533,6 +533,46 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The maximised child's restore and minimise buttons in the line of a parent that is
+// maximised itself: a maximised parent cannot be maximised, but the buttons are the
+// child's and work by what the child can do.
+TEST_F(MDIMenuLineTest, ChildsButtonsWorkInAMaximisedParent) {
+  MakeParent();
+  ShowWindow(Wnd(), SW_MAXIMIZE);
+  Pump(30);
+  ASSERT_TRUE(IsZoomed(Wnd()));
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  auto centre = [&](const TacRect& r) { return POINT{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2}; };
+  struct Row {
+    const char* what;
+    int32_t code;
+  } rows[] = {{"restore", HTMDIRESTORE}, {"minimise", HTMDIMINIMIZE}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Maximised by its own maximise command, as its maximise button does.
+    SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump(20);
+    ASSERT_TRUE(IsZoomed(children[1]->Handle()));
+    provider->RefreshMenuLine();
+    Repaint();
+    GetWindowRect(Wnd(), &w);
+    const TacCaptionButtonState& b = row.code == HTMDIRESTORE ? provider->ButtonMDIMax : provider->ButtonMDIMin;
+    ASSERT_FALSE(b.Rect.Empty());
+    const POINT p = centre(b.Rect);
+    ASSERT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), row.code);
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(row.code), MAKELPARAM(p.x, p.y));
+    EXPECT_TRUE(provider->CaptionButtonDown) << "the press was refused";
+    SendMessageW(Wnd(), WM_NCLBUTTONUP, static_cast<WPARAM>(row.code), MAKELPARAM(p.x, p.y));
+    Pump(20);
+    EXPECT_FALSE(IsZoomed(children[1]->Handle()));
+    if (row.code == HTMDIMINIMIZE) EXPECT_TRUE(IsIconic(children[1]->Handle()));
+    if (GetCapture()) ReleaseCapture();
+    ShowWindow(children[1]->Handle(), SW_RESTORE);
+    Pump(20);
+  }
+}
+
 // The window menu opened again after children came and went lists the live children once;
 // the system's own list is taken out entry by entry, the menu's own entries stay (also as
 // plain text entries, when popups are not skinned).

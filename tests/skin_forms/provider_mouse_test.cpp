@@ -138,6 +138,33 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   EXPECT_EQ(provider->ButtonMin.State, 0);
 }
 
+// The real mouse moving from the client area onto a caption button: the client area's leave
+// comes after the button became hot and must not take the hover from the button under the
+// resting cursor; leaving the form does.
+TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  SetWindowPos(Wnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Wnd());
+  Pump(50);
+  RECT wr;
+  GetWindowRect(Wnd(), &wr);
+  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, button = Centre(provider->ButtonClose);
+  SetCursorPos(client.x, client.y);
+  Pump(80);
+  for (int i = 1; i <= 4; ++i) {
+    SetCursorPos(client.x + (button.x - client.x) * i / 4, client.y + (button.y - client.y) * i / 4);
+    Pump(40);
+  }
+  Pump(150);
+  EXPECT_EQ(provider->HotButton, HTCLOSE);
+  EXPECT_EQ(provider->ButtonClose.State, 1);
+  // Off the form: the hover goes.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+  Pump(150);
+  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(provider->ButtonClose.State, 0);
+}
+
 // The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
 TEST_F(ProviderMouseTest, ButtonRulesOfLiveForms) {
   struct Row {

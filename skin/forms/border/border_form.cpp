@@ -435,7 +435,7 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (!pos || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0)) return false;
   RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWorkArea(work);
   RECT r{};
   GetWindowRect(Handle(), &r);
   const int32_t w = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
@@ -458,9 +458,8 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
 
 void TacBorderForm::NCDoubleClick(TMessage& Message) {
   if (Provider && Provider->ResizeMode() == rmBorder) {
-    TCustomForm* f = Provider->OwnerForm();
-    POINT p = PointOf(Message.LParam);
-    if (f && f->HandleAllocated()) ClientToScreen(f->Handle(), &p);
+    // A non-client message's point is on the screen already: the drag ends right there.
+    const POINT p = PointOf(Message.LParam);
     Provider->EndOutlineDrag(p.x, p.y);
   }
   const int32_t hit = HitTest(Message);
@@ -495,7 +494,7 @@ void TacBorderForm::NCDoubleClick(TMessage& Message) {
     case HTBOTTOM: {
       if (form->BorderStyle() != bsSizeable) return;
       RECT work{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      GetWorkArea(work);
       const bool horizontal = hit == HTLEFT || hit == HTRIGHT;
       const uint32_t flag = horizontal ? kStretchedHorz : kStretchedVert;
       // The bounds before the stretch are the provider's: they outlive this window.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/provider/frame_hit_test.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
@@ -18,7 +19,7 @@ TacButtonHint::TacButtonHint(const std::string& Text, POINT Cursor) : text_(Text
   r.bottom += 4;
   const int width = r.right - r.left, height = r.bottom - r.top;
   RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWorkArea(work);
   int x = Cursor.x + 8, y = Cursor.y + 16;
   x = std::max<int>(work.left, std::min<int>(x, work.right - width));
   y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));

@@ -159,6 +159,11 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   return {HTCLIENT, hcSet, 0};
 }
 
+void GetWorkArea(RECT& R) {
+  R = RECT{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &R, 0);
+}
+
 void SnapEdge(int32_t& Pos, int32_t Edge, int32_t Buffer, int32_t Extent) {
   if (std::abs(static_cast<int64_t>(Pos) + Extent - Edge) < Buffer) Pos = Edge - Extent;
 }

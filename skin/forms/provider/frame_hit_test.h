@@ -89,6 +89,9 @@ bool IsSystemButtonCode(int32_t Code);
 // Title button i answers 1000 + i.
 inline constexpr int32_t kTitleButtonCodeBase = 1000;
 
+// The desktop's work area (SPI_GETWORKAREA).
+void GetWorkArea(RECT& R);
+
 // Snaps Pos so that Pos + Extent lands on Edge when it lies closer than Buffer.
 void SnapEdge(int32_t& Pos, int32_t Edge, int32_t Buffer, int32_t Extent);
 

@@ -228,22 +228,30 @@ void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
   if (old > 0)
     if (TacCaptionButtonState* b = ButtonByCode(old)) {
       b->State = 0;
-      if (TsTitleButton* t = TitleButtonByCode(*this, old)) t->HintWindow.reset();
+      HideButtonHint(old);
       if (Repaint) RedrawCaptionButton(old);
     }
   HotButton = Code;
   CaptionButtonDown = false;
   if (TacCaptionButtonState* b = ButtonByCode(Code)) {
     b->State = 1;
-    if (TsTitleButton* t = TitleButtonByCode(*this, Code); t && !t->Hint().empty()) {
-      POINT cursor{};
-      GetCursorPos(&cursor);
-      t->HintWindow = std::make_unique<TacButtonHint>(t->Hint(), cursor);
-    }
+    ShowButtonHint(Code);
     if (Repaint) RedrawCaptionButton(Code);
     // The button loses its hover when the mouse leaves the window from it.
     if (HWND wnd = FormWnd(*this)) TrackLeave(wnd);
   }
+}
+
+void TsSkinProvider::ShowButtonHint(int32_t Code) {
+  TsTitleButton* t = TitleButtonByCode(*this, Code);
+  if (!t || t->Hint().empty()) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  t->HintWindow = std::make_unique<TacButtonHint>(t->Hint(), cursor);
+}
+
+void TsSkinProvider::HideButtonHint(int32_t Code) {
+  if (TsTitleButton* t = TitleButtonByCode(*this, Code)) t->HintWindow.reset();
 }
 
 void TsSkinProvider::SetPressedButton(int32_t Code) {
@@ -256,8 +264,14 @@ void TsSkinProvider::SetPressedButton(int32_t Code) {
   const TacSysMenuRules rules = SysMenuRules();
   HWND wnd = FormWnd(*this);
   const bool maximized = wnd && IsZoomed(wnd);
+  // The MDI buttons are the active child's: its maximise counts, not the parent's (a
+  // maximised parent cannot be maximised, yet its child's restore works).
+  TacSysMenuRules mdiRules = rules;
+  if (TsSkinProvider* child = ActiveChildProvider();
+      Code == HTMDIRESTORE && child && child != this && child->OwnerForm() && child->OwnerForm()->HandleAllocated())
+    mdiRules = child->SysMenuRules();
   if ((Code == HTMAXBUTTON && !(rules.EnabledMax || (maximized && rules.EnabledRestore))) ||
-      (Code == HTMDIRESTORE && !rules.EnabledMax)) {
+      (Code == HTMDIRESTORE && !mdiRules.EnabledMax)) {
     HotButton = 0;
     return;
   }
@@ -407,6 +421,35 @@ void TsSkinProvider::CancelMouseTracking() {
   if (wnd && GetCapture() == wnd) ReleaseCapture();
 }
 
+bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
+  HWND wnd = FormWnd(*this);
+  if (!wnd || !drawNonClientArea_ || ownerForm_->BorderStyle() == bsNone || ownerForm_->FormStyle() == fsMDIChild ||
+      ownerForm_->Parent() || (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
+    return false;
+  const TacFrameLayout l = FrameLayout();
+  TacMaxInputs in;
+  RECT work{};
+  GetWorkArea(work);
+  in.WorkArea = {work.left, work.top, work.right, work.bottom};
+  in.HasBorderWindow = l.HasBorderWindow;
+  in.FullCaption = (l.Style & WS_CAPTION) == WS_CAPTION;
+  in.FrameWidth = l.FrameWidth;
+  in.CaptionHeightExt = l.CaptionHeight(true);
+  in.CaptionHeight = l.CaptionHeight(false);
+  if (TsSkinManager* m = SkinManager()) {
+    const TsSkinData& d = m->Tables().SkinData;
+    in.TitleHeight = d.FrameTitleHeight;
+    in.MaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
+    in.CenterOffset = d.FrameCenterOffset;
+    in.VAlign = d.TitleIconVAlign;
+    in.ButtonTop = d.TitleIconTopMargin;
+  }
+  const TacMaxPlacement p = MaximizedPlacement(in);
+  Info.ptMaxPosition = p.Position;
+  Info.ptMaxSize = p.Size;
+  return true;
+}
+
 // ---------------------------------------------------------------- window messages
 
 namespace {
@@ -491,6 +534,26 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
       }
       return true;
   }
+}
+
+// True when the cursor lies on the form's hot caption button (on the form's own frame or on
+// its border window's).
+bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
+  if (P.HotButton <= 0) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  const HWND under = WindowFromPoint(c);
+  TacHitResult r;
+  if (under == Wnd) {
+    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
+  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
+  } else {
+    return false;
+  }
+  return r.Hot == hcSet && r.HotCode == P.HotButton;
 }
 
 bool IsButtonCode(int32_t Code) {
@@ -725,7 +788,15 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     case kMouseLeave:
     case kNCMouseLeave:
     case kCMMouseLeave:
-      if (!(CaptionButtonDown && GetCapture() == wnd)) SetHotButton(0, true);
+      if (CaptionButtonDown && GetCapture() == wnd) return false;
+      // The client area's leave also comes when the mouse goes from the client onto a
+      // caption button, after the hit test made that button hot: the hover stays while the
+      // cursor rests on it (the frame's own leave is asked for again).
+      if (CursorOnHotButton(*this, wnd)) {
+        TrackLeave(wnd);
+        return false;
+      }
+      SetHotButton(0, true);
       return false;
 
     case WM_NCLBUTTONDBLCLK: {
@@ -781,35 +852,10 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       return true;
     }
 
-    case WM_GETMINMAXINFO: {
-      if (!drawNonClientArea_ || ownerForm_->BorderStyle() == bsNone || ownerForm_->FormStyle() == fsMDIChild ||
-          ownerForm_->Parent() || (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) || !Message.LParam)
-        return false;
-      auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-      const TacFrameLayout l = FrameLayout();
-      TacMaxInputs in;
-      RECT work{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-      in.WorkArea = {work.left, work.top, work.right, work.bottom};
-      in.HasBorderWindow = l.HasBorderWindow;
-      in.FullCaption = (l.Style & WS_CAPTION) == WS_CAPTION;
-      in.FrameWidth = l.FrameWidth;
-      in.CaptionHeightExt = l.CaptionHeight(true);
-      in.CaptionHeight = l.CaptionHeight(false);
-      if (TsSkinManager* m = SkinManager()) {
-        const TsSkinData& d = m->Tables().SkinData;
-        in.TitleHeight = d.FrameTitleHeight;
-        in.MaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
-        in.CenterOffset = d.FrameCenterOffset;
-        in.VAlign = d.TitleIconVAlign;
-        in.ButtonTop = d.TitleIconTopMargin;
-      }
-      const TacMaxPlacement p = MaximizedPlacement(in);
-      info->ptMaxPosition = p.Position;
-      info->ptMaxSize = p.Size;
+    case WM_GETMINMAXINFO:
+      if (!Message.LParam || !GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(Message.LParam))) return false;
       Message.Result = 0;
       return false;  // the form's own limits still apply
-    }
 
     case WM_WINDOWPOSCHANGING: {
       auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
@@ -839,7 +885,7 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       }
       if (!screenSnap_) return false;
       RECT work{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      GetWorkArea(work);
       const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(wnd) : pos->cx;
       const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(wnd) : pos->cy;
       int32_t x = pos->x, y = pos->y;

@@ -234,6 +234,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetPressedButton(int32_t Code);
   // A caption or title button's state by its hit code; nil for other codes.
   TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The hint window of a hovered title button (by its hit code), shown under the cursor and
+  // freed again; nothing for other codes or a button without hint.
+  void ShowButtonHint(int32_t Code);
+  void HideButtonHint(int32_t Code);
+  // WM_GETMINMAXINFO: the maximised position and size of the skinned frame; False when the
+  // form keeps the system's (no painted frame, no border, an MDI child or a parented form).
+  bool GetMinMaxInfo(MINMAXINFO& Info);
   // The outline move or size (ResizeMode rmBorder), screen coordinates.
   void BeginOutlineDrag(int32_t X, int32_t Y);
   void DrawOutline(int32_t X, int32_t Y);
