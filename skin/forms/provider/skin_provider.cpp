@@ -505,7 +505,9 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) { menuLineSkin_ =
 
 void TsSkinProvider::SetUseGlobalColor(bool Value) {
   useGlobalColor_ = Value;
-  if (!ownerForm_) return;
+  // Read from a stored layout: the form's own stored colour stays; the skin set-up gives the
+  // global colour when the switch is on.
+  if (!ownerForm_ || Loading()) return;
   TsSkinManager* m = SkinManager();
   if (Skinned() && m && Value && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
@@ -517,6 +519,10 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
   if (Value == drawNonClientArea_) return;
   drawNonClientArea_ = Value;
   if (Value) {
+    // The frame was the system's meanwhile (its region taken off, the caption or size may
+    // have changed): shape and picture are made anew at the next frame paint.
+    RegionDirty = true;
+    skinData_->BgDirty = true;
     SyncSysMenuStyle(true);
     if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
       FrameDirty = true;
