@@ -1,5 +1,6 @@
 // The provider's published setters on a live form: switching the frame drawing off and on
-// again, and the global colour switch as a stored layout sets it.
+// again, and the global colour switch as a stored layout sets it; the system-menu style
+// taken off a window that is made again.
 #include <gtest/gtest.h>
 
 #include "classes/layout_reader.h"
@@ -125,6 +126,36 @@ TEST_F(ProviderSettersTest, StoredUseGlobalColorOffKeepsTheStoredFormColour) {
     Free(f);
   }
   manager->SetActive(true);
+}
+
+// The program takes the system menu off a skinned form (its window is made again): the
+// skinned frame shows no close button and no icon any more, and a skin removal does not
+// give the window a system menu. Table: the icons before and after.
+TEST_F(ProviderSettersTest, WindowMadeAgainStartsFromItsOwnSystemMenuStyle) {
+  struct Case {
+    uint32_t Icons;
+    bool SystemMenuAfter;
+  };
+  for (const Case c : {Case{0, false}, Case{biSystemMenu | biMinimize, true}}) {
+    ShowForm();
+    ASSERT_TRUE(provider->SysMenuStyleRemoved());
+    ASSERT_GT(provider->SystemButtonCount(), 0);
+    const HWND before = Wnd();
+    form->SetBorderIcons(c.Icons);
+    Pump(50);
+    ASSERT_NE(Wnd(), before) << "the window is made again";
+    EXPECT_EQ(provider->SysMenuStyleRemoved(), c.SystemMenuAfter) << c.Icons;
+    EXPECT_EQ(provider->SystemButtonCount() > 0, c.SystemMenuAfter) << c.Icons;
+    EXPECT_EQ(provider->ShowsIcon(), c.SystemMenuAfter) << c.Icons;
+    EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the skin draws the frame";
+    manager->SetActive(false);
+    Pump(50);
+    EXPECT_EQ((GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) != 0, c.SystemMenuAfter) << c.Icons;
+    manager->SetActive(true);
+    Free(form);
+    form = nullptr;
+    Pump(20);
+  }
 }
 
 }  // namespace

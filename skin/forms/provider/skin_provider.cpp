@@ -393,11 +393,16 @@ void TsSkinProvider::SyncSysMenuStyle(bool On) {
     return;
   }
   HWND wnd = ownerForm_->Handle();
+  // The mark belongs to the window whose style was changed: a window made again (new border
+  // icons or border style) starts from its own style, so a form that gave up its system
+  // menu meanwhile is not given one back.
+  if (sysMenuStyleWnd_ != wnd) sysMenuStyleRemoved_ = false;
   const LONG style = GetWindowLongW(wnd, GWL_STYLE);
   if (On) {
     if ((style & WS_SYSMENU) || sysMenuStyleRemoved_) {
       SetWindowLongW(wnd, GWL_STYLE, drawNonClientArea_ ? (style & ~WS_SYSMENU) : (style | WS_SYSMENU));
       sysMenuStyleRemoved_ = true;
+      sysMenuStyleWnd_ = wnd;
     } else {
       sysMenuStyleRemoved_ = false;
     }
