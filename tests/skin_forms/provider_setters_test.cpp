@@ -3,6 +3,8 @@
 // taken off a window that is made again.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classes/layout_reader.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/skinned_classes.h"
@@ -126,6 +128,28 @@ TEST_F(ProviderSettersTest, StoredUseGlobalColorOffKeepsTheStoredFormColour) {
     Free(f);
   }
   manager->SetActive(true);
+}
+
+// The title icon switched off and on on a shown form: the frame on screen follows at once.
+TEST_F(ProviderSettersTest, ShowAppIconRepaintsTheTitleOnScreen) {
+  ShowForm();
+  ASSERT_TRUE(provider->ShowsIcon());
+  const TacRect icon = provider->FrameLayout().IconRect();
+  ASSERT_GT(icon.Width(), 0);
+  auto iconPixels = [&] {
+    std::vector<COLORREF> out;
+    HDC dc = GetWindowDC(Wnd());
+    for (int y = icon.Top; y < icon.Bottom; ++y)
+      for (int x = icon.Left; x < icon.Right; ++x) out.push_back(GetPixel(dc, x, y));
+    ReleaseDC(Wnd(), dc);
+    return out;
+  };
+  const std::vector<COLORREF> shown = iconPixels();
+  provider->SetShowAppIcon(false);
+  EXPECT_FALSE(provider->ShowsIcon());
+  EXPECT_NE(iconPixels(), shown) << "the icon stayed on screen";
+  provider->SetShowAppIcon(true);
+  EXPECT_EQ(iconPixels(), shown);
 }
 
 // The program takes the system menu off a skinned form (its window is made again): the
