@@ -393,11 +393,16 @@ void TsSkinProvider::SyncSysMenuStyle(bool On) {
     return;
   }
   HWND wnd = ownerForm_->Handle();
+  // The mark belongs to the window whose style was changed: a window made again (new border
+  // icons or border style) starts from its own style, so a form that gave up its system
+  // menu meanwhile is not given one back.
+  if (sysMenuStyleWnd_ != wnd) sysMenuStyleRemoved_ = false;
   const LONG style = GetWindowLongW(wnd, GWL_STYLE);
   if (On) {
     if ((style & WS_SYSMENU) || sysMenuStyleRemoved_) {
       SetWindowLongW(wnd, GWL_STYLE, drawNonClientArea_ ? (style & ~WS_SYSMENU) : (style | WS_SYSMENU));
       sysMenuStyleRemoved_ = true;
+      sysMenuStyleWnd_ = wnd;
     } else {
       sysMenuStyleRemoved_ = false;
     }
@@ -505,7 +510,9 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) { menuLineSkin_ =
 
 void TsSkinProvider::SetUseGlobalColor(bool Value) {
   useGlobalColor_ = Value;
-  if (!ownerForm_) return;
+  // Read from a stored layout: the form's own stored colour stays; the skin set-up gives the
+  // global colour when the switch is on.
+  if (!ownerForm_ || Loading()) return;
   TsSkinManager* m = SkinManager();
   if (Skinned() && m && Value && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
@@ -517,6 +524,10 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
   if (Value == drawNonClientArea_) return;
   drawNonClientArea_ = Value;
   if (Value) {
+    // The frame was the system's meanwhile (its region taken off, the caption or size may
+    // have changed): shape and picture are made anew at the next frame paint.
+    RegionDirty = true;
+    skinData_->BgDirty = true;
     SyncSysMenuStyle(true);
     if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
       FrameDirty = true;

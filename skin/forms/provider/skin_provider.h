@@ -516,6 +516,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool autoSetupPending_ = false;  // auto-created: set-up waits for the first non-client message
   bool systemMenuMade_ = false;    // the first skin set-up ran
   bool sysMenuStyleRemoved_ = false;
+  HWND sysMenuStyleWnd_ = nullptr;  // the window whose style lost WS_SYSMENU
   bool iconMenuWaiting_ = false;   // an icon press waits to see whether a double click follows
   int32_t titleSkinIndex_ = -1;
   TWndMethod savedWndProc_;
