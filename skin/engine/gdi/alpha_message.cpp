@@ -2,6 +2,7 @@
 
 #include "gdi/engine_flags.h"
 #include "gui/forms.h"
+#include "gui/reflected_messages.h"
 
 namespace qv::skin {
 
@@ -136,16 +137,11 @@ bool AlphaCmdCarriesPointer(uint16_t Cmd) {
   }
 }
 
-// A message that this thread sends to its own windows reaches them by a direct call, which
-// leaves the thread's "current message" as it was: inside the handler of a message sent by
-// another process, every own send looks like that sender's. Once that handler has answered
-// its sender (ReplyMessage: the live skin push does), nothing of the sender's is read any
-// more, and the direct calls are this thread's own. A message sent from outside is itself
-// never answered before its handler looks at it.
-bool AlphaCmdFromThisThread() {
-  const DWORD flags = InSendMessageEx(nullptr);
-  return flags == ISMEX_NOSEND || (flags & ISMEX_REPLIED) != 0;
-}
+// Once the handler of a message sent by another process has answered its sender
+// (ReplyMessage: the live skin push does), nothing of the sender's is read any more, and the
+// direct calls are this thread's own. A message sent from outside is itself never answered
+// before its handler looks at it.
+bool AlphaCmdFromThisThread() { return MessageSentByThisThread(); }
 
 bool AlphaCmdFromOutside(UINT Msg, WPARAM WParam) {
   return Msg == SM_ALPHACMD && AlphaCmdCarriesPointer(HIWORD(WParam)) && !AlphaCmdFromThisThread();
