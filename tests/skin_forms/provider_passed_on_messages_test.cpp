@@ -55,6 +55,16 @@ class TProviderFreeingForm : public TForm {
 };
 QV_SIMPLE_CLASS(TProviderFreeingForm, TForm)
 
+// Access faults seen while a case runs: the system swallows a fault inside a window
+// procedure that it called back from SetWindowPos and similar calls, so a read of the freed
+// provider would go unnoticed there.
+LONG g_accessFaults = 0;
+LONG CALLBACK CountAccessFaults(EXCEPTION_POINTERS* Info) {
+  if (Info && Info->ExceptionRecord && Info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION)
+    InterlockedIncrement(&g_accessFaults);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 struct FreeingCase {
   const char* Name;
   UINT Msg;
@@ -72,8 +82,11 @@ class ProviderFreedByTheFormTest : public ::testing::TestWithParam<FreeingCase> 
     manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
     manager->SetSkinName("Snow Leopard");
     ASSERT_TRUE(manager->SkinReady());
+    g_accessFaults = 0;
+    faultWatch = AddVectoredExceptionHandler(1, &CountAccessFaults);
   }
   void TearDown() override {
+    if (faultWatch) RemoveVectoredExceptionHandler(faultWatch);
     Free(form);
     Free(manager);
     SkinnedForms().clear();
@@ -84,6 +97,7 @@ class ProviderFreedByTheFormTest : public ::testing::TestWithParam<FreeingCase> 
   TsSkinManager* manager = nullptr;
   TProviderFreeingForm* form = nullptr;
   TLayeredWindowsSource savedLayered = nullptr;
+  PVOID faultWatch = nullptr;
 };
 
 TEST_P(ProviderFreedByTheFormTest, NothingOfTheProviderIsTouchedAfterwards) {
@@ -134,6 +148,7 @@ TEST_P(ProviderFreedByTheFormTest, NothingOfTheProviderIsTouchedAfterwards) {
       break;
   }
   ASSERT_TRUE(form->Freed) << "the message reached the form's own handler";
+  EXPECT_EQ(g_accessFaults, 0) << "the freed provider was read";
   // The form goes on as an unskinned form.
   EXPECT_TRUE(IsWindow(wnd));
   EXPECT_EQ(SendMessageW(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 0);
