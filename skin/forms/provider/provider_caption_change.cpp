@@ -16,6 +16,7 @@ void TsSkinProvider::DropCaptionCaches() {
 void TsSkinProvider::NcActivate(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
+  const std::shared_ptr<bool> alive = alive_;
   StateFlags |= kInNCActivate;
   // A parent keeps its title active while its active MDI child is.
   FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
@@ -38,21 +39,27 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     }
     if (borderForm_ && !AnimPending && !composition) ApplyWindowRegion(false);
     if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+    const bool autoCreated = autoSetupPending_;
     CallSaved(quiet);
     Message.Result = quiet.Result;
-    if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+    // The form's own handler may have freed the provider: the window gets its drawing back
+    // (the cover went with the provider), nothing else of the provider is touched.
+    if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+    if (!*alive) return;
     if (covered) RemoveCoverForm();
-    if (!composition && autoSetupPending_)
+    if (!composition && autoCreated && IsWindow(wnd))
       RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   } else {
     CallSaved(quiet);
     Message.Result = quiet.Result;
+    if (!*alive) return;
   }
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
   MDIChildNcActivated();
-  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return;
   // A layered window without a running animation paints its frame now.
   if (!AnimTimer && (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  if (!*alive) return;
   if (ownerForm_->FormState() & fsCreating) {
     StateFlags &= ~kInNCActivate;
     return;
@@ -63,6 +70,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   // A minimise timer stays with the provider between runs: only a running one holds the frame.
   if (!AnimTimer || !AnimTimer->Enabled()) {
     if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (!*alive) return;
     if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
   }
   TsSkinManager* m = SkinManager();
@@ -74,11 +82,15 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
 
 void TsSkinProvider::CaptionTextChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
+  // The form's own handler of the new text may free the provider: nothing of it is touched
+  // after that.
+  const std::shared_ptr<bool> alive = alive_;
   DropCaptionCaches();
   if (MDIChildCaptionChange(Message)) {
     // Passed on under the parent's cover.
   } else if (IsDwmCompositionEnabled()) {
     CallSaved(Message);
+    if (!*alive) return;
     RepaintNonClient();
   } else {
     skinData_->BgDirty = true;
@@ -86,20 +98,23 @@ void TsSkinProvider::CaptionTextChange(TMessage& Message) {
     ShowCoverForm(false);
     const bool covered = CoverForm != nullptr;
     CallSaved(Message);
+    if (!*alive) return;
     // The skinned caption is drawn below the cover before it goes.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (!*alive) return;
     if (covered) RemoveCoverForm();
   }
-  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+  if (*alive && borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 
 void TsSkinProvider::IconChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool redrawOff = !IsDwmCompositionEnabled();
+  const std::shared_ptr<bool> alive = alive_;
   if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
   CallSaved(Message);
-  if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-  RepaintNonClient();
+  if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+  if (*alive) RepaintNonClient();
 }
 
 }  // namespace qv::skin

@@ -461,7 +461,7 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
       return;
     }
     case WM_SHOWWINDOW:
-      if (Message.WParam != 1) return;
+      if (Message.WParam != 1 || ParentOpeningShowsPlainly(Message)) return;
       if (child) {
         if (IsZoomed(wnd))
           if (TsSkinProvider* p = LiveParent()) p->RefreshMenuLine();

@@ -113,6 +113,15 @@ void ReleaseRedrawOfChildren(std::vector<HWND>& Held) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- showing
+
+bool TsSkinProvider::ParentOpeningShowsPlainly(const TMessage& Message) const {
+  // The main form coming back with its owner while the minimise animation is on: the
+  // animation brings it back, the show is passed on and nothing else happens.
+  return Message.Msg == WM_SHOWWINDOW && Message.LParam == SW_PARENTOPENING && ownerForm_ &&
+         ownerForm_->FormStyle() != fsMDIChild && MinimizingActive(SkinManager()) && IsMainForm(ownerForm_);
+}
+
 // ---------------------------------------------------------------- preview protocol
 
 void TsSkinProvider::PreviewHandshake(HWND Wnd) {
@@ -136,11 +145,13 @@ void TsSkinProvider::PreviewHandshake(HWND Wnd) {
 }
 
 void TsSkinProvider::LiveSkinPush(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
+  // The form's own handler may have freed the provider (or the form).
+  if (!*alive || FormDestroying()) return;
   if (Message.Result != 0 || !ownerForm_->HandleAllocated() || ownerForm_->Handle() != PreviewWnd || CopyDataBusy)
     return;
   if (!Message.LParam) return;
-  const std::shared_ptr<bool> alive = alive_;
   TsSkinManager* m = SkinManager();
   if (!m) return;
   auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
@@ -368,8 +379,9 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm(ownerForm_) && MinimizingActive(m)) {
+        const std::shared_ptr<bool> alive = alive_;
         CallSaved(Message);
-        AnimPending = false;
+        if (*alive) AnimPending = false;
         return;
       }
     } else if (HideEffectWanted(m)) {
@@ -388,7 +400,9 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   }
   // The window is gone without the effect: nothing keeps its picture on screen.
   if (pos->flags & SWP_HIDEWINDOW) DropSnapshot();
+  const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
+  if (!*alive || FormDestroying()) return;
   if (borderForm_ && !(pos->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)) && !(StateFlags & 0x80))
     borderForm_->UpdateBorderWindow(false, 255);
 }
@@ -583,12 +597,14 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       if (ownerForm_->FormStyle() != fsMDIChild) {
         if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !IsLayered(wnd))
           RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-        if (Message.LParam == SW_PARENTOPENING && MinimizingActive(m) && IsMainForm(ownerForm_)) {
+        if (ParentOpeningShowsPlainly(Message)) {
           CallSaved(Message);
           return true;
         }
       }
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      if (!StillServing(alive)) return true;
       if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
         skinData_->SkinState &= static_cast<uint16_t>(~1u);
         skinData_->BgDirty = true;
@@ -615,11 +631,12 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return HideOnPosChanging(Message);
 
     case WM_WINDOWPOSCHANGED: {
+      const std::shared_ptr<bool> alive = alive_;
       HideOnPosChanged(Message);
+      if (!StillServing(alive)) return true;
       // A frame change (scroll bars coming or going) may call for the scroll adapter.
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_ && ownerForm_ && ownerForm_->HandleAllocated())
-        CheckScrollAdapter();
+      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_) CheckScrollAdapter();
       return true;
     }
 
@@ -652,10 +669,12 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
       return true;
     }
 
-    case WM_NCCREATE:
+    case WM_NCCREATE: {
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
-      if (ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+      if (StillServing(alive) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
       return true;
+    }
 
     case WM_SYSCOMMAND:
       SysCommand(Message);

@@ -468,8 +468,12 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       MenuRows = -1;
       DropCaptionCaches();
       skinData_->SetUpdating(true);
+      const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
+      // The form's OnResize may have freed the provider or begun the form's end.
+      if (!*alive) return true;
       skinData_->SetUpdating(false);
+      if (FormDestroying() || !ownerForm_->HandleAllocated()) return true;
       if (AnimationInProgress) return true;
       const TacFrameLayout l = FrameLayout();
       if (!showing) {

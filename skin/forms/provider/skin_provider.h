@@ -462,6 +462,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void NcActivate(TMessage& Message);
   void CaptionTextChange(TMessage& Message);
   void IconChange(TMessage& Message);
+  // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
+  // on: passed on and nothing more.
+  bool ParentOpeningShowsPlainly(const TMessage& Message) const;
   void PaintTitleBar(const TacFrameLayout& L);
   void PaintMDIArea(const TacFrameLayout& L);
   void PaintIcon(const TacFrameLayout& L);
