@@ -533,6 +533,69 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A child restored by the restore button on the parent's line and maximised again by other
+// means than its maximise command (the MDI client's maximise message, or the form's window
+// state) gives the parent's line its buttons back: they are placed, drawn and hit.
+TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBack) {
+  struct Row {
+    const char* how;
+    void (*maximise)(TForm* Parent, TForm* Child);
+  } rows[] = {
+      {"WM_MDIMAXIMIZE",
+       [](TForm* Parent, TForm* Child) {
+         SendMessageW(Parent->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(Child->Handle()), 0);
+       }},
+      {"WindowState", [](TForm*, TForm* Child) { Child->SetWindowState(wsMaximized); }},
+  };
+  MakeParent();
+  TForm* child = children[1];
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    row.maximise(form, child);
+    Pump(20);
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    provider->RefreshMenuLine();
+    Repaint();
+    ASSERT_TRUE(provider->HasMDIButtons());
+    const TacRect restore = provider->ButtonMDIMax.Rect;
+    ASSERT_FALSE(restore.Empty());
+    RECT w{};
+    GetWindowRect(Wnd(), &w);
+    const POINT p{w.left + (restore.Left + restore.Right) / 2, w.top + (restore.Top + restore.Bottom) / 2};
+    ASSERT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTMDIRESTORE);
+    const RECT spot{restore.Left, restore.Top, restore.Right, restore.Bottom};
+    const std::vector<uint32_t> withButtons = Pixels(spot);
+
+    // Restored through the line's restore button.
+    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIRESTORE, MAKELPARAM(p.x, p.y));
+    SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIRESTORE, MAKELPARAM(p.x, p.y));
+    Pump(20);
+    if (GetCapture()) ReleaseCapture();
+    ASSERT_FALSE(IsZoomed(child->Handle()));
+    EXPECT_FALSE(provider->HasMDIButtons());
+    Repaint();
+    const std::vector<uint32_t> plain = Pixels(spot);
+    EXPECT_NE(plain, withButtons) << "the restored child's buttons stayed on the line";
+
+    // Maximised again, not by its maximise command.
+    row.maximise(form, child);
+    Pump(20);
+    ASSERT_TRUE(IsZoomed(child->Handle()));
+    provider->RefreshMenuLine();
+    Repaint();
+    ASSERT_NE(ActiveChildProvider(), nullptr);
+    EXPECT_EQ(ActiveChildProvider()->OwnerForm(), child);
+    ASSERT_TRUE(provider->HasMDIButtons());
+    for (const TacCaptionButtonState* b : {&provider->ButtonMDIClose, &provider->ButtonMDIMax, &provider->ButtonMDIMin})
+      EXPECT_FALSE(b->Rect.Empty());
+        EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTMDIRESTORE);
+    EXPECT_EQ(Pixels(spot), withButtons) << "the buttons are not drawn again";
+
+    ShowWindow(child->Handle(), SW_RESTORE);
+    Pump(20);
+  }
+}
+
 // The maximised child's restore and minimise buttons in the line of a parent that is
 // maximised itself: a maximised parent cannot be maximised, but the buttons are the
 // child's and work by what the child can do.

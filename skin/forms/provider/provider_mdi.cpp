@@ -493,6 +493,15 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
       else if (reinterpret_cast<HWND>(Message.WParam) == wnd && ActiveChildProvider() == this)
         ActiveChildProvider() = nullptr;
       return;
+    case WM_SIZE: {
+      // The active child maximised without its maximise command (the MDI client's maximise
+      // message, ShowWindow) hears of it only here: no activation comes, it is active already.
+      if (!child || Message.WParam != SIZE_MAXIMIZED || !IsZoomed(wnd)) return;
+      HWND client = GetParent(wnd);
+      if (client && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
+        ActiveChildProvider() = this;
+      return;
+    }
     default:
       return;
   }
