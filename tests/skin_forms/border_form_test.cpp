@@ -695,6 +695,40 @@ TEST_F(BorderFormTest, StretchedFormSizedAtItsBottomKeepsTheNewBottom) {
   EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
 }
 
+// A stretched form moved near a work-area edge snaps there as any form does, and takes its
+// height from before the stretch back.
+TEST_F(BorderFormTest, StretchedFormMovedNearAnEdgeSnapsAndTakesItsHeightBack) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  provider->SetScreenSnap(true);
+  provider->SetSnapBuffer(10);
+  const int32_t heightBefore = form->Height();
+  const TacRect s = Shadow();
+  const RECT br = BorderRect();
+  const POINT local{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
+  SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
+  Pump(20);
+  ASSERT_NE(provider->StateFlags & kStretchedVert, 0u);
+  ASSERT_NE(form->Height(), heightBefore);
+  // Moved 3 pixels right of the work area's left edge.
+  const int32_t x = work.left + 3, y = work.top + 100;
+  SetWindowPos(form->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  const int32_t stretchedLeft = form->Left();
+  EXPECT_EQ(form->Height(), heightBefore);
+  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+  // The same move of the form no longer stretched.
+  SetWindowPos(form->Handle(), nullptr, x + 200, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  SetWindowPos(form->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  EXPECT_NE(form->Left(), x);  // the move snaps
+  EXPECT_EQ(stretchedLeft, form->Left());
+  provider->SetScreenSnap(false);
+}
+
 TEST_F(BorderFormTest, CaptionDoubleClickMaximisesOnlyWithAMaximiseButton) {
   for (uint32_t icons : {uint32_t(biSystemMenu), uint32_t(biSystemMenu | biMaximize)}) {
     MakeForm(bsSingle, icons);

@@ -422,6 +422,19 @@ TEST_F(ProviderMouseTest, StrayReleasesOfCloseAndHelpStayWithTheFrame) {
   }
 }
 
+// A stray release of maximise on a form that can neither be maximised nor restored stays with
+// the frame.
+TEST_F(ProviderMouseTest, StrayReleaseOfADisabledMaximiseStaysWithTheFrame) {
+  auto* counting = Create<TFrameClickCountingForm>(Application);
+  MakeForm(bsSizeable, biSystemMenu | biMinimize, counting);
+  ASSERT_FALSE(provider->SysMenuRules().EnabledMax);
+  HitAt(Centre(provider->ButtonMax));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMAXBUTTON, Pack(Centre(provider->ButtonMax)));
+  Pump(20);
+  EXPECT_EQ(counting->ncUps, 0);
+  EXPECT_FALSE(IsZoomed(Wnd()));
+}
+
 // With a border window, a press the form gets with the border window's own frame answer
 // goes on untouched: no outline move starts from it.
 TEST_F(ProviderMouseTest, BorderWindowsFrameAnswerIsPassedOnUntouched) {

@@ -464,14 +464,17 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   const bool over = down && b && RectHolds(b->Rect, P.ScreenToFrame(Screen.x, Screen.y));
   P.CaptionButtonDown = false;
   if (GetCapture() == wnd) ReleaseCapture();
+  const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
+  const TacSysMenuRules rules = P.SysMenuRules();
   if (!over) {
     P.SetHotButton(0, true);
     // A press of ours ends here, but a minimise press released elsewhere goes on; of stray
-    // releases, those of minimise and maximise go on, those of close and help stay here.
-    return down ? Code != HTMINBUTTON : Code == HTCLOSE || Code == HTHELP;
+    // releases, those of minimise and maximise go on, those of close and help stay here, and
+    // so does maximise's when the form can neither be maximised nor restored.
+    if (down) return Code != HTMINBUTTON;
+    const bool maxIgnored = Code == HTMAXBUTTON && !(rules.EnabledMax || (maximized && rules.EnabledRestore));
+    return Code == HTCLOSE || Code == HTHELP || maxIgnored;
   }
-  const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
-  const TacSysMenuRules rules = P.SysMenuRules();
   // The form may be freed by the command: nothing of the provider is touched after it.
   switch (Code) {
     case HTMINBUTTON: {
@@ -862,6 +865,28 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
       if (!pos || IsZoomed(wnd) || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0) ||
           !ownerForm_->Showing())
         return false;
+      // Snapping first; a stretched form then takes its size from before the stretch.
+      if (screenSnap_) {
+        RECT work{};
+        GetWorkArea(work);
+        const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(wnd) : pos->cx;
+        const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(wnd) : pos->cy;
+        int32_t x = pos->x, y = pos->y;
+        // With a border window its wider frame (less the skin's align offset) is what snaps.
+        int32_t v = 0, top = 0;
+        if (borderForm_) {
+          const int32_t align = SkinManager() ? SkinManager()->Tables().SkinData.FrameAlignOffset : 0;
+          v = FrameWidthExtra(borderForm_.get()) + align;
+          top = -TitleHeightExtra(borderForm_.get()) - align;
+        }
+        // Right and bottom first, so that the left and top edges win when both are in range.
+        SnapEdge(x, work.right, snapBuffer_, v + w);
+        SnapEdge(y, work.bottom, snapBuffer_, v + h);
+        SnapEdge(x, work.left, snapBuffer_, -v);
+        SnapEdge(y, work.top, snapBuffer_, top);
+        pos->x = x;
+        pos->y = y;
+      }
       if (StateFlags & (kStretchedVert | kStretchedHorz)) {
         // The user moves or sizes a form that an edge double-click stretched: it takes its
         // height from before the stretch back (sized at the bottom edge: its top too, the
@@ -883,26 +908,6 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
         Message.Result = 0;
         return true;
       }
-      if (!screenSnap_) return false;
-      RECT work{};
-      GetWorkArea(work);
-      const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(wnd) : pos->cx;
-      const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(wnd) : pos->cy;
-      int32_t x = pos->x, y = pos->y;
-      // With a border window its wider frame (less the skin's align offset) is what snaps.
-      int32_t v = 0, top = 0;
-      if (borderForm_) {
-        const int32_t align = SkinManager() ? SkinManager()->Tables().SkinData.FrameAlignOffset : 0;
-        v = FrameWidthExtra(borderForm_.get()) + align;
-        top = -TitleHeightExtra(borderForm_.get()) - align;
-      }
-      // Right and bottom first, so that the left and top edges win when both are in range.
-      SnapEdge(x, work.right, snapBuffer_, v + w);
-      SnapEdge(y, work.bottom, snapBuffer_, v + h);
-      SnapEdge(x, work.left, snapBuffer_, -v);
-      SnapEdge(y, work.top, snapBuffer_, top);
-      pos->x = x;
-      pos->y = y;
       return false;
     }
 
