@@ -22,6 +22,7 @@
 #include "gui/tool_bar.h"
 #include "gui/utility_window.h"
 #include "gui_test_support.h"
+#include "support/reflect_spy.h"
 
 namespace {
 
@@ -80,25 +81,7 @@ class TUtilRecorder : public TObject {
   }
 };
 
-// Sits in front of a control's WindowProc and records the reflected notifications that
-// reach the control at all (a fault in a handler of another thread's send can go unnoticed
-// by the sender).
-class TReflectSpy : public TObject {
- public:
-  explicit TReflectSpy(TWinControl* Control) : control_(Control), saved_(Control->WindowProc) {
-    Control->WindowProc = TWndMethod(this, &TReflectSpy::Hook);
-  }
-  ~TReflectSpy() override { control_->WindowProc = saved_; }
-  std::vector<UINT> Seen;
-
- private:
-  void Hook(TMessage& m) {
-    if (m.Msg >= CN_BASE && m.Msg < CN_BASE + WM_USER) Seen.push_back(m.Msg);
-    saved_(m);
-  }
-  TWinControl* control_;
-  TWndMethod saved_;
-};
+using qv_test::TReflectSpy;
 
 // Sends from a thread of its own while this thread serves the send; -1 when the message was
 // not delivered at all.

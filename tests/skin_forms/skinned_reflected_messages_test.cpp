@@ -14,6 +14,7 @@
 #include "forms/controls/skinned_edit.h"
 #include "gui/messages.h"
 #include "skinned_controls_fixture.h"
+#include "support/reflect_spy.h"
 
 namespace qv::skin::test_controls {
 namespace {
@@ -21,24 +22,7 @@ namespace {
 constexpr LPARAM kBogus = 0x10;  // no structure of this process
 const UINT kPointerMessages[] = {CN_DRAWITEM, CN_MEASUREITEM, CN_NOTIFY, CN_COMPAREITEM, CN_DELETEITEM};
 
-// Sits in front of a control's WindowProc and records the reflected notifications that
-// reach the control at all.
-class TReflectSpy : public TObject {
- public:
-  explicit TReflectSpy(TWinControl* Control) : control_(Control), saved_(Control->WindowProc) {
-    Control->WindowProc = TWndMethod(this, &TReflectSpy::Hook);
-  }
-  ~TReflectSpy() override { control_->WindowProc = saved_; }
-  std::vector<UINT> Seen;
-
- private:
-  void Hook(TMessage& m) {
-    if (m.Msg >= CN_BASE && m.Msg < CN_BASE + WM_USER) Seen.push_back(m.Msg);
-    saved_(m);
-  }
-  TWinControl* control_;
-  TWndMethod saved_;
-};
+using qv_test::TReflectSpy;
 
 class SkinnedReflectedMessagesTest : public SkinnedControlTest {
  protected:
