@@ -28,10 +28,12 @@ bool IsDirectory(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// How reading a file that is there went.
+enum class TReadOutcome { Read, NotOpened, NotRead, Directory };
+
 // The file's first Limit bytes (and whether there were more), tried again for about a
-// second while another program holds it. A missing file reads as empty; false when it
-// cannot be read.
-bool ReadExisting(const std::string& name, std::string& bytes, size_t limit, bool& cut, bool& exists) {
+// second while another program holds it. A missing file reads as empty.
+TReadOutcome ReadExisting(const std::string& name, std::string& bytes, size_t limit, bool& cut, bool& exists) {
   bytes.clear();
   cut = false;
   exists = false;
@@ -39,8 +41,9 @@ bool ReadExisting(const std::string& name, std::string& bytes, size_t limit, boo
     HANDLE f = ShareAccess().OpenFile(name, GENERIC_READ, OPEN_EXISTING);
     if (f == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND) return true;
-      if (attempt >= kAttempts || !Transient(error) || IsDirectory(name)) return false;
+      if (error == ERROR_FILE_NOT_FOUND) return TReadOutcome::Read;
+      if (IsDirectory(name)) return TReadOutcome::Directory;
+      if (attempt >= kAttempts || !Transient(error)) return TReadOutcome::NotOpened;
       Sleep(kRetryPauseMs);
       continue;
     }
@@ -52,9 +55,9 @@ bool ReadExisting(const std::string& name, std::string& bytes, size_t limit, boo
       cut = read.size() > limit;
       if (cut) read.resize(limit);
       bytes = std::move(read);
-      return true;
+      return TReadOutcome::Read;
     }
-    if (attempt >= kAttempts) return false;
+    if (attempt >= kAttempts) return TReadOutcome::NotRead;
     Sleep(kRetryPauseMs);
   }
 }
@@ -70,14 +73,27 @@ bool WriteHandle(HANDLE f, const std::string& bytes) {
   return SetEndOfFile(f) != FALSE;
 }
 
+// The local temporary folder as the system names it (from TMP, TEMP, ...), with its final
+// backslash.
+std::string TempFolder() {
+  std::string folder(MAX_PATH + 1, '\0');
+  DWORD n = GetTempPathA(static_cast<DWORD>(folder.size()), folder.data());
+  if (n > folder.size()) {
+    folder.assign(n, '\0');
+    n = GetTempPathA(n, folder.data());
+  }
+  folder.resize(n < folder.size() ? n : 0);
+  return folder;
+}
+
 // The header as the profile functions leave it after writing the keys into the present
-// text: done on a scratch copy in the local temporary folder, so the share sees one write.
-bool ComposeHeader(const std::string& present, const std::vector<std::pair<std::string, std::string>>& keys,
-                   std::string& header) {
+// text: done on a scratch copy in the local temporary folder Folder, so the share sees one
+// write. False when the folder cannot be used.
+bool ComposeHeader(const std::string& folder, const std::string& present,
+                   const std::vector<std::pair<std::string, std::string>>& keys, std::string& header) {
   header.clear();
-  char folder[MAX_PATH + 1] = {0}, scratch[MAX_PATH + 16] = {0};
-  DWORD n = GetTempPathA(MAX_PATH, folder);
-  if (n == 0 || n > MAX_PATH || !GetTempFileNameA(folder, "QVH", 0, scratch)) return false;
+  char scratch[MAX_PATH + 16] = {0};
+  if (folder.empty() || folder.size() > MAX_PATH || !GetTempFileNameA(folder.c_str(), "QVH", 0, scratch)) return false;
   bool ok = false;
   HANDLE f = CreateFileA(scratch, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f != INVALID_HANDLE_VALUE) {
@@ -170,28 +186,41 @@ void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<st
   // its last complete line.
   std::string present, header;
   bool cut = false, exists = false;
-  if (!ReadExisting(headerName, present, quorvel::kMaxHeaderBytes, cut, exists)) throw headerError();
+  if (ReadExisting(headerName, present, quorvel::kMaxHeaderBytes, cut, exists) != TReadOutcome::Read)
+    throw headerError();
   // What to put back should the header be left half written (all of it when it was read whole).
   const std::string presentRead = present;
   const bool presentWhole = !cut;
   // The new header must fit into what a client reads: the copy is cut shorter until it does.
+  const std::string tempFolder = TempFolder();
   size_t limit = present.size();
   for (int round = 0;; ++round) {
     if (cut || limit < present.size()) {
       size_t lineEnd = present.find_last_of("\r\n", limit == 0 ? 0 : limit - 1);
       present.resize(lineEnd == std::string::npos || limit == 0 ? 0 : lineEnd + 1);
     }
-    if (!ComposeHeader(present, Keys, header)) throw headerError();
+    if (!ComposeHeader(tempFolder, present, Keys, header))
+      throw qv::EFCreateError(qv::Format(STempFolderError, {qv::ExcludeTrailingPathDelimiter(tempFolder)}));
     if (header.size() <= quorvel::kMaxHeaderBytes || present.empty()) break;
     const size_t excess = header.size() - quorvel::kMaxHeaderBytes;
     limit = round < 3 && excess < present.size() ? present.size() - excess : 0;
   }
 
   // The previous text, to be put back should the header fail; a text that cannot be kept
-  // is not replaced.
+  // is not replaced, and the box says why.
   std::string previous;
   bool hadText = false;
-  if (!ReadExisting(textName, previous, kMaxPreviousTextBytes, cut, hadText) || cut) throw textError();
+  switch (ReadExisting(textName, previous, kMaxPreviousTextBytes, cut, hadText)) {
+    case TReadOutcome::Read:
+      if (cut) throw qv::EFCreateError(qv::Format(SPreviousTextTooLarge, {textName}));
+      break;
+    case TReadOutcome::NotOpened:
+      throw qv::EFOpenError(qv::Format(qv::SFOpenError, {textName}));
+    case TReadOutcome::NotRead:
+      throw qv::EReadError(qv::Format(SFileReadError, {textName}));
+    case TReadOutcome::Directory:
+      throw textError();
+  }
 
   TFolderWriter writer;
   // The previous text back in place, or the new one removed when there was none.

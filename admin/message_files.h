@@ -22,12 +22,22 @@ inline constexpr const char* kTempSuffix = ".TMP";
 // the admin wrote) is not replaced.
 constexpr size_t kMaxPreviousTextBytes = 64u << 20;
 
+// What a send says when the previous "QUORVEL.TXT" cannot be kept (%s = its full path), and
+// when the local temporary folder cannot be used (%s = the folder).
+inline constexpr const char* SPreviousTextTooLarge = "Datei %s ist zu groß und kann nicht ersetzt werden";
+inline constexpr const char* SFileReadError = "Datei %s kann nicht gelesen werden";
+inline constexpr const char* STempFolderError = "Der temporäre Ordner %s kann nicht verwendet werden";
+
 // Writes the message into Folder: Text as "QUORVEL.TXT", then the header: the present
 // "QUORVEL.INI" (its first MiB, cut after its last complete line) with the keys of section
-// "SET" written into it by the system's profile functions, one call each, in their order.
+// "SET" written into it by the system's profile functions, one call each, in their order,
+// on a copy in the local temporary folder.
 // Raises EFCreateError ("Datei %s kann nicht erstellt werden") when the text cannot be
 // written, EIniFileException ("nach %s kann nicht geschrieben werden") when the header
-// cannot; either way the folder holds the previous message.
+// cannot. A previous text that cannot be kept raises EFCreateError (SPreviousTextTooLarge),
+// EFOpenError ("Datei %s kann nicht geöffnet werden") or EReadError (SFileReadError); an
+// unusable temporary folder EFCreateError (STempFolderError). Either way the folder holds
+// the previous message.
 void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<std::string, std::string>>& Keys,
                        const std::string& Text);
 

@@ -2,32 +2,12 @@
 
 #include <windows.h>
 
+#include "rtl/profile_text.h"
 #include "rtl/sysutils.h"
 
 namespace quorvel {
 
 namespace {
-
-// The characters the profile functions drop around lines, names and values.
-bool ProfileSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
-
-bool SameName(const char* p, size_t n, const std::string& name) {
-  if (n != name.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char a = p[i], b = name[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
-// A name or value ends at its first zero byte, as the profile functions keep it.
-size_t UpToZero(const char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] == '\0') return i;
-  return n;
-}
 
 std::string WideToAnsi(const std::wstring& w) {
   if (w.empty()) return std::string();
@@ -76,56 +56,7 @@ std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName) {
 }
 
 std::string MessageHeaderValue(const TMessageHeader& Header, const std::string& Key, const std::string& Default) {
-  const std::string& t = Header.Text;
-  const char* s = t.data();
-  const size_t size = t.size();
-  bool inSection = false;
-  size_t pos = 0;
-  while (pos < size) {
-    size_t start = pos;
-    size_t end = t.find_first_of("\r\n", pos);
-    end = end == std::string::npos ? size : end + 1;
-    pos = end;
-    while (start < end && ProfileSpace(s[start])) ++start;
-    while (end > start && ProfileSpace(s[end - 1])) --end;
-    if (start >= end) continue;
-
-    if (s[start] == '[') {
-      size_t close = t.rfind(']', end - 1);
-      if (close != std::string::npos && close > start) {
-        // Only the first section of the name is looked in.
-        if (inSection) return Default;
-        size_t b = start + 1, e = close;
-        while (b < e && ProfileSpace(s[b])) ++b;
-        while (e > b && ProfileSpace(s[e - 1])) --e;
-        inSection = SameName(s + b, UpToZero(s + b, e - b), "SET");
-        continue;
-      }
-      // "[" without "]" is read as a key line.
-    }
-    if (!inSection) continue;
-
-    size_t equals = t.find('=', start);
-    const bool hasValue = equals != std::string::npos && equals < end;
-    size_t nameEnd = hasValue ? equals : end;
-    while (nameEnd > start && ProfileSpace(s[nameEnd - 1])) --nameEnd;
-    if (!SameName(s + start, UpToZero(s + start, nameEnd - start), Key)) continue;
-    if (!hasValue) return Default;
-
-    size_t vb = equals + 1;
-    while (vb < end && ProfileSpace(s[vb])) ++vb;
-    std::string v(s + vb, UpToZero(s + vb, end - vb));
-    // One pair of enclosing quotes goes, with the buffer's 2047 characters as the
-    // profile functions count them: the closing quote is dropped only when the rest fits.
-    constexpr size_t kBuffer = 2048;
-    bool quoted = v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0];
-    if (quoted) v.erase(0, 1);
-    const size_t rest = v.size();
-    if (v.size() > kBuffer - 1) v.resize(kBuffer - 1);
-    if (quoted && kBuffer >= rest && !v.empty()) v.pop_back();
-    return v;
-  }
-  return Default;
+  return qv::ProfileTextValue(Header.Text, "SET", Key, Default);
 }
 
 }  // namespace quorvel

@@ -25,11 +25,8 @@ std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName);
 TMessageHeader MessageHeaderFromBytes(const std::string& Bytes);
 
 // One value of section "SET" as GetPrivateProfileStringA gives it with a buffer of 2048
-// bytes: lines end at CR or LF; blanks, tabs, CR, LF, VT, FF and
-// Ctrl-Z around a line, a name and a value are dropped; a section line is "[" up to its last
-// "]", whatever follows; only the first section of that name counts, names compare without
-// regard to case; the first line of the key decides (one without "=" gives Default); one
-// pair of enclosing quotes is removed; at most 2047 characters.
+// bytes (the rules are those of qv::ProfileTextValue); the time taken grows with the
+// header's length only, whatever lines it holds.
 std::string MessageHeaderValue(const TMessageHeader& Header, const std::string& Key, const std::string& Default);
 
 }  // namespace quorvel

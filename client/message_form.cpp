@@ -160,20 +160,23 @@ void TForm1::Poll() {
     if (unreadHeaderStamp_.empty() || now == unreadHeaderStamp_) LastDateTime = DateTime;
   }
 
-  // Three independent tests: a message addressed twice is shown twice.
-  if (ReceiveAll == "1" && DateTime != LastDateTime) ShowMessageBlock();
-  if (ReceiveMachine == "1" && Pos(sLabel2->Caption(), Selection) > 0 && DateTime != LastDateTime)
-    ShowMessageBlock();
-  if (ReceiveUser == "1" && Pos(sLabel1->Caption(), Selection) > 0 && DateTime != LastDateTime)
-    ShowMessageBlock();
+  // Three independent tests: a message addressed twice is shown twice. A text that cannot
+  // be read just now ends the tick as an unreadable header does: the next tick tries again.
+  if (ReceiveAll == "1" && DateTime != LastDateTime && !ShowMessageBlock()) return;
+  if (ReceiveMachine == "1" && Pos(sLabel2->Caption(), Selection) > 0 && DateTime != LastDateTime &&
+      !ShowMessageBlock())
+    return;
+  if (ReceiveUser == "1" && Pos(sLabel1->Caption(), Selection) > 0 && DateTime != LastDateTime &&
+      !ShowMessageBlock())
+    return;
 
   SetPollInterval(Time);
   LastDateTime = DateTime;
   System().Trace(std::string("tick") + kTraceSeparator + DateTime);
 }
 
-void TForm1::ShowMessageBlock() {
-  LoadMessageText();
+bool TForm1::ShowMessageBlock() {
+  if (!LoadMessageText()) return false;
   sLabel3->SetCaption("Nachricht von " + Sender);
   sLabel4->SetCaption(DateTime);
   Show();
@@ -183,16 +186,32 @@ void TForm1::ShowMessageBlock() {
                  sLabel4->Caption());
   const std::string sound = StartDir + "\\SOUND.WAV";
   if (FileExists(sound) && CSound == "1") System().PlayWave(sound.c_str(), SND_ASYNC);
+  return true;
 }
 
-void TForm1::LoadMessageText() {
+bool TForm1::LoadMessageText() {
   // At most the first MiB: a huge file dropped into the share would otherwise hold the
   // GUI thread for minutes while the memo takes it in.
   TFileStream file(SharedDir + "\\QUORVEL.TXT", fmOpenRead | fmShareDenyNone);
-  const int64_t size = std::min<int64_t>(file.Size(), kMaxMessageTextBytes);
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (!text.empty()) file.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+  std::string text;
+  if (!ReadMessageText(file, text)) return false;
   Memo1->Lines()->SetText(text);
+  return true;
+}
+
+bool ReadMessageText(TStream& Stream, std::string& Text) {
+  // Read until the file ends, not up to a size taken first: the admin may rewrite the file
+  // in place meanwhile, and a shorter file simply ends sooner.
+  Text.clear();
+  char chunk[65536];
+  while (Text.size() < static_cast<size_t>(kMaxMessageTextBytes)) {
+    const int64_t want = std::min<int64_t>(sizeof chunk, kMaxMessageTextBytes - static_cast<int64_t>(Text.size()));
+    const int64_t got = Stream.Read(chunk, want);
+    if (got < 0) return false;
+    if (got == 0) break;
+    Text.append(chunk, static_cast<size_t>(got));
+  }
+  return true;
 }
 
 void TForm1::FormShow(TObject*) {

@@ -16,6 +16,7 @@
 #include "gui/menus.h"
 #include "gui/timer.h"
 #include "rtl/ini_files.h"
+#include "rtl/streams.h"
 
 namespace client {
 
@@ -26,6 +27,11 @@ constexpr UINT WM_TRAYICON = WM_USER + 1;
 
 // How much of "QUORVEL.TXT" the message window takes in.
 constexpr int64_t kMaxMessageTextBytes = 1 << 20;
+
+// The message text from Stream's position to its end, at most kMaxMessageTextBytes: what
+// the file holds as it is read, also when another program shortens or lengthens it
+// meanwhile. False when the stream cannot be read.
+bool ReadMessageText(TStream& Stream, std::string& Text);
 
 class TForm1 : public TForm {
   QV_CLASS(TForm1)
@@ -54,8 +60,9 @@ class TForm1 : public TForm {
   void Quorvelffnen1Click(TObject* Sender);
   void Quorvelbeenden1Click(TObject* Sender);
 
-  // Loads the message text, sets the captions, shows the window and plays the sound.
-  void ShowMessageBlock();
+  // Loads the message text, sets the captions, shows the window and plays the sound; false
+  // (nothing shown) when the text could be opened but not read.
+  bool ShowMessageBlock();
 
   // Message methods: the tray icon's callback, WM_SYSCOMMAND, WM_QUERYENDSESSION.
   void Dispatch(TMessage& Message) override;
@@ -88,8 +95,9 @@ class TForm1 : public TForm {
   void AddTrayIcon();
   // One poll of the shared folder; errors leave it as exceptions.
   void Poll();
-  // "QUORVEL.TXT" into the memo (its first MiB); EFOpenError when it cannot be opened.
-  void LoadMessageText();
+  // "QUORVEL.TXT" into the memo (its first MiB); EFOpenError when it cannot be opened,
+  // false when it cannot be read.
+  bool LoadMessageText();
 
   NOTIFYICONDATAA iconData_{};
   bool polling_ = false;

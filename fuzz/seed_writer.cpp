@@ -13,6 +13,7 @@
 #include "core/block_stream.h"
 #include "core/list_format.h"
 #include "core/lzrw1kh.h"
+#include "client/header_samples.h"
 #include "core/packed_skin.h"
 #include "decor_core/decor_fixtures.h"
 #include "skin_core/packed_skin_samples.h"
@@ -141,6 +142,19 @@ void PackedSkins() {
   Write("fuzz_packed_skin", "snow-leopard.asz", ReadAll(kSkins / "Snow Leopard.asz"));
 }
 
+// ---- the message header's profile text
+
+// The tests' sample headers, and one repetition of each hostile kind (the target repeats
+// an input's lines after the first up to a MiB).
+void ProfileTexts() {
+  int i = 0;
+  for (const std::string& h : qv_test::SampleHeaders()) Write("fuzz_profile_text", "sample" + std::to_string(i++), h);
+  using qv_test::HostileLines;
+  for (HostileLines kind : {HostileLines::Brackets, HostileLines::NoEquals})
+    Write("fuzz_profile_text", "hostile" + std::to_string(static_cast<int>(kind)),
+          qv_test::HostileHead(kind) + qv_test::HostileLine(kind));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +173,7 @@ int main(int argc, char** argv) {
     SkinTexts(projectText);
     Sections(projectText);
     PackedSkins();
+    ProfileTexts();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "write_fuzz_seeds: %s\n", e.what());
     return 1;

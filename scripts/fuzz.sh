@@ -32,8 +32,15 @@ fuzz_one() {
   # A failing input lands beside the log in the build folder, never in the source tree.
   artifacts="$top/build-native/fuzz-artifacts/$name/"
   mkdir -p "$artifacts"
+  # An input that takes longer than the timeout fails like a crash. The profile-text look-up
+  # runs on every poll of every client over a text anyone on the share can write: its target
+  # grows each input to a MiB, which a linear look-up takes in milliseconds.
+  local timeout=10
+  case $name in
+    fuzz_profile_text) timeout=3 ;;
+  esac
   echo "fuzz: $name for ${secs}s"
-  if ! "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+  if ! "$bin" -max_total_time="$secs" -rss_limit_mb=2048 -timeout="$timeout" -print_final_stats=0 \
         -artifact_prefix="$artifacts" \
         "$corpus" > "$top/build-native/$name.log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -40 "$top/build-native/$name.log"

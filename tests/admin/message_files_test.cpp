@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "admin_fixture.h"
+#include "message_files.h"
 #include "message_header.h"
 #include "share_access.h"
 #include "rtl/sysutils.h"
@@ -49,6 +50,12 @@ std::string IniValue(const std::string& file, const char* section, const char* k
   char buf[2048] = {0};
   DWORD n = GetPrivateProfileStringA(section, key, "<missing>", buf, sizeof buf, file.c_str());
   return std::string(buf, n);
+}
+
+int64_t SizeOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
 HANDLE HoldOpen(const std::string& path) {
@@ -110,6 +117,109 @@ TEST_F(AdminFormsTest, TextFileThatCannotBeCreatedLeavesTheHeaderAsItWasAndSkips
   EXPECT_EQ(e2e::ReadFile(SharedFile("QUORVEL.INI")), before);
   EXPECT_FALSE(e2e::FileExists(StartFile("Quorvel.LOG")));
   EXPECT_EQ(FolderFiles(SharedDir()), (std::vector<std::string>{"QUORVEL.INI", "QUORVEL.TXT"}));
+}
+
+// A previous text that the send cannot keep (to put it back should the header fail) is not
+// replaced; the box says why, and the folder keeps the previous message.
+TEST_F(AdminFormsTest, PreviousTextThatCannotBeKeptIsReportedForWhatItIs) {
+  enum class Previous { TooLarge, HeldByAnotherProgram, Unreadable };
+  struct Case {
+    Previous previous;
+    const char* says;
+  };
+  const Case cases[] = {
+      {Previous::TooLarge, " ist zu gro\xDF und kann nicht ersetzt werden."},
+      {Previous::HeldByAnotherProgram, " kann nicht ge\xF6""ffnet werden."},
+      {Previous::Unreadable, " kann nicht gelesen werden."},
+  };
+  CreateForms();
+  UseSharedFolder();
+  Form1->LogEnabled = true;
+  const std::string header = SharedFile("QUORVEL.INI"), text = SharedFile("QUORVEL.TXT");
+  const std::string before = "[SET]\r\nTIME=5\r\nDATETIME=vorher\r\nRECEIVE_ALL=1\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.previous));
+    messages.clear();
+    e2e::WriteFile(header, before);
+    e2e::WriteFile(text, "alter Text");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    switch (c.previous) {
+      case Previous::TooLarge: {
+        // A sparse file one byte over what a send keeps.
+        HANDLE f = CreateFileA(text.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(admin::kMaxPreviousTextBytes) + 1;
+        EXPECT_TRUE(SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f));
+        CloseHandle(f);
+        break;
+      }
+      case Previous::HeldByAnotherProgram:
+        held = CreateFileA(text.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        break;
+      case Previous::Unreadable: {
+        // Opened, then every read fails (a share that went away meanwhile).
+        admin::TShareAccess& a = admin::ShareAccess();
+        const auto real = a;
+        a.OpenFile = [real](const std::string& name, DWORD access, DWORD disposition) {
+          if (qv::ExtractFileName(name) == "QUORVEL.TXT" && access == GENERIC_READ)
+            return real.OpenFile(name, FILE_READ_ATTRIBUTES, disposition);
+          return real.OpenFile(name, access, disposition);
+        };
+        break;
+      }
+    }
+    const int64_t size = SizeOf(text);
+    Form1->Memo1->Lines()->SetText("neuer Text");
+    Click(Form1->sBitBtn1);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    admin::ResetShareAccess();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Quorvel - Admin: Datei " + text + c.says);
+    EXPECT_EQ(e2e::ReadFile(header), before);
+    EXPECT_EQ(SizeOf(text), size);
+    EXPECT_FALSE(e2e::FileExists(StartFile("Quorvel.LOG")));
+    EXPECT_EQ(FolderFiles(SharedDir()), (std::vector<std::string>{"QUORVEL.INI", "QUORVEL.TXT"}));
+  }
+}
+
+// The new header is put together in the local temporary folder; when that cannot be used the
+// box names the folder, not the share, and nothing on the share changes.
+TEST_F(AdminFormsTest, UnusableTemporaryFolderIsReportedAsSuch) {
+  CreateForms();
+  UseSharedFolder();
+  const std::string header = SharedFile("QUORVEL.INI"), text = SharedFile("QUORVEL.TXT");
+  const std::string before = "[SET]\r\nTIME=5\r\nDATETIME=vorher\r\n";
+  e2e::TempDir local("admin-temp");
+  e2e::WriteFile(local.File("datei"), "kein Ordner");
+  const std::string missing = local.File("fehlt");
+  const std::string notAFolder = local.File("datei");
+  char savedTmp[MAX_PATH] = {0}, savedTemp[MAX_PATH] = {0};
+  const bool hadTmp = GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH) > 0;
+  const bool hadTemp = GetEnvironmentVariableA("TEMP", savedTemp, MAX_PATH) > 0;
+  for (const std::string& folder : {missing, notAFolder}) {
+    SCOPED_TRACE(folder);
+    messages.clear();
+    e2e::WriteFile(header, before);
+    e2e::WriteFile(text, "alter Text");
+    SetEnvironmentVariableA("TMP", folder.c_str());
+    SetEnvironmentVariableA("TEMP", folder.c_str());
+    Form1->Memo1->Lines()->SetText("neuer Text");
+    Click(Form1->sBitBtn1);
+    SetEnvironmentVariableA("TMP", hadTmp ? savedTmp : nullptr);
+    SetEnvironmentVariableA("TEMP", hadTemp ? savedTemp : nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Quorvel - Admin: Der tempor\xE4re Ordner " + folder + " kann nicht verwendet werden.");
+    EXPECT_EQ(e2e::ReadFile(header), before);
+    EXPECT_EQ(e2e::ReadFile(text), "alter Text");
+    EXPECT_EQ(FolderFiles(SharedDir()), (std::vector<std::string>{"QUORVEL.INI", "QUORVEL.TXT"}));
+  }
+  // With the folder back the same send goes through.
+  messages.clear();
+  Click(Form1->sBitBtn1);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(e2e::ReadFile(text), "neuer Text");
 }
 
 TEST_F(AdminFormsTest, HeaderHeldForAMomentIsTriedAgain) {

@@ -15,6 +15,7 @@
 
 #include "client_classes.h"
 #include "client_system.h"
+#include "header_samples.h"
 #include "message_form.h"
 #include "message_header.h"
 #include "rtl/sysutils.h"
@@ -671,30 +672,7 @@ TEST_F(ClientFormTest, HeaderUnreadableAtCreationIsTakenAsSeenOnTheFirstRead) {
 // The values a tick takes from its one read of the header are those the system's profile
 // functions give for the same file.
 TEST_F(ClientFormTest, HeaderValuesAreThoseOfTheProfileFunctions) {
-  const std::string longValue(3000, 'v');
-  const std::vector<std::string> files{
-      "[SET]\r\nTIME=5\r\nSENDER=chef\r\nDATETIME=12.12.2026 10:00:00\r\nRECEIVE_ALL=1\r\nRECEIVE_MACHINE=0\r\n"
-      "RECEIVE_USER=0\r\nSELECTION=PC1 PC2\r\n",
-      "[set]\r\ntime = 7 \r\nSender=  'chef'  \r\ndatetime=\t\"d 1\"\t\r\nselection='a\r\n",
-      "[OTHER]\r\nTIME=9\r\n[SET]\r\nTIME=1\r\nTIME=2\r\nSELECTION=a=b\r\n[SET]\r\nSENDER=zweiter\r\n",
-      "[SET]\nTIME=3\nSENDER=lf\nRECEIVE_USER=\n",
-      "  [ SET ]  \r\n  TIME=4\r\nSELECTION=" + longValue + "\r\n",
-      "[SET]\r\nSENDER=\"\"\r\nSELECTION=\"abc'\r\n",
-      "",
-      "kein ini\r\n",
-      // A note after the section's bracket; control characters at the ends of values.
-      "[SET] ; Notiz\r\nTIME=5\r\nSENDER=chef\x01\r\nDATETIME=\x02d\x7f\r\nSELECTION=pc1\x1b\x1c\x1f\xa0\r\n",
-      "[SET]\r\nSENDER=a\x0b\x0c\x1a\t \r\nDATETIME=\x0b\x1a d\r\nTIME\r\nTIME=3\r\n",
-      "[SET]x]y\r\nTIME=1\r\n[SET\r\nSENDER=x\r\n",
-      "[Set]]\r\nTIME=1\r\n[SET]\r\nTIME=2\r\n",
-      "[SET]\rTIME=6\rSENDER=nur CR\r",
-      "[SET]\r\nSENDER=a\rb\r\nTIME = = 4\r\n;SELECTION=x\r\n SELECTION =y \r\n",
-      "x=1\r\n[SET]\r\nSENDER='\r\nDATETIME=\"\"\"\r\nSELECTION=''\r\n",
-      std::string("[SET]\r\nSENDER=vor\0nach\r\nTI\0X=8\r\n", 33),
-      "\xef\xbb\xbf[SET]\r\nSENDER=M\xc3\xbcller\r\n",
-      "[SET]\r\nSELECTION=\"" + std::string(2046, 'q') + "\"\r\nSENDER=\"" + std::string(2047, 's') +
-          "\"\r\nDATETIME='" + std::string(2048, 'd') + "'\r\n",
-  };
+  const std::vector<std::string> files = qv_test::SampleHeaders();
   const char* keys[] = {"TIME", "SENDER", "DATETIME", "SELECTION", "RECEIVE_ALL", "RECEIVE_MACHINE", "RECEIVE_USER"};
   const char* defaults[] = {"10", "", "", "", "0", "0", "0"};
   for (size_t i = 0; i < files.size(); ++i) {
@@ -711,6 +689,94 @@ TEST_F(ClientFormTest, HeaderValuesAreThoseOfTheProfileFunctions) {
     }
   }
   EXPECT_FALSE(quorvel::ReadMessageHeader(shared_ + "\\fehlt.ini"));
+}
+
+// A header of a MiB (all a tick reads) made of lines that start with "[", or of lines
+// without "=" inside the section, with the message's keys at its end: each line is searched
+// only within itself, so the values come out as the profile functions give them, at once.
+TEST_F(ClientFormTest, HostileHeaderOfAMebibyteGivesTheValuesAtItsEnd) {
+  const std::string keys = "TIME=7\r\nSENDER=chef\r\nDATETIME=d9\r\nRECEIVE_ALL=1\r\n";
+  const std::map<std::string, std::string> expected{
+      {"TIME", "7"}, {"SENDER", "chef"}, {"DATETIME", "d9"}, {"RECEIVE_ALL", "1"}, {"SELECTION", "<keiner>"}};
+  int i = 0;
+  for (qv_test::HostileLines kind : {qv_test::HostileLines::Brackets, qv_test::HostileLines::NoEquals}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::string text = qv_test::HostileHeader(kind, quorvel::kMaxHeaderBytes, keys);
+    ASSERT_GT(text.size(), quorvel::kMaxHeaderBytes - 8);
+    ASSERT_LE(text.size(), quorvel::kMaxHeaderBytes);
+    const std::string path = shared_ + "\\hostile" + std::to_string(i++) + ".ini";
+    WriteText(path, text);
+    std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(path);
+    ASSERT_TRUE(ini);
+    for (const auto& [key, value] : expected) {
+      EXPECT_EQ(quorvel::MessageHeaderValue(*ini, key, "<keiner>"), value) << key;
+      char buf[2048] = {0};
+      DWORD n = GetPrivateProfileStringA("SET", key.c_str(), "<keiner>", buf, sizeof buf, path.c_str());
+      EXPECT_EQ(std::string(buf, n), value) << key;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ a text that changes while it is read
+
+// A message file that the admin rewrites in place while the client reads it: once the
+// reader has first looked at it (its size or its bytes), it holds other bytes.
+class TChangingStream : public qv::TStringStream {
+ public:
+  TChangingStream(std::string before, std::string after) : TStringStream(std::move(before)), after_(std::move(after)) {}
+  int64_t Size() override {
+    const int64_t size = TStringStream::Size();
+    Change();
+    return size;
+  }
+  int64_t Read(void* buffer, int64_t count) override {
+    Change();
+    return TStringStream::Read(buffer, count);
+  }
+
+ private:
+  void Change() {
+    if (changed_) return;
+    changed_ = true;
+    const int64_t at = Position();
+    SetSize(0);
+    WriteString(after_);
+    SetPosition(at);
+  }
+  std::string after_;
+  bool changed_ = false;
+};
+
+// A file that cannot be read once opened (a share that went away).
+class TUnreadableStream : public qv::TStringStream {
+ public:
+  TUnreadableStream() : TStringStream("Hallo") {}
+  int64_t Read(void*, int64_t) override { return -1; }
+};
+
+TEST_F(ClientFormTest, MessageTextThatChangesWhileReadGivesWhatIsThere) {
+  const std::string mib(client::kMaxMessageTextBytes, 'm');
+  struct Case {
+    std::string before, after, read;
+  };
+  const Case cases[] = {
+      {"die alte lange Nachricht", "kurz", "kurz"},
+      {"alt", "", ""},
+      {"kurz", "eine l\xE4ngere Nachricht", "eine l\xE4ngere Nachricht"},
+      {"x", mib + "zu viel", mib},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + " -> " + c.after.substr(0, 40));
+    TChangingStream stream(c.before, c.after);
+    std::string text = "vorher";
+    bool read = false;
+    ASSERT_NO_THROW(read = client::ReadMessageText(stream, text));
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(text == c.read) << text.size();
+  }
+  TUnreadableStream unreadable;
+  std::string text;
+  EXPECT_FALSE(client::ReadMessageText(unreadable, text));
 }
 
 // ------------------------------------------------------------------ a huge text file

@@ -5,6 +5,7 @@
 // checked by the in-process tests).
 #include <gtest/gtest.h>
 
+#include "client/header_samples.h"
 #include "e2e/e2e_support.h"
 
 namespace {
@@ -192,6 +193,40 @@ TEST(ClientEndToEnd, HugeTextFileShowsItsFirstMebibyteAndTheClientStaysResponsiv
   e2e::Click(ok);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !Visible(form); }, 10));
   EXPECT_FALSE(clientProcess.FindTopWindow(e2e::kDialogClass));
+}
+
+// Anyone who can write to the share can drop a header of a MiB made of lines that start
+// with "[", or of lines without "=" inside the section: the client reads it at start and on
+// every poll, keeps answering, and shows the next real message.
+TEST(ClientEndToEnd, HostileHeaderLeavesTheClientAnsweringAndTheNextMessageIsShown) {
+  constexpr size_t kMiB = 1 << 20;
+  for (qv_test::HostileLines kind : {qv_test::HostileLines::Brackets, qv_test::HostileLines::NoEquals}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    e2e::TempDir shared("shared");
+    ClientSetup client;
+    e2e::WriteFile(client.start.File("CLIENT.INI"), "[SET]\r\nPATH=" + shared.Path() + "\r\nCSOUND=0\r\n");
+    const std::string ini = shared.File("QUORVEL.INI");
+    e2e::WriteFile(shared.File("QUORVEL.TXT"), "alte Nachricht");
+    e2e::WriteFile(ini, qv_test::HostileHeader(kind, kMiB, "TIME=1\r\nDATETIME=vorher\r\nRECEIVE_ALL=1\r\n"));
+    e2e::Process clientProcess(ClientExe(), client.start.Path());
+    HWND form = clientProcess.WaitTopWindow("TForm1", "Netzwerknachricht");
+    ASSERT_TRUE(form) << "the client's form was not created";
+    // Answering across several polls of the hostile header; the message in it counts as seen.
+    for (int i = 0; i < 3; ++i) {
+      DWORD_PTR answer = 0;
+      EXPECT_TRUE(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << "poll " << i;
+      Sleep(1000);
+    }
+    EXPECT_FALSE(Visible(form)) << "the message waiting at start was shown";
+
+    e2e::WriteFile(shared.File("QUORVEL.TXT"), "neue Nachricht");
+    WriteHeader(ini, qv_test::HostileHeader(kind, kMiB, "TIME=1\r\nDATETIME=neu\r\nRECEIVE_ALL=1\r\n"));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Visible(form); })) << "the message window did not show";
+    HWND memo = e2e::FindChild(form, "TMemo");
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(e2e::WindowText(memo), "neue Nachricht");
+    EXPECT_FALSE(clientProcess.FindTopWindow(e2e::kDialogClass)) << "the client showed an error box";
+  }
 }
 
 TEST(ClientEndToEnd, QuitForbiddenRefusesCloseButNotLogOff) {
