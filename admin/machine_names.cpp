@@ -6,17 +6,35 @@
 
 namespace quorvel {
 
+namespace {
+TNameCalls RealNameCalls() {
+  TNameCalls c;
+  c.QueryUserName = [](char* buffer, unsigned long* size) { return static_cast<int>(GetUserNameA(buffer, size)); };
+  c.QueryComputerName = [](char* buffer, unsigned long* size) {
+    return static_cast<int>(GetComputerNameA(buffer, size));
+  };
+  return c;
+}
+}  // namespace
+
+TNameCalls& NameCalls() {
+  static TNameCalls calls = RealNameCalls();
+  return calls;
+}
+
+void ResetNameCalls() { NameCalls() = RealNameCalls(); }
+
 std::string CurrentUserName() {
   char buffer[16] = {0};
-  DWORD size = 16;
-  if (!GetUserNameA(buffer, &size)) return std::string();
+  unsigned long size = 16;
+  if (!NameCalls().QueryUserName(buffer, &size)) return std::string();
   return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 
 std::string LocalComputerName() {
   char buffer[20] = {0};
-  DWORD size = 16;
-  if (!GetComputerNameA(buffer, &size)) return std::string();
+  unsigned long size = 16;
+  if (!NameCalls().QueryComputerName(buffer, &size)) return std::string();
   return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 

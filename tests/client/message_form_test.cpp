@@ -16,6 +16,7 @@
 #include "client_classes.h"
 #include "client_system.h"
 #include "header_samples.h"
+#include "machine_names.h"
 #include "message_form.h"
 #include "message_header.h"
 #include "rtl/sysutils.h"
@@ -202,6 +203,42 @@ TEST_F(ClientFormTest, UpperCasingTouchesOnlyAToZ) {
   CreateForm();
   EXPECT_EQ(form_->sLabel1->Caption(), "M\xFCLLER");
   EXPECT_EQ(form_->sLabel2->Caption(), "\xE9T\xE9");
+}
+
+// The client's own names come from the shared name routines: a user name of 16 characters
+// does not fit their buffer and is shown empty, so it is never found in a selection; a
+// computer name of 15 is shown upper-cased.
+TEST_F(ClientFormTest, NamesComeFromTheNameRoutinesWithTheirLimits) {
+  client::ResetSystem();  // the real name routines, over played system calls
+  client::System().ShellNotifyIcon = [](DWORD, NOTIFYICONDATAA*) { return TRUE; };
+  client::System().Trace = [this](const std::string& line) { trace_.push_back(line); };
+  struct Restore {
+    ~Restore() { quorvel::ResetNameCalls(); }
+  } restore;
+  const auto name = [](const std::string& value, bool sizeCountsZero) {
+    return [value, sizeCountsZero](char* buffer, unsigned long* size) {
+      if (value.size() + 1 > *size) {
+        *size = static_cast<unsigned long>(value.size() + 1);
+        return 0;
+      }
+      memcpy(buffer, value.c_str(), value.size() + 1);
+      *size = static_cast<unsigned long>(value.size() + (sizeCountsZero ? 1 : 0));
+      return 1;
+    };
+  };
+  quorvel::NameCalls().QueryUserName = name("anna-mariabauer1", true);  // 16 characters
+  quorvel::NameCalls().QueryComputerName = name("arbeitsplatz-15", false);
+  UseSharedFolder();
+  CreateForm();
+  EXPECT_EQ(form_->sLabel1->Caption(), "");
+  EXPECT_EQ(form_->sLabel2->Caption(), "ARBEITSPLATZ-15");
+  WriteMessage("an dich");
+  WriteHeader({{"DATETIME", "d1"}, {"RECEIVE_USER", "1"}, {"SELECTION", "anna-mariabauer1"}});
+  Tick();
+  EXPECT_EQ(Shows(), 0);
+  WriteHeader({{"DATETIME", "d2"}, {"RECEIVE_USER", "0"}, {"RECEIVE_MACHINE", "1"}, {"SELECTION", "ARBEITSPLATZ-15"}});
+  Tick();
+  EXPECT_EQ(Shows(), 1);
 }
 
 TEST_F(ClientFormTest, ClientIniSetsFolderAndOptionsWithDefaults) {
