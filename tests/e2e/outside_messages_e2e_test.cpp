@@ -49,12 +49,17 @@ bool ShowsSteadily(HWND h) {
       kEffectSeconds);
 }
 
-// A message sent with a bound; false when it was not answered in time.
-bool Sent(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0, LRESULT* result = nullptr, DWORD ms = kHandleMs) {
+bool SentOnce(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result, DWORD ms) {
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, ms, &answer)) return false;
   if (result) *result = static_cast<LRESULT>(answer);
   return true;
+}
+
+// A message sent with a bound; false when it was not answered in time, or when the program
+// did not answer WM_NULL within a second after it.
+bool Sent(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0, LRESULT* result = nullptr, DWORD ms = kHandleMs) {
+  return SentOnce(h, msg, wp, lp, result, ms) && SentOnce(h, WM_NULL, 0, 0, nullptr, kAnswerMs);
 }
 
 // A message whose parameters hold a handle of this process (a device context): the system may
@@ -63,12 +68,13 @@ bool Sent(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0, LRESULT* result = null
 bool SentOrRefused(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   const DWORD began = GetTickCount();
   DWORD_PTR answer = 0;
-  if (SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, kHandleMs, &answer)) return true;
-  return GetLastError() != ERROR_TIMEOUT && GetTickCount() - began < kHandleMs / 2;
+  const bool delivered = SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, kHandleMs, &answer) ||
+                         (GetLastError() != ERROR_TIMEOUT && GetTickCount() - began < kHandleMs / 2);
+  return delivered && SentOnce(h, WM_NULL, 0, 0, nullptr, kAnswerMs);
 }
 
 // The program of the window answers WM_NULL within a second.
-bool Answers(HWND h) { return Sent(h, WM_NULL, 0, 0, nullptr, kAnswerMs); }
+bool Answers(HWND h) { return SentOnce(h, WM_NULL, 0, 0, nullptr, kAnswerMs); }
 
 // The answer of a question message (BM_GETCHECK, CB_GETCOUNT ...); -1 when none came.
 LRESULT Ask(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
@@ -558,7 +564,7 @@ TEST_P(DrivenFromOutside, SettingsAndInfoFormsWorkFromOutside) {
   EXPECT_TRUE(a.Alive());
 
   // WM_CLOSE to the compose form ends the program.
-  ASSERT_TRUE(Sent(a.compose, WM_CLOSE));
+  ASSERT_TRUE(SentOnce(a.compose, WM_CLOSE, 0, 0, nullptr, kHandleMs));
   EXPECT_TRUE(a.process->WaitExit(30)) << "the admin did not end";
 }
 
@@ -797,7 +803,7 @@ TEST_P(DrivenFromOutside, ClientEndsOnCloseFromOutsideWhenAllowed) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return ScreenPixel(c.form, below) == kPlainFormColour; }, kEffectSeconds))
         << std::hex << ScreenPixel(c.form, below);
   }
-  ASSERT_TRUE(Sent(c.form, WM_CLOSE));
+  ASSERT_TRUE(SentOnce(c.form, WM_CLOSE, 0, 0, nullptr, kHandleMs));
   EXPECT_TRUE(c.process->WaitExit(30)) << "the client did not end";
 }
 
