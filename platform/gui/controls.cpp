@@ -58,9 +58,10 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     control->handle_ = hwnd;
     SetPropA(hwnd, MAKEINTATOM(ControlAtom()), control);
   }
-  // The reflected notifications are the class library's own, handed on by a direct call:
-  // one sent here by another thread or process carries no structure of ours.
-  if (ReflectedMessageFromOutside(msg)) return 0;
+  // A message that carries a pointer of ours (a reflected notification, the skin engine's
+  // commands) and is not this thread's own send came from another thread or process: its
+  // pointer is nothing of ours.
+  if (PointerMessageFromOutside(msg, wp, lp)) return 0;
   TMessage m{msg, wp, lp, 0};
   try {
     control->WindowProc(m);

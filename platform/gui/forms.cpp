@@ -901,7 +901,7 @@ void TApplication::ShowException(const std::exception& E) {
 LRESULT CALLBACK TApplication::AppWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(h, GWLP_USERDATA));
   if (!app) return DefWindowProcA(h, msg, wp, lp);
-  if (ReflectedMessageFromOutside(msg)) return 0;
+  if (PointerMessageFromOutside(msg, wp, lp)) return 0;
   TMessage m{msg, wp, lp, 0};
   try {
     app->WndProcApp(m);

@@ -1,5 +1,9 @@
 #include "gui/reflected_messages.h"
 
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+
 #include "gui/messages.h"
 
 namespace qv {
@@ -20,6 +24,23 @@ LRESULT CALLBACK GuardProc(int Code, WPARAM WParam, LPARAM LParam) {
   return CallNextHookEx(guardHook, Code, WParam, LParam);
 }
 
+// The sends of this thread in progress, innermost first: each record lives on the stack of
+// its SendOwnMessage and links to the one around it.
+struct TOwnSend {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  const TOwnSend* Outer;
+};
+thread_local const TOwnSend* innermostSend = nullptr;
+
+// Read by every window procedure on every message: a few slots filled once, read without a
+// lock.
+constexpr int kMaxPointerTests = 8;
+std::atomic<TPointerMessageTest> pointerTests[kMaxPointerTests];
+std::atomic<int> pointerTestCount{0};
+std::mutex addLock;
+
 }  // namespace
 
 bool IsReflectedMessage(UINT Msg) {
@@ -36,15 +57,46 @@ bool IsReflectedMessage(UINT Msg) {
   }
 }
 
-// A message this thread sends to its own windows reaches them by a direct call, which leaves
-// the thread's "current message" as it was: inside the handler of a message sent by another
-// thread, every own send looks like that sender's until the handler has answered it.
-bool MessageSentByThisThread() {
-  const DWORD flags = InSendMessageEx(nullptr);
-  return flags == ISMEX_NOSEND || (flags & ISMEX_REPLIED) != 0;
+void AddPointerMessages(TPointerMessageTest Test) {
+  if (!Test) return;
+  std::lock_guard<std::mutex> g(addLock);
+  const int n = pointerTestCount.load();
+  for (int i = 0; i < n; ++i)
+    if (pointerTests[i].load() == Test) return;
+  if (n == kMaxPointerTests) throw std::logic_error("AddPointerMessages: too many tests");
+  pointerTests[n].store(Test);
+  pointerTestCount.store(n + 1);
 }
 
-bool ReflectedMessageFromOutside(UINT Msg) { return IsReflectedMessage(Msg) && !MessageSentByThisThread(); }
+bool IsPointerMessage(UINT Msg, WPARAM WParam) {
+  if (IsReflectedMessage(Msg)) return true;
+  const int n = pointerTestCount.load(std::memory_order_acquire);
+  for (int i = 0; i < n; ++i)
+    if (pointerTests[i].load(std::memory_order_relaxed)(Msg, WParam)) return true;
+  return false;
+}
+
+LRESULT SendOwnMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  struct TScope {
+    TOwnSend record;
+    explicit TScope(const TOwnSend& r) : record(r) { innermostSend = &record; }
+    ~TScope() { innermostSend = record.Outer; }
+  } scope(TOwnSend{Msg, WParam, LParam, innermostSend});
+  return SendMessageA(Wnd, Msg, WParam, LParam);
+}
+
+// Only the innermost send counts: a message of another thread or process that arrives while
+// an own send is in progress (its handler waits for something and serves sent messages
+// meanwhile) is that other sender's, whatever the own sends around it. Should it carry the
+// very values of the send in progress, its pointer is that send's, still valid.
+bool MessageSentByThisThread(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  const TOwnSend* s = innermostSend;
+  return s && s->Msg == Msg && s->WParam == WParam && s->LParam == LParam;
+}
+
+bool PointerMessageFromOutside(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  return IsPointerMessage(Msg, WParam) && !MessageSentByThisThread(Msg, WParam, LParam);
+}
 
 bool GuardReflectedMessages() {
   if (!guardHook) guardHook = SetWindowsHookExA(WH_GETMESSAGE, GuardProc, nullptr, GetCurrentThreadId());

@@ -15,7 +15,7 @@ struct Binding {
 LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* b = reinterpret_cast<Binding*>(GetWindowLongPtrA(h, GWLP_USERDATA));
   if (!b) return DefWindowProcA(h, msg, wp, lp);
-  if (ReflectedMessageFromOutside(msg)) return 0;
+  if (PointerMessageFromOutside(msg, wp, lp)) return 0;
   TMessage m{msg, wp, lp, 0};
   // Copy the method: the handler may free the window (and the binding) it runs in.
   TWndMethod method = b->method;

@@ -160,7 +160,7 @@ void TacCheckBoxWnd::Paint(TMessage& m) {
   SkinData->Updating = SkinData->Preparing();
   if (!SkinData->Updating) {
     style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
-    if (HWND parent = GetParent(CtrlHandle)) SendMessageA(parent, SM_ALPHACMD, AlphaWParam(AC_CHILDWILLPAINT), 0);
+    if (HWND parent = GetParent(CtrlHandle)) SendAlphaCmd(parent, AC_CHILDWILLPAINT, 0);
     if (!Released && (IsWindowVisible(CtrlHandle) || m.WParam)) {
       PaintCacheTo(reinterpret_cast<HDC>(m.WParam), [this] { PrepareCache(); });
     }

@@ -9,6 +9,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "gui/reflected_messages.h"
 #include "rtl/flag_scope.h"
 #include "windows/listed_adapters.h"
 
@@ -393,7 +394,7 @@ void TacCtrlAdapter::BroadcastMessage(TMessage& Message) {
     if (i && !i->Dead() && i->Control && i->Control->Parent() && i->Control->HandleAllocated())
       windows.push_back(i->Control->Handle());
   for (HWND w : windows)
-    if (IsWindow(w)) SendMessageA(w, Message.Msg, Message.WParam, Message.LParam);
+    if (IsWindow(w)) SendOwnMessage(w, Message.Msg, Message.WParam, Message.LParam);
   // The skin goes: the labels get their own colours back.
   if (Message.Msg == SM_ALPHACMD && AlphaSubCommand(Message) == AC_SKINREMOVED) RestoreLabels();
 }

@@ -976,10 +976,6 @@ void TacDialogWnd::WndProc(TMessage& m) {
   TsSkinManager* man = Manager();
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-      CallPrev(m);
-      return;
-    }
     const bool own = m.LParam == reinterpret_cast<LPARAM>(man);
     switch (cmd) {
       case AC_NEWSKIN:

@@ -47,7 +47,7 @@ void TacBaseWnd::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
     const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
-    if (cmd == AC_REFRESH && own && AlphaCmdFromThisThread()) {
+    if (cmd == AC_REFRESH && own) {
       TacScrollWnd::WndProc(m);
       if (!Released && Visible(CtrlHandle)) SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
       return;
@@ -333,10 +333,6 @@ void TacEditWnd::WndProc(TMessage& m) {
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-      TacBaseWnd::WndProc(m);
-      return;
-    }
     const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
     switch (cmd) {
       case AC_REFRESH:

@@ -162,7 +162,7 @@ void TacListViewWnd::WndProc(TMessage& m) {
         return;
       }
       if (cmd == AC_GETSKININDEX) {
-        if (m.LParam && AlphaCmdFromThisThread())
+        if (m.LParam)
           reinterpret_cast<TacSectionInfo*>(m.LParam)->SectionIndex = SkinData->SectionIndex;
         return;
       }

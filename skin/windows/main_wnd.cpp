@@ -80,8 +80,7 @@ class TacWndHook : public TComponent {
   TWndMethod Old;
   TControl* Target = nullptr;
   void Call(TMessage& Message) {
-    // Pointers sent from other threads or processes never reach an adapter.
-    if (Adapter && !AlphaCmdFromOutside(Message))
+    if (Adapter)
       Adapter->WndProc(Message);
     else
       Old(Message);
@@ -142,7 +141,7 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
     case SlotState::Live: {
       // Pointers sent from other threads or processes never reach an adapter: the window's
       // own procedure gets them, as it would without the adapter.
-      if (AlphaCmdFromOutside(Msg, WParam) || ReflectedMessageFromOutside(Msg))
+      if (PointerMessageFromOutside(Msg, WParam, LParam))
         return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
       TMessage m{Msg, WParam, LParam, 0};
       // Nothing may unwind through the system's dispatch.
@@ -418,10 +417,6 @@ void TacMainWnd::WndProc(TMessage& m) {
     return;
   }
   const uint16_t cmd = AlphaSubCommand(m);
-  if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-    CallPrev(m);
-    return;
-  }
   const bool own = reinterpret_cast<LPARAM>(man) == m.LParam;
   switch (cmd) {
     case AC_NEWSKIN:
@@ -665,7 +660,7 @@ void SyncListAdapter(TsCommonData* d, TacMainWnd*& ListAdapter) {
 LRESULT NotifyTopParent(HWND Handle) {
   HWND top = Handle;
   while (HWND p = GetParent(top)) top = p;
-  return SendMessageA(top, SM_ALPHACMD, AlphaWParam(AC_CHILDADDED), 0);
+  return SendAlphaCmd(top, AC_CHILDADDED, 0);
 }
 
 void RedrawNonClient(HWND Handle, bool Full) {

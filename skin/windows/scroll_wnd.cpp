@@ -284,7 +284,7 @@ void TacScrollWnd::PaintBars(HDC DC) {
     TControl* owner = SkinData->OwnerControl;
     if (owner && (owner->ControlState() & csCreating)) return;
     if (!IsWindowVisible(CtrlHandle) && !(owner && owner->Showing())) return;
-    if (SkinData->BgDirty) SendMessageA(CtrlHandle, SM_ALPHACMD, AlphaWParam(AC_PREPARECACHE), 0);
+    if (SkinData->BgDirty) SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
   }
   HDC dc = DC ? DC : GetWindowDC(CtrlHandle);
   if (!dc) return;
@@ -824,10 +824,6 @@ void TacScrollWnd::WndProc(TMessage& m) {
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-      CallPrev(m);
-      return;
-    }
     const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
     switch (cmd) {
       case AC_NEWSKIN:

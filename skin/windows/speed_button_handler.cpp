@@ -83,10 +83,6 @@ void TacSpeedButtonHandler::WndProc(TMessage& m) {
     PassOn(m);
     return;
   }
-  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
-    m.Result = 0;
-    return;
-  }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(HandlerManager);
     switch (AlphaSubCommand(m)) {

@@ -267,10 +267,6 @@ void TacTabControlWnd::WndProc(TMessage& m) {
   auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl);
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-      CallPrev(m);
-      return;
-    }
     const bool own = man && m.LParam == reinterpret_cast<LPARAM>(man);
     switch (cmd) {
       case AC_NEWSKIN:
@@ -692,10 +688,6 @@ void TacPageWnd::WndProc(TMessage& m) {
   TWinControl* relayTo = PageSheet ? PageSheet : dynamic_cast<TWinControl*>(SkinData->OwnerControl);
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-      CallPrev(m);
-      return;
-    }
     const bool own = man && m.LParam == reinterpret_cast<LPARAM>(man);
     switch (cmd) {
       case AC_NEWSKIN:

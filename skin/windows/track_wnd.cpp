@@ -121,7 +121,7 @@ void TacTrackWnd::Paint(TMessage& m) {
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
   SkinData->Updating = SkinData->Preparing();
   if (!SkinData->Updating) {
-    if (ParentWnd) SendMessageA(ParentWnd, SM_ALPHACMD, AlphaWParam(AC_CHILDWILLPAINT), 0);
+    if (ParentWnd) SendAlphaCmd(ParentWnd, AC_CHILDWILLPAINT, 0);
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     if (!Released && (dc || IsWindowVisible(CtrlHandle))) {
       const bool own = dc == nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,10 +136,70 @@ TEST_F(ReflectedMessagesTest, SentFromAnotherThreadTheyReachNoControl) {
     EXPECT_EQ(SendFromAnotherThread(probe->Handle(), msg, 0, kBogus), 0);
   }
   EXPECT_TRUE(probe->Seen.empty());
-  // The class library's own hand-on, and a send of this thread, still arrive.
+  // The class library's own hand-on, and an own send of this thread, still arrive.
   EXPECT_EQ(probe->Perform(CN_DRAWITEM, 0, kBogus), 77);
-  EXPECT_EQ(SendMessageA(probe->Handle(), CN_NOTIFY, 0, kBogus), 77);
+  EXPECT_EQ(SendOwnMessage(probe->Handle(), CN_NOTIFY, 0, kBogus), 77);
   EXPECT_EQ(probe->Seen, (std::vector<UINT>{CN_DRAWITEM, CN_NOTIFY}));
+  // A send that did not go through the sending helper is nobody's record: refused.
+  EXPECT_EQ(SendMessageA(probe->Handle(), CN_NOTIFY, 0, kBogus), 0);
+  EXPECT_EQ(probe->Seen.size(), 2u);
+}
+
+// Handles messages on a utility window the way a control's click handler works: the program
+// sends pointer messages to its own windows while it handles a message from elsewhere.
+class TNestedSender : public TObject {
+ public:
+  TReflectProbe* Probe = nullptr;
+  HWND Self = nullptr;
+  std::vector<LRESULT> Answers;
+  std::function<void()> WhileSending;
+  void Handle(TMessage& m) {
+    switch (m.Msg) {
+      case WM_APP:
+        Answers.push_back(SendOwnMessage(Probe->Handle(), CN_NOTIFY, 0, kBogus));
+        // One level deeper: an own send whose handler sends again.
+        Answers.push_back(SendOwnMessage(Self, WM_APP + 1, 0, 0));
+        Answers.push_back(SendOwnMessage(Probe->Handle(), CN_MEASUREITEM, 0, kBogus));
+        break;
+      case WM_APP + 1:
+        m.Result = SendOwnMessage(Probe->Handle(), CN_DRAWITEM, 0, kBogus);
+        break;
+      case WM_APP + 2:
+        if (WhileSending) WhileSending();
+        break;
+      default:
+        m.Result = DefWindowProcA(Self, m.Msg, m.WParam, m.LParam);
+        break;
+    }
+  }
+};
+
+// Inside the handler of a message sent by another thread or process (a click sent by an
+// automation tool), the program's own sends of pointer messages are its own, at any depth.
+TEST_F(ReflectedMessagesTest, OwnSendsInsideTheHandlerOfAForeignMessageArrive) {
+  TNestedSender sender;
+  sender.Probe = Add<TReflectProbe>(10);
+  sender.Self = AllocateHWnd(TWndMethod(&sender, &TNestedSender::Handle));
+  ASSERT_NE(sender.Self, nullptr);
+  EXPECT_NE(SendFromAnotherThread(sender.Self, WM_APP, 0, 0), -1);
+  EXPECT_EQ(sender.Answers, (std::vector<LRESULT>{77, 77, 77}));
+  EXPECT_EQ(sender.Probe->Seen, (std::vector<UINT>{CN_NOTIFY, CN_DRAWITEM, CN_MEASUREITEM}));
+  DeallocateHWnd(sender.Self);
+}
+
+// While an own send is being handled, a pointer message of another thread that arrives
+// meanwhile (the handler serves sent messages while it waits) is still that thread's.
+TEST_F(ReflectedMessagesTest, AForeignOneArrivingDuringAnOwnSendIsRefused) {
+  TNestedSender sender;
+  sender.Probe = Add<TReflectProbe>(10);
+  sender.Self = AllocateHWnd(TWndMethod(&sender, &TNestedSender::Handle));
+  ASSERT_NE(sender.Self, nullptr);
+  LRESULT foreign = -1;
+  sender.WhileSending = [&] { foreign = SendFromAnotherThread(sender.Probe->Handle(), CN_NOTIFY, 0, kBogus + 1); };
+  SendOwnMessage(sender.Self, WM_APP + 2, 0, 0);
+  EXPECT_EQ(foreign, 0);
+  EXPECT_TRUE(sender.Probe->Seen.empty());
+  DeallocateHWnd(sender.Self);
 }
 
 // The controls that read the structure: a made-up pointer from another thread is never read.
@@ -198,7 +259,7 @@ TEST_F(ReflectedMessagesTest, UtilityWindowsRefuseThemFromOutsideToo) {
   qv_test::PumpPending();
   EXPECT_FALSE(Has(rec.Seen, CN_DRAWITEM));
   EXPECT_FALSE(Has(rec.Seen, CN_NOTIFY));
-  EXPECT_EQ(SendMessageA(wnd, CN_DRAWITEM, 0, 0), 77);
+  EXPECT_EQ(SendOwnMessage(wnd, CN_DRAWITEM, 0, 0), 77);
   DeallocateHWnd(wnd);
 }
 

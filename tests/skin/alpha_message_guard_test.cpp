@@ -44,12 +44,12 @@ struct Received {
 };
 std::vector<Received> received;
 
-// Acts as a handler must: a pointer sub-command is used only when it comes from this thread.
-// Answers 1 when it acted, 0 when it refused.
+// Acts as the window procedures of the class library do: a pointer sub-command is used only
+// when it is this thread's own send. Answers 1 when it acted, 0 when it refused.
 LRESULT CALLBACK HandlerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == SM_ALPHACMD) {
     uint16_t cmd = HIWORD(wp);
-    bool trusted = !AlphaCmdCarriesPointer(cmd) || AlphaCmdFromThisThread();
+    bool trusted = !PointerMessageFromOutside(msg, wp, lp);
     received.push_back({cmd, trusted});
     return trusted ? 1 : 0;
   }
@@ -161,8 +161,8 @@ TEST_F(AlphaCmdGuard, PostFromAnotherProcessNeverReachesTheHandler) {
 }
 
 TEST_F(AlphaCmdGuard, SendsAreTrustedOnlyFromThisThread) {
-  // This thread.
-  EXPECT_EQ(SendMessageA(wnd, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), 0x1000), 1);
+  // This thread, through the program's sending helper.
+  EXPECT_EQ(SendAlphaCmd(wnd, AC_GETSKININDEX, 0x1000), 1);
   // Another thread of this process.
   LRESULT answer = -1, plain = -1;
   HWND target = wnd;
@@ -181,15 +181,18 @@ TEST_F(AlphaCmdGuard, SendsAreTrustedOnlyFromThisThread) {
   EXPECT_FALSE(received[3].trusted);
 }
 
-TEST_F(AlphaCmdGuard, WithoutTheGuardAPostedPointerCommandGetsThrough) {
-  // What the guard prevents: once dispatched, a post looks like an own message.
+TEST_F(AlphaCmdGuard, WithoutTheGuardAPostedPointerCommandArrivesButIsNotTrusted) {
+  // The guard keeps posts away from every window procedure; the window procedures that check
+  // the sender's record still refuse one that got through: a post is nobody's own send.
   RemoveAlphaCmdGuard();
   EXPECT_FALSE(AlphaCmdGuardActive());
   HWND target = wnd;
   OnOtherThread([target] { PostMessageA(target, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), 0x1000); });
+  PostMessageA(target, SM_ALPHACMD, AlphaWParam(AC_SETSECTION), 0x1000);
   DrainPosts();
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_TRUE(received[0].trusted);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_FALSE(received[0].trusted);
+  EXPECT_FALSE(received[1].trusted);
 }
 
 TEST_F(AlphaCmdGuard, InstallingTwiceKeepsOneGuard) {

@@ -160,7 +160,10 @@ TEST_F(AlphaMessage, PointerCommandsAreKnownAndOwnThreadSendsAreTrusted) {
   EXPECT_TRUE(AlphaCmdCarriesPointer(AC_GETBGINFO));
   EXPECT_TRUE(AlphaCmdCarriesPointer(AC_SETSECTION));
   EXPECT_FALSE(AlphaCmdCarriesPointer(AC_QUERYSKINNED));
-  EXPECT_TRUE(AlphaCmdFromThisThread());
+  // The start-up made them pointer messages of the class library.
+  EXPECT_TRUE(IsPointerMessage(SM_ALPHACMD, AlphaWParam(AC_GETBGINFO)));
+  EXPECT_FALSE(IsPointerMessage(SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED)));
+  EXPECT_FALSE(IsPointerMessage(WM_APP, AlphaWParam(AC_GETBGINFO)));
 }
 
 }  // namespace

@@ -184,9 +184,9 @@ TEST_F(AlphaCommands, SmallAnswers) {
   TacSectionInfo info;
   SendAlphaCmd(h, AC_GETSKININDEX, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.SectionIndex, 0);
-  SendMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 1), 0);
+  SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 1), 0);
   EXPECT_TRUE(c->Data->Updating);
-  SendMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 0), 0);
+  SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 0), 0);
   EXPECT_FALSE(c->Data->Updating);
 }
 
@@ -231,8 +231,9 @@ TEST_F(AlphaCommands, PointerCommandsFromAnotherThreadAreIgnored) {
   TacSectionInfo info;  // valid memory, so a fault would show as a written index, not a crash
   LRESULT answer = -1;
   bool done = false;
+  // Even through the program's own sending helper: the record of a send is its thread's.
   std::thread t([&] {
-    answer = SendMessage(h, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
+    answer = SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
     done = true;
   });
   MSG msg;

@@ -135,7 +135,7 @@ class ProviderCommandsTest : public ::testing::Test {
     return f;
   }
   LRESULT Command(TForm* f, uint16_t Cmd, LPARAM L) {
-    return SendMessageW(f->Handle(), SM_ALPHACMD, AlphaWParam(Cmd), L);
+    return SendOwnMessage(f->Handle(), SM_ALPHACMD, AlphaWParam(Cmd), L);
   }
 
   TsSkinManager* manager = nullptr;
@@ -247,9 +247,9 @@ TEST_F(ProviderCommandsTest, SkinnedCommandRows) {
 
   // An urgent paint renders the frame at once.
   d->BgDirty = true;
-  SendMessageW(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_SETPAINTURGENT, 1), m);
+  SendOwnMessage(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_SETPAINTURGENT, 1), m);
   EXPECT_FALSE(d->BgDirty);
-  SendMessageW(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_SETPAINTURGENT, 0), m);
+  SendOwnMessage(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_SETPAINTURGENT, 0), m);
   EXPECT_FALSE(d->PaintUrgent);
 }
 

@@ -151,7 +151,7 @@ TEST_P(ProviderFreedByTheFormTest, NothingOfTheProviderIsTouchedAfterwards) {
   EXPECT_EQ(g_accessFaults, 0) << "the freed provider was read";
   // The form goes on as an unskinned form.
   EXPECT_TRUE(IsWindow(wnd));
-  EXPECT_EQ(SendMessageW(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 0);
+  EXPECT_EQ(SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 0);
   SendMessageW(wnd, WM_NCPAINT, 1, 0);
   RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   Pump(20);
@@ -238,7 +238,7 @@ TEST_F(ShowWindowRowsTest, ParentedFormAsksForItsBackgroundAgainOnShow) {
     TsSkinProvider* p = Create<TsSkinProvider>(f);
     f->Show();
     Pump(30);
-    ASSERT_EQ(SendMessageW(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+    ASSERT_EQ(SendOwnMessage(f->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
     p->SkinData()->SkinState |= 1;
     p->SkinData()->BgDirty = false;
     SendMessageW(f->Handle(), WM_SHOWWINDOW, r.Show, 0);
@@ -273,7 +273,7 @@ TEST_F(ShowWindowRowsTest, MainFormOpenedWithItsOwnerOnlyPassesTheShowOn) {
   child->Show();
   Pump(30);
   ASSERT_TRUE(child->HandleAllocated());
-  ASSERT_EQ(SendMessageW(child->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 0);
+  ASSERT_EQ(SendOwnMessage(child->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 0);
   struct Row {
     const char* Name;
     bool Minimizing;

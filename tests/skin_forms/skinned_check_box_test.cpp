@@ -455,7 +455,7 @@ TEST_F(CheckBoxTest, StopAnimationCancelsTheFadeAndEndsThere) {
   probe->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(probe));
   ASSERT_NE(probe->FadeTimer, nullptr);
   probe->SystemSawAlpha = 0;
-  SendMessageA(probe->Handle(), SM_ALPHACMD, AlphaWParam(AC_STOPANIMATION), 0);
+  SendOwnMessage(probe->Handle(), SM_ALPHACMD, AlphaWParam(AC_STOPANIMATION), 0);
   EXPECT_EQ(probe->FadeTimer, nullptr);
   EXPECT_EQ(probe->SystemSawAlpha, 0);
 }

@@ -72,7 +72,7 @@ TEST_F(ComboTest, DefaultsAndSection) {
   EXPECT_FALSE(c->ReadOnly());
   EXPECT_TRUE(c->ShowButton);
   EXPECT_TRUE(c->SkinData()->Skinned());
-  EXPECT_EQ(SendMessageA(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
 }
 
 // The box's frame and the drop-down button by state: normal, hot, dropped down.

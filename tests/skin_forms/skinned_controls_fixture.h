@@ -99,7 +99,7 @@ class SkinnedControlTest : public ::testing::Test {
     Free(manager);
   }
   void Command(TControl* c, uint16_t cmd) {
-    SendMessageA(static_cast<TWinControl*>(c)->Handle(), SM_ALPHACMD, AlphaWParam(cmd),
+    SendOwnMessage(static_cast<TWinControl*>(c)->Handle(), SM_ALPHACMD, AlphaWParam(cmd),
                  reinterpret_cast<LPARAM>(manager));
   }
   void Pump() {

@@ -179,8 +179,8 @@ TEST_F(EditTest, TypingReachesTheSystemEdit) {
 TEST_F(EditTest, CommandAnswers) {
   TsEdit* e = AddEdit();
   HWND h = e->Handle();
-  EXPECT_EQ(SendMessageA(h, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
-  EXPECT_EQ(SendMessageA(h, SM_ALPHACMD, AlphaWParam(AC_QUERYPOSDEPENDENT), 0), 0);
+  EXPECT_EQ(SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_QUERYPOSDEPENDENT), 0), 0);
   EXPECT_EQ(e->Perform(SM_ALPHACMD, AlphaWParam(AC_GETAPPLICATION), 0), reinterpret_cast<LRESULT>(Application));
 }
 

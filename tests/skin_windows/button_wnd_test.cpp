@@ -77,7 +77,7 @@ TEST_F(ButtonWndTest, AForeignButtonTakesTheButtonSectionAndAnswersAsSkinned) {
   HWND b = Button("OK", BS_PUSHBUTTON);
   auto* a = Adapt<TacBtnWnd>(b);
   EXPECT_EQ(a->SkinData->SkinSection(), "BUTTON");
-  EXPECT_EQ(SendMessageA(b, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(b, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
   // A section given by the creator stays.
   auto* other = Adapt<TacBtnWnd>(Button("x", BS_PUSHBUTTON), "PANEL");
   EXPECT_EQ(other->SkinData->SkinSection(), "PANEL");

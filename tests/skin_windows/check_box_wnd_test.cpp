@@ -295,7 +295,7 @@ TEST_F(CheckBoxWndTest, GroupBoxCaptionBand) {
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.bottom, std::max<int>(4, t.cy) + 2);
     EXPECT_EQ(r.right, left + t.cx + 8 > c.width ? c.width - 1 : left + t.cx + 8);
-    EXPECT_EQ(SendMessageA(b, SM_ALPHACMD, AlphaWParam(AC_GETCONTAINERINFO), 0), std::max<int>(4, t.cy) + 2);
+    EXPECT_EQ(SendOwnMessage(b, SM_ALPHACMD, AlphaWParam(AC_GETCONTAINERINFO), 0), std::max<int>(4, t.cy) + 2);
   }
 }
 
@@ -417,7 +417,7 @@ TEST_F(CheckBoxWndTest, GroupBoxOfAControlGivesUpItsOpaqueStyleWhenTheSkinGoes) 
   adapters.push_back(g);
   ASSERT_TRUE(g);
   EXPECT_TRUE(panel->ControlStyle() & csOpaque);
-  SendMessageA(panel->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(panel->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_FALSE(panel->ControlStyle() & csOpaque);
   UnsubclassWnd(panel->Handle(), true, false, adapters.back());
   delete data;

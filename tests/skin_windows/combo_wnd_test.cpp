@@ -131,7 +131,7 @@ TEST_F(ComboWndTest, ListAdapterMadeOnFirstListColourRequestAndFreedWithTheSkin)
 
   // Removing the skin gives the list back with a thin border.
   SetWindowLongA(list, GWL_STYLE, (GetWindowLongA(list, GWL_STYLE) & ~WS_BORDER) | WS_THICKFRAME);
-  SendMessageA(combo, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(combo, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(a->ListWnd, nullptr);
   EXPECT_EQ(a->ListAdapter, nullptr);
   EXPECT_EQ(GetAdapter(list), nullptr);

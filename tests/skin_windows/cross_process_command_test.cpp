@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "foreign_sender.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_check_box.h"
@@ -44,13 +45,6 @@
 namespace qv::skin::test {
 namespace {
 
-std::string WindowsPath(const std::string& p) {
-  std::string w = p;
-  for (char& c : w)
-    if (c == '/') c = '\\';
-  return !w.empty() && w[0] == '\\' ? "Z:" + w : w;
-}
-
 std::vector<int> PointerSubCommands() {
   std::vector<int> cmds;
   for (int c = 1; c < 128; ++c)
@@ -58,45 +52,12 @@ std::vector<int> PointerSubCommands() {
   return cmds;
 }
 
-// Runs the sender against Wnd and serves this thread's messages until it ends; the number of
-// sends the window answered.
-int SendOnceFromOtherProcess(HWND Wnd, LPARAM LParam) {
-  char head[80];
-  std::snprintf(head, sizeof head, " %llx %llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Wnd)),
-                static_cast<unsigned long long>(static_cast<uintptr_t>(LParam)));
-  std::string cmd = "\"" + WindowsPath(ALPHA_CMD_SENDER) + "\"" + head;
-  for (int c : PointerSubCommands()) cmd += " " + std::to_string(c);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  const DWORD end = GetTickCount() + 60000;
-  for (;;) {
-    const DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (static_cast<LONG>(end - GetTickCount()) < 0) {
-      TerminateProcess(pi.hProcess, 1000);
-      break;
-    }
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
-}
-
-// The same, started again when the sender did not get to run at all (-1: it could not be
-// started; now and then a process dies at its start under Wine, when many run at once).
+// Every pointer-carrying sub-command sent once to Wnd from another process with LParam; the
+// number of sends the window answered.
 int SendFromOtherProcess(HWND Wnd, LPARAM LParam) {
-  int answered = -1;
-  for (int attempt = 0; attempt < 3 && answered == -1; ++attempt) answered = SendOnceFromOtherProcess(Wnd, LParam);
-  return answered;
+  std::string args = Hex(reinterpret_cast<uintptr_t>(Wnd)) + " " + Hex(static_cast<uintptr_t>(LParam));
+  for (int c : PointerSubCommands()) args += " " + std::to_string(c);
+  return RunForeignSender(args);
 }
 
 INT_PTR CALLBACK QuietDlgProc(HWND, UINT Msg, WPARAM, LPARAM) { return Msg == WM_INITDIALOG; }
@@ -249,7 +210,7 @@ class CrossProcessCommandTest : public AdapterTest {
         break;
       }
     ASSERT_TRUE(IsWindow(t.Wnd)) << t.Name;
-    EXPECT_EQ(SendMessageA(t.Wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1) << t.Name;
+    EXPECT_EQ(SendOwnMessage(t.Wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1) << t.Name;
     if (t.Data) {
       EXPECT_EQ(t.Data->PrintingDC, nullptr) << t.Name;
       EXPECT_EQ(t.Data->SkinSection(), sections[&t - targets.data()]) << t.Name;
@@ -302,7 +263,7 @@ TEST_F(CrossProcessCommandTest, TheSameRequestFromThisThreadIsAnswered) {
         t.Name != "tool bar of the class library")
       continue;
     TacBgRequest req{};
-    SendMessageA(t.Wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&req));
+    SendOwnMessage(t.Wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&req));
     EXPECT_NE(req.Kind, bgkNone) << t.Name;
   }
 }

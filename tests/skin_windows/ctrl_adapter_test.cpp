@@ -131,7 +131,7 @@ class CtrlAdapterTest : public ::testing::Test {
   TacCtrlAdapter* Adapter() const { return provider ? dynamic_cast<TacCtrlAdapter*>(provider->Adapter()) : nullptr; }
   static bool Adapted(TWinControl* c) { return GetPropA(c->Handle(), kAdapterProp) != nullptr; }
   static LRESULT QuerySkinned(TWinControl* c) {
-    return SendMessageA(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0);
+    return SendOwnMessage(c->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0);
   }
 
   TsSkinManager* manager = nullptr;

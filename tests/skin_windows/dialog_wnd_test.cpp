@@ -145,7 +145,7 @@ class DialogWndTest : public AdapterTest {
     SendMessageA(dlg, down, downCode, MAKELPARAM(downAt.x, downAt.y));
     SendMessageA(dlg, WM_NCLBUTTONUP, upCode, MAKELPARAM(upAt.x, upAt.y));
   }
-  LRESULT Alpha(uint16_t cmd, LPARAM lp = 0) { return SendMessageA(dlg, SM_ALPHACMD, AlphaWParam(cmd), lp); }
+  LRESULT Alpha(uint16_t cmd, LPARAM lp = 0) { return SendOwnMessage(dlg, SM_ALPHACMD, AlphaWParam(cmd), lp); }
 
   HWND dlg = nullptr;
   TacDialogWnd* adapter = nullptr;

@@ -69,9 +69,9 @@ TEST_F(EditWndTest, AForeignEditGetsTheSkinFrameAndGivesTheSystemsBack) {
   adapter = Create<TacEditWnd>(e, nullptr, manager, "", true);
   ASSERT_FALSE(adapter->Released);
   EXPECT_EQ(adapter->SkinData->SkinSection(), "EDIT");
-  EXPECT_EQ(SendMessageA(e, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(e, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
   TacSectionInfo info;
-  SendMessageA(e, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
+  SendOwnMessage(e, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.SectionIndex, EditSectionIndex(manager));
   EXPECT_EQ(adapter->LeftEdge, 2);
 
@@ -153,7 +153,7 @@ TEST_F(EditWndTest, AnEmptyListBoxHasNoTopItemAndIsNotPaintedWhenPrinted) {
   ASSERT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0) << "the system's own answer";
   ASSERT_TRUE(SetWindowSubclass(list, &CountPaints, 1, 0));
   adapter = Create<TacEditWnd>(list, nullptr, manager, "EDIT", true);
-  EXPECT_EQ(SendMessageA(list, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(list, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
   TBitmap out;
   out.SetPixelFormat(pf32bit);
   out.SetSize(180, 200);
@@ -282,7 +282,7 @@ TEST_F(MemoTest, TheMemoIsHookedOpaqueAndAnswersSkinned) {
   EXPECT_EQ(GetAdapter(memo->Handle()), adapter);
   EXPECT_TRUE(memo->ControlStyle() & csOpaque);
   EXPECT_EQ(memo->Perform(SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
-  EXPECT_EQ(SendMessageA(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
   EXPECT_EQ(adapter->StdColor, static_cast<COLORREF>(kOwnColor));
   EXPECT_EQ(adapter->StdFontColor, static_cast<COLORREF>(kOwnFont));
 }
@@ -306,7 +306,7 @@ TEST_F(MemoTest, ColoursFollowTheSectionAndTheFocus) {
     SCOPED_TRACE(c.States);
     SetStates(c.States);
     Focus(other);
-    SendMessageA(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+    SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
     EXPECT_EQ(memo->Color(), kSkinColor);
     EXPECT_EQ(memo->Font()->Color(), kSkinFont);
     Focus(memo);
@@ -332,7 +332,7 @@ TEST_F(MemoTest, TheFirstPaintAppliesTheColoursOnce) {
   data->SetCustomFont(true);
   memo->SetColor(kOwnColor);
   memo->Font()->SetColor(kOwnFont);
-  SendMessageA(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(memo->Color(), kOwnColor);
   EXPECT_EQ(memo->Font()->Color(), kOwnFont);
 }
@@ -373,7 +373,7 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   g_destroyedOnFont = false;
   const HWND w = memo->Handle();
   ASSERT_TRUE(SetWindowSubclass(w, &DestroyOnFont, 1, 0));
-  SendMessageA(w, SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(w, SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   ASSERT_TRUE(g_destroyedOnFont);
   EXPECT_FALSE(IsWindow(w));
   EXPECT_TRUE(adapter->Released);
@@ -385,7 +385,7 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   UnhookAdapter(nullptr, true, false, dead);
   adapter = Create<TacEditWnd>(memo->Handle(), data, manager, "EDIT", true);
   ASSERT_FALSE(adapter->Released);
-  SendMessageA(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(memo->Font()->Color(), kSkinFont);
   EXPECT_FALSE(data->Updating);
 }

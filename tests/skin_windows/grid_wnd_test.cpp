@@ -258,7 +258,7 @@ TEST_F(GridWndTest, SkinRemovalSetsTheGridsScrollBarsUpAgain) {
   adapter = Create<TacGridWnd>(h, data, manager, "EDIT", true);
   // The skinned bars stood in for the system's: the window shows none of its own.
   SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
-  SendMessageA(h, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(g->ScrollBars(), ssBoth);
   EXPECT_EQ(g->Handle(), h);
   const LONG style = GetWindowLongA(h, GWL_STYLE);
@@ -271,7 +271,7 @@ TEST_F(GridWndTest, SkinRemovalLeavesTheScrollBarsOfOtherControlsAlone) {
   auto* g = MakeGrid<TGtPlainGrid>();
   adapter = Create<TacGridWnd>(g->Handle(), data, manager, "EDIT", true);
   g->ScrollBarWrites.clear();
-  SendMessageA(g->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(g->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_TRUE(g->ScrollBarWrites.empty());
   EXPECT_EQ(g->ScrollBars(), 3);
 }

@@ -270,7 +270,7 @@ TEST_F(ListViewWndTest, HeaderGivenBackAtSkinRemovalIsSkinnedAgainWithTheNextSki
   MakeList(LVS_REPORT, 2, 1);
   const WNDPROC original = ProcOf(Header());
   Adapt();
-  SendMessageA(list, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(list, SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(ProcOf(Header()), original);
   EXPECT_EQ(adapter->HeaderWnd, nullptr);
   adapter->SetSkinParams();  // the list's next paint with a skin

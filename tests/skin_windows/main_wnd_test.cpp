@@ -12,9 +12,11 @@ struct ThreadArgs {
   HWND W;
   TacBgRequest* R;
 };
+// Through the program's own sending helper, on a thread of its own: the record of a send is
+// its thread's, so the window's thread still takes it as foreign.
 DWORD WINAPI AskFromThread(LPVOID p) {
   auto* a = static_cast<ThreadArgs*>(p);
-  SendMessageA(a->W, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(a->R));
+  SendOwnMessage(a->W, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(a->R));
   return 0;
 }
 
@@ -31,7 +33,7 @@ class MainWndTest : public AdapterTest {
     UnsubclassWnd(w, true, false, adapter);
     AdapterTest::TearDown();
   }
-  LRESULT Command(uint16_t cmd, LPARAM l) { return SendMessageA(w, SM_ALPHACMD, AlphaWParam(cmd), l); }
+  LRESULT Command(uint16_t cmd, LPARAM l) { return SendOwnMessage(w, SM_ALPHACMD, AlphaWParam(cmd), l); }
   HWND w = nullptr;
   TacMainWnd* adapter = nullptr;
 };

@@ -1138,7 +1138,7 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
   ASSERT_TRUE(IsZoomed(first));
   ValidateRect(first, nullptr);
   const int parentPaints =
-      NcPaintsDuring(Wnd(), [&] { SendMessageW(Wnd(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager)); });
+      NcPaintsDuring(Wnd(), [&] { SendOwnMessage(Wnd(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager)); });
   EXPECT_GT(parentPaints, 0);
   RECT dirty{};
   EXPECT_TRUE(GetUpdateRect(first, &dirty, FALSE)) << "the maximised child is painted again";

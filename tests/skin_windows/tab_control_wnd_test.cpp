@@ -514,11 +514,11 @@ TEST_F(TabControlWndTest, PageAnswersBackgroundRequestsForTheTabControl) {
   auto* a = Adapt<TacPageControlWnd>(tab);
   Erased(tab, 1);
   TacBgRequest req{};
-  SendMessageA(p, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&req));
+  SendOwnMessage(p, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&req));
   EXPECT_NE(req.Kind, bgkNone);
   EXPECT_EQ(ResolveColor(req.Color), kPageFill);
   EXPECT_EQ(req.Bmp, a->SkinData->CacheBmp.get());
-  EXPECT_EQ(SendMessageA(p, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
+  EXPECT_EQ(SendOwnMessage(p, SM_ALPHACMD, AlphaWParam(AC_QUERYSKINNED), 0), 1);
 }
 
 TEST_F(TabControlWndTest, PageControlOfTheClassLibraryAdoptsItsSheets) {

@@ -349,10 +349,10 @@ TEST_F(VclToolBarTest, TheAdapterTakesTheCustomDrawEventsAndGivesThemBack) {
   EXPECT_EQ(bar->OnAdvancedCustomDraw.Data(), adapter);
   EXPECT_EQ(bar->OnAdvancedCustomDrawButton.Data(), adapter);
   // The skin removed: both events are cleared; a new skin sets them again.
-  SendMessageA(bar->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(bar->Handle(), SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_FALSE(bar->OnAdvancedCustomDraw.Assigned());
   EXPECT_FALSE(bar->OnAdvancedCustomDrawButton.Assigned());
-  SendMessageA(bar->Handle(), SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
+  SendOwnMessage(bar->Handle(), SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(bar->OnAdvancedCustomDraw.Data(), adapter);
   // Released, the adapter leaves no event behind that would call it.
   FreeAdapter();

@@ -29,23 +29,24 @@ UINT SM_ALPHACMD = kAlphaCmdMessage;
 void InitAlphaMessage() {
   SM_ALPHACMD = RegisterWindowMessageA("SM_ALPHACMD");
   SM_ALPHACMD = kAlphaCmdMessage;
+  AddPointerMessages(&IsPointerAlphaCmd);
 }
 
 LRESULT SendAlphaCmd(HWND Wnd, uint16_t Cmd, LPARAM LParam) {
-  return SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), LParam);
+  return SendOwnMessage(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), LParam);
 }
 
 LRESULT SendAlphaCmdToControl(TControl* Control, uint16_t Cmd, LPARAM LParam) {
   if (auto* w = dynamic_cast<TWinControl*>(Control)) {
     if (w->Destroying() || !w->HandleAllocated()) return 0;
-    return SendMessageA(w->Handle(), SM_ALPHACMD, AlphaWParam(Cmd), LParam);
+    return SendAlphaCmd(w->Handle(), Cmd, LParam);
   }
   return Control->Perform(SM_ALPHACMD, AlphaWParam(Cmd), LParam);
 }
 
 bool AskControl(TControl* Control, uint16_t Cmd) { return (SendAlphaCmdToControl(Control, Cmd, 0) & 0xFF) != 0; }
 
-bool AskWindow(HWND Wnd, uint16_t Cmd) { return SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), 0) == 1; }
+bool AskWindow(HWND Wnd, uint16_t Cmd) { return SendAlphaCmd(Wnd, Cmd, 0) == 1; }
 
 namespace {
 // False when a child being destroyed ended the broadcast: then no level goes on.
@@ -58,7 +59,7 @@ bool BroadcastDown(TWinControl* Parent, TMessage& Message) {
     if (!w || !w->HandleAllocated()) {
       child->Perform(Message.Msg, Message.WParam, Message.LParam);
     } else if (AskControl(w, AC_QUERYSKINNED)) {
-      SendMessageA(w->Handle(), Message.Msg, Message.WParam, Message.LParam);
+      SendOwnMessage(w->Handle(), Message.Msg, Message.WParam, Message.LParam);
     } else if (!BroadcastDown(w, Message)) {
       return false;
     }
@@ -78,7 +79,7 @@ struct TChildBroadcast {
 // A system callback: its own calling convention, which a lambda does not have on 32-bit.
 BOOL CALLBACK SendToDirectChild(HWND child, LPARAM lp) {
   auto* c = reinterpret_cast<TChildBroadcast*>(lp);
-  if (GetParent(child) == c->parent) SendMessageA(child, c->m->Msg, c->m->WParam, c->m->LParam);
+  if (GetParent(child) == c->parent) SendOwnMessage(child, c->m->Msg, c->m->WParam, c->m->LParam);
   return TRUE;
 }
 }  // namespace
@@ -123,7 +124,7 @@ COLORREF GetControlColor(TControl* Control) {
 
 COLORREF GetWindowColor(HWND Wnd) {
   if (!Wnd) return 0xFF00FF;
-  return ColorToRGB(static_cast<TColor>(SendMessageA(Wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), 0xFF00FF)));
+  return ColorToRGB(static_cast<TColor>(SendAlphaCmd(Wnd, AC_GETBGCOLOR, 0xFF00FF)));
 }
 
 bool AlphaCmdCarriesPointer(uint16_t Cmd) {
@@ -137,14 +138,8 @@ bool AlphaCmdCarriesPointer(uint16_t Cmd) {
   }
 }
 
-// Once the handler of a message sent by another process has answered its sender
-// (ReplyMessage: the live skin push does), nothing of the sender's is read any more, and the
-// direct calls are this thread's own. A message sent from outside is itself never answered
-// before its handler looks at it.
-bool AlphaCmdFromThisThread() { return MessageSentByThisThread(); }
-
-bool AlphaCmdFromOutside(UINT Msg, WPARAM WParam) {
-  return Msg == SM_ALPHACMD && AlphaCmdCarriesPointer(HIWORD(WParam)) && !AlphaCmdFromThisThread();
+bool IsPointerAlphaCmd(UINT Msg, WPARAM WParam) {
+  return Msg == SM_ALPHACMD && AlphaCmdCarriesPointer(HIWORD(WParam));
 }
 
 }  // namespace qv::skin

@@ -8,11 +8,13 @@
 
 #include "core/alpha_commands.h"
 #include "gui/controls.h"
+#include "gui/reflected_messages.h"
 
 namespace qv::skin {
 
 // The message id: always $A100 once InitAlphaMessage has run (the name is registered with
-// the system too, and that id is not used).
+// the system too, and that id is not used). InitAlphaMessage also makes the pointer-carrying
+// sub-commands pointer messages of the class library (below).
 extern UINT SM_ALPHACMD;
 void InitAlphaMessage();
 
@@ -26,6 +28,8 @@ struct TacSectionInfo {
 inline WPARAM AlphaWParam(uint16_t Cmd, uint16_t Low = 0) { return MakeAlphaWParam(Low, Cmd); }
 inline uint16_t AlphaSubCommand(const TMessage& m) { return HIWORD(m.WParam); }
 
+// Every send of the command message to a window goes through SendOwnMessage: the window
+// takes it as this thread's own, also inside the handler of a message from another process.
 LRESULT SendAlphaCmd(HWND Wnd, uint16_t Cmd, LPARAM LParam);
 // Windowed controls by SendMessage (0 without sending while being destroyed or without a
 // window: the window is never created here), windowless ones by direct dispatch.
@@ -48,16 +52,14 @@ void SendChildAdded(TControl* Control);
 COLORREF GetControlColor(TControl* Control);
 COLORREF GetWindowColor(HWND Wnd);
 
-// Sub-commands whose LParam carries a pointer may be acted on only when the message comes
-// from this thread: any process can send or post the fixed id. AlphaCmdFromThisThread
-// reports sends from other threads and processes; posted ones never reach a handler
-// (alpha_message_guard.h).
+// Sub-commands whose LParam carries a pointer may be acted on only when the program sent
+// them itself: any process can send or post the fixed id. InitAlphaMessage makes them
+// pointer messages of the class library (gui/reflected_messages.h): one that the system
+// hands to a window procedure of the class library or to a window adapter without being
+// this thread's own send (SendOwnMessage; the senders above all use it) is answered 0 and
+// reaches no handler. Posted ones never reach a handler either (alpha_message_guard.h).
 bool AlphaCmdCarriesPointer(uint16_t Cmd);
-bool AlphaCmdFromThisThread();
-// Both tests in one: Msg is the command message with a pointer-carrying sub-command, sent
-// by another thread or process. Every window procedure that acts on such sub-commands
-// refuses these before it looks at LParam.
-bool AlphaCmdFromOutside(UINT Msg, WPARAM WParam);
-inline bool AlphaCmdFromOutside(const TMessage& m) { return AlphaCmdFromOutside(m.Msg, m.WParam); }
+// Msg is the command message with a pointer-carrying sub-command.
+bool IsPointerAlphaCmd(UINT Msg, WPARAM WParam);
 
 }  // namespace qv::skin

@@ -55,7 +55,7 @@ bool QueryParentBackground(TacBgRequest& Request, TControl* Control, bool PaintT
   }
   auto* w = dynamic_cast<TWinControl*>(Control);
   if (w && w->HandleAllocated())
-    SendMessage(w->Handle(), SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&Request));
+    SendAlphaCmd(w->Handle(), AC_GETBGINFO, reinterpret_cast<LPARAM>(&Request));
   else
     Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&Request));
   if (Request.Kind != bgkNone) return true;

@@ -540,11 +540,6 @@ int32_t GetParentSkinIndex(TControl* Control, int32_t Default, TsSkinManager* Ma
 bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
   if (!SkinData || Message.Msg != SM_ALPHACMD) return false;
   const uint16_t cmd = AlphaSubCommand(Message);
-  // The id is fixed: another thread or process may send it. Its pointers mean nothing here.
-  if (AlphaCmdCarriesPointer(cmd) && !AlphaCmdFromThisThread()) {
-    Message.Result = 0;
-    return true;
-  }
   TsCommonData& d = *SkinData;
   const bool own = Message.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
   const bool lowOne = LOWORD(Message.WParam) == 1;

@@ -88,7 +88,7 @@ void TsFadeTimer::Prepare(TsCommonData* Data) {
   if (!Data) return;
   if (Data->BgDirty && (!Data->CacheBmp || Data->CacheBmp->Empty()) && Data->OwnerControl) {
     if (auto* w = dynamic_cast<TWinControl*>(Data->OwnerControl); w && w->HandleAllocated())
-      SendMessage(w->Handle(), SM_ALPHACMD, AlphaWParam(AC_PREPARECACHE), 0);
+      SendAlphaCmd(w->Handle(), AC_PREPARECACHE, 0);
   }
   OldImage = CopyOf(Data->CacheBmp.get());
   SetInterval(10);

@@ -8,6 +8,7 @@
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "gui/reflected_messages.h"
 
 namespace qv::skin {
 
@@ -29,10 +30,10 @@ HWND MdiClientOf(TCustomForm* Form) {
 
 // The message to one form: its window, its controls, and the MDI client window.
 void SendToForm(TCustomForm* Form, TMessage& Message) {
-  SendMessageA(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
+  SendOwnMessage(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
   if (Form->Destroying()) return;
   BroadcastToControls(Form, Message);
-  if (HWND client = MdiClientOf(Form)) SendMessageA(client, Message.Msg, Message.WParam, Message.LParam);
+  if (HWND client = MdiClientOf(Form)) SendOwnMessage(client, Message.Msg, Message.WParam, Message.LParam);
 }
 
 bool IsDefaultWithSkinChangeAnimation(TsSkinManager* Manager) {
@@ -130,7 +131,7 @@ void BroadcastToSkinnedForms(TMessage& Message) {
     for (IacAdoptedEntry* e : adopted) {
       if (!g_adopted || std::find(g_adopted->begin(), g_adopted->end(), e) == g_adopted->end()) continue;
       if (e && e->Wnd() && IsWindowVisible(e->Wnd()))
-        SendMessageA(e->Wnd(), Message.Msg, Message.WParam, Message.LParam);
+        SendOwnMessage(e->Wnd(), Message.Msg, Message.WParam, Message.LParam);
     }
   }
 }

@@ -513,10 +513,6 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
 void TsCheckBox::WndProc(TMessage& Message) {
   TsCommonData* d = skinData_.get();
   if (Message.Msg == SM_ALPHACMD) {
-    if (AlphaCmdFromOutside(Message)) {  // pointers from other threads or processes mean nothing here
-      Message.Result = 0;
-      return;
-    }
     if (HandleAlphaCmd(Message)) return;
     if (CommonWndProc(Message, d)) return;
     TCustomCheckBox::WndProc(Message);

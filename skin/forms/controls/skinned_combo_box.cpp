@@ -526,10 +526,6 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
     m.Result = 0;
     return;
   }
-  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
-    m.Result = 0;
-    return;
-  }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
     switch (AlphaSubCommand(m)) {

@@ -207,10 +207,6 @@ void TsEdit::PrintTo(TMessage& m) {
 
 void TsEdit::WndProc(TMessage& m) {
   TsCommonData* d = skinData_.get();
-  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
-    m.Result = 0;
-    return;
-  }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
     switch (AlphaSubCommand(m)) {

@@ -600,10 +600,6 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
   TsCommonData& d = *skinData_;
   const bool destroying = this->Destroying();
   if (m.Msg == WM_KILLFOCUS && destroying) return;
-  if (AlphaCmdFromOutside(m)) {  // pointers from other threads or processes mean nothing here
-    m.Result = 0;
-    return;
-  }
 
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());

@@ -103,7 +103,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   // pixels; a colour fills the client part, the frame's right and bottom strips under the
   // grip keep the picture's pixels.
   TacBgRequest request{};
-  SendMessageW(ownerForm_->Handle(), SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&request));
+  SendAlphaCmd(ownerForm_->Handle(), AC_GETBGINFO, reinterpret_cast<LPARAM>(&request));
   CopyPixels(tv, 0, 0, PixelViewOf(cache), px, py, gw, gh);
   const int32_t cx = l.ClientOffsetX(), cy = l.ClientOffsetY();
   if (request.Kind != bgkBitmap) {

@@ -541,7 +541,7 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   HWND wnd = FormWnd(ownerForm_);
   SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   // The child may be gone; the parent's line is drawn again without or with other buttons.
-  if (wnd && IsWindow(wnd) && SendMessageW(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0) ==
+  if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
                                   reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
     RefreshMenuLine();
 }

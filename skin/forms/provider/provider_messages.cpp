@@ -156,10 +156,9 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   if (!m) return;
   auto* data = reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam);
   if (!data->lpData || !ParseLiveSkinBlock(data->lpData, data->cbData)) return;  // not a skin block
-  // The block is copied and the sender answered before the skin is applied: the commands
-  // that the new skin sends to the form's controls then count as this program's own (sent
-  // inside an unanswered message of another process they would be refused as foreign), and
-  // the sender's copy of the block is not needed any more.
+  // The block is copied and the sender answered (1, the answer to every skin block) before
+  // the skin is applied: the editor does not wait while the skin loads (an error in it is
+  // shown in a modal message box), and its copy of the block is not read after the answer.
   // A longer block is taken too: its known part only.
   const auto* bytes = static_cast<const uint8_t*>(data->lpData);
   std::vector<uint8_t> block(bytes, bytes + kLiveSkinBlockSize);
@@ -746,7 +745,7 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
           for (IacAdoptedEntry* e : *list)
             if (e && e->Wnd()) adopted.push_back(e->Wnd());
         for (HWND w : adopted)
-          if (IsWindow(w)) SendMessageW(w, SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
+          if (IsWindow(w)) SendAlphaCmd(w, AC_REPAINTNOW, 0);
       }
       return true;
     }

@@ -73,7 +73,7 @@ TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.SystemMenu; }
 // True while Wnd still belongs to P (a nested message loop may have freed the form).
 bool StillServes(const TsSkinProvider& P, HWND Wnd) {
   return IsWindow(Wnd) &&
-         SendMessageW(Wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0) ==
+         SendAlphaCmd(Wnd, AC_QUERYPROVIDER, 0) ==
              reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(&P));
 }
 

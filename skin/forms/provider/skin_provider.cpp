@@ -785,11 +785,6 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {
-  // The id is fixed: pointers sent from other threads or processes mean nothing here.
-  if (AlphaCmdFromOutside(Message)) {
-    Message.Result = 0;
-    return;
-  }
   if (Message.Msg == MenuLineSwitchMessage()) {
     // Posted by the menu line's render to itself; carries nothing.
     SwitchMenuLine();
