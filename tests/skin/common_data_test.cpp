@@ -437,16 +437,36 @@ TEST_F(BgRequests, WindowThatDoesNotAnswerGivesTheSkinsGlobalColour) {
   DestroyWindow(stat);
 }
 
-TEST_F(BgRequests, ReadyAlwaysCarriesPixels) {
+// A window without a parent window gets the empty source: no pixels, black, not ready.
+TEST_F(BgRequests, WindowWithoutParentGetsTheEmptySource) {
+  TForm* top = Create<TForm>(nullptr);
+  TacBgSource s = MakeBgSource(static_cast<TBitmap*>(nullptr), 5, 6);
+  s.FillColor = 0x123456;
+  GetWindowBgSource(top->Handle(), s);
+  EXPECT_FALSE(s.Ready);
+  EXPECT_FALSE(s.Bmp.Valid());
+  EXPECT_EQ(s.FillColor, 0u);
+  EXPECT_EQ(s.X, 0);
+  EXPECT_EQ(s.Y, 0);
+  GetWindowBgSource(nullptr, s);
+  EXPECT_EQ(s.FillColor, 0u);
+  Free(top);
+}
+
+TEST_F(BgRequests, BitmapSourcesAreReadyAndOnlyTheirPixelsArePainted) {
   TacBgRequest r{};
   r.Kind = bgkBitmap;  // an answerer that claims a bitmap but hands none over
   TacBgSource s;
   BgRequestToSource(r, s);
-  EXPECT_FALSE(s.Ready);
-  EXPECT_FALSE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).Ready);
+  EXPECT_TRUE(s.Ready);
+  EXPECT_FALSE(s.HasPixels());
+  EXPECT_EQ(s.FillColor, kHoleColor);
+  EXPECT_TRUE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).Ready);
+  EXPECT_FALSE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).HasPixels());
   std::unique_ptr<TBitmap> empty = NewBitmap32(0, 0);
-  EXPECT_FALSE(MakeBgSource(empty.get(), 0, 0).Ready);
+  EXPECT_FALSE(MakeBgSource(empty.get(), 0, 0).HasPixels());
   std::unique_ptr<TBitmap> one = NewBitmap32(2, 2);
+  EXPECT_TRUE(MakeBgSource(one.get(), 1, 1).HasPixels());
   EXPECT_TRUE(MakeBgSource(one.get(), 1, 1).Ready);
 }
 
