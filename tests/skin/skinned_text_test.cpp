@@ -157,6 +157,38 @@ TEST_F(SkinnedText, EllipsisCases) {
   EXPECT_EQ(out, "");
 }
 
+// The skin data's hue offset turns the section's font and contour colours (pure red moved
+// by 120 degrees is pure green; blue by 120 is red); the left contour lies one pixel left of
+// the text.
+TEST_F(SkinnedText, SkinDataTextColoursGoThroughTheHueOffset) {
+  TsGeneralData s = MakeSection("LABEL", clWhite);
+  for (TsGenState& p : s.Props) {
+    p.FontColor = RGB(255, 0, 0);
+    p.TCLeft = RGB(0, 0, 255);
+  }
+  s.FontColor = RGB(255, 0, 0);
+  InstallSkin(manager, {s});
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("LABEL");
+  c->Data->SetHUEOffset(120);
+  std::unique_ptr<TBitmap> b = Canvas32(100, 50, 0x00FFFFFF);
+  WriteSkinDataText(b->Canvas(), "I", true, RECT{10, 0, 100, 50}, DT_LEFT | DT_TOP | DT_SINGLELINE, c->Data.get(),
+                    false);
+  PixelView v = PixelViewOf(b.get());
+  int green = 0, red = 0, blue = 0, firstGreen = 100, firstRed = 100;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = v.At(x, y) & 0xFFFFFF;  // $RRGGBB
+      if (p == 0x00FF00) ++green, firstGreen = std::min(firstGreen, x);
+      if (p == 0xFF0000) ++red, firstRed = std::min(firstRed, x);
+      if (p == 0x0000FF) ++blue;
+    }
+  EXPECT_GT(green, 10) << "the text in the turned font colour";
+  EXPECT_GT(red, 5) << "the left contour in its turned colour";
+  EXPECT_EQ(blue, 0);
+  EXPECT_EQ(firstRed, firstGreen - 1);
+}
+
 TEST_F(SkinnedText, HotWebButtonUnderlinesOnlyForTheWrite) {
   InstallSkin(manager, {MakeSection("WEBBUTTON", clWhite)});
   auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
