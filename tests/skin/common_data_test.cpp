@@ -637,3 +637,50 @@ TEST_F(SkinChange, LoadedSkinsReachTheControlsIndexes) {
 
 }  // namespace
 }  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+// Writing SkinManager: the default manager is kept as nil; a control with a parent is told
+// AC_REFRESH when the new skin holds its section, else AC_SKINREMOVED; an equal value or a
+// control without parent hears nothing.
+TEST_F(SkinDataTest, SkinManagerWritesTellTheControl) {
+  InstallSkin(manager, {MakeSection("PANEL", clBlue)});
+  TsSkinManager* other = Create<TsSkinManager>(nullptr);
+  InstallSkin(other, {MakeSection("PANEL", clRed)});
+  TsSkinManager* empty = Create<TsSkinManager>(nullptr);
+  InstallSkin(empty, {MakeSection("OTHER", clRed)});
+  ASSERT_TRUE(manager->IsDefault());
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("PANEL");
+  struct Step {
+    TsSkinManager* value;
+    std::vector<uint16_t> heard;
+    TsSkinManager* stored;
+  } steps[] = {
+      {other, {AC_REFRESH}, other},
+      {other, {}, other},                    // equal: nothing
+      {empty, {AC_SKINREMOVED}, empty},      // no PANEL section there
+      {manager, {AC_REFRESH}, nullptr},      // the default manager is kept as nil
+      {nullptr, {}, nullptr},
+  };
+  for (const Step& s : steps) {
+    c->Commands.clear();
+    c->Data->SetSkinManager(s.value);
+    std::vector<uint16_t> heard;
+    for (uint16_t cmd : c->Commands)
+      if (cmd == AC_REFRESH || cmd == AC_SKINREMOVED) heard.push_back(cmd);
+    EXPECT_EQ(heard, s.heard);
+    EXPECT_EQ(c->Data->SkinManager(), s.stored);
+  }
+  auto* loose = Create<TSkinProbe>(nullptr);
+  loose->Data->SetSkinManager(other);
+  EXPECT_TRUE(loose->Commands.empty());
+  Free(loose);
+  c->Data->SetSkinManager(nullptr);
+  Free(other);
+  Free(empty);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
