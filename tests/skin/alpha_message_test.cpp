@@ -156,6 +156,40 @@ TEST_F(AlphaMessage, ControlAndWindowColours) {
   EXPECT_EQ(GetWindowColor(plain->Handle()), 0u);
 }
 
+// A form that records the child announcements it receives.
+class TListeningForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<LPARAM> added;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_CHILDADDED) added.push_back(m.LParam);
+    TForm::Dispatch(m);
+  }
+};
+
+// A new child is announced to the form at the top of its parent chain, also through a form
+// placed inside that form; a control without any form hears nothing.
+TEST_F(AlphaMessage, ChildAddedGoesToTheOutermostParentForm) {
+  auto* outer = Create<TListeningForm>(nullptr);
+  auto* inner = Create<TListeningForm>(outer);
+  inner->SetParent(outer);
+  auto* panel = Create<TPanel>(inner);
+  panel->SetParent(inner);
+  auto* child = Create<TButton>(panel);
+  child->SetParent(panel);
+  SendChildAdded(child);
+  EXPECT_EQ(outer->added, std::vector<LPARAM>{reinterpret_cast<LPARAM>(child)});
+  EXPECT_TRUE(inner->added.empty());
+  auto* loose = Create<TPanel>(nullptr);
+  auto* orphan = Create<TButton>(loose);
+  orphan->SetParent(loose);
+  SendChildAdded(orphan);  // no form: nothing, no crash
+  SendChildAdded(nullptr);
+  EXPECT_EQ(outer->added.size(), 1u);
+  Free(loose);
+  Free(outer);
+}
+
 TEST_F(AlphaMessage, PointerCommandsAreKnownAndOwnThreadSendsAreTrusted) {
   EXPECT_TRUE(AlphaCmdCarriesPointer(AC_GETBGINFO));
   EXPECT_TRUE(AlphaCmdCarriesPointer(AC_SETSECTION));

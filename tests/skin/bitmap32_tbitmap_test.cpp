@@ -4,6 +4,7 @@
 
 #include "core/picture.h"
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/bg_request.h"
 #include "gui/controls.h"
 #include "gui/label.h"
 #include "gui/panel.h"
@@ -108,6 +109,12 @@ TEST(PaintDisabledLookOnBitmaps, GreyAndBlendTowardTheControlColour) {
   EXPECT_EQ(PixelViewOf(b4.get()).At(1, 1) & 0xFF, 60u);
   // A "ready" answer without a bitmap counts as not ready.
   EXPECT_FALSE(BgSourceOf(nullptr, 0, 0, true, 0).Ready);
+  // A ready source without pixels knows nothing behind: the control's colour, never the
+  // hole colour.
+  auto b5 = Filled(3, 3, 0xFF0000FF);
+  PaintDisabledLook(b5.get(), SetOf(dkBlended), &panel, MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0),
+                    POINT{0, 0});
+  EXPECT_EQ(PixelViewOf(b5.get()).At(1, 1) & 0xFFFFFF, 0x800080u);  // half blue, half red
   Free(&panel);
 }
 

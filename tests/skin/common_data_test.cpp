@@ -438,16 +438,36 @@ TEST_F(BgRequests, WindowThatDoesNotAnswerGivesTheSkinsGlobalColour) {
   DestroyWindow(stat);
 }
 
-TEST_F(BgRequests, ReadyAlwaysCarriesPixels) {
+// A window without a parent window gets the empty source: no pixels, black, not ready.
+TEST_F(BgRequests, WindowWithoutParentGetsTheEmptySource) {
+  TForm* top = Create<TForm>(nullptr);
+  TacBgSource s = MakeBgSource(static_cast<TBitmap*>(nullptr), 5, 6);
+  s.FillColor = 0x123456;
+  GetWindowBgSource(top->Handle(), s);
+  EXPECT_FALSE(s.Ready);
+  EXPECT_FALSE(s.Bmp.Valid());
+  EXPECT_EQ(s.FillColor, 0u);
+  EXPECT_EQ(s.X, 0);
+  EXPECT_EQ(s.Y, 0);
+  GetWindowBgSource(nullptr, s);
+  EXPECT_EQ(s.FillColor, 0u);
+  Free(top);
+}
+
+TEST_F(BgRequests, BitmapSourcesAreReadyAndOnlyTheirPixelsArePainted) {
   TacBgRequest r{};
   r.Kind = bgkBitmap;  // an answerer that claims a bitmap but hands none over
   TacBgSource s;
   BgRequestToSource(r, s);
-  EXPECT_FALSE(s.Ready);
-  EXPECT_FALSE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).Ready);
+  EXPECT_TRUE(s.Ready);
+  EXPECT_FALSE(s.HasPixels());
+  EXPECT_EQ(s.FillColor, kHoleColor);
+  EXPECT_TRUE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).Ready);
+  EXPECT_FALSE(MakeBgSource(static_cast<TBitmap*>(nullptr), 0, 0).HasPixels());
   std::unique_ptr<TBitmap> empty = NewBitmap32(0, 0);
-  EXPECT_FALSE(MakeBgSource(empty.get(), 0, 0).Ready);
+  EXPECT_FALSE(MakeBgSource(empty.get(), 0, 0).HasPixels());
   std::unique_ptr<TBitmap> one = NewBitmap32(2, 2);
+  EXPECT_TRUE(MakeBgSource(one.get(), 1, 1).HasPixels());
   EXPECT_TRUE(MakeBgSource(one.get(), 1, 1).Ready);
 }
 
@@ -614,6 +634,53 @@ TEST_F(SkinChange, LoadedSkinsReachTheControlsIndexes) {
   manager->SetActive(false);  // the skin is removed from every window
   EXPECT_EQ(c->Data->SectionIndex, -1);
   EXPECT_TRUE(c->Data->Updating);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+// Writing SkinManager: the default manager is kept as nil; a control with a parent is told
+// AC_REFRESH when the new skin holds its section, else AC_SKINREMOVED; an equal value or a
+// control without parent hears nothing.
+TEST_F(SkinDataTest, SkinManagerWritesTellTheControl) {
+  InstallSkin(manager, {MakeSection("PANEL", clBlue)});
+  TsSkinManager* other = Create<TsSkinManager>(nullptr);
+  InstallSkin(other, {MakeSection("PANEL", clRed)});
+  TsSkinManager* empty = Create<TsSkinManager>(nullptr);
+  InstallSkin(empty, {MakeSection("OTHER", clRed)});
+  ASSERT_TRUE(manager->IsDefault());
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("PANEL");
+  struct Step {
+    TsSkinManager* value;
+    std::vector<uint16_t> heard;
+    TsSkinManager* stored;
+  } steps[] = {
+      {other, {AC_REFRESH}, other},
+      {other, {}, other},                    // equal: nothing
+      {empty, {AC_SKINREMOVED}, empty},      // no PANEL section there
+      {manager, {AC_REFRESH}, nullptr},      // the default manager is kept as nil
+      {nullptr, {}, nullptr},
+  };
+  for (const Step& s : steps) {
+    c->Commands.clear();
+    c->Data->SetSkinManager(s.value);
+    std::vector<uint16_t> heard;
+    for (uint16_t cmd : c->Commands)
+      if (cmd == AC_REFRESH || cmd == AC_SKINREMOVED) heard.push_back(cmd);
+    EXPECT_EQ(heard, s.heard);
+    EXPECT_EQ(c->Data->SkinManager(), s.stored);
+  }
+  auto* loose = Create<TSkinProbe>(nullptr);
+  loose->Data->SetSkinManager(other);
+  EXPECT_TRUE(loose->Commands.empty());
+  Free(loose);
+  c->Data->SetSkinManager(nullptr);
+  Free(other);
+  Free(empty);
 }
 
 }  // namespace

@@ -69,10 +69,11 @@ TEST(GlowPlacement, SizesPositionsAndCropping) {
 }
 
 // A 30 x 30 glow image for section BTN: opaque red border of 10, transparent centre.
-TsMaskData GlowImage() {
+// Border is the border pixel (premultiplied, as loaded PNGs are).
+TsMaskData GlowImage(uint32_t Border = 0xFFFF0000u) {
   auto img = std::make_shared<TacSkinImage>();
   img->Width = img->Height = 30;
-  img->Pixels.assign(900, 0xFFFF0000u);
+  img->Pixels.assign(900, Border);
   for (int y = 10; y < 20; ++y)
     for (int x = 10; x < 20; ++x) img->Pixels[size_t(y) * 30 + x] = 0;
   TsMaskData m;
@@ -106,6 +107,19 @@ TEST(GlowPicture, NineSlicesOverATransparentPicture) {
       {25, 20, 0u},                                 // the centre stays fully transparent
   };
   for (const auto& p : probes) EXPECT_EQ(v.Row(p.Y)[p.X], p.Want) << p.X << "," << p.Y;
+}
+
+// A half-covered glow pixel keeps its premultiplied value in the picture.
+TEST(GlowPicture, HalfCoveredPixelsKeepTheirPremultipliedColour) {
+  TacSkinTables t;
+  t.MasterBitmap = std::make_shared<TacSkinImage>();
+  TsMaskArray masks{GlowImage(0x80800000u)};
+  t.SetTables(std::move(masks), {}, {});
+  auto pic = PrepareGlowImage(50, 40, t, t.Masks()[0]);
+  PixelView v = PixelViewOf(pic.get());
+  EXPECT_EQ(v.Row(0)[0], 0x80800000u);
+  EXPECT_EQ(v.Row(20)[5], 0x80800000u);
+  EXPECT_EQ(v.Row(20)[25], 0u);
 }
 
 class GlowWindows : public SkinDataTest {
@@ -169,6 +183,68 @@ TEST_F(GlowWindows, WindowIsLayeredClickThroughAndPlaced) {
   EXPECT_EQ(wr.top, 93);
   EXPECT_EQ(wr.right - wr.left, 114);
   EXPECT_EQ(wr.bottom - wr.top, 44);
+}
+
+// What the glow window was handed: the pixels of the picture selected into the source DC.
+struct TLayeredCall {
+  int Calls = 0;
+  std::vector<uint32_t> Pixels;
+  int W = 0, H = 0;
+  BLENDFUNCTION Blend{};
+  DWORD Flags = 0;
+};
+TLayeredCall g_layered;
+BOOL WINAPI RecordGlowPicture(HWND, HDC, POINT*, SIZE* Size, HDC Source, POINT*, COLORREF, BLENDFUNCTION* Blend,
+                              DWORD Flags) {
+  ++g_layered.Calls;
+  GdiFlush();
+  g_layered.W = Size ? Size->cx : 0;
+  g_layered.H = Size ? Size->cy : 0;
+  // A copy of the source DC's pixels (alpha included), read by rows through the class library.
+  std::unique_ptr<TBitmap> copy = NewBitmap32(g_layered.W, g_layered.H);
+  BitBlt(copy->Canvas()->Handle(), 0, 0, g_layered.W, g_layered.H, Source, 0, 0, SRCCOPY);
+  GdiFlush();
+  const PixelView v = PixelViewOf(copy.get());
+  for (int y = 0; y < v.Height; ++y)
+    for (int x = 0; x < v.Width; ++x) g_layered.Pixels.push_back(v.At(x, y));
+  if (Blend) g_layered.Blend = *Blend;
+  g_layered.Flags = Flags;
+  return TRUE;
+}
+
+TEST_F(GlowWindows, LayeredWindowGetsTheImagesPremultipliedColoursAsTheyAre) {
+  TsGeneralData s = MakeSection("BTN", clBlue);
+  s.Glow = 1;
+  s.GlowMargin = 3;
+  // Half-covered full red, a fully clear pixel, and opaque green in the border.
+  TsMaskData m = GlowImage(0x80800000u);
+  auto img = std::make_shared<TacSkinImage>(*m.Bmp);
+  img->Pixels[0] = 0;
+  img->Pixels[29] = 0xFF00FF00u;
+  m.Bmp = img;
+  InstallSkin(manager, {s}, {m});
+  ASSERT_NE(bound::UpdateLayeredWindow, nullptr);
+  const bound::UpdateLayeredWindowProc real = bound::UpdateLayeredWindow;
+  g_layered = TLayeredCall{};
+  bound::UpdateLayeredWindow = &RecordGlowPicture;
+  struct Restore {
+    bound::UpdateLayeredWindowProc Real;
+    ~Restore() { bound::UpdateLayeredWindow = Real; }
+  } restore{real};
+  const int h = ShowGlowWindow(RECT{100, 100, 200, 130}, RECT{0, 0, 100, 30}, "BTN", "GLOW", 3, 255, nullptr, manager);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(g_layered.Calls, 1);
+  ASSERT_EQ(g_layered.W, 114);
+  ASSERT_EQ(g_layered.H, 44);
+  ASSERT_EQ(g_layered.Pixels.size(), size_t(114 * 44));
+  EXPECT_EQ(g_layered.Flags, DWORD(ULW_ALPHA));
+  EXPECT_EQ(g_layered.Blend.SourceConstantAlpha, 255);
+  EXPECT_EQ(g_layered.Blend.AlphaFormat, AC_SRC_ALPHA);
+  auto at = [](int x, int y) { return g_layered.Pixels[size_t(y) * 114 + x]; };
+  EXPECT_EQ(at(5, 20), 0x80800000u) << "multiplied by its alpha once, when the image was loaded";
+  EXPECT_EQ(at(0, 0), 0u) << "a clear pixel adds nothing";
+  EXPECT_EQ(at(113, 0), 0xFF00FF00u);
+  EXPECT_EQ(at(57, 22), 0u) << "the centre stays clear";
 }
 
 // The glow window is a form of the engine's own (Tag -98: never skinned) that does not

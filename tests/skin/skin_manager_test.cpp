@@ -671,8 +671,9 @@ TEST_F(SkinManagerTest, FailingControlDuringApplyLeavesNoFormFrozen) {
   f->Hide();
 }
 
-// SkinLoading spans the reading of the skin only: the apply and the refresh run without it.
-TEST_F(SkinManagerTest, SkinLoadingIsOverBeforeTheApply) {
+// SkinLoading spans a skin change up to the end of its apply (the controls see it during
+// the broadcast and the refresh); a reload for an option refreshes after it.
+TEST_F(SkinManagerTest, SkinLoadingSpansTheApplyOfANewSkin) {
   NewManager(dir.Path());
   AddStoredSkin("Stored", ProjectPackedSkin());
   TProbeForm* f = NewForm("f", true);
@@ -681,7 +682,8 @@ TEST_F(SkinManagerTest, SkinLoadingIsOverBeforeTheApply) {
   ctl->SetBounds(0, 0, 10, 10);
   manager->SetSkinName("Stored");
   ASSERT_GE(ctl->LoadingSeen.size(), 2u);  // AC_NEWSKIN and AC_REFRESH
-  for (bool seen : ctl->LoadingSeen) EXPECT_FALSE(seen);
+  for (bool seen : ctl->LoadingSeen) EXPECT_TRUE(seen);
+  EXPECT_FALSE(SkinLoading);
   ctl->LoadingSeen.clear();
   manager->SetHueOffset(40);  // a reload for an option
   ASSERT_FALSE(ctl->LoadingSeen.empty());

@@ -2,6 +2,8 @@
 // reused mask, and the ellipsis.
 #include "gdi/skinned_text.h"
 
+#include "core/pixel_math.h"
+
 #include "skin_probes.h"
 
 namespace qv::skin::probes {
@@ -66,6 +68,29 @@ TEST_F(SkinnedText, DisabledSectionTextIsBlendedTowardTheSectionColour) {
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; ++x) darkest = std::min(darkest, v.At(x, y) & 0xFF);
   EXPECT_EQ(darkest, 153u);
+  EXPECT_EQ(b->Canvas()->Font()->Color(), static_cast<TColor>(0x999999)) << "the canvas font takes the colour";
+}
+
+// A disabled control's caption: FONTCOLOR mixed 0.4 with the skin's global colour, and the
+// canvas font keeps that colour afterwards.
+TEST_F(SkinnedText, DisabledSkinDataTextGoesThroughTheCanvasFont) {
+  TsGeneralData s = MakeSection("LABEL", clWhite);
+  s.FontColor = s.Props[0].FontColor = s.Props[1].FontColor = clBlack;
+  InstallSkin(manager, {s});
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("LABEL");
+  ASSERT_TRUE(manager->Tables().IsValidSkinIndex(c->Data->SectionIndex));
+  std::unique_ptr<TBitmap> b = Canvas32(100, 50, 0x00FFFFFF);
+  b->Canvas()->Font()->SetColor(RGB(0, 0, 255));
+  WriteSkinDataText(b->Canvas(), "MW", false, RECT{0, 0, 100, 50}, DT_LEFT | DT_TOP | DT_SINGLELINE, c->Data.get(),
+                    false);
+  const TColor want = static_cast<TColor>(MixColors(0, static_cast<uint32_t>(manager->GetGlobalColor()), 0.4));
+  EXPECT_EQ(b->Canvas()->Font()->Color(), want);
+  PixelView v = PixelViewOf(b.get());
+  uint32_t darkest = 255;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) darkest = std::min(darkest, v.At(x, y) & 0xFF);
+  EXPECT_EQ(darkest, uint32_t(want) >> 16 & 0xFF);  // blue channel of the mixed colour
 }
 
 TEST_F(SkinnedText, GlowOfSizeZeroDrawsNothing) {
@@ -130,6 +155,38 @@ TEST_F(SkinnedText, EllipsisCases) {
   EXPECT_EQ(out, "");
   FitTextEllipsis(c, "ABCDEF", c->TextWidth("A...") - 1, out);
   EXPECT_EQ(out, "");
+}
+
+// The skin data's hue offset turns the section's font and contour colours (pure red moved
+// by 120 degrees is pure green; blue by 120 is red); the left contour lies one pixel left of
+// the text.
+TEST_F(SkinnedText, SkinDataTextColoursGoThroughTheHueOffset) {
+  TsGeneralData s = MakeSection("LABEL", clWhite);
+  for (TsGenState& p : s.Props) {
+    p.FontColor = RGB(255, 0, 0);
+    p.TCLeft = RGB(0, 0, 255);
+  }
+  s.FontColor = RGB(255, 0, 0);
+  InstallSkin(manager, {s});
+  auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+  c->Data->SetSkinSection("LABEL");
+  c->Data->SetHUEOffset(120);
+  std::unique_ptr<TBitmap> b = Canvas32(100, 50, 0x00FFFFFF);
+  WriteSkinDataText(b->Canvas(), "I", true, RECT{10, 0, 100, 50}, DT_LEFT | DT_TOP | DT_SINGLELINE, c->Data.get(),
+                    false);
+  PixelView v = PixelViewOf(b.get());
+  int green = 0, red = 0, blue = 0, firstGreen = 100, firstRed = 100;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = v.At(x, y) & 0xFFFFFF;  // $RRGGBB
+      if (p == 0x00FF00) ++green, firstGreen = std::min(firstGreen, x);
+      if (p == 0xFF0000) ++red, firstRed = std::min(firstRed, x);
+      if (p == 0x0000FF) ++blue;
+    }
+  EXPECT_GT(green, 10) << "the text in the turned font colour";
+  EXPECT_GT(red, 5) << "the left contour in its turned colour";
+  EXPECT_EQ(blue, 0);
+  EXPECT_EQ(firstRed, firstGreen - 1);
 }
 
 TEST_F(SkinnedText, HotWebButtonUnderlinesOnlyForTheWrite) {

@@ -223,6 +223,12 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
     PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, 0);
     EXPECT_EQ(p(0, 0), Px(0, 128, 128, 128));
   }
+  {
+    // Nothing known behind and no control colour: no blend toward the hole colour.
+    Pic p(2, 2, Px(255, 10, 20, 30));
+    PaintDisabledLook(p.View(), SetOf(dkBlended), MakeBgSource(PixelView{}, 0, 0), {}, kHoleColor);
+    EXPECT_EQ(p(1, 1), Px(255, 10, 20, 30));
+  }
 }
 
 TEST(TacFastSum32, WeightEdges) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/bitmap32.h"
+#include "core/gradient.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "paint_fixtures.h"
@@ -197,6 +198,44 @@ TEST(PaintSectionBackground, GradientAndTextureLayers) {
   }
 }
 
+// A texture of the manager's texture table (no skin image of that name): tiled whole from
+// the area's top-left, whatever lies in the table's picture; the hot state takes HOTPATTERN.
+TEST(PaintSectionBackground, TextureTableTexturesAreTiledWhole) {
+  TsGeneralData s = test::Section("PANEL", kRed, 0, 2);
+  s.Props[0].ImagePercent = s.Props[1].ImagePercent = 100;
+  auto t = WithSection(s);
+  const uint32_t A = Px(255, 1, 2, 3), B = Px(255, 4, 5, 6), C = Px(255, 7, 8, 9);
+  TsPatternData normal{Image(2, 1, {A, B}), nullptr, "PANEL", "PATTERN"};
+  TsPatternData hot{Image(1, 1, {C}), nullptr, "PANEL", "HOTPATTERN"};
+  t.SetTables(t.Masks(), TsPatternArray{normal, hot}, t.Sections());
+  Painted p = PaintBackground(t, ColorBgSource(kWhite));
+  EXPECT_EQ(p.At(0, 0), A);
+  EXPECT_EQ(p.At(1, 2), B);
+  EXPECT_EQ(p.At(2, 1), A);
+  p = PaintBackground(t, ColorBgSource(kWhite), {}, kHoleColor, 1);
+  EXPECT_EQ(p.At(2, 2), C);
+}
+
+// A given masked texture of DrawMode 10 lies once more over the finished background in the
+// normal state, its strips taken from the parent; the hot state has no such overlay.
+TEST(PaintSectionBackground, MaskedModeTenTextureOverlaysTheNormalState) {
+  TsGeneralData s = test::Section("PANEL", kRed, 0, 2);
+  auto t = WithSection(s);
+  const uint32_t S = Px(0, 50, 60, 70);
+  test::AddMask(t, OwnImage(Image(2, 4, {S, S, S, S, 0, 0, 0, 0}), 1, 1, 0, 0, 0, 0, 10));
+  Pic back(10, 10);
+  back.Pattern(4);
+  const TacBgSource bg = MakeBgSource(back.View(), 1, 1);
+  Pic dst(3, 3, Z);
+  PaintSectionBackground(t, 0, "PANEL", bg, 0, {0, 0, 3, 3}, {2, 0}, dst.View(), 0, -1);
+  EXPECT_EQ(dst(0, 0) & 0xFFFFFF, S & 0xFFFFFF);          // one whole 2 x 2 frame over the colour
+  EXPECT_EQ(dst(2, 0), back(1 + 2 + 2, 1 + 0));           // right strip from the parent
+  EXPECT_EQ(dst(0, 2), back(1 + 2 + 0, 1 + 2));           // bottom strip
+  Pic hot(3, 3, Z);
+  PaintSectionBackground(t, 0, "PANEL", bg, 1, {0, 0, 3, 3}, {2, 0}, hot.View(), 0, -1);
+  EXPECT_EQ(hot(0, 0), Px(255, 255, 0, 0));  // the plain colour only
+}
+
 TEST(PaintSectionBackground, HotStateUsesTheHotValues) {
   TsGeneralData s = test::Section("BUTTON", kRed, 0, 2);
   s.Props[1].Color = kGreen;
@@ -308,6 +347,41 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
 
 namespace qv::skin {
 namespace {
+
+// The corner mode goes to the installed painter with R already limited to the picture; a
+// section of such a gradient at 100 per cent shows what the painter drew.
+PixRect g_cornerArea;
+size_t g_cornerStops = 0;
+bool PaintCornersAsMarker(const PixelView& bmp, PixRect r, const TsGradArray& stops) {
+  g_cornerArea = r;
+  g_cornerStops = stops.size();
+  FillBitmapRect32(bmp, r, 0x00336699);
+  return true;
+}
+
+TEST(PaintGradient, CornerModeGoesToTheInstalledPainter) {
+  TsGradArray corner;
+  ParseGradientData("255;0;0;2;0;65280;0;0;0;0", corner);
+  Pic p(6, 5, 0x12345678);
+  SetCornerGradientPainter(&PaintCornersAsMarker);
+  EXPECT_TRUE(PaintGradient(p.View(), {-2, 1, 9, 9}, corner));
+  EXPECT_EQ(g_cornerArea, (PixRect{0, 1, 6, 5}));
+  EXPECT_EQ(g_cornerStops, 2u);
+  EXPECT_EQ(p(0, 0), 0x12345678u);
+  EXPECT_EQ(p(5, 4) & 0xFFFFFF, 0x00996633u);
+
+  TsGeneralData s = test::Section("FORM", kWhite, 0);
+  s.Props[0].GradientPercent = 100;
+  s.Props[0].GradientArray = corner;
+  auto t = WithSection(s);
+  Pic q(4, 4, 0x12345678);
+  PaintSectionBackground(t, 0, "FORM", TacBgSource{}, 0, {0, 0, 4, 4}, {}, q.View(), -1, -1);
+  EXPECT_EQ(q(2, 2) & 0xFFFFFF, 0x00996633u);
+  SetCornerGradientPainter(nullptr);
+  Pic r(4, 4, 0x12345678);
+  EXPECT_FALSE(PaintGradient(r.View(), {0, 0, 4, 4}, corner));
+  EXPECT_EQ(r(1, 1), 0x12345678u);
+}
 
 // An area away from the picture's origin: the colour step stays inside it, and the border's
 // hole reads the parent at the offset of the area's own corner.

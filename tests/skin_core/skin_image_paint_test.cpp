@@ -2,6 +2,8 @@
 // in border corners, transparent border runs, margins and glyph strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/bitmap32.h"
 #include "core/skin_image_paint.h"
 #include "paint_fixtures.h"
@@ -421,7 +423,7 @@ TEST(SkinImagePainters, HostileImagesNeverWriteOutside) {
   }
 }
 
-TEST(BgRequestToSource, ReadyOnlyWithPixels) {
+TEST(BgRequestToSource, BitmapAnswersAreReadyColourAnswersNot) {
   Pic pic(2, 2);
   TacBgRequest req{};
   EXPECT_EQ(req.Kind, bgkNone);
@@ -434,7 +436,9 @@ TEST(BgRequestToSource, ReadyOnlyWithPixels) {
   EXPECT_EQ(s.X, 3);
   EXPECT_EQ(s.FillColor, kHoleColor);
   s = BgRequestToSource(req, PixelView{});  // a bitmap answer without pixels
-  EXPECT_FALSE(s.Ready);
+  EXPECT_TRUE(s.Ready);
+  EXPECT_FALSE(s.HasPixels());
+  EXPECT_EQ(s.X, 3);
   EXPECT_EQ(s.FillColor, kHoleColor);
   req.Kind = bgkNone;
   req.Color = 0x123456;
@@ -442,7 +446,8 @@ TEST(BgRequestToSource, ReadyOnlyWithPixels) {
   EXPECT_FALSE(s.Ready);
   EXPECT_EQ(s.FillColor, 0x123456u);
   EXPECT_EQ(s.Y, 4);
-  EXPECT_FALSE(MakeBgSource(PixelView{}, 0, 0).Ready);
+  EXPECT_TRUE(MakeBgSource(PixelView{}, 0, 0).Ready);  // ready as given, without pixels
+  EXPECT_FALSE(MakeBgSource(PixelView{}, 0, 0).HasPixels());
 }
 
 }  // namespace
@@ -519,6 +524,54 @@ TEST(PaintSkinBorderToCache, MaskedBorderOverColourStripsAndExtraFrame) {
   EXPECT_EQ(over(0, 3), Px(255, 100, 50, 25));
   // Without a border image nothing is painted and the caller paints its strips.
   EXPECT_FALSE(PaintSkinBorderToCache(over.View(), {0, 0, 6, 6}, 2, tables, 5, 1, 0, 0, TacBgSource{}, client));
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// The key is a corner of a skin image lying in the master bitmap: two frames of 4 x 4 at
+// (2, 1), WR 2 and WB 1, so the bottom-right corner's key block starts at (4, 4).
+TEST(CopyFromSourceWhereKey, KeyFromASkinImageCorner) {
+  auto tables = test::EmptyTables();
+  tables.MasterBitmap = test::Image(12, 8, std::vector<uint32_t>(96, test::Px(255, 9, 9, 9)));
+  tables.MasterBitmap->At(4, 4) = test::H;
+  tables.MasterBitmap->At(5, 4) = 0x80FF00FFu;  // the hole colour whatever its alpha
+  tables.MasterBitmap->At(2, 1) = test::H;      // the top-left corner's key
+  TsMaskData m;
+  m.R = {2, 1, 10, 5};
+  m.ImageCount = 2;
+  m.WL = m.WT = m.WR = 2;
+  m.WB = 1;
+  test::AddMask(tables, m);
+  Pic src(4, 4, 0);
+  src.Pattern(5);
+  struct Case {
+    int32_t corner;
+    std::vector<std::pair<int, int>> taken;  // destination pixels that take the source
+  } cases[] = {{17, {{0, 0}, {1, 0}}}, {13, {{0, 0}}}, {99, {{0, 0}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corner);
+    Pic d(3, 3, Px(0, 1, 1, 1));
+    CopyFromSourceWhereKey(d.View(), src.View(), {0, 0, 2, 1}, {1, 1, 3, 2}, tables, 0, c.corner);
+    int taken = 0;
+    for (auto [x, y] : c.taken) {
+      EXPECT_EQ(d(x, y), src(1 + x, 1 + y)) << x << "," << y;
+      ++taken;
+    }
+    const std::vector<uint32_t> all = d.Pixels();
+    EXPECT_EQ(std::count(all.begin(), all.end(), Px(0, 1, 1, 1)), 9 - taken);
+  }
+  // -1: the destination is its own key; an index naming no image copies nothing.
+  Pic d(3, 3, Px(0, 1, 1, 1));
+  d.Ref(2, 2) = test::H;
+  CopyFromSourceWhereKey(d.View(), src.View(), {0, 0, 3, 3}, {0, 0, 3, 3}, tables, 5, 13);
+  EXPECT_EQ(d(2, 2), test::H);
+  CopyFromSourceWhereKey(d.View(), src.View(), {0, 0, 3, 3}, {0, 0, 3, 3}, tables, -1, 13);
+  EXPECT_EQ(d(2, 2), src(2, 2));
+  EXPECT_EQ(d(1, 1), Px(0, 1, 1, 1));
 }
 
 }  // namespace

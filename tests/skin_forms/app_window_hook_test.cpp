@@ -108,13 +108,15 @@ TEST_F(AppWindowHookTest, ApplicationWindowHiddenWhileEndingRunsTheMainFormsHide
 
 TEST_F(AppWindowHookTest, NoHideWithoutTheEffectOrForAHiddenForm) {
   Terminate();
+  ASSERT_TRUE(g_hides.empty());
   manager->AnimEffects()->FormHide()->SetTime(0);
   AppWindowHidden();
+  EXPECT_TRUE(g_hides.empty()) << "the effect has no time: no hide runs";
   manager->AnimEffects()->FormHide()->SetTime(48);
   form->Hide();
   g_hides.clear();  // the form's own hide
   AppWindowHidden();
-  EXPECT_TRUE(g_hides.empty());
+  EXPECT_TRUE(g_hides.empty()) << "a hidden form";
 }
 
 // A main form taken away by the hide effect comes back without an animation: the picture

@@ -98,11 +98,14 @@ TEST_F(BoundLabelTest, TopCenterLabelWiderThanTheControlStartsLeftOfIt) {
   EXPECT_EQ(L()->Left(), 100 - (L()->Width() - 20) / 2);  // half the difference, toward zero
 }
 
-TEST_F(BoundLabelTest, MaxWidthFixesTheWidthWrapsAndNeverCoversTheControl) {
+// The label is placed by its own size first; a maximum width then fixes width and height from
+// that place on (beside the control the label may reach into it).
+TEST_F(BoundLabelTest, MaxWidthFixesTheSizeAfterThePlacing) {
   bound->SetCaption("Short");
   bound->SetActive(true);
   const int natural = L()->Width();
   const int naturalHeight = L()->Height();
+  ASSERT_LT(naturalHeight, 21);
   for (int maxWidth : {natural + 60, 20}) {
     SCOPED_TRACE(maxWidth);
     bound->SetMaxWidth(maxWidth);
@@ -110,12 +113,13 @@ TEST_F(BoundLabelTest, MaxWidthFixesTheWidthWrapsAndNeverCoversTheControl) {
     EXPECT_TRUE(L()->WordWrap());
     EXPECT_EQ(L()->Width(), maxWidth);
     EXPECT_EQ(L()->Height(), 21);  // the taller of label and control
-    EXPECT_EQ(L()->Left() + L()->Width(), 100 - 4);
-    EXPECT_EQ(L()->Top(), 50 - 1);
+    EXPECT_EQ(L()->Left(), 100 - natural - 4);
+    EXPECT_EQ(L()->Top(), 50 + (21 - naturalHeight) / 2 - 1);
   }
-  // Above the control a fixed height ends above it too.
+  // Above the control: placed by the natural height, then made as tall as the control.
   bound->SetLayout(sclTopLeft);
-  EXPECT_EQ(L()->Top() + L()->Height(), 50);
+  EXPECT_EQ(L()->Top(), 50 - naturalHeight);
+  EXPECT_EQ(L()->Height(), 21);
   // Back to a self-sized label on one line.
   bound->SetLayout(sclLeft);
   bound->SetMaxWidth(0);

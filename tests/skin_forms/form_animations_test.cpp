@@ -613,6 +613,78 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   provider->StopButtonAnimations();
 }
 
+// A hot maximise button's glow image cut from the skin's master bitmap: the fade's frame
+// shows the glow's pixels (premultiplied for the layered window, holes clear), and an image
+// of its own is copied as it is.
+TEST(CaptionButtonGlowFrame, GlowFromTheMasterBitmapOrItsOwnPicture) {
+  InitializeClassLibrary();
+  InitSkinEngine();
+  TsSkinManager* m = Create<TsSkinManager>(nullptr);
+  m->Effects()->SetAllowGlowing(true);
+  auto master = std::make_shared<TacSkinImage>();
+  master->Width = 20;
+  master->Height = 10;
+  master->Pixels.assign(200, 0xFF102030u);
+  // The glow lies at (8, 2), 6 x 5: opaque green, a half-covered white pixel and a hole.
+  for (int y = 2; y < 7; ++y)
+    for (int x = 8; x < 14; ++x) master->At(x, y) = 0xFF00C000u;
+  master->At(9, 3) = 0x80FFFFFFu;
+  master->At(8, 2) = 0x00FF00FFu;
+  TsMaskData button;
+  button.SectionName = "GLOBALINFO";
+  button.PropertyName = "BICONMAX";
+  button.R = {0, 0, 4, 4};
+  button.ImageCount = 1;
+  TsMaskData glow = button;
+  glow.PropertyName = "BICONMAXGLOW0";
+  glow.R = {8, 2, 14, 7};
+  auto& t = m->Tables();
+  t.MasterBitmap = master;
+  t.SetTables(TsMaskArray{button, glow}, {}, {});
+  t.SkinData.SkinReady = true;
+  t.SkinData.MaxIconGlowMargin = 1;
+  t.ComputeCachedIndexes();
+
+  TacCaptionButtonState state;
+  state.HitCode = HTMAXBUTTON;
+  state.ImageIndex = 0;
+  state.Rect = {0, 0, 4, 4};
+  auto frameOf = [&] {
+    TacSBAnimation* a = Create<TacSBAnimation>(nullptr);
+    a->Owner.Manager = m;
+    a->ButtonState = &state;
+    a->State = 1;
+    a->BuildFrame();
+    std::vector<uint32_t> px;
+    if (a->Frame && !a->Frame->Empty()) {
+      const PixelView v = PixelViewOf(a->Frame.get());
+      for (int y = 0; y < v.Height; ++y)
+        for (int x = 0; x < v.Width; ++x) px.push_back(v.At(x, y));
+      EXPECT_EQ(v.Width, 6);
+    }
+    Free(a);
+    return px;
+  };
+  std::vector<uint32_t> f = frameOf();
+  ASSERT_EQ(f.size(), 30u);
+  EXPECT_EQ(f[5], 0xFF00C000u) << "the glow, not a blank frame";
+  EXPECT_EQ(f[6 + 1], 0x80808080u) << "premultiplied once";
+  EXPECT_EQ(f[0], 0u) << "a hole stays clear";
+  // The same glow as a picture of its own (premultiplied when it was loaded): copied as it is.
+  auto own = std::make_shared<TacSkinImage>();
+  own->Width = 6;
+  own->Height = 5;
+  own->Pixels.assign(30, 0x80004000u);
+  glow.Bmp = own;
+  glow.R = {0, 0, 6, 5};
+  t.SetTables(TsMaskArray{button, glow}, {}, {});
+  t.ComputeCachedIndexes();
+  f = frameOf();
+  ASSERT_EQ(f.size(), 30u);
+  EXPECT_EQ(f[12], 0x80004000u);
+  Free(m);
+}
+
 TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {
   MakeForm();
   provider->StopButtonAnimations();

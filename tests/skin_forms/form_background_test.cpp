@@ -6,7 +6,9 @@
 // frame shows its edge strips and client where the picture has them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "classes/publish.h"
@@ -53,6 +55,44 @@ void WriteSkin(const qv_test::TempDir& Dir, const std::string& Name, bool Gradie
   if (Title) text += "[FORMTITLE]\r\nCOLOR=255\r\nHOTCOLOR=255\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
   text += "[CHILDFORM]\r\nCOLOR=65535\r\nTRANSPARENCY=100\r\nSTATES=1\r\n";
   qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+// Skin Name: the form section is a corner gradient (five colours, four triangles) at 100 %.
+constexpr uint32_t kCorners[5] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x0000FFFF, 0x00FFFF00};  // TL, centre, TR, BR, BL
+void WriteCornerSkin(const qv_test::TempDir& Dir, const std::string& Name) {
+  const std::string folder = Dir.File(Name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::string data;
+  for (uint32_t c : kCorners) data += std::to_string(c) + ";0;0;2;0;";
+  const std::string text = "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=24\r\n"
+                           "[FORM]\r\nCOLOR=16777215\r\nSTATES=1\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" + data +
+                           "\r\n[FORMTITLE]\r\nCOLOR=8421504\r\nSTATES=1\r\nFONTCOLOR=0\r\n";
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+// The colour of the corner gradient over a W x H area at (X, Y), $00RRGGBB: each of the
+// four triangles between the corners and the centre interpolates its three vertices.
+uint32_t CornerGradientAt(int W, int H, double X, double Y) {
+  struct V { double x, y; uint32_t c; };
+  const V v[5] = {{0, 0, kCorners[0]}, {double(W / 2), double(H / 2), kCorners[1]}, {double(W), 0, kCorners[2]},
+                  {double(W), double(H), kCorners[3]}, {0, double(H), kCorners[4]}};
+  const int tri[4][3] = {{0, 1, 2}, {1, 2, 3}, {0, 1, 4}, {4, 1, 3}};
+  for (const auto& t : tri) {
+    const V &a = v[t[0]], &b = v[t[1]], &c = v[t[2]];
+    const double d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    const double la = ((b.y - c.y) * (X - c.x) + (c.x - b.x) * (Y - c.y)) / d;
+    const double lb = ((c.y - a.y) * (X - c.x) + (a.x - c.x) * (Y - c.y)) / d;
+    const double lc = 1 - la - lb;
+    if (la < -1e-9 || lb < -1e-9 || lc < -1e-9) continue;
+    uint32_t out = 0;
+    for (int k = 0; k < 3; ++k) {  // colour order: red in byte 0
+      const auto ch = [&](uint32_t col) { return double((col >> (8 * k)) & 0xFF); };
+      const int value = int(la * ch(a.c) + lb * ch(b.c) + lc * ch(c.c) + 0.5);
+      out |= uint32_t(std::clamp(value, 0, 255)) << (8 * k);
+    }
+    return Rgb(out);
+  }
+  return 0xDEADBEEF;
 }
 
 void Pump(int Ms) { qv_test::PumpMessages(static_cast<DWORD>(Ms)); }
@@ -120,6 +160,7 @@ class FormBackgroundTest : public ::testing::Test {
     WriteSkin(dir, "Plain", false, false);
     WriteSkin(dir, "Plain titled", false, true);
     WriteSkin(dir, "Gradient", true, true);
+    WriteCornerSkin(dir, "Corners");
     manager = Create<TsSkinManager>(nullptr);
     manager->SetSkinDirectory(dir.Path());
   }
@@ -326,6 +367,47 @@ TEST_F(FormBackgroundTest, SizableFormWithoutFrameShowsThePictureWhereItLies) {
     EXPECT_EQ(WindowPixel(wnd, pt.x, pt.y), CachePixel(p, pt.x, pt.y));
     EXPECT_EQ(printed.At(pt.x, pt.y) & 0xFFFFFF, CachePixel(p, pt.x, pt.y));
   }
+}
+
+TEST_F(FormBackgroundTest, CornerGradientSectionFillsTheClientOnScreen) {
+  Load("Corners");
+  TForm* form = NewForm(bsSingle, 40, 40, 320, 240);
+  TsSkinProvider* p = Skin(form);
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  Pump(150);
+  Repaint(form->Handle());
+  // The window as the screen shows it.
+  RECT wr;
+  GetWindowRect(form->Handle(), &wr);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  std::unique_ptr<TBitmap> shot = NewBitmap32(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  const PixelView v = PixelViewOf(shot.get());
+  // The gradient covers the form's picture; points of the client near each corner, near the
+  // centre and between them show it.
+  const int cx = p->ClientOffsetX(), cy = p->ClientOffsetY();
+  const int cw = form->ClientWidth(), ch = form->ClientHeight();
+  ASSERT_GT(cw, 100);
+  ASSERT_GT(ch, 100);
+  const TacFrameLayout l = p->FrameLayout();
+  const TacRect sm = l.ShadowMargins();
+  const int gw = w + sm.Left + sm.Right, gh = h + sm.Top + sm.Bottom;  // the form's picture
+  int white = 0;
+  for (int fy : {3, 25, 50, 75, 97})
+    for (int fx : {3, 25, 50, 75, 97}) {
+      const int x = cx + (cw - 1) * fx / 100, y = cy + (ch - 1) * fy / 100;
+      SCOPED_TRACE(testing::Message() << "window point " << x << "," << y);
+      const uint32_t got = v.At(x, y) & 0xFFFFFF;
+      if (got == 0xFFFFFF) ++white;
+      const uint32_t want = CornerGradientAt(gw, gh, x + sm.Left + 0.5, y + sm.Top + 0.5);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(int((got >> (8 * k)) & 0xFF), int((want >> (8 * k)) & 0xFF), 8) << std::hex << got << " " << want;
+    }
+  EXPECT_EQ(white, 0);
 }
 
 }  // namespace

@@ -50,14 +50,15 @@ struct TacBgSource {
   }
 };
 
-// A ready source on a picture (fill colour $FF00FF); not ready when the picture is empty.
+// A ready source on a picture (fill colour $FF00FF). Ready is set whatever the picture: an
+// empty one has no pixels (HasPixels), and the painters then know nothing behind.
 inline TacBgSource MakeBgSource(const PixelView& bmp, int32_t x, int32_t y) {
   TacBgSource s;
   s.Bmp = bmp;
   s.X = x;
   s.Y = y;
   s.FillColor = kHoleColor;
-  s.Ready = bmp.Valid();
+  s.Ready = true;
   return s;
 }
 
@@ -69,9 +70,9 @@ inline TacBgSource ColorBgSource(uint32_t color) {
 }
 
 // An answered request as a source. `pixels` is the view of the request's Bmp (the glue
-// makes it). A bitmap answer with pixels gives MakeBgSource(pixels, OffsetX, OffsetY); a
-// bitmap answer without usable pixels gives an unknown colour ($FF00FF); any other answer
-// gives the offsets and the request's Color (system colours resolved), not ready.
+// makes it). A bitmap answer gives MakeBgSource(pixels, OffsetX, OffsetY) (without usable
+// pixels: ready, no pixels, colour unknown); any other answer gives the offsets and the
+// request's Color (system colours resolved), not ready.
 TacBgSource BgRequestToSource(const TacBgRequest& request, const PixelView& pixels);
 
 }  // namespace qv::skin

@@ -463,13 +463,15 @@ void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg
   if (kind & SetOf(dkGrayed)) GrayBitmap(bmp);
   if (kind & SetOf(dkBlended)) {
     PixRect r{0, 0, bmp.Width, bmp.Height};
-    if (bg.Ready && bg.Bmp.Valid()) {
+    if (bg.HasPixels()) {
       const int64_t dx = int64_t(bg.X) + offset.X, dy = int64_t(bg.Y) + offset.Y;
       r = {Sat32(r.Left + dx), Sat32(r.Top + dy), Sat32(r.Right + dx), Sat32(r.Bottom + dy)};
       BlendKeyedBitmap(bmp, 0, 0, bg.Bmp, r, 0.4, kHoleColor);
     } else {
-      const uint32_t c = bg.FillColor == kHoleColor ? controlColor : bg.FillColor;
-      BlendRectToColor(bmp, r, 50, c);
+      // Nothing known behind and no colour of the control either: no blend toward the hole
+      // colour.
+      const uint32_t c = IsHoleColor(bg.FillColor) ? controlColor : bg.FillColor;
+      if (!IsHoleColor(c)) BlendRectToColor(bmp, r, 50, c);
     }
   }
 }

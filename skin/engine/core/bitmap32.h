@@ -71,8 +71,8 @@ void GrayBitmapKeyed(const PixelView& bmp, uint32_t key);
 void ApplyHueOffset(const PixelView& bmp, int32_t offset);
 void ApplySaturation(const PixelView& bmp, int32_t amount);
 
-// Grey and/or half blend toward the background (or its fill colour, or controlColor when
-// that is $FF00FF).
+// Grey and/or half blend toward the background's pixels (or, without pixels, its fill colour,
+// or controlColor when that is $FF00FF; no blend when both are $FF00FF).
 void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
                        uint32_t controlColor);
 

@@ -1,6 +1,7 @@
 #include "core/gradient.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
@@ -137,7 +138,11 @@ inline uint32_t Mix(uint32_t p, uint32_t x, uint32_t w) {
   return 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
 }
 
+std::atomic<CornerGradientPainter> cornerPainter{nullptr};
+
 }  // namespace
+
+void SetCornerGradientPainter(CornerGradientPainter painter) { cornerPainter.store(painter); }
 
 bool PaintGradient(const PixelView& bmp, PixRect r, const TsGradArray& stops, int32_t offset) {
   if (!Prepare(bmp, r, stops)) return false;
@@ -153,6 +158,10 @@ bool PaintGradient(const PixelView& bmp, PixRect r, const TsGradArray& stops, in
     for (int32_t y = r.Top + 1; y < r.Bottom; ++y)
       std::copy(bmp.Row(r.Top) + r.Left, bmp.Row(r.Top) + r.Right, bmp.Row(y) + r.Left);
     return true;
+  }
+  if (mode == 2) {
+    const CornerGradientPainter corners = cornerPainter.load();
+    return corners && corners(bmp, r, stops);
   }
   return false;
 }

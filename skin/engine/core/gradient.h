@@ -1,6 +1,7 @@
 // Gradients of skin sections: the description text (GRADIENTDATA), its stops and the
 // vertical and horizontal painters, plain and mixed with a tiled texture. The corner mode
-// (Mode 2) needs the system's GradientFill and is painted by the GDI glue.
+// (Mode 2) needs the system's GradientFill: the window glue installs its painter here while
+// the function is bound, and without one corner gradients are not painted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,9 +34,16 @@ void ParseGradientData(std::string_view text, TsGradArray& stops);
 // The same without raising: false and the failing field in *badField.
 bool TryParseGradientData(std::string_view text, TsGradArray& stops, std::string* badField = nullptr);
 
-// Paints a vertical (Mode 0) or horizontal (Mode 1) gradient into R of a 32-bit picture.
-// Offset shifts the start of a vertical gradient down (callers pass 0). Returns false, painting
-// nothing, for other modes (Mode 2 is the GDI glue's), empty stops or an empty area.
+// Paints the corner mode into R (already limited to the picture): four triangles between the
+// corners and the centre of R, coloured by the first five stops' Color1. True when painted.
+using CornerGradientPainter = bool (*)(const PixelView& bmp, PixRect r, const TsGradArray& stops);
+// Installs (or with nullptr removes) the corner painter; process-wide.
+void SetCornerGradientPainter(CornerGradientPainter painter);
+
+// Paints a vertical (Mode 0), horizontal (Mode 1) or corner (Mode 2, through the installed
+// corner painter) gradient into R of a 32-bit picture. Offset shifts the start of a vertical
+// gradient down (callers pass 0). Returns false, painting nothing, for other modes, a corner
+// gradient without painter, empty stops or an empty area.
 bool PaintGradient(const PixelView& bmp, PixRect r, const TsGradArray& stops, int32_t offset = 0);
 
 // A vertical or horizontal gradient mixed with a texture tiled from TexRect of Tex (empty

@@ -11,14 +11,9 @@
 namespace qv::skin {
 
 TacBgSource BgRequestToSource(const TacBgRequest& request, const PixelView& pixels) {
-  if (request.Kind == bgkBitmap) {
-    if (pixels.Valid()) return MakeBgSource(pixels, request.OffsetX, request.OffsetY);
-    TacBgSource s;  // a bitmap answer without pixels: nothing is known
-    s.X = request.OffsetX;
-    s.Y = request.OffsetY;
-    s.FillColor = kHoleColor;
-    return s;
-  }
+  // A bitmap answer without pixels is ready but knows nothing: the painters see no pixels
+  // and the fill colour $FF00FF.
+  if (request.Kind == bgkBitmap) return MakeBgSource(pixels, request.OffsetX, request.OffsetY);
   TacBgSource s;
   s.X = request.OffsetX;
   s.Y = request.OffsetY;

@@ -893,4 +893,19 @@ bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidt
   return true;
 }
 
+void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const PixRect& dstRect,
+                            const PixRect& srcRect, const TacSkinTables& tables, int32_t maskIndex, int32_t corner) {
+  if (maskIndex == -1) {
+    CopyFromSourceWhereKey(dst, src, dstRect, srcRect, nullptr, PixPoint{});
+    return;
+  }
+  if (!tables.IsValidImgIndex(maskIndex)) return;
+  const TsMaskData& m = tables.Masks()[size_t(maskIndex)];
+  const PixelView key = SkinImagePixels(tables, m);
+  if (!key.Valid()) return;
+  const PixPoint origin = MaskCornerOrigin({m.R.Left, m.R.Top, m.R.Right, m.R.Bottom}, MaskFrameWidth(m),
+                                           MaskFrameHeight(m), m.WR, m.WB, corner);
+  CopyFromSourceWhereKey(dst, src, dstRect, srcRect, &key, origin);
+}
+
 }  // namespace qv::skin

@@ -118,4 +118,11 @@ bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidt
                             int32_t borderIndex, int32_t states, int32_t state, uint32_t color,
                             const TacBgSource& parent, PixRect& clientRect);
 
+// CopyFromSourceWhereKey with the key taken from a skin image: the corner (hit-test code 13
+// top-left, 14 top-right, 16 bottom-left, 17 bottom-right, others top-left) of image
+// maskIndex in its own picture or the master bitmap; maskIndex -1: the destination pixel is
+// its own key. Nothing for another index that names no image.
+void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const PixRect& dstRect,
+                            const PixRect& srcRect, const TacSkinTables& tables, int32_t maskIndex, int32_t corner);
+
 }  // namespace qv::skin

@@ -87,14 +87,15 @@ const std::array<TacThirdPartyCategory, 18> kThirdPartyCategories = {{
     {"StatusBar", "ThirdStatusBar", " "},  {"SpeedButton", "ThirdSpeedButton", " "},
 }};
 
+uint32_t PremultipliedPixel(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (IsExactHole(p) || a == 255) return p;
+  auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
+}
+
 void PremultiplyAlpha(TacSkinImage& img) {
-  for (uint32_t& p : img.Pixels) {
-    if (IsExactHole(p)) continue;
-    const uint32_t a = p >> 24;
-    if (a == 255) continue;
-    auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
-    p = (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
-  }
+  for (uint32_t& p : img.Pixels) p = PremultipliedPixel(p);
 }
 
 }  // namespace qv::skin

@@ -31,6 +31,8 @@ TColor SkinColorToRGB(TColor c);
 // Premultiplies every pixel but exact holes by its alpha (c * a / 255, rounded): the form
 // the layered windows take.
 void PremultiplyAlpha(TacSkinImage& img);
+// The same for one pixel (an exact hole is returned as it is).
+uint32_t PremultipliedPixel(uint32_t p);
 
 class TsSkinManager;  // the component that loads the skin (window glue)
 using TacSkinImagePtr = std::shared_ptr<TacSkinImage>;

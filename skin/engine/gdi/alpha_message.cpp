@@ -108,12 +108,10 @@ void SendParentPaintedToWindows(HWND Wnd) {
 }
 
 void SendChildAdded(TControl* Control) {
-  if (Control->Loading()) return;
-  for (TWinControl* p = Control->Parent(); p; p = p->Parent())
-    if (auto* form = dynamic_cast<TCustomForm*>(p)) {
-      SendAlphaCmd(form->Handle(), AC_CHILDADDED, reinterpret_cast<LPARAM>(Control));
-      return;
-    }
+  if (!Control || Control->Loading()) return;
+  // The form at the top of the parent chain (a form placed in another form tells the outer one).
+  if (TCustomForm* form = GetParentForm(Control))
+    SendAlphaCmd(form->Handle(), AC_CHILDADDED, reinterpret_cast<LPARAM>(Control));
 }
 
 COLORREF GetControlColor(TControl* Control) {

@@ -87,8 +87,7 @@ void GetWindowBgSource(HWND Wnd, TacBgSource& Source) {
   Source.Ready = false;
   HWND parent = Wnd ? GetParent(Wnd) : nullptr;
   if (!parent) {
-    Source = TacBgSource{};
-    Source.FillColor = kHoleColor;
+    Source = TacBgSource{};  // the empty source: no pixels, black, not ready
     return;
   }
   TacBgRequest r{};

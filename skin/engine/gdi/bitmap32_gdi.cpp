@@ -136,7 +136,7 @@ void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const TacB
   const PixelView v = PixelViewOf(bmp);
   if (!v.Valid()) return;
   uint32_t controlColor = kHoleColor;
-  if ((kind & SetOf(dkBlended)) && !bg.Ready && (bg.FillColor & 0x00FFFFFF) == kHoleColor)
+  if ((kind & SetOf(dkBlended)) && !bg.HasPixels() && IsHoleColor(bg.FillColor))
     controlColor = GetControlColor(control);
   PaintDisabledLook(v, kind, bg, PixPoint{int32_t(offset.x), int32_t(offset.y)}, controlColor);
 }
@@ -230,16 +230,39 @@ void CopyBorderStrips(HDC dst, int32_t x, int32_t y, int32_t width, int32_t heig
   BitBlt(dst, x + b, y + height - b, width - b, b, src, srcX + b, srcY + height - b, SRCCOPY);
 }
 
+namespace {
+// The corner painter of the portable gradients: GradientFill draws on a device context, so
+// the triangles go into a DIB of R's size whose pixels are then copied into R.
+bool PaintCornersIntoPicture(const PixelView& v, PixRect r, const TsGradArray& stops) {
+  if (!v.Valid() || r.Empty()) return false;
+  std::unique_ptr<TBitmap> tmp = NewBitmap32(r.Width(), r.Height());
+  if (!tmp) return false;
+  if (!PaintGradientCorners(tmp->Canvas()->Handle(), RECT{0, 0, r.Width(), r.Height()}, stops)) return false;
+  GdiFlush();
+  const PixelView t = PixelViewOf(tmp.get());
+  if (!t.Valid()) return false;
+  for (int32_t y = 0; y < t.Height; ++y) {
+    const uint32_t* from = t.Row(y);
+    uint32_t* to = v.Row(r.Top + y) + r.Left;
+    for (int32_t x = 0; x < t.Width; ++x) to[x] = from[x] | 0xFF000000u;
+  }
+  return true;
+}
+}  // namespace
+
 bool BindGradientFill() {
-  if (bound::GradientFill) return true;
-  if (!msimg32) msimg32 = LoadLibraryA("msimg32.dll");
-  if (!msimg32) return false;
-  bound::GradientFill = reinterpret_cast<bound::GradientFillProc>(
-      reinterpret_cast<void*>(GetProcAddress(msimg32, "GradientFill")));
+  if (!bound::GradientFill) {
+    if (!msimg32) msimg32 = LoadLibraryA("msimg32.dll");
+    if (!msimg32) return false;
+    bound::GradientFill = reinterpret_cast<bound::GradientFillProc>(
+        reinterpret_cast<void*>(GetProcAddress(msimg32, "GradientFill")));
+  }
+  SetCornerGradientPainter(bound::GradientFill ? &PaintCornersIntoPicture : nullptr);
   return bound::GradientFill != nullptr;
 }
 
 void UnbindGradientFill() {
+  SetCornerGradientPainter(nullptr);
   bound::GradientFill = nullptr;
   if (msimg32) FreeLibrary(msimg32);
   msimg32 = nullptr;
@@ -269,17 +292,9 @@ bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
 
 void PaintGradient(TBitmap* bmp, const RECT& r, const TsGradArray& stops, int32_t offset) {
   const PixelView v = PixelViewOf(bmp);
-  if (!v.Valid() || stops.empty()) return;
-  if (stops[0].Mode != 2) {
-    PaintGradient(v, PixRect{r.left, r.top, r.right, r.bottom}, stops, offset);
-    return;
-  }
-  // Corner mode: the same preparation of R as the pixel painters.
-  RECT c = {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, v.Width),
-            std::min<LONG>(r.bottom, v.Height)};
-  if (r.right <= r.left || r.bottom <= r.top || c.right <= c.left || c.bottom <= c.top) return;
-  PaintGradientCorners(bmp->Canvas()->Handle(), c, stops);
+  if (!v.Valid()) return;
   GdiFlush();
+  PaintGradient(v, PixRect{r.left, r.top, r.right, r.bottom}, stops, offset);
 }
 
 void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {

@@ -85,13 +85,10 @@ TacGlowEffect* Find(int handle) {
   return list[slot].Glow.get();
 }
 
-// The layered window takes colours multiplied by their alpha.
-uint32_t PremultipliedPixel(uint32_t c) {
-  const uint32_t a = c >> 24;
-  if (a == 255) return c;
-  return (a << 24) | ((((c >> 16) & 0xFF) * a + 127) / 255) << 16 | ((((c >> 8) & 0xFF) * a + 127) / 255) << 8 |
-         (((c & 0xFF) * a + 127) / 255);
-}
+// The layered window takes colours multiplied by their alpha, as the skin's images already
+// are (PNGs are premultiplied when loaded, a plain image is opaque): the picture's pixels go
+// as they are, except that a clear pixel adds no colour of its own (an image's hole).
+uint32_t LayeredPixel(uint32_t c) { return (c >> 24) == 0 ? 0u : c; }
 
 const TsMaskData* GlowImageOf(TsSkinManager* m, int32_t index) {
   if (!m || index < 0 || index >= int32_t(m->Tables().Masks().size())) return nullptr;
@@ -181,7 +178,7 @@ bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
 
   PrepareImage(picW, picH);
   if (!GlowBitmap || GlowBitmap->Empty()) return false;
-  // The shown part of the full picture, premultiplied for the layered window.
+  // The shown part of the full picture.
   auto part = NewBitmap32(p.W, p.H);
   {
     PixelView dst = PixelViewOf(part.get()), src = PixelViewOf(GlowBitmap.get());
@@ -189,7 +186,7 @@ bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
       for (int32_t x = 0; x < p.W; ++x) {
         const int32_t sx = x + p.Dx, sy = y + p.Dy;
         const uint32_t c = (sx < src.Width && sy < src.Height) ? src.Row(sy)[sx] : 0u;
-        dst.Row(y)[x] = PremultipliedPixel(c);
+        dst.Row(y)[x] = LayeredPixel(c);
       }
   }
   GlowBitmap.reset();

@@ -348,12 +348,13 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
       skinName_ = oldName;
       ShowErrorMessage(e.what());
     }
-  }
-  // The load is over: the apply paints, fades and shows borders as usual.
-  if (active_) {
-    if (!LivePushActive) ApplySkin(true);
-  } else {
-    RemoveSkin();
+    // The apply still counts as loading: controls give up their fades and cut their
+    // regions anew, border windows repaint their whole frame.
+    if (active_) {
+      if (!LivePushActive) ApplySkin(true);
+    } else {
+      RemoveSkin();
+    }
   }
   OnAfterChange(this);
 }

@@ -132,4 +132,19 @@ bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw) {
   return false;
 }
 
+void CopyFromSourceWhereKey(TBitmap* Dst, TBitmap* Src, const RECT& DstRect, const RECT& SrcRect, int32_t MaskIndex,
+                            TsSkinManager* Manager, int32_t Corner) {
+  if (!Manager) Manager = DefaultManager;
+  const PixelView d = PixelViewOf(Dst), s = PixelViewOf(Src);
+  if (!d.Valid() || !s.Valid()) return;
+  GdiFlush();
+  const PixRect dr{DstRect.left, DstRect.top, DstRect.right, DstRect.bottom};
+  const PixRect sr{SrcRect.left, SrcRect.top, SrcRect.right, SrcRect.bottom};
+  if (MaskIndex == -1 || !Manager) {
+    if (MaskIndex == -1) CopyFromSourceWhereKey(d, s, dr, sr, nullptr, PixPoint{});
+    return;
+  }
+  CopyFromSourceWhereKey(d, s, dr, sr, Manager->Tables(), MaskIndex, Corner);
+}
+
 }  // namespace qv::skin

@@ -54,4 +54,10 @@ HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
 // refuses is deleted here. False when refused.
 bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw);
 
+// Where the key passes the hole-colour test, DstRect of Dst takes Src's pixels from SrcRect's
+// top-left on; the key is skin image MaskIndex's corner Corner (a hit-test code), or with
+// MaskIndex -1 the destination itself. A nil Manager is the default one.
+void CopyFromSourceWhereKey(TBitmap* Dst, TBitmap* Src, const RECT& DstRect, const RECT& SrcRect, int32_t MaskIndex,
+                            TsSkinManager* Manager, int32_t Corner);
+
 }  // namespace qv::skin

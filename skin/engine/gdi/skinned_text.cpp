@@ -114,7 +114,9 @@ void DrawSkinDataText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, U
   if (!Enabled) {
     const TColor c2 = static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(sec.FontColor)),
                                                     static_cast<uint32_t>(m->GetGlobalColor()), 0.4));
-    PutText(Canvas, Text, R, Format, HueSat(c2, hue, sat));
+    // The canvas font takes the colour (the caller's later writes keep it).
+    Canvas->Font()->SetColor(HueSat(c2, hue, sat));
+    PutText(Canvas, Text, R, Format, Canvas->Font()->Color());
     return;
   }
   const Contours tc = ContoursOf(sec, Hot);
@@ -141,9 +143,9 @@ void DrawSectionText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UI
       if (tc.Side[side] != -1) PutText(Canvas, Text, Moved(R, kSideDx[side], kSideDy[side]), Format, tc.Side[side]);
     PutText(Canvas, Text, R, Format, StateOf(sec, hot).FontColor);
   } else {
-    PutText(Canvas, Text, R, Format,
-            static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(sec.FontColor)),
-                                          static_cast<uint32_t>(ColorToRGB(sec.Color)), 0.4)));
+    Canvas->Font()->SetColor(static_cast<TColor>(MixColors(static_cast<uint32_t>(ColorToRGB(sec.FontColor)),
+                                                           static_cast<uint32_t>(ColorToRGB(sec.Color)), 0.4)));
+    PutText(Canvas, Text, R, Format, Canvas->Font()->Color());
   }
 }
 

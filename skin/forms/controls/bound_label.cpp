@@ -141,14 +141,7 @@ void TsBoundLabel::AlignLabel() {
   // A label that wrapped for an earlier maximum width sizes itself on one line again.
   l->SetWordWrap(false);
   l->SetAutoSize(true);
-  l->SetParent(c->Parent());
-  if (maxWidth_ != 0) {
-    l->SetAutoSize(false);
-    l->SetWidth(maxWidth_);
-    l->SetWordWrap(true);
-    l->SetHeight(std::max(l->Height(), c->Height()));
-  }
-  // Placed with the label's final size, so a fixed width never covers the control.
+  // Placed by its own size; a maximum width then fixes the width from that place on.
   int left = l->Left(), top = l->Top();
   switch (layout_) {
     case sclLeft:
@@ -167,6 +160,13 @@ void TsBoundLabel::AlignLabel() {
   }
   if (layout_ != sclLeft) top = c->Top() - l->Height() - indent_;
   l->SetBounds(left, top, l->Width(), l->Height());
+  l->SetParent(c->Parent());
+  if (maxWidth_ != 0) {
+    l->SetAutoSize(false);
+    l->SetWidth(maxWidth_);
+    l->SetWordWrap(true);
+    l->SetHeight(std::max(l->Height(), c->Height()));
+  }
 }
 
 }  // namespace qv::skin

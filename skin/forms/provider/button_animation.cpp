@@ -4,6 +4,7 @@
 
 #include "classes/publish.h"
 #include "core/skin_image_paint.h"
+#include "core/skin_records.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_hit_test.h"
 #include "forms/provider/skin_provider.h"
@@ -188,8 +189,18 @@ void TacSBAnimation::BuildFrame() {
   const TacSkinTables& t = Owner.Manager->Tables();
   const PixelView px = PixelViewOf(Frame.get());
   if (glow >= 0) {
+    // The glow image's pixels, from its own picture (premultiplied when loaded) or cut from
+    // the master bitmap and premultiplied here; a hole stays clear in the layered window.
     const TsMaskData& g = t.Masks()[static_cast<size_t>(glow)];
-    if (g.Bmp) CopyPixels(px, 0, 0, g.Bmp->View(), 0, 0, g.Bmp->Width, g.Bmp->Height);
+    const PixRect gr = g.Bmp ? PixRect{0, 0, g.Bmp->Width, g.Bmp->Height}
+                             : PixRect{g.R.Left, g.R.Top, g.R.Right, g.R.Bottom};
+    CopyPixels(px, 0, 0, SkinImagePixels(t, g), gr.Left, gr.Top, gr.Width(), gr.Height());
+    for (int32_t y = 0; y < std::min(px.Height, gr.Height()); ++y)
+      for (int32_t x = 0; x < std::min(px.Width, gr.Width()); ++x) {
+        const uint32_t p = px.At(x, y);
+        if (IsExactHole(p)) px.Set(x, y, 0);
+        else if (!g.Bmp) px.Set(x, y, PremultipliedPixel(p));
+      }
   } else {
     FillBitmapRect32(px, PixRect{0, 0, Frame->Width(), Frame->Height()}, 0);
     SetRectAlpha(px, PixRect{0, 0, Frame->Width(), Frame->Height()}, 0, false);
