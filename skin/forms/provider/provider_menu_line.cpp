@@ -220,10 +220,11 @@ bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, 
     Origin.y = l.HasBorderWindow ? Rect.top - l.CaptionHeight(true) - s.Top
                                  : Rect.top - l.FrameWidth - l.CaptionHeight(false);
   } else {
-    // The system draws into the window DC during its menu loop.
+    // The system draws into the window DC during its menu loop. A maximised form whose
+    // skin title is low keeps 4 more pixels of its caption in the window than in the cache.
     const int32_t titleExtra = TitleHeightExtra(borderForm_.get());
     Origin.x = Rect.left + l.FrameExtra - l.FrameWidthExt;
-    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra - l.CaptionHeight(true)
+    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra + (ZoomedSkinCaption ? 4 : 0) - l.CaptionHeight(true)
                                  : Rect.top + titleExtra - l.CaptionHeight(false) - l.FrameWidth;
   }
   Bitmap = MenuLineBitmap.get();
