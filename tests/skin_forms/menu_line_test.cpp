@@ -367,6 +367,17 @@ TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   EXPECT_FALSE(grayed(SC_CLOSE));
   EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the frame's style was not put back";
   EXPECT_TRUE(IsWindowVisible(Wnd()));
+  // Close follows the skinned system menu's close item, not the window's style: a form whose
+  // frame the skin does not draw keeps WS_SYSMENU, and its skinned menu shows no close.
+  provider->SetDrawNonClientArea(false);
+  auto* sys = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  ASSERT_TRUE(sys);
+  ASSERT_TRUE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU);
+  ASSERT_FALSE(sys->VisibleClose());
+  seen = TMenuSeen{};
+  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  ASSERT_TRUE(seen.Menu) << "no system menu was shown";
+  EXPECT_TRUE(grayed(SC_CLOSE));
 }
 
 // Over the layered border window the menu line is shown with its alpha: a caption written

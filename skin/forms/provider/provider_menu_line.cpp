@@ -415,7 +415,6 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
   HMENU menu = GetSystemMenu(wnd, FALSE);
   if (menu) {
     const TacSysMenuRules r = SysMenuRules();
-    const bool visibleClose = r.VisibleClose || (style & WS_SYSMENU);
     const bool iconic = IsIconic(wnd) != FALSE, zoomed = IsZoomed(wnd) != FALSE;
     auto enable = [menu](UINT Command, bool On) {
       EnableMenuItem(menu, Command, MF_BYCOMMAND | (On ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
@@ -425,7 +424,7 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
     enable(SC_SIZE, IsSizable(wnd) && !iconic && !zoomed);
     enable(SC_MINIMIZE, r.VisibleMin && r.EnabledMin);
     enable(SC_MAXIMIZE, r.VisibleMax && r.EnabledMax);
-    enable(SC_CLOSE, visibleClose);
+    enable(SC_CLOSE, r.VisibleClose);
   }
   SetWindowLongW(wnd, GWL_STYLE, style);
   if (!menu) return;
