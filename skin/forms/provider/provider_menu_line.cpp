@@ -539,7 +539,14 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   if (!child) return;
   const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
   HWND wnd = FormWnd(ownerForm_);
+  // A minimised child takes its buttons out of this line: the frame waits until the child
+  // has refreshed it (and is let go when a child without skin does not).
+  const bool frozen = command == SC_MINIMIZE;
+  if (frozen) skinData_->BeginUpdate();
+  const std::shared_ptr<bool> alive = alive_;
   SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
+  if (!*alive) return;
+  if (frozen && skinData_->Updating) skinData_->EndUpdate(false);
   // The child may be gone; the parent's line is drawn again without or with other buttons.
   if (wnd && IsWindow(wnd) && SendMessageW(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0) ==
                                   reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
