@@ -358,6 +358,40 @@ TEST_F(SkinnedButtonTest, SkinRemovalDropsRegionAndDrawsTheClassicButton) {
   EXPECT_EQ(counter.Clicks, 1);
 }
 
+// The classic look marks the default button that has the focus with a focus rectangle; a
+// focused button that is not the default one has none (seen on the screen).
+TEST_F(SkinnedButtonTest, ClassicFocusRectangleOnlyOnTheFocusedDefaultButton) {
+  auto* b = Add<TsButton>("", 80, 30);
+  ShowForm();
+  // A section the skin does not have: the classic look.
+  b->SkinData()->SetSkinSection("NO SUCH SECTION");
+  ASSERT_FALSE(b->SkinData()->Skinned(false));
+  SetForegroundWindow(form->Handle());
+  b->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetFocus(), b->Handle());
+  // Pixels of the focus rectangle's top row (4 pixels in) that are not the face colour.
+  auto marked = [&] {
+    RedrawWindow(b->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    POINT o{0, 0};
+    ClientToScreen(b->Handle(), &o);
+    HDC dc = GetDC(nullptr);
+    int n = 0;
+    for (int x = 6; x < 74; ++x) n += GetPixel(dc, o.x + x, o.y + 4) != GetSysColor(COLOR_BTNFACE);
+    ReleaseDC(nullptr, dc);
+    return n;
+  };
+  for (bool def : {false, true}) {
+    SCOPED_TRACE(def ? "default" : "not the default");
+    SendMessageA(b->Handle(), BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 0);
+    ASSERT_EQ(b->IsDefault, def);
+    if (def)
+      EXPECT_GT(marked(), 10);
+    else
+      EXPECT_EQ(marked(), 0);
+  }
+}
+
 // Without a skin the button still shows its image: the system button's owner-draw paint
 // draws it over the classic face where the layout places it.
 TEST_F(SkinnedButtonTest, UnskinnedButtonDrawsItsImageOverTheClassicFace) {
