@@ -768,6 +768,52 @@ TEST_F(SkinnedButtonTest, ButtonLayoutOfImageAndCaption) {
   EXPECT_EQ(r.top, 6);
 }
 
+// A command link writes its caption bold and 2 points larger at the top, and its hint in
+// the control's own font 6 pixels below the caption.
+TEST_F(SkinnedButtonTest, CommandLinkWritesABoldLargerCaptionAndItsHintBelow) {
+  auto* plain = Add<TsButton>("Go", 200, 80);
+  auto* link = Add<TsButton>("Go", 200, 80);
+  link->SetStyle(bsCommandLink);
+  link->SetCommandLinkHint("Go");
+  for (TsButton* b : {plain, link}) b->SetShowFocus(false);  // only the texts are dark
+  ShowForm();
+  // The rows and the count of dark (text) pixels of a button's cache inside R.
+  struct Ink {
+    int top = -1, bottom = -1, count = 0;
+  };
+  auto ink = [](TsButton* b, const RECT& R) {
+    b->SkinData()->BgDirty = true;
+    b->Repaint();
+    GdiFlush();
+    const PixelView v = PixelViewOf(b->SkinData()->CacheBmp.get());
+    Ink k;
+    for (int y = std::max<LONG>(R.top, 0); y < std::min<LONG>(R.bottom, v.Height); ++y)
+      for (int x = std::max<LONG>(R.left, 0); x < std::min<LONG>(R.right, v.Width); ++x) {
+        if ((v.At(x, y) & 0xFFFFFF) != 0) continue;  // the texts are black
+        if (k.top < 0) k.top = y;
+        k.bottom = y;
+        ++k.count;
+      }
+    return k;
+  };
+  RECT r{};
+  link->CaptionBounds(r);
+  const Ink caption = ink(link, r);
+  const Ink gap = ink(link, RECT{r.left, r.bottom, r.right, r.bottom + 6});
+  const Ink hint = ink(link, RECT{r.left, r.bottom + 6, r.right, 80 - kBorder});
+  RECT pr{};
+  plain->CaptionBounds(pr);
+  const Ink normal = ink(plain, pr);
+  ASSERT_GT(caption.count, 0);
+  ASSERT_GT(normal.count, 0);
+  EXPECT_GT(caption.bottom - caption.top, normal.bottom - normal.top) << "the caption is not larger";
+  EXPECT_GT(caption.count, normal.count) << "the caption is not bold";
+  EXPECT_EQ(gap.count, 0);
+  ASSERT_GT(hint.count, 0);
+  EXPECT_EQ(hint.bottom - hint.top, normal.bottom - normal.top) << "the hint is in the control's font";
+  EXPECT_EQ(hint.count, normal.count);
+}
+
 TEST_F(SkinnedButtonTest, ButtonsTakeTheButtonSectionAndStayOwnerDrawn) {
   auto* b = Add<TsButton>();
   auto* bb = Add<TsBitBtn>();
