@@ -359,7 +359,7 @@ TEST_F(SkinnedButtonTest, SkinRemovalDropsRegionAndDrawsTheClassicButton) {
 }
 
 // The classic look marks the default button that has the focus with a focus rectangle; a
-// focused button that is not the default one has none (seen on the screen).
+// focused button that is not the default one has none.
 TEST_F(SkinnedButtonTest, ClassicFocusRectangleOnlyOnTheFocusedDefaultButton) {
   auto* b = Add<TsButton>("", 80, 30);
   ShowForm();
@@ -370,15 +370,18 @@ TEST_F(SkinnedButtonTest, ClassicFocusRectangleOnlyOnTheFocusedDefaultButton) {
   b->SetFocus();
   Application->ProcessMessages();
   ASSERT_EQ(GetFocus(), b->Handle());
-  // Pixels of the focus rectangle's top row (4 pixels in) that are not the face colour.
+  // Pixels of the focus rectangle's top row (4 pixels in) that are not the face colour, in
+  // the button's picture as the system has it drawn (focus state included).
   auto marked = [&] {
-    RedrawWindow(b->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    POINT o{0, 0};
-    ClientToScreen(b->Handle(), &o);
-    HDC dc = GetDC(nullptr);
+    std::unique_ptr<TBitmap> shot = NewBitmap32(80, 30);
+    SendMessageA(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot->Canvas()->Handle()), PRF_CLIENT);
+    GdiFlush();
+    const PixelView v = PixelViewOf(shot.get());
     int n = 0;
-    for (int x = 6; x < 74; ++x) n += GetPixel(dc, o.x + x, o.y + 4) != GetSysColor(COLOR_BTNFACE);
-    ReleaseDC(nullptr, dc);
+    for (int x = 6; x < 74; ++x) {
+      const uint32_t p = v.At(x, 4);
+      n += RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) != GetSysColor(COLOR_BTNFACE);
+    }
     return n;
   };
   for (bool def : {false, true}) {
