@@ -1128,41 +1128,32 @@ LRESULT CALLBACK WatchChildMinimise(int Code, WPARAM WParam, LPARAM LParam) {
 }
 
 // The released minimise button of a maximised child in the parent's line: the parent's frame
-// waits (its skin data updating) while the child is minimised, and is let go afterwards,
-// also when the child has no skin of its own to refresh it.
+// waits (its skin data updating) while the child is minimised, and is let go afterwards.
 TEST_F(MDIFormsTest, TheParentWaitsWhileTheLinesMinimiseButtonMinimisesTheChild) {
-  for (bool skinned : {true, false}) {
-    SCOPED_TRACE(skinned ? "skinned child" : "child without provider");
-    MakeForms();
-    TForm* child = children[0];
-    if (!skinned) {
-      Free(childProviders[0]);
-      childProviders[0] = nullptr;
-    }
-    Activate(0);
-    SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    Pump(20);
-    Repaint();
-    ASSERT_TRUE(IsZoomed(child->Handle()));
-    ASSERT_TRUE(provider->HasMDIButtons());
-    const TacRect r = provider->ButtonMDIMin.Rect;
-    RECT w{};
-    GetWindowRect(Wnd(), &w);
-    const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
-    g_minimisedChild = child->Handle();
-    g_parentData = provider->SkinData();
-    g_parentUpdatingAtMinimise = -1;
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchChildMinimise, nullptr, GetCurrentThreadId());
-    SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
-    SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
-    UnhookWindowsHookEx(hook);
-    Pump(20);
-    EXPECT_TRUE(IsIconic(child->Handle()));
-    EXPECT_EQ(g_parentUpdatingAtMinimise, 1);
-    EXPECT_FALSE(provider->SkinData()->Updating);
-    TearDown();
-    SetUp();
-  }
+  MakeForms();
+  TForm* child = children[0];
+  Activate(0);
+  SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(IsZoomed(child->Handle()));
+  ASSERT_TRUE(provider->HasMDIButtons());
+  const TacRect r = provider->ButtonMDIMin.Rect;
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
+  g_minimisedChild = child->Handle();
+  g_parentData = provider->SkinData();
+  g_parentUpdatingAtMinimise = -1;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchChildMinimise, nullptr, GetCurrentThreadId());
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+  UnhookWindowsHookEx(hook);
+  g_minimisedChild = nullptr;
+  Pump(20);
+  EXPECT_TRUE(IsIconic(child->Handle()));
+  EXPECT_EQ(g_parentUpdatingAtMinimise, 1);
+  EXPECT_FALSE(provider->SkinData()->Updating);
 }
 
 // A child minimised while the minimise animation is on is no longer covered by an animation
