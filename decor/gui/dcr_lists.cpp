@@ -756,11 +756,11 @@ void TDCRCustomContainer::Assign(TPersistent* Source) {
 TDCRWaveList::TDCRWaveList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
   RegisterComponentClass(TDCRWaveListItem::StaticClass());
 }
-TDCRListItem* TDCRWaveList::NewItem() { return new TDCRWaveListItem(this); }
+TDCRListItem* TDCRWaveList::NewItem() { return qv::Create<TDCRWaveListItem>(this); }
 TDCRStringList::TDCRStringList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
   RegisterComponentClass(TDCRStringListItem::StaticClass());
 }
-TDCRListItem* TDCRStringList::NewItem() { return new TDCRStringListItem(this); }
+TDCRListItem* TDCRStringList::NewItem() { return qv::Create<TDCRStringListItem>(this); }
 
 // ---- image lists ----
 
@@ -829,7 +829,7 @@ void TDCRCustomImageList::DefineProperties(TFiler& filer) {
 TDCRBitmapList::TDCRBitmapList(TComponent* AOwner) : TDCRCustomImageList(AOwner) {
   RegisterComponentClass(TDCRBitmapListItem::StaticClass());
 }
-TDCRListItem* TDCRBitmapList::NewItem() { return new TDCRBitmapListItem(this); }
+TDCRListItem* TDCRBitmapList::NewItem() { return qv::Create<TDCRBitmapListItem>(this); }
 
 TCanvas* TDCRBitmapList::ListCanvas(int List) { return InRange(List) ? Bitmap(List)->Picture()->Canvas() : nullptr; }
 
@@ -889,7 +889,7 @@ RECT TDCRBitmapList::DrawWithFlags(TCanvas* Canvas, const RECT& Rect, int List, 
 TDCRImageList::TDCRImageList(TComponent* AOwner) : TDCRCustomImageList(AOwner) {
   RegisterComponentClass(TDCRImageListItem::StaticClass());
 }
-TDCRListItem* TDCRImageList::NewItem() { return new TDCRImageListItem(this); }
+TDCRListItem* TDCRImageList::NewItem() { return qv::Create<TDCRImageListItem>(this); }
 
 TCanvas* TDCRImageList::ListCanvas(int List) { return InRange(List) ? Image(List)->Strip()->Canvas() : nullptr; }
 
@@ -1049,7 +1049,7 @@ TDCRImageListConnector::~TDCRImageListConnector() {
   shared_.reset();
 }
 
-TDCRListItem* TDCRImageListConnector::NewItem() { return new TDCRImageListItem(this); }
+TDCRListItem* TDCRImageListConnector::NewItem() { return qv::Create<TDCRImageListItem>(this); }
 
 qv::TCustomImageList* TDCRImageListConnector::BorList(int List) const {
   if (!lists_ || List < 0 || List >= lists_->Count()) return nullptr;

@@ -14,7 +14,17 @@ QV_BEGIN_CLASS(TComponent, TPersistent)
 QV_END_CLASS
 
 TComponent::TComponent(TComponent* AOwner) {
-  if (AOwner) AOwner->InsertComponent(this);
+  if (!AOwner) return;
+  // A component being made is not yet what it will be: it is announced by AfterConstruction.
+  AOwner->Insert(this);
+  announcePending_ = true;
+}
+
+void TComponent::AfterConstruction() {
+  TPersistent::AfterConstruction();
+  if (!announcePending_) return;
+  announcePending_ = false;
+  if (owner_) owner_->Notification(this, TOperation::opInsert);
 }
 
 void TComponent::BeforeDestruction() { Destroying_(); }
@@ -91,13 +101,18 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   }
   if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
   Insert(AComponent);
+  AComponent->announcePending_ = false;
   // Every component of the owner, and the owner itself, hears of the newcomer.
   Notification(AComponent, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->owner_ != this) return;
-  Notification(AComponent, TOperation::opRemove);
+  // Nobody heard of a component that goes before it was made in full.
+  if (AComponent->announcePending_)
+    AComponent->announcePending_ = false;
+  else
+    Notification(AComponent, TOperation::opRemove);
   // The published field that the layout reader filled must not keep a freed component.
   if (!AComponent->name_.empty())
     if (const TPublishedField* f = ClassType().FindField(AComponent->name_)) f->Set(this, nullptr);

@@ -30,8 +30,11 @@ enum : uint32_t {
 class TComponent : public TPersistent {
   QV_CLASS(TComponent)
  public:
+  // Owned by AOwner at once; the owner and its components hear of it (opInsert) only once
+  // it is made in full (AfterConstruction), when it is known as what it is.
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
+  void AfterConstruction() override;
   void BeforeDestruction() override;
 
   TComponent* Owner() const { return owner_; }
@@ -102,6 +105,7 @@ class TComponent : public TPersistent {
   // The owned components that hear the notifications, in the order of components_.
   std::vector<TComponent*> listeners_;
   bool hearsSiblings_ = true;
+  bool announcePending_ = false;  // owned, not yet announced to the owner
   uint64_t generation_ = 0;  // counts changes of components_
   std::vector<TComponent*> freeNotifies_;
 };

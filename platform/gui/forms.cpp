@@ -124,6 +124,7 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::AfterConstruction() {
+  TScrollingWinControl::AfterConstruction();
   formState_ |= fsCreating;
   ReadLayoutResource(this, UpperCase(ClassName()));
   SetLoadingState(false);

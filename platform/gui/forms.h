@@ -253,9 +253,16 @@ class TScreen : public TComponent {
   TFont* MenuFont();
   HCURSOR Cursors(int index) const;
   void SetCursors(int index, HCURSOR cursor);
+  // Aligning of the forms held off while they are arranged together (nesting level).
+  void DisableAlign() { ++alignLevel_; }
+  void EnableAlign() {
+    if (alignLevel_ > 0) --alignLevel_;
+  }
+  int AlignLevel() const { return alignLevel_; }
 
  private:
   friend class TCustomForm;
+  int alignLevel_ = 0;
   std::vector<TCustomForm*> forms_;
   TCustomForm* activeForm_ = nullptr;
   std::unique_ptr<TFont> menuFont_;

@@ -10,6 +10,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "gui/reflected_messages.h"
+#include "gui/speed_button.h"
 #include "rtl/flag_scope.h"
 #include "windows/listed_adapters.h"
 
@@ -170,8 +171,9 @@ bool TacCtrlAdapter::CanHookControl(TControl* Control) {
   }
   std::string section;
   if (dynamic_cast<TCustomLabel*>(Control)) return AskOnSkinItem(Control, section);
-  // Every windowless control of a class in the speed-button list gets a handler.
-  if (ListOfClass(Control->ClassName()) == kSpeedButtonList) return AskOnSkinItem(Control, section);
+  // Of the other windowless controls, a speed button whose class any list names.
+  if (dynamic_cast<TSpeedButton*>(Control) && ListOfClass(Control->ClassName()) >= 0)
+    return AskOnSkinItem(Control, section);
   return false;
 }
 
@@ -247,7 +249,7 @@ void TacCtrlAdapter::ScanLevel(TWinControl* Parent) {
         AttachControlSection(w, std::string());
       else if (auto* l = dynamic_cast<TLabel*>(c))
         ColourLabel(l);
-      else if (ListOfClass(c->ClassName()) == kSpeedButtonList)
+      else if (dynamic_cast<TSpeedButton*>(c))
         AttachGraphControl(c);
     }
     descend(c);

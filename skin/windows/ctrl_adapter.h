@@ -101,6 +101,8 @@ class TacCtrlAdapter : public TPersistent, public IacCtrlAdapter {
   virtual bool CanHookControl(TControl* Control);
   // nil outside 0 .. ItemCount() - 1.
   virtual TacAdapterItem* GetItem(int Index) const;
+  // A place kept for descendants; the adapter itself answers 0.
+  virtual int32_t Reserved5() { return 0; }
   virtual void AttachGraphControl(TControl* Control);
   virtual void AttachControlSection(TWinControl* Control, const std::string& SkinSection);
   // Frees the item; the last item takes its place.

@@ -1262,7 +1262,7 @@ TacSystemMenu::TacSystemMenu(TacDialogWnd* Dialog) : TsCustomSysMenu(nullptr), D
   ItemSize = NewItem(kCapSize, "miSize", SC_SIZE, {this, &TacSystemMenu::SizeClick});
   ItemMinimize = NewItem(kCapMinimize, "miMinimize", SC_MINIMIZE, {this, &TacSystemMenu::MinimizeClick});
   ItemMaximize = NewItem(kCapMaximize, "miMaximize", SC_MAXIMIZE, {this, &TacSystemMenu::MaximizeClick});
-  auto* separator = new TMenuItem(this);
+  auto* separator = qv::Create<TMenuItem>(this);
   separator->SetCaption("-");
   Items()->Add(separator);
   ItemClose = NewItem(kCapClose, "miClose", SC_CLOSE, {this, &TacSystemMenu::CloseClick});
@@ -1270,7 +1270,7 @@ TacSystemMenu::TacSystemMenu(TacDialogWnd* Dialog) : TsCustomSysMenu(nullptr), D
 }
 
 TMenuItem* TacSystemMenu::NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click) {
-  auto* item = new TMenuItem(this);
+  auto* item = qv::Create<TMenuItem>(this);
   item->SetName(Name);
   const char* c = SkinCaption(CaptionId);
   item->SetCaption(c ? c : "");

@@ -52,6 +52,47 @@ class ComponentTest : public ::testing::Test {
   void SetUp() override { gEvents.clear(); }
 };
 
+// A component made with an owner belongs to it at once but is announced to the owner and
+// its components only once it is made in full: it is then known as what it is (its own
+// class, its name). One whose making fails is never announced, neither coming nor going.
+class TCtKnown : public TCtPart {
+  QV_CLASS(TCtKnown)
+ public:
+  explicit TCtKnown(TComponent* AOwner, bool Fail = false) : TCtPart(AOwner, Fail ? "Broken" : "Known") {
+    ownedWhileMade = AOwner && Owner() == AOwner && AOwner->FindComponent(Name()) == this;
+    if (Fail) throw EComponentError("not made");
+  }
+  void AfterConstruction() override {
+    TCtPart::AfterConstruction();
+    gEvents.push_back("made " + Name());
+  }
+  bool ownedWhileMade = false;
+};
+QV_SIMPLE_CLASS(TCtKnown, TCtPart)
+
+class TCtWatcher : public TCtPart {
+ public:
+  using TCtPart::TCtPart;
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TCtPart::Notification(AComponent, Operation);
+    if (Operation == TOperation::opInsert) knownAs.push_back(dynamic_cast<TCtKnown*>(AComponent) != nullptr);
+  }
+  std::vector<bool> knownAs;
+};
+
+TEST_F(ComponentTest, AComponentIsAnnouncedOnceItIsMadeInFull) {
+  auto* owner = Create<TCtWatcher>(nullptr, "Owner");
+  auto* known = Create<TCtKnown>(owner);
+  EXPECT_TRUE(known->ownedWhileMade);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Owner +Known", "made Known"}));
+  EXPECT_EQ(owner->knownAs, std::vector<bool>{true});
+  gEvents.clear();
+  EXPECT_THROW(Create<TCtKnown>(owner, true), EComponentError);
+  EXPECT_EQ(gEvents, std::vector<std::string>{"free Broken"}) << "announced though never made";
+  EXPECT_EQ(owner->ComponentCount(), 1);
+  Free(owner);
+}
+
 TEST_F(ComponentTest, OwnerFreesWhatItOwnsLastFirst) {
   auto* owner = Create<TCtPart>(nullptr, "Owner");
   auto* a = Create<TCtPart>(owner, "A");

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "forms/animations/form_animations.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
@@ -431,6 +434,52 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   EXPECT_EQ(provider->HotButton, 0);
 }
 
+// The form's own hit test (OnExtHitTest) answers first on the border window too: a non-zero
+// answer is the code (no caption button turns hot), and it is what the form hears of a
+// right press there; no answer leaves the frame's code.
+class TBorderExtHit : public TObject {
+ public:
+  POINT asked{};
+  void HitTest(TObject*, int& HitCode, int X, int Y) {
+    asked = {X, Y};
+    if (X % 2) HitCode = HTBORDER;  // odd columns only
+  }
+  TWndMethod next;
+  std::vector<WPARAM> pressed;  // WParam of the right presses the form got
+  void Proc(TMessage& m) {
+    if (m.Msg == WM_NCRBUTTONDOWN) pressed.push_back(m.WParam);
+    next(m);
+  }
+};
+
+TEST_F(BorderFormTest, TheFormsOwnHitTestAnswersFirstOnTheBorderWindow) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  TBorderExtHit probe;
+  provider->OnExtHitTest = TacNCHitTest(&probe, &TBorderExtHit::HitTest);
+  probe.next = form->WindowProc;
+  form->WindowProc = TWndMethod(&probe, &TBorderExtHit::Proc);
+  POINT c = Centre(provider->ButtonClose.Rect);
+  const POINT onScreen = ToScreen(c);
+  c.x += (onScreen.x % 2) ? 0 : 1;  // an odd screen column
+  const POINT odd = ToScreen(c);
+  provider->HotButton = 0;
+  EXPECT_EQ(HitAt(c), HTBORDER);
+  EXPECT_EQ(probe.asked.x, odd.x);
+  EXPECT_EQ(probe.asked.y, odd.y);
+  EXPECT_EQ(provider->HotButton, 0) << "the close button turned hot";
+  SendMessageW(Border(), WM_NCRBUTTONDOWN, 19, Pack(odd));
+  ASSERT_FALSE(probe.pressed.empty());
+  EXPECT_EQ(probe.pressed.back(), WPARAM(HTBORDER));
+  // An even column: the event gives no answer, the frame's close button is there.
+  c.x -= 1;
+  EXPECT_EQ(HitAt(c), HTCLOSE);
+  SendMessageW(Border(), WM_NCRBUTTONDOWN, 19, Pack(ToScreen(c)));
+  EXPECT_EQ(probe.pressed.back(), WPARAM(HTCLOSE));
+  form->WindowProc = probe.next;
+  provider->OnExtHitTest = TacNCHitTest();
+}
+
 TEST_F(BorderFormTest, SizingCursorsOverTheEdges) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
@@ -470,6 +519,42 @@ TEST_F(BorderFormTest, MaximisedFormHasNoSizingZones) {
   ASSERT_TRUE(f.Buttons.Maximized);
   EXPECT_NE(BorderHitTest(f, POINT{f.Shadow.Left + 1, f.Height / 2}).Code, HTLEFT);
   EXPECT_NE(BorderHitTest(f, POINT{f.Width / 2, f.Shadow.Top + 1}).Code, HTTOP);
+}
+
+// The border window is not placed again while the form's skin data is being updated, while
+// an animation covers the form or while the screen arranges its forms; it follows the form
+// at the next update after that.
+TEST_F(BorderFormTest, HeldInPlaceWhileTheFormIsUpdatedCoveredOrArranged) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> hold;
+  };
+  const Case cases[] = {
+      {"skin data updating (state bit)",
+       [&](bool on) {
+         uint16_t& st = provider->SkinData()->SkinState;
+         st = on ? static_cast<uint16_t>(st | kStateUpdating) : static_cast<uint16_t>(st & ~kStateUpdating);
+       }},
+      {"animation covering the form", [&](bool on) { provider->AnimPending = on; }},
+      {"screen arranging its forms", [&](bool on) { on ? Screen->DisableAlign() : Screen->EnableAlign(); }},
+  };
+  int x = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    provider->BorderForm()->UpdateBorderWindow(true, 255);
+    const RECT before = BorderRect();
+    c.hold(true);
+    x += 30;
+    SetWindowPos(form->Handle(), nullptr, x, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(20);
+    provider->BorderForm()->UpdateBorderWindow(false, 255);
+    EXPECT_EQ(BorderRect().left, before.left);
+    c.hold(false);
+    provider->BorderForm()->UpdateBorderWindow(false, 255);
+    EXPECT_EQ(BorderRect().left, before.left + 30);
+  }
 }
 
 TEST_F(BorderFormTest, ClickOnTheCloseButtonClosesTheForm) {

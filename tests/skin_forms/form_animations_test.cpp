@@ -683,6 +683,98 @@ TEST(CaptionButtonGlowFrame, GlowFromTheMasterBitmapOrItsOwnPicture) {
   ASSERT_EQ(f.size(), 30u);
   EXPECT_EQ(f[12], 0x80004000u);
   Free(m);
+// A hot maximise button with glowing allowed: its fade window is the glow picture (the
+// button image's name + "GLOW0" in GLOBALINFO), moved up and left by the skin's glow margin
+// from the button's place on the screen, in the glow picture's size.
+TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) {
+  manager->Effects()->SetAllowGlowing(true);
+  MakeForm();
+  provider->StopButtonAnimations();
+  TacCaptionButtonState& b = provider->ButtonMax;
+  ASSERT_FALSE(b.Rect.Empty());
+  auto& t = manager->Tables();
+  ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
+  constexpr int kMargin = 5, kGlowW = 44, kGlowH = 36;
+  TsMaskData glow;
+  glow.Bmp = std::make_shared<TacSkinImage>(kGlowW, kGlowH, 0xFF30A050u);
+  glow.R = {0, 0, kGlowW, kGlowH};
+  glow.ImageCount = 1;
+  glow.SectionName = "GLOBALINFO";
+  glow.PropertyName = t.Masks()[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW0";
+  TsMaskArray masks = t.Masks();
+  masks.push_back(glow);
+  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
+  t.SkinData.MaxIconGlowMargin = kMargin;
+  b.State = 1;
+  StartTitleButtonAnimation(b, 1, 10, provider, true);
+  auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->GlowForm, nullptr);
+  RECT wr{}, r{}, g{};
+  GetWindowRect(Wnd(), &wr);
+  a->FrameRect(r);
+  EXPECT_EQ(r.left, wr.left + b.Rect.Left - kMargin);
+  EXPECT_EQ(r.top, wr.top + b.Rect.Top - kMargin);
+  EXPECT_EQ(r.right - r.left, kGlowW);
+  EXPECT_EQ(r.bottom - r.top, kGlowH);
+  GetWindowRect(a->GlowForm->Handle(), &g);
+  EXPECT_TRUE(EqualRect(&g, &r)) << g.left << "," << g.top << " " << g.right - g.left << "x" << g.bottom - g.top;
+  ASSERT_NE(a->Frame, nullptr);
+  EXPECT_EQ(PixelViewOf(a->Frame.get()).At(kGlowW / 2, kGlowH / 2), 0xFF30A050u) << "the glow picture";
+  // Not hot: no glow, the button's own size and place.
+  provider->StopButtonAnimations();
+  b.State = 2;
+  StartTitleButtonAnimation(b, 2, 1, provider, true);
+  a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
+  ASSERT_NE(a, nullptr);
+  a->FrameRect(r);
+  EXPECT_EQ(r.left, wr.left + b.Rect.Left);
+  EXPECT_EQ(r.right - r.left, b.Rect.Right - b.Rect.Left);
+  provider->StopButtonAnimations();
+  t.SkinData.MaxIconGlowMargin = 0;
+}
+
+// The minimise button of a minimised form fades with the skin's "BICONNORM" image (it
+// restores the form), not with its own.
+TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreImage) {
+  MakeForm();
+  provider->StopButtonAnimations();
+  auto& t = manager->Tables();
+  const int norm = t.GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+  ASSERT_TRUE(t.IsValidImgIndex(norm));
+  TacCaptionButtonState& b = provider->ButtonMin;
+  ASSERT_NE(b.ImageIndex, norm);
+  // Both images one solid colour per frame, told apart by the colour.
+  auto paint = [&](int index, uint32_t colour) {
+    t.EditMask(index, [&](TsMaskData& m) {
+      const int w = m.R.Right - m.R.Left, h = m.R.Bottom - m.R.Top;
+      m.Bmp = std::make_shared<TacSkinImage>(w, h, colour);
+      m.R = {0, 0, w, h};
+      m.MaskType = 0;
+    });
+  };
+  paint(norm, 0xFF2040C0u);
+  paint(b.ImageIndex, 0xFFC04020u);
+  for (bool iconic : {false, true}) {
+    SCOPED_TRACE(iconic ? "minimised" : "normal");
+    if (iconic) {
+      ShowWindow(Wnd(), SW_SHOWMINNOACTIVE);
+      Pump(50);
+      ASSERT_TRUE(IsIconic(Wnd()));
+    }
+    provider->StopButtonAnimations();
+    StartTitleButtonAnimation(b, 2, 1, provider, true);
+    auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->Frame, nullptr);
+    const PixelView v = PixelViewOf(a->Frame.get());
+    ASSERT_GT(v.Width, 0);
+    ASSERT_GT(v.Height, 0);
+    EXPECT_EQ(v.At(v.Width / 2, v.Height / 2) & 0xFFFFFF, iconic ? 0x2040C0u : 0xC04020u);
+  }
+  provider->StopButtonAnimations();
+  ShowWindow(Wnd(), SW_RESTORE);
+  Pump(50);
 }
 
 TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {

@@ -303,6 +303,48 @@ TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildre
   EXPECT_FALSE(p->GripVisible());
 }
 
+// A sized form's grip is seen at its new corner only, on the screen: the old place is drawn
+// again when the form grows, the new one when it shrinks.
+TEST_F(FormBackgroundTest, TheGripFollowsTheCornerWhenTheFormIsSized) {
+  Load("Plain titled");
+  TForm* form = NewForm(bsSizeable, 40, 40, 320, 240);
+  TsSkinProvider* p = Skin(form);
+  p->SetGripMode(gmRightBottom);
+  form->Show();
+  Pump(150);
+  SetForegroundWindow(form->Handle());
+  SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0);
+  Repaint(form->Handle());
+  ASSERT_TRUE(p->GripVisible());
+  ASSERT_FALSE(p->SkinData()->ComplexBackground());
+  HWND wnd = form->Handle();
+  // The grip's centre on the screen (10 x 10 at the client's bottom-right corner).
+  auto gripCentre = [&] {
+    RECT c{};
+    GetClientRect(wnd, &c);
+    POINT pt{c.right - 5, c.bottom - 5};
+    ClientToScreen(wnd, &pt);
+    return pt;
+  };
+  auto onScreen = [](POINT pt) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF px = GetPixel(dc, pt.x, pt.y);
+    ReleaseDC(nullptr, dc);
+    return Rgb(px);
+  };
+  const POINT first = gripCentre();
+  ASSERT_EQ(onScreen(first), Rgb(kGripColor));
+  // Grown: the old place shows the form again, the new corner the grip.
+  form->SetBounds(40, 40, 380, 290);
+  Pump(150);
+  EXPECT_NE(onScreen(first), Rgb(kGripColor));
+  EXPECT_EQ(onScreen(gripCentre()), Rgb(kGripColor));
+  // Shrunk below the first size: the grip at the new corner.
+  form->SetBounds(40, 40, 280, 200);
+  Pump(150);
+  EXPECT_EQ(onScreen(gripCentre()), Rgb(kGripColor));
+}
+
 TEST_F(FormBackgroundTest, ClientPaintTellsTheAdapterAndPrintDoesNot) {
   ProviderFactories().CreateCtrlAdapter = &NewCountingAdapter;
   Load("Gradient");

@@ -367,6 +367,17 @@ TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   EXPECT_FALSE(grayed(SC_CLOSE));
   EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the frame's style was not put back";
   EXPECT_TRUE(IsWindowVisible(Wnd()));
+  // Close follows the skinned system menu's close item, not the window's style: a form whose
+  // frame the skin does not draw keeps WS_SYSMENU, and its skinned menu shows no close.
+  provider->SetDrawNonClientArea(false);
+  auto* sys = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
+  ASSERT_TRUE(sys);
+  ASSERT_TRUE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU);
+  ASSERT_FALSE(sys->VisibleClose());
+  seen = TMenuSeen{};
+  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  ASSERT_TRUE(seen.Menu) << "no system menu was shown";
+  EXPECT_TRUE(grayed(SC_CLOSE));
 }
 
 // Over the layered border window the menu line is shown with its alpha: a caption written
@@ -402,6 +413,69 @@ TEST_F(MenuLineTest, CaptionOnTheLineOfABorderFormIsWrittenOpaque) {
     EXPECT_GT(text, 5) << "the caption is drawn";
     if (border) EXPECT_EQ(seeThrough, 0);
   }
+}
+
+// An item the system draws into the window during its menu loop lies over the same part of
+// the line picture as the item drawn in the frame cache. With a border window the cache
+// holds the window's picture moved by the wider frame, the taller title and the shadow,
+// and a maximised form whose skin title is low keeps 4 more pixels of its caption.
+TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
+  MakeForm({"&Datei", "&Hilfe"});
+  manager->SetExtendedBorders(true);
+  Pump(50);
+  ASSERT_TRUE(provider->HasBorderWindow());
+  Repaint();
+  HDC cacheDC = provider->SkinData()->CacheBmp->Canvas()->Handle();
+  HDC windowDC = GetWindowDC(Wnd());
+  const RECT inWindow = ItemRect(1);
+  for (bool zoomed : {false, true}) {
+    SCOPED_TRACE(zoomed ? "maximised, low skin title" : "normal");
+    provider->ZoomedSkinCaption = zoomed;
+    const TacFrameLayout l = provider->FrameLayout();
+    RECT inCache = inWindow;
+    OffsetRect(&inCache, l.FrameExtra + l.ShadowMargins().Left,
+               TitleHeightExtra(provider->BorderForm()) + l.ShadowMargins().Top + (zoomed ? 4 : 0));
+    TBitmap* a = nullptr;
+    TBitmap* b = nullptr;
+    POINT fromCache{}, fromWindow{};
+    ASSERT_TRUE(provider->MenuLineSource(cacheDC, inCache, a, fromCache));
+    ASSERT_TRUE(provider->MenuLineSource(windowDC, inWindow, b, fromWindow));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(fromWindow.x, fromCache.x);
+    EXPECT_EQ(fromWindow.y, fromCache.y);
+  }
+  provider->ZoomedSkinCaption = false;
+  ReleaseDC(Wnd(), windowDC);
+}
+
+// The engine draws a line item only over a provider's line picture: an item of a menu
+// without a form (so without a provider) leaves the place alone.
+TEST_F(MenuLineTest, ALineItemOfAFormWithoutProviderIsNotDrawn) {
+  MakeForm({"&Datei", "&Hilfe"});
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_TRUE(engine);
+  // A menu of no form.
+  auto* bareMenu = Create<TMainMenu>(nullptr);
+  auto* item = Create<TMenuItem>(bareMenu);
+  item->SetCaption("&Datei");
+  bareMenu->Items()->Add(item);
+  for (TMenuItem* i : {item, Item(0)}) {
+    SCOPED_TRACE(i == item ? "no provider" : "with provider");
+    auto target = NewBitmap32(80, 20);
+    const PixelView v = PixelViewOf(target.get());
+    for (int y = 0; y < v.Height; ++y)
+      for (int x = 0; x < v.Width; ++x) v.Set(x, y, 0xFF123456u);
+    engine->DrawMenuLineItem(i, target->Canvas(), RECT{0, 0, 80, 20}, 0);
+    GdiFlush();
+    int changed = 0;
+    for (int y = 0; y < v.Height; ++y)
+      for (int x = 0; x < v.Width; ++x) changed += (v.At(x, y) & 0xFFFFFF) != 0x123456u;
+    if (i == item)
+      EXPECT_EQ(changed, 0);
+    else
+      EXPECT_GT(changed, 0);
+  }
+  Free(bareMenu);
 }
 
 // ---------------------------------------------------------------- an MDI parent

@@ -375,6 +375,10 @@ TEST_F(ProviderCommandsTest, ManagerAndControlsInsertedIntoTheForm) {
   auto* panel = Create<TPanel>(nullptr);
   f->InsertComponent(panel);
   EXPECT_NE(std::find(g_log.Attached.begin(), g_log.Attached.end(), panel), g_log.Attached.end());
+  // So does one made with the form as owner: announced once it is made in full, it is
+  // known as a windowed control.
+  auto* made = Create<TPanel>(f);
+  EXPECT_NE(std::find(g_log.Attached.begin(), g_log.Attached.end(), made), g_log.Attached.end());
 
   // A manager put on the form is taken; freed, it is forgotten.
   auto* second = Create<TsSkinManager>(nullptr);
@@ -383,6 +387,13 @@ TEST_F(ProviderCommandsTest, ManagerAndControlsInsertedIntoTheForm) {
   Free(second);
   EXPECT_EQ(p->SkinData()->SkinManager(), nullptr);
   EXPECT_EQ(p->SkinManager(), manager);
+
+  // Made with the form as owner, a manager is announced once it is made in full, and
+  // known as a manager.
+  auto* third = Create<TsSkinManager>(f);
+  EXPECT_EQ(p->SkinData()->SkinManager(), third);
+  Free(third);
+  EXPECT_EQ(p->SkinData()->SkinManager(), nullptr);
 }
 
 // ---------------------------------------------------------------- set-up while the form is read

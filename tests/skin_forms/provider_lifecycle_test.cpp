@@ -12,6 +12,7 @@
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"
+#include "forms/controls/skinned_push_button.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -272,6 +273,40 @@ TEST_F(ProviderLifecycleTest, MenuLineIsRebuiltWhenRemeasured) {
   f->WindowProc = probe.Next;
   // The item's own change notification with a rebuild: the form hears that its menu changed.
   EXPECT_NE(std::find(probe.Seen.begin(), probe.Seen.end(), CM_MENUCHANGED), probe.Seen.end());
+}
+
+// The measuring is guarded by the push buttons' forced pressed look: while that is set it
+// does nothing, and it holds the flag for its own call (a button painted meanwhile looks
+// pressed), letting it go afterwards.
+TEST_F(ProviderLifecycleTest, RemeasuringTheMenuLineHoldsThePressedLookAndWaitsForIt) {
+  TForm* f = NewForm(false);
+  auto* menu = Create<TMainMenu>(f);
+  auto* item = Create<TMenuItem>(f);
+  item->SetCaption("Datei");
+  menu->Items()->Add(item);
+  f->SetMenu(menu);
+  auto* p = Create<TsSkinProvider>(f);
+  f->Show();
+  Pump(30);
+  struct TFlagProbe : TFrontProbe {
+    std::vector<bool> Forced;
+    void Proc(TMessage& m) {
+      if (m.Msg == CM_MENUCHANGED) Forced.push_back(PressedLookForced);
+      TFrontProbe::Proc(m);
+    }
+  } probe;
+  probe.Next = f->WindowProc;
+  f->WindowProc = TWndMethod(&probe, &TFlagProbe::Proc);
+  PressedLookForced = true;
+  EXPECT_FALSE(p->RemeasureMenuLine());
+  EXPECT_TRUE(PressedLookForced);
+  EXPECT_TRUE(probe.Forced.empty()) << "measured while the flag was set";
+  PressedLookForced = false;
+  EXPECT_TRUE(p->RemeasureMenuLine());
+  EXPECT_FALSE(PressedLookForced);
+  f->WindowProc = probe.Next;
+  ASSERT_FALSE(probe.Forced.empty());
+  EXPECT_TRUE(probe.Forced.front()) << "the flag was not held during the call";
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST_F(ProviderTest, HooksTheFormAndGivesItBack) {
   // The new provider asked the form for an earlier one before hooking it.
   EXPECT_EQ(form->Commands, std::vector<uint16_t>{AC_QUERYPROVIDER});
   form->Commands.clear();
+  // A command the engine hands to the provider has no effect.
+  QueryProvider(form)->IgnoreCommand(AC_REFRESH);
+  EXPECT_TRUE(form->Commands.empty());
   // Messages the provider does not answer still reach the form.
   Command(AC_CHILDWILLPAINT);
   ASSERT_EQ(form->Commands.size(), 1u);

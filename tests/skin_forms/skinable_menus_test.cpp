@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "classes/publish.h"
+#include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skinned_forms.h"
@@ -215,6 +217,62 @@ TEST_F(MenuEngineTest, NormalItemShowsIconColumnAndMenuBackground) {
   EXPECT_EQ(At(b.get(), 21, 20), Px(kIcoLine));
   // Right end of the item: the menu's background.
   EXPECT_EQ(At(b.get(), 110, 1), Px(kMenuBg));
+}
+
+// A checked item without a picture of its own shows the skin's check glyph: "RADIOCHECKED"
+// for a radio item, else "CHECK", else "BOXCHECKED", each only as the skin's own global
+// image; at (Margin, centred), its second frame while selected.
+TEST_F(MenuEngineTest, CheckedItemsShowTheSkinsCheckGlyph) {
+  constexpr uint32_t kRadio[2] = {0xFF102030u, 0xFF112233u};
+  constexpr uint32_t kCheck[2] = {0xFF405060u, 0xFF445566u};
+  constexpr uint32_t kBox[2] = {0xFF708090u, 0xFF778899u};
+  // A glyph of two 8 x 8 frames of one colour each.
+  auto glyph = [](const char* section, const char* name, const uint32_t (&c)[2]) {
+    std::vector<uint32_t> px(16 * 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) px[size_t(y) * 16 + x] = c[x / 8];
+    TsMaskData m = test::OwnImage(test::Image(16, 8, px), 2, 0, 0, 0, 0, 0, 0);
+    m.SectionName = section;
+    m.PropertyName = name;
+    return m;
+  };
+  struct Case {
+    const char* what;
+    bool radio, radioImage, checkImage, radioElsewhere;
+    uint32_t expected;  // 0: no glyph
+  } cases[] = {
+      {"radio item", true, true, true, false, kRadio[0]},
+      {"radio item, no radio image", true, false, true, false, kCheck[0]},
+      {"plain item", false, true, true, false, kCheck[0]},
+      {"plain item, only the box", false, true, false, false, kBox[0]},
+      {"radio image of another section", true, false, false, true, kBox[0]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallSkin(false);
+    auto& t = manager->Tables();
+    TsMaskArray masks = t.Masks();
+    if (c.radioImage) masks.push_back(glyph("GLOBALINFO", "RADIOCHECKED", kRadio));
+    if (c.radioElsewhere) masks.push_back(glyph("MENUITEM", "RADIOCHECKED", kRadio));
+    if (c.checkImage) masks.push_back(glyph("GLOBALINFO", "CHECK", kCheck));
+    masks.push_back(glyph("GLOBALINFO", "BOXCHECKED", kBox));
+    std::vector<TsGeneralData> sections = t.Sections();
+    sections.push_back(test::Section("GLOBALINFO", kMenuBg, 0));
+    t.SetTables(std::move(masks), {}, std::move(sections));
+    t.ComputeCachedIndexes();
+    ClearPopupBgCache();
+    Item(0)->SetRadioItem(c.radio);
+    // At (Margin, (22 - 8) / 2) = (2, 7) in the item.
+    auto b = Draw(Item(0), ODS_CHECKED);
+    EXPECT_EQ(At(b.get(), 2 + 3, 7 + 3) | 0xFF000000u, c.expected);
+    EXPECT_NE(At(b.get(), 2 + 3, 7 + 9) | 0xFF000000u, c.expected) << "below the glyph";
+    auto selected = Draw(Item(0), ODS_CHECKED | ODS_SELECTED);
+    const uint32_t hot = c.expected == kRadio[0] ? kRadio[1] : c.expected == kCheck[0] ? kCheck[1] : kBox[1];
+    EXPECT_EQ(At(selected.get(), 2 + 3, 7 + 3) | 0xFF000000u, hot);
+    auto unchecked = Draw(Item(0), 0);
+    EXPECT_NE(At(unchecked.get(), 2 + 3, 7 + 3) | 0xFF000000u, c.expected) << "no glyph without the check";
+  }
+  Item(0)->SetRadioItem(false);
 }
 
 TEST_F(MenuEngineTest, SelectedItemIsHotAndDisabledItemIsFadedTowardTheBackground) {
@@ -524,6 +582,40 @@ TEST_F(MenuLayoutTest, RightToLeftMenusMirrorGlyphCaptionAndShortcutOnlyInAMiddl
   }
 }
 
+// A form whose provider keeps a menu-line picture of one colour.
+class TLineProvider : public IacFormProvider {
+ public:
+  explicit TLineProvider(TColor Colour) : line_(NewBitmap32(200, 40)) {
+    const PixelView v = PixelViewOf(line_.get());
+    for (int y = 0; y < v.Height; ++y)
+      for (int x = 0; x < v.Width; ++x) v.Set(x, y, 0xFF000000u | Px(Colour));
+  }
+  TsSkinManager* SkinManager() const override { return nullptr; }
+  void SetAnimPending(bool) override {}
+  bool MenuLineSource(HDC, const RECT&, TBitmap*& Bitmap, POINT& Origin) override {
+    Bitmap = line_.get();
+    Origin = {0, 0};
+    return true;
+  }
+
+ private:
+  std::unique_ptr<TBitmap> line_;
+};
+class TLineForm : public TForm {
+  QV_CLASS(TLineForm)
+ public:
+  using TForm::TForm;
+  IacFormProvider* Provider = nullptr;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_QUERYPROVIDER) {
+      m.Result = reinterpret_cast<LRESULT>(Provider);
+      return;
+    }
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TLineForm, TForm)
+
 // An item of a form's menu line, mirrored: the glyph at the right end and the caption before
 // it; as written (or without a Middle-East locale) the glyph leads at the left.
 TEST_F(MenuLayoutTest, MenuLineItemsMirrorGlyphAndCaptionOnlyInAMiddleEastLocale) {
@@ -547,6 +639,21 @@ TEST_F(MenuLayoutTest, MenuLineItemsMirrorGlyphAndCaptionOnlyInAMiddleEastLocale
                {true, bdLeftToRight, false},
                {true, bdRightToLeft, true},
                {true, bdRightToLeftReadingOnly, true}};
+  // The item lies on a form's line (the engine draws a line item only there).
+  TLineProvider line(kItem);
+  auto* form = Create<TLineForm>(nullptr);
+  form->Provider = &line;
+  form->SetBounds(-3000, -3000, 300, 200);
+  form->HandleNeeded();
+  form->InsertComponent(menu);
+  struct Back {
+    TLineForm* Form;
+    TComponent* Menu;
+    ~Back() {
+      Form->RemoveComponent(Menu);
+      Free(Form);
+    }
+  } back{form, menu};
   constexpr int w = 90, h = 22;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.middleEast) + " / " + std::to_string(int(c.mode)));

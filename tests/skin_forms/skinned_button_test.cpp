@@ -358,6 +358,43 @@ TEST_F(SkinnedButtonTest, SkinRemovalDropsRegionAndDrawsTheClassicButton) {
   EXPECT_EQ(counter.Clicks, 1);
 }
 
+// The classic look marks the default button that has the focus with a focus rectangle; a
+// focused button that is not the default one has none.
+TEST_F(SkinnedButtonTest, ClassicFocusRectangleOnlyOnTheFocusedDefaultButton) {
+  auto* b = Add<TsButton>("", 80, 30);
+  ShowForm();
+  // A section the skin does not have: the classic look.
+  b->SkinData()->SetSkinSection("NO SUCH SECTION");
+  ASSERT_FALSE(b->SkinData()->Skinned(false));
+  SetForegroundWindow(form->Handle());
+  b->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetFocus(), b->Handle());
+  // Pixels of the focus rectangle's top row (4 pixels in) that are not the face colour, in
+  // the button's picture as the system has it drawn (focus state included).
+  auto marked = [&] {
+    std::unique_ptr<TBitmap> shot = NewBitmap32(80, 30);
+    SendMessageA(b->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot->Canvas()->Handle()), PRF_CLIENT);
+    GdiFlush();
+    const PixelView v = PixelViewOf(shot.get());
+    int n = 0;
+    for (int x = 6; x < 74; ++x) {
+      const uint32_t p = v.At(x, 4);
+      n += RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) != GetSysColor(COLOR_BTNFACE);
+    }
+    return n;
+  };
+  for (bool def : {false, true}) {
+    SCOPED_TRACE(def ? "default" : "not the default");
+    SendMessageA(b->Handle(), BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 0);
+    ASSERT_EQ(b->IsDefault, def);
+    if (def)
+      EXPECT_GT(marked(), 10);
+    else
+      EXPECT_EQ(marked(), 0);
+  }
+}
+
 // Without a skin the button still shows its image: the system button's owner-draw paint
 // draws it over the classic face where the layout places it.
 TEST_F(SkinnedButtonTest, UnskinnedButtonDrawsItsImageOverTheClassicFace) {
@@ -732,6 +769,52 @@ TEST_F(SkinnedButtonTest, ButtonLayoutOfImageAndCaption) {
   link->CaptionBounds(r);
   EXPECT_EQ(r.left, 32 + 6 + 6);
   EXPECT_EQ(r.top, 6);
+}
+
+// A command link writes its caption bold and 2 points larger at the top, and its hint in
+// the control's own font 6 pixels below the caption.
+TEST_F(SkinnedButtonTest, CommandLinkWritesABoldLargerCaptionAndItsHintBelow) {
+  auto* plain = Add<TsButton>("Go", 200, 80);
+  auto* link = Add<TsButton>("Go", 200, 80);
+  link->SetStyle(bsCommandLink);
+  link->SetCommandLinkHint("Go");
+  for (TsButton* b : {plain, link}) b->SetShowFocus(false);  // only the texts are dark
+  ShowForm();
+  // The rows and the count of dark (text) pixels of a button's cache inside R.
+  struct Ink {
+    int top = -1, bottom = -1, count = 0;
+  };
+  auto ink = [](TsButton* b, const RECT& R) {
+    b->SkinData()->BgDirty = true;
+    b->Repaint();
+    GdiFlush();
+    const PixelView v = PixelViewOf(b->SkinData()->CacheBmp.get());
+    Ink k;
+    for (int y = std::max<LONG>(R.top, 0); y < std::min<LONG>(R.bottom, v.Height); ++y)
+      for (int x = std::max<LONG>(R.left, 0); x < std::min<LONG>(R.right, v.Width); ++x) {
+        if ((v.At(x, y) & 0xFFFFFF) != 0) continue;  // the texts are black
+        if (k.top < 0) k.top = y;
+        k.bottom = y;
+        ++k.count;
+      }
+    return k;
+  };
+  RECT r{};
+  link->CaptionBounds(r);
+  const Ink caption = ink(link, r);
+  const Ink gap = ink(link, RECT{r.left, r.bottom, r.right, r.bottom + 6});
+  const Ink hint = ink(link, RECT{r.left, r.bottom + 6, r.right, 80 - kBorder});
+  RECT pr{};
+  plain->CaptionBounds(pr);
+  const Ink normal = ink(plain, pr);
+  ASSERT_GT(caption.count, 0);
+  ASSERT_GT(normal.count, 0);
+  EXPECT_GT(caption.bottom - caption.top, normal.bottom - normal.top) << "the caption is not larger";
+  EXPECT_GT(caption.count, normal.count) << "the caption is not bold";
+  EXPECT_EQ(gap.count, 0);
+  ASSERT_GT(hint.count, 0);
+  EXPECT_EQ(hint.bottom - hint.top, normal.bottom - normal.top) << "the hint is in the control's font";
+  EXPECT_EQ(hint.count, normal.count);
 }
 
 TEST_F(SkinnedButtonTest, ButtonsTakeTheButtonSectionAndStayOwnerDrawn) {

@@ -368,6 +368,60 @@ TEST_F(CheckBoxTest, OwnGlyphsAndDestroyedImageList) {
   EXPECT_EQ(BoxPixel(), frames[0]);
 }
 
+// An icon of W x H whose columns are coloured by Colour(x).
+HICON StripIcon(int W, int H, COLORREF (*Colour)(int)) {
+  std::vector<uint32_t> px(size_t(W) * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) px[size_t(y) * W + x] = Pixel(Colour(x));
+  HBITMAP colour = CreateBitmap(W, H, 1, 32, px.data());
+  HBITMAP mask = CreateBitmap(W, H, 1, 1, nullptr);
+  ICONINFO ii{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return icon;
+}
+int AddStrip(TImageList* List, int W, int H, COLORREF (*Colour)(int)) {
+  HICON icon = StripIcon(W, H, Colour);
+  const int index = List->AddIcon(icon);
+  DestroyIcon(icon);
+  return index;
+}
+
+// With an image list and both indexes set, the box is the list's image: the checked or the
+// unchecked one. A list of square images is drawn as it is; a list whose images are strips
+// of square frames (normal, hot, pressed) gives the frame of the box's state.
+TEST_F(CheckBoxTest, ImageListModeDrawsTheIndexedImageOrItsStateFrame) {
+  auto* square = Create<TImageList>(form);
+  square->SetSize(kBox, kBox);
+  ASSERT_EQ(AddStrip(square, kBox, kBox, [](int) { return kUnchecked.normal; }), 0);
+  ASSERT_EQ(AddStrip(square, kBox, kBox, [](int) { return kChecked.normal; }), 1);
+  box->SetImages(square);
+  box->SetImgUnchecked(0);
+  box->SetImgChecked(1);
+  EXPECT_EQ(BoxPixel(), kUnchecked.normal);
+  box->SetChecked(true);
+  EXPECT_EQ(BoxPixel(), kChecked.normal);
+  box->SkinData()->MouseAbove = true;
+  EXPECT_EQ(BoxPixel(), kChecked.normal) << "a square image has no hot frame";
+  box->SkinData()->MouseAbove = false;
+
+  auto* strips = Create<TImageList>(form);
+  strips->SetSize(3 * kBox, kBox);
+  ASSERT_EQ(AddStrip(strips, 3 * kBox, kBox,
+                     [](int x) { return x < kBox ? kGrayed.normal : x < 2 * kBox ? kGrayed.hot : kGrayed.pressed; }),
+            0);
+  box->SetImages(strips);
+  box->SetImgChecked(0);
+  const RECT g = box->GlyphRect();
+  EXPECT_EQ(g.right - g.left, kBox) << "one frame wide";
+  EXPECT_EQ(BoxPixel(), kGrayed.normal);
+  box->SkinData()->MouseAbove = true;
+  EXPECT_EQ(BoxPixel(), kGrayed.hot);
+  box->SkinData()->MouseAbove = false;
+  box->SetImages(nullptr);
+}
+
 TEST_F(CheckBoxTest, StoredStateDecidesCheckedWhileLoadingIsIgnored) {
   RegisterSkinnedCheckBoxClasses();
   auto* root = Create<TForm>(Application);

@@ -212,7 +212,7 @@ TEST_F(ComboTest, ReadOnlyBoxIgnoresTypingAndKeysButNotDigitKeyDowns) {
 }
 
 // Alt with the arrow keys would drop the list down, where a click would choose for the user:
-// a read-only box and its edit keep the list up. Alt with a letter passes (menu keys).
+// a read-only box and its edit keep the list up.
 TEST_F(ComboTest, ReadOnlyBoxKeepsItsListUpOnAltArrows) {
   TsComboBox* c = AddCombo(13);
   c->SetReadOnly(true);
@@ -229,11 +229,6 @@ TEST_F(ComboTest, ReadOnlyBoxKeepsItsListUpOnAltArrows) {
       c->SetDroppedDown(false);
     }
   }
-  KeyCounter counter;
-  c->OnKeyDown = TKeyEvent(&counter, &KeyCounter::KeyDown);
-  c->Perform(WM_SYSKEYDOWN, 'F', kAlt);
-  EXPECT_EQ(counter.Seen, 1) << "Alt with a letter goes on";
-  c->OnKeyDown = TKeyEvent();
   // Not read-only, Alt+Down opens the list as usual.
   c->SetReadOnly(false);
   SendMessageA(c->Handle(), WM_SYSKEYDOWN, VK_DOWN, kAlt);
@@ -287,7 +282,11 @@ TEST_F(ComboTest, WithoutAdapterFactoryTheLongListStaysASystemList) {
   EXPECT_EQ(c->ListWnd, nullptr);
 }
 
-TEST_F(ComboTest, ReadOnlyBoxLetsAltKeysAndOtherCommandsThrough) {
+// A read-only box keeps to itself the Alt key-downs and system characters of space, the
+// navigation keys, 57 and the capital letters (a lower-case mnemonic character goes on to
+// the form), and, while the skin draws it, every command; the drop-down command (the whole
+// value 7) in any state.
+TEST_F(ComboTest, ReadOnlyBoxKeepsAltKeysAndCommandsToItself) {
   TsComboBox* c = AddCombo(13);
   auto* go = Create<TButton>(form);
   go->SetCaption("&Go");
@@ -299,15 +298,31 @@ TEST_F(ComboTest, ReadOnlyBoxLetsAltKeysAndOtherCommandsThrough) {
   form->Show();
   c->SetFocus();
   Pump();
-  // Alt and a letter: the key-down reaches the box, the character the form's mnemonics.
-  KeyCounter keys;
-  c->OnKeyDown = TKeyEvent(&keys, &KeyCounter::KeyDown);
-  c->Perform(WM_SYSKEYDOWN, 'G', 0x20000000);
-  EXPECT_EQ(keys.Seen, 1);
+  struct Key {
+    WPARAM code;
+    bool swallowed;
+  };
+  const Key keys[] = {{'G', true}, {VK_SPACE, true}, {VK_DOWN, true}, {57, true}, {'0', false}, {VK_F2, false}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.code);
+    KeyCounter seen;
+    c->OnKeyDown = TKeyEvent(&seen, &KeyCounter::KeyDown);
+    c->Perform(WM_SYSKEYDOWN, k.code, 0x20000000);
+    EXPECT_EQ(seen.Seen, k.swallowed ? 0 : 1);
+    c->OnKeyDown = TKeyEvent();
+  }
+  // The system character: a capital is kept, a lower-case mnemonic reaches the form's button.
+  c->Perform(WM_SYSCHAR, 'G', 0x20000000);
+  c->Perform(CN_SYSCHAR, 'G', 0x20000000);
+  EXPECT_EQ(clicks.Notified, 0);
   c->Perform(WM_SYSCHAR, 'g', 0x20000000);
   EXPECT_EQ(clicks.Notified, 1);
-  c->OnKeyDown = TKeyEvent();
-  // A command for a control goes on to it; only the whole value 7 is kept back.
+  // Skinned: no command reaches anything through the box.
+  c->Perform(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(go->Handle()));
+  EXPECT_EQ(clicks.Notified, 1);
+  // Unskinned: a command for a control goes on to it; only the whole value 7 is kept back.
+  manager->SetActive(false);
+  ASSERT_FALSE(c->SkinData()->Skinned());
   c->Perform(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(go->Handle()));
   EXPECT_EQ(clicks.Notified, 2);
   c->Perform(WM_COMMAND, CBN_DROPDOWN, reinterpret_cast<LPARAM>(go->Handle()));

@@ -291,6 +291,43 @@ TEST_F(EditTest, BorderWidthFollowsCtl3D) {
   EXPECT_NE(CachePixel(printed.get(), 1, 10), kEditFrame[0]) << "the client starts after one pixel";
 }
 
+// A flat edit (Ctl3D off) shows the skin's one-pixel frame on the screen, not the system's
+// line, and its client area begins inside that frame; without the skin the system's frame
+// is there again.
+TEST_F(EditTest, AFlatEditShowsTheSkinsFrameOnTheScreen) {
+  TsEdit* e = AddEdit(10, 10, 120, 21);
+  e->SetCtl3D(false);
+  e->RecreateWnd();
+  e->HandleNeeded();
+  form->Show();
+  Pump();
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  RECT w{};
+  GetWindowRect(e->Handle(), &w);
+  auto onScreen = [&](int x, int y) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, w.left + x, w.top + y);
+    ReleaseDC(nullptr, dc);
+    return c;
+  };
+  POINT client{0, 0};
+  ClientToScreen(e->Handle(), &client);
+  EXPECT_EQ(client.x - w.left, 1) << "the frame is the window's, outside its client area";
+  EXPECT_EQ(onScreen(0, 10), kEditFrame[0]);
+  EXPECT_EQ(onScreen(60, 0), kEditFrame[0]);
+  EXPECT_EQ(onScreen(119, 10), kEditFrame[0]);
+  // The client's first column looks like its inside: no line of the system's there.
+  EXPECT_EQ(onScreen(1, 10), onScreen(6, 10));
+  EXPECT_EQ(onScreen(60, 1), onScreen(60, 6));
+  EXPECT_NE(onScreen(1, 10), kEditFrame[0]);
+  // The skin removed: the system's frame in the same place.
+  e->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  if (!e->SkinData()->Skinned()) EXPECT_EQ(onScreen(0, 10), GetSysColor(COLOR_WINDOWFRAME));
+}
+
 // A disabled edit that sticks out of its parent's client area takes a new picture of what
 // lies under it on every paint, even when nothing marked it dirty.
 TEST_F(EditTest, PartlyCoveredDisabledEditRebuildsItsPictureOnPaint) {

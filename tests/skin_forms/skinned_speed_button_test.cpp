@@ -473,6 +473,51 @@ TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
   EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYSKINNED, 0), 1);
 }
 
+// The skin's "DIVIDER" image stands (in its second state) in a strip of its frame width at
+// the divider's centre, over what lies behind; the drop-down part shows the arrow image of
+// "SCROLLBTNBOTTOM" in the part's state, centred in the part and one pixel to the right.
+TEST_F(SkinnedSpeedButtonTest, DividerAndDropDownArrowComeFromTheSkinsImages) {
+  constexpr COLORREF kDivider[3] = {RGB(10, 20, 30), RGB(40, 220, 60), RGB(70, 80, 90)};
+  constexpr COLORREF kArrow[3] = {RGB(250, 10, 10), RGB(10, 10, 250), RGB(10, 250, 250)};
+  {
+    auto& t = manager->Tables();
+    TsMaskArray masks = t.Masks();
+    masks.push_back(FrameImage("DIVIDER", kDivider));
+    TsMaskData arrow = FrameImage("SCROLLBTNBOTTOM", kArrow);
+    arrow.PropertyName = "GLYPHMASK";
+    masks.push_back(arrow);
+    TsGeneralDataArray sections = t.Sections();
+    sections.push_back(SolidSection("DIVIDER", RGB(1, 2, 3), -1));
+    sections.push_back(SolidSection("SCROLLBTNBOTTOM", RGB(4, 5, 6), -1));
+    t.SetTables(std::move(masks), {}, std::move(sections));
+    t.ComputeCachedIndexes();
+  }
+  TsSpeedButton* divider = Add(10);
+  divider->SetButtonStyle(tbsDivider);
+  Frame(divider);
+  TBitmap* cache = divider->SkinData()->CacheBmp.get();
+  // 60 wide, frames 6 wide: the strip (27, 0, 33, 30).
+  EXPECT_EQ(CachePixel(cache, 27, 15), kDivider[1]);
+  EXPECT_EQ(CachePixel(cache, 32, 15), kDivider[1]);
+  EXPECT_EQ(CachePixel(cache, 26, 15), RGB(0, 0, 0)) << "the form's colour beside the strip";
+  EXPECT_EQ(CachePixel(cache, 33, 15), RGB(0, 0, 0));
+
+  TsSpeedButton* drop = Add(100, 2);
+  drop->SetAllowAllUp(true);
+  drop->SetButtonStyle(tbsDropDown);
+  ASSERT_EQ(drop->Width(), 76);
+  Frame(drop);
+  cache = drop->SkinData()->CacheBmp.get();
+  // The part (60, 0, 76, 30): the arrow's 6 x 6 frame at (60 + 5 + 1, 12).
+  EXPECT_EQ(CachePixel(cache, 66, 12), kArrow[0]);
+  EXPECT_EQ(CachePixel(cache, 71, 17), kArrow[0]);
+  EXPECT_NE(CachePixel(cache, 65, 12), kArrow[0]);
+  EXPECT_NE(CachePixel(cache, 72, 17), kArrow[0]);
+  drop->SetDown(true);
+  Frame(drop);
+  EXPECT_EQ(CachePixel(drop->SkinData()->CacheBmp.get(), 68, 14), kArrow[2]) << "the pressed part's arrow";
+}
+
 TEST_F(SkinnedSpeedButtonTest, UnskinnedDividerIsASunkenLineTwoPixelsWide) {
   TsSpeedButton* b = Add();
   b->SetButtonStyle(tbsDivider);

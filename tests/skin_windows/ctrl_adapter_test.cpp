@@ -18,6 +18,7 @@
 #include "gui/frames.h"
 #include "gui/label.h"
 #include "gui/panel.h"
+#include "gui/speed_button.h"
 #include "windows/edit_wnd.h"
 
 namespace qv::skin {
@@ -51,14 +52,14 @@ class TDerivedMemo : public TMemo {
 };
 QV_SIMPLE_CLASS(TDerivedMemo, TMemo)
 
-// A windowless button that the speed-button support of the test takes for a speed button.
-class TFakeSpeedButton : public TGraphicControl {
+// A speed button of a class of its own, flat as far as the test's speed-button support says.
+class TFakeSpeedButton : public TSpeedButton {
   QV_CLASS(TFakeSpeedButton)
  public:
-  using TGraphicControl::TGraphicControl;
-  bool Flat = false;
+  using TSpeedButton::TSpeedButton;
+  bool FlatLook = false;
 };
-QV_SIMPLE_CLASS(TFakeSpeedButton, TGraphicControl)
+QV_SIMPLE_CLASS(TFakeSpeedButton, TSpeedButton)
 
 struct FakeHandler : IacSpeedButtonHandler {
   static inline int Live = 0;
@@ -166,6 +167,7 @@ TEST_F(CtrlAdapterTest, ExactlyTheListedControlsGetAnAdapter) {
   EXPECT_EQ(item->SkinData->OwnerControl, item->Control);
   EXPECT_EQ(a->GetItem(-1), nullptr);
   EXPECT_EQ(a->GetItem(2), nullptr);
+  EXPECT_EQ(a->Reserved5(), 0);
   // A second scan takes nothing twice.
   a->ScanControls(nullptr);
   EXPECT_EQ(a->ItemCount(), 2);
@@ -447,12 +449,12 @@ IacSpeedButtonHandler* MakeFakeHandler(TControl*, bool, const std::string& Secti
 }
 
 TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
-  SpeedButtonSupport().IsFlat = [](TControl* c) { return static_cast<TFakeSpeedButton*>(c)->Flat; };
+  SpeedButtonSupport().IsFlat = [](TControl* c) { return static_cast<TFakeSpeedButton*>(c)->FlatLook; };
   SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
   SetList(17, {"TFakeSpeedButton"});
   auto* flat = Create<TFakeSpeedButton>(form);
   flat->SetParent(panel);
-  flat->Flat = true;
+  flat->FlatLook = true;
   filter.Rule = [](TObject*, bool&, std::string& section) { section = "BUTTON"; };
   TacCtrlAdapter* a = Start();
   ASSERT_EQ(a->GraphicItemCount(), 1);
@@ -463,7 +465,7 @@ TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
 
   // A handler whose button went away is made again by the next scan.
   static_cast<FakeHandler*>(a->GetGraphicItem(0)->Handler.get())->Dead = true;
-  flat->Flat = false;
+  flat->FlatLook = false;
   a->AttachGraphControl(flat);
   EXPECT_EQ(FakeHandler::Live, 1);
   EXPECT_EQ(FakeHandler::LastSection, "SPEEDBUTTON");
@@ -472,7 +474,10 @@ TEST_F(CtrlAdapterTest, SpeedButtonsGetAHandlerWithTheirSection) {
   EXPECT_EQ(FakeHandler::Live, 0);
 }
 
-TEST_F(CtrlAdapterTest, EveryWindowlessClassOfTheSpeedButtonListGetsAHandlerUnlessRefused) {
+// Of the windowless controls (labels aside) only speed buttons are hooked: one whose class
+// any list names, unless the event refuses it. A listed windowless control of another kind
+// is left alone.
+TEST_F(CtrlAdapterTest, ASpeedButtonOfAnyListedClassGetsAHandlerUnlessRefused) {
   SpeedButtonSupport().CreateHandler = &MakeFakeHandler;
   auto* button = Create<TFakeSpeedButton>(form);
   button->SetParent(form);
@@ -483,16 +488,20 @@ TEST_F(CtrlAdapterTest, EveryWindowlessClassOfTheSpeedButtonListGetsAHandlerUnle
   SetList(17, {});
   TacCtrlAdapter* a = Start();
   EXPECT_EQ(a->GraphicItemCount(), 0);
-  // Listed; the speed button refused by the event.
-  SetList(17, {"TFakeSpeedButton", "TGraphicControl"});
+  // Listed, both, in a list that is not the speed buttons': refused by the event first.
+  SetList(0, {"TFakeSpeedButton", "TGraphicControl"});
   filter.Rule = [&](TObject* item, bool& canBeAdded, std::string&) { canBeAdded = item != button; };
   a->ScanControls(nullptr);
-  // The listed class of another kind gets its handler as well.
+  EXPECT_EQ(a->GraphicItemCount(), 0);
+  // Accepted: the speed button gets its handler, the other control none.
+  filter.Rule = nullptr;
+  a->ScanControls(nullptr);
   ASSERT_EQ(a->GraphicItemCount(), 1);
-  EXPECT_EQ(a->GetGraphicItem(0)->Control, image);
+  EXPECT_EQ(a->GetGraphicItem(0)->Control, button);
   EXPECT_EQ(FakeHandler::Live, 1);
   manager->SetActive(false);
   EXPECT_EQ(FakeHandler::Live, 0);
+  SetList(0, {});
 }
 
 }  // namespace

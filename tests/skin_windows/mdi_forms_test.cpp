@@ -1087,6 +1087,97 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
 namespace qv::skin::test {
 namespace {
 
+// The skin removed from an MDI parent: its MDI support goes and its client is drawn by the
+// system again (seen on the screen); a new skin brings the support back.
+TEST_F(MDIFormsTest, TheSkinRemovedFromTheParentGivesItsClientBackToTheSystem) {
+  MakeForms();
+  ASSERT_NE(provider->MDIForm(), nullptr);
+  RECT c{};
+  GetClientRect(Client(), &c);
+  POINT free{c.right - 12, c.bottom - 12};
+  ClientToScreen(Client(), &free);
+  ASSERT_EQ(WindowFromPoint(free), Client()) << "the point is not the client's";
+  auto onScreen = [&] {
+    HDC dc = GetDC(nullptr);
+    const COLORREF px = GetPixel(dc, free.x, free.y);
+    ReleaseDC(nullptr, dc);
+    return px;
+  };
+  const COLORREF skinned = onScreen();
+  manager->SetActive(false);
+  Pump(100);
+  EXPECT_EQ(provider->MDIForm(), nullptr);
+  EXPECT_EQ(onScreen(), GetSysColor(COLOR_APPWORKSPACE));
+  EXPECT_NE(skinned, GetSysColor(COLOR_APPWORKSPACE)) << "the skin's client looked like the system's";
+  manager->SetActive(true);
+  Pump(100);
+  EXPECT_NE(provider->MDIForm(), nullptr);
+  EXPECT_EQ(onScreen(), skinned);
+}
+
+// What the parent's skin data said when the child got its minimise, recorded by a hook.
+HWND g_minimisedChild = nullptr;
+TsCommonData* g_parentData = nullptr;
+int g_parentUpdatingAtMinimise = -1;
+LRESULT CALLBACK WatchChildMinimise(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_minimisedChild && m->message == WM_SYSCOMMAND &&
+      (m->wParam & 0xFFF0) == SC_MINIMIZE)
+    g_parentUpdatingAtMinimise = g_parentData->Updating ? 1 : 0;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// The released minimise button of a maximised child in the parent's line: the parent's frame
+// waits (its skin data updating) while the child is minimised, and is let go afterwards.
+TEST_F(MDIFormsTest, TheParentWaitsWhileTheLinesMinimiseButtonMinimisesTheChild) {
+  MakeForms();
+  TForm* child = children[0];
+  Activate(0);
+  SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(IsZoomed(child->Handle()));
+  ASSERT_TRUE(provider->HasMDIButtons());
+  const TacRect r = provider->ButtonMDIMin.Rect;
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
+  g_minimisedChild = child->Handle();
+  g_parentData = provider->SkinData();
+  g_parentUpdatingAtMinimise = -1;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchChildMinimise, nullptr, GetCurrentThreadId());
+  SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
+  UnhookWindowsHookEx(hook);
+  g_minimisedChild = nullptr;
+  Pump(20);
+  EXPECT_TRUE(IsIconic(child->Handle()));
+  EXPECT_EQ(g_parentUpdatingAtMinimise, 1);
+  EXPECT_FALSE(provider->SkinData()->Updating);
+}
+
+// A child minimised while the minimise animation is on is no longer covered by an animation
+// (it plays for the main form only); with the animation off the mark is left alone.
+TEST_F(MDIFormsTest, AChildMinimisedWithTheAnimationOnIsNotLeftCovered) {
+  MakeForms();
+  TacMinimizing* minimizing = manager->AnimEffects()->Minimizing();
+  const bool saved = minimizing->Active();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "animation on" : "animation off");
+    minimizing->SetActive(on);
+    TsSkinProvider* child = childProviders[0];
+    child->AnimPending = true;
+    SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump(20);
+    ASSERT_TRUE(IsIconic(children[0]->Handle()));
+    EXPECT_EQ(child->AnimPending, !on);
+    child->AnimPending = false;
+    SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump(20);
+  }
+  minimizing->SetActive(saved);
+}
+
 TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) {
   struct Case {
     const char* Name;

@@ -878,8 +878,8 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());
   const int lineIdx = t.GetSkinIndex("MENULINE");
-  // The item lies over the form's menu line where its provider keeps one; else over the
-  // "MENULINE" section.
+  // The item lies over the form's menu line, which its provider keeps; an item of a form
+  // without one (or without a line picture yet) is not drawn.
   TBitmap* source = nullptr;
   POINT origin{};
   TMenu* menu = item->GetParentMenu();
@@ -891,14 +891,9 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   if (form)
     if (IacFormProvider* provider = QueryProvider(form))
       if (!provider->MenuLineSource(ACanvas->Handle(), ARect, source, origin)) source = nullptr;
-  if (source && !source->Empty()) {
-    GdiFlush();
-    CopyPixels(iv, 0, 0, PixelViewOf(source), origin.x, origin.y, w, h);
-  } else {
-    TacBgSource none;
-    none.FillColor = kHoleColor;
-    if (t.IsValidSkinIndex(lineIdx)) PaintSectionItem(t, lineIdx, "MENULINE", none, 0, iv.Bounds(), {0, 0}, iv);
-  }
+  if (!source || source->Empty()) return;
+  GdiFlush();
+  CopyPixels(iv, 0, 0, PixelViewOf(source), origin.x, origin.y, w, h);
   std::unique_ptr<TBitmap> line = NewBitmap32(w, h);
   CopyBits(line.get(), 0, 0, ib.get(), 0, 0, w, h);
   const bool enabled = item->Enabled();

@@ -44,6 +44,8 @@ class IacFormProvider {
   // The picture behind the form's menu line, and where an item drawn at Rect on DC (the
   // provider's cache or the window) lies in it; False when the form shows no skinned line.
   virtual bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) { return false; }
+  // Takes a command the skin engine hands to a form's provider, without effect.
+  virtual void IgnoreCommand(int32_t Value) {}
 };
 
 // The provider of a form, asked with AC_QUERYPROVIDER; nil when the form has none.

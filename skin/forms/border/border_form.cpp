@@ -630,7 +630,11 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
       Provider->SyncBorderWindow(false);
       return;
     }
-    if (SkinData->Updating || !Provider->DrawNonClientArea()) return;
+    // Not while the form's skin data is being updated, while an animation covers the
+    // form, or while the screen arranges its forms.
+    if ((SkinData->SkinState & kStateUpdating) || Provider->AnimPending || SkinData->Updating ||
+        !Provider->DrawNonClientArea() || (Screen && Screen->AlignLevel() == 1))
+      return;
     if (!IsWindowVisible(o) && (Provider->StateFlags == 0 || Provider->StateFlags == kInNCActivate)) {
       ShowWindow(Handle(), SW_HIDE);
       return;

@@ -79,9 +79,9 @@ void PutItemText(TCanvas* c, const std::string& text, const RECT& r, TColor colo
   SelectObject(dc, oldFont);
 }
 
+// The keys a read-only box does not take: space, the navigation keys, 57 and the letters.
 bool ReadOnlyKey(WPARAM key) { return (key >= 32 && key <= 40) || key == 57 || (key >= 65 && key <= 90); }
-// With Alt: the arrows would drop the list down (where a click chooses); Alt with a letter
-// stays the menus' and the accelerators'.
+// In the edit child: with Alt the arrows would drop the list down, where a click chooses.
 bool ReadOnlySysKey(WPARAM key) { return key >= 32 && key <= 40; }
 
 TsSkinManager* ManagerOf(TsCommonData* d) { return d ? d->GetSkinManager() : nullptr; }
@@ -414,14 +414,16 @@ bool TsCustomComboBox::ReadOnlySwallows(TMessage& m) {
   switch (m.Msg) {
     case WM_KEYDOWN:
     case CN_KEYDOWN:
-      // Alt+letter and the system keys pass: menu accelerators keep working.
-      return ReadOnlyKey(m.WParam);
     case WM_SYSKEYDOWN:
     case CN_SYSKEYDOWN:
-      return ReadOnlySysKey(m.WParam);
+    case WM_SYSCHAR:
+    case CN_SYSCHAR:
+      return ReadOnlyKey(m.WParam);
     case WM_CHAR:
       return true;
     case WM_COMMAND:
+      // Whatever the edit child reports changes nothing while the skin draws the box.
+      return m.WParam == CBN_DROPDOWN || (!Destroying() && skinData_->Skinned());
     case CN_COMMAND:
       return m.WParam == CBN_DROPDOWN;
     default:

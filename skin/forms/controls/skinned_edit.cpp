@@ -207,6 +207,21 @@ void TsEdit::PrintTo(TMessage& m) {
 
 void TsEdit::WndProc(TMessage& m) {
   TsCommonData* d = skinData_.get();
+  if (m.Msg == WM_NCCREATE) {
+    // The system edit draws the one-pixel line of a flat border inside its own client area
+    // (and takes WS_BORDER off the window). Kept from it, the line stays a frame of the
+    // window: the skin draws its frame there, and without a skin the system's frame shows.
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(m.LParam);
+    HWND wnd = Handle();
+    const bool flatLine = cs && (cs->style & WS_BORDER) && !(cs->dwExStyle & WS_EX_CLIENTEDGE);
+    if (flatLine) {
+      cs->style &= ~WS_BORDER;
+      SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) & ~WS_BORDER);
+    }
+    TEdit::WndProc(m);
+    if (flatLine && IsWindow(wnd)) SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_BORDER);
+    return;
+  }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
     switch (AlphaSubCommand(m)) {

@@ -466,7 +466,8 @@ void TacSkinnedPushButton<Base>::DrawClassic(const DRAWITEMSTRUCT& Item) {
   } else {
     DrawFrameControl(Item.hDC, &r, DFC_BUTTON, flags);
   }
-  if (def && focused) {
+  // The focus rectangle marks the default button only.
+  if (IsDefault && focused) {
     RECT fr = client;
     InflateRect(&fr, -4, -4);
     ::DrawFocusRect(Item.hDC, &fr);

@@ -455,12 +455,6 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
     const int32_t fh = (img.R.Bottom - img.R.Top) / std::max<int32_t>(img.MaskType + 1, 1);
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{W - dd + (dd - fw) / 2 + 1, (H - fh) / 2},
                      std::min(state, count - 1), 1, m->Tables(), img, Bg.Moved(Left(), Top()));
-  } else {
-    // A skin without the arrow: a small triangle in the font colour.
-    HDC dc = cache->Canvas()->Handle();
-    const int32_t x = W - dd + (dd - 5) / 2 + (state == 2 ? 1 : 0), y = (H - 3) / 2 + (state == 2 ? 1 : 0);
-    const COLORREF col = ColorToRGB(Font()->Color());
-    for (int i = 0; i < 3; ++i) PaintSolidRect(dc, RECT{x + i, y + i, x + 5 - i, y + i + 1}, col);
   }
 }
 

@@ -588,6 +588,9 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       sync();
       skinData_->BgDirty = true;
       RefreshMDIParent(true);
+      // The minimise animation (when on) no longer covers the form.
+      if (Message.WParam == SC_MINIMIZE && SkinManager() && SkinManager()->AnimEffects()->Minimizing()->Active())
+        AnimPending = false;
       return thaw();
     case SC_MAXIMIZE: {
       ActiveChildProvider() = this;

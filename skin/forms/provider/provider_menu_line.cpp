@@ -220,10 +220,11 @@ bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, 
     Origin.y = l.HasBorderWindow ? Rect.top - l.CaptionHeight(true) - s.Top
                                  : Rect.top - l.FrameWidth - l.CaptionHeight(false);
   } else {
-    // The system draws into the window DC during its menu loop.
+    // The system draws into the window DC during its menu loop. A maximised form whose
+    // skin title is low keeps 4 more pixels of its caption in the window than in the cache.
     const int32_t titleExtra = TitleHeightExtra(borderForm_.get());
     Origin.x = Rect.left + l.FrameExtra - l.FrameWidthExt;
-    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra - l.CaptionHeight(true)
+    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra + (ZoomedSkinCaption ? 4 : 0) - l.CaptionHeight(true)
                                  : Rect.top + titleExtra - l.CaptionHeight(false) - l.FrameWidth;
   }
   Bitmap = MenuLineBitmap.get();
@@ -414,7 +415,6 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
   HMENU menu = GetSystemMenu(wnd, FALSE);
   if (menu) {
     const TacSysMenuRules r = SysMenuRules();
-    const bool visibleClose = r.VisibleClose || (style & WS_SYSMENU);
     const bool iconic = IsIconic(wnd) != FALSE, zoomed = IsZoomed(wnd) != FALSE;
     auto enable = [menu](UINT Command, bool On) {
       EnableMenuItem(menu, Command, MF_BYCOMMAND | (On ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
@@ -424,7 +424,7 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
     enable(SC_SIZE, IsSizable(wnd) && !iconic && !zoomed);
     enable(SC_MINIMIZE, r.VisibleMin && r.EnabledMin);
     enable(SC_MAXIMIZE, r.VisibleMax && r.EnabledMax);
-    enable(SC_CLOSE, visibleClose);
+    enable(SC_CLOSE, r.VisibleClose);
   }
   SetWindowLongW(wnd, GWL_STYLE, style);
   if (!menu) return;
@@ -539,7 +539,14 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   if (!child) return;
   const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
   HWND wnd = FormWnd(ownerForm_);
+  // A minimised child takes its buttons out of this line: the frame waits until the child
+  // has refreshed it (and is let go when a child without skin does not).
+  const bool frozen = command == SC_MINIMIZE;
+  if (frozen) skinData_->BeginUpdate();
+  const std::shared_ptr<bool> alive = alive_;
   SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
+  if (!*alive) return;
+  if (frozen && skinData_->Updating) skinData_->EndUpdate(false);
   // The child may be gone; the parent's line is drawn again without or with other buttons.
   if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
                                   reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))

@@ -181,7 +181,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Composition was on when the provider was made.
   bool DwmEnabled = false;
   // Takes a command the skin engine hands to a form's provider, without effect.
-  void IgnoreCommand(int32_t) {}
+  void IgnoreCommand(int32_t) override {}
   virtual void StartAdapter();
   void SetupSkin();
   void InitAfterLoad();

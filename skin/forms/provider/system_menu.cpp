@@ -53,7 +53,7 @@ QV_BEGIN_CLASS(TsSystemMenu, TsCustomSysMenu)
 QV_END_CLASS
 
 TsCustomSysMenu* NewSystemMenu(TsSkinProvider* Provider) {
-  auto* menu = new TsSystemMenu(Provider);
+  auto* menu = qv::Create<TsSystemMenu>(Provider);
   menu->SyncItems(false);
   return menu;
 }
@@ -65,7 +65,7 @@ TsSystemMenu::TsSystemMenu(TsSkinProvider* Provider)
 }
 
 TMenuItem* TsSystemMenu::NewItem(const std::string& Caption, const char* Name, intptr_t Command, TNotifyEvent Click) {
-  auto* item = new TMenuItem(this);
+  auto* item = qv::Create<TMenuItem>(this);
   if (Name && *Name) item->SetName(Name);
   item->SetCaption(Caption);
   item->SetTag(Command);
@@ -173,15 +173,15 @@ void TsSystemMenu::AddSkinListItems() {
   std::string first;
   m->GetSkinNames(names, 2, first);
   if (names->Count() > 0) {
-    auto* list = new TMenuItem(this);
+    auto* list = qv::Create<TMenuItem>(this);
     list->SetName(kSkinSelectItem);
     list->SetCaption(Caption(kCapAvailableSkins));
     Items()->Insert(0, list);
-    auto* separator = new TMenuItem(this);
+    auto* separator = qv::Create<TMenuItem>(this);
     separator->SetCaption("-");
     Items()->Insert(1, separator);
     for (int i = 0; i < names->Count(); ++i) {
-      auto* item = new TMenuItem(this);
+      auto* item = qv::Create<TMenuItem>(this);
       item->SetName(kSkinSelectItem + std::to_string(i));
       item->SetCaption(names->Strings(i));
       item->SetRadioItem(true);
