@@ -45,7 +45,8 @@ TEST_F(AdapterTest, ReflectedNotificationsFromAnotherThreadPassTheAdapterBy) {
     EXPECT_EQ(OriginalCount(msg), 1) << "the window's own procedure gets it";
   }
   EXPECT_TRUE(recorder->Seen.empty());
-  SendMessageA(w, CN_NOTIFY, 0, 0);
+  // This thread's own send reaches the adapter.
+  SendOwnMessage(w, CN_NOTIFY, 0, 0);
   EXPECT_EQ(recorder->Seen, (std::vector<UINT>{CN_NOTIFY}));
   UnsubclassWnd(w, true, false, adapter);
   DestroyWindow(w);
