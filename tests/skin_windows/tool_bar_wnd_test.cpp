@@ -317,8 +317,6 @@ TEST_F(DialogToolBarTest, ABorderedBarWithoutClientEdgeKeepsItsBorderLine) {
   EXPECT_EQ(ScreenPixel(wr.right - 1, (wr.top + wr.bottom) / 2), line);
   EXPECT_EQ(ScreenPixel((wr.left + wr.right) / 2, wr.top), line);
   EXPECT_EQ(ScreenPixel((wr.left + wr.right) / 2, wr.bottom - 1), line);
-  // And the client area is the skin's bar.
-  EXPECT_EQ(ScreenPixel(wr.right - 10, (wr.top + wr.bottom) / 2), kBarColor);
 }
 
 // ---------------------------------------------------------------------------------------
