@@ -376,23 +376,10 @@ void TDCRBaseLabel::Notification(qv::TComponent* c, qv::TOperation op) {
   if (op == qv::TOperation::opRemove && c == focusControl_) focusControl_ = nullptr;
 }
 
-// The letter after a single "&" of the caption is its accelerator.
-static bool IsAccelOf(char key, const std::string& caption) {
-  for (size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return std::toupper(static_cast<unsigned char>(caption[i + 1])) == std::toupper(static_cast<unsigned char>(key));
-  }
-  return false;
-}
-
 void TDCRBaseLabel::Dispatch(qv::TMessage& m) {
   switch (m.Msg) {
     case qv::CM_DIALOGCHAR:
-      if (showAccelChar_ && focusControl_ && Enabled() && IsAccelOf(static_cast<char>(m.WParam), GetText()) &&
+      if (showAccelChar_ && focusControl_ && Enabled() && qv::IsAccel(m.WParam, GetText()) &&
           focusControl_->CanFocus()) {
         focusControl_->SetFocus();
         m.Result = 1;

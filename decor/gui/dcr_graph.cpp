@@ -5,6 +5,26 @@
 
 namespace qv::decor {
 
+namespace {
+using TransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+HMODULE graphMsimg = nullptr;
+TransparentBltProc graphTransparentBlt = nullptr;
+}  // namespace
+
+void BindGraphFunctions() {
+  if (graphMsimg) return;
+  graphMsimg = LoadLibraryA("msimg32.dll");
+  if (graphMsimg)
+    graphTransparentBlt =
+        reinterpret_cast<TransparentBltProc>(reinterpret_cast<void*>(GetProcAddress(graphMsimg, "TransparentBlt")));
+}
+
+void UnbindGraphFunctions() {
+  graphTransparentBlt = nullptr;
+  if (graphMsimg) FreeLibrary(graphMsimg);
+  graphMsimg = nullptr;
+}
+
 HPALETTE PaletteFromColorList(const std::vector<uint32_t>& colors) {
   if (colors.empty()) return nullptr;
   std::vector<uint8_t> mem(sizeof(LOGPALETTE) + colors.size() * sizeof(PALETTEENTRY));
@@ -123,8 +143,10 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
       canvas->FillRect(d);
       HDC h = canvas->Handle();
       int oldMode = SetStretchBltMode(h, COLORONCOLOR);
-      TransparentBlt(h, d.left, d.top, d.right - d.left, d.bottom - d.top, bmp->Canvas()->Handle(), 0, 0, W, H,
-                     qv::ColorToRGB(bmp->TransparentColor()));
+      BindGraphFunctions();
+      if (graphTransparentBlt)
+        graphTransparentBlt(h, d.left, d.top, d.right - d.left, d.bottom - d.top, bmp->Canvas()->Handle(), 0, 0, W, H,
+                            qv::ColorToRGB(bmp->TransparentColor()));
       SetStretchBltMode(h, oldMode);
     } else if (((flags & dbfMasked) && useMask) || (flags & dbfTransparentMask)) {
       DrawMasked(canvas->Handle(), d, useMask->Canvas()->Handle(), useImage->Canvas()->Handle(), W, H,

@@ -2,6 +2,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_component.h"
+#include "gui/dcr_graph.h"
 #include "gui/dcr_ini_ctrl.h"
 #include "gui/dcr_lists.h"
 #include "gui/dcr_simple_label.h"
@@ -31,6 +32,7 @@ void InitDecorComponents() {
   BindThemeLibrary();
   if (!DCRApplication) DCRApplication = new TDCRApplication();
   InitSystemInfo();
+  BindGraphFunctions();
   if (!DCRContainer) DCRContainer = new TDCRContainer(nullptr);
 }
 
@@ -43,6 +45,7 @@ void DoneDecorComponents() {
   TDCRApplication* app = DCRApplication;
   DCRApplication = nullptr;
   if (app) Free(app);
+  UnbindGraphFunctions();
   TDCRXPThemeManager::FreeInstance();
   UnbindThemeLibrary();
   UnbindOptionalFunctions();

@@ -171,7 +171,9 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     ImageList_SetBkColor(images, CLR_NONE);
     const int y = 4 + shift;
     int x = (w - iw) / 2 + shift;
-    if (b.fsStyle & BTNS_DROPDOWN) {
+    // Only a whole drop-down button carries the arrow inside its own face; a split drop-down
+    // button's arrow part is a button of its own to the system and gets no glyph here.
+    if (b.fsStyle & BTNS_WHOLEDROPDOWN) {
       if (const TsMaskData* glyph = ArrowGlyph(man)) {
         const int gw = MaskFrameWidth(*glyph), gh = MaskFrameHeight(*glyph);
         const int gx = w - gw - 2 + shift;
@@ -254,10 +256,9 @@ void TacToolBarWnd::WndProc(TMessage& m) {
       m.Result = 1;
       return;
     case WM_NCPAINT: {
-      if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) {
-        m.Result = 0;
-        return;
-      }
+      // Without a client edge the frame is the system's own (a WS_BORDER line or nothing):
+      // the previous procedure draws it.
+      if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) break;
       SkinData->Updating = updating();
       if (!SkinData->Updating) {
         PrepareCache();

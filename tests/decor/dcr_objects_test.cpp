@@ -238,6 +238,40 @@ TEST(DCRAlphaObject, AListFreedFirstIsNoLongerReferred) {
   EXPECT_TRUE(a.FillObject()->ListBitmap()->Empty());
 }
 
+// Assign copies the fill, the strength, both indexes and the list reference, without
+// reloading the picture; the copy follows the list, so that a list freed later leaves no
+// reference behind in it either.
+TEST(DCRAlphaObject, AssignCopiesTheSettingsAndFollowsTheList) {
+  auto* list = new TImageList(nullptr);
+  list->SetSize(4, 4);
+  HICON icon = CreateIcon(nullptr, 4, 4, 1, 1, std::vector<uint8_t>(8, 0).data(), std::vector<uint8_t>(8, 0xFF).data());
+  list->AddIcon(icon);
+  DestroyIcon(icon);
+  TDCRAlphaObject source;
+  source.FillObject()->SetStyle(sfGradient);
+  source.SetStrength(0.25);
+  source.SetListIndex(0);
+  source.SetImageIndex(0);
+  source.SetImageList(list);
+  ASSERT_EQ(source.FillObject()->ListBitmap()->Width(), 4);
+  TDCRAlphaObject copy;
+  copy.Assign(&source);
+  EXPECT_EQ(copy.FillObject()->Style(), sfGradient);
+  EXPECT_EQ(copy.Strength(), 0.25);
+  EXPECT_EQ(copy.ListIndex(), 0);
+  EXPECT_EQ(copy.ImageIndex(), 0);
+  EXPECT_EQ(copy.ImageList(), list);
+  EXPECT_EQ(copy.DisplayText(), source.DisplayText());
+  // Assigning itself changes nothing.
+  copy.Assign(&copy);
+  EXPECT_EQ(copy.ImageList(), list);
+  Free(list);
+  EXPECT_EQ(source.ImageList(), nullptr);
+  EXPECT_EQ(copy.ImageList(), nullptr);
+  copy.SetImageIndex(0);  // reloading finds no list and does not touch the freed one
+  EXPECT_TRUE(copy.FillObject()->ListBitmap()->Empty());
+}
+
 TEST(DCRBitmapEffect, BufferLifetimeAndInvalidation) {
   TDCRBitmapEffectObject e;
   ChangeCounter owner;

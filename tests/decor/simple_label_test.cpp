@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,43 @@ TEST_F(SimpleLabelTest, PaintsBlackCopyAndSilverFaceOverTheParent) {
   // The font is smoothed, so many glyph pixels are blends; the solid ones must be there.
   EXPECT_GT(silver, 0);
   EXPECT_GT(black, 0);
+}
+
+// Wrapped text is placed vertically by the alignment: at the top, in the middle, at the bottom.
+TEST_F(SimpleLabelTest, MultiLineTextIsPlacedVerticallyByTheAlignment) {
+  TDCRSimpleLabel* l = form->ByLabel;
+  l->SetAutoSize(false);
+  l->SetMultiLine(true);
+  l->SetCaption("eins zwei drei vier");
+  l->SetBounds(l->Left(), l->Top(), 60, 140);
+  const int lineHeight = TextExtent(l->Font(), "eins").cy;
+  struct Case {
+    TDCRAlignment Alignment;
+    const char* Name;
+  } cases[] = {{agTopLeft, "top"}, {agCenterLeft, "centre"}, {agBottomLeft, "bottom"}};
+  int tops[3] = {}, bottoms[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    l->SetAlignment(cases[i].Alignment);
+    auto b = PaintLabel(l);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < l->Height(); ++y)
+      for (int x = 0; x < l->Width(); ++x)
+        if (b->Canvas()->Pixel(x, y) != 0x404040u) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+    ASSERT_GE(top, 0);
+    EXPECT_GT(bottom - top, lineHeight) << "the text wraps into several lines";
+    tops[i] = top;
+    bottoms[i] = bottom;
+  }
+  const int h = l->Height();
+  EXPECT_LT(tops[0], lineHeight / 2);
+  EXPECT_LE(std::abs((tops[1] + bottoms[1]) / 2 - h / 2), lineHeight / 2 + 1);
+  EXPECT_GT(bottoms[2], h - lineHeight / 2 - 2);
+  EXPECT_EQ(bottoms[1] - tops[1], bottoms[0] - tops[0]) << "the same lines in each place";
+  EXPECT_EQ(bottoms[2] - tops[2], bottoms[0] - tops[0]);
 }
 
 TEST_F(SimpleLabelTest, TransparentEmptyCaptionPaintsNothingAndOpaqueFills) {
@@ -559,6 +597,9 @@ TEST_F(SimpleLabelTest, AcceleratorFocusesTheFocusControl) {
   EXPECT_FALSE(form->Edit1->Focused());
   l->SetShowAccelChar(true);
   EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+  // A character beyond one byte is no letter of the caption, whatever its low byte.
+  EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 0x100 + 'n', 0), 0);
+  EXPECT_FALSE(form->Edit1->Focused());
   EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'n', 0), 1);
   EXPECT_TRUE(form->Edit1->Focused());
   Free(form->Edit1);  // the reference goes with the control

@@ -420,6 +420,53 @@ TEST(Measure3DText, RotatedCaptionGetsItsOrigin) {
   EXPECT_EQ(notified, 0);
 }
 
+// A quarter-turned sunken caption draws upright-standing text in its box: taller than wide,
+// inside the measured rectangle, with the face and the light copy both on the screen.
+TEST(Draw3DText, ARotatedCaptionStandsUpInItsBox) {
+  TFont font;
+  font.SetHeight(-16);
+  font.SetName("Tahoma");
+  TDCRFxCaption fx;
+  fx.SetAngle(90);
+  fx.SetStyle(tdSunken);
+  fx.SetLightColor(clBlack);
+  fx.SetShadowColor(clNone);
+  RECT r{0, 0, 0, 0};
+  Measure3DText("Turn", &fx, r, &font, false, true, 0, 0);
+  ASSERT_GT(r.bottom, r.right);
+  const int n = 100;
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(n, n);
+  b->Canvas()->Brush()->SetColor(static_cast<TColor>(kBack));
+  b->Canvas()->FillRect(RECT{0, 0, n, n});
+  b->Canvas()->Font()->Assign(&font);
+  b->Canvas()->Font()->SetColor(clWhite);
+  RECT at = r;
+  OffsetRect(&at, 10, 10);
+  Draw3DText(b->Canvas(), "Turn", &fx, nullptr, dtsEnabled, DT_SINGLELINE | DT_NOCLIP, at);
+  int left = n, right = -1, top = n, bottom = -1, white = 0, black = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const COLORREF c = b->Canvas()->Pixel(x, y);
+      if (c == kBack) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      white += c == 0xFFFFFF;
+      black += c == 0;
+    }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  EXPECT_GT(bottom - top, 2 * (right - left)) << "the text stands up";
+  EXPECT_GE(left, at.left);
+  EXPECT_LE(right, at.right);
+  EXPECT_GE(top, at.top);
+  EXPECT_LE(bottom, at.bottom);
+  EXPECT_GT(white, 5);
+  EXPECT_GT(black, 5);
+}
+
 TEST(Align3DTextRect, PlacesTheMeasuredTextInTheBounds) {
   TFont font;
   font.SetHeight(-13);

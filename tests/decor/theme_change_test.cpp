@@ -93,5 +93,25 @@ TEST(ThemeChange, SwitchingThemesOffTellsTheFormsOnlyAtRunTime) {
   qv_test::PumpPending();
 }
 
+// A theme change reaching the theme manager's window closes every cached theme handle and
+// takes the application's theme setting afresh.
+TEST(ThemeChange, TheThemeManagerClosesItsHandlesWhenTheThemeChanges) {
+  // Handles made up for the test must not reach the theme library.
+  const bool wasBound = ThemeLibraryBound();
+  UnbindThemeLibrary();
+  TDCRXPThemeManager::FreeInstance();
+  TDCRXPThemeManager* m = TDCRXPThemeManager::Instance();
+  ASSERT_TRUE(IsWindow(m->Window()));
+  for (int i : {0, 12, 24}) m->Handle(i) = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x1000 + i));
+  SendMessageA(m->Window(), WM_THEMECHANGED, 0, 0);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(m->Handle(i), nullptr) << i;
+  EXPECT_EQ(m->UseThemesCopy(), DCRApplication != nullptr && DCRApplication->UseThemes());
+  // Other messages get the system's answer.
+  EXPECT_EQ(SendMessageA(m->Window(), WM_GETTEXTLENGTH, 0, 0), 0);
+  TDCRXPThemeManager::FreeInstance();
+  EXPECT_FALSE(TDCRXPThemeManager::InstanceMade());
+  if (wasBound) BindThemeLibrary();
+}
+
 }  // namespace
 }  // namespace qv::decor

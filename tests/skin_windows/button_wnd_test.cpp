@@ -139,7 +139,7 @@ TEST_F(ButtonWndTest, FocusedButtonIsHot) {
   auto* a = Adapt<TacBtnWnd>(b);
   SetForegroundWindow(top);
   SetFocus(b);
-  if (GetFocus() != b) GTEST_SKIP() << "the display gave the test window no focus";
+  ASSERT_EQ(GetFocus(), b) << "the test desktop gives its own window the focus";
   EXPECT_TRUE(a->SkinData->Focused);
   EXPECT_EQ(a->State(), 1);
   SetFocus(top);
@@ -326,7 +326,7 @@ TEST_F(ButtonWndTest, HoverFromTheManagerMakesTheButtonHotOnlyWithTheCursorInsid
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   POINT now{};
   GetCursorPos(&now);
-  if (!PtInRect(&r, now)) GTEST_SKIP() << "the cursor cannot be moved here";
+  ASSERT_TRUE(PtInRect(&r, now)) << "the test desktop lets the cursor move";
   manager->SetHotWindow(b);
   EXPECT_TRUE(a->SkinData->MouseAbove);
   manager->SetHotWindow(nullptr);

@@ -328,6 +328,68 @@ TEST_F(ComboWndTest, PrintDrawsTheFrameTheButtonAndALongSelection) {
   DeleteDC(dc);
 }
 
+// A focused drop-down list shows its text on the highlight with a dotted focus rectangle
+// around it, on the screen; without the focus, or for a combo box with an edit, neither.
+TEST_F(ComboWndTest, AFocusedDropDownListShowsHighlightAndFocusRectangleOnTheScreen) {
+  LoadSkin();
+  ShowWindow(top, SW_SHOW);
+  SetForegroundWindow(top);
+  HWND other = CreateWindowExA(0, "BUTTON", "x", WS_CHILD | WS_VISIBLE, 250, 20, 60, 24, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    const char* Name;
+    DWORD Style;
+    bool Focused;
+    bool Highlighted;
+  } cases[] = {
+      {"focused list", CBS_DROPDOWNLIST, true, true},
+      {"list without focus", CBS_DROPDOWNLIST, false, false},
+      {"focused combo with an edit", CBS_DROPDOWN, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HWND combo = Combo(c.Style, 0, 1);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    TacComboBoxWnd* a = Adapt(combo);
+    SetFocus(c.Focused ? combo : other);
+    if (c.Focused && c.Style == CBS_DROPDOWNLIST) ASSERT_EQ(GetFocus(), combo);
+    RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(50);
+    RECT wr{}, b{};
+    GetWindowRect(combo, &wr);
+    a->ButtonRect(b);
+    const int h = wr.bottom - wr.top;
+    // The screen as the user sees it.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, wr.right - wr.left, h);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    BitBlt(dc, 0, 0, wr.right - wr.left, h, screen, wr.left, wr.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    // Inside the text rectangle, right of the short text: the highlight when focused.
+    const int x = b.left - 6, y = h / 2;
+    EXPECT_EQ(GetPixel(dc, x, y) == highlight, c.Highlighted);
+    // The focus rectangle's top edge: dots, every other pixel changed from the highlight.
+    int dots = 0, plain = 0;
+    for (int xx = b.left - 12; xx < b.left - 4; ++xx) (GetPixel(dc, xx, 3) == highlight ? plain : dots)++;
+    if (c.Highlighted) {
+      EXPECT_GT(dots, 2);
+      EXPECT_GT(plain, 2);
+    } else {
+      EXPECT_EQ(plain, 0);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    TacMainWnd* gone = a;
+    adapters.pop_back();
+    UnhookAdapter(combo, true, false, gone);
+    DestroyWindow(combo);
+  }
+  DestroyWindow(other);
+}
+
 TEST_F(ComboWndTest, ClassNameListsMakeTheComboAdapters) {
   LoadSkin();
   auto* form = Create<TForm>(Application);

@@ -719,7 +719,7 @@ TEST_F(DialogWndTest, IconPressAndCaptionRightClickShowTheSystemMenu) {
 TEST_F(DialogWndTest, WithGlowingTheButtonChangeFades) {
   manager->Effects()->SetAllowGlowing(true);
   Open(kModal);
-  if (!manager->Effects()->GetAllowGlowing()) GTEST_SKIP() << "no layered windows";
+  ASSERT_TRUE(manager->Effects()->GetAllowGlowing()) << "the test desktop has layered windows";
   EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
   EXPECT_TRUE(adapter->ButtonClose.Animation);
   // The common dialogs' closing notification frees the fades.
@@ -741,7 +741,7 @@ TEST_F(DialogWndTest, MinimisedDialogRestoresFromTheMinimiseButton) {
   Open(kSizable | kBoxes);
   ShowWindow(dlg, SW_MINIMIZE);
   Pump(50);
-  if (!IsIconic(dlg)) GTEST_SKIP() << "the window did not minimise";
+  ASSERT_TRUE(IsIconic(dlg)) << "the test desktop minimises windows";
   adapter->SkinData->BgDirty = true;
   SendMessageA(dlg, WM_NCPAINT, 1, 0);
   DlgLog().clear();

@@ -92,6 +92,52 @@ QV_BEGIN_CLASS(TGtLookGrid, TGtPlainGrid)
   p.Int("SelectionTextColor", &TGtLookGrid::SelectionTextColor, &TGtLookGrid::SetSelectionTextColor);
 QV_END_CLASS
 
+// Data-aware grids: a "DataSource" property, a vertical bar, and a record of the vertical
+// scroll messages that reach the grid with the bar's position at that moment.
+struct SeenScroll {
+  int Code;
+  int Pos;
+  bool operator==(const SeenScroll& o) const { return Code == o.Code && Pos == o.Pos; }
+};
+class TGtScrollGrid : public TGtPlainGrid {
+  QV_CLASS(TGtScrollGrid)
+ public:
+  using TGtPlainGrid::TGtPlainGrid;
+  std::vector<SeenScroll> Seen;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TGtPlainGrid::CreateParams(Params);
+    Params.Style |= WS_VSCROLL;
+  }
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_VSCROLL) {
+      SCROLLINFO si{sizeof(si), SIF_POS, 0, 0, 0, 0, 0};
+      GetScrollInfo(Handle(), SB_VERT, &si);
+      Seen.push_back({LOWORD(m.WParam), si.nPos});
+    }
+    TGtPlainGrid::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TGtScrollGrid, TGtPlainGrid)
+class TGtDataGrid : public TGtScrollGrid {
+  QV_CLASS(TGtDataGrid)
+ public:
+  using TGtScrollGrid::TGtScrollGrid;
+  int DataSource() const { return 0; }
+  void SetDataSource(int) {}
+};
+QV_BEGIN_CLASS(TGtDataGrid, TGtScrollGrid)
+  p.Int("DataSource", &TGtDataGrid::DataSource, &TGtDataGrid::SetDataSource);
+QV_END_CLASS
+// The grid family that reads the bar's position as it is.
+class TwwDBGrid : public TGtDataGrid {
+  QV_CLASS(TwwDBGrid)
+ public:
+  using TGtDataGrid::TGtDataGrid;
+};
+QV_SIMPLE_CLASS(TwwDBGrid, TGtDataGrid)
+
 namespace {
 
 class GridWndTest : public AdapterTest {
@@ -251,6 +297,59 @@ class TGtCellGrid : public TCustomGrid {
  public:
   using TCustomGrid::TCustomGrid;
 };
+
+// The bar's position at the thumb's messages, as the data-aware grids read it: one past the
+// thumb's place on the final position (except for the family that reads it as it is), the
+// place itself while tracking, and a final position sent ahead of the end of a scroll.
+TEST_F(GridWndTest, DataAwareGridsGetTheThumbsPlaceInTheBarsPosition) {
+  struct Case {
+    const char* Name;
+    std::function<TGtScrollGrid*()> Make;
+    int Code;
+    std::vector<SeenScroll> Seen;
+  } cases[] = {
+      {"final position", [&] { return MakeGrid<TGtDataGrid>(); }, SB_THUMBPOSITION, {{SB_THUMBPOSITION, 6}}},
+      {"tracking", [&] { return MakeGrid<TGtDataGrid>(); }, SB_THUMBTRACK, {{SB_THUMBTRACK, 5}}},
+      {"end of a scroll", [&] { return MakeGrid<TGtDataGrid>(); }, SB_ENDSCROLL,
+       {{SB_THUMBPOSITION, 6}, {SB_ENDSCROLL, 6}}},
+      {"line down", [&] { return MakeGrid<TGtDataGrid>(); }, SB_LINEDOWN, {{SB_LINEDOWN, 5}}},
+      {"other family, final position", [&] { return MakeGrid<TwwDBGrid>(); }, SB_THUMBPOSITION,
+       {{SB_THUMBPOSITION, 5}}},
+      {"other family, end of a scroll", [&] { return MakeGrid<TwwDBGrid>(); }, SB_ENDSCROLL, {{SB_ENDSCROLL, 5}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGtScrollGrid* g = c.Make();
+    const HWND h = g->Handle();
+    ASSERT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_VSCROLL);
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 5, 0};
+    SetScrollInfo(h, SB_VERT, &si, FALSE);
+    adapter = Create<TacGridWnd>(h, data, manager, "EDIT", true);
+    ASSERT_FALSE(adapter->Released);
+    SetScrollInfo(h, SB_VERT, &si, FALSE);
+    g->Seen.clear();
+    SendMessageA(h, WM_VSCROLL, MAKEWPARAM(c.Code, 0), 0);
+    EXPECT_EQ(g->Seen, c.Seen);
+    Release();
+    delete data;
+    data = nullptr;
+    Free(g);
+  }
+}
+
+// A grid without a data source gets the final position with the bar as it was.
+TEST_F(GridWndTest, AGridWithoutDataSourceGetsItsScrollMessagesUntouched) {
+  auto* g = MakeGrid<TGtScrollGrid>();
+  const HWND h = g->Handle();
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 5, 0};
+  SetScrollInfo(h, SB_VERT, &si, FALSE);
+  adapter = Create<TacGridWnd>(h, data, manager, "EDIT", true);
+  SetScrollInfo(h, SB_VERT, &si, FALSE);
+  g->Seen.clear();
+  SendMessageA(h, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  SendMessageA(h, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  EXPECT_EQ(g->Seen, (std::vector<SeenScroll>{{SB_THUMBPOSITION, 5}, {SB_ENDSCROLL, 5}}));
+}
 
 TEST_F(GridWndTest, SkinRemovalSetsTheGridsScrollBarsUpAgain) {
   auto* g = MakeGrid<TGtCellGrid>();

@@ -168,10 +168,8 @@ TEST_F(SpinWndTest, ADesignedManagerLeavesTheHoveredWindowAlone) {
   RECT wr{};
   GetCursorPos(&p);
   GetWindowRect(s, &wr);
-  if (!PtInRect(&wr, p)) {
-    manager->SetDesigning(false);
-    GTEST_SKIP() << "the cursor cannot be moved here";
-  }
+  if (!PtInRect(&wr, p)) manager->SetDesigning(false);
+  ASSERT_TRUE(PtInRect(&wr, p)) << "the test desktop lets the cursor move";
   manager->SetHotWindow(nullptr);
   SendMessageA(s, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
   EXPECT_NE(manager->HotWindow(), s);

@@ -332,7 +332,7 @@ TEST_F(StaticWndTest, ALinkIsDrawnOnEraseUnderlinedWithoutItsTags) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LINK_CLASS};
   InitCommonControlsEx(&icc);
   HWND l = Plain("SysLink", "Mehr <a>Hilfe</a> hier", 0, 0, 20, 260, 300, 24);
-  if (!l) GTEST_SKIP() << "no link window class on this system";
+  ASSERT_TRUE(l) << "the common controls register the link window class";
   auto* a = Adapt<TacLinkWnd>(l, "CHECKBOX");
   ASSERT_FALSE(a->Released);
   Redraw(l);

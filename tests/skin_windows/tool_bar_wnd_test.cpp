@@ -85,11 +85,12 @@ class DialogToolBarTest : public AdapterTest {
         {0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
         {8, 101, 0, BTNS_SEP, {}, 0, -1},
         {0, 102, 0, BTNS_BUTTON, {}, 0, -1},  // disabled
-        {1, 103, TBSTATE_ENABLED, BTNS_DROPDOWN, {}, 0, -1},
+        {1, 103, TBSTATE_ENABLED, BTNS_WHOLEDROPDOWN, {}, 0, -1},
         {0, 104, TBSTATE_ENABLED | TBSTATE_PRESSED, BTNS_BUTTON, {}, 0, -1},
         {I_IMAGENONE, 105, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+        {1, 106, TBSTATE_ENABLED, BTNS_DROPDOWN, {}, 0, -1},  // split drop-down
     };
-    SendMessageA(tb, TB_ADDBUTTONS, 6, reinterpret_cast<LPARAM>(b));
+    SendMessageA(tb, TB_ADDBUTTONS, 7, reinterpret_cast<LPARAM>(b));
     SendMessageA(tb, TB_SETBUTTONSIZE, 0, MAKELPARAM(40, 34));
     // Far from the bar, so that no button is hot by chance.
     SetCursorPos(0, 0);
@@ -157,6 +158,12 @@ TEST_F(DialogToolBarTest, ButtonsSeparatorsAndImagesArePaintedFromTheSkin) {
   const int w3 = b3.right - b3.left, h3 = b3.bottom - b3.top;
   EXPECT_EQ(PixelAt(bmp.get(), b3.left + w3 - 5 - 2 + 2, b3.top + (h3 - 3) / 2 + 1), kArrowColor);
   EXPECT_EQ(PixelAt(bmp.get(), b3.left + (w3 - 5 - 2) / 2, b3.top + 4 + 8), kImage1);
+  // A split drop-down button gets no arrow glyph of ours; its image is centred in the whole width.
+  const RECT b6 = ItemRect(6);
+  const int w6 = b6.right - b6.left, h6 = b6.bottom - b6.top;
+  EXPECT_NE(PixelAt(bmp.get(), b6.left + w6 - 5 - 2 + 2, b6.top + (h6 - 3) / 2 + 1), kArrowColor);
+  EXPECT_EQ(PixelAt(bmp.get(), b6.left + w6 / 2 - 7, b6.top + 4 + 8), kImage1);
+  EXPECT_EQ(PixelAt(bmp.get(), b6.left + w6 / 2 + 7, b6.top + 4 + 8), kImage1);
 }
 
 TEST_F(DialogToolBarTest, ADisabledButtonIsBlendedTowardTheBar) {
@@ -270,6 +277,46 @@ TEST_F(DialogToolBarTest, AZeroSizeBarWithAClientEdgeSurvivesItsFramePainting) {
   UnsubclassWnd(zero, true, false, a);
   DestroyWindow(zero);
   DestroyWindow(host);
+}
+
+// One pixel of the screen as the user sees it.
+TColor ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  BitBlt(dc, 0, 0, 1, 1, screen, x, y, SRCCOPY);
+  const TColor c = GetPixel(dc, 0, 0);
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// Without a client edge the frame is the system's: a bar with WS_BORDER keeps its line.
+TEST_F(DialogToolBarTest, ABorderedBarWithoutClientEdgeKeepsItsBorderLine) {
+  SetWindowLongA(tb, GWL_STYLE, GetWindowLongA(tb, GWL_STYLE) | WS_BORDER);
+  SetWindowPos(tb, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ASSERT_FALSE(GetWindowLongA(tb, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  Pump(50);
+  RECT wr{};
+  GetWindowRect(tb, &wr);
+  // A marker on the screen where the frame lies, then the frame is painted again.
+  constexpr TColor kMark = 0xFF00FF;
+  HDC screen = GetDC(nullptr);
+  HBRUSH br = CreateSolidBrush(kMark);
+  FillRect(screen, &wr, br);
+  DeleteObject(br);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(ScreenPixel(wr.left, (wr.top + wr.bottom) / 2), kMark);
+  RedrawWindow(tb, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump(50);
+  const TColor line = GetSysColor(COLOR_WINDOWFRAME);
+  EXPECT_EQ(ScreenPixel(wr.left, (wr.top + wr.bottom) / 2), line);
+  EXPECT_EQ(ScreenPixel(wr.right - 1, (wr.top + wr.bottom) / 2), line);
+  EXPECT_EQ(ScreenPixel((wr.left + wr.right) / 2, wr.top), line);
+  EXPECT_EQ(ScreenPixel((wr.left + wr.right) / 2, wr.bottom - 1), line);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // tree publishes: its colours, its header and the two header-paint events.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,64 @@ TEST_F(VirtualTreeWndTest, HeaderBackgroundIsPaintedFromTheSkin) {
   for (int x = 2; x < w - 2; ++x) ASSERT_EQ(v.At(10 + x, 5 + h / 2) & 0xFFFFFF, e.At(x, h / 2) & 0xFFFFFF) << "x " << x;
   // Nothing outside it.
   EXPECT_EQ(v.At(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The other elements of a column's header: the text at the top of its rectangle, the drop
+// mark's text centred (and written once when both are asked), the sort glyph only when the
+// control shows it, and nothing for no element.
+TEST_F(VirtualTreeWndTest, HeaderElementsAreDrawnAsAsked) {
+  Adapt();
+  adapter->SetSkinParams();
+  const int w = 120, h = 40;
+  TVtColumn column;
+  struct Ink {
+    int Top = -1, Bottom = -1, Left = -1, Right = -1;
+    std::vector<uint32_t> Pixels;
+  };
+  auto draw = [&](uint32_t elements, bool sortGlyph) {
+    auto target = NewBitmap32(w + 20, h + 10);
+    RECT all{0, 0, w + 20, h + 10};
+    FillRect(target->Canvas()->Handle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TacVTHeaderPaintInfo info;
+    info.TargetCanvas = target->Canvas();
+    info.Column = &column;
+    info.PaintRectangle = RECT{10, 5, 10 + w, 5 + h};
+    info.TextRectangle = info.PaintRectangle;
+    info.ShowSortGlyph = sortGlyph;
+    info.SortGlyphPos = POINT{10 + w - 20, 0};
+    tree->OnAdvancedHeaderDraw(tree, info, elements);
+    GdiFlush();
+    const PixelView v = PixelViewOf(target.get());
+    Ink ink;
+    for (int y = 0; y < h + 10; ++y)
+      for (int x = 0; x < w + 20; ++x) {
+        const uint32_t px = v.At(x, y) & 0xFFFFFF;
+        ink.Pixels.push_back(px);
+        if (px == 0xFFFFFF) continue;
+        if (ink.Top < 0) ink.Top = y;
+        ink.Bottom = y;
+        if (ink.Left < 0 || x < ink.Left) ink.Left = x;
+        ink.Right = std::max(ink.Right, x);
+      }
+    return ink;
+  };
+  const Ink none = draw(0, true);
+  EXPECT_EQ(none.Top, -1) << "no element, nothing drawn";
+  const Ink text = draw(kVTElementText, false);
+  const Ink mark = draw(kVTElementDropMark, false);
+  ASSERT_GE(text.Top, 5);
+  ASSERT_GE(mark.Top, 5);
+  EXPECT_LT(text.Top, 5 + 6) << "the text sits at the top of its rectangle";
+  EXPECT_GT(mark.Top, text.Top + 6) << "the drop mark's text is centred";
+  EXPECT_LT(mark.Bottom, 5 + h - 6);
+  EXPECT_LT(text.Right, 10 + w / 2) << "both start at the left";
+  EXPECT_EQ(draw(kVTElementText | kVTElementDropMark, false).Pixels, mark.Pixels) << "the text is written once";
+  EXPECT_EQ(draw(kVTElementSortGlyph, false).Top, -1) << "no glyph unless the control shows it";
+  const Ink glyph = draw(kVTElementSortGlyph, true);
+  ASSERT_GE(glyph.Top, 0);
+  EXPECT_GE(glyph.Left, 10 + w - 20);
+  EXPECT_GT(glyph.Top, 5);
+  EXPECT_LT(glyph.Bottom, 5 + h - 1);
 }
 
 }  // namespace
