@@ -683,6 +683,8 @@ TEST(CaptionButtonGlowFrame, GlowFromTheMasterBitmapOrItsOwnPicture) {
   ASSERT_EQ(f.size(), 30u);
   EXPECT_EQ(f[12], 0x80004000u);
   Free(m);
+}
+
 // A hot maximise button with glowing allowed: its fade window is the glow picture (the
 // button image's name + "GLOW0" in GLOBALINFO), moved up and left by the skin's glow margin
 // from the button's place on the screen, in the glow picture's size.
