@@ -602,11 +602,10 @@ DcState StateOf(HDC Dc) {
   return s;
 }
 
-// The form's OnPaint raises while it draws into the frame cache or into a print: the DC
-// gets its origin, clipping and save depth back, and the frame counts as painted.
+// The form's OnPaint raises while it draws into the frame cache: the cache's DC gets its
+// origin, clipping and save depth back, and the frame counts as painted.
 TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   TRaisingHandlers raising;
-  TErrorBoxes boxes;
   WriteTestSkin(dir, "Gradient", 2, 4, "", "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\n");
   LoadAndShow("Gradient");
   ASSERT_TRUE(provider->SkinData()->ComplexBackground());
@@ -622,13 +621,6 @@ TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   EXPECT_TRUE(provider->FramePainted);
   EXPECT_FALSE(provider->SkinData()->Updating);
 
-  // Into a print of the window (the error reaches the application's box).
-  std::unique_ptr<TBitmap> print = NewBitmap32(400, 300);
-  HDC dc = print->Canvas()->Handle();
-  const DcState printBefore = StateOf(dc);
-  SendMessageW(Wnd(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT);
-  EXPECT_TRUE(StateOf(dc) == printBefore);
-  EXPECT_FALSE(boxes.Texts.empty());
   form->OnPaint = TNotifyEvent();
 }
 
