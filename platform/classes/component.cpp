@@ -32,7 +32,13 @@ void TComponent::BeforeDestruction() { Destroying_(); }
 void TComponent::Destroying_() {
   if (state_ & csDestroying) return;
   state_ |= csDestroying;
+  if (alive_) *alive_ = false;
   for (TComponent* c : components_) c->Destroying_();
+}
+
+std::shared_ptr<const bool> TComponent::AliveToken() const {
+  if (!alive_) alive_ = std::make_shared<bool>(!Destroying());
+  return alive_;
 }
 
 TComponent::~TComponent() {

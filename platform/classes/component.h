@@ -1,6 +1,7 @@
 // TComponent: ownership, names, ordered components, loading state and notifications.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class TComponent : public TPersistent {
   uint32_t ComponentState() const { return state_; }
   bool Loading() const { return (state_ & csLoading) != 0; }
   bool Destroying() const { return (state_ & csDestroying) != 0; }
+  // False once the component's freeing has begun (its own or its owner's), and it stays
+  // readable after the component is gone: code that hands control to handlers which may
+  // free the component keeps a copy and looks at it before it touches the component again.
+  std::shared_ptr<const bool> AliveToken() const;
   void SetLoadingState(bool on);  // used by the layout reader (csLoading + csReading)
   // Sets or clears csDesigning on this component and the ones it owns (a designer's call).
   void SetDesigning(bool Value);
@@ -108,6 +113,7 @@ class TComponent : public TPersistent {
   bool announcePending_ = false;  // owned, not yet announced to the owner
   uint64_t generation_ = 0;  // counts changes of components_
   std::vector<TComponent*> freeNotifies_;
+  mutable std::shared_ptr<bool> alive_;  // made when first asked for
 };
 
 }  // namespace qv

@@ -746,6 +746,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TApplication::~TApplication() {
+  // The forms and everything else the application owns go while it is still whole: their
+  // destructors may still take their hooks out, ask for the main form or report an error.
+  DestroyComponents();
   if (handle_) {
     SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);

@@ -311,6 +311,29 @@ LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM
   return 0;
 }
 
+TacMainWnd::TPrevProc TacMainWnd::PrevProc() const {
+  TPrevProc p;
+  p.Wnd = CtrlHandle;
+  if (hook_)
+    p.Method = hook_->Old;
+  else if (slot_ >= 0 && g_slots[slot_].Saved)
+    p.Proc = g_slots[slot_].Saved;
+  else if (OldWindowProc.Assigned())
+    p.Method = OldWindowProc;
+  else
+    p.Proc = SavedWndProc;
+  return p;
+}
+
+void TacMainWnd::TPrevProc::Call(TMessage& Message) const {
+  if (Method.Assigned())
+    Method(Message);
+  else if (Proc)
+    Message.Result = CallWindowProcA(Proc, Wnd, Message.Msg, Message.WParam, Message.LParam);
+  else
+    Message.Result = 0;
+}
+
 void SubclassWnd(TacMainWnd* a, HWND Handle) {
   a->ScrollTracking = false;
   a->CtrlHandle = Handle;

@@ -65,6 +65,15 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
     Message.Result = CallPrevWndProc(CtrlHandle, Message.Msg, Message.WParam, Message.LParam);
     return Message.Result;
   }
+  // What CallPrev passes a message on to, taken apart from the adapter: a routine whose
+  // handlers may free the adapter takes it first and can still pass the message on.
+  struct TPrevProc {
+    TWndMethod Method;
+    WNDPROC Proc = nullptr;
+    HWND Wnd = nullptr;
+    void Call(TMessage& Message) const;
+  };
+  TPrevProc PrevProc() const;
 
   // Builds the picture (Prepare) and copies the whole cache bitmap to DC, or to the
   // window's own DC when DC is 0; nothing when no DC can be had.

@@ -782,7 +782,15 @@ void TacScrollWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      if ((IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) && !EndOperation(false)) return;
+      if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) {
+        // The end of the operation runs the window's handlers, which may free the adapter:
+        // the window still gets its message.
+        const TPrevProc prev = PrevProc();
+        if (!EndOperation(false)) {
+          prev.Call(m);
+          return;
+        }
+      }
       if (!Released) {
         TacMainWnd* self = this;
         UnhookAdapter(CtrlHandle, false, false, self);

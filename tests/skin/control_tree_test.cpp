@@ -78,6 +78,45 @@ TEST_F(ControlTree, WindowlessChildrenInOnePassSkippingHoles) {
   EXPECT_EQ(PixelAt(b.get(), 50, 30), RGB(255, 255, 255));  // outside every child
 }
 
+// A windowless child whose paint raises; it notes what it was given.
+class TRaisingGraphic : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  HDC Dc = nullptr;
+  HGDIOBJ Bitmap = nullptr;
+  bool MarkedAsCopy = false;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_PAINT && m.WParam) {
+      Dc = reinterpret_cast<HDC>(m.WParam);
+      Bitmap = GetCurrentObject(Dc, OBJ_BITMAP);
+      MarkedAsCopy = (ControlState() & csPaintCopy) != 0;
+      throw Exception("Zeichnen fehlgeschlagen");
+    }
+    TGraphicControl::WndProc(m);
+  }
+};
+
+// A child's paint that raises leaves nothing behind: the memory DC and its bitmap are gone,
+// the copy mark is off, and the next paint works.
+TEST_F(ControlTree, AWindowlessChildsRaisingPaintLeaksNothing) {
+  auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
+  auto* raising = Add<TRaisingGraphic>(host, 5, 5, 10, 10);
+  host->SetControlState(host->ControlState() | csPaintCopy);
+  std::unique_ptr<TBitmap> b = NewBitmap32(60, 40);
+  EXPECT_THROW(PaintGraphicControls(b->Canvas()->Handle(), host, POINT{0, 0}, true), Exception);
+  ASSERT_NE(raising->Dc, nullptr);
+  EXPECT_TRUE(raising->MarkedAsCopy);
+  EXPECT_EQ(raising->ControlState() & csPaintCopy, 0u);
+  EXPECT_EQ(GetObjectType(raising->Dc), 0u) << "the memory DC is deleted";
+  EXPECT_EQ(GetObjectType(raising->Bitmap), 0u) << "its bitmap is deleted";
+  host->SetControlState(host->ControlState() & ~csPaintCopy);
+  Free(raising);
+  auto* a = Add<TSkinGraphicProbe>(host, 5, 5, 10, 10);
+  a->Fill = RGB(0, 255, 0);
+  PaintGraphicControls(b->Canvas()->Handle(), host, POINT{0, 0}, true);
+  EXPECT_EQ(PixelAt(b.get(), 8, 8), RGB(0, 255, 0));
+}
+
 TEST_F(ControlTree, EmptyClipOnlyFlagsThePartlyCoveredParent) {
   auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
   auto* a = Add<TSkinGraphicProbe>(host, 5, 5, 10, 10);

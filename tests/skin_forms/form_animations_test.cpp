@@ -20,6 +20,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/freed_memory_watch.h"
 
 namespace qv::skin {
 namespace {
@@ -530,6 +531,55 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   const RECT back = t->CurrentRect();
   EXPECT_TRUE(RectsEqual(back, start)) << back.left << "," << back.top << "," << back.right << "," << back.bottom;
   EXPECT_FALSE(Layered());
+}
+
+// A form that frees its provider (and with it the provider's minimise timer) when it is
+// shown again.
+class TProviderFreeingOnShowForm : public TForm {
+ public:
+  using TForm::TForm;
+  TsSkinProvider* Provider = nullptr;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SHOWWINDOW && m.WParam && Provider) {
+      TsSkinProvider* p = Provider;
+      Provider = nullptr;
+      Free(p);
+    }
+    TForm::WndProc(m);
+  }
+};
+
+// The end of a restore shows the form; its handler may free the provider and the timer:
+// neither is touched afterwards, and the window is left shown, opaque and without region.
+TEST_F(FormAnimationTest, RestoreEndingInAFormThatFreesItsProviderTouchesNeither) {
+  auto* f = Create<TProviderFreeingOnShowForm>(Application);
+  form = f;
+  form->SetBorderStyle(bsSizeable);
+  form->SetBounds(100, 120, 320, 240);
+  form->HandleNeeded();
+  provider = Create<qv_test::Watched<TsSkinProvider>>(form);
+  form->Show();
+  Pump(50);
+  manager->AnimEffects()->Minimizing()->SetTime(48);  // 4 steps
+  qv_test::FreedMemoryWatch watch;
+  TacMinTimer* t = Create<qv_test::Watched<TacMinTimer>>(provider, true);
+  provider->AnimTimer = t;
+  provider->StateFlags |= kMinimizing;
+  for (int i = 0; i < 4 && !t->Minimized; ++i) t->TickHandler();
+  ASSERT_TRUE(t->Minimized);
+  ShowWindow(Wnd(), SW_HIDE);
+  SetWindowAlpha(Wnd(), 0);
+  f->Provider = provider;
+  provider->StateFlags |= kRestoring;
+  for (int i = 0; i < 4 && f->Provider; ++i) t->TickHandler();
+  ASSERT_EQ(f->Provider, nullptr) << "the restore's end showed the form";
+  provider = nullptr;
+  EXPECT_EQ(qv_test::FreedMemoryWatch::Touches(), 0);
+  EXPECT_TRUE(IsWindowVisible(Wnd()));
+  EXPECT_FALSE(Layered());
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(Wnd(), rgn), ERROR);
+  DeleteObject(rgn);
 }
 
 TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {

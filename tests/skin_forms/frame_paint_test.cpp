@@ -569,6 +569,97 @@ TEST_F(FramePaintTest, OnPaintIsDrawnIntoTheFrameCache) {
   form->OnPaint = TNotifyEvent();
 }
 
+// A handler of the form that raises.
+class TRaisingHandlers : public TObject {
+ public:
+  void Paint(TObject*) { throw Exception("Malen fehlgeschlagen"); }
+};
+
+// Shows the class library's error boxes as texts.
+class TErrorBoxes {
+ public:
+  TErrorBoxes() {
+    Dialogs().MessageBox = [this](HWND, const std::string& Text, const std::string&, UINT) {
+      Texts.push_back(Text);
+      return IDOK;
+    };
+  }
+  ~TErrorBoxes() { ResetDialogs(); }
+  std::vector<std::string> Texts;
+};
+
+// The save depth of a DC and its window origin: what an exception must not change.
+struct DcState {
+  int Depth;
+  POINT Origin;
+  bool operator==(const DcState& o) const { return Depth == o.Depth && Origin.x == o.Origin.x && Origin.y == o.Origin.y; }
+};
+DcState StateOf(HDC Dc) {
+  DcState s{};
+  s.Depth = SaveDC(Dc) - 1;
+  RestoreDC(Dc, -1);
+  GetWindowOrgEx(Dc, &s.Origin);
+  return s;
+}
+
+// The form's OnPaint raises while it draws into the frame cache: the cache's DC gets its
+// origin, clipping and save depth back, and the frame counts as painted.
+TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
+  TRaisingHandlers raising;
+  WriteTestSkin(dir, "Gradient", 2, 4, "", "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\n");
+  LoadAndShow("Gradient");
+  ASSERT_TRUE(provider->SkinData()->ComplexBackground());
+  form->OnPaint = TNotifyEvent(&raising, &TRaisingHandlers::Paint);
+
+  // Into the cache.
+  HDC cache = provider->SkinData()->CacheBmp->Canvas()->Handle();
+  const DcState before = StateOf(cache);
+  provider->SkinData()->BgDirty = true;
+  provider->FramePainted = false;
+  EXPECT_THROW(provider->PaintAll(), Exception);
+  EXPECT_TRUE(StateOf(provider->SkinData()->CacheBmp->Canvas()->Handle()) == before);
+  EXPECT_TRUE(provider->FramePainted);
+  EXPECT_FALSE(provider->SkinData()->Updating);
+
+  form->OnPaint = TNotifyEvent();
+}
+
+// Sits behind the provider on the form's WindowProc: the form's own handling of WM_SIZE
+// (its OnResize in the class library's manner) raises once when armed.
+class TSizeRaiser : public TObject {
+ public:
+  TWndMethod Next;
+  bool Armed = false;
+  void Proc(TMessage& m) {
+    if (m.Msg == WM_SIZE && Armed) {
+      Armed = false;
+      throw Exception("Groesse fehlgeschlagen");
+    }
+    Next(m);
+  }
+};
+
+// The form's handling of the size message raises: the frame is not left frozen.
+TEST_F(FramePaintTest, ASizeHandlerThatRaisesLeavesTheFramePainting) {
+  static TSizeRaiser raiser;  // outlives the form
+  TErrorBoxes boxes;
+  Free(provider);
+  raiser.Next = form->WindowProc;
+  form->WindowProc = TWndMethod(&raiser, &TSizeRaiser::Proc);
+  provider = Create<TsSkinProvider>(form);
+  LoadAndShow("Frame A");
+  ASSERT_FALSE(provider->SkinData()->Updating);
+  raiser.Armed = true;
+  SendMessageW(Wnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+  EXPECT_FALSE(raiser.Armed) << "the handler ran";
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], "Groesse fehlgeschlagen.");
+  EXPECT_FALSE(provider->SkinData()->Updating);
+  Free(provider);
+  provider = nullptr;
+  form->WindowProc = raiser.Next;
+}
+
 // A square icon of one colour ($00RRGGBB).
 HICON SolidIcon(int Size, uint32_t Rgb) {
   std::vector<uint32_t> px(static_cast<size_t>(Size) * Size, 0xFF000000u | Rgb);

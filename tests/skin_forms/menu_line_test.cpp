@@ -552,6 +552,20 @@ TEST_F(MDIMenuLineTest, WindowMenuListsTheChildrenOnceAndActivatesThem) {
   EXPECT_EQ(WindowMenuEntries(), (std::vector<std::string>{"&Nebeneinander", "-", "Kind 1*", "Kind 2"}));
 }
 
+// The entries the provider added to the window menu call it when clicked: they go with it,
+// and the menu keeps its own entries.
+TEST_F(MDIMenuLineTest, WindowMenuEntriesGoWithTheProvider) {
+  MakeParent();
+  OpenWindowMenu();
+  ASSERT_EQ(windowMenu->Count(), 4);
+  const TObject* gone = provider;
+  Free(provider);
+  provider = nullptr;
+  ASSERT_EQ(windowMenu->Count(), 1);
+  EXPECT_EQ(windowMenu->Items(0)->Caption(), "&Nebeneinander");
+  for (int i = 0; i < windowMenu->Count(); ++i) EXPECT_NE(windowMenu->Items(i)->OnClick.Data(), gone);
+}
+
 // The window menu is a popup other than the system menu: its opening ends the mark a skinned
 // popup left (the menu windows paint their skinned look only while it is set); the system
 // menu's opening keeps it.

@@ -646,6 +646,37 @@ LRESULT CALLBACK FreeAdapterOnScroll(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_
   return DefSubclassProc(w, m, wp, lp);
 }
 
+// Sits below the adapter: frees it when the end of an operation is told, and counts the
+// window's last messages.
+struct DestroyWatch {
+  TacMainWnd** Adapter;
+  int Destroy = 0, NcDestroy = 0;
+};
+LRESULT CALLBACK FreeAdapterOnEndScroll(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* d = reinterpret_cast<DestroyWatch*>(ref);
+  if (m == WM_VSCROLL && LOWORD(wp) == SB_ENDSCROLL && *d->Adapter) UnsubclassWnd(w, true, false, *d->Adapter);
+  if (m == WM_DESTROY) ++d->Destroy;
+  if (m == WM_NCDESTROY) ++d->NcDestroy;
+  return DefSubclassProc(w, m, wp, lp);
+}
+
+// A window destroyed in the middle of an operation ends it first; when the window's handler
+// of that end frees the adapter, the window still gets its WM_DESTROY (and WM_NCDESTROY).
+TEST_F(ScrollWndTest, AnAdapterFreedWhileTheWindowIsDestroyedPassesTheDestroyOn) {
+  TacMainWnd* a = adapter;
+  DestroyWatch d{&a};
+  ASSERT_TRUE(SetWindowSubclass(list, &FreeAdapterOnEndScroll, 4, reinterpret_cast<DWORD_PTR>(&d)));
+  Press(DownArrow());
+  ASSERT_EQ(ScrollOperation().OperatedWnd, list);
+  DestroyWindow(list);
+  EXPECT_EQ(a, nullptr) << "the end of the operation freed the adapter";
+  adapter = nullptr;
+  EXPECT_EQ(d.Destroy, 1);
+  EXPECT_EQ(d.NcDestroy, 1);
+  if (GetCapture()) ReleaseCapture();
+  ScrollOperation() = TacScrollOperation{};
+}
+
 // The window's handler of a scroll message may free the adapter: the press and the end of
 // an operation touch nothing of it after that.
 TEST_F(ScrollWndTest, AHandlerThatFreesTheAdapterEndsThePressAndTheDrag) {

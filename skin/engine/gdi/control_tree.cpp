@@ -10,6 +10,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -232,6 +233,12 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
   HBITMAP bmp = CreateCompatibleBitmap(screen, std::max(Parent->Width(), 1), std::max(Parent->Height(), 1));
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(mem, bmp);
+  // A child's paint may raise: the memory DC and its bitmap go however this ends.
+  ScopeExit dropMem([mem, bmp, old] {
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  });
   auto* form = dynamic_cast<TCustomForm*>(Parent);
   for (TControl* c : todo) {
     const RECT b = c->BoundsRect();
@@ -247,21 +254,19 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     if (form && form->FormStyle() == fsMDIForm && c->Align() != alNone)
       c->Perform(SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
     const int saved = SaveDC(mem);
+    ScopeExit restore([mem, saved] { RestoreDC(mem, saved); });
     SetViewportOrgEx(mem, c->Left(), c->Top(), nullptr);
     IntersectClipRect(mem, 0, 0, c->Width(), c->Height());
+    // The copy mark goes also when the child's paint raises.
     const uint32_t state = c->ControlState();
+    ScopeExit unmark([c, state] { c->SetControlState(state); });
     if (Parent->ControlState() & csPaintCopy) c->SetControlState(state | csPaintCopy);
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-    c->SetControlState(state);
-    RestoreDC(mem, saved);
   }
   for (TControl* c : todo) {
     if ((GetPixel(mem, c->Left(), c->Top()) & 0xFFFFFF) == 0xFF00FF) continue;
     BitBlt(DC, c->Left() + Offset.x, c->Top() + Offset.y, c->Width(), c->Height(), mem, c->Left(), c->Top(), SRCCOPY);
   }
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
 }
 
 // ---------------------------------------------------------------- output window

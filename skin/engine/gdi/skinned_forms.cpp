@@ -28,10 +28,12 @@ HWND MdiClientOf(TCustomForm* Form) {
   return FindWindowExA(Form->Handle(), nullptr, "MDICLIENT", nullptr);
 }
 
-// The message to one form: its window, its controls, and the MDI client window.
+// The message to one form: its window, its controls, and the MDI client window. The form's
+// handler may free the form: nothing of it is touched after that.
 void SendToForm(TCustomForm* Form, TMessage& Message) {
+  const auto alive = Form->AliveToken();
   SendOwnMessage(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
-  if (Form->Destroying()) return;
+  if (!*alive) return;
   BroadcastToControls(Form, Message);
   if (HWND client = MdiClientOf(Form)) SendOwnMessage(client, Message.Msg, Message.WParam, Message.LParam);
 }

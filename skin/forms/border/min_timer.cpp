@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "classes/publish.h"
+#include "rtl/flag_scope.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/provider/skin_provider.h"
@@ -227,10 +228,11 @@ RECT TacMinTimer::CurrentRect() const { return RECT{Round(CurLeft), Round(CurTop
 void TacMinTimer::TickHandler() {
   if (Busy) return;
   Busy = true;
-  struct Reset {
-    bool& b;
-    ~Reset() { b = false; }
-  } reset{Busy};
+  // The end of a run shows the form, whose handlers may free this timer.
+  const auto alive = AliveToken();
+  ScopeExit reset([this, alive] {
+    if (*alive) Busy = false;
+  });
   const uint32_t flags = Provider ? Provider->StateFlags : 0;
   if (!Minimized && (flags & kRestoring)) Minimized = true;
   else if (Minimized && (flags & kMinimizing)) Minimized = false;
@@ -296,35 +298,49 @@ void TacMinTimer::EndRestore() {
     const POINT pos{StartRect.left, StartRect.top};
     ShowLayeredBitmap(animWnd, FrameBmp.get(), EndAlpha, &pos);
   }
-  const bool alive = Wnd && IsWindow(Wnd);
+  const HWND wnd = Wnd;
+  const bool alive = wnd && IsWindow(wnd);
+  // The show runs the form's handlers, which may free the provider and with it this timer.
+  const auto timerAlive = AliveToken();
+  const std::shared_ptr<bool> providerAlive = Provider ? Provider->AliveFlag() : nullptr;
   if (alive) {
     TacSystemAnimationOff noAnimation;
-    ShowWindow(Wnd, IsZoomed(Wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+    ShowWindow(wnd, IsZoomed(wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+  }
+  // The window is made whole again whatever went: it is not left see-through.
+  auto finishWindow = [wnd] {
+    if (!IsWindow(wnd)) return;
+    RemoveExStyle(wnd, WS_EX_LAYERED);
+    SetWindowRgn(wnd, nullptr, FALSE);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  };
+  if (!*timerAlive || (providerAlive && !*providerAlive)) {
+    // Nothing of the timer or the provider is touched any more; the snapshot goes with
+    // the timer, a border window with the provider.
+    if (alive) finishWindow();
+    return;
   }
   // The show may have changed the provider's border window: look it up again.
   anim = AnimForm();
   animWnd = anim && anim->HandleAllocated() ? anim->Handle() : nullptr;
   if (animWnd) SetWindowPos(animWnd, HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
-  if (alive) RemoveExStyle(Wnd, WS_EX_LAYERED);
+  if (alive) RemoveExStyle(wnd, WS_EX_LAYERED);
   if (Provider) {
     Provider->AnimPending = false;
     Provider->StateFlags &= ~kRestoring;
   }
   if (InBorderWindow)
     if (TacBorderForm* border = BorderForm()) border->ForgetShown();
-  if (alive) {
-    SetWindowRgn(Wnd, nullptr, FALSE);
-    RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  }
+  if (alive) finishWindow();
   Minimized = false;
   if (InBorderWindow) {
     if (TacBorderForm* border = BorderForm()) border->UpdateBorderWindow(true, 255);
     InBorderWindow = false;  // the border window stays: it is the provider's
   } else {
-    if (animWnd && alive) SetWindowPos(animWnd, Wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+    if (animWnd && alive) SetWindowPos(animWnd, wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
     FreeSnapshotForm();
   }
-  if (alive) SetFocus(Wnd);
+  if (alive) SetFocus(wnd);
 }
 
 }  // namespace qv::skin

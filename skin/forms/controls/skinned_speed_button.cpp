@@ -22,6 +22,7 @@
 #include "gdi/skinned_text.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -608,13 +609,14 @@ void TsSpeedButton::PaintSiblingsIntoCache() {
     const RECT b = c->BoundsRect();
     const POINT tl{b.left, b.top}, br{b.right - 1, b.bottom - 1};
     if (!PtInRect(&me, tl) && !PtInRect(&me, br)) continue;
+    // The sibling's paint may raise: the cache's DC and the copy mark come back regardless.
     const int saved = SaveDC(dc);
+    ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
     c->SetControlState(c->ControlState() | csPaintCopy);
+    ScopeExit unmark([c] { c->SetControlState(c->ControlState() & ~csPaintCopy); });
     SetWindowOrgEx(dc, Left() - b.left, Top() - b.top, nullptr);
     IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    c->SetControlState(c->ControlState() & ~csPaintCopy);
-    RestoreDC(dc, saved);
   }
 }
 

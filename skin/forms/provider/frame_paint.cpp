@@ -18,6 +18,7 @@
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "rtl/flag_scope.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skinned_text.h"
@@ -272,10 +273,17 @@ void TsSkinProvider::PaintAll() {
     if (ownerForm_->OnPaint && skinData_->ComplexBackground()) {
       HDC dc = skinData_->CacheBmp->Canvas()->Handle();
       const int saved = SaveDC(dc);
+      // However the handler ends: the cache gets its origin and clipping back, and the
+      // frame counts as painted.
+      ScopeExit restore([this, dc, saved] {
+        RestoreDC(dc, saved);
+        FramePainted = true;
+        skinData_->SetUpdating(false);
+      });
       SetWindowOrgEx(dc, -l.ClientOffsetX(), -l.ClientOffsetY(), nullptr);
       IntersectClipRect(dc, 0, 0, l.ClientWidth, l.ClientHeight);
       RunOnPaint(dc);
-      RestoreDC(dc, saved);
+      return;
     }
     FramePainted = true;
   }

@@ -560,9 +560,7 @@ bool TsSkinProvider::MDIWindowMenu(TMessage& Message) {
   if (!windowMenu || children == 0 || windowMenu->Count() == 0 ||
       reinterpret_cast<HMENU>(Message.WParam) != windowMenu->Handle())
     return false;
-  // The entries added before go.
-  for (int i = windowMenu->Count() - 1; i >= 0; --i)
-    if (windowMenu->Items(i)->Tag() & kWindowMenuTag) Free(windowMenu->Items(i));
+  DropWindowMenuEntries();
   // So does the system's own list of children: every entry it put there with a text, and its
   // separators without item data. The menu's own entries stay.
   HMENU handle = windowMenu->Handle();
@@ -597,6 +595,13 @@ bool TsSkinProvider::MDIWindowMenu(TMessage& Message) {
   }
   Message.Result = 0;
   return true;
+}
+
+void TsSkinProvider::DropWindowMenuEntries() {
+  TMenuItem* windowMenu = ownerForm_ ? ownerForm_->WindowMenu() : nullptr;
+  if (!windowMenu) return;
+  for (int i = windowMenu->Count() - 1; i >= 0; --i)
+    if (windowMenu->Items(i)->Tag() & kWindowMenuTag) Free(windowMenu->Items(i));
 }
 
 void TsSkinProvider::ActivateMDIChild(TObject* Sender) {

@@ -21,6 +21,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/size_constraints.h"
+#include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
@@ -245,23 +246,25 @@ void TsSkinProvider::PaintClient(TMessage& Message) {
     dc = BeginPaint(wnd, &ps);
     began = true;
   }
+  // The paint ends also when the form's OnPaint raises.
+  ScopeExit end([&] {
+    if (began) EndPaint(wnd, &ps);
+  });
   skinData_->SetUpdating(false);
   const int saved = SaveDC(dc);
   PaintClientBackground(dc, true);
   RestoreDC(dc, saved);
   if (!ShowPending) RunOnPaint(dc);
-  if (began) EndPaint(wnd, &ps);
 }
 
 void TsSkinProvider::RunOnPaint(HDC DC) {
   // The form's handler draws on the form's canvas, which holds the paint DC meanwhile.
   if (!ownerForm_->OnPaint) return;
+  // The DC is given back as it was also when the handler raises.
   const int saved = SaveDC(DC);
-  {
-    TCanvasDCLease lease(ownerForm_->Canvas(), DC);
-    ownerForm_->OnPaint(ownerForm_);
-  }
-  RestoreDC(DC, saved);
+  ScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
+  TCanvasDCLease lease(ownerForm_->Canvas(), DC);
+  ownerForm_->OnPaint(ownerForm_);
 }
 
 void TsSkinProvider::PaintClientOnErase(HDC DC) {
@@ -469,10 +472,15 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       DropCaptionCaches();
       skinData_->SetUpdating(true);
       const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
+      {
+        // Also when the form's OnResize raises: the frame is painted again afterwards.
+        ScopeExit thaw([this, alive] {
+          if (*alive) skinData_->SetUpdating(false);
+        });
+        CallSaved(Message);
+      }
       // The form's OnResize may have freed the provider or begun the form's end.
       if (!*alive) return true;
-      skinData_->SetUpdating(false);
       if (FormDestroying() || !ownerForm_->HandleAllocated()) return true;
       if (AnimationInProgress) return true;
       const TacFrameLayout l = FrameLayout();
@@ -575,9 +583,9 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         PAINTSTRUCT ps{};
         if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
         HDC dc = BeginPaint(wnd, &ps);
+        ScopeExit end([&] { EndPaint(wnd, &ps); });
         PaintClientArea(dc, true);
         if (!ShowPending) RunOnPaint(dc);
-        EndPaint(wnd, &ps);
       }
       Message.Result = 0;
       return true;
@@ -604,6 +612,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
           PaintFrameToDC(dc);
       }
       const int saved = SaveDC(dc);
+      ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
       POINT org{};
       GetWindowOrgEx(dc, &org);
       SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
@@ -611,7 +620,6 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       PaintClientArea(dc, false);
       MDIPrintClient(dc);
       RunOnPaint(dc);
-      RestoreDC(dc, saved);
       Message.Result = 0;
       return true;
     }

@@ -213,6 +213,9 @@ TsSkinProvider::~TsSkinProvider() {
   mdiForm_.reset();
   if (MDIParentProvider() == this) MDIParentProvider() = nullptr;
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
+  // The window menu's entries for the children call this provider when clicked. A form
+  // being freed takes its menus along (and may have freed them already).
+  if (ownerForm_ && !ownerForm_->Destroying()) DropWindowMenuEntries();
   if (!passive_) {
     // The form leaves the list and gets its procedure back before anything the procedure
     // reads (border window, title options) is freed.

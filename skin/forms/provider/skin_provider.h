@@ -358,6 +358,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool MDIWindowMenu(TMessage& Message);
   // Click of an added window-menu entry: that child comes to the front.
   void ActivateMDIChild(TObject* Sender);
+  // The entries MDIWindowMenu added go (again before it adds new ones, and with the
+  // provider: their clicks name it).
+  void DropWindowMenuEntries();
   // A released MDI button: its command to the active child.
   void MDIButtonCommand(int32_t HitCode);
 
