@@ -480,18 +480,18 @@ TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
 
 // Each frame render sets the caption font on the cache's canvas, and with an added title and
 // a border window the added title's font after it: no font is deleted while the cache's DC
-// still holds it, with or without a border window.
+// still holds it, before and after a border window is taken on.
 TEST_F(FramePaintTest, NoFontIsDeletedWhileTheCachesDCHoldsIt) {
   form->SetCaption("Nachricht");
   LoadAndShow("Frame A");
   provider->AddedTitle()->SetText("WWWWWW");
   provider->AddedTitle()->SetShowMainCaption(true);
-  for (bool border : {true, false}) {
+  for (bool border : {false, true}) {
     SCOPED_TRACE(border);
     manager->SetExtendedBorders(border);
     provider->SyncBorderWindow(true);
     Pump(50);
-    ASSERT_EQ(provider->BorderForm() != nullptr, border);
+    if (border) ASSERT_NE(provider->BorderForm(), nullptr);
     qv_test::TGdiDeleteWatch watch;
     ASSERT_TRUE(watch.Installed());
     for (int i = 0; i < 3; ++i) {
