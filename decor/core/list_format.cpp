@@ -166,22 +166,19 @@ void ReadRecordsAt(ByteReader& In, TDCRItemKind Kind, const std::vector<uint32_t
 
 }  // namespace
 
-void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items,
-                   size_t Base) {
+void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items) {
   Items.clear();
   const int32_t n = In.I32();
   // Every record takes at least its flags byte, and the offset table 4 bytes per item.
   if (n < 0) RaiseFormatError();
   const size_t perItem = WithOffsets ? 5 : 1;
   if (static_cast<size_t>(n) > In.Remaining() / perItem) RaiseReadError();
-  if (WithOffsets && n > 0) {
-    std::vector<uint32_t> offsets(static_cast<size_t>(n));
-    for (uint32_t& off : offsets) off = In.U32();
-    ReadRecordsAt(In, Kind, offsets, Base, Items);
-    return;
-  }
-  Items.resize(static_cast<size_t>(n));
-  for (TDCRItemRecord& item : Items) ReadItemRecord(In, Kind, item);
+  // The offset table is passed over: the records follow it in list order, wherever in a
+  // stream the container stands (its offsets are positions in the stream it was written to).
+  if (WithOffsets) In.Skip(4 * static_cast<size_t>(n));
+  std::vector<TDCRItemRecord> items(static_cast<size_t>(n));
+  for (TDCRItemRecord& item : items) ReadItemRecord(In, Kind, item);
+  Items = std::move(items);
 }
 
 void WriteContainer(ByteWriter& Out, TDCRItemKind Kind, const std::vector<TDCRItemRecord>& Items, bool WithOffsets) {

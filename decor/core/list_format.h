@@ -88,11 +88,9 @@ void ReadItemRecord(ByteReader& In, TDCRItemKind Kind, TDCRItemRecord& Item);
 void WriteItemRecord(ByteWriter& Out, TDCRItemKind Kind, const TDCRItemRecord& Item);
 uint8_t ItemFlags(const TDCRItemRecord& Item, TDCRItemKind Kind);
 
-// Container streams.
-// With offsets the records are read where the table says: positions in the surrounding
-// stream, whose byte Base is the reader's first byte.
-void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items,
-                   size_t Base = 0);
+// Container streams. With offsets the writer puts the records' positions in the stream into
+// the table; the reader passes over the table and reads the records in order.
+void ReadContainer(ByteReader& In, TDCRItemKind Kind, bool WithOffsets, std::vector<TDCRItemRecord>& Items);
 void WriteContainer(ByteWriter& Out, TDCRItemKind Kind, const std::vector<TDCRItemRecord>& Items, bool WithOffsets);
 
 // List files: the signature, then the container stream with offsets.

@@ -100,9 +100,7 @@ void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
 
 void TDCRItemOwner::LoadFromStream(TStream* Stream, bool WithOffsets) {
   std::vector<TDCRItemRecord> records;
-  // Offsets are positions in the stream: the reader's first byte stands at the start position.
-  const auto base = static_cast<size_t>(Stream->Position());
-  ParseStream(Stream, [&](ByteReader& r) { ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records, base); });
+  ParseStream(Stream, [&](ByteReader& r) { ReadContainer(r, ItemKindOfList(ListKind()), WithOffsets, records); });
   LoadRecords(records);
 }
 
@@ -436,10 +434,10 @@ void TDCRImageListItem::SetMasked(bool v) {
   Change();
 }
 
-void TDCRImageListItem::AddImages(TBitmap* Bitmap, TBitmap* Mask) {
+void TDCRImageListItem::AddImages(TBitmap* Bitmap, TBitmap* Mask, int Count) {
   if (!Bitmap || Bitmap->Empty()) return;
   if (Bitmap->Height() != height_) throw EInvalidGraphicOperation(SInvalidImageSize);
-  const int add = Bitmap->Width() / width_;
+  const int add = Count < 0 ? Bitmap->Width() / width_ : std::min(Count, Bitmap->Width() / width_);
   if (add <= 0) return;
   const int oldWidth = ImageCount() * width_;
   if (oldWidth + add * width_ > kMaxStripWidth) throw EInvalidGraphicOperation(STooManyImages);
@@ -470,7 +468,8 @@ void TDCRImageListItem::AppendImages(TDCRImageListItem* Source) {
   BeginUpdate();
   const size_t first = entries_.size();
   try {
-    AddImages(Source->strip_.get(), Source->masked_ ? Source->mask_.get() : nullptr);
+    // The source's images, not whatever else its strip bitmap may hold beyond them.
+    AddImages(Source->strip_.get(), Source->masked_ ? Source->mask_.get() : nullptr, Source->ImageCount());
   } catch (...) {
     EndUpdate(false);
     throw;
@@ -521,7 +520,14 @@ void TDCRImageListItem::ToRecord(TDCRItemRecord& Record) {
     cut.SetSize(Record.ImageCount * width_, height_);
     BitBlt(cut.Canvas()->Handle(), 0, 0, cut.Width(), height_, strip_->Canvas()->Handle(), 0, 0, SRCCOPY);
     Record.Payload = BitmapPayloadBytes(&cut, PixelFormatDIBKind(pixelFormat_));
-    if (masked_) Record.Mask = MakeDIBFile(mask_->Handle(), nullptr, 2);
+    if (masked_) {
+      // The mask strip cut to the images as well.
+      TBitmap maskCut;
+      maskCut.SetPixelFormat(pf1bit);
+      maskCut.SetSize(cut.Width(), height_);
+      BitBlt(maskCut.Canvas()->Handle(), 0, 0, cut.Width(), height_, mask_->Canvas()->Handle(), 0, 0, SRCCOPY);
+      Record.Mask = MakeDIBFile(maskCut.Handle(), nullptr, 2);
+    }
   }
 }
 
@@ -533,7 +539,10 @@ void TDCRImageListItem::FromRecord(const TDCRItemRecord& Record) {
   if (Record.ImageCount > 0) {
     BitmapFromPayloadBytes(Record.Payload, strip.get());
     if (Record.Masked) BitmapFromPayloadBytes(Record.Mask, mask.get());
-    if (strip->Width() < Record.ImageCount * Record.Width || strip->Height() != Record.Height)
+    // The strip is exactly its images (a writer cuts it to them), and so is a mask.
+    const int stripWidth = Record.ImageCount * Record.Width;
+    if (strip->Width() != stripWidth || strip->Height() != Record.Height) throw EReadError(SInvalidImage);
+    if (Record.Masked && (mask->Width() != stripWidth || mask->Height() != Record.Height))
       throw EReadError(SInvalidImage);
   }
   TDCRListItem::FromRecord(Record);

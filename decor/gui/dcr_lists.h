@@ -179,8 +179,9 @@ class TDCRImageListItem : public TDCRListItem {
   TBitmap* Strip() const { return strip_.get(); }
   TBitmap* MaskStrip() const { return mask_.get(); }
   void DeleteImages();
-  // Appends the images of Bitmap (cut into Width-wide images), with an optional mask.
-  void AddImages(TBitmap* Bitmap, TBitmap* Mask = nullptr);
+  // Appends the images of Bitmap (cut into Width-wide images), with an optional mask: as
+  // many as Bitmap holds, or at most Count when Count is not negative.
+  void AddImages(TBitmap* Bitmap, TBitmap* Mask = nullptr, int Count = -1);
   // Raises EInvalidGraphicOperation "Ungültige Bildgröße" for a source of other size and
   // "Zu viele Bilder" when the strip would pass 32768 pixels.
   void AppendImages(TDCRImageListItem* Source);

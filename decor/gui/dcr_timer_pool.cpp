@@ -177,12 +177,16 @@ void TDCRTimerPool::Tick() {
 void TDCRTimerPool::WndProc(TMessage& m) {
   if (m.Msg == WM_TIMER) {
     if (inTick_) return;
+    // A handler that raises stops the pool: the error is reported once, the in-tick flag
+    // stays set and the pool fires nothing more (rather than raising again every tick).
+    inTick_ = true;
     try {
-      FlagGuard inTick(inTick_);
       Tick();
     } catch (const std::exception& e) {
       if (Application) Application->HandleException(this, e);
+      return;
     }
+    inTick_ = false;
     return;
   }
   m.Result = DefWindowProcA(window_, m.Msg, m.WParam, m.LParam);

@@ -12,6 +12,7 @@
 #include "gui/menus.h"
 #include "gui/reflected_messages.h"
 #include "rtl/sysutils.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv {
 
@@ -969,8 +970,7 @@ TFont* TScreen::MenuFont() {
   if (!menuFont_) {
     menuFont_ = std::make_unique<TFont>();
     NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof ncm;
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+    if (ReadNonClientMetrics(ncm)) {
       HFONT f = CreateFontIndirectA(&ncm.lfMenuFont);
       menuFont_->SetHandle(f, true);
     }

@@ -36,6 +36,7 @@ void RegisterColorIdents() {
   for (const auto& c : colors) RegisterIntegerIdent(c.name, c.value);
 }
 
+void TGraphicsObject::Changing() { OnChanging(this); }
 void TGraphicsObject::Changed() { OnChange(this); }
 
 // ---- TFont
@@ -53,10 +54,15 @@ QV_BEGIN_CLASS(TFont, TPersistent)
 QV_END_CLASS
 
 TFont::TFont() = default;
-TFont::~TFont() { FreeHandle(); }
+TFont::~TFont() {
+  OnChanging = TNotifyEvent();  // whoever listens is going, or gone
+  FreeHandle();
+}
 
 void TFont::FreeHandle() {
-  if (handle_ && ownsHandle_) DeleteObject(handle_);
+  if (!handle_) return;
+  Changing();
+  if (ownsHandle_) DeleteObject(handle_);
   handle_ = nullptr;
   ownsHandle_ = true;
 }
@@ -166,9 +172,14 @@ QV_BEGIN_CLASS(TBrush, TPersistent)
   p.Enum("Style", kBrushStyleNames, &TBrush::Style, &TBrush::SetStyle);
 QV_END_CLASS
 
-TBrush::~TBrush() { FreeHandle(); }
+TBrush::~TBrush() {
+  OnChanging = TNotifyEvent();
+  FreeHandle();
+}
 void TBrush::FreeHandle() {
-  if (handle_) DeleteObject(handle_);
+  if (!handle_) return;
+  Changing();
+  DeleteObject(handle_);
   handle_ = nullptr;
 }
 void TBrush::SetColor(TColor v) {
@@ -222,9 +233,14 @@ QV_BEGIN_CLASS(TPen, TPersistent)
   p.Int("Width", &TPen::Width, &TPen::SetWidth);
 QV_END_CLASS
 
-TPen::~TPen() { FreeHandle(); }
+TPen::~TPen() {
+  OnChanging = TNotifyEvent();
+  FreeHandle();
+}
 void TPen::FreeHandle() {
-  if (handle_) DeleteObject(handle_);
+  if (!handle_) return;
+  Changing();
+  DeleteObject(handle_);
   handle_ = nullptr;
 }
 void TPen::SetColor(TColor v) {
@@ -275,9 +291,9 @@ void TPen::Assign(TPersistent* Source) {
 QV_SIMPLE_CLASS(TCanvas, TPersistent)
 
 TCanvas::TCanvas() : font_(new TFont), brush_(new TBrush), pen_(new TPen) {
-  font_->OnChange = TNotifyEvent(this, &TCanvas::ObjectChanged);
-  brush_->OnChange = TNotifyEvent(this, &TCanvas::ObjectChanged);
-  pen_->OnChange = TNotifyEvent(this, &TCanvas::ObjectChanged);
+  font_->OnChanging = TNotifyEvent(this, &TCanvas::ObjectChanging);
+  brush_->OnChanging = TNotifyEvent(this, &TCanvas::ObjectChanging);
+  pen_->OnChanging = TNotifyEvent(this, &TCanvas::ObjectChanging);
 }
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
@@ -303,17 +319,40 @@ void TCanvas::DeselectHandles() {
   selected_ = 0;
 }
 
+// The handle of one of the canvas's objects is about to be released: a DC that holds it gets
+// its earlier object back first. (Drawing code may have selected the handle itself, behind
+// the canvas; what the DC holds is asked, not assumed.)
+void TCanvas::ObjectChanging(TObject* Sender) {
+  if (!dc_) return;
+  if (Sender == font_.get())
+    LetGo(1, OBJ_FONT, font_->Handle(), oldFont_, SYSTEM_FONT);
+  else if (Sender == brush_.get())
+    LetGo(2, OBJ_BRUSH, brush_->Handle(), oldBrush_, WHITE_BRUSH);
+  else if (Sender == pen_.get())
+    LetGo(4, OBJ_PEN, pen_->Handle(), oldPen_, BLACK_PEN);
+}
+
+void TCanvas::LetGo(uint32_t Bit, UINT Type, HGDIOBJ Own, HGDIOBJ Before, int Stock) {
+  if (GetCurrentObject(dc_, Type) != Own) return;
+  SelectObject(dc_, (selected_ & Bit) && Before && Before != Own ? Before : GetStockObject(Stock));
+  selected_ &= ~Bit;
+}
+
+// What the DC held before the canvas selected its object; when the DC already held that
+// very object (selected by drawing code behind the canvas), the DC's default stock object.
 void TCanvas::RequiredFont() {
   HDC dc = Handle();
-  HGDIOBJ old = SelectObject(dc, font_->Handle());
-  if (!(selected_ & 1)) oldFont_ = old;
+  HFONT own = font_->Handle();
+  HGDIOBJ old = SelectObject(dc, own);
+  if (!(selected_ & 1)) oldFont_ = old != own ? old : GetStockObject(SYSTEM_FONT);
   selected_ |= 1;
   SetTextColor(dc, ColorToRGB(font_->Color()));
 }
 void TCanvas::RequiredBrush() {
   HDC dc = Handle();
-  HGDIOBJ old = SelectObject(dc, brush_->Handle());
-  if (!(selected_ & 2)) oldBrush_ = old;
+  HBRUSH own = brush_->Handle();
+  HGDIOBJ old = SelectObject(dc, own);
+  if (!(selected_ & 2)) oldBrush_ = old != own ? old : GetStockObject(WHITE_BRUSH);
   selected_ |= 2;
   if (brush_->Style() == bsSolid) {
     SetBkColor(dc, ColorToRGB(brush_->Color()));
@@ -324,8 +363,9 @@ void TCanvas::RequiredBrush() {
 }
 void TCanvas::RequiredPen() {
   HDC dc = Handle();
-  HGDIOBJ old = SelectObject(dc, pen_->Handle());
-  if (!(selected_ & 4)) oldPen_ = old;
+  HPEN own = pen_->Handle();
+  HGDIOBJ old = SelectObject(dc, own);
+  if (!(selected_ & 4)) oldPen_ = old != own ? old : GetStockObject(BLACK_PEN);
   selected_ |= 4;
   SetROP2(dc, pen_->Mode() + 1);
 }

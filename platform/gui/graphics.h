@@ -46,11 +46,16 @@ void RegisterColorIdents();
 enum : uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = uint32_t;
 
+// A font, brush or pen. OnChanging comes before its handle is released (deleted, or let go
+// when not owned), so that a device context holding the handle can let go of it first: GDI
+// refuses to delete an object that is still selected. OnChange comes after every change.
 class TGraphicsObject : public TPersistent {
  public:
+  TNotifyEvent OnChanging;
   TNotifyEvent OnChange;
 
  protected:
+  void Changing();
   void Changed();
 };
 
@@ -145,7 +150,9 @@ class TPen : public TGraphicsObject {
 class TGraphic;
 
 // A canvas on a device context: its own (memory DC of a bitmap) or a borrowed one. Font,
-// brush and pen are selected into the DC when drawing needs them.
+// brush and pen are selected into the DC when drawing needs them; the objects the DC held
+// before are selected back before one of them is released and when the DC is given back,
+// so that no object is ever deleted while the DC holds it.
 class TCanvas : public TPersistent {
   QV_CLASS(TCanvas)
  public:
@@ -195,7 +202,9 @@ class TCanvas : public TPersistent {
   void DeselectHandles();
 
  private:
-  void ObjectChanged(TObject*) { selected_ = 0; }
+  void ObjectChanging(TObject* Sender);
+  // Selects the DC's earlier object (or the stock one) back when the DC holds Own.
+  void LetGo(uint32_t Bit, UINT Type, HGDIOBJ Own, HGDIOBJ Before, int Stock);
   HDC dc_ = nullptr;
   std::unique_ptr<TFont> font_;
   std::unique_ptr<TBrush> brush_;

@@ -5,6 +5,7 @@
 #include "classes/publish.h"
 #include "gui/forms.h"
 #include "gui/mouse_tracking.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv {
 
@@ -16,8 +17,7 @@ THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clInfoBk);
   Font()->SetColor(clInfoText);
   NONCLIENTMETRICSA m{};
-  m.cbSize = sizeof(m);
-  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0)) {
+  if (ReadNonClientMetrics(m)) {
     Font()->SetName(m.lfStatusFont.lfFaceName);
     Font()->SetHeight(m.lfStatusFont.lfHeight);
     Font()->SetCharset(m.lfStatusFont.lfCharSet);

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_text.h"
+#include "gui/nonclient_metrics.h"
 #include "windows/adapter_background.h"
 
 namespace qv::skin {
@@ -249,12 +250,10 @@ void TacIconWnd::PaintContent() {
 
 TacLinkWnd::~TacLinkWnd() {
   if (!linkFont_) return;
-  // The cache's DC must not hold the font while it is deleted.
-  if (SkinData && SkinData->CacheBmp && SkinData->CacheBmp->Canvas()->HandleAllocated()) {
-    HDC dc = SkinData->CacheBmp->Canvas()->Handle();
-    if (GetCurrentObject(dc, OBJ_FONT) == linkFont_) SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  // The cache's canvas lets go of the font (its DC gets its earlier font back) before the
+  // font is deleted.
+  if (SkinData && SkinData->CacheBmp && SkinData->CacheBmp->Canvas()->Font()->Handle() == linkFont_)
     SkinData->CacheBmp->Canvas()->Font()->SetHandle(nullptr);
-  }
   DeleteObject(linkFont_);
   linkFont_ = nullptr;
 }
@@ -314,8 +313,7 @@ void TacLinkWnd::PaintContent() {
   if (!fontTried_) {
     fontTried_ = true;
     NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof ncm;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+    if (ReadNonClientMetrics(ncm)) {
       ncm.lfMessageFont.lfUnderline = TRUE;
       linkFont_ = CreateFontIndirectW(&ncm.lfMessageFont);
     }

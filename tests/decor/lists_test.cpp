@@ -194,6 +194,41 @@ TEST_F(ListsFixture, ImageItemLimits) {
   EXPECT_EQ(a.Entry(3).X, 48);
 }
 
+// An image item holds exactly its images: a record whose strip is wider than its images is
+// refused, and copying an item takes its images, not whatever its strip bitmap holds beyond.
+TEST_F(ListsFixture, AnImageItemHoldsExactlyItsImages) {
+  TBitmap strip;
+  Paint(&strip, 64, 16, 3);
+  TDCRImageListItem four(nullptr);
+  four.AddImages(&strip);
+  four.SetMasked(true);
+  TDCRItemRecord record;
+  four.ToRecord(record);
+  for (int count : {2, 3, 5}) {
+    TDCRItemRecord r = record;
+    r.ImageCount = count;
+    TDCRImageListItem item(nullptr);
+    EXPECT_THROW(item.FromRecord(r), EReadError) << count;
+    EXPECT_EQ(item.ImageCount(), 0) << count;
+  }
+  TDCRImageListItem back(nullptr);
+  back.FromRecord(record);
+  EXPECT_EQ(back.ImageCount(), 4);
+
+  TDCRImageListItem two(nullptr);
+  Paint(&strip, 32, 16, 5);
+  two.AddImages(&strip);
+  two.Strip()->SetSize(64, 16);  // a strip bitmap larger than its two images
+  TDCRImageListItem copy(nullptr);
+  copy.Assign(&two);
+  EXPECT_EQ(copy.ImageCount(), 2);
+  EXPECT_EQ(copy.Strip()->Width(), 32);
+  // A wider bitmap handed in is cut into as many images as it holds.
+  TDCRImageListItem added(nullptr);
+  added.AddImages(two.Strip());
+  EXPECT_EQ(added.ImageCount(), 4);
+}
+
 TEST_F(ListsFixture, WaveAndStringListsRoundTrip) {
   TDCRWaveList waves(nullptr);
   auto* w = static_cast<TDCRWaveListItem*>(waves.Add());
@@ -248,6 +283,19 @@ TEST_F(ListsFixture, ContainerStreamOffsetsArePositionsInTheStream) {
   back.LoadFromStream(&m, true);
   EXPECT_EQ(back.Count(), 3);
   EXPECT_EQ(m.Position(), m.Size());
+  // The container copied into another stream at another position loads there just the same:
+  // the reader passes over the offsets.
+  for (int64_t at : {0, 2, 40}) {
+    TMemoryStream moved;
+    for (int64_t i = 0; i < at; ++i) moved.WriteBuffer("x", 1);
+    moved.WriteBuffer(static_cast<const char*>(m.Memory()) + 6, m.Size() - 6);
+    moved.SetPosition(at);
+    TDCRStringList again(nullptr);
+    again.LoadFromStream(&moved, true);
+    ASSERT_EQ(again.Count(), 3) << at;
+    EXPECT_EQ(again.Strings(2)->Items()->Strings(0), "drei") << at;
+    EXPECT_EQ(moved.Position(), moved.Size()) << at;
+  }
 }
 
 TEST_F(ListsFixture, LoadingOneItemFromAListFile) {

@@ -186,16 +186,19 @@ TEST_F(PoolFixture, NoHiddenWindowMeansNoTimerAndAnError) {
   EXPECT_TRUE(pool->Running());
 }
 
-TEST_F(PoolFixture, AFailingHandlerIsReportedAndThePoolGoesOnTicking) {
+TEST_F(PoolFixture, AFailingHandlerIsReportedOnceAndStopsThePool) {
   pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::Throw));
+  pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
   ASSERT_NE(pool->Window(), nullptr);
   SendMessageA(pool->Window(), WM_TIMER, 1, 0);
   EXPECT_EQ(rec.throws, 1);
   ASSERT_EQ(dialogs.Texts.size(), 1u);
   EXPECT_EQ(dialogs.Texts[0], "handler failed.");  // the handler adds the full stop
-  EXPECT_FALSE(pool->InTick());
-  SendMessageA(pool->Window(), WM_TIMER, 1, 0);
-  EXPECT_EQ(rec.throws, 2) << "the in-tick flag must be cleared after a failure";
+  EXPECT_TRUE(pool->InTick()) << "the in-tick flag stays set";
+  for (int i = 0; i < 3; ++i) SendMessageA(pool->Window(), WM_TIMER, 1, 0);
+  EXPECT_EQ(rec.throws, 1) << "the pool fires nothing more";
+  EXPECT_TRUE(rec.second.empty());
+  EXPECT_EQ(dialogs.Texts.size(), 1u) << "and reports nothing more";
 }
 
 TEST_F(PoolFixture, TheWindowTimerDrivesTheItems) {

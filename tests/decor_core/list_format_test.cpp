@@ -189,74 +189,77 @@ TEST(ListFormat, ContainerStreamsWithAndWithoutOffsets) {
   EXPECT_EQ(empty.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
-// A container stream behind Prefix bytes of a surrounding stream, its records in reverse
-// order with a gap before them; the offsets are positions in the surrounding stream.
-std::vector<uint8_t> ReorderedContainer(const std::vector<TDCRItemRecord>& items, size_t Prefix) {
-  ByteWriter w;
-  for (size_t i = 0; i < Prefix; ++i) w.U8(0xAA);
-  w.I32(static_cast<int32_t>(items.size()));
-  const size_t table = w.Position();
-  for (size_t i = 0; i < items.size(); ++i) w.I32(0);
-  w.U8(0xEE);  // the gap
-  for (size_t i = items.size(); i-- > 0;) {
-    w.PatchI32(table + 4 * i, static_cast<int32_t>(w.Position()));
-    WriteItemRecord(w, ikString, items[i]);
-  }
-  std::vector<uint8_t> all = w.Bytes();
-  return std::vector<uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(Prefix), all.end());
-}
-
-TEST(ListFormat, ContainerRecordsAreReadAtTheirOffsetsFromTheBase) {
+// A container is read the same wherever in a stream it stands: its offsets are positions in
+// the stream it was written to, and the reader passes over them.
+TEST(ListFormat, AContainerIsReadWhereverItStands) {
   const auto items = SampleListItems(lkStringList);
   ASSERT_GE(items.size(), 2u);
-  for (size_t base : {size_t{0}, size_t{7}, size_t{300}}) {
-    const std::vector<uint8_t> bytes = ReorderedContainer(items, base);
+  // Written behind 300 bytes of another stream: the offsets count those bytes.
+  ByteWriter w;
+  for (int i = 0; i < 300; ++i) w.U8(0xAA);
+  WriteContainer(w, ikString, items, true);
+  const std::vector<uint8_t> container(w.Bytes().begin() + 300, w.Bytes().end());
+  {
+    ByteReader r(container);
+    r.Seek(4);
+    EXPECT_GE(r.U32(), 300u) << "the first offset is a position in the stream written to";
+  }
+  struct Case {
+    const char* name;
+    size_t prefix;
+    uint32_t table;  // what the table holds; 0 keeps the written offsets
+  } cases[] = {{"at the stream's start", 0, 0},
+               {"at another position", 7, 0},
+               {"where it was written", 300, 0},
+               {"with a table pointing anywhere", 5, 0xFFFFFFFFu}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(c.prefix, 0x55);
+    bytes.insert(bytes.end(), container.begin(), container.end());
+    if (c.table)
+      for (size_t i = 0; i < items.size(); ++i) std::memset(&bytes[c.prefix + 4 + 4 * i], 0xFF, 4);
+    bytes.push_back(0xEE);  // what follows the container
     ByteReader r(bytes);
+    r.Skip(c.prefix);
     std::vector<TDCRItemRecord> back;
-    ReadContainer(r, ikString, true, back, base);
-    ASSERT_EQ(back.size(), items.size()) << base;
+    ReadContainer(r, ikString, true, back);
+    ASSERT_EQ(back.size(), items.size()) << c.name;
     for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
-    EXPECT_EQ(r.Position(), bytes.size()) << base;
+    EXPECT_EQ(r.Remaining(), 1u) << c.name << ": the reader stands behind the container";
     // From a stream, too.
     TrickleSource source(bytes, 3);
     ByteReader s(source, 8);
-    ReadContainer(s, ikString, true, back, base);
-    ASSERT_EQ(back.size(), items.size());
-    for (size_t i = 0; i < items.size(); ++i) ExpectSame(back[i], items[i], ikString);
+    s.Skip(c.prefix);
+    ReadContainer(s, ikString, true, back);
+    ASSERT_EQ(back.size(), items.size()) << c.name;
+    EXPECT_EQ(back.back().Description, items.back().Description.substr(0, 255)) << c.name;
   }
 }
 
-TEST(ListFormat, ContainerOffsetsOutsideItsRecordsAreErrors) {
+TEST(ListFormat, AContainerCutShortOrWithABadCountIsRefused) {
   const std::vector<uint8_t> rec = {ifIdent, 5, 0, 0, 0};  // one record of 5 bytes
-  auto container = [&rec](std::initializer_list<int32_t> ints) {
+  auto container = [&rec](std::initializer_list<int32_t> ints, size_t records) {
     ByteWriter w;
     for (int32_t v : ints) w.I32(v);
     std::vector<uint8_t> b = w.Bytes();
-    b.insert(b.end(), rec.begin(), rec.end());
+    for (size_t i = 0; i < records; ++i) b.insert(b.end(), rec.begin(), rec.end());
     return b;
   };
-  const size_t base = 100;
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-  } cases[] = {
-      {"before the base", container({1, 50})},
-      {"into the count", container({1, 100})},
-      {"into the table", container({1, 104})},
-      {"two items at one offset", container({2, 112, 112})},
-      {"beyond the end", container({1, 200})},
-  };
-  for (const Case& c : cases) {
-    ByteReader r(c.bytes);
+  const std::vector<uint8_t> bad[] = {
+      container({-1}, 0),           // a negative count
+      container({2, 0, 0}, 1),      // a record missing
+      container({1}, 0),            // the table missing
+      container({0x10000000}, 1)};  // a count beyond what the stream holds
+  for (const auto& b : bad) {
+    ByteReader r(b);
     std::vector<TDCRItemRecord> items;
-    EXPECT_THROW(ReadContainer(r, ikString, true, items, base), EReadError) << c.name;
+    EXPECT_THROW(ReadContainer(r, ikString, true, items), EReadError);
   }
-  const std::vector<uint8_t> good = container({1, 108});
+  const std::vector<uint8_t> good = container({2, 0, 0}, 2);
   ByteReader r(good);
   std::vector<TDCRItemRecord> items;
-  ReadContainer(r, ikString, true, items, base);
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].Ident, 5u);
+  ReadContainer(r, ikString, true, items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].Ident, 5u);
 }
 
 TEST(ListFormat, AnItemWithoutDataIsOnlyItsHeaderAndTheNextRecordFollows) {

@@ -192,6 +192,82 @@ TEST(TaskbarButton, HungTaskbarEndsTheLookUpWithNothing) {
   EXPECT_EQ(r.left, r.right);
 }
 
+// A tool bar whose answers cannot be trusted: the count it claims, and buttons that it
+// writes out but reports as not handed out. The application's button record is written for
+// every index from First on; a refused index writes it and answers FALSE.
+struct TLyingTaskBar {
+  static inline HWND app = nullptr;
+  static inline LRESULT count = 0;
+  static inline WPARAM first = 0;
+  static inline bool refuse = false;
+  static inline int asked = 0;
+  static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    switch (Msg) {
+      case TB_BUTTONCOUNT:
+        return count;
+      case TB_GETBUTTON: {
+        ++asked;
+        TBBUTTON b{};
+        b.idCommand = static_cast<int>(W);
+        b.fsStyle = W < first ? BTNS_SEP : BTNS_BUTTON;
+        b.dwData = reinterpret_cast<DWORD_PTR>(&app);
+        std::memcpy(reinterpret_cast<void*>(L), &b, sizeof b);
+        return refuse ? FALSE : TRUE;
+      }
+      case TB_GETITEMRECT: {
+        const RECT r{0, 2, 40, 30};
+        std::memcpy(reinterpret_cast<void*>(L), &r, sizeof r);
+        return TRUE;
+      }
+      default:
+        return DefWindowProcW(Wnd, Msg, W, L);
+    }
+  }
+  static HWND Make() {
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASSW c{};
+      c.lpfnWndProc = &Proc;
+      c.hInstance = GetModuleHandleW(nullptr);
+      c.lpszClassName = L"QuorvelLyingTaskBar";
+      RegisterClassW(&c);
+      registered = true;
+    }
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"QuorvelLyingTaskBar", L"", WS_POPUP, 100, 700, 400, 32, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+};
+
+TEST(TaskbarButton, TheShellsAnswersAreBounded) {
+  TLyingTaskBar::app = reinterpret_cast<HWND>(0x5678);
+  HWND bar = TLyingTaskBar::Make();
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    const char* name;
+    LRESULT count;
+    WPARAM first;
+    bool refuse;
+    bool found;
+    int maxAsked;
+  } cases[] = {
+      {"a button among the first ones", 5, 2, false, true, 3},
+      {"a count beyond any taskbar: the buttons after the bound are not looked at", LRESULT(0x7FFFFFFF),
+       WPARAM(kMaxTaskbarButtons + 10), false, false, kMaxTaskbarButtons},
+      {"a button that the bar does not hand out", 5, 0, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    TLyingTaskBar::count = c.count;
+    TLyingTaskBar::first = c.first;
+    TLyingTaskBar::refuse = c.refuse;
+    TLyingTaskBar::asked = 0;
+    RECT r{1, 1, 2, 2};
+    FindTaskbarButtonRectIn(bar, TLyingTaskBar::app, r);
+    EXPECT_EQ(r.left != r.right, c.found) << c.name;
+    EXPECT_LE(TLyingTaskBar::asked, c.maxAsked) << c.name;
+  }
+  DestroyWindow(bar);
+}
+
 // ---------------------------------------------------------------- binding by name
 
 // The system function that tells 32-bit processes on 64-bit Windows apart is missing on

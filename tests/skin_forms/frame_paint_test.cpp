@@ -19,6 +19,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/import_hook.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
 
@@ -473,6 +474,33 @@ TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
     s.Change();
     EXPECT_GT(g_border.Updates, before) << "the border window kept its old picture";
     EXPECT_EQ(CachePixel(x, row), s.Title);
+  }
+  manager->SetExtendedBorders(false);
+}
+
+// Each frame render sets the caption font on the cache's canvas, and with an added title and
+// a border window the added title's font after it: no font is deleted while the cache's DC
+// still holds it, before and after a border window is taken on.
+TEST_F(FramePaintTest, NoFontIsDeletedWhileTheCachesDCHoldsIt) {
+  form->SetCaption("Nachricht");
+  LoadAndShow("Frame A");
+  provider->AddedTitle()->SetText("WWWWWW");
+  provider->AddedTitle()->SetShowMainCaption(true);
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border);
+    manager->SetExtendedBorders(border);
+    provider->SyncBorderWindow(true);
+    Pump(50);
+    if (border) ASSERT_NE(provider->BorderForm(), nullptr);
+    qv_test::TGdiDeleteWatch watch;
+    ASSERT_TRUE(watch.Installed());
+    for (int i = 0; i < 3; ++i) {
+      SendMessageW(Wnd(), WM_NCACTIVATE, i % 2 ? TRUE : FALSE, 0);
+      form->SetCaption(i % 2 ? "Nachricht" : "Neue Nachricht");
+    }
+    Pump(30);
+    EXPECT_GT(watch.Deletions, 0);
+    EXPECT_TRUE(watch.StillSelected.empty()) << watch.StillSelected.size() << " objects deleted while selected";
   }
   manager->SetExtendedBorders(false);
 }

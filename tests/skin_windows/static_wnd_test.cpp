@@ -6,10 +6,13 @@
 // after windows.h
 #include <commctrl.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "gdi/bitmap32_gdi.h"
+#include "rtl/os_version.h"
+#include "support/import_hook.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/static_wnd.h"
 
@@ -377,6 +380,46 @@ TEST_F(StaticWndTest, ALinkIsDrawnOnEraseUnderlinedWithoutItsTags) {
   ReleaseDC(l, dc);
   EXPECT_EQ(At(cache, 299, 0), background);
   EXPECT_EQ(LongestRun(cache, fontColor), run);
+}
+
+// A system before version 6 knows the non-client metrics record without its last field and
+// refuses the longer one: the link is still drawn in the underlined message font.
+BOOL WINAPI XpSystemParametersInfoW(UINT Action, UINT Param, PVOID Data, UINT Ini) {
+  static const auto real = reinterpret_cast<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "SystemParametersInfoW"));
+  constexpr UINT kXpSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  if (Action == SPI_GETNONCLIENTMETRICS && (Param != kXpSize || static_cast<NONCLIENTMETRICSW*>(Data)->cbSize != kXpSize))
+    return FALSE;
+  return real(Action, Param, Data, Ini);
+}
+
+TEST_F(StaticWndTest, ALinkOnAnOlderSystemGetsTheUnderlinedMessageFont) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LINK_CLASS};
+  InitCommonControlsEx(&icc);
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof ncm;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  auto saved = OSVersionSource();
+  OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 5, 1}; };
+  {
+    qv_test::TImportHook xp("user32.dll", "SystemParametersInfoW", reinterpret_cast<void*>(&XpSystemParametersInfoW));
+    ASSERT_TRUE(xp.Installed());
+    HWND l = Plain("SysLink", "Mehr <a>Hilfe</a>", 0, 0, 20, 260, 300, 24);
+    if (!l) {
+      OSVersionSource() = saved;
+      GTEST_SKIP() << "no link window class on this system";
+    }
+    auto* a = Adapt<TacLinkWnd>(l, "CHECKBOX");
+    ASSERT_FALSE(a->Released);
+    Redraw(l);
+    ASSERT_TRUE(a->SkinData->CacheBmp);
+    LOGFONTW lf{};
+    ASSERT_NE(GetObjectW(a->SkinData->CacheBmp->Canvas()->Font()->Handle(), sizeof lf, &lf), 0);
+    EXPECT_TRUE(lf.lfUnderline);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), std::wstring(ncm.lfMessageFont.lfFaceName));
+    EXPECT_EQ(lf.lfHeight, ncm.lfMessageFont.lfHeight);
+  }
+  OSVersionSource() = saved;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "gui/label.h"
 #include "gui/page_control.h"
 #include "skin_windows/container_skin_fixture.h"
+#include "support/import_hook.h"
 #include "windows/spin_wnd.h"
 
 namespace qv::skin::test {
@@ -419,6 +420,26 @@ TEST_F(TabControlWndTest, TextsOfRightTabsWithoutImagesAreCentredInTheirTabs) {
         }
     ASSERT_GE(right, 0) << "no text in the tab";
     EXPECT_NEAR((left + right) / 2.0, (r.left + r.right) / 2.0, 4.0);
+  }
+}
+
+// Every tab paint sets up and puts back fonts on the canvases it draws on (rotated ones for
+// tabs at the side): none of them is deleted while a DC still holds it.
+TEST_F(TabControlWndTest, NoFontIsDeletedWhileADCStillHoldsIt) {
+  for (DWORD style : {DWORD(0), DWORD(TCS_BOTTOM), DWORD(TCS_VERTICAL | TCS_MULTILINE),
+                      DWORD(TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE)}) {
+    SCOPED_TRACE(style);
+    Tabs(style, 3, 300, 200);
+    SendMessageA(tab, TCM_SETCURSEL, 1, 0);
+    Adapt(tab);
+    qv_test::TGdiDeleteWatch watch;
+    ASSERT_TRUE(watch.Installed());
+    for (int i = 0; i < 2; ++i) Erased(tab, 1);
+    EXPECT_GT(watch.Deletions, 0);
+    EXPECT_TRUE(watch.StillSelected.empty()) << watch.StillSelected.size() << " objects deleted while selected";
+    Release();
+    DestroyWindow(tab);
+    tab = nullptr;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/skin_utils.h"
 #include "gui/forms.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv::skin {
 
@@ -107,16 +108,10 @@ void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::
   p->SetOrd(Obj, value);
 }
 
-// The caption font is read with the record of 340 bytes that every system version accepts
-// (without the padded border width that only version 6 and later know).
 namespace {
-constexpr UINT kNonClientMetricsSize = UINT(offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA));
-static_assert(kNonClientMetricsSize == 340, "the non-client metrics record of every system version");
-
 bool ReadCaptionFont(LOGFONTA& Font) {
   NONCLIENTMETRICSA ncm{};
-  ncm.cbSize = kNonClientMetricsSize;
-  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &ncm, 0)) return false;
+  if (!ReadNonClientMetrics(ncm)) return false;
   Font = ncm.lfCaptionFont;
   return true;
 }

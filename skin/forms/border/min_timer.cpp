@@ -75,8 +75,16 @@ void FindTaskbarButtonRectIn(HWND Bar, HWND App, RECT& R) {
     CloseHandle(process);
     return;
   }
-  for (LRESULT i = 0; i < count; ++i) {
-    if (!SendBounded(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote))) break;
+  // The count comes from another process: a bar with more buttons than any taskbar shows
+  // is looked at only as far as that.
+  const LRESULT buttons = std::min<LRESULT>(count, kMaxTaskbarButtons);
+  for (LRESULT i = 0; i < buttons; ++i) {
+    // A button the bar does not hand out (gone since the count was taken) leaves the
+    // buffer as it was: nothing in it is this button's.
+    LRESULT handedOut = FALSE;
+    if (!SendBounded(Bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote), &handedOut) ||
+        !handedOut)
+      break;
     TBBUTTON button{};
     SIZE_T got = 0;
     if (!ReadProcessMemory(process, remote, &button, sizeof(button), &got) || got != sizeof(button)) continue;

@@ -25,7 +25,10 @@ RECT TaskbarEdgeTarget(const RECT& T, int32_t Edge, int32_t CX, int32_t CY);
 void FindTaskbarButtonRect(RECT& R);
 // The button of App among the buttons of the taskbar's tool bar Bar (the look-up above,
 // once the shell's windows are found). Every message to the shell is bounded in time: a
-// hung shell ends the look-up with nothing found.
+// hung shell ends the look-up with nothing found. The shell's answers are not trusted: at
+// most kMaxTaskbarButtons buttons are looked at, and a button the tool bar does not hand
+// out ends the look-up.
+inline constexpr int kMaxTaskbarButtons = 1024;
 void FindTaskbarButtonRectIn(HWND Bar, HWND App, RECT& R);
 
 class TacMinTimer : public TacThreadedTimer {

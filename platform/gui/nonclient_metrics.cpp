@@ -1,0 +1,33 @@
+#include "gui/nonclient_metrics.h"
+
+#include <cstddef>
+
+#include "rtl/os_version.h"
+
+namespace qv {
+
+namespace {
+constexpr UINT kOldSizeA = UINT(offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth));
+constexpr UINT kOldSizeW = UINT(offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth));
+static_assert(kOldSizeA == 340 && kOldSizeW == 500, "the record of the systems before version 6");
+}  // namespace
+
+UINT NonClientMetricsSize(bool Wide) {
+  const bool padded = OSVersionSource()().Major >= 6;
+  if (Wide) return padded ? UINT(sizeof(NONCLIENTMETRICSW)) : kOldSizeW;
+  return padded ? UINT(sizeof(NONCLIENTMETRICSA)) : kOldSizeA;
+}
+
+bool ReadNonClientMetrics(NONCLIENTMETRICSA& Metrics) {
+  Metrics = NONCLIENTMETRICSA{};
+  Metrics.cbSize = NonClientMetricsSize(false);
+  return SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, Metrics.cbSize, &Metrics, 0) != FALSE;
+}
+
+bool ReadNonClientMetrics(NONCLIENTMETRICSW& Metrics) {
+  Metrics = NONCLIENTMETRICSW{};
+  Metrics.cbSize = NonClientMetricsSize(true);
+  return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, Metrics.cbSize, &Metrics, 0) != FALSE;
+}
+
+}  // namespace qv

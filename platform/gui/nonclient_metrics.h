@@ -1,0 +1,17 @@
+#pragma once
+// The system's non-client metrics (caption, menu, status and message fonts, border sizes).
+// Before version 6 the system knows the record without its last field (the padded border
+// width) and refuses the longer one: the size asked with is the one the running system
+// accepts, as the OS version seam tells.
+#include <windows.h>
+
+namespace qv {
+
+// The record size the running system accepts, for the ANSI or the wide record.
+UINT NonClientMetricsSize(bool Wide);
+// Fills the record (cbSize set here); False when the system refuses. A system before
+// version 6 leaves the padded border width 0.
+bool ReadNonClientMetrics(NONCLIENTMETRICSA& Metrics);
+bool ReadNonClientMetrics(NONCLIENTMETRICSW& Metrics);
+
+}  // namespace qv
