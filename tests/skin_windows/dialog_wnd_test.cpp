@@ -93,7 +93,7 @@ class DialogWndTest : public AdapterTest {
     AdapterTest::TearDown();
   }
   // A dialog from an in-memory template (no controls, no font), adopted and shown.
-  void Open(DWORD style, DWORD exStyle = 0, bool show = true) {
+  void Open(DWORD style, DWORD exStyle = 0, bool show = true, HWND owner = nullptr) {
     std::vector<DWORD> buf(64, 0);
     auto* t = reinterpret_cast<DLGTEMPLATE*>(buf.data());
     t->style = style;
@@ -108,7 +108,7 @@ class DialogWndTest : public AdapterTest {
     *p++ = 0;  // the dialog class
     for (const wchar_t* s = L"Nachricht"; *s; ++s) *p++ = static_cast<WORD>(*s);
     *p++ = 0;
-    dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t, nullptr, &TestDlgProc, 0);
+    dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t, owner, &TestDlgProc, 0);
     ASSERT_TRUE(dlg);
     adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
     ASSERT_FALSE(adapter->Released);
@@ -500,9 +500,11 @@ std::vector<uint32_t> TitleOnScreen(HWND Wnd, int Height) {
 
 // A request to prepare the picture (sent, for instance, before the dialog's scroll bars are
 // painted) is not the dialog's: its cache holds the whole frame, and a plain picture of its
-// section in its place would take the title, the icon and the buttons off the frame.
+// section in its place would take the title, the icon and the buttons off the frame. A
+// message box has an owner, where such a picture would be placed.
 TEST_F(DialogWndTest, PreparingThePictureKeepsTheWholeFrame) {
-  Open(kModal, WS_EX_CONTEXTHELP);
+  Open(kModal, WS_EX_CONTEXTHELP, true, top);
+  ASSERT_EQ(GetParent(dlg), top);
   SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   SendMessageA(dlg, WM_NCPAINT, 1, 0);
   Pump(50);
