@@ -164,7 +164,10 @@ void TacDialogWnd::Init() {
 
   // The system draws no caption buttons of its own once the system menu style is gone; the
   // stored style keeps telling what the dialog has.
-  if (Style & WS_SYSMENU) SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(Style & ~WS_SYSMENU));
+  if (Style & WS_SYSMENU) {
+    SetWindowLongA(wnd, GWL_STYLE, static_cast<LONG>(Style & ~WS_SYSMENU));
+    sysMenuTaken_ = true;
+  }
   if (SystemMenu) SystemMenu->UpdateItems();
   if (SkinData) SkinData->BgDirty = true;
   RegionDirty = true;
@@ -361,8 +364,33 @@ void TacDialogWnd::SetRegion(bool Redraw) {
   if (!rgn) return;
   const bool was = DialogRegionUpdating;
   DialogRegionUpdating = true;
-  if (!SetWindowRgn(wnd, rgn, Redraw)) DeleteObject(rgn);
+  if (SetWindowRgn(wnd, rgn, Redraw))
+    regionSet_ = true;
+  else
+    DeleteObject(rgn);
   DialogRegionUpdating = was;
+}
+
+void TacDialogWnd::RestoreStdParams() {
+  TacScrollWnd::RestoreStdParams();
+  HWND wnd = CtrlHandle;
+  if (!wnd || !IsWindow(wnd)) return;
+  // Without the style the system would draw neither the close button nor the system menu,
+  // and the skin's shape would cut the plain frame.
+  const bool visible = IsWindowVisible(wnd) != FALSE;
+  if (sysMenuTaken_) {
+    sysMenuTaken_ = false;
+    SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_SYSMENU);
+  }
+  if (regionSet_) {
+    regionSet_ = false;
+    const bool was = DialogRegionUpdating;
+    DialogRegionUpdating = true;
+    SetWindowRgn(wnd, nullptr, visible);
+    DialogRegionUpdating = was;
+  }
+  RegionDirty = true;
+  if (visible) RedrawNonClient(wnd, true);
 }
 
 // ---------------------------------------------------------------- the render

@@ -41,6 +41,8 @@ class TacDialogWnd : public TacScrollWnd {
   ~TacDialogWnd() override;
   void AfterConstruction() override;
   void WndProc(TMessage& Message) override;
+  // The dialog given back: the system menu style and the window's own shape return.
+  void RestoreStdParams() override;
 
   // ---- frame (dialog_wnd.cpp)
   void Init();
@@ -134,6 +136,10 @@ class TacDialogWnd : public TacScrollWnd {
   void SysCommand(WPARAM Command);
   IacBorderWindow* Border() const;
 
+  // What the adapter took from the window and gives back: the system menu style (removed by
+  // Init) and the window region (set by SetRegion).
+  bool sysMenuTaken_ = false;
+  bool regionSet_ = false;
   std::unique_ptr<IacBorderOwner> borderOwner_;
   HBRUSH dialogBrush_ = nullptr;
   COLORREF dialogBrushColor_ = 0;

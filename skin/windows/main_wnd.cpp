@@ -366,11 +366,9 @@ void SubclassWnd(TacMainWnd* a, HWND Handle) {
 
 bool StillPreparingAfterParentPainted(TsCommonData* Data) {
   if (!Data) return false;
-  TControl* owner = Data->OwnerControl;
-  if (owner && !owner->Destroying() && Data->GetSkinManager() && Data->ComplexBackground()) {
-    Data->Updating = false;
-    return Data->Preparing();
-  }
+  // The hold-back mark is let go first: asked with it still set, the data would report
+  // "preparing" because of the mark alone and wait for ever.
+  Data->Updating = false;
   return Data->Preparing();
 }
 

@@ -147,9 +147,9 @@ void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
 // again). With FreeIt the adapter is freed and the variable cleared.
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 
-// Whether a control that held its paint back must wait on after its parent has painted. A
-// control of the class library whose background depends on its parent asks the parent again:
-// its own hold-back mark alone would keep it waiting for ever. Other data keep their mark.
+// Whether a control that held its paint back must wait on after its parent has painted: its
+// hold-back mark is cleared and the data asked again (a control of the class library whose
+// background depends on its parent asks the parent). Its own mark alone never keeps it waiting.
 bool StillPreparingAfterParentPainted(TsCommonData* Data);
 // The same, also for adapters that were released already by their window's destruction.
 void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);

@@ -854,7 +854,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
         return;
       case AC_PARENTPAINTED:
         if (SkinData->Updating) {
-          SkinData->Updating = SkinData->Preparing();
+          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
           if (!SkinData->Updating)
             RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
@@ -878,6 +878,11 @@ void TacScrollWnd::WndProc(TMessage& m) {
         return;
       case AC_GETAPPLICATION:
         m.Result = reinterpret_cast<LRESULT>(Application);
+        return;
+      case AC_PREPARECACHE:
+        // The plain picture of a control is not this window's: the edit-type adapters make
+        // theirs, a dialog's cache holds its whole frame, a form's provider keeps its own.
+        CallPrev(m);
         return;
       default:
         TacMainWnd::WndProc(m);

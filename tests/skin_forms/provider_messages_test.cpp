@@ -9,6 +9,8 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
+#include "forms/animations/layered_windows.h"
+#include "rtl/os_version.h"
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_check_box.h"
 #include "forms/provider/skin_provider.h"
@@ -35,8 +37,18 @@ class TSeenForm : public TForm {
   using TForm::TForm;
   std::vector<UINT> Seen;
   bool Saw(UINT Msg) const { return std::find(Seen.begin(), Seen.end(), Msg) != Seen.end(); }
+  // Refuses to close (and so to let the session end).
+  bool Refuse = false;
+  bool CloseQuery() override { return !Refuse && TForm::CloseQuery(); }
+  // What reached the form's own handler: WM_SETREDRAW with its WParam, and whether the cover
+  // form lay over the caption while WM_NCACTIVATE was handled.
+  TsSkinProvider* Watched = nullptr;
+  std::vector<std::pair<UINT, WPARAM>> Trace;
+  bool CoveredAtActivation = false;
   void WndProc(TMessage& m) override {
     Seen.push_back(m.Msg);
+    if (m.Msg == WM_SETREDRAW || m.Msg == WM_NCACTIVATE) Trace.emplace_back(m.Msg, m.WParam);
+    if (m.Msg == WM_NCACTIVATE && Watched) CoveredAtActivation = Watched->CoverForm != nullptr;
     if (m.Msg == SM_PREVIEWCMD) {
       m.Result = 55;
       return;
@@ -469,6 +481,169 @@ TEST_F(ProviderMessagesTest, LogOffGivesUpOnAFadeThatNeverEnds) {
   EXPECT_GE(took + 50, kEndSessionFadeWait);
   EXPECT_LT(took, kEndSessionFadeWait + 2000);
   EXPECT_TRUE(f->Saw(WM_QUERYENDSESSION));
+}
+
+// A log-off that is refused (by a form of this program, or elsewhere: WM_ENDSESSION 0) lets
+// the session go on: fades must not stay switched off for the rest of it.
+TEST_F(ProviderMessagesTest, RefusedLogOffLetsTheFadesGoOn) {
+  TSeenForm* f = NewForm();
+  struct Row {
+    const char* name;
+    bool refuse;
+    bool endSession;
+    WPARAM ended;
+    bool stopped;
+  } rows[] = {
+      {"refused by the form", true, false, 0, false},
+      {"refused elsewhere", false, true, 0, false},
+      {"session ends", false, true, 1, true},
+      {"only asked", false, false, 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FadesStopped = false;
+    f->Refuse = r.refuse;
+    const LRESULT answer = SendMessageW(f->Handle(), WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(answer, r.refuse ? 0 : 1);
+    if (r.endSession) SendMessageW(f->Handle(), WM_ENDSESSION, r.ended, 0);
+    EXPECT_EQ(FadesStopped, r.stopped);
+  }
+  f->Refuse = false;
+}
+
+// ---------------------------------------------------------------- under composition
+
+}  // namespace
+}  // namespace qv::skin
+
+// The stand-in composition library of these tests is this program (its exports, found by
+// name as the system's would be: provider_lifecycle_test.cpp defines them, composition on).
+namespace qv::skin {
+namespace {
+
+HMODULE ThisProgramAsCompositionLibrary() {
+  HMODULE m = nullptr;
+  GetModuleHandleExW(0, nullptr, &m);
+  return m;
+}
+
+class ProviderCompositionTest : public ProviderMessagesTest {
+ protected:
+  void SetUp() override {
+    ProviderMessagesTest::SetUp();
+    OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 6, 2}; };
+    DwmLoader() = &ThisProgramAsCompositionLibrary;
+    ResetDwmApiForTests();
+    ASSERT_TRUE(IsDwmCompositionEnabled());
+  }
+  void TearDown() override {
+    ProviderMessagesTest::TearDown();
+    OSVersionSource() = savedVersion;
+    DwmLoader() = savedLoader;
+    ResetDwmApiForTests();
+  }
+  static bool Layered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+  TOSVersion (*savedVersion)() = OSVersionSource();
+  TDwmLoader savedLoader = DwmLoader();
+};
+
+// Hidden with the hide effect under composition, the form is made layered at alpha 1 so that
+// the system shows no hide of its own; shown again, with or without the show effect, it must
+// come back visible, not layered at alpha 1.
+TEST_F(ProviderCompositionTest, FormHiddenWithTheEffectComesBackVisible) {
+  manager->AnimEffects()->FormHide()->SetTime(120);
+  TSeenForm* f = NewForm();
+  TsSkinProvider* p = ProviderOf(0);
+  HWND wnd = f->Handle();
+  for (bool showEffect : {false, true}) {
+    SCOPED_TRACE(showEffect ? "shown with the effect" : "shown plainly");
+    manager->AnimEffects()->FormShow()->SetActive(showEffect);
+    PaintFrame(f, p);
+    g_effects = EffectLog{};
+    f->Hide();
+    Pump(20);
+    ASSERT_EQ(g_effects.Hides, 1);
+    EXPECT_FALSE(IsWindowVisible(wnd));
+    EXPECT_FALSE(Layered(wnd)) << "the hide's layered mode stays";
+    f->Show();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (Layered(wnd) && GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+      ADD_FAILURE() << "shown layered at alpha " << int(alpha);
+    EXPECT_FALSE(p->AnimPending);
+  }
+}
+
+// Activation under composition: the system's caption is kept off the screen with the redraw
+// switched off (only while a show is pending), never with the cover form; without
+// composition the cover form lies over the caption.
+TEST_F(ProviderCompositionTest, ActivationKeepsTheCaptionWithoutTheCoverForm) {
+  TSeenForm* f = NewForm();
+  TsSkinProvider* p = ProviderOf(0);
+  f->Watched = p;
+  struct Row {
+    const char* name;
+    bool composition;
+    bool pending;
+    bool redrawOff;
+    bool covered;
+  } rows[] = {
+      {"composition", true, false, false, false},
+      {"composition, show pending", true, true, true, false},
+      {"no composition", false, false, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    DwmLoader() = r.composition ? &ThisProgramAsCompositionLibrary : TDwmLoader([]() -> HMODULE { return nullptr; });
+    ResetDwmApiForTests();
+    ASSERT_EQ(IsDwmCompositionEnabled(), r.composition);
+    p->AnimPending = r.pending;
+    f->Trace.clear();
+    f->CoveredAtActivation = false;
+    SendMessageW(f->Handle(), WM_NCACTIVATE, FALSE, 0);
+    p->AnimPending = false;
+    const std::vector<std::pair<UINT, WPARAM>> offAround{
+        {WM_SETREDRAW, 0}, {WM_NCACTIVATE, FALSE}, {WM_SETREDRAW, 1}};
+    const std::vector<std::pair<UINT, WPARAM>> plain{{WM_NCACTIVATE, FALSE}};
+    EXPECT_EQ(f->Trace, r.redrawOff ? offAround : plain);
+    EXPECT_EQ(f->CoveredAtActivation, r.covered);
+    EXPECT_EQ(p->CoverForm, nullptr) << "the cover form stays";
+    EXPECT_FALSE(p->FormActive);
+    EXPECT_EQ(p->RedrawLockCount, 0);
+  }
+}
+
+// Shown under composition, the form's frame and children are invalidated (the system may have
+// shown an old picture); not while an animation runs or the form is layered (the animation
+// or the layered picture shows it).
+TEST_F(ProviderCompositionTest, ShowWindowRepaintsTheFrameUnlessAnimatedOrLayered) {
+  TSeenForm* f = NewForm();
+  HWND wnd = f->Handle();
+  struct Row {
+    const char* name;
+    bool animation;
+    bool layered;
+    bool invalidated;
+  } rows[] = {
+      {"plain", false, false, true},
+      {"animation running", true, false, false},
+      {"layered", false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Pump(20);
+    ValidateRect(wnd, nullptr);
+    if (r.layered) SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    AnimationInProgress = r.animation;
+    SendMessageW(wnd, WM_SHOWWINDOW, 1, 0);
+    AnimationInProgress = false;
+    RECT dirty{};
+    EXPECT_EQ(GetUpdateRect(wnd, &dirty, FALSE) != FALSE, r.invalidated);
+    if (r.layered) SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+  }
 }
 
 // ---------------------------------------------------------------- the skin editor

@@ -150,6 +150,29 @@ TEST_F(SkinChangeTest, FadeWithBorderWindowStartsFromTheOldSkinsBorder) {
   EXPECT_FALSE(AnimationInProgress);
 }
 
+// A change to a skin found nowhere takes the snapshots and then removes the skin instead of
+// applying one: nothing may stay held back for the animation that never comes (the paint
+// paths of the forms and controls skip painting while it is).
+TEST_F(SkinChangeTest, ChangeToASkinFoundNowhereLetsTheFormsPaintAgain) {
+  MakeForm(true);
+  ASSERT_NE(provider->BorderForm(), nullptr);
+  TacSkinChanging* change = manager->AnimEffects()->SkinChanging();
+  change->SetActive(true);
+  change->SetTime(36);
+  manager->SetSkinName("Nowhere");
+  ASSERT_FALSE(manager->Active()) << "no source: the skin is removed";
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_FALSE(provider->AnimPending);
+  EXPECT_FALSE(provider->StateFlags & kSkinChanging);
+  EXPECT_EQ(provider->SkinChangeBitmap, nullptr);
+  // Switched on again, the form takes the skin as usual.
+  manager->SetSkinName("New");
+  manager->SetActive(true);
+  ASSERT_TRUE(manager->SkinReady());
+  EXPECT_FALSE(AnimationInProgress);
+  EXPECT_FALSE(provider->AnimPending);
+}
+
 // A control (or an embedded form) changes skin through a cross-fade in a window of its own,
 // which must lie over the control and be shown while the frames run.
 TEST_F(SkinChangeTest, CrossFadeOfAControlIsShownOverIt) {

@@ -87,13 +87,26 @@ class ParentRequestTest : public AdapterTest {
   HWND host = nullptr;
 };
 
-// The adapter's own skin data has no parent to wait for: it reports "preparing" exactly while
-// its Updating flag is set, so a control still marked updating keeps waiting (no paint) even
-// when its parent has painted; the tool bar lets the mark go and paints.
-TEST_F(ParentRequestTest, AControlStillPreparingKeepsWaitingWhenTheParentHasPainted) {
+// Paint messages sent to one window, whoever answers them.
+HWND g_watched = nullptr;
+int g_paints = 0;
+LRESULT CALLBACK CountPaints(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* c = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && c && c->hwnd == g_watched &&
+      (c->message == WM_PAINT || c->message == WM_NCPAINT || c->message == WM_ERASEBKGND))
+    ++g_paints;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// An adapter's own skin data has no parent to wait for: a control that held its paint back
+// lets the mark go when its parent has painted, and paints (at once or through its update
+// region). Asked while the mark was still set, the data would report "preparing" because of
+// the mark alone and the control would stay unpainted for good (its scroll bars too).
+TEST_F(ParentRequestTest, AControlThatHeldItsPaintBackPaintsWhenTheParentHasPainted) {
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountPaints, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
   for (const Kind& k : Kinds()) {
-    const std::string name = k.Name;
-    if (name == "tab control") continue;  // its skin section decides; tested with the page control
+    if (std::string(k.Name) == "tab control") continue;  // its skin section decides; tested with the page control
     SCOPED_TRACE(k.Name);
     HWND w = nullptr;
     TacMainWnd* a = Make(k, w);
@@ -102,25 +115,45 @@ TEST_F(ParentRequestTest, AControlStillPreparingKeepsWaitingWhenTheParentHasPain
     a->SkinData->Updating = true;
     ASSERT_TRUE(a->SkinData->Preparing());
     ValidateRect(w, nullptr);
+    g_watched = w;
+    g_paints = 0;
     SendAlphaCmd(w, AC_PARENTPAINTED, 0);
-    if (name == "tool bar") {
-      EXPECT_FALSE(a->SkinData->Updating);
-    } else {
-      EXPECT_TRUE(a->SkinData->Updating);
-      RECT dirty{};
-      EXPECT_FALSE(GetUpdateRect(w, &dirty, FALSE)) << "repainted while still preparing";
-    }
+    g_watched = nullptr;
+    EXPECT_FALSE(a->SkinData->Updating) << "still held back after the parent has painted";
+    RECT dirty{};
+    EXPECT_TRUE(g_paints > 0 || GetUpdateRect(w, &dirty, FALSE)) << "not repainted";
     a->SkinData->Updating = false;
     Drop(w, a);
   }
+  UnhookWindowsHookEx(hook);
+}
+
+// The scroll bars of a scroll adapter: held back while its data prepared (the frame paint
+// asks), painted again once the parent has painted.
+TEST_F(ParentRequestTest, HeldBackScrollBarsArePaintedAfterTheParentHasPainted) {
+  HWND w = nullptr;
+  TacMainWnd* a = Make(Kinds()[1], w);
+  ASSERT_NE(a, nullptr);
+  auto* scroll = dynamic_cast<TacScrollWnd*>(a);
+  ASSERT_NE(scroll, nullptr);
+  for (int i = 0; i < 40; ++i) SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
+  a->SkinData->Updating = true;
+  SendMessageA(w, WM_NCPAINT, 1, 0);  // held back: the frame paint leaves the mark on
+  ASSERT_TRUE(a->SkinData->Updating);
+  SendAlphaCmd(w, AC_PARENTPAINTED, 0);
+  EXPECT_FALSE(a->SkinData->Updating);
+  Pump(30);
+  EXPECT_FALSE(a->SkinData->Updating) << "the next frame paint held the bars back again";
+  Drop(w, a);
 }
 
 TEST_F(ParentRequestTest, PreparingThePictureMakesTheCacheOfTheWindowsSize) {
   for (const Kind& k : Kinds()) {
     // The button and the tab control build their pictures when they paint; the tool bar
-    // when it paints its frame.
+    // when it paints its frame. A bare scroll window leaves the request to the window's own
+    // procedure (a form's provider or a dialog keeps a picture of its own kind).
     const std::string name = k.Name;
-    if (name == "button" || name == "tab control" || name == "tool bar") continue;
+    if (name == "button" || name == "tab control" || name == "tool bar" || name == "scroll window") continue;
     SCOPED_TRACE(k.Name);
     HWND w = nullptr;
     TacMainWnd* a = Make(k, w);

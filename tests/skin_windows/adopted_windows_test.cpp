@@ -658,6 +658,69 @@ TEST_F(AdoptionTest, WindowsOfOtherThreadsAreLeftAlone) {
   CloseHandle(done);
 }
 
+// The window's picture as the screen shows it, in window coordinates (rows of 0x00RRGGBB).
+std::vector<uint32_t> WindowPicture(HWND Wnd, int& W, int& H) {
+  RECT r{};
+  GetWindowRect(Wnd, &r);
+  W = r.right - r.left;
+  H = r.bottom - r.top;
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  HDC screen = GetDC(nullptr);
+  BitBlt(mem, 0, 0, W, H, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + W * H);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+  return px;
+}
+
+// A message box adopted while the skin was on gets back what the frame adapter took when the
+// skin is switched off: its system menu style (close button and system menu) and its own
+// shape. On screen its frame is then the one of a dialog that never had a skin.
+TEST_F(AdoptionTest, SwitchingTheSkinOffGivesADialogItsFrameBack) {
+  HWND d = Dialog();
+  TacProvider* p = FindAdoptedProvider(d);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->DialogAdapter, nullptr);
+  SetWindowPos(d, HWND_TOPMOST, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump(50);
+  ASSERT_EQ(GetWindowLongA(d, GWL_STYLE) & WS_SYSMENU, 0) << "taken while skinned";
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(d, rgn), ERROR) << "the skin's shape while skinned";
+  manager->SetActive(false);
+  EXPECT_EQ(GetAdapter(d), nullptr);
+  EXPECT_NE(GetWindowLongA(d, GWL_STYLE) & WS_SYSMENU, 0u) << "no close button, no system menu";
+  EXPECT_EQ(GetWindowRgn(d, rgn), ERROR) << "the skin's shape stays";
+  DeleteObject(rgn);
+  // Beside it, the same dialog that the skin never touched.
+  HWND plain = PlainDialog();
+  ASSERT_EQ(FindAdoptedProvider(plain), nullptr);
+  RECT dr{};
+  GetWindowRect(d, &dr);
+  SetWindowPos(plain, HWND_TOPMOST, dr.left, dr.bottom + 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Both drawn inactive, whichever window the tests before left active.
+  for (HWND w : {d, plain}) SendMessageA(w, WM_NCACTIVATE, FALSE, 0);
+  RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+  Pump(80);
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  const std::vector<uint32_t> a = WindowPicture(d, w1, h1), b = WindowPicture(plain, w2, h2);
+  ASSERT_EQ(w1, w2);
+  ASSERT_EQ(h1, h2);
+  const int caption = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
+  int differing = 0;
+  for (int y = 0; y < caption; ++y)
+    for (int x = 0; x < w1; ++x) differing += a[y * w1 + x] != b[y * w1 + x];
+  EXPECT_EQ(differing, 0) << "the title bar differs from a plain dialog's";
+}
+
 TEST_F(AdoptionTest, HookRemovalFreesDialogProviders) {
   HWND d = Dialog();
   HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE, 5, 5, 60, 20, d, nullptr, nullptr, nullptr);

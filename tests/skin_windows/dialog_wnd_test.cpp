@@ -93,7 +93,7 @@ class DialogWndTest : public AdapterTest {
     AdapterTest::TearDown();
   }
   // A dialog from an in-memory template (no controls, no font), adopted and shown.
-  void Open(DWORD style, DWORD exStyle = 0, bool show = true) {
+  void Open(DWORD style, DWORD exStyle = 0, bool show = true, HWND owner = nullptr) {
     std::vector<DWORD> buf(64, 0);
     auto* t = reinterpret_cast<DLGTEMPLATE*>(buf.data());
     t->style = style;
@@ -108,7 +108,7 @@ class DialogWndTest : public AdapterTest {
     *p++ = 0;  // the dialog class
     for (const wchar_t* s = L"Nachricht"; *s; ++s) *p++ = static_cast<WORD>(*s);
     *p++ = 0;
-    dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t, nullptr, &TestDlgProc, 0);
+    dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t, owner, &TestDlgProc, 0);
     ASSERT_TRUE(dlg);
     adapter = Create<TacDialogWnd>(dlg, nullptr, manager, "DIALOG", false);
     ASSERT_FALSE(adapter->Released);
@@ -472,6 +472,53 @@ TEST_F(DialogWndTest, FrameOnScreenIsTheRenderedCache) {
   for (int y = y0 + 2; y < y1 - 2; ++y)
     for (int x = 30; x < 80; ++x) differing += GetPixel(src, x, y) != ref;
   EXPECT_GT(differing, 10);
+}
+
+// The window's title strip as the screen shows it (0x00RRGGBB).
+std::vector<uint32_t> TitleOnScreen(HWND Wnd, int Height) {
+  RECT r{};
+  GetWindowRect(Wnd, &r);
+  const int w = r.right - r.left;
+  std::vector<uint32_t> px;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, Height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  px.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * Height);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
+// A request to prepare the picture (sent, for instance, before the dialog's scroll bars are
+// painted) is not the dialog's: its cache holds the whole frame, and a plain picture of its
+// section in its place would take the title, the icon and the buttons off the frame. A
+// message box has an owner, where such a picture would be placed.
+TEST_F(DialogWndTest, PreparingThePictureKeepsTheWholeFrame) {
+  Open(kModal, WS_EX_CONTEXTHELP, true, top);
+  ASSERT_EQ(GetParent(dlg), top);
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SendMessageA(dlg, WM_NCPAINT, 1, 0);
+  Pump(50);
+  const int title = WindowFrameWidth(dlg, nullptr, false) + GetSystemMetrics(SM_CYCAPTION);
+  const std::vector<uint32_t> before = TitleOnScreen(dlg, title);
+  adapter->SkinData->BgDirty = true;
+  Alpha(AC_PREPARECACHE);
+  SendMessageA(dlg, WM_NCPAINT, 1, 0);
+  Pump(50);
+  const std::vector<uint32_t> after = TitleOnScreen(dlg, title);
+  ASSERT_EQ(before.size(), after.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  EXPECT_EQ(differing, 0u) << "the title bar changed";
 }
 
 TEST_F(DialogWndTest, ClientAreaShowsTheCacheAtTheClientOffset) {

@@ -332,7 +332,8 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
   skinName_ = Value;
   if (!active_) return;
   OnBeforeChange(this);
-  if (ExtendedBorders() && !LivePushActive && animEffects_->SkinChanging()->Active()) SnapshotForSkinChange(this);
+  const bool snapshot =
+      ExtendedBorders() && !LivePushActive && animEffects_->SkinChanging()->Active() && SnapshotForSkinChange(this);
   {
     FlagScope loading(SkinLoading, true);
     tables_->SkinData.SkinReady = false;
@@ -356,6 +357,8 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
       RemoveSkin();
     }
   }
+  // No apply thaws the forms: the snapshots must not hold them back for good.
+  if (!active_ && snapshot) DropSkinChangeSnapshot(this);
   OnAfterChange(this);
 }
 

@@ -167,12 +167,24 @@ std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinMana
   return out;
 }
 
-void SnapshotForSkinChange(TsSkinManager* Manager) {
-  if (!Manager || AppMinimizedSource()() || (Manager->ComponentState() & (csLoading | csReading))) return;
+bool SnapshotForSkinChange(TsSkinManager* Manager) {
+  if (!Manager || AppMinimizedSource()() || (Manager->ComponentState() & (csLoading | csReading))) return false;
   if (IsDefaultWithSkinChangeAnimation(Manager)) AnimationInProgress = true;
   for (auto& [form, provider] : FreezableForms(Manager)) {
     if (provider->HasBorderWindow()) provider->TakeSkinChangeSnapshot();
     provider->SetAnimPending(true);
+  }
+  return true;
+}
+
+void DropSkinChangeSnapshot(TsSkinManager* Manager) {
+  if (!Manager) return;
+  if (Manager->IsDefault()) AnimationInProgress = false;
+  for (auto& [form, provider] : FreezableForms(Manager)) {
+    provider->EndSkinChange(false);
+    provider->SetAnimPending(false);
+    RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
 }
 

@@ -110,9 +110,14 @@ void BroadcastToSkinnedForms(TMessage& Message);
 void BroadcastAlphaCmd(uint16_t Cmd, LPARAM LParam);
 
 // ---- the freeze around a skin change
-void SnapshotForSkinChange(TsSkinManager* Manager);
+// True when the snapshots were taken: the forms wait for the thaw, or for
+// DropSkinChangeSnapshot when no skin is applied after all.
+bool SnapshotForSkinChange(TsSkinManager* Manager);
 void FreezeForSkinChange(TsSkinManager* Manager);
 void ThawAfterSkinChange(TsSkinManager* Manager);
+// A skin change that ends without a new skin (no source was found): what the snapshots held
+// back is let go and the forms paint again, without an animation.
+void DropSkinChangeSnapshot(TsSkinManager* Manager);
 // The forms whose provider uses Manager, visible, not minimised, no MDI child, no parent.
 std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinManager* Manager);
 // The application is minimised (its hidden window is iconic); tests replace the source.

@@ -384,13 +384,19 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
         return;
       }
     } else if (HideEffectWanted(m)) {
-      if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
+      // Under composition the window goes practically invisible (layered at alpha 1), so
+      // that the system shows no hide of its own; the animation shows the form's picture.
+      const bool layered = IsDwmCompositionEnabled() && SetLayeredMode(wnd, true);
       const std::shared_ptr<bool> alive = alive_;
       CallSaved(Message);
       if (!*alive) return;
       InHideEffect = true;
       if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
       if (!*alive) return;
+      // The layered mode ends with the hide: left on, the next show would bring the form
+      // back at alpha 1.
+      if (layered && ownerForm_->HandleAllocated())
+        SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
       if (!(Application && Application->Terminated())) InHideEffect = false;
       // A snapshot the animation did not take over does not stay on screen.
       DropSnapshot();
@@ -589,8 +595,15 @@ bool TsSkinProvider::WindowMessage(TMessage& Message) {
         return true;
       }
       CallSaved(Message);
+      // Refused here: the session goes on, and so do the fades.
+      if (Message.Result == 0) FadesStopped = false;
       return true;
     }
+
+    case WM_ENDSESSION:
+      // Refused elsewhere (WParam 0): the session goes on, and so do the fades.
+      if (Message.WParam == 0) FadesStopped = false;
+      return false;
 
     case WM_SHOWWINDOW: {
       if (ownerForm_->FormStyle() != fsMDIChild) {
