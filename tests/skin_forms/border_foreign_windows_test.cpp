@@ -126,6 +126,17 @@ TEST_F(ShadowClickTest, HungWindowBelowTheShadowDoesNotHoldTheClick) {
 
 // ---------------------------------------------------------------- the taskbar's tool bar
 
+// A stand-in for the shell's task bar: a tool window of the given class at a fixed place.
+HWND MakeTaskBarWindow(const wchar_t* ClassName, WNDPROC Proc) {
+  WNDCLASSW c{};
+  c.lpfnWndProc = Proc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = ClassName;
+  RegisterClassW(&c);  // fails harmlessly once the class is there
+  return CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"", WS_POPUP, 100, 700, 400, 32, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
 // A tool bar of three buttons in this process: a separator and a button of another window
 // before the application's button at index 2. Items are 40 x 28, 50 pixels apart.
 struct TFakeTaskBar {
@@ -152,19 +163,7 @@ struct TFakeTaskBar {
         return DefWindowProcW(Wnd, Msg, W, L);
     }
   }
-  static HWND Make() {
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSW c{};
-      c.lpfnWndProc = &Proc;
-      c.hInstance = GetModuleHandleW(nullptr);
-      c.lpszClassName = L"QuorvelFakeTaskBar";
-      RegisterClassW(&c);
-      registered = true;
-    }
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"QuorvelFakeTaskBar", L"", WS_POPUP, 100, 700, 400, 32, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
+  static HWND Make() { return MakeTaskBarWindow(L"QuorvelFakeTaskBar", &Proc); }
 };
 
 TEST(TaskbarButton, FoundAmongTheToolBarsButtons) {
@@ -223,19 +222,7 @@ struct TLyingTaskBar {
         return DefWindowProcW(Wnd, Msg, W, L);
     }
   }
-  static HWND Make() {
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSW c{};
-      c.lpfnWndProc = &Proc;
-      c.hInstance = GetModuleHandleW(nullptr);
-      c.lpszClassName = L"QuorvelLyingTaskBar";
-      RegisterClassW(&c);
-      registered = true;
-    }
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"QuorvelLyingTaskBar", L"", WS_POPUP, 100, 700, 400, 32, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
+  static HWND Make() { return MakeTaskBarWindow(L"QuorvelLyingTaskBar", &Proc); }
 };
 
 TEST(TaskbarButton, TheShellsAnswersAreBounded) {
