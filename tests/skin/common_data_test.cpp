@@ -1,5 +1,6 @@
 // The skin data object: section and indexes across skin changes, the command handler, the
 // background answers between skinned and unskinned parents, and the cache copy.
+#include <algorithm>
 #include <thread>
 
 #include "gui/edit.h"
@@ -681,6 +682,314 @@ TEST_F(SkinDataTest, SkinManagerWritesTellTheControl) {
   c->Data->SetSkinManager(nullptr);
   Free(other);
   Free(empty);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using BgRequestStates = SkinDataTest;
+
+// The hot state reads the hot values only in a section with two states: then a see-through
+// hot state passes the question to the parent, a hot picture answers the own cache and a
+// plain one the hot colour; a one-state section answers as in the normal state.
+TEST_F(BgRequestStates, HotStateReadsTheHotValuesOfATwoStateSection) {
+  const COLORREF normal = RGB(10, 20, 30), hotColor = RGB(40, 50, 60);
+  enum Answer { kNormalColour, kHotColour, kParentCache, kOwnCache };
+  struct Case {
+    int32_t states, hotTransparency, hotImage, state;
+    bool dirty;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {2, 0, 0, 0, true, kNormalColour},
+      {2, 0, 0, 1, true, kHotColour},
+      {2, 0, 0, 7, true, kHotColour},        // every state other than 0 is the hot one
+      {1, 0, 0, 1, true, kNormalColour},     // one state: no hot colour either
+      {2, 100, 0, 1, true, kParentCache},
+      {2, 100, 0, 0, true, kNormalColour},
+      {1, 100, 0, 1, true, kNormalColour},   // hot values count as 0 with one state
+      {2, 100, 0, 1, false, kOwnCache},      // a clean cache already holds the parent's picture
+      {2, 0, 50, 1, true, kOwnCache},
+      {1, 0, 50, 1, true, kNormalColour},
+  };
+  for (const Case& k : cases) {
+    TsGeneralData btn = MakeSection("BTN", static_cast<TColor>(normal));
+    btn.States = k.states;
+    btn.HotColor = static_cast<int32_t>(hotColor);
+    btn.Props[1].Color = static_cast<TColor>(hotColor);
+    btn.HotTransparency = btn.Props[1].Transparency = k.hotTransparency;
+    btn.HotImagePercent = btn.Props[1].ImagePercent = k.hotImage;
+    InstallSkin(manager, {MakeSection("HOST", clWhite, 0, 100), btn});
+    auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
+    host->Data->SetSkinSection("HOST");
+    host->Data->InitCacheBmp();
+    auto* child = Add<TSkinProbe>(host, 7, 5, 20, 10);
+    child->Data->SetSkinSection("BTN");
+    child->Data->InitCacheBmp();
+    child->Data->BgDirty = k.dirty;
+
+    TacBgRequest r{};
+    child->Data->FillBgRequest(r, k.state, nullptr);
+    const std::string where = "states " + std::to_string(k.states) + " hot T " + std::to_string(k.hotTransparency) +
+                              " hot image " + std::to_string(k.hotImage) + " state " + std::to_string(k.state);
+    switch (k.answer) {
+      case kNormalColour:
+      case kHotColour:
+        EXPECT_EQ(r.Kind, bgkColor) << where;
+        EXPECT_EQ(r.Color, static_cast<uint32_t>(k.answer == kHotColour ? hotColor : normal)) << where;
+        break;
+      case kParentCache:
+        EXPECT_EQ(r.Kind, bgkBitmap) << where;
+        EXPECT_EQ(r.Bmp, host->Data->CacheBmp.get()) << where;
+        EXPECT_EQ(r.OffsetX, 7) << where;
+        EXPECT_EQ(r.OffsetY, 5) << where;
+        break;
+      case kOwnCache:
+        EXPECT_EQ(r.Kind, bgkBitmap) << where;
+        EXPECT_EQ(r.Bmp, child->Data->CacheBmp.get()) << where;
+        EXPECT_EQ(r.OffsetX, 0) << where;
+        break;
+    }
+    Free(host);
+  }
+}
+
+// Asked to paint, a plain section fills R of the DC with its colour, a section with a
+// picture copies its cache from the asked offset into R and leaves the request's picture
+// fields as they were, and without a cache nothing is painted.
+TEST_F(BgRequestStates, PaintToDCPaintsTheAnswerIntoTheRequestsRectangle) {
+  InstallSkin(manager, {MakeSection("PLAIN", RGB(10, 20, 30)), MakeSection("PICTURE", clWhite, 0, 100)});
+  auto* plain = Add<TSkinProbe>(form, 0, 0, 20, 10);
+  plain->Data->SetSkinSection("PLAIN");
+  auto* picture = Add<TSkinProbe>(form, 0, 0, 20, 10);
+  picture->Data->SetSkinSection("PICTURE");
+
+  auto target = [] {
+    std::unique_ptr<TBitmap> t = NewBitmap32(12, 12);
+    FillBitmapRect32(PixelViewOf(t.get()), PixRect{0, 0, 12, 12}, RGB(0, 255, 0));
+    return t;
+  };
+  auto ask = [](TSkinProbe* c, TBitmap* t) {
+    TacBgRequest r{};
+    r.PaintToDC = true;
+    r.DC = t->Canvas()->Handle();
+    r.R = PixRect{2, 3, 6, 7};
+    r.OffsetX = 10;
+    r.OffsetY = 2;
+    c->Data->FillBgRequest(r, 0, nullptr);
+    GdiFlush();
+    return r;
+  };
+
+  std::unique_ptr<TBitmap> t = target();
+  TacBgRequest r = ask(plain, t.get());
+  EXPECT_EQ(r.Kind, bgkColor);
+  EXPECT_EQ(r.Color, static_cast<uint32_t>(RGB(10, 20, 30)));
+  EXPECT_EQ(PixelAt(t.get(), 2, 3), RGB(10, 20, 30));
+  EXPECT_EQ(PixelAt(t.get(), 5, 6), RGB(10, 20, 30));
+  EXPECT_EQ(PixelAt(t.get(), 6, 6), RGB(0, 255, 0));  // R's right and bottom edges are outside
+  EXPECT_EQ(PixelAt(t.get(), 5, 7), RGB(0, 255, 0));
+
+  // No cache yet: "no colour known", and the DC is left alone.
+  t = target();
+  r = ask(picture, t.get());
+  EXPECT_EQ(r.Kind, bgkColor);
+  EXPECT_EQ(r.Color, kHoleColor);
+  EXPECT_EQ(PixelAt(t.get(), 3, 4), RGB(0, 255, 0));
+
+  // The cache: red left of x = 10, blue from there; the request reads from (10, 2).
+  picture->Data->InitCacheBmp();
+  FillBitmapRect32(PixelViewOf(picture->Data->CacheBmp.get()), PixRect{0, 0, 10, 10}, RGB(255, 0, 0));
+  FillBitmapRect32(PixelViewOf(picture->Data->CacheBmp.get()), PixRect{10, 0, 20, 10}, RGB(0, 0, 255));
+  t = target();
+  r = ask(picture, t.get());
+  EXPECT_EQ(r.Kind, bgkBitmap);
+  EXPECT_EQ(r.Bmp, nullptr);  // painted, not handed over
+  EXPECT_EQ(r.OffsetX, 10);
+  EXPECT_EQ(r.OffsetY, 2);
+  EXPECT_EQ(PixelAt(t.get(), 2, 3), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(t.get(), 5, 6), RGB(0, 0, 255));
+  EXPECT_EQ(PixelAt(t.get(), 1, 3), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(t.get(), 6, 3), RGB(0, 255, 0));
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using BgChanged = SkinDataTest;
+
+// AC_BGCHANGED: the cache goes dirty and the children hear of it only when the owner's
+// picture depends on its place (urgent, unskinned, or see-through over a parent that
+// depends on the place); low word 1 repaints the owner and its children, and the children
+// are told with low word 0, so they do not repaint on their own.
+TEST_F(BgChanged, DirtyCacheAndChildrenFollowThePlaceDependence) {
+  struct Case {
+    const char* host;
+    const char* owner;
+    bool urgent;
+    uint16_t low;
+    bool dirty, redrawn, childTold;
+  };
+  const Case cases[] = {
+      {"HOSTPIC", "OPAQUE", false, 1, false, true, false},
+      {"HOSTPIC", "OPAQUE", false, 0, false, false, false},
+      {"HOSTPIC", "OPAQUE", true, 0, true, false, true},
+      {"HOSTPIC", "NOSUCHSECTION", false, 1, true, true, true},
+      {"HOSTPIC", "GLASS", false, 0, true, false, true},
+      {"HOSTPLAIN", "GLASS", false, 0, false, false, false},
+  };
+  InstallSkin(manager, {MakeSection("HOSTPIC", clWhite, 0, 100), MakeSection("HOSTPLAIN", clWhite),
+                        MakeSection("OPAQUE", clBlue), MakeSection("GLASS", clBlue, 50)});
+  form->Show();
+  for (const Case& k : cases) {
+    auto* host = Add<TSkinProbe>(form, 0, 0, 100, 80);
+    host->Data->SetSkinSection(k.host);
+    auto* owner = Add<TSkinProbe>(host, 5, 5, 60, 50);
+    owner->Data->SetSkinSection(k.owner);
+    auto* child = Add<TSkinProbe>(owner, 5, 5, 20, 20);
+    for (TWinControl* w : {static_cast<TWinControl*>(host), static_cast<TWinControl*>(owner),
+                           static_cast<TWinControl*>(child)}) {
+      w->Show();
+      UpdateWindow(w->Handle());
+    }
+    ASSERT_TRUE(IsWindowVisible(child->Handle()));
+    ValidateRect(owner->Handle(), nullptr);
+    ValidateRect(child->Handle(), nullptr);
+    owner->Data->PaintUrgent = k.urgent;
+    owner->Data->BgDirty = false;
+    child->Commands.clear();
+
+    owner->Perform(SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, k.low), 0);
+    const std::string where = std::string(k.host) + " / " + k.owner + (k.urgent ? " urgent" : "") + " low " +
+                              std::to_string(k.low);
+    EXPECT_EQ(owner->Data->BgDirty, k.dirty) << where;
+    EXPECT_EQ(GetUpdateRect(owner->Handle(), nullptr, FALSE) != FALSE, k.redrawn) << where;
+    EXPECT_EQ(GetUpdateRect(child->Handle(), nullptr, FALSE) != FALSE, k.redrawn) << where;
+    const bool told = std::count(child->Commands.begin(), child->Commands.end(), AC_BGCHANGED) > 0;
+    EXPECT_EQ(told, k.childTold) << where;
+    Free(host);
+  }
+  form->Hide();
+}
+
+// A windowless owner only marks its cache.
+TEST_F(BgChanged, WindowlessOwnerOnlyMarksItsCache) {
+  auto* g = Add<TSkinGraphicProbe>(form, 0, 0, 10, 10);
+  g->Data->BgDirty = false;
+  g->Perform(SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, 1), 0);
+  EXPECT_TRUE(g->Data->BgDirty);  // unskinned: its picture follows the place
+}
+
+}  // namespace
+}  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using SkinColours = SkinDataTest;
+
+// The colours an edit kind takes from its section, turned by the hue offset and then changed
+// by the saturation; the custom flags keep the owner's own colour or font colour, and other
+// kinds keep both.
+TEST_F(SkinColours, EditKindsTakeTheSectionColoursThroughHueAndSaturation) {
+  TsGeneralData edit = MakeSection("EDIT", static_cast<TColor>(RGB(200, 100, 0)));
+  edit.FontColor = edit.Props[0].FontColor = static_cast<TColor>(RGB(100, 50, 150));
+  InstallSkin(manager, {edit});
+  const TColor ownColour = clYellow, ownFont = clPurple;
+  struct Case {
+    int32_t kind, hue, saturation;
+    bool customColor, customFont;
+    TColor colour, font;
+  };
+  const Case cases[] = {
+      {3, 0, 0, false, false, TColor(RGB(200, 100, 0)), TColor(RGB(100, 50, 150))},
+      // orange (30 degrees) turned by 120 is a sea green; violet (270) turned is orange
+      {3, 120, 0, false, false, TColor(RGB(0, 200, 100)), TColor(RGB(150, 100, 50))},
+      // half again as far from the grey of the three channels' average, limited to 0..255
+      {3, 0, 50, false, false, TColor(RGB(250, 100, 0)), TColor(RGB(100, 25, 175))},
+      {3, 120, 50, false, false, TColor(RGB(0, 250, 100)), TColor(RGB(175, 100, 25))},
+      {3, 120, 50, true, false, ownColour, TColor(RGB(175, 100, 25))},
+      {3, 120, 50, false, true, TColor(RGB(0, 250, 100)), ownFont},
+      {18, 0, 0, false, false, TColor(RGB(200, 100, 0)), TColor(RGB(100, 50, 150))},
+      {140, 0, 0, false, false, TColor(RGB(200, 100, 0)), TColor(RGB(100, 50, 150))},
+      {19, 120, 50, false, false, ownColour, ownFont},   // a bar
+      {51, 0, 0, false, false, ownColour, ownFont},      // a panel
+      {141, 0, 0, false, false, ownColour, ownFont},     // a page control
+  };
+  for (const Case& k : cases) {
+    auto* c = Add<TSkinProbe>(form, 0, 0, 40, 20);
+    c->Data->KindCode = k.kind;
+    c->Data->SetSkinSection("EDIT");
+    c->Data->SetHUEOffset(k.hue);
+    c->Data->SetSaturation(k.saturation);
+    c->Data->SetCustomColor(k.customColor);
+    c->Data->SetCustomFont(k.customFont);
+    c->SetColor(ownColour);
+    c->Font()->SetColor(ownFont);
+    c->Data->BgDirty = false;
+    c->Data->ApplyColours(true);
+    const std::string where = "kind " + std::to_string(k.kind) + " hue " + std::to_string(k.hue) + " saturation " +
+                              std::to_string(k.saturation) + (k.customColor ? " own colour" : "") +
+                              (k.customFont ? " own font" : "");
+    EXPECT_EQ(c->Color(), k.colour) << where;
+    EXPECT_EQ(c->Font()->Color(), k.font) << where;
+    // The repaint is asked for an edit kind only.
+    EXPECT_EQ(c->Data->BgDirty, IsEditKind(k.kind)) << where;
+    Free(c);
+  }
+}
+
+// What the background of a section changes with: its image part, and the direction of the
+// first gradient stop when the gradient has a share.
+TEST_F(SkinColours, BackgroundKindFollowsImageAndFirstGradientStop) {
+  struct Case {
+    int32_t imagePercent, gradientPercent;
+    std::vector<int32_t> modes;  // the stops' modes
+    uint16_t kind;
+  };
+  const Case cases[] = {
+      {0, 0, {}, 0},
+      {50, 0, {}, kBgImage},
+      {-1, 0, {}, kBgImage},                       // any share other than 0
+      {0, 50, {}, 0},                              // a share without stops
+      {0, 50, {0}, kBgHeight},                     // vertical
+      {0, 50, {1}, kBgWidth},                      // horizontal
+      {0, 50, {2}, kBgWidth | kBgHeight},          // corners and centre
+      {0, 50, {3}, 0},
+      {0, 50, {1, 0}, kBgWidth},                   // the first stop decides
+      {0, -5, {0}, kBgHeight},
+      {0, 0, {2}, 0},                              // stops without a share
+      {30, 100, {2}, kBgImage | kBgWidth | kBgHeight},
+  };
+  for (const Case& k : cases) {
+    TsGeneralData s = MakeSection("PANEL", clBlue, 0, k.imagePercent);
+    s.GradientPercent = s.Props[0].GradientPercent = k.gradientPercent;
+    for (int32_t mode : k.modes) {
+      TsGradStop stop;
+      stop.Mode = mode;
+      stop.Percent = 100;
+      s.GradientArray.push_back(stop);
+    }
+    s.Props[0].GradientArray = s.GradientArray;
+    InstallSkin(manager, {s});
+    auto* c = Add<TSkinProbe>(form, 0, 0, 10, 10);
+    c->Data->SetSkinSection("PANEL");
+    std::string modes;
+    for (int32_t m : k.modes) modes += std::to_string(m) + ",";
+    EXPECT_EQ(c->Data->BgKind, k.kind) << "image " << k.imagePercent << " gradient " << k.gradientPercent
+                                       << " modes " << modes;
+    // A skin without the section leaves no kind behind.
+    InstallSkin(manager, {MakeSection("OTHER", clBlue)});
+    NewSkin(c, manager);
+    EXPECT_EQ(c->Data->BgKind, 0);
+    Free(c);
+  }
 }
 
 }  // namespace
