@@ -755,7 +755,8 @@ TApplication::~TApplication() {
     DestroyWindow(handle_);
   }
   if (icon_) DestroyIcon(icon_);
-  SetControlExceptionHandler(nullptr);
+  // Another application freed beside the one in use leaves the error reporting to that one.
+  if (Application == this) SetControlExceptionHandler(nullptr);
 }
 
 void TApplication::Initialize() { Handle(); }

@@ -358,4 +358,20 @@ TEST_F(MessageTest, ExceptionInHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_TRUE(box->Checked());  // the toggle happened before the handler failed
 }
 
+// A second application made and freed beside the one in use (as a test or a plug-in may do)
+// leaves the reporting of the controls' errors to the application in use.
+TEST_F(MessageTest, FreeingAnotherApplicationKeepsTheErrorsReported) {
+  auto* second = Create<TApplication>(nullptr);
+  Free(second);
+  auto* box = Create<TCheckBox>(form);
+  box->SetParent(form);
+  TEventLog boxLog;
+  boxLog.Throw = "Maus";
+  box->OnClick = TNotifyEvent(&boxLog, &TEventLog::Click);
+  dialogs.Texts.clear();
+  SendMessageA(box->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  SendMessageA(box->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+  EXPECT_EQ(dialogs.Texts, (std::vector<std::string>{"Maus."}));
+}
+
 }  // namespace
