@@ -123,6 +123,19 @@ class ProviderLifecycleTest : public ::testing::Test {
     }
     return f;
   }
+  // A shown skinned form with a one-item menu line.
+  TForm* NewFormWithMenuLine() {
+    TForm* f = NewForm(false);
+    auto* menu = Create<TMainMenu>(f);
+    auto* item = Create<TMenuItem>(f);
+    item->SetCaption("Datei");
+    menu->Items()->Add(item);
+    f->SetMenu(menu);
+    Create<TsSkinProvider>(f);
+    f->Show();
+    Pump(30);
+    return f;
+  }
   static TsSkinProvider* ProviderOf(TForm* f) {
     for (int i = 0; i < f->ComponentCount(); ++i)
       if (auto* p = dynamic_cast<TsSkinProvider*>(f->Components(i))) return p;
@@ -257,15 +270,8 @@ TEST_F(ProviderLifecycleTest, SkinRemovalGivesPlainLabelsInTheSkinsColourTheWind
 }
 
 TEST_F(ProviderLifecycleTest, MenuLineIsRebuiltWhenRemeasured) {
-  TForm* f = NewForm(false);
-  auto* menu = Create<TMainMenu>(f);
-  auto* item = Create<TMenuItem>(f);
-  item->SetCaption("Datei");
-  menu->Items()->Add(item);
-  f->SetMenu(menu);
-  auto* p = Create<TsSkinProvider>(f);
-  f->Show();
-  Pump(30);
+  TForm* f = NewFormWithMenuLine();
+  TsSkinProvider* p = ProviderOf(f);
   TFrontProbe probe;
   probe.Next = f->WindowProc;
   f->WindowProc = TWndMethod(&probe, &TFrontProbe::Proc);
@@ -279,15 +285,8 @@ TEST_F(ProviderLifecycleTest, MenuLineIsRebuiltWhenRemeasured) {
 // does nothing, and it holds the flag for its own call (a button painted meanwhile looks
 // pressed), letting it go afterwards.
 TEST_F(ProviderLifecycleTest, RemeasuringTheMenuLineHoldsThePressedLookAndWaitsForIt) {
-  TForm* f = NewForm(false);
-  auto* menu = Create<TMainMenu>(f);
-  auto* item = Create<TMenuItem>(f);
-  item->SetCaption("Datei");
-  menu->Items()->Add(item);
-  f->SetMenu(menu);
-  auto* p = Create<TsSkinProvider>(f);
-  f->Show();
-  Pump(30);
+  TForm* f = NewFormWithMenuLine();
+  TsSkinProvider* p = ProviderOf(f);
   struct TFlagProbe : TFrontProbe {
     std::vector<bool> Forced;
     void Proc(TMessage& m) {
