@@ -404,7 +404,10 @@ void TacMainWnd::WndProc(TMessage& m) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
       if (SkinData) HideGlowWindow(SkinData->GlowIndex);
+      // The window's own handler may free the adapter: nothing of it is touched after that.
+      const auto alive = AliveToken();
       CallPrev(m);
+      if (!*alive) return;
       if (!Released) {
         TacMainWnd* self = this;
         UnsubclassWnd(CtrlHandle, false, false, self);
