@@ -14,6 +14,7 @@ QV_BEGIN_CLASS(TPageControl, TWinControl)
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TTabSheet, TWinControl)
+  p.Int("BorderWidth", &TTabSheet::BorderWidth, &TTabSheet::SetBorderWidth, 0);
   p.Int("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex, 0);
 QV_END_CLASS
 
@@ -219,7 +220,82 @@ int TTabSheet::PageIndex() const {
   return -1;
 }
 
+void TTabSheet::SetBorderWidth(int Value) {
+  if (Value < 0) Value = 0;
+  if (Value == borderWidth_) return;
+  borderWidth_ = Value;
+  if (HandleAllocated())
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+RECT TTabSheet::ClientRect() {
+  if (HandleAllocated()) return TWinControl::ClientRect();
+  RECT r{0, 0, Width(), Height()};
+  InflateRect(&r, -borderWidth_, -borderWidth_);
+  r.right = std::max(r.right - r.left, 0L);
+  r.bottom = std::max(r.bottom - r.top, 0L);
+  r.left = r.top = 0;
+  return r;
+}
+
+// The frame between the window's edge and its client area, in the sheet's colour, drawn
+// into DC in window coordinates (the window's own DC when DC is 0).
+void TTabSheet::PaintBorder(HDC DC) {
+  if (!borderWidth_ || !handle_) return;
+  HDC dc = DC ? DC : GetWindowDC(handle_);
+  if (!dc) return;
+  RECT wr{};
+  GetWindowRect(handle_, &wr);
+  RECT cr{};
+  GetClientRect(handle_, &cr);
+  POINT org{0, 0};
+  MapWindowPoints(handle_, nullptr, &org, 1);
+  OffsetRect(&cr, org.x - wr.left, org.y - wr.top);
+  const int saved = SaveDC(dc);
+  ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
+  const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+  FillRect(dc, &r, Brush()->Handle());
+  RestoreDC(dc, saved);
+  if (!DC) ReleaseDC(handle_, dc);
+}
+
 void TTabSheet::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+      DefaultHandler(m);
+      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
+      InflateRect(r, -borderWidth_, -borderWidth_);
+      if (r->right < r->left) r->right = r->left;
+      if (r->bottom < r->top) r->bottom = r->top;
+      return;
+    }
+    case WM_NCPAINT:
+      DefaultHandler(m);
+      PaintBorder(nullptr);
+      return;
+    case WM_PRINT: {
+      // The whole window into the DC: the frame where it lies, the client area inside it.
+      // Without PRF_NONCLIENT the client area is printed at the DC's origin.
+      HDC dc = reinterpret_cast<HDC>(m.WParam);
+      if (!borderWidth_ || !dc || !(m.LParam & PRF_NONCLIENT)) break;
+      if ((m.LParam & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_)) return;
+      PaintBorder(dc);
+      const int saved = SaveDC(dc);
+      POINT org{};
+      GetWindowOrgEx(dc, &org);
+      SetWindowOrgEx(dc, org.x - borderWidth_, org.y - borderWidth_, nullptr);
+      const RECT cr = ClientRect();
+      IntersectClipRect(dc, 0, 0, cr.right, cr.bottom);
+      TMessage rest{WM_PRINT, m.WParam, m.LParam & ~static_cast<LPARAM>(PRF_NONCLIENT), 0};
+      Dispatch(rest);
+      RestoreDC(dc, saved);
+      m.Result = rest.Result;
+      return;
+    }
+    default:
+      break;
+  }
   TWinControl::Dispatch(m);
   if (m.Msg == CM_TEXTCHANGED && pageControl_) pageControl_->UpdateTabs();
 }

@@ -64,13 +64,20 @@ class TTabSheet : public TWinControl {
   // The image of the sheet's tab in its page control's Images (0 by default; -1 none).
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int Value);
+  // A frame of this width inside the sheet's bounds, in the sheet's colour; the client area
+  // (and so the children) lies inside it. 0 by default.
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int Value);
+  RECT ClientRect() override;
   void SetParent(TWinControl* AParent) override;
   void Dispatch(TMessage& Message) override;
 
  private:
   friend class TPageControl;
+  void PaintBorder(HDC DC);
   TPageControl* pageControl_ = nullptr;
   int imageIndex_ = 0;
+  int borderWidth_ = 0;
 };
 
 }  // namespace qv

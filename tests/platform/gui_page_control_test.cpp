@@ -8,6 +8,7 @@
 #include "gui/forms.h"
 #include "gui/image_list.h"
 #include "gui/page_control.h"
+#include "gui/panel.h"
 #include "gui_test_support.h"
 
 namespace {
@@ -128,6 +129,104 @@ TEST_F(PageControlTest, ControlFreedBeforeItsSheets) {
   pc = nullptr;
   // The sheets went with their parent.
   EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+// The colour on the screen at (X, Y), read from a copy of the screen.
+COLORREF ScreenColour(int X, int Y) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, 1, 1, screen, X, Y, SRCCOPY);
+  const COLORREF c = GetPixel(mem, 0, 0);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// A sheet's border width is a frame in the sheet's colour inside its bounds: the client
+// area, and so every child, lies that much further in, on the screen as in ClientRect.
+TEST_F(PageControlTest, BorderWidthFramesTheClientAreaOnTheScreen) {
+  TTabSheet* sheet = sheets[0];
+  EXPECT_EQ(sheet->BorderWidth(), 0);
+  auto* loose = Create<TTabSheet>(nullptr);
+  loose->SetBounds(0, 0, 100, 80);
+  loose->SetBorderWidth(7);
+  EXPECT_EQ(loose->ClientRect().right, 86) << "without a window the client area shrinks as well";
+  EXPECT_EQ(loose->ClientRect().bottom, 66);
+  loose->SetBorderWidth(-3);
+  EXPECT_EQ(loose->BorderWidth(), 0);
+  Free(loose);
+
+  form->SetBounds(40, 40, 400, 300);
+  form->Show();
+  sheet->SetColor(static_cast<TColor>(RGB(255, 0, 0)));
+  auto* panel = Create<TPanel>(form);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(static_cast<TColor>(RGB(0, 0, 255)));
+  panel->SetBounds(0, 0, 40, 30);
+  panel->SetParent(sheet);
+  const int w = sheet->Width(), h = sheet->Height();
+  sheet->SetBorderWidth(6);
+  qv_test::PumpPending();
+  UpdateWindow(form->Handle());
+  RECT client{};
+  GetClientRect(sheet->Handle(), &client);
+  EXPECT_EQ(client.right, w - 12);
+  EXPECT_EQ(client.bottom, h - 12);
+  EXPECT_EQ(sheet->ClientRect().right, w - 12);
+
+  RECT wr{};
+  GetWindowRect(sheet->Handle(), &wr);
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+  EXPECT_EQ(ScreenColour(wr.left + 1, wr.top + 1), red) << "the frame";
+  EXPECT_EQ(ScreenColour(wr.right - 2, wr.bottom - 2), red);
+  EXPECT_EQ(ScreenColour(wr.left + 5, wr.top + 10), red) << "the child does not reach into the frame";
+  EXPECT_EQ(ScreenColour(wr.left + 6, wr.top + 6), blue) << "the child starts inside the frame";
+  EXPECT_EQ(ScreenColour(wr.left + 45, wr.top + 35), blue);
+  EXPECT_EQ(ScreenColour(wr.left + 47, wr.top + 37), red) << "the client area in the sheet's colour";
+
+  // Back to no frame on the live window: the child sits at the sheet's corner again.
+  sheet->SetBorderWidth(0);
+  qv_test::PumpPending();
+  UpdateWindow(form->Handle());
+  GetClientRect(sheet->Handle(), &client);
+  EXPECT_EQ(client.right, w);
+  EXPECT_EQ(ScreenColour(wr.left + 1, wr.top + 1), blue);
+}
+
+// Printing the whole sheet gives the frame where it lies and the inside within it; printing
+// the client area alone puts it at the origin.
+TEST_F(PageControlTest, PrintedSheetHasItsFrameAroundItsInside) {
+  TTabSheet* sheet = sheets[0];
+  sheet->SetColor(static_cast<TColor>(RGB(255, 0, 0)));
+  sheet->SetBorderWidth(5);
+  sheet->HandleNeeded();
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, sheet->Width(), sheet->Height());
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  const RECT all{0, 0, sheet->Width(), sheet->Height()};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageA(sheet->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0)) << "the inside at the origin";
+  EXPECT_EQ(GetPixel(mem, sheet->Width() - 3, sheet->Height() - 3), RGB(255, 255, 255));
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageA(sheet->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_NONCLIENT);
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0)) << "the frame";
+  EXPECT_EQ(GetPixel(mem, sheet->Width() - 2, sheet->Height() - 2), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 20, 20), RGB(255, 255, 255)) << "the frame alone";
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageA(sheet->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, sheet->Width() - 2, sheet->Height() - 2), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 20, 20), RGB(255, 0, 0));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
 }
 
 }  // namespace
