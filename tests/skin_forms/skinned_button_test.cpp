@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "classes/publish.h"
@@ -21,6 +23,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
+#include "skin_forms/screen_capture.h"
 
 namespace qv::skin {
 namespace {
@@ -203,6 +206,52 @@ TEST_F(SkinnedButtonTest, CacheShowsTheSkinColoursOfEachState) {
   }
   // The default style stayed owner-drawn.
   EXPECT_EQ(GetWindowLongA(b->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+}
+
+// What the user sees: each state's frame and face on the screen, the form in the button's
+// rounded corners (the region, not a square of old pixels), and the disabled look.
+TEST_F(SkinnedButtonTest, ScreenShowsEachStateWithTheFormInTheCorners) {
+  form->SetBounds(40, 40, 300, 200);
+  auto* b = Add<TsBitBtn>();
+  auto* other = Add<TsButton>("OK");
+  other->SetLeft(150);
+  ShowForm();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  other->SetFocus();
+  TsCommonData* d = b->SkinData();
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    int32_t state;
+    TColor inside;
+  };
+  const std::vector<Case> cases = {
+      {"normal", [] {}, [] {}, 0, kNormalColor},
+      {"hot", [&] { d->MouseAbove = true; }, [&] { d->MouseAbove = false; }, 1, kHotColor},
+      {"down", [&] { b->SetDown(true); }, [&] { b->SetDown(false); }, 2, kHotColor},
+      {"pushed", [&] { SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); },
+       [&] { SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0); }, 2, kHotColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    ASSERT_EQ(b->VisualState(), c.state);
+    auto shot = test_screen::ShownNow(b->Handle());
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), 40, 0), Rgb(kFrame[c.state]));
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), 0, 15), Rgb(kFrame[c.state]));
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), 79, 15), Rgb(kFrame[c.state]));
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), 40, 15), COLORREF(c.inside));
+    for (POINT p : {POINT{0, 0}, POINT{79, 0}, POINT{0, 29}, POINT{79, 29}})
+      EXPECT_EQ(test_screen::ShotPixel(shot.get(), p.x, p.y), COLORREF(kFormColor)) << p.x << "," << p.y;
+    c.reset();
+  }
+  // Disabled: the face blended toward the form, as the cache holds it.
+  b->SetEnabled(false);
+  auto shot = test_screen::ShownNow(b->Handle());
+  const COLORREF face = test_screen::ShotPixel(shot.get(), 40, 15);
+  EXPECT_NE(face, COLORREF(kNormalColor));
+  EXPECT_EQ(face, CachePixel(d, 40, 15));
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), 0, 0), COLORREF(kFormColor));
 }
 
 TEST_F(SkinnedButtonTest, SectionWithOneStatePaintsEveryStateAsNormal) {
@@ -527,6 +576,65 @@ void QuickDoubleClick(TForm* form, T* b, Counter& counter) {
   for (int i = 0; i < 10; ++i) {
     Application->ProcessMessages();
     Sleep(5);
+  }
+}
+
+// Sends Msg to Wnd from another thread, as another process would, while this thread goes on
+// handling its messages.
+LRESULT SendFromOutside(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+  LRESULT result = 0;
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    result = SendMessageA(Wnd, Msg, W, L);
+    done = true;
+  });
+  const DWORD t0 = GetTickCount();
+  while (!done && GetTickCount() - t0 < 5000) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(1);
+  }
+  sender.join();
+  return result;
+}
+
+// A click and a new caption sent by another process reach both buttons as the program's own
+// do: one click, no press left behind, the hint switch untouched, the new caption painted.
+TEST_F(SkinnedButtonTest, ClickAndCaptionSentFromOutsideActAsTheProgramsOwn) {
+  ShowForm();
+  auto check = [&](auto* b) {
+    counter.Clicks = 0;
+    Application->SetShowHint(true);
+    SendFromOutside(b->Handle(), BM_CLICK, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(counter.Clicks, 1);
+    EXPECT_FALSE(b->MousePressed);
+    EXPECT_TRUE(Application->ShowHint());
+    EXPECT_EQ(SendMessageA(b->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    // The caption set from outside is the one the button shows.
+    b->PrepareCache();
+    std::unique_ptr<TBitmap> before = NewBitmap32(80, 30);
+    BitBlt(before->Canvas()->Handle(), 0, 0, 80, 30, b->SkinData()->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    EXPECT_TRUE(SendFromOutside(b->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Abbruch")));
+    Application->ProcessMessages();
+    EXPECT_EQ(b->Caption(), "Abbruch");
+    b->PrepareCache();
+    EXPECT_NE(std::memcmp(PixelViewOf(before.get()).Row(15), PixelViewOf(b->SkinData()->CacheBmp.get()).Row(15),
+                          80 * 4),
+              0);
+  };
+  {
+    SCOPED_TRACE("TsButton");
+    check(Add<TsButton>("OK"));
+  }
+  {
+    SCOPED_TRACE("TsBitBtn");
+    auto* b = Add<TsBitBtn>("OK");
+    b->SetLeft(150);
+    check(b);
   }
 }
 

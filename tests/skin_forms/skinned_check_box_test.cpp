@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <functional>
+
 #include "core/picture.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/fade_timer.h"
@@ -9,6 +11,7 @@
 #include "classes/layout_reader.h"
 #include "gui/image_list.h"
 #include "skin_forms/label_fixture.h"
+#include "skin_forms/screen_capture.h"
 
 namespace qv::skin::test_forms {
 namespace {
@@ -158,6 +161,46 @@ TEST_F(CheckBoxTest, CacheShowsSectionAndBoxForEveryState) {
   EXPECT_EQ(g.top, (24 - kBox) / 2);
   EXPECT_EQ(g.right - g.left, kBox);
   EXPECT_EQ(g.bottom - g.top, kBox);
+}
+
+// What the user sees: the box image of each state and the section behind it, on the screen.
+TEST_F(CheckBoxTest, ScreenShowsTheBoxOfEachStateOverItsSection) {
+  form->SetBounds(40, 40, form->Width(), form->Height());
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const POINT c = BoxCentre();
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    COLORREF box, bg;
+  };
+  const std::vector<Case> cases = {
+      {"unchecked", [] {}, [] {}, kUnchecked.normal, kNormalBg},
+      {"checked", [&] { box->SetChecked(true); }, [&] { box->SetChecked(false); }, kChecked.normal, kNormalBg},
+      {"grayed",
+       [&] {
+         box->SetAllowGrayed(true);
+         box->SetState(cbGrayed);
+       },
+       [&] { box->SetState(cbUnchecked); }, kGrayed.normal, kNormalBg},
+      {"hot", [&] { box->SkinData()->MouseAbove = true; }, [&] { box->SkinData()->MouseAbove = false; },
+       kUnchecked.hot, kHotBg},
+      {"pressed",
+       [&] {
+         box->SkinData()->MouseAbove = true;
+         Send(box, WM_LBUTTONDOWN, MK_LBUTTON);
+         ASSERT_TRUE(box->Pressed());
+       },
+       [&] { box->Perform(CM_MOUSELEAVE, 0, 0); }, kUnchecked.pressed, kHotBg},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.set();
+    auto shot = test_screen::ShownNow(box->Handle());
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), c.x, c.y), k.box);
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), box->Width() - 4, box->Height() / 2), k.bg);
+    k.reset();
+  }
 }
 
 TEST_F(CheckBoxTest, DisabledBoxIsBlendedTowardTheParent) {

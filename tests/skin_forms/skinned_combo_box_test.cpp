@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "gui/button.h"
+#include "skin_forms/screen_capture.h"
 #include "skinned_controls_fixture.h"
 
 namespace qv::skin {
@@ -99,6 +101,45 @@ TEST_F(ComboTest, CacheFrameAndButtonByState) {
     EXPECT_EQ(CachePixel(Cache(c), (b.left + b.right) / 2, c->Height() / 2), kButtonFill);
     Free(c);
   }
+}
+
+// What the user sees of a drop-down list box: the frame and the button of each state on the
+// screen.
+TEST_F(ComboTest, ScreenShowsTheFrameAndButtonOfEachState) {
+  TsComboBox* c = AddCombo(3);
+  c->SetStyle(csDropDownList);
+  c->HandleNeeded();
+  auto* focus = Create<TButton>(form);  // keeps the focus away from the box
+  focus->SetBounds(200, 10, 60, 21);
+  focus->SetParent(form);
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  focus->SetFocus();
+  const int right = c->Width() - 1, bottom = c->Height() - 1;
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    COLORREF frame, button;
+  };
+  const std::vector<Case> cases = {
+      {"normal", [] {}, [] {}, kEditFrame[0], kButtonFrame[0]},
+      {"hot", [&] { c->SkinData()->MouseAbove = true; }, [&] { c->SkinData()->MouseAbove = false; }, kEditFrame[1],
+       kButtonFrame[1]},
+      {"dropped", [&] { c->ListDropped = true; }, [&] { c->ListDropped = false; }, kEditFrame[0], kButtonFrame[2]},
+  };
+  const RECT b = c->ButtonRect();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.set();
+    c->SkinData()->BgDirty = true;
+    auto shot = test_screen::ShownNow(c->Handle());
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), 0, 0), k.frame);
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), right, bottom), k.frame);
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), b.left, c->Height() / 2), k.button);
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), (b.left + b.right) / 2, c->Height() / 2), kButtonFill);
+    k.reset();
+  }
+  form->Hide();
 }
 
 TEST_F(ComboTest, ButtonRectangleFollowsTheScrollBarWidth) {

@@ -15,6 +15,7 @@
 #include "forms/controls/skinned_speed_button.h"
 #include "gdi/skinable_menus.h"
 #include "gui/label.h"
+#include "skin_forms/screen_capture.h"
 #include "skinned_controls_fixture.h"
 #include "support/message_pump.h"
 
@@ -118,6 +119,46 @@ TEST_F(SkinnedSpeedButtonTest, EachStateHasItsFrameInTheCache) {
   const COLORREF disabled = Frame(b);
   EXPECT_NE(disabled, kButtonFrame[0]);
   EXPECT_NE(disabled, RGB(0, 0, 0));
+}
+
+// What the user sees: the windowless button painted into its form on the screen, in each
+// state, and the form's own colour around it.
+TEST_F(SkinnedSpeedButtonTest, ScreenShowsEachStateInsideTheForm) {
+  TsSpeedButton* b = Add(20, 1);
+  b->SetAllowAllUp(true);
+  form->SetBounds(40, 40, 400, 200);
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  POINT origin{0, 0};
+  ClientToScreen(form->Handle(), &origin);
+  RECT w{};
+  GetWindowRect(form->Handle(), &w);
+  // Client point (x, y) of the form in the shot of its window.
+  auto at = [&](TBitmap* shot, int x, int y) {
+    return test_controls::CachePixel(shot, origin.x - w.left + x, origin.y - w.top + y);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> set, reset;
+    COLORREF frame;
+  };
+  const std::vector<Case> cases = {
+      {"normal", [] {}, [] {}, kButtonFrame[0]},
+      {"hot", [&] { b->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(b)); },
+       [&] { b->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(b)); }, kButtonFrame[1]},
+      {"down", [&] { b->SetDown(true); }, [&] { b->SetDown(false); }, kButtonFrame[2]},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.set();
+    auto shot = test_screen::ShownNow(form->Handle());
+    EXPECT_EQ(at(shot.get(), 20, 10), k.frame);
+    EXPECT_EQ(at(shot.get(), 79, 39), k.frame);
+    EXPECT_EQ(at(shot.get(), 50, 25), kFace);
+    EXPECT_EQ(at(shot.get(), 19, 25), RGB(0, 0, 0)) << "the form beside the button";
+    k.reset();
+  }
+  form->Hide();
 }
 
 TEST_F(SkinnedSpeedButtonTest, TheRealMouseGivesOneEnterAndOneLeaveAndTheHotLookFollows) {
