@@ -403,7 +403,7 @@ void TacMainWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
-      if (SkinData) HideGlowWindow(SkinData->GlowIndex);
+      if (SkinData && SkinData->GlowIndex >= 0) HideGlowWindow(SkinData->GlowIndex);
       // The window's own handler may free the adapter: nothing of it is touched after that.
       const auto alive = AliveToken();
       CallPrev(m);

@@ -1,7 +1,10 @@
 // The base adapter's window procedure: the command message answers and what it passes on.
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/alpha_commands.h"
+#include "gui/edit.h"
 #include "core/bg_source.h"
 #include "skin_windows/adapter_fixture.h"
 
@@ -133,6 +136,147 @@ TEST_F(MainWndTest, FreeingItemsOfAFormLeavesNoAdapterBehindTheWindow) {
   EXPECT_EQ(GetAdapter(w), nullptr);
   OriginalLog().clear();
   EXPECT_EQ(Command(AC_QUERYSKINNED, 0), kOriginalAnswer);
+}
+
+// Glows around an adapted window go away with the window, and only a glow that is shown.
+TEST_F(AdapterTest, DestroyingTheWindowHidesOnlyAShownGlow) {
+  static std::vector<int> hidden;
+  struct Case {
+    int GlowIndex;
+    std::vector<int> Hidden;
+  };
+  const Case cases[] = {{-1, {}}, {-2, {}}, {0, {0}}, {5, {5}}};
+  const TacGlowHooks saved = GlowHooks();
+  GlowHooks().Hide = [](int Index) { hidden.push_back(Index); };
+  for (const Case& c : cases) {
+    hidden.clear();
+    HWND w = PlainChild();
+    auto* a = Create<TacMainWnd>(w, nullptr, nullptr, "EDIT", false);
+    ASSERT_TRUE(a->SkinData);
+    a->SkinData->GlowIndex = c.GlowIndex;
+    DestroyWindow(w);
+    EXPECT_EQ(hidden, c.Hidden) << "glow index " << c.GlowIndex;
+    EXPECT_TRUE(a->Released);
+    Free(a);
+  }
+  GlowHooks() = saved;
+}
+
+// An adapter whose memory is wiped instead of given back when it is freed, so that a use
+// after the free meets a zeroed object (the stale values would otherwise hide it).
+class TWipedOnFree : public TacMainWnd {
+ public:
+  using TacMainWnd::TacMainWnd;
+  static std::vector<void*>& Wiped() {
+    static std::vector<void*> v;
+    return v;
+  }
+  static void operator delete(void* p, std::size_t n) {
+    std::memset(p, 0, n);
+    Wiped().push_back(p);
+  }
+};
+
+// Counts the errors the application reports (a fault inside a window procedure ends there)
+// while it lives; no message box is shown.
+struct ErrorReports {
+  int Count = 0;
+  ErrorReports() {
+    Dialogs().MessageBox = [this](HWND, const std::string&, const std::string&, UINT) {
+      ++Count;
+      return IDOK;
+    };
+  }
+  ~ErrorReports() { ResetDialogs(); }
+};
+
+// The window's own procedure frees the adapter while it handles the destroy messages.
+WNDPROC g_beforeFreeing = nullptr;
+LRESULT CALLBACK FreesAdapterOnDestroy(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY)
+    if (TacMainWnd* a = GetAdapter(w)) Free(a);
+  return CallWindowProcA(g_beforeFreeing, w, msg, wp, lp);
+}
+
+TEST_F(AdapterTest, AnAdapterFreedByTheWindowsDestroyHandlerIsNotTouchedAgain) {
+  ErrorReports errors;
+  // An adapter on another window, made first: its procedure must not be disturbed.
+  HWND other = PlainChild();
+  auto* first = Create<TacMainWnd>(other, nullptr, nullptr, "EDIT", false);
+  const int slotsBefore = FreeAdapterProcSlots();
+  HWND w = PlainChild();
+  g_beforeFreeing = ProcOf(w);
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FreesAdapterOnDestroy));
+  Create<TWipedOnFree>(w, nullptr, nullptr, "EDIT", false);
+  ASSERT_NE(GetAdapter(w), nullptr);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(w));
+  ASSERT_EQ(TWipedOnFree::Wiped().size(), 1u);
+  // The freed adapter gave its procedure back itself; nothing was done with it after that.
+  EXPECT_EQ(FreeAdapterProcSlots(), slotsBefore);
+  EXPECT_EQ(OriginalCount(WM_NCDESTROY), 1);
+  EXPECT_EQ(errors.Count, 0);
+  // The other window still runs its own procedure through its adapter.
+  OriginalLog().clear();
+  SendMessageA(other, WM_APP + 5, 0, 0);
+  EXPECT_EQ(OriginalCount(WM_APP + 5), 1);
+  EXPECT_EQ(GetAdapter(other), first);
+  DestroyWindow(other);
+  EXPECT_TRUE(first->Released);
+  Free(first);
+  for (void* p : TWipedOnFree::Wiped()) ::operator delete(p);
+  TWipedOnFree::Wiped().clear();
+}
+
+// The same through the class library's WindowProc: the control frees the adapter that hooks it
+// while it handles its own destruction.
+class TFreesAdapterEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+  HWND Wnd = nullptr;
+  int Destroys = 0;
+  void DestroyWindowNow() { DestroyHandle(); }
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_DESTROY) {
+      ++Destroys;
+      if (TacMainWnd* a = GetAdapter(Wnd)) Free(a);
+    }
+    TEdit::WndProc(m);
+  }
+};
+
+TEST_F(AdapterTest, AnAdapterFreedByTheControlsDestroyHandlerIsNotTouchedAgain) {
+  ErrorReports errors;
+  HWND other = PlainChild();
+  auto* first = Create<TacMainWnd>(other, nullptr, nullptr, "EDIT", false);
+  auto* form = Create<TForm>(Application);
+  auto* edit = Create<TFreesAdapterEdit>(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  edit->Wnd = edit->Handle();
+  const TWndMethod own = edit->WindowProc;
+  auto* data = new TsCommonData(edit, true);
+  data->OwnerControl = edit;
+  auto* a = Create<TWipedOnFree>(edit->Wnd, data, nullptr, "EDIT", false);
+  ASSERT_TRUE(a->HooksWindowProc());
+  edit->DestroyWindowNow();
+  EXPECT_EQ(edit->Destroys, 1);
+  EXPECT_FALSE(IsWindow(edit->Wnd));
+  ASSERT_EQ(TWipedOnFree::Wiped().size(), 1u);
+  // The freed adapter put the control's own WindowProc back, and nothing undid that.
+  EXPECT_TRUE(edit->WindowProc == own);
+  EXPECT_EQ(ParkedAdapterHooks(), 0);
+  EXPECT_EQ(errors.Count, 0);
+  OriginalLog().clear();
+  SendMessageA(other, WM_APP + 5, 0, 0);
+  EXPECT_EQ(OriginalCount(WM_APP + 5), 1);
+  DestroyWindow(other);
+  EXPECT_TRUE(first->Released);
+  Free(first);
+  delete data;
+  Free(form);
+  for (void* p : TWipedOnFree::Wiped()) ::operator delete(p);
+  TWipedOnFree::Wiped().clear();
 }
 
 }  // namespace
