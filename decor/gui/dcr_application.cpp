@@ -143,7 +143,7 @@ TDCRTimerItem* TDCRApplication::TimerItem(uint16_t Ident) const { return pool_->
 // ---- TDCRTimer ----
 
 uint16_t GlobalTimerInterval(uint16_t Interval) {
-  if (Interval % 50 == 0 && Interval != 0) return Interval;
+  if (Interval % 50 == 0) return Interval;  // 0 too: the pool refuses it
   const unsigned up = Interval / 50u * 50u + 50u;
   return static_cast<uint16_t>(up > 65535u ? 65500u : up);
 }

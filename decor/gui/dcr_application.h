@@ -121,7 +121,8 @@ class TDCRTimer : public TObject {
 };
 
 // The global-pool interval of a requested one: rounded up to a multiple of 50, the largest
-// such multiple (65500) when rounding up would leave the 16-bit range.
+// such multiple (65500) when rounding up would leave the 16-bit range. 0 stays 0, which the
+// pool refuses as below its base interval.
 uint16_t GlobalTimerInterval(uint16_t Interval);
 
 // One theme manager per process, made on first use: follows WM_THEMECHANGED and closes the

@@ -185,6 +185,9 @@ void TDCRTimerPool::WndProc(TMessage& m) {
     } catch (const std::exception& e) {
       if (Application) Application->HandleException(this, e);
       return;
+    } catch (...) {
+      if (Application) Application->HandleException(this, Exception(SUnknown));
+      return;
     }
     inTick_ = false;
     return;

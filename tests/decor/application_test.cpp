@@ -60,7 +60,7 @@ TEST_F(AppFixture, LogFileNameRules) {
 TEST_F(AppFixture, GlobalTimerIntervalsAreRoundedUpToTheBaseWithoutOverflow) {
   struct Case {
     uint16_t in, out;
-  } cases[] = {{120, 150}, {150, 150}, {1, 50}, {0, 50}, {65499, 65500}, {65535, 65500}, {65500, 65500}};
+  } cases[] = {{120, 150}, {150, 150}, {1, 50}, {0, 0}, {65499, 65500}, {65535, 65500}, {65500, 65500}};
   for (const Case& c : cases) EXPECT_EQ(GlobalTimerInterval(c.in), c.out) << c.in;
   Counter counter;
   TDCRTimer timer(120, true, true, TNotifyEvent(&counter, &Counter::Hit));
@@ -68,6 +68,21 @@ TEST_F(AppFixture, GlobalTimerIntervalsAreRoundedUpToTheBaseWithoutOverflow) {
   EXPECT_EQ(app->TimerItem(timer.Ident())->Interval(), 150);
   TDCRTimer longest(65535, true, true, TNotifyEvent(&counter, &Counter::Hit));
   EXPECT_EQ(app->TimerItem(longest.Ident())->Interval(), 65500);
+}
+
+// A global timer of interval 0 is below the pool's base interval: refused, and no slot is
+// left taken.
+TEST_F(AppFixture, AGlobalTimerOfIntervalZeroIsRefused) {
+  Counter counter;
+  try {
+    TDCRTimer zero(0, true, true, TNotifyEvent(&counter, &Counter::Hit));
+    FAIL() << "a timer of interval 0 was made";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Interval not compatible with MinInterval property!");
+  }
+  EXPECT_EQ(app->TimerPool()->ItemCount(), 0);
+  TDCRTimer next(50, true, true, TNotifyEvent(&counter, &Counter::Hit));
+  EXPECT_EQ(next.Ident(), 0xFD01) << "the first slot is free again";
 }
 
 TEST_F(AppFixture, GlobalTimerFiresWithItselfAsSenderAndLeavesThePoolWhenFreed) {

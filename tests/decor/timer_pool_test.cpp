@@ -35,6 +35,11 @@ class Recorder : public TObject {
     ++throws;
     throw Exception("handler failed");
   }
+  // Throws something that is no exception object.
+  void ThrowOther(TObject*) {
+    ++throws;
+    throw 7;
+  }
   TDCRTimerPool* pool = nullptr;
   std::vector<int> first, second, third;
   std::vector<std::pair<int, int>> poolCalls;
@@ -186,19 +191,37 @@ TEST_F(PoolFixture, NoHiddenWindowMeansNoTimerAndAnError) {
   EXPECT_TRUE(pool->Running());
 }
 
-TEST_F(PoolFixture, AFailingHandlerIsReportedOnceAndStopsThePool) {
-  pool->AddItem(1, 50, TNotifyEvent(&rec, &Recorder::Throw));
-  pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
-  ASSERT_NE(pool->Window(), nullptr);
-  SendMessageA(pool->Window(), WM_TIMER, 1, 0);
-  EXPECT_EQ(rec.throws, 1);
-  ASSERT_EQ(dialogs.Texts.size(), 1u);
-  EXPECT_EQ(dialogs.Texts[0], "handler failed.");  // the handler adds the full stop
-  EXPECT_TRUE(pool->InTick()) << "the in-tick flag stays set";
-  for (int i = 0; i < 3; ++i) SendMessageA(pool->Window(), WM_TIMER, 1, 0);
-  EXPECT_EQ(rec.throws, 1) << "the pool fires nothing more";
-  EXPECT_TRUE(rec.second.empty());
-  EXPECT_EQ(dialogs.Texts.size(), 1u) << "and reports nothing more";
+TEST(TimerPoolFailure, AFailingHandlerIsReportedOnceAndStopsThePool) {
+  // An exception object, and anything else thrown: both are reported with their text.
+  struct Case {
+    void (Recorder::*handler)(TObject*);
+    const char* text;
+  } cases[] = {{&Recorder::Throw, "handler failed."},  // the handler adds the full stop
+               {&Recorder::ThrowOther, "(Unbekannt)"}};  // no full stop after ")"
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    qv_test::DialogRecorder dialogs;
+    std::unique_ptr<TDCRTimerPool> pool{new TDCRTimerPool(nullptr, 50)};
+    Recorder rec;
+    rec.pool = pool.get();
+    pool->AddItem(1, 50, TNotifyEvent(&rec, c.handler));
+    pool->AddItem(2, 50, TNotifyEvent(&rec, &Recorder::Second));
+    ASSERT_NE(pool->Window(), nullptr);
+    SendMessageA(pool->Window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(rec.throws, 1);
+    ASSERT_EQ(dialogs.Texts.size(), 1u);
+    EXPECT_EQ(dialogs.Texts[0], c.text);
+    EXPECT_TRUE(pool->InTick()) << "the in-tick flag stays set";
+    for (int i = 0; i < 3; ++i) SendMessageA(pool->Window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(rec.throws, 1) << "the pool fires nothing more";
+    EXPECT_TRUE(rec.second.empty());
+    EXPECT_EQ(dialogs.Texts.size(), 1u) << "and reports nothing more";
+    // Still a pool: its items go and it is freed as usual.
+    pool->RemoveItem(1);
+    pool->RemoveItem(2);
+    EXPECT_EQ(pool->ItemCount(), 0);
+    EXPECT_FALSE(pool->Running());
+  }
 }
 
 TEST_F(PoolFixture, TheWindowTimerDrivesTheItems) {
