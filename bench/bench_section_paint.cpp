@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv::skin;
 
-const fs::path kFolder = fs::path(__FILE__).parent_path().parent_path() / "resources" / "skins" / "Snow Leopard";
+const fs::path kFolder = fs::path(QUORVEL_SOURCE_DIR) / "resources" / "skins" / "Snow Leopard";
 
 const TacSkinTables& ProjectSkin() {
   static const std::unique_ptr<TacSkinTables> tables = [] {

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace qv;
 using namespace qv::skin;
 
-const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path();
+const fs::path kRoot = fs::path(QUORVEL_SOURCE_DIR);
 const fs::path kFolder = kRoot / "resources" / "skins" / "Snow Leopard";
 const fs::path kPacked = kRoot / "resources" / "skins" / "Snow Leopard.asz";
 

@@ -1,7 +1,9 @@
 // Fills, tints, keyed and alpha copies, fades and the 32-bit picture painter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/bitmap32.h"
 #include "core/pixel_math.h"
@@ -653,6 +655,54 @@ TEST(HueAndSaturation, ZeroLeavesPixelsAlone) {
   ApplyHueOffset(p.View(), 0);
   ApplySaturation(p.View(), 0);
   for (uint32_t v : p.Pixels()) EXPECT_EQ(v, px);
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// Premultiplied over against its per-byte formula, for every width up to two vector blocks
+// and tails of each length; pixels with colour above their alpha saturate at 255.
+TEST(OverPremultipliedRow, MatchesThePerByteFormula) {
+  auto over = [](uint32_t s, uint32_t d) {
+    const uint32_t k = 255 - (s >> 24);
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t c = ((s >> (8 * i)) & 255) + (((d >> (8 * i)) & 255) * k + 127) / 255;
+      v |= std::min<uint32_t>(c, 255) << (8 * i);
+    }
+    return v;
+  };
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n = 0; n <= 19; ++n) {
+    for (int round = 0; round < 200; ++round) {
+      std::vector<uint32_t> s(size_t(n) + 1), d(size_t(n) + 1);
+      for (int i = 0; i < n; ++i) {
+        const uint32_t pick = next() % 5;
+        s[size_t(i)] = pick == 0 ? 0 : pick == 1 ? next() | 0xFF000000u : pick == 2 ? kHoleColor : next();
+        d[size_t(i)] = next();
+      }
+      s[size_t(n)] = d[size_t(n)] = 0x5A5A5A5Au;  // one past the end stays untouched
+      std::vector<uint32_t> want = d;
+      for (int i = 0; i < n; ++i) want[size_t(i)] = over(s[size_t(i)], d[size_t(i)]);
+      OverPremultipliedRow(d.data(), s.data(), n);
+      ASSERT_EQ(d, want) << n;
+    }
+  }
+  // Every alpha over every destination byte: the division by 255 is exact.
+  std::vector<uint32_t> s(256 * 256), d(256 * 256), want(256 * 256);
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t b = 0; b < 256; ++b) {
+      const size_t i = a * 256 + b;
+      s[i] = a << 24 | (a / 2) << 16 | (a / 3);
+      d[i] = b * 0x01010101u;
+      want[i] = over(s[i], d[i]);
+    }
+  OverPremultipliedRow(d.data(), s.data(), int32_t(d.size()));
+  EXPECT_EQ(d, want);
 }
 
 }  // namespace

@@ -576,3 +576,97 @@ TEST(CopyFromSourceWhereKey, KeyFromASkinImageCorner) {
 
 }  // namespace
 }  // namespace qv::skin
+namespace qv::skin {
+namespace {
+
+// A stretched border with an alpha channel against a pixel-by-pixel account of it: corners
+// keyed (exact holes take the parent, the fill colour or stay) and laid over the parent or
+// the target, sides and centre laid over the target when their piece has translucent
+// pixels and copied otherwise. Random frames and areas; the parent sometimes ends inside
+// the corners (their rows stop there).
+TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
+  auto over = [](uint32_t s, uint32_t d) {
+    const uint32_t k = 255 - (s >> 24);
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= std::min<uint32_t>(((s >> (8 * i)) & 255) + (((d >> (8 * i)) & 255) * k + 127) / 255, 255) << (8 * i);
+    return v;
+  };
+  uint32_t seed = 11;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto tables = test::EmptyTables();
+  for (int round = 0; round < 300; ++round) {
+    const int wl = 1 + int(next() % 4), wt = 1 + int(next() % 4), wr = 1 + int(next() % 4), wb = 1 + int(next() % 4);
+    const int fw = wl + wr + 1 + int(next() % 5), fh = wt + wb + 1 + int(next() % 5);
+    std::vector<uint32_t> px(size_t(fw) * fh);
+    const bool opaqueCentre = next() % 2;
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x) {
+        const bool centre = x >= wl && x < fw - wr && y >= wt && y < fh - wb;
+        const uint32_t pick = next() % 6;
+        uint32_t v = pick == 0 ? H : pick == 1 ? 0 : pick == 2 ? next() : next() | 0xFF000000u;
+        if (centre && opaqueCentre) v = next() | 0xFF000000u;
+        px[size_t(y) * fw + x] = v;
+      }
+    px[0] = 0x80402010u;  // the frame has translucent pixels
+    const TsMaskData m = OwnImage(Image(fw, fh, px), 1, 0, int16_t(wl), int16_t(wt), int16_t(wr), int16_t(wb), 5);
+    const int w = wl + wr + 1 + int(next() % 30), h = wt + wb + 1 + int(next() % 12);
+    const int left = int(next() % 3), top = int(next() % 3);
+    Pic back(w + 6, h + 6);
+    back.Pattern(next());
+    Pic start(w + 4, h + 4);
+    start.Pattern(next());
+    const int kind = int(next() % 4);  // parent: whole, narrow, colour only, parent without fill
+    TacBgSource bg;
+    bool fill = true;
+    if (kind == 0 || kind == 3) bg = MakeBgSource(back.View(), 1, 2);
+    if (kind == 1) bg = MakeBgSource(back.View(), w + 6 - left - wl / 2 - 1, 0);  // ends inside the left corners
+    if (kind == 2) bg.FillColor = 0x00336699u;
+    if (kind == 3) fill = false;
+    Pic dst = start;
+    const PixRect r{left, top, left + w, top + h};
+    PaintSkinImageRect(dst.View(), r, bg, tables, m, 0, fill);
+
+    Pic want = start;
+    auto piece = [&](int dl, int dt, int dw, int dh, int sl, int st, int sw, int sh, bool corner) {
+      bool translucent = false;
+      for (int y = st; y < st + sh; ++y)
+        for (int x = sl; x < sl + sw; ++x) {
+          const uint32_t v = px[size_t(y) * fw + x];
+          translucent |= (v >> 24) != 255 && v != H;
+        }
+      for (int y = dt; y < dt + dh; ++y)
+        for (int x = dl; x < dl + dw; ++x) {
+          const uint32_t s = px[size_t(st + (y - dt) * sh / dh) * fw + sl + (x - dl) * sw / dw];
+          uint32_t& d = want.Ref(x, y);
+          if (!corner) {
+            d = translucent ? over(s, d) : s;
+          } else if (bg.HasPixels() && fill) {
+            const int bx = bg.X + x, by = bg.Y + y;
+            if (bx < 0 || by < 0 || bx >= back.W || by >= back.H) break;
+            const uint32_t under = back(bx, by) | 0xFF000000u;
+            d = s == H ? under : over(s, under);
+          } else if (s == H) {
+            if (!bg.HasPixels()) d = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+          } else {
+            d = over(s, d);
+          }
+        }
+    };
+    const int L = left, T = top, R = left + w, B = top + h, cw = fw - wl - wr, ch = fh - wt - wb;
+    piece(L, T, wl, wt, 0, 0, wl, wt, true);
+    piece(L, T + wt, wl, h - wt - wb, 0, wt, wl, ch, false);
+    piece(L + wl, T, w - wl - wr, wt, wl, 0, cw, wt, false);
+    piece(L, B - wb, wl, wb, 0, fh - wb, wl, wb, true);
+    piece(L + wl, B - wb, w - wl - wr, wb, wl, fh - wb, cw, wb, false);
+    piece(R - wr, B - wb, wr, wb, fw - wr, fh - wb, wr, wb, true);
+    piece(R - wr, T, wr, wt, fw - wr, 0, wr, wt, true);
+    piece(R - wr, T + wt, wr, h - wt - wb, fw - wr, wt, wr, ch, false);
+    piece(L + wl, T + wt, w - wl - wr, h - wt - wb, wl, wt, cw, ch, false);
+    ASSERT_EQ(dst.Pixels(), want.Pixels()) << "round " << round << " kind " << kind;
+    ASSERT_TRUE(dst.GuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin

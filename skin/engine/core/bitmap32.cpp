@@ -154,6 +154,26 @@ QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool
   }
   return x;
 }
+
+// Premultiplied over: every byte min(s + (d * (255 - sA) + 127) div 255, 255).
+QV_TARGET_AVX2 inline __m256i OverBelow256(__m256i s16, __m256i d16) {
+  const __m256i t = _mm256_add_epi16(
+      _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), AlphaOf256(s16))), _mm256_set1_epi16(127));
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);  // t div 255, any 16-bit t
+}
+QV_TARGET_AVX2 int32_t OverAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i below =
+        _mm256_packus_epi16(OverBelow256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero)),
+                            OverBelow256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_adds_epu8(sv, below));
+  }
+  return x;
+}
 #endif
 
 // Every byte: d := (d * w + s * (255 - w) + 127) shr 8.
@@ -279,6 +299,51 @@ void PlainRow(uint32_t* d, const uint32_t* s, int32_t n) {
 }
 
 }  // namespace
+
+void OverPremultipliedRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t x = 0;
+#ifdef QV_SSE2
+  const bool apart = Disjoint(d, s, n);
+#ifdef QV_AVX2
+  if (apart && HasAvx2()) x = OverAvx2(d, s, n);
+#endif
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127),
+                by255 = _mm_set1_epi16(short(0x8081));
+  auto part = [&](__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), half);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, by255), 7);  // t div 255 for every 16-bit t
+  };
+  for (; apart && x + 4 <= n; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i below = _mm_packus_epi16(part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                           part(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(sv, below));
+  }
+  // The last one to three pixels: two, then one, through the low lanes.
+  if (apart && x + 2 <= n) {
+    const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i below = part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(sv, _mm_packus_epi16(below, below)));
+    x += 2;
+  }
+  if (apart && x < n) {
+    const __m128i sv = _mm_cvtsi32_si128(int32_t(s[x])), dv = _mm_cvtsi32_si128(int32_t(d[x]));
+    const __m128i below = part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    d[x] = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(sv, _mm_packus_epi16(below, below))));
+    ++x;
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t sp = s[x], dp = d[x], k = 255 - (sp >> 24);
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= uint32_t(std::min(Ch(sp, i) + (Ch(dp, i) * int(k) + 127) / 255, 255)) << (8 * i);
+    d[x] = v;
+  }
+}
 
 // ---- TacFast32 ----
 

@@ -104,6 +104,11 @@ void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const Pi
 PixPoint MaskCornerOrigin(const PixRect& imageRect, int32_t frameWidth, int32_t frameHeight,
                           int32_t wr, int32_t wb, int32_t corner);
 
+// n premultiplied pixels laid over n others, every byte (alpha included):
+// d := min(s + (d * (255 - sA) + 127) div 255, 255). An opaque source pixel is copied, a zero
+// one leaves d. The runs may overlap only when they are the same pixels.
+void OverPremultipliedRow(uint32_t* d, const uint32_t* s, int32_t n);
+
 // Per-pixel alpha copy: d := ((s - d) * a + d * 256) shr 8, dA := dA + a * (255 - dA) div 255.
 void DrawAlphaBitmap(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
                      const TacBgSource& bg, bool fillHoles);

@@ -1,6 +1,7 @@
 #include "core/png_reader.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,26 +68,31 @@ inline uint8_t Paeth(int a, int b, int c) {
 }
 
 #if defined(__SSE2__)
-// Paeth for 3- and 4-byte pixels, four channels at a time in 16-bit lanes; the same
-// choice as Paeth() including its tie order.
+// The row filters of pixels of 3, 4, 6 or 8 bytes, one pixel at a time in the low lanes of
+// a vector (the left neighbour is the pixel just made, so pixels cannot go side by side).
+template <size_t Bpp>
+inline __m128i LoadPixel(const uint8_t* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, Bpp);
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+}
+template <size_t Bpp>
+inline void StorePixel(uint8_t* p, __m128i x) {
+  uint64_t v;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
+  std::memcpy(p, &v, Bpp);
+}
+
+// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order.
 template <size_t Bpp>
 void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
   const __m128i zero = _mm_setzero_si128();
-  auto load = [](const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_cvtsi32_si128(int(v));
-  };
-  auto store = [](uint8_t* p, __m128i v) {
-    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
-    std::memcpy(p, &x, Bpp);
-  };
   auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
   auto select = [](__m128i c, __m128i t, __m128i e) { return _mm_or_si128(_mm_and_si128(c, t), _mm_andnot_si128(c, e)); };
   __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
   for (size_t i = 0; i + Bpp <= count; i += Bpp) {
-    const __m128i b = _mm_unpacklo_epi8(load(previous + i), zero);
-    const __m128i x = load(row + i);
+    const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(previous + i), zero);
+    const __m128i x = LoadPixel<Bpp>(row + i);
     __m128i pa = _mm_sub_epi16(b, c);
     __m128i pb = _mm_sub_epi16(a, c);
     __m128i pc = _mm_add_epi16(pa, pb);
@@ -97,9 +103,52 @@ void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
     const __m128i nearest =
         select(_mm_cmpeq_epi16(smallest, pa), a, select(_mm_cmpeq_epi16(smallest, pb), b, c));
     const __m128i d = _mm_add_epi8(x, _mm_packus_epi16(nearest, nearest));
-    store(row + i, d);
+    StorePixel<Bpp>(row + i, d);
     a = _mm_unpacklo_epi8(d, zero);
     c = b;
+  }
+}
+
+// Sub: each pixel plus the one made before it.
+template <size_t Bpp>
+void UndoSubSse2(uint8_t* row, size_t count) {
+  __m128i a = _mm_setzero_si128();
+  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
+    a = _mm_add_epi8(LoadPixel<Bpp>(row + i), a);
+    StorePixel<Bpp>(row + i, a);
+  }
+}
+
+// Average: each pixel plus (left + up) div 2, the halving without carry out of the byte:
+// (a + b) div 2 = avg_up(a, b) - ((a xor b) and 1).
+template <size_t Bpp>
+void UndoAverageSse2(uint8_t* row, size_t count, const uint8_t* previous) {
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i a = _mm_setzero_si128();
+  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
+    const __m128i b = LoadPixel<Bpp>(previous + i);
+    const __m128i half = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+    a = _mm_add_epi8(LoadPixel<Bpp>(row + i), half);
+    StorePixel<Bpp>(row + i, a);
+  }
+}
+
+// The vector filters for a pixel size they handle; false leaves the row to the byte loops.
+bool UndoFilterSse2(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
+  if (type < 1 || type == 2 || type > 4 || count % bpp != 0) return false;
+  auto run = [&](auto size) {
+    constexpr size_t n = decltype(size)::value;
+    if (type == 1) UndoSubSse2<n>(row, count);
+    else if (type == 3) UndoAverageSse2<n>(row, count, previous);
+    else UndoPaethSse2<n>(row, count, previous);
+    return true;
+  };
+  switch (bpp) {
+    case 3: return run(std::integral_constant<size_t, 3>{});
+    case 4: return run(std::integral_constant<size_t, 4>{});
+    case 6: return run(std::integral_constant<size_t, 6>{});
+    case 8: return run(std::integral_constant<size_t, 8>{});
+    default: return false;
   }
 }
 #endif
@@ -107,6 +156,9 @@ void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
 // Reverses the row filter in place. Bytes left of the row start and above the first
 // row count as 0 (the caller passes a zeroed previous row). Unknown types change nothing.
 void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
+#if defined(__SSE2__)
+  if (UndoFilterSse2(type, row, count, bpp, previous)) return;
+#endif
   switch (type) {
   case 1: // Sub
     for (size_t i = bpp; i < count; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
@@ -121,16 +173,6 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
     break;
   }
   case 4: { // Paeth
-#if defined(__SSE2__)
-    if (bpp == 4 && count % 4 == 0) {
-      UndoPaethSse2<4>(row, count, previous);
-      break;
-    }
-    if (bpp == 3 && count % 3 == 0) {
-      UndoPaethSse2<3>(row, count, previous);
-      break;
-    }
-#endif
     const size_t head = std::min(bpp, count);
     for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + previous[i]);
     for (size_t i = bpp; i < count; ++i)

@@ -396,7 +396,16 @@ bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, 
   const int64_t y0 = std::max<int64_t>(fy, 0), y1 = std::min<int64_t>(fy + fh, src.Height);
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* row = src.Row(int32_t(y));
-    for (int64_t x = x0; x < x1; ++x)
+    int64_t x = x0;
+#ifdef QV_SSE2
+    const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u)), hole = _mm_set1_epi32(int32_t(kHoleColor));
+    for (; x + 4 <= x1; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i plain = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(v, opaque), opaque), _mm_cmpeq_epi32(v, hole));
+      if (_mm_movemask_epi8(plain) != 0xFFFF) return true;
+    }
+#endif
+    for (; x < x1; ++x)
       if ((row[x] >> 24) != 255 && !IsExactHole(row[x])) return true;
   }
   return false;
@@ -427,14 +436,72 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
   const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
   if (x1 <= x0) return;
   // The source column of every destination column (-1 outside the source), once per piece.
-  thread_local std::vector<int32_t> cols;
-  cols.resize(size_t(x1 - x0));
+  thread_local std::vector<int32_t> colsStore;
+  colsStore.resize(size_t(x1 - x0));
+  int32_t* const cols = colsStore.data();
   const bool small = (x1 - dr.Left) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31);
   const uint64_t step = small ? ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw) : 0;
   for (int64_t x = x0; x < x1; ++x) {
     const int64_t sx = small ? sr.Left + int64_t((uint64_t(x - dr.Left) * step) >> 32)
                              : sr.Left + (x - dr.Left) * sw / dw;
-    cols[size_t(x - x0)] = sx < 0 || sx >= src.Width ? -1 : int32_t(sx);
+    cols[x - x0] = sx < 0 || sx >= src.Width ? -1 : int32_t(sx);
+  }
+  const int64_t n = x1 - x0;
+  if (cols[0] >= 0 && cols[n - 1] >= 0 && !SameMemory(dst, src)) {
+    // Every column inside the source (they never decrease): whole rows through the row
+    // kernel. The source row serves as it is when the piece is neither stretched across nor
+    // keyed; otherwise its columns are gathered once per source row, exact holes of a keyed
+    // piece as 0 (which leaves what lies below). Below lies the destination, the background
+    // (up to its right edge) or, for holes without a background, the fill colour.
+    const bool straight = sw == dw && cols[n - 1] - cols[0] == n - 1 && !keyed;
+    thread_local std::vector<uint32_t> gathered;
+    if (!straight) gathered.resize(size_t(n));
+    uint32_t* const g = gathered.data();
+    const int32_t* const cp = cols;
+    int64_t lastSy = -1;
+    for (int64_t y = std::max<int64_t>(dr.Top, 0); y < std::min<int64_t>(dr.Bottom, dst.Height); ++y) {
+      const int64_t sy = sr.Top + (y - dr.Top) * sh / dh;
+      if (sy < 0 || sy >= src.Height) continue;
+      const uint32_t* s = src.Row(int32_t(sy));
+      uint32_t* d = dst.Row(int32_t(y)) + x0;
+      if (straight) {
+        s += cols[0];
+      } else {
+        if (sy != lastSy) {
+          if (keyed) {
+            for (int64_t i = 0; i < n; ++i) {
+              const uint32_t v = s[cp[i]];
+              g[i] = IsExactHole(v) ? 0 : v;
+            }
+          } else if (sw < dw) {  // enlarging: runs of one source column
+            for (int64_t i = 0; i < n;) {
+              int64_t j = i + 1;
+              while (j < n && cp[j] == cp[i]) ++j;
+              FillRun(g + i, j - i, s[cp[i]]);
+              i = j;
+            }
+          } else {
+            for (int64_t i = 0; i < n; ++i) g[i] = s[cp[i]];
+          }
+        }
+        if (keyed && !ready)
+          for (int64_t i = 0; i < n; ++i)
+            if (IsExactHole(s[cp[i]])) d[i] = fill;
+        s = g;
+      }
+      lastSy = sy;
+      int64_t m = n;
+      if (onBg) {
+        const int64_t by = int64_t(bg.Y) + y, bx = int64_t(bg.X) + x0;
+        if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
+        m = std::min<int64_t>(n, bg.Bmp.Width - bx);
+        if (m <= 0) continue;
+        const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
+        for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
+      }
+      OverPremultipliedRow(d, s, int32_t(m));
+    }
+    return;
   }
   for (int64_t y = std::max<int64_t>(dr.Top, 0); y < std::min<int64_t>(dr.Bottom, dst.Height); ++y) {
     const int64_t sy = sr.Top + (y - dr.Top) * sh / dh;
