@@ -20,6 +20,8 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "gui/page_control.h"
+#include "gui/panel.h"
 #include "support/freed_memory_watch.h"
 
 namespace qv::skin {
@@ -195,6 +197,125 @@ TEST_F(FormAnimationTest, ZoomUnderOneFrameShowsTheWholePicture) {
     EXPECT_EQ(f.LeftPixel >> 24, 0xFFu) << "no inset";
   }
   EXPECT_FALSE(AnimationInProgress);
+}
+
+// What the screen shows of a window: its rectangle copied from the screen.
+struct TScreenShot {
+  RECT Rect{};
+  std::vector<COLORREF> Pixels;
+  COLORREF At(int X, int Y) const {
+    const int w = Rect.right - Rect.left;
+    if (X < 0 || Y < 0 || X >= w || Y >= Rect.bottom - Rect.top) return CLR_INVALID;
+    return Pixels[static_cast<size_t>(Y) * w + X];
+  }
+};
+
+TScreenShot ShootWindow(HWND Wnd) {
+  TScreenShot shot;
+  GetWindowRect(Wnd, &shot.Rect);
+  const int w = shot.Rect.right - shot.Rect.left, h = shot.Rect.bottom - shot.Rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, shot.Rect.left, shot.Rect.top, SRCCOPY);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) shot.Pixels.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+TScreenShot g_lastFullFrame;
+
+// The last frame shown at full alpha, as the screen shows it.
+void ShootFullFrame(HWND Wnd, HDC Source, uint8_t Alpha) {
+  if (Source && Alpha == 255) g_lastFullFrame = ShootWindow(Wnd);
+}
+
+// The show animation's picture of the form, seen on the screen, has a tab sheet's children
+// inside the sheet's border, as the form itself shows them.
+TEST_F(FormAnimationTest, ShownPictureKeepsATabSheetsChildrenInsideItsBorder) {
+  MakeForm();
+  auto* pages = Create<TPageControl>(form);
+  pages->SetParent(form);
+  pages->SetBounds(10, 10, 200, 150);
+  auto* sheet = Create<TTabSheet>(form);
+  sheet->SetPageControl(pages);
+  sheet->SetColor(static_cast<TColor>(RGB(255, 0, 0)));
+  sheet->SetBorderWidth(8);
+  auto* panel = Create<TPanel>(form);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(static_cast<TColor>(RGB(0, 0, 255)));
+  panel->SetBounds(0, 0, 40, 30);
+  panel->SetParent(sheet);
+  Pump(50);
+  ASSERT_TRUE(sheet->HandleAllocated() && IsWindowVisible(sheet->Handle()));
+  RECT fw{}, sw{};
+  GetWindowRect(Wnd(), &fw);
+  GetWindowRect(sheet->Handle(), &sw);
+  const int x = sw.left - fw.left, y = sw.top - fw.top;  // the sheet in the form's window
+
+  AnimClock().FrameShown = &ShootFullFrame;
+  g_lastFullFrame = {};
+  SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+  AnimShowForm(provider, 24, 255, atFading);
+  ASSERT_FALSE(g_lastFullFrame.Pixels.empty()) << "a frame at full alpha was shown";
+  Pump(50);
+  const TScreenShot real = ShootWindow(Wnd());
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+  const struct {
+    int Dx, Dy;
+    COLORREF Colour;
+    const char* What;
+  } points[] = {
+      {2, 2, red, "the sheet's border"},
+      {4, 20, red, "the border beside the child"},
+      {8, 8, blue, "the child's corner, inside the border"},
+      {46, 36, blue, "the child's far corner"},
+      {50, 40, red, "the sheet's inside"},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.What);
+    EXPECT_EQ(g_lastFullFrame.At(x + p.Dx, y + p.Dy), p.Colour) << "in the animation's picture";
+    EXPECT_EQ(real.At(x + p.Dx, y + p.Dy), p.Colour) << "on the form";
+  }
+}
+
+// The show animation's picture of a skinned form lays the form's children in its client
+// area, where the form shows them, not at the corner of its frame.
+TEST_F(FormAnimationTest, ShownPictureHasTheFormsChildrenInItsClientArea) {
+  MakeForm();
+  auto* panel = Create<TPanel>(form);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(static_cast<TColor>(RGB(0, 160, 0)));
+  panel->SetBounds(30, 20, 50, 40);
+  panel->SetParent(form);
+  Pump(50);
+  RECT fw{}, pw{};
+  GetWindowRect(Wnd(), &fw);
+  GetWindowRect(panel->Handle(), &pw);
+  const int x = pw.left - fw.left, y = pw.top - fw.top;
+
+  AnimClock().FrameShown = &ShootFullFrame;
+  g_lastFullFrame = {};
+  SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+  AnimShowForm(provider, 24, 255, atFading);
+  ASSERT_FALSE(g_lastFullFrame.Pixels.empty());
+  Pump(50);
+  const TScreenShot real = ShootWindow(Wnd());
+  const COLORREF green = RGB(0, 160, 0);
+  const struct {
+    int Dx, Dy;
+    bool Green;
+  } points[] = {{1, 1, true}, {48, 38, true}, {-2, 20, false}, {25, -2, false}, {51, 20, false}, {25, 41, false}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(testing::Message() << p.Dx << "," << p.Dy);
+    EXPECT_EQ(real.At(x + p.Dx, y + p.Dy) == green, p.Green) << "on the form";
+    EXPECT_EQ(g_lastFullFrame.At(x + p.Dx, y + p.Dy) == green, p.Green) << "in the animation's picture";
+  }
 }
 
 TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {

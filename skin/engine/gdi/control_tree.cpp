@@ -1,5 +1,6 @@
 #include "gdi/control_tree.h"
 
+#include "gui/page_control.h"
 #include "gui/tool_bar.h"
 
 #include <algorithm>
@@ -103,11 +104,41 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
     SendAlphaCmdToControl(Control, AC_PRINTDC, 0);
     return;
   }
-  if (AskControl(w, AC_QUERYSKINNED))
+  const bool skinned = AskControl(w, AC_QUERYSKINNED);
+  // A tab sheet's border lies outside its client area: the sheet paints its inside, and its
+  // children lie, that much further in. The frame itself is the sheet's non-client part.
+  auto* sheet = dynamic_cast<TTabSheet*>(w);
+  const int sheetBorder = sheet ? sheet->BorderWidth() : 0;
+  POINT sheetOrg{};
+  if (sheetBorder > 0) {
+    if (!skinned && w->HandleAllocated())
+      SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
+    GetWindowOrgEx(DC, &sheetOrg);
+    SetWindowOrgEx(DC, sheetOrg.x - sheetBorder, sheetOrg.y - sheetBorder, nullptr);
+  }
+  if (skinned)
     PrintControl(DC, w);
   else if (w->HandleAllocated())
     // The children follow below, each at its own place: not PRF_CHILDREN here.
-    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC),
+                sheetBorder > 0 ? PRF_CLIENT | PRF_ERASEBKGND : PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  // A skinned form prints its frame and then its client area at the client offset: its
+  // children lie in that client area, not at the frame's corner.
+  POINT formOrg{};
+  bool formShifted = false;
+  if (skinned && dynamic_cast<TCustomForm*>(w) && w->HandleAllocated()) {
+    POINT offset{};
+    if (Provider) {
+      offset = POINT{Provider->ClientOffsetX, Provider->ClientOffsetY};
+    } else {
+      RECT c{};
+      GetClientRectInWindow(w->Handle(), c);
+      offset = POINT{c.left, c.top};
+    }
+    GetWindowOrgEx(DC, &formOrg);
+    SetWindowOrgEx(DC, formOrg.x - offset.x, formOrg.y - offset.y, nullptr);
+    formShifted = true;
+  }
   for (int i = 0; i < w->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(w->Controls(i));
     if (!child || !child->Visible()) continue;
@@ -122,6 +153,8 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
     PaintTree(DC, child, nullptr, Bmp);
     RestoreDC(DC, saved);
   }
+  if (formShifted) SetWindowOrgEx(DC, formOrg.x, formOrg.y, nullptr);
+  if (sheetBorder > 0) SetWindowOrgEx(DC, sheetOrg.x, sheetOrg.y, nullptr);
   // An MDI parent's children lie over its client window: painted after the parent (which
   // paints the client's background), each where its window lies.
   if (auto* form = dynamic_cast<TCustomForm*>(w); form && form->FormStyle() == fsMDIForm && form->HandleAllocated()) {

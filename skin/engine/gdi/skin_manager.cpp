@@ -114,10 +114,10 @@ QV_BEGIN_CLASS(TsSkinManager, TComponent)
   TPropInfo& popups = p.Bool("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups);
   popups.HasDefault = true;
   popups.Default = 1;
+  p.Obj("AnimEffects", &TsSkinManager::AnimEffects);
   TPropInfo& isDefault = p.Bool("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault);
   isDefault.HasDefault = true;
   isDefault.Default = 1;
-  p.Obj("AnimEffects", &TsSkinManager::AnimEffects);
   TPropInfo& active = p.Bool("Active", &TsSkinManager::Active, &TsSkinManager::SetActive);
   active.HasDefault = true;
   active.Default = 1;
