@@ -122,10 +122,15 @@ class FramePaintTest : public ::testing::Test {
     GdiFlush();
     return PixelViewOf(cache).At(X, Y) & 0xFFFFFF;
   }
+  // A pixel of the window as the screen shows it (window coordinates), once the system has
+  // put what the window painted on the screen.
   uint32_t WindowPixel(int X, int Y) {
-    HDC dc = GetWindowDC(Wnd());
-    const COLORREF c = GetPixel(dc, X, Y);
-    ReleaseDC(Wnd(), dc);
+    Pump(80);
+    RECT w{};
+    GetWindowRect(Wnd(), &w);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, w.left + X, w.top + Y);
+    ReleaseDC(nullptr, dc);
     return Rgb(c);
   }
   static POINT Centre(const TacRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
@@ -167,6 +172,8 @@ TEST_F(FramePaintTest, TitleFollowsActivationWhileAMinimiseTimerRests) {
   // After a minimise and restore the provider keeps its (stopped) timer for the next run.
   auto* timer = Create<TacMinTimer>(provider, true);
   timer->SetEnabled(false);
+  // At rest: the run's snapshot of the form went with its end.
+  if (TForm* snapshot = timer->TakeSnapshotForm()) Free(snapshot);
   provider->AnimTimer = timer;
   const POINT t = TitlePoint();
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);

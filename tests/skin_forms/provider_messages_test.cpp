@@ -9,6 +9,7 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
+#include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
 #include "rtl/os_version.h"
 #include "forms/controls/skinned_button.h"
@@ -113,6 +114,7 @@ struct EffectLog {
   uint8_t ShowAlpha = 0;
   bool InHideEffectDuringHide = false;
   bool VisibleAtHide = true;
+  TacHideTimer* HideTimerAtHide = nullptr;
 };
 EffectLog g_effects;
 // The real animations, which the recorders pass the calls on to.
@@ -129,6 +131,7 @@ void RecordHide(TsSkinProvider* P) {
   ++g_effects.Hides;
   g_effects.InHideEffectDuringHide = P->InHideEffect;
   g_effects.VisibleAtHide = IsWindowVisible(P->OwnerForm()->Handle()) != FALSE;
+  g_effects.HideTimerAtHide = HideTimer();
   if (g_realEffects.HideForm) g_realEffects.HideForm(P);
 }
 
@@ -417,10 +420,21 @@ TEST_F(ProviderMessagesTest, UnskinnedFormFadesOutWithTheHideEffect) {
   TsSkinProvider* p = ProviderOf(0);
   p->SkinData()->SetSkinSection("NO SUCH SECTION");  // the form has no skin of its own
   ASSERT_FALSE(p->SkinData()->Skinned(true));
+  // Another form's fade still runs on the process-wide hide timer.
+  {
+    auto* other = Create<TForm>(Application);
+    other->SetBorderStyle(bsNone);
+    other->SetBounds(0, 0, 40, 40);
+    other->HandleNeeded();
+    StartHideAnimation(other, NewBitmap32(40, 40).release(), 200, atFading, 255);
+  }
+  TacHideTimer* running = HideTimer();
+  ASSERT_NE(running, nullptr);
   g_effects = EffectLog{};
   f->Hide();
   Pump(20);
   EXPECT_EQ(g_effects.Hides, 1);
+  EXPECT_EQ(g_effects.HideTimerAtHide, nullptr) << "the form's fade gets a timer of its own";
   EXPECT_TRUE(g_effects.InHideEffectDuringHide);
   EXPECT_FALSE(p->InHideEffect);
   EXPECT_FALSE(GetWindowLongW(f->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);

@@ -622,26 +622,23 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
 
 class TExtHitProbe : public TObject {
  public:
-  POINT asked{};
-  void HitTest(TObject*, int& HitCode, int X, int Y) {
-    asked = {X, Y};
-    if (X % 2) HitCode = HTBORDER;  // answers odd columns only
+  int asked = 0;
+  void HitTest(TObject*, int& HitCode, int, int) {
+    ++asked;
+    HitCode = HTBORDER;
   }
 };
 
-TEST_F(ProviderMouseTest, ExtendedHitTestAnswersFirst) {
+// The extended hit test is the border window's (its own test); the form's window answers
+// from its frame alone.
+TEST_F(ProviderMouseTest, FormHitTestLeavesTheExtendedHitTestToTheBorderWindow) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_EQ(provider->BorderForm(), nullptr);
   TExtHitProbe probe;
   provider->OnExtHitTest = TacNCHitTest(&probe, &TExtHitProbe::HitTest);
-  POINT c = Centre(provider->ButtonClose);
-  c.x |= 1;
-  EXPECT_EQ(HitAt(c), HTBORDER);
-  EXPECT_EQ(probe.asked.x, c.x);
-  EXPECT_EQ(probe.asked.y, c.y);
-  EXPECT_EQ(provider->HotButton, 0);
-  // No answer: the frame's own.
-  c.x -= 1;
-  EXPECT_EQ(HitAt(c), HTCLOSE);
+  EXPECT_EQ(HitAt(Centre(provider->ButtonClose)), HTCLOSE);
+  EXPECT_EQ(HitAt(Centre(provider->ButtonMin)), HTMINBUTTON);
+  EXPECT_EQ(probe.asked, 0);
 }
 
 // Stands in for the skinned system menu: counts its pop-ups and closes each at once.

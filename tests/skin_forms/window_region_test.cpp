@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "classes/publish.h"
 #include "core/pixel_view.h"
 #include "core/skin_loader.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/skinned_forms.h"
+#include "solid_skin.h"
+#include "support/message_pump.h"
+#include "support/temp_dir.h"
 
 namespace qv::skin {
 namespace {
@@ -70,26 +77,109 @@ TEST(WindowRegion, CornerHolesAreCutAtTopBottomAndTitle) {
   EXPECT_TRUE(CollectFrameCutRects(t, -1, 5, 200, 100).empty());
 }
 
-TEST(WindowRegion, ProjectSkinCutsOnlyCorners) {
+// A hand-made skin whose 12 x 12 frame image loses a 3-pixel triangle in each corner: the
+// shown form's real window region leaves those corners out, and on the screen the window
+// behind the form shows through them.
+TEST(WindowRegion, TransparentFrameCornersAreCutOutOfTheShownForm) {
   InitializeClassLibrary();
   InitSkinEngine();
+  constexpr uint32_t kFrame = 0x00206080;     // $00BBGGRR
+  constexpr uint32_t kBackdrop = 0x0000C000;  // the window behind the form
+  constexpr int kCorner = 3;
+  qv_test::TempDir dir("region");
+  const std::string folder = dir.File("Corners");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::WriteSolidBmp(folder + "\\FRAME.BMP", 12, 12, [](int x, int y) -> uint32_t {
+    const int dx = std::min(x, 11 - x), dy = std::min(y, 11 - y);
+    return dx + dy < kCorner ? 0x00FF00FFu : kFrame;
+  });
+  const std::string c = std::to_string(kFrame);
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\n"
+                             "[FORM]\r\nCOLOR=" + c + "\r\nHOTCOLOR=" + c +
+                                 "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                                 "[FORMTITLE]\r\nCOLOR=" + c + "\r\nHOTCOLOR=" + c +
+                                 "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n");
+
+  // A plain window of one colour behind the form.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = CreateSolidBrush(kBackdrop);
+  wc.lpszClassName = L"QvRegionBackdrop";
+  RegisterClassW(&wc);
+  HWND backdrop = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 20, 20, 380, 300,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(backdrop, nullptr);
+  UpdateWindow(backdrop);
+
   auto* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  manager->SetSkinDirectory(dir.Path());
+  manager->SetSkinName("Corners");
   ASSERT_TRUE(manager->SkinReady());
-  const int form = manager->GetSkinIndex("FORM");
-  const int border = manager->GetMaskIndex(form, "FORM", "BORDERSMASK");
-  const int title = manager->GetMaskIndex(manager->GetSkinIndex("FORMTITLE"), "FORMTITLE", "BORDERSMASK");
-  ASSERT_GE(border, 0);
-  ASSERT_GE(title, 0);
-  const TAOR cuts = CollectFrameCutRects(manager->Tables(), border, title, 400, 300);
-  for (const TacRect& c : cuts) {
-    const bool left = c.Right <= 8, right = c.Left >= 400 - 8;
-    const bool top = c.Bottom <= 8, bottom = c.Top >= 300 - 8;
-    EXPECT_TRUE(left || right) << c.Left << "," << c.Top;
-    EXPECT_TRUE(top || bottom) << c.Left << "," << c.Top;
+  TForm* form = Create<TForm>(Application);
+  form->SetBorderStyle(bsSingle);
+  form->SetCaption("");
+  form->SetBounds(60, 60, 300, 200);
+  form->HandleNeeded();
+  auto* provider = Create<TsSkinProvider>(form);
+  form->Show();
+  qv_test::PumpMessages(300);
+  const HWND wnd = form->Handle();
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const int width = w.right - w.left, height = w.bottom - w.top;
+
+  // The provider found cut-outs, and each lies in a corner.
+  ASSERT_FALSE(provider->CutRects.empty());
+  for (const TacRect& r : provider->CutRects) {
+    EXPECT_TRUE(r.Right <= kCorner || r.Left >= width - kCorner) << r.Left << "," << r.Top;
+    EXPECT_TRUE(r.Bottom <= kCorner || r.Top >= height - kCorner) << r.Left << "," << r.Top;
   }
+
+  // The real window's region.
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(wnd, rgn), ERROR) << "the form has a window region";
+  const POINT outside[] = {{0, 0}, {kCorner - 1, 0}, {0, kCorner - 1}, {width - 1, 0}, {width - kCorner, 0},
+                           {0, height - 1}, {width - 1, height - 1}, {width - kCorner, height - 1}};
+  const POINT inside[] = {{kCorner, 0}, {0, kCorner}, {width - kCorner - 1, 0}, {kCorner, height - 1},
+                          {width - 1, height - kCorner - 1}, {width / 2, height / 2}};
+  for (POINT p : outside) EXPECT_FALSE(PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
+  for (POINT p : inside) EXPECT_TRUE(PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
+  DeleteObject(rgn);
+
+  // The screen: the backdrop shows through the cut corners, the frame next to them.
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP shot = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(shot, nullptr);
+  HGDIOBJ old = SelectObject(mem, shot);
+  BitBlt(mem, 0, 0, width, height, screen, w.left, w.top, SRCCOPY);
+  GdiFlush();
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  auto at = [&](POINT p) { return static_cast<const uint32_t*>(bits)[p.y * width + p.x] & 0xFFFFFF; };
+  for (POINT p : outside) EXPECT_EQ(at(p), qv_test::RgbOf(kBackdrop)) << p.x << "," << p.y;
+  for (POINT p : {POINT{kCorner, height - 1}, POINT{width - kCorner - 1, height - 1}, POINT{0, height / 2},
+                  POINT{width - 1, height / 2}})
+    EXPECT_EQ(at(p), qv_test::RgbOf(kFrame)) << p.x << "," << p.y;
+  DeleteObject(shot);
+
+  Free(form);
   Free(manager);
+  SkinnedForms().clear();
+  DestroyWindow(backdrop);
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+  DeleteObject(wc.hbrBackground);
+  qv_test::PumpMessages();
 }
 
 TEST(WindowRegion, Choice) {

@@ -189,6 +189,8 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
     return;
   // A form without a skin of its own (its section is not in the skin) still fades out.
   const std::shared_ptr<bool> alive = alive_;
+  // This form's fade gets a timer of its own: one still fading another form runs on.
+  ForgetHideTimer();
   InHideEffect = true;
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
   if (!*alive) return;

@@ -577,15 +577,8 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_NCHITTEST: {
       if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;
+      // (OnExtHitTest belongs to the border window's hit test, not to the form's.)
       const POINT pt = MessagePoint(Message);
-      if (OnExtHitTest) {
-        int code = 0;
-        OnExtHitTest(this, code, pt.x, pt.y);
-        if (code != 0) {
-          Message.Result = code;
-          return true;
-        }
-      }
       const int32_t code = HitTest(pt.x, pt.y);
       if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
         // The system's own answer stands for the client, the caption and the menu.
