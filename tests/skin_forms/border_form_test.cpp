@@ -19,6 +19,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "gui/size_constraints.h"
+#include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -367,6 +368,50 @@ TEST_F(BorderFormTest, SurroundsTheFormByTheSkinsMargins) {
     form = nullptr;
     Pump(20);
   }
+}
+
+// What the user sees: around the form the border window shows the frame picture (its opaque
+// pixels as painted, title and sides), and through its hole the form's own client area.
+TEST_F(BorderFormTest, ScreenShowsTheFramePictureAroundTheFormsClient) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  constexpr TColor kClient = 0x00306090;
+  form->SetColor(kClient);
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  provider->BorderForm()->UpdateBorderWindow(true, 255);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(50);
+  TBitmap* cache = provider->BorderForm()->SkinData->CacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  auto shot = test_screen::ScreenShot(Border());
+  ASSERT_EQ(shot->Width(), cache->Width());
+  const PixelView picture = PixelViewOf(cache);
+  const TacRect s = Shadow();
+  POINT client{0, 0};
+  ClientToScreen(form->Handle(), &client);
+  const RECT br = BorderRect();
+  const POINT hole{client.x - br.left, client.y - br.top};
+  // Rows through the title and through the left side of the frame.
+  int compared = 0, equal = 0;
+  auto compareRow = [&](int y, int from, int to) {
+    for (int x = from; x < to; ++x) {
+      const uint32_t p = picture.At(x, y);
+      if ((p >> 24) != 255) continue;
+      ++compared;
+      if (test_screen::ShotPixel(shot.get(), x, y) == RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) ++equal;
+    }
+  };
+  compareRow((s.Top + hole.y) / 2, s.Left, cache->Width() - s.Right);
+  compareRow(hole.y + 40, s.Left, hole.x);
+  ASSERT_GT(compared, 50);
+  EXPECT_EQ(equal, compared);
+  // Through the hole the form's own window shows (painted in the skin's form colour).
+  const POINT inside{client.x + 60, client.y + 60};
+  EXPECT_EQ(WindowFromPoint(inside), form->Handle());
+  const int formSection = manager->GetSkinIndex("FORM");
+  ASSERT_GE(formSection, 0);
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), hole.x + 60, hole.y + 60),
+            COLORREF(SkinColorToRGB(manager->Tables().Sections()[size_t(formSection)].Color)));
 }
 
 // Stands in for the border window's own procedure to see which messages reach it.
