@@ -233,6 +233,21 @@ TEST_F(ThreadedTimer, ExceptionInATickReachesTheApplicationAndTicksGoOn) {
   EXPECT_EQ(dialogs.Texts.front(), "Fehler im Takt.");
 }
 
+// Something thrown that is not an exception object is reported as well, and the worker
+// keeps ticking instead of ending with the error.
+TEST_F(ThreadedTimer, AnythingThrownInATickIsReportedAndTicksGoOn) {
+  qv_test::DialogRecorder dialogs;
+  std::unique_ptr<TacThreadedTimer> t(Create<TacThreadedTimer>(nullptr));
+  t->SetInterval(5);
+  counter.onTick = [&] {
+    if (counter.Count() == 1) throw 42;
+  };
+  t->SetOnTimer(counter.Event());
+  ASSERT_TRUE(PumpUntil([&] { return counter.Count() >= 3; }, 3000));
+  ASSERT_EQ(dialogs.Texts.size(), 1u);
+  EXPECT_EQ(dialogs.Texts.front(), "(Unbekannt)");
+}
+
 // Swaps in an application object that is terminating, for one test.
 class TerminatingApplication : public ThreadedTimer {
  protected:

@@ -3,6 +3,8 @@
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
 
 namespace qv::skin {
 
@@ -155,6 +157,9 @@ void TacThreadedTimer::Tick() {
     Timer();  // may free this timer: nothing of it is touched afterwards
   } catch (const std::exception& e) {
     HandleControlException(nullptr, e);
+  } catch (...) {
+    // Anything else is reported too: let out, it would end the worker and the timer with it.
+    HandleControlException(nullptr, Exception(SUnknown));
   }
 }
 
