@@ -9,12 +9,20 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
+#include "gui/loop_turn.h"
 #include "gui/menus.h"
 #include "gui/reflected_messages.h"
 #include "rtl/sysutils.h"
 #include "gui/nonclient_metrics.h"
 
 namespace qv {
+
+namespace {
+uint32_t loopTurn = 0;
+}  // namespace
+
+uint32_t LoopTurn() { return loopTurn; }
+void NextLoopTurn() { ++loopTurn; }
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -821,6 +829,7 @@ void TApplication::Terminate() {
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  NextLoopTurn();
   if (msg.message == WM_QUIT) {
     terminated_ = true;
     return true;

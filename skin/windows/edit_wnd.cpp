@@ -1,6 +1,7 @@
 #include "windows/edit_wnd.h"
 
 #include <algorithm>
+#include <utility>
 #include <string_view>
 
 #include "gdi/alpha_message.h"
@@ -226,7 +227,7 @@ void TacEditWnd::CopyFrame(HDC DC, int32_t Width) {
 // A DC of the caller's (not the print DC) whose clipping leaves nothing to paint.
 bool TacEditWnd::PaintsNothing(HDC DC) const { return DC && DC != SkinData->PrintingDC && ClipsEverything(DC); }
 
-void TacEditWnd::Paint(TMessage& m, bool& Done) {
+void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
   if (!Visible(CtrlHandle) || ChangingStyle) return;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   if (PaintsNothing(dc)) {
@@ -243,7 +244,7 @@ void TacEditWnd::Paint(TMessage& m, bool& Done) {
     Done = true;
     return;
   }
-  PaintBars(dc);
+  if (!BarsShown || dc) PaintBars(dc);
   m.Result = 0;  // what painting the bars answers
   if (!SkinParamsSet) SetSkinParams();
   if (Released) Done = true;
@@ -327,6 +328,19 @@ void TacEditWnd::Print(TMessage& m) {
 }
 
 void TacEditWnd::WndProc(TMessage& m) {
+  // The bars painted at the end of the previous message (a scroll step) are still on the
+  // screen when this message is the paint that follows it.
+  const bool barsPainted = std::exchange(BarsPainted, false);
+  const auto alive = AliveToken();
+  ++messageDepth_;
+  HandleMessage(m, barsPainted);
+  if (!*alive) return;
+  // A message inside another: what the outer one does after it may draw over the bars.
+  if (--messageDepth_ > 0) BarsPainted = false;
+}
+
+void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
+  const bool barsPainted = BarsShown;
   if (Released || !SkinData || !SkinData->Skinned(false)) {
     TacBaseWnd::WndProc(m);
     return;
@@ -369,7 +383,7 @@ void TacEditWnd::WndProc(TMessage& m) {
     bool done = false;
     switch (m.Msg) {
       case WM_PAINT:
-        Paint(m, done);
+        Paint(m, done, barsPainted);
         break;
       case WM_ERASEBKGND:
         EraseBackground(m, done);

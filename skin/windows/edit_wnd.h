@@ -54,7 +54,10 @@ class TacEditWnd : public TacBaseWnd {
 
  private:
   bool PaintsNothing(HDC DC) const;
-  void Paint(TMessage& m, bool& Done);
+  // BarsShown: the bars painted at the end of the previous message are still on the screen.
+  void HandleMessage(TMessage& m, bool BarsShown);
+  void Paint(TMessage& m, bool& Done, bool BarsShown);
+  int messageDepth_ = 0;
   void EraseBackground(TMessage& m, bool& Done);
   void NcPaint(TMessage& m);
   void Print(TMessage& m);

@@ -278,6 +278,9 @@ void TacScrollWnd::UpdateScrollInfo(bool Repaint) {
 
 void TacScrollWnd::PaintBars(HDC DC) {
   if (Released || !HorzBar) return;
+  // While the thumb is dragged its bar is drawn by the drag: only the corner between two
+  // bars would be left to paint.
+  if (ThumbTracking && !(HorzBar->Shown && VertBar->Shown)) return;
   if (SkinData) {
     SkinData->Updating = SkinData->Preparing();
     if (SkinData->Updating) return;
@@ -292,7 +295,10 @@ void TacScrollWnd::PaintBars(HDC DC) {
   for (int kind = 0; kind < 2; ++kind)
     if (Bar(kind).Shown) PaintBar(dc, kind, IsOperated() && op.OperatedBar == kind ? op.PressedPart : kPartNone);
   if (HorzBar->Shown && VertBar->Shown) PaintCorner(dc);
-  if (!DC) ReleaseDC(CtrlHandle, dc);
+  if (!DC) {
+    ReleaseDC(CtrlHandle, dc);
+    BarsPainted = true;
+  }
 }
 
 void TacScrollWnd::PaintCorner(HDC DC) {

@@ -67,6 +67,9 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
 
   std::unique_ptr<TacScrollBar> HorzBar, VertBar;
   bool ThumbTracking = false;
+  // PaintBars painted the bars into the window since the adapter last took a message: until
+  // the next message nothing can have drawn over them.
+  bool BarsPainted = false;
   bool LeftScrollBar = false;
   int32_t LeftEdge = 0, RightEdge = 0, TopEdge = 0, BottomEdge = 0;
   bool ChangingStyle = false;

@@ -15,11 +15,13 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "solid_skin.h"
+#include "support/call_counter.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
 
@@ -450,6 +452,86 @@ TEST_F(FormBackgroundTest, CornerGradientSectionFillsTheClientOnScreen) {
         EXPECT_NEAR(int((got >> (8 * k)) & 0xFF), int((want >> (8 * k)) & 0xFF), 8) << std::hex << got << " " << want;
     }
   EXPECT_EQ(white, 0);
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// The children's questions to a form are answered once for the paint in progress: a second
+// child asking the same is answered without a message. Whatever may change the answer (the
+// size, the skin, the active state, the background, an animation) and the end of the paint
+// cycle (the next message the application's loop takes) drop it: the next question reaches
+// the form again and gets what the form answers now.
+TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEachChange) {
+  Load("Gradient");
+  TForm* form = NewForm(bsSizeable, 40, 40, 300, 240);
+  TsSkinProvider* provider = Skin(form);
+  form->Show();
+  Pump(50);
+  const HWND wnd = form->Handle();
+  struct TAsked {
+    TacBgRequest Bg{};
+    LRESULT Preparing = 0;
+    int32_t Section = -1;
+    int Sent = 0;
+  };
+  auto ask = [&] {
+    TAsked a;
+    qv_test::TCallCounter count(SM_ALPHACMD);
+    SendAlphaCmd(wnd, AC_GETBGINFO, reinterpret_cast<LPARAM>(&a.Bg));
+    a.Preparing = SendAlphaCmd(wnd, AC_QUERYPREPARING, 0);
+    TacSectionInfo info;
+    SendAlphaCmd(wnd, AC_GETSKININDEX, reinterpret_cast<LPARAM>(&info));
+    a.Section = info.SectionIndex;
+    a.Sent = count.AlphaTotal();
+    return a;
+  };
+  struct TChange {
+    const char* What;
+    std::function<void()> Apply;
+  };
+  const TChange changes[] = {
+      {"size", [&] { form->SetBounds(40, 40, 340, 260); }},
+      {"active state", [&] { SendMessageA(wnd, WM_NCACTIVATE, FALSE, 0); }},
+      {"skin", [&] { manager->SetSkinName("Plain titled"); }},
+      {"background", [&] { provider->SkinData()->BgDirty = true; }},
+      {"animation", [&] { AnimationInProgress = !AnimationInProgress; }},
+      {"end of the paint cycle", [&] {
+         PostMessageA(wnd, WM_NULL, 0, 0);
+         Application->ProcessMessages();
+       }},
+  };
+  for (const TChange& c : changes) {
+    SCOPED_TRACE(c.What);
+    ask();
+    EXPECT_EQ(ask().Sent, 0) << "the second child is answered from what the first was told";
+    c.Apply();
+    const TAsked after = ask();
+    EXPECT_EQ(after.Sent, 3) << "each question reaches the form again";
+    // What the form answers now, asked past the kept answers.
+    TacBgRequest bg{};
+    SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&bg));
+    EXPECT_EQ(after.Bg.Kind, bg.Kind);
+    EXPECT_EQ(after.Bg.Bmp, bg.Bmp);
+    EXPECT_EQ(after.Bg.Color, bg.Color);
+    EXPECT_EQ(after.Bg.OffsetX, bg.OffsetX);
+    EXPECT_EQ(after.Bg.OffsetY, bg.OffsetY);
+    EXPECT_EQ(after.Preparing, SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPREPARING), 0));
+    TacSectionInfo info;
+    SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(after.Section, info.SectionIndex);
+  }
+  AnimationInProgress = false;
+  // A question that asks the form to paint is never answered from what is kept.
+  ask();
+  TacBgRequest painting{};
+  painting.PaintToDC = true;
+  qv_test::TCallCounter count(SM_ALPHACMD);
+  SendAlphaCmd(wnd, AC_GETBGINFO, reinterpret_cast<LPARAM>(&painting));
+  EXPECT_EQ(count.AlphaReceivedOf(AC_GETBGINFO), 1);
 }
 
 }  // namespace

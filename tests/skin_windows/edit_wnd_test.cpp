@@ -14,6 +14,7 @@
 #include "gui/edit.h"
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
+#include "support/call_counter.h"
 #include "windows/edit_wnd.h"
 
 namespace qv::skin::test {
@@ -432,6 +433,48 @@ TEST_F(MemoTest, TheMemoStillEdits) {
   EXPECT_GE(memo->Lines()->Count(), 150);
   // The skinned bar knows the new range at once.
   EXPECT_GE(adapter->VertBar->ScrollInfo.nMax, before + 50);
+}
+
+// The bar's pixels on the screen, in window coordinates of the memo.
+std::vector<COLORREF> BarPixels(HWND W, const RECT& Bar) {
+  RECT wr{};
+  GetWindowRect(W, &wr);
+  HDC dc = GetWindowDC(W);
+  std::vector<COLORREF> px;
+  for (int y = Bar.top; y < Bar.bottom; y += 2)
+    for (int x = Bar.left; x < Bar.right; x += 2) px.push_back(GetPixel(dc, x - wr.left, y - wr.top));
+  ReleaseDC(W, dc);
+  return px;
+}
+
+// A thumb-track step repaints the skinned bar once: after the scroll message, not again
+// on the paint that follows; the bar shows the new thumb as a full repaint would.
+TEST_F(MemoTest, AScrollStepPaintsTheSkinnedBarOnce) {
+  memo->Lines()->SetText(Lines(2000, "Zeile"));
+  const HWND w = memo->Handle();
+  Paint();
+  Pump(30);
+  RECT bar{};
+  adapter->GetVertBarRect(bar);
+  ASSERT_GT(bar.bottom - bar.top, 40);
+  for (int pos : {300, 900, 1500}) {
+    SCOPED_TRACE(pos);
+    std::string cost;
+    {
+      qv_test::TCallCounter count(SM_ALPHACMD);
+      SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+      UpdateWindow(w);
+      cost = count.Summary();
+      // One window DC for the bar; the client's paint takes its DC from BeginPaint.
+      EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
+      EXPECT_LE(count.Sends, 2) << cost;
+      EXPECT_LE(count.DCCalls, 2) << cost;
+    }
+    std::printf("scroll step: %s\n", cost.c_str());
+    const std::vector<COLORREF> stepped = BarPixels(w, bar);
+    RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(BarPixels(w, bar), stepped) << "the bar after the step differs from the bar repainted";
+  }
 }
 
 TEST_F(MemoTest, TheMemoScrollsWithTheSkinnedBar) {

@@ -1,7 +1,14 @@
 #include "gdi/alpha_message.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/bg_source.h"
+
 #include "gdi/engine_flags.h"
+#include "gdi/kept_answers.h"
 #include "gui/forms.h"
+#include "gui/loop_turn.h"
 #include "gui/reflected_messages.h"
 
 namespace qv::skin {
@@ -32,7 +39,104 @@ void InitAlphaMessage() {
   AddPointerMessages(&IsPointerAlphaCmd);
 }
 
+namespace {
+
+struct TKeptAnswer {
+  HWND Wnd = nullptr;
+  uint16_t Cmd = 0;
+  LRESULT Result = 0;
+  TacBgRequest Bg{};
+  int32_t SectionIndex = -1;
+  uint32_t Turn = 0;
+  bool Animation = false;
+  std::shared_ptr<const bool> Alive;
+  const bool* Dirty = nullptr;
+};
+
+// A few windows at a time: the parents whose children are painting.
+std::vector<TKeptAnswer>& KeptAnswers() {
+  static std::vector<TKeptAnswer> kept;
+  return kept;
+}
+
+}  // namespace
+
+bool KeepsAlphaAnswer(uint16_t Cmd, LPARAM LParam) {
+  switch (Cmd) {
+    case AC_QUERYPREPARING:
+    case AC_QUERYPARTLYCOVERED:
+      return true;
+    case AC_GETSKININDEX:
+      return LParam != 0;
+    case AC_GETBGINFO:
+      return LParam != 0 && !reinterpret_cast<const TacBgRequest*>(LParam)->PaintToDC;
+    default:
+      return false;
+  }
+}
+
+void KeepAlphaAnswer(HWND Wnd, uint16_t Cmd, LRESULT Result, LPARAM LParam, std::shared_ptr<const bool> Alive,
+                     const bool* Dirty) {
+  if (!Wnd || !Alive || !*Alive || !KeepsAlphaAnswer(Cmd, LParam)) return;
+  TKeptAnswer a;
+  a.Wnd = Wnd;
+  a.Cmd = Cmd;
+  a.Result = Result;
+  if (Cmd == AC_GETBGINFO) a.Bg = *reinterpret_cast<const TacBgRequest*>(LParam);
+  if (Cmd == AC_GETSKININDEX) a.SectionIndex = reinterpret_cast<const TacSectionInfo*>(LParam)->SectionIndex;
+  a.Turn = LoopTurn();
+  a.Animation = AnimationInProgress;
+  a.Alive = std::move(Alive);
+  a.Dirty = Dirty;
+  auto& kept = KeptAnswers();
+  for (TKeptAnswer& k : kept)
+    if (k.Wnd == Wnd && k.Cmd == Cmd) {
+      k = a;
+      return;
+    }
+  kept.push_back(a);
+}
+
+void DropAlphaAnswers(HWND Wnd) {
+  auto& kept = KeptAnswers();
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [Wnd](const TKeptAnswer& k) { return k.Wnd == Wnd; }),
+             kept.end());
+}
+
+bool KeptAlphaAnswer(HWND Wnd, uint16_t Cmd, LPARAM LParam, LRESULT& Result) {
+  auto& kept = KeptAnswers();
+  if (kept.empty() || !KeepsAlphaAnswer(Cmd, LParam)) return false;
+  const uint32_t turn = LoopTurn();
+  // The paint cycle is over: nothing kept is current any more.
+  if (kept.front().Turn != turn || kept.back().Turn != turn) {
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [turn](const TKeptAnswer& k) { return k.Turn != turn; }),
+               kept.end());
+  }
+  for (const TKeptAnswer& k : kept) {
+    if (k.Wnd != Wnd || k.Cmd != Cmd || k.Turn != turn || k.Animation != AnimationInProgress) continue;
+    if (!*k.Alive || (k.Dirty && *k.Dirty)) {
+      DropAlphaAnswers(Wnd);
+      return false;
+    }
+    Result = k.Result;
+    if (Cmd == AC_GETBGINFO) {
+      auto* r = reinterpret_cast<TacBgRequest*>(LParam);
+      r->Bmp = k.Bg.Bmp;
+      r->Color = k.Bg.Color;
+      r->OffsetX = k.Bg.OffsetX;
+      r->OffsetY = k.Bg.OffsetY;
+      r->Kind = k.Bg.Kind;
+    } else if (Cmd == AC_GETSKININDEX) {
+      reinterpret_cast<TacSectionInfo*>(LParam)->SectionIndex = k.SectionIndex;
+    }
+    return true;
+  }
+  return false;
+}
+
 LRESULT SendAlphaCmd(HWND Wnd, uint16_t Cmd, LPARAM LParam) {
+  LRESULT kept = 0;
+  if (KeptAlphaAnswer(Wnd, Cmd, LParam, kept)) return kept;
   return SendOwnMessage(Wnd, SM_ALPHACMD, AlphaWParam(Cmd), LParam);
 }
 

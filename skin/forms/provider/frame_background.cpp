@@ -127,7 +127,7 @@ void TsSkinProvider::PaintClientArea(HDC DC, bool WithChildren) {
     const RECT b = c->BoundsRect();
     ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
   }
-  PaintClientBackground(DC, WithChildren);
+  PaintClientBackground(DC, WithChildren, false);
   // The frame picture holds the grip of a complex background; a plain one is filled here.
   if ((skinData_->SkinState & kStatePlainColor) && GripVisible()) PaintGripToDC(DC);
   RestoreDC(DC, saved);

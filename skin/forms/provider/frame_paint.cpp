@@ -15,6 +15,7 @@
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/kept_answers.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -238,6 +239,8 @@ void TsSkinProvider::PaintAll() {
   if (w <= 0 || h <= 0) return;
   auto& cache = skinData_->CacheBmp;
   if (!cache || cache->Width() == 0 || cache->PixelFormat() != pf32bit) {
+    // The answers the children were given name the picture that goes now.
+    DropAlphaAnswers(ownerForm_->Handle());
     cache = NewBitmap32(w, h);
     skinData_->UpdateSkinState(false);
     skinData_->BgDirty = true;
@@ -247,7 +250,10 @@ void TsSkinProvider::PaintAll() {
     }
   }
   if (skinData_->BgDirty) {
-    if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
+    if (cache->Width() != w || cache->Height() != h) {
+      DropAlphaAnswers(ownerForm_->Handle());
+      cache->SetSize(w, h);
+    }
     PaintFrameBackground(l, w, h);
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);

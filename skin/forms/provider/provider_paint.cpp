@@ -206,7 +206,7 @@ void TsSkinProvider::PaintNonClient() {
 
 // ---------------------------------------------------------------- the client area
 
-void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren) {
+void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
   RECT client{};
   GetClientRect(ownerForm_->Handle(), &client);
@@ -217,7 +217,7 @@ void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren) {
       const TacFrameLayout l = FrameLayout();
       CopyCacheExcludingControls(ownerForm_, skinData_.get(), POINT{l.ClientOffsetX(), l.ClientOffsetY()}, client, DC,
                                  changed, 0, 0);
-      PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
+      if (WithGraphicControls) PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
     }
     if (WithChildren) {
       // The children that show the form through hear of the new picture: the direct ones,

@@ -17,6 +17,7 @@
 #include "gdi/control_tree.h"
 #include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
+#include "gdi/kept_answers.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "rtl/exceptions.h"
@@ -178,7 +179,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
     form->SetDoubleBuffered(false);
     firstSetup_ = true;
     MenuRows = -1;
-    procForwarder_ = new TacFormProcForwarder(form, TWndMethod(this, &TsSkinProvider::FormWindowProc));
+    procForwarder_ = new TacFormProcForwarder(form, TWndMethod(this, &TsSkinProvider::FormMessage));
     savedWndProc_ = procForwarder_->Saved();
     hooked_ = true;
     AddSkinnedForm(form);
@@ -790,6 +791,23 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
     default:
       return;  // every other sub-command stops here
   }
+}
+
+void TsSkinProvider::FormMessage(TMessage& Message) {
+  // The children's read-only questions asked while they paint are answered once and kept;
+  // any other message may change the answers, before and while it is handled.
+  const HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
+  const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
+  if (!query) {
+    if (wnd) DropAlphaAnswers(wnd);
+    FormWindowProc(Message);
+    if (wnd) DropAlphaAnswers(wnd);
+    return;
+  }
+  const std::shared_ptr<bool> alive = alive_;
+  FormWindowProc(Message);
+  if (wnd && *alive && !FormDestroying() && Skinned())
+    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, &skinData_->BgDirty);
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {

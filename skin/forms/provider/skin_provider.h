@@ -185,6 +185,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   virtual void StartAdapter();
   void SetupSkin();
   void InitAfterLoad();
+  // The form's messages: FormWindowProc, with the children's questions answered once.
+  void FormMessage(TMessage& Message);
   void FormWindowProc(TMessage& Message);
   // The caption drag with fading (the system's move loop runs inside).
   void StartBlendOnMoving();
@@ -273,7 +275,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Runs the form's OnPaint with the form's canvas drawing on DC.
   void RunOnPaint(HDC DC);
   void PaintClientOnErase(HDC DC);
-  void PaintClientBackground(HDC DC, bool WithChildren);
+  // WithGraphicControls: the windowless children too (PaintClientArea paints them itself,
+  // after the background, over a DC whose clipping leaves them out meanwhile).
+  void PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls = true);
   // The client background with the windowless children over it (and the size grip on a
   // plain background, which the cache does not hold), into a DC at the client's origin.
   void PaintClientArea(HDC DC, bool WithChildren);
