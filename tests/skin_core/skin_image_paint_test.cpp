@@ -345,6 +345,94 @@ TEST(PaintSkinImageOnBitmap, CornerHolesBecomeRegionCutOuts) {
   EXPECT_TRUE(bmp.GuardsIntact());
 }
 
+// A PNG border (premultiplied alpha, no fuchsia): 6 x 6 frames with 2-pixel borders; the
+// outer corner pixel clear, the rest of the outer ring half covered, the inner ring opaque.
+TacSkinImagePtr TranslucentFrames(int frames) {
+  const int W = 6 * frames;
+  std::vector<uint32_t> px(size_t(W) * 6, Px(255, 9, 9, 9));
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) {
+        uint32_t& p = px[size_t(y) * W + f * 6 + x];
+        const bool outer = x == 0 || y == 0 || x == 5 || y == 5;
+        const bool corner = (x == 0 || x == 5) && (y == 0 || y == 5);
+        if (corner) p = 0;
+        else if (outer) p = Px(128, uint8_t(40 + f), 0, 20);
+        else if (x == 1 || y == 1 || x == 4 || y == 4) p = Px(255, 0, uint8_t(100 + f), 0);
+      }
+  return Image(W, 6, px);
+}
+
+TEST(PaintSkinImageOnBitmap, TranslucentFrameLooksAsPaintSkinImageRectPaintsIt) {
+  auto tables = test::EmptyTables();
+  Pic back(20, 20);
+  back.Pattern(5);
+  struct Case {
+    const char* name;
+    int16_t drawMode;
+    TacBgSource bg;
+  } cases[] = {
+      {"tiled, bitmap behind", 4, MakeBgSource(back.View(), 3, 2)},
+      {"stretched, bitmap behind", 5, MakeBgSource(back.View(), 3, 2)},
+      {"tiled, colour behind", 4, ColorBgSource(0x203040)},
+      {"stretched, colour behind", 5, ColorBgSource(0x203040)},
+  };
+  const TsMaskData m = OwnImage(TranslucentFrames(2), 2, 0, 2, 2, 2, 2, 0);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsMaskData img = m;
+    img.DrawMode = c.drawMode;
+    for (int32_t state : {0, 1}) {
+      Pic want(11, 9, Px(255, 70, 80, 90));
+      PaintSkinImageRect(want.View(), {0, 0, 11, 9}, c.bg, tables, img, state, true);
+      Pic got(11, 9, Px(255, 70, 80, 90));
+      TAOR cut;
+      PaintSkinImageOnBitmap(got.View(), &cut, true, tables, img, state, &c.bg);
+      EXPECT_EQ(got.Pixels(), want.Pixels()) << "state " << state;
+      // The clear corner pixels, and only those, are cut out of the region.
+      const TAOR corners = {{0, 0, 1, 1}, {0, 8, 1, 9}, {10, 8, 11, 9}, {10, 0, 11, 1}};
+      EXPECT_EQ(cut, corners);
+      EXPECT_TRUE(got.GuardsIntact());
+    }
+  }
+  // Without a background the half covered corner pixels lie over the picture itself.
+  Pic over(11, 9, Px(255, 70, 80, 90));
+  PaintSkinImageOnBitmap(over.View(), nullptr, true, tables, m, 0);
+  const uint32_t half = Px(128, 40, 0, 20);
+  auto laid = [&](uint32_t s, uint32_t b) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+      v |= std::min<uint32_t>(((s >> (8 * i)) & 0xFF) + (((b >> (8 * i)) & 0xFF) * 127 + 127) / 255, 255) << (8 * i);
+    return v;
+  };
+  EXPECT_EQ(over(1, 0), laid(half, Px(255, 70, 80, 90)));
+  EXPECT_EQ(over(5, 0), laid(half, Px(255, 70, 80, 90)));
+  EXPECT_EQ(over(0, 0), Px(255, 70, 80, 90));  // clear: the picture stays
+  EXPECT_EQ(over(5, 1), Px(255, 0, 100, 0));
+}
+
+TEST(PaintSkinImageOnBitmap, KeyedCornerHolesTakeWhatLiesBehind) {
+  auto tables = test::EmptyTables();
+  const uint32_t S = Px(255, 5, 5, 5);
+  const TsMaskData m = OwnImage(Image(4, 3, {H, H, S, S,  S, S, S, S,  S, S, S, H}), 1, 0, 2, 1, 1, 1, 4);
+  Pic back(10, 10);
+  back.Pattern(7);
+  const TacBgSource bg = MakeBgSource(back.View(), 1, 2);
+  Pic bmp(6, 4, 0x44444444);
+  TAOR cut;
+  PaintSkinImageOnBitmap(bmp.View(), &cut, true, tables, m, 0, &bg);
+  const TAOR want = {{0, 0, 2, 1}, {5, 3, 6, 4}};
+  EXPECT_EQ(cut, want);
+  EXPECT_EQ(bmp(0, 0), back(1, 2) | 0xFF000000u);
+  EXPECT_EQ(bmp(1, 0), back(2, 2) | 0xFF000000u);
+  EXPECT_EQ(bmp(5, 3), back(6, 5) | 0xFF000000u);
+  const TacBgSource colour = ColorBgSource(0x0000FF);
+  Pic filled(6, 4, 0x44444444);
+  PaintSkinImageOnBitmap(filled.View(), nullptr, true, tables, m, 0, &colour);
+  EXPECT_EQ(filled(0, 0), Px(255, 255, 0, 0));
+  EXPECT_EQ(filled(2, 0), S);
+}
+
 TEST(DrawGlyphStrip, FrameChoice) {
   // Four 2 x 2 frames: top row the frame's colour, bottom row its key.
   std::vector<uint32_t> px(8 * 2);
@@ -417,6 +505,8 @@ TEST(SkinImagePainters, HostileImagesNeverWriteOutside) {
       CopyParentIntoBorderCorners(v, tables, m, state, MakeBgSource(back.View(), -1, -1));
       TAOR runs;
       PaintSkinImageOnBitmap(v, &runs, true, tables, m, state);
+      const TacBgSource behind = MakeBgSource(back.View(), -2, 4);
+      PaintSkinImageOnBitmap(v, &runs, true, tables, m, state, &behind);
       CollectTransparentRuns(runs, 7, tables, m, 0, state > 0);
     }
     ASSERT_TRUE(dst.GuardsIntact());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "forms/controls/skinned_bit_btn.h"
 #include "forms/controls/skinned_button.h"
 #include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"
@@ -824,6 +826,257 @@ TEST_F(SkinnedButtonTest, ShippedSkinGivesRoundedButtons) {
   EXPECT_NE(CachePixel(b->SkinData(), 96, 32), RGB(0, 0, 0));
   b->SkinData()->SetSkinManager(nullptr);
   Free(shipped);
+}
+
+// A border image of three 8 x 8 frames with an alpha channel (premultiplied, as a PNG is
+// loaded): the outer corner pixels clear, the rest of the outer ring half covered, the
+// inner ring of the border opaque in the state's colour.
+constexpr uint32_t kHalfCover = 0x80400000u;  // alpha 128, red 64 premultiplied
+TsMaskData TranslucentBorderImage(uint16_t drawMode) {
+  TsMaskData m = BorderImage();
+  auto img = std::make_shared<TacSkinImage>(24, 8, 0xFFFFFFFFu);
+  for (int f = 0; f < 3; ++f)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        uint32_t& p = img->Pixels[size_t(y) * 24 + f * 8 + x];
+        const bool outer = x == 0 || y == 0 || x == 7 || y == 7;
+        if (outer) p = (x == 0 || x == 7) && (y == 0 || y == 7) ? 0u : kHalfCover;
+        else if (x < kBorder || y < kBorder || x >= 8 - kBorder || y >= 8 - kBorder) p = kFrame[f];
+      }
+  m.Bmp = img;
+  m.DrawMode = drawMode;
+  return m;
+}
+
+// c := s + (b * (255 - a) + 127) / 255 per channel, as a premultiplied pixel lies over b.
+COLORREF OverRgb(uint32_t s, COLORREF b) {
+  const uint32_t k = 255 - (s >> 24);
+  auto ch = [&](uint32_t sc, uint32_t bc) { return std::min<uint32_t>(sc + (bc * k + 127) / 255, 255); };
+  return RGB(ch((s >> 16) & 0xFF, GetRValue(b)), ch((s >> 8) & 0xFF, GetGValue(b)), ch(s & 0xFF, GetBValue(b)));
+}
+
+// Answers the asking controls' background requests with a bitmap of one colour, as a
+// skinned parent does.
+class TBitmapParent : public TObject {
+ public:
+  TBitmapParent(TControl* c, TColor colour) : control(c), saved(c->WindowProc), bmp(NewBitmap32(400, 300)) {
+    FillBitmapRect32(PixelViewOf(bmp.get()), PixRect{0, 0, 400, 300}, uint32_t(colour));
+    c->WindowProc = TWndMethod(this, &TBitmapParent::Proc);
+  }
+  ~TBitmapParent() override { control->WindowProc = saved; }
+  void Proc(TMessage& m) {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_GETBGINFO && m.LParam) {
+      auto* r = reinterpret_cast<TacBgRequest*>(m.LParam);
+      r->Bmp = bmp.get();
+      r->OffsetX = r->OffsetY = 0;
+      r->Kind = bgkBitmap;
+      m.Result = 1;
+      return;
+    }
+    saved(m);
+  }
+  TControl* control;
+  TWndMethod saved;
+  std::unique_ptr<TBitmap> bmp;
+};
+
+// What the screen shows at a point of the control (GetDC(0) and BitBlt: the real window).
+COLORREF ScreenPixel(TWinControl* c, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(c->Handle(), &p);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP one = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ old = SelectObject(mem, one);
+  BitBlt(mem, 0, 0, 1, 1, screen, p.x, p.y, SRCCOPY);
+  const COLORREF v = GetPixel(mem, 0, 0);
+  SelectObject(mem, old);
+  DeleteObject(one);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return v;
+}
+
+// What the screen shows over W x H pixels of the control from its top-left, row after row.
+std::vector<COLORREF> ScreenPixels(TWinControl* c, int W, int H) {
+  POINT p{0, 0};
+  ClientToScreen(c->Handle(), &p);
+  std::unique_ptr<TBitmap> shot = NewBitmap32(W, H);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, W, H, screen, p.x, p.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  std::vector<COLORREF> out;
+  const PixelView v = PixelViewOf(shot.get());
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) out.push_back(Rgb(v.At(x, y)));
+  return out;
+}
+
+TEST_F(SkinnedButtonTest, HalfTransparentBorderImageOnTheScreen) {
+  constexpr TColor kParentBitmap = 0x00205080;
+  struct Case {
+    const char* name;
+    uint16_t drawMode;
+    bool bitmapParent;
+  };
+  for (const Case& c : {Case{"tiled sides, plain parent", 0, false}, Case{"stretched sides, plain parent", 1, false},
+                        Case{"tiled sides, skinned parent", 0, true}, Case{"stretched sides, skinned parent", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    TsGeneralData global;
+    global.SectionName = "GLOBALINFO";
+    manager->Tables().SetTables({TranslucentBorderImage(c.drawMode)}, {},
+                                {global, ButtonSection(kNormalColor, kHotColor)});
+    manager->Tables().ComputeCachedIndexes();
+    std::unique_ptr<TBitmapParent> parent;
+    if (c.bitmapParent) parent = std::make_unique<TBitmapParent>(form, kParentBitmap);
+    auto* b = Add<TsButton>();
+    b->SkinData()->UpdateIndexes();
+    ShowForm();
+    SetForegroundWindow(form->Handle());
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    ASSERT_EQ(b->VisualState(), 0);
+    // Under a corner's partly covered pixels lies what lies behind the button.
+    const COLORREF behind = c.bitmapParent ? COLORREF(kParentBitmap) : COLORREF(kNormalColor);
+    EXPECT_EQ(ScreenPixel(b, 1, 0), OverRgb(kHalfCover, behind)) << "top-left corner, half covered";
+    EXPECT_EQ(ScreenPixel(b, 78, 29), OverRgb(kHalfCover, behind)) << "bottom-right corner, half covered";
+    // The sides lie over the button's face.
+    EXPECT_EQ(ScreenPixel(b, 40, 0), OverRgb(kHalfCover, kNormalColor)) << "top side";
+    EXPECT_EQ(ScreenPixel(b, 0, 15), OverRgb(kHalfCover, kNormalColor)) << "left side";
+    EXPECT_EQ(ScreenPixel(b, 40, 1), Rgb(kFrame[0])) << "opaque ring";
+    EXPECT_EQ(ScreenPixel(b, 1, 1), Rgb(kFrame[0])) << "opaque corner pixel";
+    EXPECT_EQ(ScreenPixel(b, 40, 15), COLORREF(kNormalColor)) << "face";
+    // The clear corner pixels are cut out of the window: the form shows there.
+    for (POINT p : {POINT{0, 0}, POINT{79, 0}, POINT{0, 29}, POINT{79, 29}})
+      EXPECT_EQ(ScreenPixel(b, p.x, p.y), COLORREF(kFormColor)) << p.x << "," << p.y;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+    EXPECT_FALSE(PtInRegion(rgn, 0, 0));
+    EXPECT_TRUE(PtInRegion(rgn, 1, 0));
+    DeleteObject(rgn);
+    form->Hide();
+    Free(b);
+    parent.reset();
+  }
+}
+
+TEST_F(SkinnedButtonTest, SectionBackgroundOnTheScreen) {
+  constexpr TColor kFace = 0x00204080;        // COLOR
+  constexpr TColor kParentBitmap = 0x00C0A060;
+  TsGradArray redToGreen(1);
+  redToGreen[0].Color1 = 0x0000FF;
+  redToGreen[0].Color2 = 0x00FF00;
+  redToGreen[0].Percent = 100;
+  redToGreen[0].Mode = 0;
+  auto mix = [](uint32_t a, uint32_t b, double x) {  // x of a, the rest of b, per channel
+    auto ch = [&](int i) { return uint32_t(std::nearbyint(x * ((a >> (8 * i)) & 0xFF) + (1 - x) * ((b >> (8 * i)) & 0xFF))); };
+    return COLORREF(ch(0) | (ch(1) << 8) | (ch(2) << 16));
+  };
+  // Row y of the 30-row gradient: Color1 + (Color2 - Color1) * y / 29 per channel.
+  auto gradient = [](int y) { return RGB(int(std::nearbyint(255 - 255.0 * y / 29)), int(std::nearbyint(255.0 * y / 29)), 0); };
+  struct Case {
+    const char* name;
+    int32_t transparency, gradientPercent;
+    bool bitmapParent;
+    std::function<COLORREF(int y)> want;
+  };
+  const std::vector<Case> cases = {
+      {"plain colour", 0, 0, false, [&](int) { return COLORREF(kFace); }},
+      {"gradient", 0, 100, false, gradient},
+      {"gradient 60 per cent over the colour", 0, 60, false,
+       [&](int y) { return mix(gradient(y), uint32_t(kFace), 0.6); }},
+      {"half transparent over a plain parent", 50, 0, false,
+       [&](int) { return mix(uint32_t(kFormColor), uint32_t(kFace), 0.5); }},
+      {"half transparent over a skinned parent", 50, 0, true,
+       [&](int) {
+         // The colour layer blended over the parent's pixels, 127 of 255 left of the parent.
+         auto ch = [&](int i) {
+           const uint32_t d = (uint32_t(kParentBitmap) >> (8 * i)) & 0xFF, c = (uint32_t(kFace) >> (8 * i)) & 0xFF;
+           return (d * 127 + c * 128 + 127) >> 8;
+         };
+         return COLORREF(ch(0) | (ch(1) << 8) | (ch(2) << 16));
+       }},
+      {"fully transparent over a skinned parent", 100, 0, true, [&](int) { return COLORREF(kParentBitmap); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsGeneralData global;
+    global.SectionName = "GLOBALINFO";
+    TsGeneralData section = ButtonSection(kFace, kFace);
+    section.BorderMaskIndex = -1;
+    section.ShowFocus = false;
+    for (TsGenState& st : section.Props) {
+      st.Transparency = c.transparency;
+      st.GradientPercent = c.gradientPercent;
+      st.GradientArray = c.gradientPercent ? redToGreen : TsGradArray{};
+    }
+    manager->Tables().SetTables({}, {}, {global, section});
+    manager->Tables().ComputeCachedIndexes();
+    std::unique_ptr<TBitmapParent> parent;
+    if (c.bitmapParent) parent = std::make_unique<TBitmapParent>(form, kParentBitmap);
+    auto* b = Add<TsButton>();
+    b->SkinData()->UpdateIndexes();
+    ShowForm();
+    SetForegroundWindow(form->Handle());
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    for (int y : {0, 7, 15, 29}) {
+      const COLORREF want = c.want(y), got = ScreenPixel(b, 40, y);
+      for (int i = 0; i < 3; ++i)  // the gradient's single-precision steps may round one away
+        EXPECT_NEAR(int((got >> (8 * i)) & 0xFF), int((want >> (8 * i)) & 0xFF), c.gradientPercent ? 1 : 0)
+            << "row " << y << std::hex << " got " << got << " want " << want;
+    }
+    EXPECT_EQ(ScreenPixel(b, 0, 0), ScreenPixel(b, 40, 0)) << "no border: the corner is the face";
+    form->Hide();
+    Free(b);
+    parent.reset();
+  }
+}
+
+TEST_F(SkinnedButtonTest, CaptionGlowOnTheScreen) {
+  constexpr TColor kFace = 0x00404040;
+  for (uint8_t glow : {uint8_t(0), uint8_t(4)}) {
+    SCOPED_TRACE(int(glow));
+    TsGeneralData global;
+    global.SectionName = "GLOBALINFO";
+    TsGeneralData section = ButtonSection(kFace, kFace);
+    section.BorderMaskIndex = -1;
+    section.ShowFocus = false;
+    for (TsGenState& st : section.Props) {
+      st.GlowSize = glow;
+      st.GlowColor = 0x0000FF00;  // green
+    }
+    manager->Tables().SetTables({}, {}, {global, section});
+    manager->Tables().ComputeCachedIndexes();
+    auto* b = Add<TsButton>("Senden", 120, 40);
+    b->SkinData()->UpdateIndexes();
+    ShowForm();
+    SetForegroundWindow(form->Handle());
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    // The glow tints the face toward green around the black letters, and nowhere near the
+    // button's edges.
+    int green = 0, greenAtEdge = 0;
+    const std::vector<COLORREF> shot = ScreenPixels(b, 120, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const COLORREF p = shot[size_t(y) * 120 + x];
+        if (GetGValue(p) > GetRValue(p) + 8 && GetRValue(p) == GetBValue(p)) {
+          ++green;
+          if (x < 3 || y < 3 || x > 116 || y > 36) ++greenAtEdge;
+        }
+      }
+    if (glow) {
+      EXPECT_GT(green, 20);
+    } else {
+      EXPECT_EQ(green, 0);
+    }
+    EXPECT_EQ(greenAtEdge, 0);
+    EXPECT_EQ(ScreenPixel(b, 1, 1), COLORREF(kFace));
+    form->Hide();
+    Free(b);
+  }
 }
 
 // ---------------------------------------------------------------- properties and layout

@@ -841,35 +841,78 @@ void DrawGlyphStrip(const PixelView& g, bool fourBitGlyph, const PixelView& dst,
 namespace {
 
 // One piece of PaintSkinImageOnBitmap (rectangles inclusive); hole runs of a cut piece are
-// appended to cutOuts.
+// appended to cutOuts. A plain frame with an alpha channel (translucent: a PNG image, loaded
+// premultiplied) lays its pixels over what lies below as PaintSkinImageRect does, and its
+// clear corner pixels are cut out like holes. With `under` (what lies behind the picture),
+// the cut pieces show it in their holes and lay their partly covered pixels over it.
 void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, bool cutHoles, const TsMaskData& m,
-                            const PixelView& src, TAOR* cutOuts) {
+                            const PixelView& src, TAOR* cutOuts, bool translucent, const TacBgSource* under) {
   const int32_t maskRows = m.MaskType == 1 ? RectHeight(m.R) / 2 : 0;
   Block b;
   if (!ClipBlock({dIncl.Left, dIncl.Top, Clamp32(int64_t(dIncl.Right) + 1), Clamp32(int64_t(dIncl.Bottom) + 1)},
                  {sIncl.Left, sIncl.Top, Clamp32(int64_t(sIncl.Right) + 1), Clamp32(int64_t(sIncl.Bottom) + 1)}, bmp,
                  src, maskRows, b))
     return;
+  translucent = translucent && m.MaskType == 0;
+  // A side piece of a translucent frame that has no partly covered pixel is copied as it is.
+  const bool over = translucent && (cutHoles || FrameTranslucent(src, b.sl, b.st, b.w, b.h));
+  const bool fill = cutHoles && under;
+  const bool readyUnder = fill && under->HasPixels();
+  const bool fromBg = readyUnder && !SameMemory(bmp, under->Bmp);
+  const uint32_t fillColour = fill ? ExchangeRedBlue(under->FillColor) : 0;
   for (int64_t row = 0; row < b.h; ++row) {
     uint32_t* d = bmp.Row(int32_t(b.dt + row)) + b.dl;
     const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
     const uint32_t* mk = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
     const int32_t y = int32_t(b.dt + row);
+    const int64_t by = fromBg ? int64_t(under->Y) + y : 0;
     int64_t start = -1;
     for (int64_t c = 0; c <= b.w; ++c) {
       const bool hole = c < b.w && IsExactHole(s[c]);
+      const bool clear = hole || (c < b.w && translucent && (s[c] >> 24) == 0);
       if (cutHoles && cutOuts) {
-        if (hole && start < 0) start = c;
-        if (!hole && start >= 0) {
+        if (clear && start < 0) start = c;
+        if (!clear && start >= 0) {
           cutOuts->push_back({Clamp32(b.dl + start), y, Clamp32(b.dl + c), y + 1});
           start = -1;
         }
       }
       if (c == b.w) break;
+      // The background pixel under this one, when the piece is laid over the background
+      // (none where the background ends).
+      uint32_t bgPixel = 0;
+      bool haveBg = false;
+      if (fromBg) {
+        const int64_t bx = int64_t(under->X) + b.dl + c;
+        haveBg = bx >= 0 && by >= 0 && bx < under->Bmp.Width && by < under->Bmp.Height;
+        if (haveBg) bgPixel = under->Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      }
+      const uint32_t sp = s[c];
       if (m.MaskType == 1) {
-        if (!hole) d[c] = MaskBlend(d[c], s[c], mk[c]);
+        if (readyUnder) d[c] |= 0xFF000000u;
+        if (!hole) d[c] = MaskBlend(d[c], sp, mk[c]);
+        else if (haveBg) d[c] = bgPixel;
+        else if (fill && !readyUnder) d[c] = fillColour;  // the colour's top byte as alpha
+      } else if (over) {
+        const uint32_t a = sp >> 24;
+        if (a == 255) {
+          d[c] = sp;
+          continue;
+        }
+        if (fromBg && !haveBg) continue;
+        const uint32_t u = fromBg ? bgPixel : d[c];
+        if (hole && cutHoles) {
+          if (fromBg) d[c] = u;
+          else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
+          continue;
+        }
+        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : Over(sp, u);
       } else if (!hole || !cutHoles) {
-        d[c] = s[c];
+        d[c] = readyUnder ? sp | 0xFF000000u : sp;
+      } else if (haveBg) {
+        d[c] = bgPixel;
+      } else if (fill && !readyUnder) {
+        d[c] = fillColour | 0xFF000000u;
       }
     }
   }
@@ -878,7 +921,7 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
 }  // namespace
 
 void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
-                            const TsMaskData& image, int32_t state) {
+                            const TsMaskData& image, int32_t state, const TacBgSource* under) {
   if (!bmp.Valid() || bmp.Width < 2 || bmp.Height < 2) return;
   TsMaskData m = image;
   const PixelView src = SkinImagePixels(tables, m);
@@ -896,18 +939,21 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   const int32_t cw = std::max(fw - w.l - w.r, 0), ch = std::max(fh - w.t - w.b, 0);
   const int64_t fx = int64_t(m.R.Left) + int64_t(s) * fw, fy = m.R.Top;
   const int64_t W = bmp.Width, H = bmp.Height;
+  const bool translucent = m.MaskType == 0 && FrameTranslucent(src, fx, fy, fw, fh);
   auto piece = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int64_t sx, int64_t sy, bool cut) {
     if (pw <= 0 || ph <= 0) return;
     CopyImagePieceToBitmap(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw - 1), Clamp32(dy + ph - 1)},
                            {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw - 1), Clamp32(sy + ph - 1)}, cut, m, src,
-                           cutOuts);
+                           cutOuts, translucent, under);
   };
   const bool stretch = (m.DrawMode & 1) && m.MaskType != 1;
   auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t sx, int64_t sy, int32_t pw, int32_t ph) {
     if (stretch) {
-      if (pw > 0 && ph > 0)
-        StretchPixels(bmp, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src,
-                      {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)});
+      if (pw <= 0 || ph <= 0) return;
+      const PixRect d{Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)};
+      const PixRect sr{Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)};
+      if (translucent && FrameTranslucent(src, sx, sy, pw, ph)) OverPiece(bmp, d, src, sr, false, TacBgSource{}, false);
+      else StretchPixels(bmp, d, src, sr);
       return;
     }
     Tile(x0, y0, x1, y1, Clamp32(sx), Clamp32(sy), pw, ph,

@@ -106,9 +106,12 @@ void CopyByteChannel(const PixelView& bmp32, const ByteImageView& bmp8, int32_t 
 
 // A border image over a whole picture in nine parts. With cutOuts, the runs of hole pixels
 // of the corner pieces (rectangles one row high, picture coordinates) are appended: the
-// window glue removes them from the window's region.
+// window glue removes them from the window's region. A plain frame with an alpha channel
+// (a PNG image) is laid over the picture, and the clear pixels of its corners are cut out
+// too. With `under` (what lies behind the picture, seen from it), the corner pieces fill
+// their holes from it and lay their partly covered pixels over it.
 void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
-                            const TsMaskData& image, int32_t state);
+                            const TsMaskData& image, int32_t state, const TacBgSource* under = nullptr);
 
 // The border of a control painted into its cache over R: a masked border gets the parent's
 // pixels (or `color` in its strips) first, then the image; an extra frame of `color`

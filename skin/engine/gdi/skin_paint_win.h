@@ -47,6 +47,13 @@ int32_t PaintSectionByName(TBitmap* Bmp, const std::string& SectionName, const s
 void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
                      RECT& ClientRect);
 
+// A border image over the whole of Bmp in nine parts (frame State; the centre only with
+// DrawCentre); the transparent pixels of its corners are removed from Region (when not 0).
+// With Under (what lies behind Bmp, seen from it) the corners show it in their holes.
+// Nothing for a bitmap under 2 x 2 or an image without manager.
+void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
+                            const TacBgSource* Under = nullptr);
+
 // A window region of Width x Height without the given cut-outs (rectangles in window
 // coordinates). The caller owns the region; nil when the size is empty.
 HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);

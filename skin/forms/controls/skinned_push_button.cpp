@@ -32,62 +32,6 @@ const TsMaskData* BorderOf(TsCommonData& d) {
   return &m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
 }
 
-// The runs (one row high) of the corner pixels of a border frame that show nothing: keyed
-// holes, and fully clear pixels of a frame with an alpha channel. The corners are placed
-// unsliced, shrunk as the painters shrink them on small controls.
-void CollectCornerCutOuts(TAOR& Cuts, int32_t W, int32_t H, const TacSkinTables& Tables, const TsMaskData& M,
-                          int32_t State) {
-  const PixelView src = SkinImagePixels(Tables, M);
-  const int32_t fw = MaskFrameWidth(M), fh = MaskFrameHeight(M);
-  if (!src.Valid() || M.ImageCount <= 0 || fw <= 0 || fh <= 0) return;
-  int32_t wl = std::max<int32_t>(M.WL, 0), wt = std::max<int32_t>(M.WT, 0);
-  int32_t wr = std::max<int32_t>(M.WR, 0), wb = std::max<int32_t>(M.WB, 0);
-  auto shrink = [](int32_t& a, int32_t& b, int32_t size) {
-    if (size >= a + b) return;
-    const int32_t e = (a + b - size) / 2;
-    a = std::max(a - e, 0);
-    b = std::max(b - e - (size % 2 != 0 ? 1 : 0), 0);
-  };
-  shrink(wl, wr, W);
-  shrink(wt, wb, H);
-  const int64_t fx = int64_t(M.R.Left) + int64_t(fw) * std::clamp<int32_t>(State, 0, M.ImageCount - 1);
-  const int64_t fy = M.R.Top;
-  bool translucent = false;
-  for (int64_t y = std::max<int64_t>(fy, 0); y < std::min<int64_t>(fy + fh, src.Height) && !translucent; ++y)
-    for (int64_t x = std::max<int64_t>(fx, 0); x < std::min<int64_t>(fx + fw, src.Width); ++x) {
-      const uint32_t p = src.Row(int32_t(y))[x];
-      if ((p >> 24) != 255 && !IsExactHole(p)) {
-        translucent = true;
-        break;
-      }
-    }
-  auto corner = [&](int32_t dx, int32_t dy, int32_t pw, int32_t ph, int64_t sx, int64_t sy) {
-    for (int32_t row = 0; row < ph; ++row) {
-      const int64_t iy = sy + row;
-      if (iy < 0 || iy >= src.Height) continue;
-      const uint32_t* line = src.Row(int32_t(iy));
-      int32_t start = -1;
-      for (int32_t col = 0; col <= pw; ++col) {
-        const int64_t ix = sx + col;
-        bool clear = false;
-        if (col < pw && ix >= 0 && ix < src.Width) {
-          const uint32_t p = line[ix];
-          clear = IsExactHole(p) || (translucent && (p >> 24) == 0);
-        }
-        if (clear && start < 0) start = col;
-        if (!clear && start >= 0) {
-          Cuts.push_back({dx + start, dy + row, dx + col, dy + row + 1});
-          start = -1;
-        }
-      }
-    }
-  };
-  corner(0, 0, wl, wt, fx, fy);
-  corner(0, H - wb, wl, wb, fx, fy + fh - wb);
-  corner(W - wr, H - wb, wr, wb, fx + fw - wr, fy + fh - wb);
-  corner(W - wr, 0, wr, wt, fx + fw - wr, fy);
-}
-
 // Off and on around the platform's own painting of the system button.
 void SetRedraw(TWinControl* c, bool on) {
   if (c->HandleAllocated()) SendMessageA(c->Handle(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
@@ -266,18 +210,12 @@ void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& B
   const TsMaskData* border = BorderOf(d);
   if (!m || !border) return;
   if (State == 0 && (border->DrawMode & 2)) return;  // the image has no normal frame
-  const PixelView v = PixelViewOf(d.CacheBmp.get());
-  // Keyed holes and the clear pixels of a frame with an alpha channel show what lies behind.
-  PaintSkinImageRect(v, PixRect{0, 0, v.Width, v.Height}, Bg.Moved(this->Left(), this->Top()), m->Tables(), *border,
-                     State, true);
-  if (!pendingRegion_) return;
-  TAOR cuts;
-  CollectCornerCutOuts(cuts, v.Width, v.Height, m->Tables(), *border, State);
-  for (const TacRect& c : cuts) {
-    HRGN hole = CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
-    CombineRgn(pendingRegion_, pendingRegion_, hole, RGN_DIFF);
-    DeleteObject(hole);
-  }
+  // Keyed holes and the clear corner pixels of a frame with an alpha channel show what lies
+  // behind, and are cut out of the window's region.
+  const TacBgSource under = Bg.Moved(this->Left(), this->Top());
+  TsMaskData image = *border;
+  image.Manager = m;
+  PaintSkinImageOnBitmap(d.CacheBmp.get(), pendingRegion_, true, image, State, &under);
 }
 
 template <class Base>
