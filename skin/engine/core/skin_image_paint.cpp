@@ -450,6 +450,13 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         d[x] = sp;
         continue;
       }
+      // A colour above its alpha cannot be premultiplied (a picture without alpha data):
+      // copied as it is, as the keyed copy of such pictures does.
+      const uint32_t sa = sp >> 24;
+      if (!IsExactHole(sp) && (Ch(sp, 0) > sa || Ch(sp, 1) > sa || Ch(sp, 2) > sa)) {
+        d[x] = sp;
+        continue;
+      }
       uint32_t under = d[x];
       if (onBg) {
         const int64_t bx = int64_t(bg.X) + x;
@@ -802,7 +809,8 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
     int64_t start = -1;
     for (int64_t c = 0; c <= b.w; ++c) {
       const bool hole = c < b.w && IsExactHole(s[c]);
-      const bool clear = hole || (c < b.w && translucent && (s[c] >> 24) == 0);
+      // A clear pixel of an alpha picture (premultiplied: nothing at all) counts as a hole.
+      const bool clear = hole || (c < b.w && translucent && s[c] == 0);
       if (cutHoles && cutOuts) {
         if (clear && start < 0) start = c;
         if (!clear && start >= 0) {
@@ -828,8 +836,11 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
         else if (fill && !readyUnder) d[c] = fillColour;  // the colour's top byte as alpha
       } else if (over) {
         const uint32_t a = sp >> 24;
-        if (a == 255) {
-          d[c] = sp;
+        // Opaque, or a colour above its alpha (a picture without alpha data): copied.
+        if (a == 255 || Ch(sp, 0) > a || Ch(sp, 1) > a || Ch(sp, 2) > a) {
+          if (!hole || !cutHoles) d[c] = sp;
+          else if (haveBg) d[c] = bgPixel;
+          else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
           continue;
         }
         if (fromBg && !haveBg) continue;
