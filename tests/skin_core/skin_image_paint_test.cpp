@@ -411,7 +411,7 @@ TEST(PaintSkinImageOnBitmap, TranslucentFrameLooksAsPaintSkinImageRectPaintsIt) 
   EXPECT_EQ(over(5, 1), Px(255, 0, 100, 0));
 }
 
-// A 32-bit picture without alpha data (alpha 0, colours above it) is no PNG: both painters
+// A 32-bit picture without alpha data (alpha 0 under its colours) is no PNG: both painters
 // copy its pixels as they are instead of adding them to what lies below.
 TEST(PaintSkinImageOnBitmap, PictureWithoutAlphaDataIsCopied) {
   auto tables = test::EmptyTables();

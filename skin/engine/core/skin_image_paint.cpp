@@ -450,10 +450,9 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         d[x] = sp;
         continue;
       }
-      // A colour above its alpha cannot be premultiplied (a picture without alpha data):
-      // copied as it is, as the keyed copy of such pictures does.
-      const uint32_t sa = sp >> 24;
-      if (!IsExactHole(sp) && (Ch(sp, 0) > sa || Ch(sp, 1) > sa || Ch(sp, 2) > sa)) {
+      // A colour with alpha 0 (a picture without alpha data) is copied as it is, as the
+      // keyed copy of such pictures does.
+      if ((sp >> 24) == 0 && (sp & 0x00FFFFFFu) != 0 && !IsExactHole(sp)) {
         d[x] = sp;
         continue;
       }
@@ -836,8 +835,8 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
         else if (fill && !readyUnder) d[c] = fillColour;  // the colour's top byte as alpha
       } else if (over) {
         const uint32_t a = sp >> 24;
-        // Opaque, or a colour above its alpha (a picture without alpha data): copied.
-        if (a == 255 || Ch(sp, 0) > a || Ch(sp, 1) > a || Ch(sp, 2) > a) {
+        // Opaque, or a colour with alpha 0 (a picture without alpha data): copied.
+        if (a == 255 || (a == 0 && (sp & 0x00FFFFFFu) != 0)) {
           if (!hole || !cutHoles) d[c] = sp;
           else if (haveBg) d[c] = bgPixel;
           else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
