@@ -411,6 +411,29 @@ TEST(PaintSkinImageOnBitmap, TranslucentFrameLooksAsPaintSkinImageRectPaintsIt) 
   EXPECT_EQ(over(5, 1), Px(255, 0, 100, 0));
 }
 
+// A 32-bit picture without alpha data (alpha 0 under its colours) is no PNG: both painters
+// copy its pixels as they are instead of adding them to what lies below.
+TEST(PaintSkinImageOnBitmap, PictureWithoutAlphaDataIsCopied) {
+  auto tables = test::EmptyTables();
+  const uint32_t f = 0x00404040u;
+  std::vector<uint32_t> px(36, f);
+  px[0] = px[5] = px[30] = px[35] = H;
+  for (int16_t drawMode : {int16_t(0), int16_t(1)}) {
+    SCOPED_TRACE(drawMode);
+    const TsMaskData m = OwnImage(Image(6, 6, px), 1, 0, 2, 2, 2, 2, drawMode);
+    Pic a(11, 9, Px(255, 70, 80, 90)), b(11, 9, Px(255, 70, 80, 90));
+    TAOR cut;
+    PaintSkinImageOnBitmap(a.View(), &cut, false, tables, m, 0);
+    PaintSkinImageRect(b.View(), {0, 0, 11, 9}, TacBgSource{}, tables, m, 0, false);
+    for (auto [x, y] : {std::pair{1, 4}, std::pair{5, 0}, std::pair{10, 4}, std::pair{5, 8}, std::pair{1, 1}}) {
+      EXPECT_EQ(a(x, y), f) << x << "," << y;
+      EXPECT_EQ(b(x, y), f) << x << "," << y;
+    }
+    const TAOR corners = {{0, 0, 1, 1}, {0, 8, 1, 9}, {10, 8, 11, 9}, {10, 0, 11, 1}};
+    EXPECT_EQ(cut, corners);
+  }
+}
+
 TEST(PaintSkinImageOnBitmap, KeyedCornerHolesTakeWhatLiesBehind) {
   auto tables = test::EmptyTables();
   const uint32_t S = Px(255, 5, 5, 5);

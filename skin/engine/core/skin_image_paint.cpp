@@ -517,6 +517,12 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         d[x] = sp;
         continue;
       }
+      // A colour with alpha 0 (a picture without alpha data) is copied as it is, as the
+      // keyed copy of such pictures does.
+      if ((sp >> 24) == 0 && (sp & 0x00FFFFFFu) != 0 && !IsExactHole(sp)) {
+        d[x] = sp;
+        continue;
+      }
       uint32_t under = d[x];
       if (onBg) {
         const int64_t bx = int64_t(bg.X) + x;
@@ -869,7 +875,8 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
     int64_t start = -1;
     for (int64_t c = 0; c <= b.w; ++c) {
       const bool hole = c < b.w && IsExactHole(s[c]);
-      const bool clear = hole || (c < b.w && translucent && (s[c] >> 24) == 0);
+      // A clear pixel of an alpha picture (premultiplied: nothing at all) counts as a hole.
+      const bool clear = hole || (c < b.w && translucent && s[c] == 0);
       if (cutHoles && cutOuts) {
         if (clear && start < 0) start = c;
         if (!clear && start >= 0) {
@@ -895,8 +902,11 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
         else if (fill && !readyUnder) d[c] = fillColour;  // the colour's top byte as alpha
       } else if (over) {
         const uint32_t a = sp >> 24;
-        if (a == 255) {
-          d[c] = sp;
+        // Opaque, or a colour with alpha 0 (a picture without alpha data): copied.
+        if (a == 255 || (a == 0 && (sp & 0x00FFFFFFu) != 0)) {
+          if (!hole || !cutHoles) d[c] = sp;
+          else if (haveBg) d[c] = bgPixel;
+          else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
           continue;
         }
         if (fromBg && !haveBg) continue;
