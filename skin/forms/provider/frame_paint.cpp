@@ -139,15 +139,47 @@ int32_t TsSkinProvider::ButtonsWidth() const {
   b.HasMax = s.Max;
   b.HasMin = s.Min;
   b.HasHelp = (ownerForm_->BorderIcons() & biHelp) != 0;
-  b.CloseWidth = CaptionButtonWidth(t, ButtonClose.ImageIndex);
-  b.MaxWidth = CaptionButtonWidth(t, ButtonMax.ImageIndex);
-  b.MinWidth = CaptionButtonWidth(t, ButtonMin.ImageIndex);
-  b.HelpWidth = CaptionButtonWidth(t, ButtonHelp.ImageIndex);
+  b.CloseWidth = ButtonWidth(ButtonClose);
+  b.MaxWidth = ButtonWidth(ButtonMax);
+  b.MinWidth = ButtonWidth(ButtonMin);
+  b.HelpWidth = ButtonWidth(ButtonHelp);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* tb = titleButtons_->Items(i);
-    if (tb->Visible()) b.TitleButtonWidths.push_back(TitleButtonWidthFor(t, TitleButtonImage, tb->Glyph()->Width()));
+    if (tb->Visible()) b.TitleButtonWidths.push_back(TitleButtonWidth(tb));
   }
   return qv::skin::ButtonsWidth(b);
+}
+
+int32_t TsSkinProvider::ButtonWidth(const TacCaptionButtonState& Button) const {
+  TsSkinManager* m = SkinManager();
+  return m ? CaptionButtonWidth(m->Tables(), Button.ImageIndex) : 21;
+}
+
+int32_t TsSkinProvider::ButtonHeight() const {
+  TsSkinManager* m = SkinManager();
+  return m ? CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex) : 21;
+}
+
+int32_t TsSkinProvider::TitleButtonWidth(TsTitleButton* Button) const {
+  TsSkinManager* m = SkinManager();
+  const int32_t glyph = Button && Button->Glyph() ? Button->Glyph()->Width() : 0;
+  return m ? TitleButtonWidthFor(m->Tables(), TitleButtonImage, glyph) : std::max(glyph > 0 ? glyph + 2 : 0, 21);
+}
+
+int32_t TsSkinProvider::TitleBarRightWidth(int32_t MaskIndex) const {
+  TsSkinManager* m = SkinManager();
+  const TsMaskData* img = m ? ValidImage(m->Tables(), MaskIndex) : nullptr;
+  return (img ? 2 * MaskFrameWidth(*img) : 0) + ButtonsWidth();
+}
+
+int32_t TsSkinProvider::MDIButtonWidth() const {
+  TsSkinManager* m = SkinManager();
+  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cx : 16;
+}
+
+int32_t TsSkinProvider::MDIButtonHeight() const {
+  TsSkinManager* m = SkinManager();
+  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cy : 16;
 }
 
 // ---------------------------------------------------------------- button images
@@ -339,7 +371,7 @@ void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {
   const int32_t bar = m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "TITLEBAR");
   if (SystemButtonCount() > 0)
     if (const TsMaskData* img = ValidImage(t, bar)) {
-      const int32_t left = w - (2 * MaskFrameWidth(*img) + ButtonsWidth());
+      const int32_t left = w - TitleBarRightWidth(bar);
       PaintSkinImageRect(view, PixRect{left, 0, w, L.CaptionHeight(true) + L.InnerFrame}, CacheAsBackground(cache), t,
                          *img, FrameState(), true);
     }
@@ -543,7 +575,7 @@ void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& 
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
   const TacRect s = L.ShadowMargins();
-  const int32_t height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  const int32_t height = ButtonHeight();
   TacButtonTopInput in;
   in.TitleImage = Button.TitleImage;
   in.VAlign = t.SkinData.TitleIconVAlign;
@@ -588,23 +620,23 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
   };
   if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) {
-    PlaceCaptionButton(ButtonClose, x, ButtonClose.ImageIndex, CaptionButtonWidth(t, ButtonClose.ImageIndex), true, L);
+    PlaceCaptionButton(ButtonClose, x, ButtonClose.ImageIndex, ButtonWidth(ButtonClose), true, L);
     x -= space;
   }
   if (shown.Max) {
     const int32_t img = shown.Zoomed ? normIcon() : ButtonMax.ImageIndex;
-    PlaceCaptionButton(ButtonMax, x, img, CaptionButtonWidth(t, ButtonMax.ImageIndex),
+    PlaceCaptionButton(ButtonMax, x, img, ButtonWidth(ButtonMax),
                        shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax, L);
     x -= space;
   }
   if (shown.Min) {
     const int32_t img = shown.Iconic ? normIcon() : ButtonMin.ImageIndex;
-    PlaceCaptionButton(ButtonMin, x, img, CaptionButtonWidth(t, ButtonMin.ImageIndex),
+    PlaceCaptionButton(ButtonMin, x, img, ButtonWidth(ButtonMin),
                        shown.Iconic ? shown.EnabledRestore : shown.EnabledMin, L);
     x -= space;
   }
   if (ownerForm_->BorderIcons() & biHelp) {
-    PlaceCaptionButton(ButtonHelp, x, ButtonHelp.ImageIndex, CaptionButtonWidth(t, ButtonHelp.ImageIndex), true, L);
+    PlaceCaptionButton(ButtonHelp, x, ButtonHelp.ImageIndex, ButtonWidth(ButtonHelp), true, L);
     x -= space;
   }
   if (titleButtons_->Count() > 0) {
@@ -615,7 +647,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
       const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
       b->State.HitCode = 1000 + i;
       b->State.ImageIndex = img;
-      PlaceCaptionButton(b->State, x, img, TitleButtonWidthFor(t, TitleButtonImage, b->Glyph()->Width()), b->Enabled(), L);
+      PlaceCaptionButton(b->State, x, img, TitleButtonWidth(b), b->Enabled(), L);
       DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
       x -= space;
     }

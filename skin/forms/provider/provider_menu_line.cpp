@@ -499,7 +499,7 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
     ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
     ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
   }
-  const SIZE size = MDIButtonSize(t, ButtonMDIClose.ImageIndex);
+  const SIZE size{MDIButtonWidth(), MDIButtonHeight()};
   const TacRect s = L.ShadowMargins();
   const int32_t mh = MenuHeight(), rows = std::max(1, MenuRowCount());
   const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;

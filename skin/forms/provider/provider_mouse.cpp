@@ -102,16 +102,11 @@ TacSysMenuRules TsSkinProvider::SysMenuRules() const {
   return r;
 }
 
-POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
+POINT TsSkinProvider::FormScreenOrigin() const {
   HWND wnd = FormWnd(*this);
-  if (!wnd) return {X, Y};
+  if (!wnd) return {0, 0};
   POINT origin{};
-  if (borderForm_ && borderForm_->Handle()) {
-    // The frame picture is the border window's.
-    RECT r{};
-    GetWindowRect(borderForm_->Handle(), &r);
-    origin = {r.left, r.top};
-  } else if (ownerForm_->FormStyle() == fsMDIChild) {
+  if (ownerForm_->FormStyle() == fsMDIChild) {
     ClientToScreen(wnd, &origin);
     const TacFrameLayout l = FrameLayout();
     origin.x -= l.FrameWidthExt;
@@ -119,6 +114,19 @@ POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
   } else {
     RECT r{};
     GetWindowRect(wnd, &r);
+    origin = {r.left, r.top};
+  }
+  return origin;
+}
+
+POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
+  HWND wnd = FormWnd(*this);
+  if (!wnd) return {X, Y};
+  POINT origin = FormScreenOrigin();
+  if (borderForm_ && borderForm_->Handle()) {
+    // The frame picture is the border window's.
+    RECT r{};
+    GetWindowRect(borderForm_->Handle(), &r);
     origin = {r.left, r.top};
   }
   return {X - origin.x, Y - origin.y};

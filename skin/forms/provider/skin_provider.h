@@ -259,6 +259,18 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
   int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
   int32_t ButtonsWidth() const;
+  // One caption button's width from its image (21 without one); the height of the close
+  // button's image (21 without one); a user title button's width.
+  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
+  int32_t ButtonHeight() const;
+  int32_t TitleButtonWidth(TsTitleButton* Button) const;
+  // The right end of the title bar that the form section's TITLEBAR image covers.
+  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
+  // One button of the maximised MDI child's line (from the MDI close button's image).
+  int32_t MDIButtonWidth() const;
+  int32_t MDIButtonHeight() const;
+  // The screen point that frame coordinates count from (an MDI child's from its client).
+  POINT FormScreenOrigin() const;
   int32_t SystemButtonCount() const;
   bool ShowsIcon() const;
   // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
