@@ -22,6 +22,7 @@
 #include "gui/forms.h"
 #include "gui/page_control.h"
 #include "gui/panel.h"
+#include "skin_forms/screen_capture.h"
 #include "support/freed_memory_watch.h"
 
 namespace qv::skin {
@@ -903,6 +904,48 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   a->FrameRect(r);
   EXPECT_EQ(r.left, wr.left + b.Rect.Left);
   EXPECT_EQ(r.right - r.left, b.Rect.Right - b.Rect.Left);
+  provider->StopButtonAnimations();
+  t.SkinData.MaxIconGlowMargin = 0;
+}
+
+// What the user sees of a finished hot fade: the glow picture on the screen around the
+// button, at full strength.
+TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
+  manager->Effects()->SetAllowGlowing(true);
+  MakeForm();
+  provider->StopButtonAnimations();
+  TacCaptionButtonState& b = provider->ButtonMax;
+  ASSERT_FALSE(b.Rect.Empty());
+  auto& t = manager->Tables();
+  ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
+  constexpr int kMargin = 5, kGlowW = 44, kGlowH = 36;
+  TsMaskData glow;
+  glow.Bmp = std::make_shared<TacSkinImage>(kGlowW, kGlowH, 0xFF30A050u);
+  glow.R = {0, 0, kGlowW, kGlowH};
+  glow.ImageCount = 1;
+  glow.SectionName = "GLOBALINFO";
+  glow.PropertyName = t.Masks()[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW0";
+  TsMaskArray masks = t.Masks();
+  masks.push_back(glow);
+  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
+  t.SkinData.MaxIconGlowMargin = kMargin;
+  RECT wr{};
+  GetWindowRect(Wnd(), &wr);
+  SetCursorPos(wr.left + (b.Rect.Left + b.Rect.Right) / 2, wr.top + (b.Rect.Top + b.Rect.Bottom) / 2);
+  b.State = 1;
+  StartTitleButtonAnimation(b, 1, 10, provider, true);
+  auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
+  ASSERT_NE(a, nullptr);
+  for (int i = 0; i < 11 && a->StepCount != -1; ++i) a->Tick(nullptr);
+  ASSERT_EQ(a->StepCount, -1);
+  ASSERT_NE(a->GlowForm, nullptr);
+  const HWND g = a->GlowForm->Handle();
+  ASSERT_TRUE(IsWindowVisible(g));
+  test_screen::PumpPaints();
+  auto shot = test_screen::ScreenShot(g);
+  ASSERT_EQ(shot->Width(), kGlowW);
+  for (POINT p : {POINT{1, 1}, POINT{kGlowW / 2, kGlowH / 2}, POINT{kGlowW - 2, kGlowH - 2}})
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), p.x, p.y), RGB(0x30, 0xA0, 0x50)) << p.x << "," << p.y;
   provider->StopButtonAnimations();
   t.SkinData.MaxIconGlowMargin = 0;
 }
