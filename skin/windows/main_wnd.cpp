@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
@@ -80,10 +81,12 @@ class TacWndHook : public TComponent {
   TWndMethod Old;
   TControl* Target = nullptr;
   void Call(TMessage& Message) {
-    if (Adapter)
+    if (Adapter) {
+      const TacAdapterCall running(Adapter);
       Adapter->WndProc(Message);
-    else
+    } else {
       Old(Message);
+    }
   }
   TWndMethod Method() { return TWndMethod(this, &TacWndHook::Call); }
   void Watch(TControl* Control) {
@@ -130,6 +133,41 @@ void ReclaimParkedHooks() {
 }
 }  // namespace
 
+namespace {
+// Adapters whose window procedure is running, by the address of the whole object: how deep,
+// and whether the object was freed meanwhile (its memory is given back at the end).
+struct BusyAdapter {
+  int Depth = 0;
+  bool Freed = false;
+};
+std::unordered_map<const void*, BusyAdapter>& BusyAdapters() {
+  static std::unordered_map<const void*, BusyAdapter> busy;
+  return busy;
+}
+}  // namespace
+
+TacAdapterCall::TacAdapterCall(TacMainWnd* Adapter) : key_(dynamic_cast<void*>(Adapter)) {
+  ++BusyAdapters()[key_].Depth;
+}
+
+TacAdapterCall::~TacAdapterCall() {
+  auto& busy = BusyAdapters();
+  const auto it = busy.find(key_);
+  if (it == busy.end() || --it->second.Depth > 0) return;
+  const bool freed = it->second.Freed;
+  busy.erase(it);
+  if (freed) ::operator delete(key_);
+}
+
+void TacMainWnd::operator delete(void* Ptr) {
+  auto& busy = BusyAdapters();
+  if (const auto it = busy.find(Ptr); it != busy.end() && it->second.Depth > 0) {
+    it->second.Freed = true;
+    return;
+  }
+  ::operator delete(Ptr);
+}
+
 int ParkedAdapterHooks() {
   ReclaimParkedHooks();
   return static_cast<int>(ParkedHooks().size());
@@ -144,6 +182,7 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
       if (PointerMessageFromOutside(Msg, WParam, LParam))
         return CallWindowProcA(s.Saved, Wnd, Msg, WParam, LParam);
       TMessage m{Msg, WParam, LParam, 0};
+      const TacAdapterCall running(s.Adapter);
       // Nothing may unwind through the system's dispatch.
       try {
         s.Adapter->WndProc(m);
@@ -286,6 +325,7 @@ void TacMainWnd::BeforeDestruction() {
 TacMainWnd::~TacMainWnd() {
   *alive_ = false;
   if (!Released) GiveBackWindow(this, false);  // freed without qv::Free
+  Released = true;
   if (OwnSkinData) delete SkinData;
   SkinData = nullptr;
   SkinManager = nullptr;

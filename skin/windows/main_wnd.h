@@ -50,6 +50,10 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   TacMainWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
              bool Repaint);
   ~TacMainWnd() override;
+  // An adapter freed by a handler that its own window procedure called (the window's, the
+  // control's, an event's) keeps its memory until that procedure has returned: the code
+  // between the call and the return finds it Released instead of in freed memory.
+  static void operator delete(void* Ptr);
   void AfterConstruction() override;
   void BeforeDestruction() override;
 
@@ -137,6 +141,18 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TacWndHook* hook_ = nullptr;  // the WindowProc hook on the class library's control
   TControl* hookTarget_ = nullptr;
+};
+
+// Marks the adapter as running its window procedure while it lives (see operator delete).
+class TacAdapterCall {
+ public:
+  explicit TacAdapterCall(TacMainWnd* Adapter);
+  ~TacAdapterCall();
+  TacAdapterCall(const TacAdapterCall&) = delete;
+  TacAdapterCall& operator=(const TacAdapterCall&) = delete;
+
+ private:
+  void* key_;
 };
 
 // Installs the adapter on Handle (GWL_WNDPROC or the control's WindowProc) and sets the

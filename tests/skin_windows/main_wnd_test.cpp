@@ -279,5 +279,76 @@ TEST_F(AdapterTest, AnAdapterFreedByTheControlsDestroyHandlerIsNotTouchedAgain) 
   TWipedOnFree::Wiped().clear();
 }
 
+// A handler that the adapter's own procedure calls frees the adapter and then asks for memory
+// of the adapter's size: the adapter's memory must not come back while its procedure still
+// runs (the scroll adapter looks at itself after the window's procedure has returned).
+constexpr UINT kFreeProbe = WM_APP + 9;
+WNDPROC g_beforeProbe = nullptr;
+bool g_memoryReused = false;
+std::vector<void*> g_blocks;
+void FreeAdapterAndAskForMemory(HWND w) {
+  if (TacMainWnd* a = GetAdapter(w)) {
+    void* whole = dynamic_cast<void*>(a);
+    Free(a);
+    for (int i = 0; i < 64; ++i) {
+      g_blocks.push_back(::operator new(sizeof(TacScrollWnd)));
+      if (g_blocks.back() == whole) g_memoryReused = true;
+    }
+  }
+}
+LRESULT CALLBACK FreesAdapterOnProbe(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kFreeProbe) FreeAdapterAndAskForMemory(w);
+  return CallWindowProcA(g_beforeProbe, w, msg, wp, lp);
+}
+class TFreesAdapterOnProbeEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == kFreeProbe) FreeAdapterAndAskForMemory(Handle());
+    TEdit::WndProc(m);
+  }
+};
+
+TEST_F(AdapterTest, AnAdapterFreedInsideItsOwnProcedureKeepsItsMemoryUntilItReturns) {
+  for (bool classLibrary : {false, true}) {
+    SCOPED_TRACE(classLibrary ? "through WindowProc" : "through the window procedure");
+    g_memoryReused = false;
+    HWND w = nullptr;
+    TForm* form = nullptr;
+    TsCommonData* data = nullptr;
+    if (classLibrary) {
+      form = Create<TForm>(Application);
+      auto* edit = Create<TFreesAdapterOnProbeEdit>(form);
+      edit->SetParent(form);
+      edit->HandleNeeded();
+      w = edit->Handle();
+      data = new TsCommonData(edit, true);
+      data->OwnerControl = edit;
+    } else {
+      w = PlainChild();
+      g_beforeProbe = ProcOf(w);
+      SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FreesAdapterOnProbe));
+    }
+    Create<TacScrollWnd>(w, data, nullptr, "EDIT", false);
+    ASSERT_NE(GetAdapter(w), nullptr);
+    OriginalLog().clear();
+    SendMessageA(w, kFreeProbe, 0, 0);
+    EXPECT_FALSE(g_memoryReused);
+    EXPECT_EQ(GetAdapter(w), nullptr);
+    // Given back: the window's own procedures see everything again.
+    if (!classLibrary) {
+      SendMessageA(w, WM_APP + 5, 0, 0);
+      EXPECT_EQ(OriginalCount(WM_APP + 5), 1);
+    }
+    for (void* p : g_blocks) ::operator delete(p);
+    g_blocks.clear();
+    delete data;
+    if (form)
+      Free(form);
+    else
+      DestroyWindow(w);
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin::test
