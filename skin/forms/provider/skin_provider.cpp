@@ -38,7 +38,8 @@ struct TKeptLayout {
   uint32_t Turn = 0;
   const void* Border = nullptr;
   bool ZoomedCaption = false;
-  int32_t IconWidth = 0, IconHeight = 0;
+  bool Icon = false;
+  int32_t IconWidth = 0, IconHeight = 0, MenuHeight = 0;
   TacFrameLayout Layout;
 };
 uint32_t formMessages = 1;
@@ -912,8 +913,12 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return l;
   const TKeptLayout& kept = KeptLayouts()[this];
   const int32_t iconW = titleIcon_ ? titleIcon_->Width() : 0, iconH = titleIcon_ ? titleIcon_->Height() : 0;
+  // The provider's own settings change without a message to the form.
+  const bool icon = ShowsIcon();
+  const int32_t menu = MenuHeight();
   if (kept.FormMessages == formMessages && kept.Turn == LoopTurn() && kept.Border == borderForm_.get() &&
-      kept.ZoomedCaption == ZoomedSkinCaption && kept.IconWidth == iconW && kept.IconHeight == iconH)
+      kept.ZoomedCaption == ZoomedSkinCaption && kept.Icon == icon && kept.IconWidth == iconW &&
+      kept.IconHeight == iconH && kept.MenuHeight == menu)
     return kept.Layout;
   HWND wnd = ownerForm_->Handle();
   const IacBorderWindow* border = borderForm_.get();
@@ -972,7 +977,8 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
   }
   // (Looked up again: measuring may have kept another form's layout meanwhile.)
-  KeptLayouts()[this] = TKeptLayout{formMessages, LoopTurn(), borderForm_.get(), ZoomedSkinCaption, iconW, iconH, l};
+  KeptLayouts()[this] =
+      TKeptLayout{formMessages, LoopTurn(), borderForm_.get(), ZoomedSkinCaption, icon, iconW, iconH, menu, l};
   return l;
 }
 
