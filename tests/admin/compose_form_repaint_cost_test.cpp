@@ -11,8 +11,10 @@
 
 namespace {
 
-// Measured on the lean repaint.
-constexpr int kMaxSends = 100000, kMaxAlpha = 100000, kMaxDC = 100000, kMaxRegion = 100000;
+// Measured on the lean repaint: 34 sends (22 of them skin commands: 7 parent-painted notes,
+// 5 preparing, 1 partly-covered, 4 skin-index and 5 background questions), 6 DC calls and
+// 38 region calls. Before the form kept its answers for the paint it took 51 sends.
+constexpr int kMaxSends = 36, kMaxAlpha = 24, kMaxDC = 6, kMaxRegion = 40;
 
 void Settle(DWORD Millis) {
   const DWORD end = GetTickCount() + Millis;

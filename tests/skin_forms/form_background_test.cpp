@@ -506,6 +506,8 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
   };
   for (const TChange& c : changes) {
     SCOPED_TRACE(c.What);
+    // Painted: a form still preparing its picture is asked every time.
+    Repaint(wnd);
     ask();
     EXPECT_EQ(ask().Sent, 0) << "the second child is answered from what the first was told";
     c.Apply();

@@ -467,7 +467,9 @@ TEST_F(MemoTest, AScrollStepPaintsTheSkinnedBarOnce) {
       cost = count.Summary();
       // One window DC for the bar; the client's paint takes its DC from BeginPaint.
       EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
-      EXPECT_LE(count.Sends, 2) << cost;
+      // The step itself, and the bar asks the form once whether it is preparing and once
+      // what lies behind the bar.
+      EXPECT_LE(count.Sends, 3) << cost;
       EXPECT_LE(count.DCCalls, 2) << cost;
     }
     std::printf("scroll step: %s\n", cost.c_str());

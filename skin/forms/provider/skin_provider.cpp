@@ -7,6 +7,7 @@
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "classes/publish.h"
 #include "gui/frames.h"
@@ -18,12 +19,36 @@
 #include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/kept_answers.h"
+#include "gui/loop_turn.h"
+#include "rtl/flag_scope.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 
 namespace qv::skin {
+
+namespace {
+
+// The frame layout is measured once per message: it is kept until any skinned form takes a
+// message (before and after the message is handled), the application's loop takes the next
+// message, or what the provider holds of it changes.
+struct TKeptLayout {
+  uint32_t FormMessages = 0;
+  uint32_t Turn = 0;
+  const void* Border = nullptr;
+  bool ZoomedCaption = false;
+  bool Icon = false;
+  int32_t IconWidth = 0, IconHeight = 0, MenuHeight = 0;
+  TacFrameLayout Layout;
+};
+uint32_t formMessages = 1;
+std::unordered_map<const TsSkinProvider*, TKeptLayout>& KeptLayouts() {
+  static std::unordered_map<const TsSkinProvider*, TKeptLayout> kept;
+  return kept;
+}
+
+}  // namespace
 
 bool PreviewMode = false;
 
@@ -202,6 +227,7 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
 
 TsSkinProvider::~TsSkinProvider() {
   *alive_ = false;  // window messages: nested loops stop touching this provider
+  KeptLayouts().erase(this);
   DropSnapshot();
   auto& live = LiveProviders();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -794,10 +820,17 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
 }
 
 void TsSkinProvider::FormMessage(TMessage& Message) {
+  ++formMessages;
   // The children's read-only questions asked while they paint are answered once and kept;
   // any other message may change the answers, before and while it is handled.
   const HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
+  ScopeExit next([] { ++formMessages; });
   const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
+  // The children's colour questions while they paint change nothing of the form.
+  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) {
+    FormWindowProc(Message);
+    return;
+  }
   if (!query) {
     if (wnd) DropAlphaAnswers(wnd);
     FormWindowProc(Message);
@@ -883,6 +916,15 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
 TacFrameLayout TsSkinProvider::FrameLayout() const {
   TacFrameLayout l;
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return l;
+  const TKeptLayout& kept = KeptLayouts()[this];
+  const int32_t iconW = titleIcon_ ? titleIcon_->Width() : 0, iconH = titleIcon_ ? titleIcon_->Height() : 0;
+  // The provider's own settings change without a message to the form.
+  const bool icon = ShowsIcon();
+  const int32_t menu = MenuHeight();
+  if (kept.FormMessages == formMessages && kept.Turn == LoopTurn() && kept.Border == borderForm_.get() &&
+      kept.ZoomedCaption == ZoomedSkinCaption && kept.Icon == icon && kept.IconWidth == iconW &&
+      kept.IconHeight == iconH && kept.MenuHeight == menu)
+    return kept.Layout;
   HWND wnd = ownerForm_->Handle();
   const IacBorderWindow* border = borderForm_.get();
   l.Style = static_cast<uint32_t>(GetWindowLongW(wnd, GWL_STYLE));
@@ -939,6 +981,9 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     l.SkinTitleHeightValue = d.FrameTitleHeight;
     l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
   }
+  // (Looked up again: measuring may have kept another form's layout meanwhile.)
+  KeptLayouts()[this] =
+      TKeptLayout{formMessages, LoopTurn(), borderForm_.get(), ZoomedSkinCaption, icon, iconW, iconH, menu, l};
   return l;
 }
 
