@@ -72,15 +72,26 @@ inline uint8_t Paeth(int a, int b, int c) {
 // a vector (the left neighbour is the pixel just made, so pixels cannot go side by side).
 template <size_t Bpp>
 inline __m128i LoadPixel(const uint8_t* p) {
-  uint64_t v = 0;
-  std::memcpy(&v, p, Bpp);
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+  if constexpr (Bpp <= 4) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(int(v));
+  } else {
+    uint64_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+  }
 }
 template <size_t Bpp>
 inline void StorePixel(uint8_t* p, __m128i x) {
-  uint64_t v;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
-  std::memcpy(p, &v, Bpp);
+  if constexpr (Bpp <= 4) {
+    const uint32_t v = uint32_t(_mm_cvtsi128_si32(x));
+    std::memcpy(p, &v, Bpp);
+  } else {
+    uint64_t v;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
+    std::memcpy(p, &v, Bpp);
+  }
 }
 
 // Paeth in 16-bit lanes; the same choice as Paeth() including its tie order.
@@ -136,6 +147,7 @@ void UndoAverageSse2(uint8_t* row, size_t count, const uint8_t* previous) {
 // The vector filters for a pixel size they handle; false leaves the row to the byte loops.
 bool UndoFilterSse2(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
   if (type < 1 || type == 2 || type > 4 || count % bpp != 0) return false;
+  if (type != 4 && bpp < 6) return false;  // the byte loops are as fast for small pixels
   auto run = [&](auto size) {
     constexpr size_t n = decltype(size)::value;
     if (type == 1) UndoSubSse2<n>(row, count);

@@ -411,6 +411,11 @@ bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, 
   return false;
 }
 
+// Destination columns [start, start + length) that all show source column col.
+struct ColumnRun {
+  int32_t start, length, col;
+};
+
 // A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
 inline uint32_t Over(uint32_t s, uint32_t b) {
   const uint32_t a = s >> 24, k = 255 - a;
@@ -441,10 +446,18 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
   int32_t* const cols = colsStore.data();
   const bool small = (x1 - dr.Left) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31);
   const uint64_t step = small ? ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw) : 0;
-  for (int64_t x = x0; x < x1; ++x) {
-    const int64_t sx = small ? sr.Left + int64_t((uint64_t(x - dr.Left) * step) >> 32)
-                             : sr.Left + (x - dr.Left) * sw / dw;
-    cols[x - x0] = sx < 0 || sx >= src.Width ? -1 : int32_t(sx);
+  const int64_t srcW = src.Width;
+  if (small) {
+    const uint64_t first = uint64_t(x0 - dr.Left);
+    for (int64_t i = 0; i < x1 - x0; ++i) {
+      const int64_t sx = sr.Left + int64_t(((first + uint64_t(i)) * step) >> 32);
+      cols[i] = sx < 0 || sx >= srcW ? -1 : int32_t(sx);
+    }
+  } else {
+    for (int64_t x = x0; x < x1; ++x) {
+      const int64_t sx = sr.Left + (x - dr.Left) * sw / dw;
+      cols[x - x0] = sx < 0 || sx >= srcW ? -1 : int32_t(sx);
+    }
   }
   const int64_t n = x1 - x0;
   if (cols[0] >= 0 && cols[n - 1] >= 0 && !SameMemory(dst, src)) {
@@ -458,6 +471,18 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
     if (!straight) gathered.resize(size_t(n));
     uint32_t* const g = gathered.data();
     const int32_t* const cp = cols;
+    // Enlarging across: the runs of columns that show one source column, found once.
+    const bool enlarging = !straight && !keyed && sw < dw;
+    thread_local std::vector<ColumnRun> runsStore;
+    runsStore.clear();
+    if (enlarging)
+      for (int64_t i = 0; i < n;) {
+        int64_t j = i + 1;
+        while (j < n && cp[j] == cp[i]) ++j;
+        runsStore.push_back({int32_t(i), int32_t(j - i), cp[i]});
+        i = j;
+      }
+    const std::vector<ColumnRun>& runs = runsStore;
     int64_t lastSy = -1;
     for (int64_t y = std::max<int64_t>(dr.Top, 0); y < std::min<int64_t>(dr.Bottom, dst.Height); ++y) {
       const int64_t sy = sr.Top + (y - dr.Top) * sh / dh;
@@ -473,13 +498,8 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
               const uint32_t v = s[cp[i]];
               g[i] = IsExactHole(v) ? 0 : v;
             }
-          } else if (sw < dw) {  // enlarging: runs of one source column
-            for (int64_t i = 0; i < n;) {
-              int64_t j = i + 1;
-              while (j < n && cp[j] == cp[i]) ++j;
-              FillRun(g + i, j - i, s[cp[i]]);
-              i = j;
-            }
+          } else if (enlarging) {
+            for (const ColumnRun& run : runs) FillRun(g + run.start, run.length, s[run.col]);
           } else {
             for (int64_t i = 0; i < n; ++i) g[i] = s[cp[i]];
           }
