@@ -30,4 +30,25 @@ bool ReadNonClientMetrics(NONCLIENTMETRICSW& Metrics) {
   return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, Metrics.cbSize, &Metrics, 0) != FALSE;
 }
 
+RECT* NCCalcSizeRect(WPARAM WParam, LPARAM LParam) {
+  return WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0] : reinterpret_cast<RECT*>(LParam);
+}
+
+void ShrinkNonClientRect(RECT& R, int Width) {
+  InflateRect(&R, -Width, -Width);
+  if (R.right < R.left) R.right = R.left;
+  if (R.bottom < R.top) R.bottom = R.top;
+}
+
+RECT ClientRectInWindow(HWND Wnd) {
+  RECT wr{};
+  GetWindowRect(Wnd, &wr);
+  RECT cr{};
+  GetClientRect(Wnd, &cr);
+  POINT org{0, 0};
+  MapWindowPoints(Wnd, nullptr, &org, 1);
+  OffsetRect(&cr, org.x - wr.left, org.y - wr.top);
+  return cr;
+}
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
-// The system's non-client metrics (caption, menu, status and message fonts, border sizes).
+// The system's non-client metrics (caption, menu, status and message fonts, border sizes), and
+// the rectangles of a window's own non-client area.
 // Before version 6 the system knows the record without its last field (the padded border
 // width) and refuses the longer one: the size asked with is the one the running system
 // accepts, as the OS version seam tells.
@@ -13,5 +14,13 @@ UINT NonClientMetricsSize(bool Wide);
 // version 6 leaves the padded border width 0.
 bool ReadNonClientMetrics(NONCLIENTMETRICSA& Metrics);
 bool ReadNonClientMetrics(NONCLIENTMETRICSW& Metrics);
+
+// The client rectangle that WM_NCCALCSIZE asks about: the first of NCCALCSIZE_PARAMS when
+// WParam is set, else the RECT that LParam points to.
+RECT* NCCalcSizeRect(WPARAM WParam, LPARAM LParam);
+// Narrows the rectangle by Width on every side, never below an empty one.
+void ShrinkNonClientRect(RECT& R, int Width);
+// The client area in window coordinates (origin at the window's top-left corner).
+RECT ClientRectInWindow(HWND Wnd);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "classes/publish.h"
 #include "gui/image_list.h"
+#include "gui/nonclient_metrics.h"
 // after windows.h
 #include <commctrl.h>
 
@@ -247,11 +248,7 @@ void TTabSheet::PaintBorder(HDC DC) {
   if (!dc) return;
   RECT wr{};
   GetWindowRect(handle_, &wr);
-  RECT cr{};
-  GetClientRect(handle_, &cr);
-  POINT org{0, 0};
-  MapWindowPoints(handle_, nullptr, &org, 1);
-  OffsetRect(&cr, org.x - wr.left, org.y - wr.top);
+  const RECT cr = ClientRectInWindow(handle_);
   const int saved = SaveDC(dc);
   ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
   const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
@@ -264,10 +261,7 @@ void TTabSheet::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_NCCALCSIZE: {
       DefaultHandler(m);
-      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
-      InflateRect(r, -borderWidth_, -borderWidth_);
-      if (r->right < r->left) r->right = r->left;
-      if (r->bottom < r->top) r->bottom = r->top;
+      ShrinkNonClientRect(*NCCalcSizeRect(m.WParam, m.LParam), borderWidth_);
       return;
     }
     case WM_NCPAINT:

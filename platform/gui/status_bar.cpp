@@ -1,4 +1,5 @@
 #include "gui/status_bar.h"
+#include "gui/nonclient_metrics.h"
 
 #include <commctrl.h>
 
@@ -168,10 +169,7 @@ void TStatusBar::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_NCCALCSIZE: {
       DefaultHandler(m);
-      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
-      InflateRect(r, -borderWidth_, -borderWidth_);
-      if (r->right < r->left) r->right = r->left;
-      if (r->bottom < r->top) r->bottom = r->top;
+      ShrinkNonClientRect(*NCCalcSizeRect(m.WParam, m.LParam), borderWidth_);
       return;
     }
     case WM_PAINT:

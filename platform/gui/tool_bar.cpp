@@ -7,6 +7,7 @@
 #include "classes/publish.h"
 #include "gui/image_list.h"
 #include "gui/menus.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv {
 
@@ -385,11 +386,7 @@ void TToolBar::PaintEdges() {
   RECT wr{};
   GetWindowRect(handle_, &wr);
   RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-  RECT cr{};
-  GetClientRect(handle_, &cr);
-  POINT org{0, 0};
-  MapWindowPoints(handle_, nullptr, &org, 1);
-  OffsetRect(&cr, org.x - wr.left, org.y - wr.top);
+  const RECT cr = ClientRectInWindow(handle_);
   const int saved = SaveDC(dc);
   ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
   FillRect(dc, &r, Brush()->Handle());
@@ -511,15 +508,13 @@ void TToolBar::Dispatch(TMessage& m) {
       return;
     case WM_NCCALCSIZE: {
       DefaultHandler(m);
-      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
+      RECT* r = NCCalcSizeRect(m.WParam, m.LParam);
       const int e = EdgeCount();
       if (edgeBorders_ & ebLeft) r->left += e;
       if (edgeBorders_ & ebTop) r->top += e;
       if (edgeBorders_ & ebRight) r->right -= e;
       if (edgeBorders_ & ebBottom) r->bottom -= e;
-      InflateRect(r, -borderWidth_, -borderWidth_);
-      if (r->right < r->left) r->right = r->left;
-      if (r->bottom < r->top) r->bottom = r->top;
+      ShrinkNonClientRect(*r, borderWidth_);
       return;
     }
     case WM_NCPAINT:

@@ -752,7 +752,11 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
         for (int x = dl; x < dl + dw; ++x) {
           const uint32_t s = px[size_t(st + (y - dt) * sh / dh) * fw + sl + (x - dl) * sw / dw];
           uint32_t& d = want.Ref(x, y);
-          if (!corner) {
+          // A colour under alpha 0 (a picture without alpha data) is copied as it is.
+          const bool copied = (s >> 24) == 0 && (s & 0x00FFFFFFu) != 0 && s != H;
+          if (copied) {
+            d = s;
+          } else if (!corner) {
             d = translucent ? over(s, d) : s;
           } else if (bg.HasPixels() && fill) {
             const int bx = bg.X + x, by = bg.Y + y;

@@ -411,6 +411,21 @@ bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, 
   return false;
 }
 
+// True when the source rectangle has a colour under alpha 0 (a picture without alpha data),
+// which is copied as it is rather than laid over what lies below.
+bool HasColourWithoutAlpha(const PixelView& src, PixRect sr) {
+  const int64_t x0 = std::max<int64_t>(sr.Left, 0), x1 = std::min<int64_t>(sr.Right, src.Width);
+  const int64_t y0 = std::max<int64_t>(sr.Top, 0), y1 = std::min<int64_t>(sr.Bottom, src.Height);
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint32_t* row = src.Row(int32_t(y));
+    for (int64_t x = x0; x < x1; ++x) {
+      const uint32_t v = row[x];
+      if ((v >> 24) == 0 && (v & 0x00FFFFFFu) != 0 && !IsExactHole(v)) return true;
+    }
+  }
+  return false;
+}
+
 // Destination columns [start, start + length) that all show source column col.
 struct ColumnRun {
   int32_t start, length, col;
@@ -460,7 +475,7 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
     }
   }
   const int64_t n = x1 - x0;
-  if (cols[0] >= 0 && cols[n - 1] >= 0 && !SameMemory(dst, src)) {
+  if (cols[0] >= 0 && cols[n - 1] >= 0 && !SameMemory(dst, src) && !HasColourWithoutAlpha(src, sr)) {
     // Every column inside the source (they never decrease): whole rows through the row
     // kernel. The source row serves as it is when the piece is neither stretched across nor
     // keyed; otherwise its columns are gathered once per source row, exact holes of a keyed
