@@ -11,6 +11,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
+#include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
@@ -179,15 +180,16 @@ void TacEditWnd::SetSkinParams() {
   SkinData->Updating = true;
   ChangingStyle = true;
   SkinParamsSet = true;
-  // Also when a colour change has taken the window away: the data may serve a new adapter
-  // and must not stay marked as updating.
-  auto finish = [this] {
+  // Also when a colour change has taken the window away or a change handler raises: the
+  // data may serve a new adapter and must not stay marked as updating, and the control
+  // must paint its skinned frame again.
+  const ScopeExit finish([this] {
     if (SkinData) {
       SkinData->BgDirty = true;
       SkinData->Updating = false;
     }
     ChangingStyle = false;
-  };
+  });
   const TsGeneralData* s = SkinData->Section();
   if (TControl* owner = SkinData->OwnerControl) {
     const int32_t state = ColourState();
@@ -199,13 +201,13 @@ void TacEditWnd::SetSkinParams() {
       } else if (owner->Color() != c) {
         owner->SetColor(c);
       }
-      if (Released) return finish();
+      if (Released) return;
     }
     if (!SkinData->CustomFont() && s) {
       const TColor f = SectionTextState(*s, state != 0).FontColor;
       if (owner->Font()->Color() != f) {
         owner->Font()->SetColor(f);
-        if (Released) return finish();
+        if (Released) return;
       }
     }
   } else {
@@ -214,7 +216,6 @@ void TacEditWnd::SetSkinParams() {
     PlainColor = !DialogMode && valid ? ColorToRGB(s->Color) : ColorToRGB(clWindow);
     PlainFrameColor = 0;
   }
-  finish();
 }
 
 void TacEditWnd::CopyFrame(HDC DC, int32_t Width) {

@@ -13,6 +13,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/combo_box.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -732,9 +733,12 @@ void TacScrollWnd::NcCalcSize(TMessage& m) {
   if (style & (WS_HSCROLL | WS_VSCROLL)) {
     ChangingStyle = true;
     SetWindowLongA(CtrlHandle, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+    // The bars come back however the previous procedure ends, an exception included.
+    const ScopeExit restore([this, style] {
+      SetWindowLongA(CtrlHandle, GWL_STYLE, style);
+      ChangingStyle = false;
+    });
     CallPrev(m);
-    SetWindowLongA(CtrlHandle, GWL_STYLE, style);
-    ChangingStyle = false;
   } else {
     CallPrev(m);
   }

@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "rtl/exceptions.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -165,6 +166,115 @@ INSTANTIATE_TEST_SUITE_P(
                       FreeingCase{"SetText", WM_SETTEXT}, FreeingCase{"SetIcon", WM_SETICON},
                       FreeingCase{"CopyData", WM_COPYDATA}, FreeingCase{"NcCreate", WM_NCCREATE}),
     [](const ::testing::TestParamInfo<FreeingCase>& Info) { return std::string(Info.param.Name); });
+
+// ---------------------------------------------------------------- a raising form handler
+
+// A form whose own handler of one message raises, as any handler of the class library may;
+// it notes what the provider had done to the window when the message reached it.
+class TRaisingForm : public TForm {
+  QV_CLASS(TRaisingForm)
+ public:
+  using TForm::TForm;
+  UINT RaiseOn = 0;
+  TsSkinProvider* Watched = nullptr;
+  bool Raised = false, CoveredAtRaise = false, DrawingAtRaise = true;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == RaiseOn) {
+      RaiseOn = 0;
+      Raised = true;
+      CoveredAtRaise = Watched && Watched->CoverForm != nullptr;
+      DrawingAtRaise = IsWindowVisible(Handle()) != FALSE;
+      throw EAbort("Abbruch im Formular");
+    }
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRaisingForm, TForm)
+
+struct RaisingCase {
+  const char* Name;
+  UINT Msg;
+  bool AnimationPending;  // NcActivate: drawing off instead of the cover form
+  bool Covers;            // what the provider does around the form's handler
+};
+
+class ProviderRaisingFormTest : public ::testing::TestWithParam<RaisingCase> {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+    InitializeClassLibrary();
+    InitSkinEngine();
+    savedLayered = LayeredWindowsSource();
+    LayeredWindowsSource() = &LayeredOn;
+    manager = Create<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
+    manager->SetSkinName("Snow Leopard");
+    ASSERT_TRUE(manager->SkinReady());
+  }
+  void TearDown() override {
+    Free(form);
+    Free(manager);
+    SkinnedForms().clear();
+    LayeredWindowsSource() = savedLayered;
+    Pump();
+  }
+
+  TsSkinManager* manager = nullptr;
+  TRaisingForm* form = nullptr;
+  TLayeredWindowsSource savedLayered = nullptr;
+};
+
+// The cover form goes and drawing comes back however the form's handler ends; the
+// exception goes on to the caller, and the next change of the same kind works.
+TEST_P(ProviderRaisingFormTest, CoverAndDrawingAreUndoneWhenTheFormsHandlerRaises) {
+  const RaisingCase& c = GetParam();
+  form = Create<TRaisingForm>(Application);
+  form->SetBorderStyle(bsSizeable);
+  form->SetBounds(150, 150, 320, 220);
+  form->SetCaption("Vorher");
+  form->HandleNeeded();
+  TsSkinProvider* p = Create<TsSkinProvider>(form);
+  form->Watched = p;
+  form->Show();
+  Pump(30);
+  const HWND wnd = form->Handle();
+  ASSERT_TRUE(IsWindowVisible(wnd));
+  HICON icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  auto send = [&] {
+    switch (c.Msg) {
+      case WM_NCACTIVATE:
+        form->Perform(WM_NCACTIVATE, 0, 0);
+        break;
+      case WM_SETTEXT:
+        form->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Nachher"));
+        break;
+      case WM_SETICON:
+        form->Perform(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        break;
+    }
+  };
+  p->AnimPending = c.AnimationPending;
+  form->RaiseOn = c.Msg;
+  EXPECT_THROW(send(), EAbort);
+  p->AnimPending = false;
+  ASSERT_TRUE(form->Raised);
+  ASSERT_EQ(form->CoveredAtRaise, c.Covers) << "the provider's work around the handler";
+  ASSERT_EQ(form->DrawingAtRaise, c.Covers);
+  EXPECT_EQ(p->CoverForm, nullptr) << "the cover form stays over the caption";
+  EXPECT_TRUE(IsWindowVisible(wnd)) << "drawing stays off";
+  // The next one goes through as usual.
+  EXPECT_NO_THROW(send());
+  EXPECT_EQ(p->CoverForm, nullptr);
+  EXPECT_TRUE(IsWindowVisible(wnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaptionChanges, ProviderRaisingFormTest,
+    ::testing::Values(RaisingCase{"NcActivateCovered", WM_NCACTIVATE, false, true},
+                      RaisingCase{"NcActivateDrawingOff", WM_NCACTIVATE, true, false},
+                      RaisingCase{"SetText", WM_SETTEXT, false, true},
+                      RaisingCase{"SetIcon", WM_SETICON, false, false}),
+    [](const ::testing::TestParamInfo<RaisingCase>& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------- WM_SHOWWINDOW rows
 

@@ -12,6 +12,7 @@
 
 #include "gdi/engine_flags.h"
 #include "gui/edit.h"
+#include "rtl/exceptions.h"
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
 #include "support/call_counter.h"
@@ -389,6 +390,51 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(memo->Font()->Color(), kSkinFont);
   EXPECT_FALSE(data->Updating);
+}
+
+// Raises from the control's own handler of one message, once; it sits in front of the
+// adapter in the control's window procedure.
+class TRaisingHook : public TObject {
+ public:
+  TWndMethod Old;
+  UINT RaiseOn = 0;
+  void Call(TMessage& m) {
+    if (m.Msg == RaiseOn) {
+      RaiseOn = 0;
+      throw EAbort("Abbruch im Steuerelement");
+    }
+    Old(m);
+  }
+};
+
+// A change handler that raises while the skin's colours are written leaves the adapter
+// ready: the exception reaches the caller, the next refresh writes the colours and the
+// frame is painted from the skin again.
+TEST_F(MemoTest, AChangeHandlerThatRaisesLeavesTheAdapterReady) {
+  for (UINT msg : {CM_COLORCHANGED, CM_FONTCHANGED}) {
+    SCOPED_TRACE(msg);
+    Focus(other);
+    memo->SetColor(kOwnColor);
+    memo->Font()->SetColor(kOwnFont);
+    TRaisingHook hook;
+    hook.Old = memo->WindowProc;
+    memo->WindowProc = TWndMethod(&hook, &TRaisingHook::Call);
+    hook.RaiseOn = msg;
+    EXPECT_THROW(memo->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager)), EAbort);
+    memo->WindowProc = hook.Old;
+    ASSERT_EQ(hook.RaiseOn, 0u) << "the change reached the control's handler";
+    EXPECT_FALSE(adapter->ChangingStyle);
+    EXPECT_FALSE(data->Updating);
+    SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
+    EXPECT_EQ(memo->Color(), kSkinColor);
+    EXPECT_EQ(memo->Font()->Color(), kSkinFont);
+    Paint();
+    TBitmap* cache = data->CacheBmp.get();
+    ASSERT_TRUE(cache);
+    HDC screen = GetWindowDC(memo->Handle());
+    EXPECT_EQ(FrameDifferences(screen, cache->Canvas()->Handle(), cache->Width(), cache->Height(), adapter->LeftEdge), 0);
+    ReleaseDC(memo->Handle(), screen);
+  }
 }
 
 TEST_F(MemoTest, PaintDuringAnAnimationOnlyValidates) {

@@ -17,6 +17,7 @@
 #include "gui/combo_box.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
+#include "rtl/exceptions.h"
 #include "skin_windows/adapter_fixture.h"
 
 namespace qv::skin::test {
@@ -399,6 +400,65 @@ TEST_F(ScrollWndTest, GivingBackRestoresTheSystemBars) {
   EXPECT_EQ(sbi.rcScrollBar.left, clientRight.x);
   EXPECT_EQ(sbi.rcScrollBar.right - sbi.rcScrollBar.left, GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_EQ(sbi.rcScrollBar.right, wr.right - GetSystemMetrics(SM_CXEDGE));
+}
+
+// Raises from the control's own handler of one message, once.
+class TRaisingHook : public TObject {
+ public:
+  TWndMethod Old;
+  UINT RaiseOn = 0;
+  void Call(TMessage& m) {
+    if (m.Msg == RaiseOn) {
+      RaiseOn = 0;
+      throw EAbort("Abbruch im Steuerelement");
+    }
+    Old(m);
+  }
+};
+
+// The bars are taken off the style only while the control measures its frame: when its
+// handler raises, the window keeps its bars and the adapter takes the next style change.
+TEST_F(AdapterTest, AFrameHandlerThatRaisesLeavesTheScrollBarsOn) {
+  LoadSkin();
+  auto* form = Create<TForm>(Application);
+  form->SetBounds(-3000, -3000, 300, 200);
+  auto* memo = Create<TMemo>(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 10, 160, 100);
+  memo->SetScrollBars(ssBoth);
+  memo->HandleNeeded();
+  form->Show();
+  TRaisingHook hook;
+  hook.Old = memo->WindowProc;
+  memo->WindowProc = TWndMethod(&hook, &TRaisingHook::Call);
+  auto* data = new TsCommonData(memo, true);
+  auto* adapter = static_cast<TacScrollWnd*>(Create<TacScrollWnd>(memo->Handle(), data, manager, "EDIT", true));
+  data->UpdateIndexes();
+  ASSERT_TRUE(adapter->HooksWindowProc());
+  const HWND h = memo->Handle();
+  const LONG bars = WS_HSCROLL | WS_VSCROLL;
+  ASSERT_EQ(GetWindowLongA(h, GWL_STYLE) & bars, bars);
+
+  hook.RaiseOn = WM_NCCALCSIZE;
+  RECT r{0, 0, 160, 100};
+  EXPECT_THROW(memo->Perform(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&r)), EAbort);
+  ASSERT_EQ(hook.RaiseOn, 0u) << "the control's handler was reached";
+  EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & bars, bars) << "the window lost its bars";
+  EXPECT_FALSE(adapter->ChangingStyle);
+  // The next frame measure works as before: the skinned bars take their room.
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & bars, bars);
+  EXPECT_FALSE(adapter->ChangingStyle);
+  RECT client{};
+  GetClientRect(h, &client);
+  EXPECT_LT(client.right, 160 - GetSystemMetrics(SM_CXVSCROLL) / 2);
+  EXPECT_LT(client.bottom, 100 - GetSystemMetrics(SM_CYHSCROLL) / 2);
+
+  TacMainWnd* a = adapter;
+  UnsubclassWnd(h, true, false, a);
+  memo->WindowProc = hook.Old;
+  delete data;
+  Free(form);
 }
 
 }  // namespace

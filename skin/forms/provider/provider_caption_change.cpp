@@ -5,6 +5,7 @@
 #include "forms/animations/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -40,13 +41,20 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     if (borderForm_ && !AnimPending && !composition) ApplyWindowRegion(false);
     if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
     const bool autoCreated = autoSetupPending_;
-    CallSaved(quiet);
+    {
+      // However the form's own handler ends, an exception included, the window gets its
+      // drawing back and the cover goes. The handler may have freed the provider: then only
+      // the drawing comes back (the cover went with the provider).
+      const ScopeExit uncover([&] {
+        if (covered && *alive) RemoveCoverForm();
+      });
+      const ScopeExit redraw([&] {
+        if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+      });
+      CallSaved(quiet);
+    }
     Message.Result = quiet.Result;
-    // The form's own handler may have freed the provider: the window gets its drawing back
-    // (the cover went with the provider), nothing else of the provider is touched.
-    if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     if (!*alive) return;
-    if (covered) RemoveCoverForm();
     if (!composition && autoCreated && IsWindow(wnd))
       RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   } else {
@@ -97,12 +105,15 @@ void TsSkinProvider::CaptionTextChange(TMessage& Message) {
     FrameDirty = true;
     ShowCoverForm(false);
     const bool covered = CoverForm != nullptr;
+    // The cover goes however the form's handler ends, an exception included.
+    const ScopeExit uncover([&] {
+      if (covered && *alive) RemoveCoverForm();
+    });
     CallSaved(Message);
     if (!*alive) return;
     // The skinned caption is drawn below the cover before it goes.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
     if (!*alive) return;
-    if (covered) RemoveCoverForm();
   }
   if (*alive && borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
@@ -112,8 +123,13 @@ void TsSkinProvider::IconChange(TMessage& Message) {
   const bool redrawOff = !IsDwmCompositionEnabled();
   const std::shared_ptr<bool> alive = alive_;
   if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
-  CallSaved(Message);
-  if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+  {
+    // Drawing comes back however the form's handler ends, an exception included.
+    const ScopeExit redraw([&] {
+      if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+    });
+    CallSaved(Message);
+  }
   if (*alive) RepaintNonClient();
 }
 
