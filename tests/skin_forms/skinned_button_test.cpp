@@ -25,6 +25,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
+#include "rtl/exceptions.h"
 #include "skin_forms/screen_capture.h"
 
 namespace qv::skin {
@@ -1258,6 +1259,29 @@ TEST_F(SkinnedButtonTest, MeasureItemGivesTheButtonsSize) {
   EXPECT_EQ(mis.itemHeight, 40u);
   // A message without its structure is answered and ignored.
   EXPECT_EQ(b->Perform(CN_MEASUREITEM, 0, 0), 1);
+}
+
+class TRaiser : public TObject {
+ public:
+  void Raise(TObject*) { throw Exception("Handler raised"); }
+};
+
+// The system button's drawing is off while the class library handles focus; a handler that
+// raises there must not leave the button unpainted for good (drawing off clears WS_VISIBLE).
+TEST_F(SkinnedButtonTest, ARaisingFocusHandlerLeavesTheButtonDrawing) {
+  ShowForm();
+  TRaiser raiser;
+  for (bool bitBtn : {false, true})
+    for (UINT msg : {UINT(CM_ENTER), UINT(CM_EXIT)}) {
+      SCOPED_TRACE(std::string(bitBtn ? "TsBitBtn" : "TsButton") + (msg == CM_ENTER ? " OnEnter" : " OnExit"));
+      TWinControl* b = bitBtn ? static_cast<TWinControl*>(Add<TsBitBtn>("OK")) : Add<TsButton>("OK");
+      ASSERT_TRUE(GetWindowLongA(b->Handle(), GWL_STYLE) & WS_VISIBLE);
+      (msg == CM_ENTER ? b->OnEnter : b->OnExit) = TNotifyEvent(&raiser, &TRaiser::Raise);
+      EXPECT_THROW(b->Perform(msg, 0, 0), Exception);
+      EXPECT_TRUE(GetWindowLongA(b->Handle(), GWL_STYLE) & WS_VISIBLE) << "drawing is on again";
+      EXPECT_TRUE(IsWindowVisible(b->Handle()));
+      Free(b);
+    }
 }
 
 }  // namespace

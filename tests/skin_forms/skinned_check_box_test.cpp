@@ -10,6 +10,7 @@
 #include "gdi/glyph_paint.h"
 #include "classes/layout_reader.h"
 #include "gui/image_list.h"
+#include "rtl/exceptions.h"
 #include "skin_forms/label_fixture.h"
 #include "skin_forms/screen_capture.h"
 
@@ -566,6 +567,26 @@ TEST_F(CheckBoxTest, PrintingTheBoxGivesTheSkinnedPicture) {
   const POINT c = BoxCentre();
   EXPECT_EQ(PixelAt(shot.get(), c.x, c.y), kChecked.normal);
   EXPECT_EQ(PixelAt(shot.get(), box->Width() - 4, box->Height() / 2), kNormalBg);
+}
+
+class TRaiser : public TObject {
+ public:
+  void Raise(TObject*) { throw Exception("Handler raised"); }
+};
+
+// The system button's drawing is off while the class library handles the focus leaving; an
+// OnExit that raises must not leave the box unpainted for good (drawing off clears WS_VISIBLE).
+TEST_F(CheckBoxTest, ARaisingOnExitLeavesTheBoxDrawing) {
+  form->Show();
+  ASSERT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
+  TRaiser raiser;
+  box->OnExit = TNotifyEvent(&raiser, &TRaiser::Raise);
+  EXPECT_THROW(box->Perform(CM_EXIT, 0, 0), Exception);
+  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE) << "drawing is on again";
+  // And the next focus change finds it as before.
+  box->OnExit = TNotifyEvent();
+  box->Perform(CM_EXIT, 0, 0);
+  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "classes/layout_reader.h"
 #include "gui/frames.h"
+#include "rtl/exceptions.h"
 #include "skin_forms/label_fixture.h"
 
 namespace qv::skin::test_forms {
@@ -262,6 +263,57 @@ TEST_F(LabelTest, StoredLayoutReadsSkinnedLabels) {
   PaintLabel(plain);
   EXPECT_EQ(plain->Font()->Color(), kLabelSectionFont);
   Free(stored);
+}
+
+class TRaiser : public TObject {
+ public:
+  void Raise(TObject*) { throw Exception("Handler raised"); }
+};
+
+// Raises on the font change the control is told of, in front of the control's own handling.
+class TFontChangeRaiser : public TObject {
+ public:
+  explicit TFontChangeRaiser(TControl* c) : control(c), saved(c->WindowProc) {
+    c->WindowProc = TWndMethod(this, &TFontChangeRaiser::Proc);
+  }
+  ~TFontChangeRaiser() override { control->WindowProc = saved; }
+  void Proc(TMessage& m) {
+    if (m.Msg == CM_FONTCHANGED) throw Exception("Handler raised");
+    saved(m);
+  }
+  TControl* control;
+  TWndMethod saved;
+};
+
+// The flags that keep a label's own recolouring from relaying it out are shared by every
+// label: a handler raising while one is set must not leave the next labels deaf to their
+// real font changes, nor relaid out by their recolouring.
+TEST_F(LabelTest, ARaisingHandlerDuringAFontChangeLeavesOtherLabelsAsBefore) {
+  TRaiser raiser;
+  for (bool inPaint : {true, false}) {
+    SCOPED_TRACE(inPaint ? "raised by the recolouring in paint" : "raised by the resize of a font change");
+    TsLabel* raising = AddLabel(form, "Some text");
+    if (inPaint) {
+      raising->Font()->SetColor(clBlack);
+      TFontChangeRaiser hook(raising);
+      EXPECT_THROW(PaintLabel(raising), Exception);
+    } else {
+      raising->OnResize = TNotifyEvent(&raiser, &TRaiser::Raise);
+      EXPECT_THROW(raising->Font()->SetHeight(-30), Exception);
+    }
+    EXPECT_FALSE(LabelPainting);
+    EXPECT_FALSE(LabelFontChanging);
+    TsLabel* other = AddLabel(form, "Other text");
+    const int small = other->Height();
+    other->Font()->SetHeight(-30);
+    EXPECT_GT(other->Height(), small) << "the next label follows its own font change";
+    other->SetBounds(other->Left(), other->Top(), other->Width() + 50, other->Height());
+    const int wide = other->Width();
+    PaintLabel(other);
+    EXPECT_EQ(other->Width(), wide) << "and its recolouring in paint causes no relayout";
+    Free(other);
+    Free(raising);
+  }
 }
 
 }  // namespace

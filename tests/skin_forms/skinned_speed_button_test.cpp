@@ -15,6 +15,7 @@
 #include "forms/controls/skinned_speed_button.h"
 #include "gdi/skinable_menus.h"
 #include "gui/label.h"
+#include "rtl/exceptions.h"
 #include "skin_forms/screen_capture.h"
 #include "skinned_controls_fixture.h"
 #include "support/message_pump.h"
@@ -667,6 +668,37 @@ TEST_F(SkinnedSpeedButtonTest, OnlyAReadyButtonAnswersWhetherItIsPreparingByItse
 TEST_F(SkinnedSpeedButtonTest, LayoutsCanHoldIt) {
   RegisterSkinnedFormClasses();
   EXPECT_EQ(FindClass("TsSpeedButton"), &TsSpeedButton::StaticClass());
+}
+
+// A drop-down menu whose handler raises: the press suspended the hints and drew the button
+// down; both come back as after a menu that returned.
+TEST_F(SkinnedSpeedButtonTest, AMenuThatRaisesGivesTheHintsBackAndLetsTheButtonUp) {
+  for (bool withClick : {false, true}) {
+    SCOPED_TRACE(withClick ? "with OnClick" : "without OnClick");
+    Application->SetShowHint(true);
+    TsSpeedButton* b = Add();
+    b->SetButtonStyle(tbsDropDown);
+    auto* menu = Create<TRecordingMenu>(form);
+    b->SetDropdownMenu(menu);
+    Clicks clicks;
+    if (withClick) b->OnClick = TNotifyEvent(&clicks, &Clicks::Clicked);
+    menu->During = [] { throw Exception("Handler raised"); };
+    EXPECT_THROW(Press(b, 70), Exception);
+    EXPECT_TRUE(Application->ShowHint());
+    EXPECT_FALSE(HintsSuspended);
+    EXPECT_EQ(b->State(), bsUp);
+    EXPECT_FALSE(DropDownShowing);
+    EXPECT_FALSE(b->MenuOpen);
+    EXPECT_EQ(PendingDropDownButton, nullptr);
+    EXPECT_EQ(Frame(b), kButtonFrame[0]) << "drawn up";
+    // The next press opens the menu again.
+    menu->During = nullptr;
+    Press(b, 70);
+    Release(b, 70);
+    EXPECT_EQ(menu->Popups.size(), 2u);
+    Free(b);
+    Free(menu);
+  }
 }
 
 }  // namespace

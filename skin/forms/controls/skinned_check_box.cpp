@@ -19,6 +19,7 @@
 #include "gdi/skinned_text.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -445,7 +446,8 @@ void TsCheckBox::FocusWithoutClick() {
 }
 
 // Runs Op on the system button with its drawing switched off (only for a window that is
-// visible: switching drawing on again would show a hidden one).
+// visible: switching drawing on again would show a hidden one). Drawing comes back however
+// Op ends: the handlers it reaches may raise.
 template <class Op>
 void TsCheckBox::WithoutSystemDrawing(Op&& op) {
   const bool visible = HandleAllocated() && (GetWindowLongA(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -453,11 +455,12 @@ void TsCheckBox::WithoutSystemDrawing(Op&& op) {
     TMessage off{WM_SETREDRAW, 0, 0, 0};
     DefaultHandler(off);
   }
-  op();
-  if (visible) {
+  ScopeExit drawingOn([this, visible] {
+    if (!visible) return;
     TMessage on{WM_SETREDRAW, 1, 0, 0};
     DefaultHandler(on);
-  }
+  });
+  op();
 }
 
 bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {

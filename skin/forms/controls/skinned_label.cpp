@@ -10,6 +10,7 @@
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -70,13 +71,12 @@ TFont* TsCustomLabel::SkinFont() {
 void TsCustomLabel::Paint() {
   if (!Destroying()) {
     if (!LabelPainting) {
-      LabelPainting = true;
+      FlagScope painting(LabelPainting, true);
       SkinFont();
       const int index = ActiveSectionIndex();
       if (index >= 0)
         SetFontColorIfChanged(Font(),
                               SkinColorToRGB(DefaultManager->Tables().Sections()[static_cast<size_t>(index)].FontColor));
-      LabelPainting = false;
     }
     // The first section of a skin paints no background.
     const int index = ActiveSectionIndex();
@@ -121,10 +121,9 @@ void TsCustomLabel::WndProc(TMessage& Message) {
   if (Message.Msg == CM_FONTCHANGED && !Destroying() && !LabelFontChanging) {
     // A recolouring inside Paint causes no relayout.
     if (LabelPainting) return;
-    LabelFontChanging = true;
+    FlagScope changing(LabelFontChanging, true);
     AdjustSize();
     Invalidate();
-    LabelFontChanging = false;
     return;
   }
   if (Message.Msg == CM_MOUSEENTER) OnMouseEnter(this);

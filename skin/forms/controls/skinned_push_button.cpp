@@ -32,10 +32,21 @@ const TsMaskData* BorderOf(TsCommonData& d) {
   return &m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
 }
 
-// Off and on around the platform's own painting of the system button.
-void SetRedraw(TWinControl* c, bool on) {
-  if (c->HandleAllocated()) SendMessageA(c->Handle(), WM_SETREDRAW, on ? TRUE : FALSE, 0);
-}
+// Drawing off around the platform's own painting of the system button, and on again however
+// the scope ends: the handlers the platform calls meanwhile may raise.
+class RedrawOff {
+ public:
+  explicit RedrawOff(TWinControl* c, bool active = true) : c_(active ? c : nullptr) { Set(FALSE); }
+  ~RedrawOff() { Set(TRUE); }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  void Set(BOOL on) {
+    if (c_ && c_->HandleAllocated()) SendMessageA(c_->Handle(), WM_SETREDRAW, on, 0);
+  }
+  TWinControl* c_;
+};
 
 }  // namespace
 
@@ -710,12 +721,11 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
     case CM_ENTER:
       if (!shown) break;
       if (this->Enabled() && !destroying && !focusReentry_) {
-        SetRedraw(this, false);
         {
+          RedrawOff off(this);
           FlagScope reentry(focusReentry_, true);
           Base::WndProc(m);
         }
-        SetRedraw(this, true);
         if (FadeTimer)
           FadeTimer->Step();
         else
@@ -729,9 +739,10 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       if (!shown) break;
       if (this->Enabled() && !destroying) {
         CancelFadeNow();
-        SetRedraw(this, false);
-        Base::WndProc(m);
-        SetRedraw(this, true);
+        {
+          RedrawOff off(this);
+          Base::WndProc(m);
+        }
         if (d.Skinned()) {
           d.Focused = false;
           d.Invalidate();
@@ -746,9 +757,8 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
     case WM_SETTEXT:
       if (kBitBtn && this->Showing()) {
         CancelFadeNow();
-        SetRedraw(this, false);
+        RedrawOff off(this);
         Base::WndProc(m);
-        SetRedraw(this, true);
         return;
       }
       break;
@@ -783,9 +793,8 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       break;
     case CM_FOCUSCHANGED:
       if (shown) {
-        if (!focusReentry_) SetRedraw(this, false);
+        RedrawOff off(this, !focusReentry_);
         Base::WndProc(m);
-        if (!focusReentry_) SetRedraw(this, true);
         return;
       }
       break;

@@ -785,22 +785,26 @@ void TsSpeedButton::DropDown() {
   const std::shared_ptr<bool> alive = alive_;
   const POINT p = ClientToScreen(POINT{0, Height() + 1});
   dropdownMenu_->SetPopupComponent(this);
-  try {
-    dropdownMenu_->Popup(p.x, p.y);
-  } catch (...) {
-    DropDownShowing = false;
-    if (*alive) {
+  {
+    // However the menu ends (its handlers may raise): the menu's loop took the release, so a
+    // menu that drew no skinned item gave no hints back.
+    bool returned = false;
+    ScopeExit menuClosed([this, &alive, &returned, noClick] {
+      DropDownShowing = false;
+      RestoreSuspendedHints();
+      if (!*alive) return;
       MenuOpen = false;
       if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
-    }
-    throw;
+      if (returned || !noClick) return;
+      // Raised: the button is let up here; a returned menu lets it up below.
+      SetState(bsUp);
+      skinData_->BgDirty = true;
+      Invalidate();
+    });
+    dropdownMenu_->Popup(p.x, p.y);
+    returned = true;
   }
-  DropDownShowing = false;
-  // The menu's loop took the release: a menu that drew no skinned item gave no hints back.
-  RestoreSuspendedHints();
   if (!*alive) return;
-  MenuOpen = false;
-  if (PendingDropDownButton == this) PendingDropDownButton = nullptr;
   // The menu's loop saw the mouse; the class library looks again where it is now (a
   // cursor gone from the button makes it leave).
   UpdateMouseControl();
