@@ -262,6 +262,7 @@ TEST_P(ProviderRaisingFormTest, CoverAndDrawingAreUndoneWhenTheFormsHandlerRaise
   ASSERT_EQ(form->DrawingAtRaise, c.Covers);
   EXPECT_EQ(p->CoverForm, nullptr) << "the cover form stays over the caption";
   EXPECT_TRUE(IsWindowVisible(wnd)) << "drawing stays off";
+  EXPECT_EQ(p->StateFlags & kInNCActivate, 0u) << "the provider stays inside the activation";
   // The next one goes through as usual.
   EXPECT_NO_THROW(send());
   EXPECT_EQ(p->CoverForm, nullptr);

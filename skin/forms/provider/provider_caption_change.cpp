@@ -19,6 +19,11 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
   const std::shared_ptr<bool> alive = alive_;
   StateFlags |= kInNCActivate;
+  // Cleared however this ends, an exception of the form's handler included (unless the
+  // handler freed the provider).
+  const ScopeExit activated([&] {
+    if (*alive) StateFlags &= ~kInNCActivate;
+  });
   // A parent keeps its title active while its active MDI child is.
   FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
   skinData_->BgDirty = true;
@@ -68,10 +73,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   // A layered window without a running animation paints its frame now.
   if (!AnimTimer && (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
   if (!*alive) return;
-  if (ownerForm_->FormState() & fsCreating) {
-    StateFlags &= ~kInNCActivate;
-    return;
-  }
+  if (ownerForm_->FormState() & fsCreating) return;
   // Beside a maximised child's buttons the parent's line is measured again (its title was
   // kept active above).
   if (HasFrame() && HasMDIButtons() && (Message.WParam != 0 || MDIKeepsTitleActive())) MenuRows = -1;
@@ -85,7 +87,6 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(Skinned());
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (Skinned() && !adapter_) StartAdapter();
-  StateFlags &= ~kInNCActivate;
 }
 
 void TsSkinProvider::CaptionTextChange(TMessage& Message) {
