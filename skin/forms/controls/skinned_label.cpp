@@ -39,7 +39,9 @@ QV_BEGIN_CLASS(TsCustomLabel, TCustomLabel)
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TsLabel, TsCustomLabel)
-  p.Bool("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor);
+  TPropInfo& useSkinColor = p.Bool("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor);
+  useSkinColor.HasDefault = true;
+  useSkinColor.Default = 1;
 QV_END_CLASS
 
 QV_SIMPLE_CLASS(TsEditLabel, TsLabel)
