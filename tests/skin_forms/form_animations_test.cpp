@@ -857,6 +857,23 @@ TEST(CaptionButtonGlowFrame, GlowFromTheMasterBitmapOrItsOwnPicture) {
   Free(m);
 }
 
+// Gives the caption button a glow picture of one colour (its image's name + "GLOW0" in
+// GLOBALINFO, W x H) and the skin a glow margin.
+void AddGlowPicture(TsSkinManager* manager, const TacCaptionButtonState& b, int margin, int w, int h,
+                    uint32_t colour) {
+  auto& t = manager->Tables();
+  TsMaskData glow;
+  glow.Bmp = std::make_shared<TacSkinImage>(w, h, colour);
+  glow.R = {0, 0, w, h};
+  glow.ImageCount = 1;
+  glow.SectionName = "GLOBALINFO";
+  glow.PropertyName = t.Masks()[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW0";
+  TsMaskArray masks = t.Masks();
+  masks.push_back(glow);
+  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
+  t.SkinData.MaxIconGlowMargin = margin;
+}
+
 // A hot maximise button with glowing allowed: its fade window is the glow picture (the
 // button image's name + "GLOW0" in GLOBALINFO), moved up and left by the skin's glow margin
 // from the button's place on the screen, in the glow picture's size.
@@ -869,16 +886,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   auto& t = manager->Tables();
   ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
   constexpr int kMargin = 5, kGlowW = 44, kGlowH = 36;
-  TsMaskData glow;
-  glow.Bmp = std::make_shared<TacSkinImage>(kGlowW, kGlowH, 0xFF30A050u);
-  glow.R = {0, 0, kGlowW, kGlowH};
-  glow.ImageCount = 1;
-  glow.SectionName = "GLOBALINFO";
-  glow.PropertyName = t.Masks()[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW0";
-  TsMaskArray masks = t.Masks();
-  masks.push_back(glow);
-  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
-  t.SkinData.MaxIconGlowMargin = kMargin;
+  AddGlowPicture(manager, b, kMargin, kGlowW, kGlowH, 0xFF30A050u);
   b.State = 1;
   StartTitleButtonAnimation(b, 1, 10, provider, true);
   auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
@@ -919,16 +927,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   auto& t = manager->Tables();
   ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
   constexpr int kMargin = 5, kGlowW = 44, kGlowH = 36;
-  TsMaskData glow;
-  glow.Bmp = std::make_shared<TacSkinImage>(kGlowW, kGlowH, 0xFF30A050u);
-  glow.R = {0, 0, kGlowW, kGlowH};
-  glow.ImageCount = 1;
-  glow.SectionName = "GLOBALINFO";
-  glow.PropertyName = t.Masks()[static_cast<size_t>(b.ImageIndex)].PropertyName + "GLOW0";
-  TsMaskArray masks = t.Masks();
-  masks.push_back(glow);
-  t.SetTables(std::move(masks), t.Patterns(), t.Sections());
-  t.SkinData.MaxIconGlowMargin = kMargin;
+  AddGlowPicture(manager, b, kMargin, kGlowW, kGlowH, 0xFF30A050u);
   RECT wr{};
   GetWindowRect(Wnd(), &wr);
   SetCursorPos(wr.left + (b.Rect.Left + b.Rect.Right) / 2, wr.top + (b.Rect.Top + b.Rect.Bottom) / 2);
