@@ -11,6 +11,7 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "rtl/exceptions.h"
 #include "windows/main_wnd.h"
 #include "windows/scroll_wnd.h"
 
@@ -86,6 +87,21 @@ class AdapterTest : public ::testing::Test {
 
   HWND top = nullptr;
   TsSkinManager* manager = nullptr;
+};
+
+// Raises from the control's own handler of one message, once; it sits in front of the
+// adapter in the control's window procedure.
+class TRaisingHook : public TObject {
+ public:
+  TWndMethod Old;
+  UINT RaiseOn = 0;
+  void Call(TMessage& m) {
+    if (m.Msg == RaiseOn) {
+      RaiseOn = 0;
+      throw EAbort("Abbruch im Steuerelement");
+    }
+    Old(m);
+  }
 };
 
 }  // namespace qv::skin::test

@@ -392,21 +392,6 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   EXPECT_FALSE(data->Updating);
 }
 
-// Raises from the control's own handler of one message, once; it sits in front of the
-// adapter in the control's window procedure.
-class TRaisingHook : public TObject {
- public:
-  TWndMethod Old;
-  UINT RaiseOn = 0;
-  void Call(TMessage& m) {
-    if (m.Msg == RaiseOn) {
-      RaiseOn = 0;
-      throw EAbort("Abbruch im Steuerelement");
-    }
-    Old(m);
-  }
-};
-
 // A change handler that raises while the skin's colours are written leaves the adapter
 // ready: the exception reaches the caller, the next refresh writes the colours and the
 // frame is painted from the skin again.

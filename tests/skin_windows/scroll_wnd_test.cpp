@@ -402,20 +402,6 @@ TEST_F(ScrollWndTest, GivingBackRestoresTheSystemBars) {
   EXPECT_EQ(sbi.rcScrollBar.right, wr.right - GetSystemMetrics(SM_CXEDGE));
 }
 
-// Raises from the control's own handler of one message, once.
-class TRaisingHook : public TObject {
- public:
-  TWndMethod Old;
-  UINT RaiseOn = 0;
-  void Call(TMessage& m) {
-    if (m.Msg == RaiseOn) {
-      RaiseOn = 0;
-      throw EAbort("Abbruch im Steuerelement");
-    }
-    Old(m);
-  }
-};
-
 // The bars are taken off the style only while the control measures its frame: when its
 // handler raises, the window keeps its bars and the adapter takes the next style change.
 TEST_F(AdapterTest, AFrameHandlerThatRaisesLeavesTheScrollBarsOn) {
