@@ -418,7 +418,18 @@ bool HasColourWithoutAlpha(const PixelView& src, PixRect sr) {
   const int64_t y0 = std::max<int64_t>(sr.Top, 0), y1 = std::min<int64_t>(sr.Bottom, src.Height);
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* row = src.Row(int32_t(y));
-    for (int64_t x = x0; x < x1; ++x) {
+    int64_t x = x0;
+#ifdef QV_SSE2
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u)), hole = _mm_set1_epi32(int32_t(kHoleColor));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= x1; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i noAlpha = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero);
+      const __m128i clear = _mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, hole));
+      if (_mm_movemask_epi8(_mm_andnot_si128(clear, noAlpha)) != 0) return true;
+    }
+#endif
+    for (; x < x1; ++x) {
       const uint32_t v = row[x];
       if ((v >> 24) == 0 && (v & 0x00FFFFFFu) != 0 && !IsExactHole(v)) return true;
     }
