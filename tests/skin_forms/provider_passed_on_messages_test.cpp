@@ -71,7 +71,10 @@ struct FreeingCase {
   UINT Msg;
 };
 
-class ProviderFreedByTheFormTest : public ::testing::TestWithParam<FreeingCase> {
+// The project's skin with layered windows on, for tests of one form of class F taking the
+// cases of Case.
+template <class Case, class F>
+class SkinnedFormParamTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
@@ -83,31 +86,47 @@ class ProviderFreedByTheFormTest : public ::testing::TestWithParam<FreeingCase> 
     manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
     manager->SetSkinName("Snow Leopard");
     ASSERT_TRUE(manager->SkinReady());
-    g_accessFaults = 0;
-    faultWatch = AddVectoredExceptionHandler(1, &CountAccessFaults);
   }
   void TearDown() override {
-    if (faultWatch) RemoveVectoredExceptionHandler(faultWatch);
     Free(form);
     Free(manager);
     SkinnedForms().clear();
     LayeredWindowsSource() = savedLayered;
     Pump();
   }
+  // A sizeable form with the caption "Vorher", its window made.
+  void MakeForm() {
+    form = Create<F>(Application);
+    form->SetBorderStyle(bsSizeable);
+    form->SetBounds(150, 150, 320, 220);
+    form->SetCaption("Vorher");
+    form->HandleNeeded();
+  }
 
   TsSkinManager* manager = nullptr;
-  TProviderFreeingForm* form = nullptr;
+  F* form = nullptr;
   TLayeredWindowsSource savedLayered = nullptr;
+};
+
+class ProviderFreedByTheFormTest : public SkinnedFormParamTest<FreeingCase, TProviderFreeingForm> {
+ protected:
+  void SetUp() override {
+    SkinnedFormParamTest::SetUp();
+    if (HasFatalFailure()) return;
+    g_accessFaults = 0;
+    faultWatch = AddVectoredExceptionHandler(1, &CountAccessFaults);
+  }
+  void TearDown() override {
+    if (faultWatch) RemoveVectoredExceptionHandler(faultWatch);
+    SkinnedFormParamTest::TearDown();
+  }
+
   PVOID faultWatch = nullptr;
 };
 
 TEST_P(ProviderFreedByTheFormTest, NothingOfTheProviderIsTouchedAfterwards) {
   const FreeingCase& c = GetParam();
-  form = Create<TProviderFreeingForm>(Application);
-  form->SetBorderStyle(bsSizeable);
-  form->SetBounds(150, 150, 320, 220);
-  form->SetCaption("Vorher");
-  form->HandleNeeded();
+  MakeForm();
   form->Provider = Create<TPoisonedProvider>(form);
   form->Show();
   Pump(30);
@@ -198,41 +217,13 @@ struct RaisingCase {
   bool Covers;            // what the provider does around the form's handler
 };
 
-class ProviderRaisingFormTest : public ::testing::TestWithParam<RaisingCase> {
- protected:
-  void SetUp() override {
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
-    InitializeClassLibrary();
-    InitSkinEngine();
-    savedLayered = LayeredWindowsSource();
-    LayeredWindowsSource() = &LayeredOn;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
-    ASSERT_TRUE(manager->SkinReady());
-  }
-  void TearDown() override {
-    Free(form);
-    Free(manager);
-    SkinnedForms().clear();
-    LayeredWindowsSource() = savedLayered;
-    Pump();
-  }
-
-  TsSkinManager* manager = nullptr;
-  TRaisingForm* form = nullptr;
-  TLayeredWindowsSource savedLayered = nullptr;
-};
+class ProviderRaisingFormTest : public SkinnedFormParamTest<RaisingCase, TRaisingForm> {};
 
 // The cover form goes and drawing comes back however the form's handler ends; the
 // exception goes on to the caller, and the next change of the same kind works.
 TEST_P(ProviderRaisingFormTest, CoverAndDrawingAreUndoneWhenTheFormsHandlerRaises) {
   const RaisingCase& c = GetParam();
-  form = Create<TRaisingForm>(Application);
-  form->SetBorderStyle(bsSizeable);
-  form->SetBounds(150, 150, 320, 220);
-  form->SetCaption("Vorher");
-  form->HandleNeeded();
+  MakeForm();
   TsSkinProvider* p = Create<TsSkinProvider>(form);
   form->Watched = p;
   form->Show();
