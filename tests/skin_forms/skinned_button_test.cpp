@@ -175,27 +175,36 @@ class SkinnedButtonTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- the cache
 
+// A button's visual states: how to enter and leave each, its state number and the colour
+// inside its frame.
+struct StateCase {
+  const char* name;
+  std::function<void()> set, reset;
+  int32_t state;
+  TColor inside;
+};
+
+template <class Button>
+std::vector<StateCase> StateCases(Button* b) {
+  TsCommonData* d = b->SkinData();
+  return {
+      {"normal", [] {}, [] {}, 0, kNormalColor},
+      {"hot", [d] { d->MouseAbove = true; }, [d] { d->MouseAbove = false; }, 1, kHotColor},
+      {"down", [b] { b->SetDown(true); }, [b] { b->SetDown(false); }, 2, kHotColor},
+      {"pushed", [b] { SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); },
+       [b] { SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0); }, 2, kHotColor},
+  };
+}
+
 TEST_F(SkinnedButtonTest, CacheShowsTheSkinColoursOfEachState) {
   auto* b = Add<TsButton>();
   ShowForm();
   TsCommonData* d = b->SkinData();
   ASSERT_TRUE(d->Skinned(true));
-  struct Case {
-    const char* name;
-    std::function<void()> set, reset;
-    int32_t state;
-    TColor inside;
-  };
-  const std::vector<Case> cases = {
-      {"normal", [] {}, [] {}, 0, kNormalColor},
-      {"hot", [&] { d->MouseAbove = true; }, [&] { d->MouseAbove = false; }, 1, kHotColor},
-      {"down", [&] { b->SetDown(true); }, [&] { b->SetDown(false); }, 2, kHotColor},
-      {"pushed", [&] { SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); },
-       [&] { SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0); }, 2, kHotColor},
-      {"default", [&] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, 0); },
-       [&] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, 0); }, 1, kHotColor},
-  };
-  for (const Case& c : cases) {
+  std::vector<StateCase> cases = StateCases(b);
+  cases.push_back({"default", [b] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, 0); },
+                   [b] { SendMessageA(b->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, 0); }, 1, kHotColor});
+  for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
     EXPECT_EQ(b->VisualState(), c.state);
@@ -222,20 +231,8 @@ TEST_F(SkinnedButtonTest, ScreenShowsEachStateWithTheFormInTheCorners) {
   SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   other->SetFocus();
   TsCommonData* d = b->SkinData();
-  struct Case {
-    const char* name;
-    std::function<void()> set, reset;
-    int32_t state;
-    TColor inside;
-  };
-  const std::vector<Case> cases = {
-      {"normal", [] {}, [] {}, 0, kNormalColor},
-      {"hot", [&] { d->MouseAbove = true; }, [&] { d->MouseAbove = false; }, 1, kHotColor},
-      {"down", [&] { b->SetDown(true); }, [&] { b->SetDown(false); }, 2, kHotColor},
-      {"pushed", [&] { SendMessageA(b->Handle(), BM_SETSTATE, TRUE, 0); },
-       [&] { SendMessageA(b->Handle(), BM_SETSTATE, FALSE, 0); }, 2, kHotColor},
-  };
-  for (const Case& c : cases) {
+  const std::vector<StateCase> cases = StateCases(b);
+  for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
     ASSERT_EQ(b->VisualState(), c.state);
