@@ -13,6 +13,24 @@ namespace qv::skin {
 
 namespace {
 constexpr int kMenuBorder = 3;
+
+// The window's frame of kMenuBorder pixels from a picture of the whole window. A picture 6
+// pixels narrower than the window has its edges and corners put on the window's edges and
+// corners; its top and bottom rows are stretched over the window's width between them.
+void CopyMenuFrame(HDC Dst, int W, int H, TBitmap* Src) {
+  HDC src = Src->Canvas()->Handle();
+  const int sw = Src->Width(), b = kMenuBorder;
+  if (sw == W) {
+    CopyBorderStrips(Dst, 0, 0, W, H, src, 0, 0, b);
+    return;
+  }
+  BitBlt(Dst, 0, 0, b, H, src, 0, 0, SRCCOPY);            // left
+  BitBlt(Dst, W - b, 0, b, H, src, sw - b, 0, SRCCOPY);   // right
+  const int oldMode = SetStretchBltMode(Dst, COLORONCOLOR);
+  StretchBlt(Dst, b, 0, W - 2 * b, b, src, b, 0, sw - 2 * b, b, SRCCOPY);          // top
+  StretchBlt(Dst, b, H - b, W - 2 * b, b, src, b, H - b, sw - 2 * b, b, SRCCOPY);  // bottom
+  SetStretchBltMode(Dst, oldMode);
+}
 }  // namespace
 
 std::vector<TacMnuWnd*>& TacMnuArray() {
@@ -124,10 +142,15 @@ void TacMnuWnd::WndProc(TMessage& m) {
       RECT wr{};
       GetWindowRect(CtrlHandle, &wr);
       const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+      // The frame comes from the picture the menu engine made of this window: it is made in
+      // the window's size, or (made elsewhere) 6 pixels narrower. One of another size is of an
+      // older menu and the adapter's own cache gives the frame.
       TBitmap* source = nullptr;
       for (const TacPopupBgEntry& e : PopupBgCache())
         if (e.Wnd == CtrlHandle && e.Bmp) {
-          if (e.Bmp->Width() == w - 2 * kMenuBorder && e.Bmp->Height() == h) source = e.Bmp.get();
+          const int bw = e.Bmp->Width();
+          if ((bw == w || bw == w - 2 * kMenuBorder) && e.Bmp->Height() == h && bw > 2 * kMenuBorder)
+            source = e.Bmp.get();
           break;
         }
       if (!source) {
@@ -136,8 +159,7 @@ void TacMnuWnd::WndProc(TMessage& m) {
       }
       if (source) {
         HDC dc = GetWindowDC(CtrlHandle);
-        CopyBorderStrips(dc, 0, 0, source->Width(), source->Height(), source->Canvas()->Handle(), 0, 0,
-                         kMenuBorder);
+        CopyMenuFrame(dc, w, h, source);
         ReleaseDC(CtrlHandle, dc);
       }
       m.Result = 0;

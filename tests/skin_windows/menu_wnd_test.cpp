@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adapter_fixture.h"
+#include "skin_forms/screen_capture.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
 #include "windows/adopted_windows.h"
@@ -139,13 +140,13 @@ TEST_F(MenuWndTest, FrameComesFromThePopupBackgroundOnlyWhenItFits) {
   IsNTPlatform = nt;
 }
 
-TEST_F(MenuWndTest, PopupBackgroundSixPixelsNarrowerGivesTheFrame) {
+TEST_F(MenuWndTest, PopupBackgroundOfTheWindowsSizeOrSixPixelsNarrowerGivesTheFrame) {
   auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
   ASSERT_NE(engine, nullptr);
   const struct {
     int BgWidth;
     bool FromBackground;
-  } cases[] = {{120 - 6, true}, {120, false}, {120 - 5, false}};
+  } cases[] = {{120 - 6, true}, {120, true}, {120 - 5, false}, {120 + 1, false}};
   const bool nt = IsNTPlatform;
   IsNTPlatform = true;
   for (const auto& c : cases) {
@@ -168,6 +169,104 @@ TEST_F(MenuWndTest, PopupBackgroundSixPixelsNarrowerGivesTheFrame) {
     // The adapter's own cache is made only when the engine's picture does not fit.
     EXPECT_EQ(a->SkinData->BgDirty, c.FromBackground);
     PopupInProgress = false;
+    Free(menu);
+  }
+  IsNTPlatform = nt;
+}
+
+// What a real popup menu showed on the screen, recorded by a timer inside its loop, which
+// then ends the loop: the middle pixel of each of the four frame strips.
+struct TFrameShot {
+  bool Shown = false;
+  int BgWidth = 0;  // the width of the engine's picture, relative to the window's (0 or -6)
+  COLORREF Top = 0, Bottom = 0, Left = 0, Right = 0;
+  TsSkinableMenus* Engine = nullptr;
+  TMenuItem* First = nullptr;
+};
+TFrameShot g_shot;
+constexpr COLORREF kTopStrip = RGB(0, 200, 0), kBottomStrip = RGB(220, 220, 0), kLeftStrip = RGB(200, 0, 0),
+                   kRightStrip = RGB(0, 0, 210), kInside = RGB(90, 90, 90);
+
+// Paints a picture of the menu window: each strip of the 3-pixel frame in its own colour.
+void PaintFramePicture(TBitmap* Bmp) {
+  const int w = Bmp->Width(), h = Bmp->Height();
+  HDC dc = Bmp->Canvas()->Handle();
+  PaintSolidRect(dc, RECT{0, 0, w, h}, kInside);
+  PaintSolidRect(dc, RECT{0, 0, w, 3}, kTopStrip);
+  PaintSolidRect(dc, RECT{0, h - 3, w, h}, kBottomStrip);
+  PaintSolidRect(dc, RECT{0, 3, 3, h - 3}, kLeftStrip);
+  PaintSolidRect(dc, RECT{w - 3, 3, w, h - 3}, kRightStrip);
+  GdiFlush();
+}
+
+void CALLBACK ShootPopupFrame(HWND, UINT, UINT_PTR Id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup)) return;  // not open yet: the next tick looks again
+  KillTimer(nullptr, Id);
+  RECT r{};
+  GetWindowRect(popup, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  TacPopupBgEntry entry;
+  // The engine's picture of this window (made again 6 pixels narrower for that case).
+  g_shot.Engine->FindPopupBg(g_shot.First, w + g_shot.BgWidth, h, popup, entry);
+  if (entry.Bmp && entry.Bmp->Height() == h) {
+    g_shot.Shown = true;
+    PaintFramePicture(entry.Bmp.get());
+    SetWindowRgn(popup, nullptr, FALSE);  // the whole window is seen
+    PopupInProgress = true;
+    SendMessageA(popup, WM_NCPAINT, 1, 0);
+    test_screen::PumpPaints();
+    std::unique_ptr<TBitmap> shot = test_screen::ScreenShot(popup);
+    g_shot.Top = test_screen::ShotPixel(shot.get(), w / 2, 1);
+    g_shot.Bottom = test_screen::ShotPixel(shot.get(), w / 2, h - 2);
+    g_shot.Left = test_screen::ShotPixel(shot.get(), 1, h / 2);
+    g_shot.Right = test_screen::ShotPixel(shot.get(), w - 2, h / 2);
+  }
+  EndMenu();
+}
+
+void CALLBACK EndPopupLoop(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  EndMenu();
+}
+
+// A real popup menu on the screen takes its frame from the picture the menu engine made of
+// it: in the window's size (as the engine makes it) and 6 pixels narrower, whose right edge
+// goes on the window's right edge.
+TEST_F(MenuWndTest, ScreenShowsThePopupsFrameFromTheEnginesPicture) {
+  auto* engine = dynamic_cast<TsSkinableMenus*>(manager->MenuEngine());
+  ASSERT_NE(engine, nullptr);
+  const bool nt = IsNTPlatform;
+  IsNTPlatform = true;
+  for (int bgWidth : {0, -6}) {
+    SCOPED_TRACE(bgWidth);
+    ClearPopupBgCache();
+    auto* menu = Create<TPopupMenu>(nullptr);
+    for (const char* text : {"Eins", "Zwei", "Drei"}) {
+      auto* item = Create<TMenuItem>(menu);
+      item->SetCaption(text);
+      menu->Items()->Add(item);
+    }
+    engine->SetPopupSkinned(menu, true);
+    menu->SetWindowHandle(top);
+    g_shot = TFrameShot{};
+    g_shot.BgWidth = bgWidth;
+    g_shot.Engine = engine;
+    g_shot.First = menu->Items()->Items(0);
+    ShowWindow(top, SW_SHOW);
+    SetForegroundWindow(top);
+    const UINT_PTR shoot = SetTimer(nullptr, 0, 200, &ShootPopupFrame);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &EndPopupLoop);
+    menu->Popup(120, 120);
+    KillTimer(nullptr, shoot);
+    KillTimer(nullptr, guard);
+    ASSERT_TRUE(g_shot.Shown) << "the popup was on the screen with the engine's picture";
+    EXPECT_EQ(g_shot.Top, kTopStrip);
+    EXPECT_EQ(g_shot.Bottom, kBottomStrip);
+    EXPECT_EQ(g_shot.Left, kLeftStrip);
+    EXPECT_EQ(g_shot.Right, kRightStrip);
+    PopupInProgress = false;
+    Pump(20);
     Free(menu);
   }
   IsNTPlatform = nt;
