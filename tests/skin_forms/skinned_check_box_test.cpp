@@ -575,18 +575,26 @@ class TRaiser : public TObject {
 };
 
 // The system button's drawing is off while the class library handles the focus leaving; an
-// OnExit that raises must not leave the box unpainted for good (drawing off clears WS_VISIBLE).
-TEST_F(CheckBoxTest, ARaisingOnExitLeavesTheBoxDrawing) {
+// OnEnter or OnExit that raises must not leave the box unpainted for good (drawing off clears
+// WS_VISIBLE), and a box left by the focus loses its hot look all the same.
+TEST_F(CheckBoxTest, ARaisingOnEnterOrOnExitLeavesTheBoxDrawing) {
   form->Show();
-  ASSERT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
   TRaiser raiser;
-  box->OnExit = TNotifyEvent(&raiser, &TRaiser::Raise);
-  EXPECT_THROW(box->Perform(CM_EXIT, 0, 0), Exception);
-  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE) << "drawing is on again";
-  // And the next focus change finds it as before.
-  box->OnExit = TNotifyEvent();
-  box->Perform(CM_EXIT, 0, 0);
-  EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
+  for (UINT msg : {UINT(CM_ENTER), UINT(CM_EXIT)}) {
+    SCOPED_TRACE(msg == CM_ENTER ? "OnEnter" : "OnExit");
+    box->Perform(CM_ENTER, 0, 0);
+    box->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(box->SkinData()->MouseAbove);
+    ASSERT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
+    (msg == CM_ENTER ? box->OnEnter : box->OnExit) = TNotifyEvent(&raiser, &TRaiser::Raise);
+    EXPECT_THROW(box->Perform(msg, 0, 0), Exception);
+    EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE) << "drawing is on again";
+    if (msg == CM_EXIT) EXPECT_FALSE(box->SkinData()->MouseAbove) << "the hot look is gone";
+    // And the next focus change finds it as before.
+    box->OnEnter = box->OnExit = TNotifyEvent();
+    box->Perform(CM_EXIT, 0, 0);
+    EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_VISIBLE);
+  }
 }
 
 }  // namespace

@@ -441,8 +441,8 @@ void TsCheckBox::ToggleOnRelease() {
 void TsCheckBox::FocusWithoutClick() {
   if (Focused() || !CanFocus()) return;
   SetClicksDisabled(true);
+  ScopeExit clicksOn([this] { SetClicksDisabled(false); });  // OnEnter may raise
   SetFocus();
-  SetClicksDisabled(false);
 }
 
 // Runs Op on the system button with its drawing switched off (only for a window that is
@@ -478,7 +478,8 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       CommonWndProc(Message, d);
       if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, static_cast<WPARAM>(State()), 0);
-        if (TSetWindowThemeProc setTheme = BoundSetWindowTheme()) setTheme(Handle(), nullptr, nullptr);
+        if (!(ComponentState() & csDesigning))
+          if (TSetWindowThemeProc setTheme = BoundSetWindowTheme()) setTheme(Handle(), nullptr, nullptr);
         Repaint();
       }
       return true;
@@ -579,11 +580,16 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
     case CM_EXIT:
       if (!Enabled()) break;
       CancelFade(FadeTimer, d);
-      WithoutSystemDrawing([&] { TCustomCheckBox::WndProc(Message); });
-      d->Focused = false;
-      d->MouseAbove = false;
-      pressed_ = false;
-      d->Invalidate();
+      {
+        // The box has lost the focus even when OnExit raises: its hot and pressed looks go.
+        ScopeExit left([this, d] {
+          d->Focused = false;
+          d->MouseAbove = false;
+          pressed_ = false;
+          d->Invalidate();
+        });
+        WithoutSystemDrawing([&] { TCustomCheckBox::WndProc(Message); });
+      }
       return;
     case CM_MOUSEENTER:
       if (Enabled() && !d->MouseAbove) {
