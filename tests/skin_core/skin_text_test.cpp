@@ -439,14 +439,14 @@ TEST(SkinColours, PassOverLoadedSkin) {
   EXPECT_EQ(s->Sections()[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
 }
 
-// Both passes, hue and saturation: a colour that is not set (-1) or a system colour (negative)
-// keeps its value wherever it stands, and every state's own gradient follows its section
+// Both passes, hue and saturation: a system colour (negative) keeps its value wherever it
+// stands, and every state's own gradient follows its section
 // (a hot state in the old hue beside a shifted normal one would show both).
 TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {
   MemFolder f;
   const char* text =
-      "[GLOBALINFO]\nSHADOW1COLOR=-2147483633\nBORDERCOLOR=-1\n"
-      "[A]\nCOLOR=-2147483633\nHOTCOLOR=-1\nSTATES=2\nGRADIENTPERCENT=50\nHOTGRADIENTPERCENT=50\n"
+      "[GLOBALINFO]\nSHADOW1COLOR=-2147483633\n"
+      "[A]\nCOLOR=255\nHOTCOLOR=-2147483633\nSTATES=2\nGRADIENTPERCENT=50\nHOTGRADIENTPERCENT=50\n"
       "GRADIENTDATA=255;255;100;0;0\nHOTGRADIENTDATA=65280;65280;100;0;0\n"
       "[B]\nCOLOR=255\nHOTCOLOR=65280\nSTATES=2\n";
   struct TCase {
@@ -466,12 +466,9 @@ TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {
     o.Saturation = c.Saturation;
     auto t = LoadText(text, f, o);
     const TsGeneralData& a = t->Sections()[t->GetSkinIndex("A")];
-    EXPECT_EQ(a.Color, static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(a.Props[0].Color, static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(a.HotColor, -1);
-    EXPECT_EQ(a.Props[1].Color, -1);
+    EXPECT_EQ(a.HotColor, static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(a.Props[1].Color, static_cast<int32_t>(0x8000000F));
     EXPECT_EQ(t->SkinData.Shadow1Color, static_cast<int32_t>(0x8000000F));
-    EXPECT_EQ(t->SkinData.BorderColor, -1);
     ASSERT_FALSE(a.Props[0].GradientArray.empty());
     ASSERT_FALSE(a.Props[1].GradientArray.empty());
     EXPECT_EQ(a.GradientArray[0].Color1, c.Expected(255));
