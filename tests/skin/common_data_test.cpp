@@ -994,3 +994,83 @@ TEST_F(SkinColours, BackgroundKindFollowsImageAndFirstGradientStop) {
 
 }  // namespace
 }  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using CommonMessages = SkinDataTest;
+
+// Hidden, a control gives up its picture (the cache shrinks to nothing); shown again, it is
+// no longer held back by an update in progress and rebuilds its picture. Data without a cache
+// (made on first paint) is left alone.
+TEST_F(CommonMessages, VisibilityDropsAndRebuildsThePicture) {
+  form->Show();
+  auto* c = Add<TSkinProbe>(form, 0, 0, 40, 20);
+  c->Show();
+  c->Data->CacheBmp->SetSize(40, 20);
+  c->Hide();
+  EXPECT_EQ(c->Data->CacheBmp->Width(), 0);
+  EXPECT_EQ(c->Data->CacheBmp->Height(), 0);
+  c->Data->Updating = true;
+  c->Data->BgDirty = false;
+  c->Show();
+  EXPECT_FALSE(c->Data->Updating);
+  EXPECT_TRUE(c->Data->BgDirty);
+
+  TsCommonData noCache(c, false);
+  ASSERT_EQ(noCache.CacheBmp, nullptr);
+  noCache.Updating = true;
+  noCache.BgDirty = false;
+  TMessage m{CM_VISIBLECHANGED, 1, 0, 0};
+  EXPECT_FALSE(CommonWndProc(m, &noCache)) << "goes on to the control";
+  EXPECT_TRUE(noCache.Updating);
+  EXPECT_FALSE(noCache.BgDirty);
+  form->Hide();
+}
+
+// A window made inside a skinned control tells the control's form that a child was added,
+// naming the control; other notices of the child say nothing.
+HWND g_formWnd = nullptr;
+std::vector<LPARAM> g_childAdded;
+LRESULT CALLBACK WatchChildAdded(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* cw = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && cw->hwnd == g_formWnd && cw->message == SM_ALPHACMD &&
+      HIWORD(cw->wParam) == AC_CHILDADDED)
+    g_childAdded.push_back(cw->lParam);
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST_F(CommonMessages, AWindowMadeInsideTellsTheFormOfTheControl) {
+  auto* c = Add<TSkinProbe>(form, 0, 0, 40, 20);
+  g_formWnd = form->Handle();
+  g_childAdded.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchChildAdded, nullptr, GetCurrentThreadId());
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, c->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(g_childAdded, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(static_cast<TControl*>(c))}));
+  g_childAdded.clear();
+  DestroyWindow(child);  // WM_PARENTNOTIFY with WM_DESTROY
+  c->Perform(WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), 0);
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_childAdded.empty());
+}
+
+// AC_PRINTDC marks the data as printing into the given DC, and 0 ends it; the message is
+// handled here.
+TEST_F(CommonMessages, PrintDCSetsAndClearsThePrintingState) {
+  auto* c = Add<TSkinProbe>(form, 0, 0, 40, 20);
+  c->Data->SkinState = 0x0001;
+  HDC dc = CreateCompatibleDC(nullptr);
+  TMessage m{SM_ALPHACMD, AlphaWParam(AC_PRINTDC), reinterpret_cast<LPARAM>(dc), 0};
+  EXPECT_TRUE(CommonWndProc(m, c->Data.get()));
+  EXPECT_EQ(c->Data->SkinState, 0x0201) << "bit $200 added, the other bits kept";
+  EXPECT_EQ(c->Data->PrintingDC, dc);
+  TMessage end{SM_ALPHACMD, AlphaWParam(AC_PRINTDC), 0, 0};
+  EXPECT_TRUE(CommonWndProc(end, c->Data.get()));
+  EXPECT_EQ(c->Data->SkinState, 0x0001);
+  EXPECT_EQ(c->Data->PrintingDC, nullptr);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes

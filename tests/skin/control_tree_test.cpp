@@ -344,3 +344,69 @@ TEST_F(ControlTree, CutOutsBecomeHolesOfTheRegion) {
 
 }  // namespace
 }  // namespace qv::skin::probes
+
+namespace qv::skin::probes {
+namespace {
+
+using MDIPaint = SkinDataTest;
+
+// The children of an MDI parent are painted over the parent's picture, each where its window
+// lies, the front one last (on top), and none beyond the inside of the MDI client window.
+TEST_F(MDIPaint, ChildrenOverTheParentInTheirStackingOrderAndInsideTheClient) {
+  auto* parent = Create<TForm>(Application);
+  parent->SetFormStyle(fsMDIForm);
+  parent->SetBounds(40, 40, 420, 320);
+  parent->SetColor(static_cast<TColor>(RGB(10, 10, 10)));
+  parent->HandleNeeded();
+  ASSERT_TRUE(parent->ClientHandle());
+  parent->Show();
+  struct TChild {
+    RECT Bounds;
+    COLORREF Colour;
+    TForm* Form = nullptr;
+  };
+  TChild kids[] = {{{10, 10, 160, 120}, RGB(255, 0, 0)},
+                   {{80, 60, 160, 120}, RGB(0, 0, 255)},
+                   {{300, 150, 160, 120}, RGB(0, 255, 0)}};
+  for (TChild& k : kids) {
+    k.Form = Create<TForm>(Application);
+    k.Form->SetFormStyle(fsMDIChild);
+    k.Form->SetBounds(k.Bounds.left, k.Bounds.top, k.Bounds.right, k.Bounds.bottom);
+    k.Form->SetColor(static_cast<TColor>(k.Colour));
+    k.Form->Show();
+  }
+  // The first child in front of the second: the stacking order, not the order of making.
+  SetWindowPos(kids[0].Form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Application->ProcessMessages();
+  ASSERT_EQ(parent->MDIChildCount(), 3);
+
+  RECT pw{};
+  GetWindowRect(parent->Handle(), &pw);
+  std::unique_ptr<TBitmap> b = NewBitmap32(pw.right - pw.left, pw.bottom - pw.top);
+  PaintControlToBitmap(b.get(), parent, 0, 0);
+  // A point of a child's client area, in the parent's window coordinates.
+  auto at = [&](TForm* f, int dx, int dy) {
+    POINT p{dx, dy};
+    ClientToScreen(f->Handle(), &p);
+    return POINT{p.x - pw.left, p.y - pw.top};
+  };
+  const POINT overlap = at(kids[1].Form, 10, 10);  // also inside the first child
+  EXPECT_EQ(PixelAt(b.get(), overlap.x, overlap.y), kids[0].Colour) << "the front child on top";
+  const POINT third = at(kids[2].Form, 5, 5);
+  EXPECT_EQ(PixelAt(b.get(), third.x, third.y), kids[2].Colour);
+  // Beyond the client window's inside, the third child is not painted.
+  RECT area{};
+  GetClientRect(parent->ClientHandle(), &area);
+  MapWindowPoints(parent->ClientHandle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+  RECT third3{};
+  GetWindowRect(kids[2].Form->Handle(), &third3);
+  ASSERT_GT(third3.right, area.right) << "the third child reaches beyond the client";
+  const int outX = area.right - pw.left + 1, outY = third.y;
+  ASSERT_LT(outX, pw.right - pw.left);
+  EXPECT_NE(PixelAt(b.get(), outX, outY), kids[2].Colour);
+  for (TChild& k : kids) Free(k.Form);
+  Free(parent);
+}
+
+}  // namespace
+}  // namespace qv::skin::probes

@@ -195,6 +195,9 @@ TEST_F(Fades, FailingFrameHandlerStillAdvancesTheStep) {
   EXPECT_EQ(probe->Fade, nullptr);
 }
 
+// A fade whose control was disabled is freed, not left idle: an idle fade stays counted in
+// FadeTimerCount, and the end-of-session wait for that count would run out its whole time
+// (the session's end held back for seconds) for a control that merely went grey.
 TEST_F(Fades, DisablingTheControlEndsAndFreesTheFade) {
   RepaintWithFade(probe->Fade, probe->Data.get(), false, true, 1);
   probe->Fade->Tick();

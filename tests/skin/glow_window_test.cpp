@@ -389,3 +389,67 @@ TEST_F(GlowWindows, NoGlowWithoutTheSectionKeyOrWhenSwitchedOff) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+using SizeMessages = GlowWindows;
+
+// A new size: a skinned owner's cache goes dirty and its glow goes; when its section has a
+// gradient (which stretches with the size), the children that keep their place against the
+// left and top edges are told that their background changed; children anchored right or
+// bottom move with the edge and get their own messages. An unskinned owner does nothing.
+TEST_F(SizeMessages, NewSizeDirtiesTheCacheTellsTheStillChildrenAndHidesTheGlow) {
+  TsGeneralData plain = MakeSection("BTN", clBlue);
+  plain.Glow = 1;
+  plain.GlowMargin = 3;
+  TsGeneralData grad = plain;
+  grad.SectionName = "GRAD";
+  grad.GradientPercent = 50;
+  TsMaskData gradGlow = GlowImage();
+  gradGlow.SectionName = "GRAD";
+  InstallSkin(manager, {plain, grad}, {GlowImage(), gradGlow});
+  form->SetBounds(200, 150, 300, 200);
+  form->Show();
+  struct TCase {
+    const char* Section;
+    bool Skinned;
+    bool ChildrenTold;
+  };
+  const TCase cases[] = {{"GRAD", true, true}, {"BTN", true, false}, {"NOSUCHSECTION", false, false}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Section);
+    auto* owner = Add<TSkinProbe>(form, 40, 50, 120, 60);
+    owner->Data->SetSkinSection(k.Section);
+    ASSERT_EQ(owner->Data->Skinned(), k.Skinned);
+    auto* still = Add<TSkinProbe>(owner, 2, 2, 10, 10);
+    auto* right = Add<TSkinProbe>(owner, 20, 2, 10, 10);
+    right->SetAnchors(1 | 4);  // left and right
+    auto* bottom = Add<TSkinProbe>(owner, 40, 2, 10, 10);
+    bottom->SetAnchors(2 | 8);  // top and bottom
+    HWND glow = nullptr;
+    if (k.Skinned) {
+      owner->Perform(CM_MOUSEENTER, 0, 0);
+      ASSERT_GE(owner->Data->GlowIndex, 0);
+      glow = GlowWindowHandle(owner->Data->GlowIndex);
+      ASSERT_TRUE(IsWindow(glow));
+    }
+    owner->Data->BgDirty = false;
+    for (TSkinProbe* c : {still, right, bottom}) c->Commands.clear();
+    owner->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(130, 70));
+    EXPECT_EQ(owner->Data->BgDirty, k.Skinned);
+    auto told = [](TSkinProbe* c) { return std::count(c->Commands.begin(), c->Commands.end(), AC_BGCHANGED); };
+    EXPECT_EQ(told(still), k.ChildrenTold ? 1 : 0);
+    EXPECT_EQ(told(right), 0) << "anchored right";
+    EXPECT_EQ(told(bottom), 0) << "anchored bottom";
+    if (glow) {
+      ExpectGone(glow);
+      EXPECT_EQ(owner->Data->GlowIndex, -1);
+    }
+    Free(owner);
+  }
+  form->Hide();
+}
+
+}  // namespace
+}  // namespace qv::skin

@@ -637,14 +637,23 @@ TEST_F(SkinManagerTest, ActivationRepaintsEveryForm) {
   NewManager(dir.Path());
   TProbeForm* a = NewForm("a");
   TProbeForm* b = NewForm("b");
+  TProbeForm* c = NewForm("c");  // made, never shown: no window yet
   a->HandleNeeded();
   b->HandleNeeded();
+  ASSERT_FALSE(c->HandleAllocated());
   g_log.clear();
   TMessage m{};
   m.Msg = CM_ACTIVATE;
   EXPECT_FALSE(manager->AppWindowHook(m));
   EXPECT_EQ(Count("a:" + std::to_string(AC_REPAINTNOW)), 1u);
   EXPECT_EQ(Count("b:" + std::to_string(AC_REPAINTNOW)), 1u);
+  EXPECT_EQ(Count("c:" + std::to_string(AC_REPAINTNOW)), 1u) << "a form without a window gets it too";
+  EXPECT_FALSE(c->HandleAllocated()) << "without a window made for it";
+  // From the last form of the screen to the first.
+  std::vector<std::string> order;
+  for (const std::string& e : g_log)
+    if (e.size() > 2 && e.substr(1) == ":" + std::to_string(AC_REPAINTNOW)) order.push_back(e.substr(0, 1));
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "b", "a"}));
 }
 
 // A control that fails during the new-skin broadcast leaves no form frozen.

@@ -439,6 +439,52 @@ TEST(SkinColours, PassOverLoadedSkin) {
   EXPECT_EQ(s->Sections()[0].Color, static_cast<int32_t>(ChangeSaturation(49, 0x0064C8)));
 }
 
+// Both passes, hue and saturation: a system colour (negative) keeps its value wherever it
+// stands, and every state's own gradient follows its section
+// (a hot state in the old hue beside a shifted normal one would show both).
+TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {
+  MemFolder f;
+  const char* text =
+      "[GLOBALINFO]\nSHADOW1COLOR=-2147483633\n"
+      "[A]\nCOLOR=255\nHOTCOLOR=-2147483633\nSTATES=2\nGRADIENTPERCENT=50\nHOTGRADIENTPERCENT=50\n"
+      "GRADIENTDATA=255;255;100;0;0\nHOTGRADIENTDATA=65280;65280;100;0;0\n"
+      "[B]\nCOLOR=255\nHOTCOLOR=65280\nSTATES=2\n";
+  struct TCase {
+    const char* Name;
+    int32_t Hue;
+    int32_t Saturation;
+    uint32_t (*Expected)(uint32_t);
+  };
+  const TCase cases[] = {
+      {"hue", 120, 0, [](uint32_t c) { return ShiftHueColor(120, c); }},
+      {"saturation", 0, -100, [](uint32_t c) { return ChangeSaturation(-100, c); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TacSkinLoadOptions o;
+    o.HueOffset = c.Hue;
+    o.Saturation = c.Saturation;
+    auto t = LoadText(text, f, o);
+    const TsGeneralData& a = t->Sections()[t->GetSkinIndex("A")];
+    EXPECT_EQ(a.HotColor, static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(a.Props[1].Color, static_cast<int32_t>(0x8000000F));
+    EXPECT_EQ(t->SkinData.Shadow1Color, static_cast<int32_t>(0x8000000F));
+    ASSERT_FALSE(a.Props[0].GradientArray.empty());
+    ASSERT_FALSE(a.Props[1].GradientArray.empty());
+    EXPECT_EQ(a.GradientArray[0].Color1, c.Expected(255));
+    EXPECT_EQ(a.Props[0].GradientArray[0].Color1, c.Expected(255)) << "the normal state's own stops";
+    EXPECT_EQ(a.Props[0].GradientArray[0].Color2, c.Expected(255));
+    EXPECT_EQ(a.HotGradientArray[0].Color1, c.Expected(65280));
+    EXPECT_EQ(a.Props[1].GradientArray[0].Color1, c.Expected(65280)) << "the hot state's own stops";
+    EXPECT_EQ(a.Props[1].GradientArray[0].Color2, c.Expected(65280));
+    // Set colours are changed, in the section and in its states.
+    const TsGeneralData& b = t->Sections()[t->GetSkinIndex("B")];
+    EXPECT_EQ(b.Color, static_cast<int32_t>(c.Expected(255)));
+    EXPECT_EQ(b.Props[0].Color, static_cast<int32_t>(c.Expected(255)));
+    EXPECT_EQ(b.Props[1].Color, static_cast<int32_t>(c.Expected(65280)));
+  }
+}
+
 // ---- Added sections ----------------------------------------------------------------------------------
 
 TEST(SkinLoad, CommonSections) {

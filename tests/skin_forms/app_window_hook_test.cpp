@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "forms/animations/form_animations.h"
+#include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
+#include "rtl/os_version.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {
@@ -26,6 +29,23 @@ struct THideCall {
 };
 std::vector<THideCall> g_hides;
 void RecordHide(TsSkinProvider* P) { g_hides.push_back({P, P->InHideEffect}); }
+
+// The system's animation setting as the test keeps it (Wine does not keep it).
+bool g_animationOn = true;
+bool FakeGetAnimation(bool& On) {
+  On = g_animationOn;
+  return true;
+}
+void FakeSetAnimation(bool On) { g_animationOn = On; }
+
+// Notes whether the system's minimise animation was on when the application window went down.
+struct MinimiseWatch : TObject {
+  int MinimisedWithAnimation = -1;  // -1: not minimised while watched
+  bool Hook(TMessage& Message) {
+    if (Message.Msg == WM_SIZE && Message.WParam == SIZE_MINIMIZED) MinimisedWithAnimation = g_animationOn ? 1 : 0;
+    return false;
+  }
+};
 
 // An application object of its own, whose main form carries a provider; it can be made to
 // terminate.
@@ -106,17 +126,92 @@ TEST_F(AppWindowHookTest, ApplicationWindowHiddenWhileEndingRunsTheMainFormsHide
   EXPECT_EQ(g_hides.size(), 1u);
 }
 
+// Each condition of the hide on its own; the case with all of them met shows that the
+// others are held back by their condition alone.
 TEST_F(AppWindowHookTest, NoHideWithoutTheEffectOrForAHiddenForm) {
   Terminate();
-  ASSERT_TRUE(g_hides.empty());
-  manager->AnimEffects()->FormHide()->SetTime(0);
-  AppWindowHidden();
-  EXPECT_TRUE(g_hides.empty()) << "the effect has no time: no hide runs";
-  manager->AnimEffects()->FormHide()->SetTime(48);
-  form->Hide();
-  g_hides.clear();  // the form's own hide
-  AppWindowHidden();
-  EXPECT_TRUE(g_hides.empty()) << "a hidden form";
+  struct TCase {
+    const char* Name;
+    bool Active;
+    uint16_t Time;
+    bool HideForm;
+    size_t Hides;
+  };
+  const TCase cases[] = {
+      {"the effect is off", false, 48, false, 0},
+      {"the effect has no time", true, 0, false, 0},
+      {"all conditions met", true, 48, false, 1},
+      {"the main form is hidden", true, 48, true, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    manager->AnimEffects()->FormHide()->SetActive(c.Active);
+    manager->AnimEffects()->FormHide()->SetTime(c.Time);
+    ASSERT_EQ(manager->AnimEffects()->FormHide()->Time(), c.Time);
+    if (c.HideForm) {
+      manager->AnimEffects()->FormHide()->SetActive(false);  // the form's own hide plays nothing
+      form->Hide();
+      manager->AnimEffects()->FormHide()->SetActive(c.Active);
+      ASSERT_FALSE(IsWindowVisible(form->Handle()));
+    }
+    provider->InHideEffect = false;
+    g_hides.clear();
+    EXPECT_FALSE(AppWindowHidden());
+    EXPECT_EQ(g_hides.size(), c.Hides);
+  }
+}
+
+// The minimise command with a main form: only a provider that draws the frame has the
+// animation to play; the application then goes down here with the system's own minimise
+// animation switched off for the call. Otherwise the command goes on to the window.
+TEST_F(AppWindowHookTest, MinimiseOfTheMainFormByItsProvider) {
+  const auto savedVersion = OSVersionSource();
+  OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 5, 1}; };  // no composition
+  WindowAnimationStore() = TacWindowAnimationStore{&FakeGetAnimation, &FakeSetAnimation};
+  manager->AnimEffects()->Minimizing()->SetActive(true);
+  const HWND app = Application->Handle();
+  MinimiseWatch watch;
+  Application->HookMainWindow(TMessageHook(&watch, &MinimiseWatch::Hook));
+  struct TCase {
+    const char* Name;
+    bool Provider;
+    bool DrawsFrame;
+    bool Handled;
+  };
+  const TCase cases[] = {
+      {"a provider that draws the frame", true, true, true},
+      {"a provider that leaves the frame to the system", true, false, false},
+      {"no provider", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Provider && provider) {
+      Free(provider);
+      provider = nullptr;
+    }
+    if (provider) provider->SetDrawNonClientArea(c.DrawsFrame);
+    qv_test::PumpMessages(5);
+    g_animationOn = true;
+    watch.MinimisedWithAnimation = -1;
+    TMessage m{WM_SYSCOMMAND, SC_MINIMIZE, 0, 0};
+    EXPECT_EQ(manager->AppWindowHook(m), c.Handled);
+    EXPECT_EQ(manager->MinimizeState(), 2);
+    EXPECT_EQ(IsIconic(app) != 0, c.Handled);
+    if (c.Handled) {
+      EXPECT_EQ(watch.MinimisedWithAnimation, 0) << "the system animation is off while the application goes down";
+      EXPECT_TRUE(g_animationOn) << "and back on after the call";
+      m.WParam = SC_RESTORE;
+      EXPECT_TRUE(manager->AppWindowHook(m));
+      EXPECT_EQ(manager->MinimizeState(), 1);
+      EXPECT_FALSE(IsIconic(app));
+      EXPECT_TRUE(g_animationOn);
+    }
+    if (IsIconic(app)) ShowWindow(app, SW_RESTORE);
+    qv_test::PumpMessages(5);
+  }
+  Application->UnhookMainWindow(TMessageHook(&watch, &MinimiseWatch::Hook));
+  ResetWindowAnimationStore();
+  OSVersionSource() = savedVersion;
 }
 
 // A main form taken away by the hide effect comes back without an animation: the picture

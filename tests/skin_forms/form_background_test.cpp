@@ -475,6 +475,7 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
   struct TAsked {
     TacBgRequest Bg{};
     LRESULT Preparing = 0;
+    LRESULT Partly = 0;
     int32_t Section = -1;
     int Sent = 0;
   };
@@ -483,6 +484,7 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
     qv_test::TCallCounter count(SM_ALPHACMD);
     SendAlphaCmd(wnd, AC_GETBGINFO, reinterpret_cast<LPARAM>(&a.Bg));
     a.Preparing = SendAlphaCmd(wnd, AC_QUERYPREPARING, 0);
+    a.Partly = SendAlphaCmd(wnd, AC_QUERYPARTLYCOVERED, 0);
     TacSectionInfo info;
     SendAlphaCmd(wnd, AC_GETSKININDEX, reinterpret_cast<LPARAM>(&info));
     a.Section = info.SectionIndex;
@@ -492,6 +494,7 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
   struct TChange {
     const char* What;
     std::function<void()> Apply;
+    std::function<void()> Undo = [] {};
   };
   const TChange changes[] = {
       {"size", [&] { form->SetBounds(40, 40, 340, 260); }},
@@ -499,6 +502,14 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
       {"skin", [&] { manager->SetSkinName("Plain titled"); }},
       {"background", [&] { provider->SkinData()->BgDirty = true; }},
       {"animation", [&] { AnimationInProgress = !AnimationInProgress; }},
+      // Written on the form's data without any message to the form.
+      {"updating flag", [&] { provider->SkinData()->Updating = true; },
+       [&] { provider->SkinData()->Updating = false; }},
+      {"skin section", [&] { provider->SkinData()->SetSkinSection("CHECKBOX"); },
+       [&] { provider->SkinData()->SetSkinSection("FORM"); }},
+      {"partly covered", [&] { provider->SkinData()->PartlyCovered = !provider->SkinData()->PartlyCovered; },
+       [&] { provider->SkinData()->PartlyCovered = !provider->SkinData()->PartlyCovered; }},
+      {"manager reload", [&] { manager->SetHueOffset(90); }, [&] { manager->SetHueOffset(0); }},
       {"end of the paint cycle", [&] {
          PostMessageA(wnd, WM_NULL, 0, 0);
          Application->ProcessMessages();
@@ -512,7 +523,7 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
     EXPECT_EQ(ask().Sent, 0) << "the second child is answered from what the first was told";
     c.Apply();
     const TAsked after = ask();
-    EXPECT_EQ(after.Sent, 3) << "each question reaches the form again";
+    EXPECT_EQ(after.Sent, 4) << "each question reaches the form again";
     // What the form answers now, asked past the kept answers.
     TacBgRequest bg{};
     SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_GETBGINFO), reinterpret_cast<LPARAM>(&bg));
@@ -525,6 +536,8 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
     TacSectionInfo info;
     SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(after.Section, info.SectionIndex);
+    EXPECT_EQ(ask().Partly, SendOwnMessage(wnd, SM_ALPHACMD, AlphaWParam(AC_QUERYPARTLYCOVERED), 0));
+    c.Undo();
   }
   AnimationInProgress = false;
   // A question that asks the form to paint is never answered from what is kept.

@@ -484,6 +484,30 @@ TEST_F(ProviderMessagesTest, LogOffWaitsForARunningFade) {
   EXPECT_TRUE(f->Saw(WM_QUERYENDSESSION));  // then passed on
 }
 
+// A fade whose control went grey mid-way ends with its next step and is freed: a fade left
+// idle instead would hold the log-off for the whole wait.
+TEST_F(ProviderMessagesTest, LogOffDoesNotWaitForTheFadeOfADisabledControl) {
+  TSeenForm* f = NewForm();
+  auto* c = Create<TFadingControl>(f);
+  c->SetParent(f);
+  c->SetBounds(10, 10, 40, 20);
+  const int before = FadeTimerCount;
+  c->Fade = Create<TsFadeTimer>(c);
+  c->Fade->SkinData = c->Data.get();
+  c->Fade->SetInterval(10);
+  c->Fade->StepIndex = 1;
+  c->Fade->StepCount = 5;
+  c->Fade->SetMode(1);
+  c->SetEnabled(false);
+  c->Fade->Tick();
+  EXPECT_EQ(c->Fade, nullptr) << "the disabled control's fade is freed at its next step";
+  EXPECT_EQ(FadeTimerCount, before);
+  const DWORD start = GetTickCount();
+  SendMessageW(f->Handle(), WM_QUERYENDSESSION, 0, 0);
+  EXPECT_LT(GetTickCount() - start, kEndSessionFadeWait / 2);
+  EXPECT_TRUE(f->Saw(WM_QUERYENDSESSION));
+}
+
 TEST_F(ProviderMessagesTest, LogOffGivesUpOnAFadeThatNeverEnds) {
   TSeenForm* f = NewForm();
   // A fade timer nobody frees: the answer must still come.

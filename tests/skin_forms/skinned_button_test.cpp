@@ -27,6 +27,7 @@
 #include "gui/image_list.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/screen_capture.h"
+#include "support/temp_dir.h"
 
 namespace qv::skin {
 namespace {
@@ -822,6 +823,40 @@ TEST_F(SkinnedButtonTest, ShippedSkinGivesRoundedButtons) {
   // The clear corner pixels of the image are laid over the button, not copied as black.
   EXPECT_NE(CachePixel(b->SkinData(), 0, 0), RGB(0, 0, 0));
   EXPECT_NE(CachePixel(b->SkinData(), 96, 32), RGB(0, 0, 0));
+  b->SkinData()->SetSkinManager(nullptr);
+  Free(shipped);
+}
+
+// A new skin whose buttons are square takes the old skin's rounded shape away: the button
+// cuts its window region anew while the new skin is applied (the change counts as loading
+// until its apply has ended).
+TEST_F(SkinnedButtonTest, SkinChangeGivesTheButtonTheNewSkinsShape) {
+  qv_test::TempDir dir("btnshape");
+  ASSERT_TRUE(CopyFileA(QUORVEL_SOURCE_DIR "/resources/skins/Snow Leopard.asz",
+                        dir.File("Snow Leopard.asz").c_str(), FALSE));
+  CreateDirectoryA(dir.File("Square").c_str(), nullptr);
+  qv_test::TempDir::WriteAll(dir.File("Square") + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\n[BUTTON]\r\nCOLOR=" + std::to_string(kNormalColor) +
+                                 "\r\nHOTCOLOR=" + std::to_string(kHotColor) + "\r\nSTATES=3\r\n");
+  auto* shipped = Create<TsSkinManager>(nullptr);
+  shipped->SetSkinDirectory(dir.Path());
+  shipped->SetSkinName("Snow Leopard");
+  ASSERT_TRUE(shipped->SkinReady());
+  auto* b = Add<TsBitBtn>("Senden", 97, 33);
+  b->SkinData()->SetSkinManager(shipped);
+  ShowForm();
+  b->Repaint();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
+  ASSERT_FALSE(PtInRegion(rgn, 0, 0)) << "rounded in the first skin";
+  shipped->SetSkinName("Square");
+  ASSERT_TRUE(shipped->SkinReady());
+  ASSERT_TRUE(b->SkinData()->Skinned(true));
+  Application->ProcessMessages();
+  b->Repaint();
+  const bool square = GetWindowRgn(b->Handle(), rgn) == ERROR || PtInRegion(rgn, 0, 0);
+  EXPECT_TRUE(square) << "the corner belongs to the button in the new skin";
+  DeleteObject(rgn);
   b->SkinData()->SetSkinManager(nullptr);
   Free(shipped);
 }

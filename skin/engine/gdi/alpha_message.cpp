@@ -1,10 +1,12 @@
 #include "gdi/alpha_message.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/bg_source.h"
 
+#include "gdi/common_data.h"
 #include "gdi/engine_flags.h"
 #include "gdi/kept_answers.h"
 #include "gui/forms.h"
@@ -41,6 +43,48 @@ void InitAlphaMessage() {
 
 namespace {
 
+// What the kept answers are made of. The keeper's data may be written directly, without a
+// message to the keeper (its Updating flag, its section, a manager of its own): an answer is
+// only given from what is kept while all of this is as it was.
+struct TKeeperState {
+  bool Updating = false;
+  bool PartlyCovered = false;
+  int32_t SectionIndex = -1;
+  uint16_t SkinState = 0;
+  const TBitmap* Cache = nullptr;
+  int CacheWidth = 0;
+  int CacheHeight = 0;
+  const TsSkinManager* Manager = nullptr;
+  std::string SkinSection;
+  int32_t HueOffset = 0;
+  int32_t Saturation = 0;
+};
+
+TKeeperState StateOf(const TsCommonData& D) {
+  TKeeperState s;
+  s.Updating = D.Updating;
+  s.PartlyCovered = D.PartlyCovered;
+  s.SectionIndex = D.SectionIndex;
+  s.SkinState = D.SkinState;
+  s.Cache = D.CacheBmp.get();
+  s.CacheWidth = D.CacheBmp ? D.CacheBmp->Width() : 0;
+  s.CacheHeight = D.CacheBmp ? D.CacheBmp->Height() : 0;
+  s.Manager = D.GetSkinManager();
+  s.SkinSection = D.SkinSectionRef();
+  s.HueOffset = D.HUEOffset();
+  s.Saturation = D.Saturation();
+  return s;
+}
+
+// Asked on every answer given from what is kept: compares in place, copies nothing.
+bool StateIsStill(const TKeeperState& S, const TsCommonData& D) {
+  const TBitmap* cache = D.CacheBmp.get();
+  return S.Updating == D.Updating && S.PartlyCovered == D.PartlyCovered && S.SectionIndex == D.SectionIndex &&
+         S.SkinState == D.SkinState && S.Cache == cache && S.CacheWidth == (cache ? cache->Width() : 0) &&
+         S.CacheHeight == (cache ? cache->Height() : 0) && S.Manager == D.GetSkinManager() &&
+         S.HueOffset == D.HUEOffset() && S.Saturation == D.Saturation() && S.SkinSection == D.SkinSectionRef();
+}
+
 struct TKeptAnswer {
   HWND Wnd = nullptr;
   uint16_t Cmd = 0;
@@ -50,7 +94,8 @@ struct TKeptAnswer {
   uint32_t Turn = 0;
   bool Animation = false;
   std::shared_ptr<const bool> Alive;
-  const bool* Dirty = nullptr;
+  const TsCommonData* Data = nullptr;
+  TKeeperState State;
 };
 
 // A few windows at a time: the parents whose children are painting.
@@ -76,7 +121,7 @@ bool KeepsAlphaAnswer(uint16_t Cmd, LPARAM LParam) {
 }
 
 void KeepAlphaAnswer(HWND Wnd, uint16_t Cmd, LRESULT Result, LPARAM LParam, std::shared_ptr<const bool> Alive,
-                     const bool* Dirty) {
+                     const TsCommonData* Data) {
   if (!Wnd || !Alive || !*Alive || !KeepsAlphaAnswer(Cmd, LParam)) return;
   TKeptAnswer a;
   a.Wnd = Wnd;
@@ -87,7 +132,8 @@ void KeepAlphaAnswer(HWND Wnd, uint16_t Cmd, LRESULT Result, LPARAM LParam, std:
   a.Turn = LoopTurn();
   a.Animation = AnimationInProgress;
   a.Alive = std::move(Alive);
-  a.Dirty = Dirty;
+  a.Data = Data;
+  if (Data) a.State = StateOf(*Data);
   auto& kept = KeptAnswers();
   for (TKeptAnswer& k : kept)
     if (k.Wnd == Wnd && k.Cmd == Cmd) {
@@ -114,7 +160,7 @@ bool KeptAlphaAnswer(HWND Wnd, uint16_t Cmd, LPARAM LParam, LRESULT& Result) {
   }
   for (const TKeptAnswer& k : kept) {
     if (k.Wnd != Wnd || k.Cmd != Cmd || k.Turn != turn || k.Animation != AnimationInProgress) continue;
-    if (!*k.Alive || (k.Dirty && *k.Dirty)) {
+    if (!*k.Alive || (k.Data && (k.Data->BgDirty || !StateIsStill(k.State, *k.Data)))) {
       DropAlphaAnswers(Wnd);
       return false;
     }

@@ -54,7 +54,7 @@ void TsCommonData::FillBgRequest(TacBgRequest& Request, int32_t State, HWND Wnd)
 
   if (t == 0 && grad <= 0 && img <= 0) {
     Request.Kind = bgkColor;
-    if (HasCache(*this)) Request.Bmp = CacheBmp.get();
+    Request.Bmp = CacheBmp.get();
     Request.Color = static_cast<uint32_t>(GetBgColor(State, nullptr));
     if (Request.PaintToDC && Request.DC) PaintSolidRect(RequestDC(Request), RequestRect(Request), Request.Color);
     return;

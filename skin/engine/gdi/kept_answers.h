@@ -14,10 +14,13 @@
 namespace qv::skin {
 
 bool KeepsAlphaAnswer(uint16_t Cmd, LPARAM LParam);
-// Alive: false once the keeper is gone; Dirty (when given): the keeper's background is to
-// be rebuilt, which it does when asked: the kept answers do not count meanwhile.
+class TsCommonData;
+// Alive: false once the keeper is gone; Data (when given): the keeper's skin data, which lives
+// as long as Alive says. While its background is to be rebuilt (which it does when asked), or
+// once its state differs from what it was when the answer was kept (a direct write without
+// a message to the keeper), the kept answers do not count.
 void KeepAlphaAnswer(HWND Wnd, uint16_t Cmd, LRESULT Result, LPARAM LParam, std::shared_ptr<const bool> Alive,
-                     const bool* Dirty);
+                     const TsCommonData* Data);
 void DropAlphaAnswers(HWND Wnd);
 // True when the answer of Wnd to Cmd is kept: Result and the record behind LParam get it.
 bool KeptAlphaAnswer(HWND Wnd, uint16_t Cmd, LPARAM LParam, LRESULT& Result);

@@ -349,8 +349,12 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
       skinName_ = oldName;
       ShowErrorMessage(e.what());
     }
-    // The apply still counts as loading: controls give up their fades and cut their
-    // regions anew, border windows repaint their whole frame.
+    // The apply still counts as loading (the loaders' own scopes end inside this one). The
+    // controls read the flag while the new skin is applied: a push button cuts its window
+    // region anew only while a skin is loading, and a border window repaints its whole
+    // frame only then. Were the flag cleared before the apply, a button would keep the old
+    // skin's shape and a border window would show part of its frame in the old skin.
+    // Fades are given up meanwhile as well.
     if (active_) {
       if (!LivePushActive) ApplySkin(true);
     } else {
@@ -565,9 +569,16 @@ bool TsSkinManager::AppWindowHook(TMessage& Message) {
       return true;
     case CM_ACTIVATE:
       if (Screen)
-        for (int i = Screen->FormCount() - 1; i >= 0; --i)
-          if (i < Screen->FormCount() && Screen->Forms(i)->HandleAllocated())
-            SendAlphaCmd(Screen->Forms(i)->Handle(), AC_REPAINTNOW, 0);
+        for (int i = Screen->FormCount() - 1; i >= 0; --i) {
+          if (i >= Screen->FormCount()) continue;
+          // A form without a window yet gets the command as an object: asking for its handle
+          // here would create windows only to repaint them.
+          TCustomForm* f = Screen->Forms(i);
+          if (f->HandleAllocated())
+            SendAlphaCmd(f->Handle(), AC_REPAINTNOW, 0);
+          else
+            f->Perform(SM_ALPHACMD, AlphaWParam(AC_REPAINTNOW), 0);
+        }
       return false;
     case SM_DRAWMENUBORDER:
     case SM_DRAWMENUBORDER2: {

@@ -73,19 +73,19 @@ bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   if (!Manager || !Application) return false;
   TCustomForm* main = Application->MainForm();
   HWND wnd = HandleOf(main);
-  // Without a main form, or without a provider on it, there is nothing to animate, but the
-  // application still goes down and comes back without the system's animation.
   auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
   if (Command == SC_MINIMIZE) {
+    // Only a main form whose provider draws the frame has an animation to play; otherwise the
+    // command goes on to the application window's own handling.
     if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
-    if (provider && !provider->DrawsNonClient()) return false;
-    if (provider) StartMinimizeAnimation(provider);
+    if (!provider || !provider->DrawsNonClient()) return false;
+    StartMinimizeAnimation(provider);
     if (IsDwmCompositionEnabled()) return false;
     TacSystemAnimationOff off;
     Application->Minimize();
     return true;
   }
-  if (Command != SC_RESTORE) return false;
+  if (Command != SC_RESTORE || !main) return false;
   if (provider && (provider->StateFlags & kHiddenByEffect)) {
     // Hidden by the hide effect: back without any animation. The picture the hide left is
     // not the form's any more; the border window shows the form again at its next update.

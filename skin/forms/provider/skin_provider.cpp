@@ -840,7 +840,7 @@ void TsSkinProvider::FormMessage(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   FormWindowProc(Message);
   if (wnd && *alive && !FormDestroying() && Skinned())
-    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, &skinData_->BgDirty);
+    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, skinData_.get());
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {
