@@ -787,3 +787,39 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// Painting a border again reuses what was prepared for its size, but never past a change:
+// other sizes in between, the frame's pixels changed in place, or another picture in the
+// same place all paint as a first paint of a fresh picture does.
+TEST(PaintSkinImageRect, RepeatedPaintsFollowSizeAndFramePixels) {
+  auto tables = test::EmptyTables();
+  const TacBgSource bg = ColorBgSource(0x203040);
+  auto paint = [&](const TsMaskData& m, int w, int h) {
+    Pic p(w, h, Px(255, 70, 80, 90));
+    PaintSkinImageRect(p.View(), {0, 0, w, h}, bg, tables, m, 0, true);
+    return p.Pixels();
+  };
+  for (int16_t mode : {4, 5}) {
+    SCOPED_TRACE(mode);
+    const TacSkinImagePtr img = TranslucentFrames(1);
+    TsMaskData m = OwnImage(img, 1, 0, 2, 2, 2, 2, mode);
+    const auto first = paint(m, 11, 9);
+    const auto other = paint(m, 13, 7);
+    EXPECT_EQ(paint(m, 11, 9), first);
+    EXPECT_EQ(paint(m, 13, 7), other);
+    // A side and a centre pixel changed in the same picture.
+    img->Pixels[2] = Px(255, 1, 2, 3);
+    img->Pixels[6 * 3 + 3] = Px(128, 4, 5, 6);
+    const TsMaskData fresh = OwnImage(Image(6, 6, img->Pixels), 1, 0, 2, 2, 2, 2, mode);
+    const auto changed = paint(m, 11, 9);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed, paint(fresh, 11, 9));
+    EXPECT_EQ(paint(m, 13, 7), paint(fresh, 13, 7));
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
