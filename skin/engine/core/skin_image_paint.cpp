@@ -610,6 +610,13 @@ struct PieceLayout {
   std::vector<Span> spans;
   std::vector<int32_t> rowSpans;  // fh + 1 offsets into spans
   std::vector<int32_t> rowOf;     // the frame row of every destination row, -1 for none
+  // The corners (top-left, bottom-left, bottom-right, top-right), when they are laid over
+  // what lies below by rows: their place in the area, size, and pixels with exact holes as 0.
+  struct Corner {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool ready = false;
+    std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
+  } corners[4];
   bool translucent = false;
   uint64_t used = 0;
 
@@ -708,6 +715,30 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     }
     e.rowSpans[size_t(r) + 1] = int32_t(e.spans.size());
   }
+  // Corners: row-laid unless the frame is copied by key or the corner holds a colour
+  // without alpha (those take the painter's own way every time).
+  const int32_t cx[4] = {0, 0, W - w.r, W - w.r}, cy[4] = {0, H - w.b, H - w.b, 0};
+  const int32_t cwid[4] = {w.l, w.l, w.r, w.r}, chei[4] = {w.t, w.b, w.b, w.t};
+  const int32_t csx[4] = {fx, fx, fx + fw - w.r, fx + fw - w.r}, csy[4] = {fy, fy + fh - w.b, fy + fh - w.b, fy};
+  for (int k = 0; k < 4; ++k) {
+    PieceLayout::Corner& c = e.corners[k];
+    c = {};
+    c.x = cx[k];
+    c.y = cy[k];
+    c.w = cwid[k];
+    c.h = chei[k];
+    if (c.w <= 0 || c.h <= 0) continue;
+    c.ready = e.translucent && !HasColourWithoutAlpha(src, {csx[k], csy[k], csx[k] + c.w, csy[k] + c.h});
+    if (!c.ready) continue;
+    c.pixels.resize(size_t(c.w) * size_t(c.h));
+    c.holes.resize(size_t(c.w) * size_t(c.h));
+    for (int32_t y = 0; y < c.h; ++y)
+      for (int32_t x = 0; x < c.w; ++x) {
+        const uint32_t v = src.Row(csy[k] + y)[csx[k] + x];
+        c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 0 : v;
+        c.holes[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 1 : 0;
+      }
+  }
   // The frame row of every destination row: the top and bottom bands one to one, the
   // middle stretched or tiled; rows of an empty band show nothing.
   e.rowOf.assign(size_t(H), -1);
@@ -758,6 +789,21 @@ const PieceLayout& LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32
   return e;
 }
 
+// Over() for one pixel in vector lanes (the row kernel's arithmetic).
+inline uint32_t OverOne(uint32_t s, uint32_t b) {
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(s)), zero);
+  const __m128i b16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero);
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xFF));
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, k), _mm_set1_epi16(127));
+  const __m128i below = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
+  return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int32_t(s)), _mm_packus_epi16(below, below))));
+#else
+  return Over(s, b);
+#endif
+}
+
 // Sides and centre of a layout into the picture with its top-left at (L, T).
 void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T) {
   for (int32_t y = 0; y < e.H; ++y) {
@@ -767,10 +813,49 @@ void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t 
     const uint32_t* s = e.pixels.data() + size_t(r) * size_t(e.W);
     for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
       const PieceLayout::Span& sp = e.spans[size_t(i)];
-      if (sp.op == PieceLayout::Copy) std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
-      else OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
+      if (sp.op == PieceLayout::Copy) {
+        std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
+      } else if (sp.n <= 2) {  // an edge pixel or two: cheaper than the row kernel's set-up
+        for (int32_t i = sp.x; i < sp.x + sp.n; ++i) d[i] = OverOne(s[i], d[i]);
+      } else {
+        OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
+      }
     }
   }
+}
+
+// A prepared corner into the picture with the area's top-left at (L, T), as the keyed
+// piece painter lays it: over the background's pixels (up to the background's edge) when
+// filling from it, exact holes in the fill colour without a background, else over the
+// picture. False when the corner is not prepared.
+bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,
+                       const TacBgSource& bg, bool fillHoles) {
+  if (c.w <= 0 || c.h <= 0) return true;
+  if (!c.ready) return false;
+  const bool ready = bg.HasPixels();
+  const bool onBg = ready && fillHoles && !SameMemory(bmp, bg.Bmp);
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  const int64_t x0 = int64_t(L) + c.x;
+  for (int32_t y = 0; y < c.h; ++y) {
+    const int64_t dy = int64_t(T) + c.y + y;
+    uint32_t* d = bmp.Row(int32_t(dy)) + x0;
+    const uint32_t* s = c.pixels.data() + size_t(y) * size_t(c.w);
+    if (!ready) {
+      for (int32_t i = 0; i < c.w; ++i)
+        if (c.holes[size_t(y) * size_t(c.w) + size_t(i)]) d[i] = fill;
+    }
+    int64_t m = c.w;
+    if (onBg) {
+      const int64_t by = int64_t(bg.Y) + dy, bx = int64_t(bg.X) + x0;
+      if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
+      m = std::min<int64_t>(m, bg.Bmp.Width - bx);
+      if (m <= 0) continue;
+      const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
+      for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
+    }
+    OverPremultipliedRow(d, s, int32_t(m));
+  }
+  return true;
 }
 
 }  // namespace
@@ -858,11 +943,15 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
   if (r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
       int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
       w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18)) {
-    PaintLayout(LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0), bmp, r.Left, r.Top);
-    corner(L, T, w.l, w.t, fx, fy);
-    corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
-    corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
-    corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
+    const PieceLayout& e = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0);
+    PaintLayout(e, bmp, r.Left, r.Top);
+    if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);
+    if (!PaintLayoutCorner(e.corners[1], bmp, r.Left, r.Top, bg, fillCorners))
+      corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
+    if (!PaintLayoutCorner(e.corners[2], bmp, r.Left, r.Top, bg, fillCorners))
+      corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
+    if (!PaintLayoutCorner(e.corners[3], bmp, r.Left, r.Top, bg, fillCorners))
+      corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
     return;
   }
   corner(L, T, w.l, w.t, fx, fy);
