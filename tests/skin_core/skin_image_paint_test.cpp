@@ -782,6 +782,11 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
     piece(L + wl, T + wt, w - wl - wr, h - wt - wb, wl, wt, cw, ch, false);
     ASSERT_EQ(dst.Pixels(), want.Pixels()) << "round " << round << " kind " << kind;
     ASSERT_TRUE(dst.GuardsIntact());
+    // Painted again at the same size (what was prepared for it is reused): the same.
+    Pic again = start;
+    PaintSkinImageRect(again.View(), r, bg, tables, m, 0, fill);
+    ASSERT_EQ(again.Pixels(), want.Pixels()) << "second paint, round " << round << " kind " << kind;
+    ASSERT_TRUE(again.GuardsIntact());
   }
 }
 
@@ -808,16 +813,20 @@ TEST(PaintSkinImageRect, RepeatedPaintsFollowSizeAndFramePixels) {
     TsMaskData m = OwnImage(img, 1, 0, 2, 2, 2, 2, mode);
     const auto first = paint(m, 11, 9);
     const auto other = paint(m, 13, 7);
-    EXPECT_EQ(paint(m, 11, 9), first);
-    EXPECT_EQ(paint(m, 13, 7), other);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(paint(m, 11, 9), first);
+      EXPECT_EQ(paint(m, 13, 7), other);
+    }
     // A side and a centre pixel changed in the same picture.
     img->Pixels[2] = Px(255, 1, 2, 3);
     img->Pixels[6 * 3 + 3] = Px(128, 4, 5, 6);
     const TsMaskData fresh = OwnImage(Image(6, 6, img->Pixels), 1, 0, 2, 2, 2, 2, mode);
-    const auto changed = paint(m, 11, 9);
+    const auto changed = paint(fresh, 11, 9), changedOther = paint(fresh, 13, 7);
     EXPECT_NE(changed, first);
-    EXPECT_EQ(changed, paint(fresh, 11, 9));
-    EXPECT_EQ(paint(m, 13, 7), paint(fresh, 13, 7));
+    for (int i = 0; i < 3; ++i) {  // found changed, then met again, then prepared anew
+      EXPECT_EQ(paint(m, 11, 9), changed);
+      EXPECT_EQ(paint(m, 13, 7), changedOther);
+    }
   }
 }
 

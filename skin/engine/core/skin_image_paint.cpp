@@ -751,7 +751,9 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
 }
 
 // The layout for a frame and size, made when none is kept (a few are kept per thread).
-const PieceLayout& LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
+// A size met for the first time gets none (nullptr): a layout pays from the second paint
+// on, and a window being resized meets every size once.
+const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
                              int32_t W, int32_t H, bool stretch, bool centre) {
   constexpr size_t kKept = 8;
   thread_local std::vector<PieceLayout> kept;
@@ -760,8 +762,42 @@ const PieceLayout& LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32
   for (PieceLayout& e : kept)
     if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre) && e.FrameUnchanged(src)) {
       e.used = clock;
-      return e;
+      return &e;
     }
+  // Sizes met once, by key only.
+  thread_local std::vector<PieceLayout> met;
+  bool again = false;
+  for (PieceLayout& e : met)
+    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre)) {
+      again = true;
+      e.first = nullptr;  // forgotten: the layout is kept from now on
+      break;
+    }
+  if (!again) {
+    PieceLayout* slot = nullptr;
+    if (met.size() < kKept) {
+      slot = &met.emplace_back();
+    } else {
+      slot = &met[0];
+      for (PieceLayout& e : met)
+        if (e.used < slot->used) slot = &e;
+    }
+    slot->first = src.FirstRow;
+    slot->step = src.RowStep;
+    slot->srcW = src.Width;
+    slot->srcH = src.Height;
+    slot->fx = fx;
+    slot->fy = fy;
+    slot->fw = fw;
+    slot->fh = fh;
+    slot->W = W;
+    slot->H = H;
+    slot->w = w;
+    slot->stretch = stretch;
+    slot->centre = centre;
+    slot->used = clock;
+    return nullptr;
+  }
   PieceLayout* slot = nullptr;
   if (kept.size() < kKept) {
     slot = &kept.emplace_back();
@@ -786,7 +822,7 @@ const PieceLayout& LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32
   e.centre = centre;
   e.used = clock;
   BuildLayout(e, src);
-  return e;
+  return &e;
 }
 
 // Over() for one pixel in vector lanes (the row kernel's arithmetic).
@@ -938,21 +974,25 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
     }
   };
   // A picture that holds the whole area and a frame that lies inside its source, pieces
-  // apart: sides and centre from the kept layout for this size.
+  // apart: sides and centre from the kept layout for this size (small enough frames and
+  // areas only, since a layout keeps a copy of its frame and a row per frame row).
   const int32_t W = r.Width(), H = r.Height();
   if (r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
       int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
-      w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18)) {
-    const PieceLayout& e = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0);
-    PaintLayout(e, bmp, r.Left, r.Top);
-    if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);
-    if (!PaintLayoutCorner(e.corners[1], bmp, r.Left, r.Top, bg, fillCorners))
-      corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
-    if (!PaintLayoutCorner(e.corners[2], bmp, r.Left, r.Top, bg, fillCorners))
-      corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
-    if (!PaintLayoutCorner(e.corners[3], bmp, r.Left, r.Top, bg, fillCorners))
-      corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
-    return;
+      w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18) &&
+      int64_t(fw) * fh <= (int64_t(1) << 16)) {
+    if (const PieceLayout* layout = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0)) {
+      const PieceLayout& e = *layout;
+      PaintLayout(e, bmp, r.Left, r.Top);
+      if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);
+      if (!PaintLayoutCorner(e.corners[1], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
+      if (!PaintLayoutCorner(e.corners[2], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
+      if (!PaintLayoutCorner(e.corners[3], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
+      return;
+    }
   }
   corner(L, T, w.l, w.t, fx, fy);
   side(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, stretch);
