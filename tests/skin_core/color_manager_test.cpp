@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/color_manager.h"
 
@@ -216,4 +217,34 @@ TEST(ColorManager, Palettes) {
   EXPECT_EQ(pal[0], (PaletteEntry{3, 2, 1, 0}));
   std::vector<uint8_t> big(3 * 300, 9);
   EXPECT_EQ(m.MakeColourPalette(big.data(), 0, false, 300).size(), 256u);
+}
+
+// Every 16-bit value through long RGB and RGBA rows (vector body and scalar tail alike):
+// each sample becomes value div 257, red and blue exchanged.
+TEST(ColorManager, SixteenBitColourRowsScaleEveryValue) {
+  struct Case {
+    ColorScheme source, target;
+    int samples;
+  };
+  for (const Case c : {Case{csRGB, csBGR, 3}, Case{csRGBA, csBGRA, 4}}) {
+    const size_t n = size_t(c.samples);
+    const size_t pixels = (65536 + n - 1) / n + 5;  // a count that leaves a tail
+    std::vector<uint8_t> src(pixels * n * 2), out(pixels * n, 0xAA);
+    for (size_t k = 0; k < pixels * n; ++k) {
+      const uint32_t v = uint32_t(k * 40503u) & 0xFFFFu;  // k * odd step: every value once per 65536
+      src[2 * k] = uint8_t(v >> 8);
+      src[2 * k + 1] = uint8_t(v);
+    }
+    TColorManager m;
+    Describe(m, c.source, c.target, 16, 8, c.samples, c.samples);
+    m.SetSourceOptions(coNeedByteSwap);
+    const uint8_t* rows[1] = {src.data()};
+    m.RowToTarget(rows, 0xFF, pixels, out.data());
+    for (size_t i = 0; i < pixels; ++i)
+      for (size_t k = 0; k < n; ++k) {
+        const size_t from = k < 3 ? i * n + (2 - k) : i * n + k;
+        const uint32_t v = uint32_t(src[2 * from]) << 8 | src[2 * from + 1];
+        ASSERT_EQ(out[i * n + k], v / 257) << "pixel " << i << " sample " << k << " value " << v;
+      }
+  }
 }

@@ -782,6 +782,51 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
     piece(L + wl, T + wt, w - wl - wr, h - wt - wb, wl, wt, cw, ch, false);
     ASSERT_EQ(dst.Pixels(), want.Pixels()) << "round " << round << " kind " << kind;
     ASSERT_TRUE(dst.GuardsIntact());
+    // Painted again at the same size (what was prepared for it is reused): the same.
+    Pic again = start;
+    PaintSkinImageRect(again.View(), r, bg, tables, m, 0, fill);
+    ASSERT_EQ(again.Pixels(), want.Pixels()) << "second paint, round " << round << " kind " << kind;
+    ASSERT_TRUE(again.GuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// Painting a border again reuses what was prepared for its size, but never past a change:
+// other sizes in between, the frame's pixels changed in place, or another picture in the
+// same place all paint as a first paint of a fresh picture does.
+TEST(PaintSkinImageRect, RepeatedPaintsFollowSizeAndFramePixels) {
+  auto tables = test::EmptyTables();
+  const TacBgSource bg = ColorBgSource(0x203040);
+  auto paint = [&](const TsMaskData& m, int w, int h) {
+    Pic p(w, h, Px(255, 70, 80, 90));
+    PaintSkinImageRect(p.View(), {0, 0, w, h}, bg, tables, m, 0, true);
+    return p.Pixels();
+  };
+  for (int16_t mode : {4, 5}) {
+    SCOPED_TRACE(mode);
+    const TacSkinImagePtr img = TranslucentFrames(1);
+    TsMaskData m = OwnImage(img, 1, 0, 2, 2, 2, 2, mode);
+    const auto first = paint(m, 11, 9);
+    const auto other = paint(m, 13, 7);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(paint(m, 11, 9), first);
+      EXPECT_EQ(paint(m, 13, 7), other);
+    }
+    // A side and a centre pixel changed in the same picture.
+    img->Pixels[2] = Px(255, 1, 2, 3);
+    img->Pixels[6 * 3 + 3] = Px(128, 4, 5, 6);
+    const TsMaskData fresh = OwnImage(Image(6, 6, img->Pixels), 1, 0, 2, 2, 2, 2, mode);
+    const auto changed = paint(fresh, 11, 9), changedOther = paint(fresh, 13, 7);
+    EXPECT_NE(changed, first);
+    for (int i = 0; i < 3; ++i) {  // found changed, then met again, then prepared anew
+      EXPECT_EQ(paint(m, 11, 9), changed);
+      EXPECT_EQ(paint(m, 13, 7), changedOther);
+    }
   }
 }
 

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QV_SSE2 1
+#endif
+
 namespace qv::skin {
 
 namespace {
@@ -16,6 +21,72 @@ constexpr const char* kNoConverter = "Color conversion failed. Could not find a 
 inline bool PixelSelected(uint8_t mask, size_t i) { return (mask & (0x80u >> (i & 7))) != 0; }
 
 inline uint32_t MaxValue(unsigned bits) { return (uint32_t(1) << bits) - 1; }
+
+// A big-endian 16-bit sample scaled to 8 bits, value div 257, from its two bytes: with
+// value = hi * 256 + lo = hi * 257 + (lo - hi), the quotient is hi, one less when lo < hi.
+inline uint8_t Div257(uint8_t hi, uint8_t lo) { return uint8_t(hi - (lo < hi ? 1 : 0)); }
+
+#ifdef QV_SSE2
+// Eight big-endian 16-bit samples (as loaded, high byte first) divided by 257, in 16-bit lanes.
+inline __m128i Div257x8(__m128i v) {
+  const __m128i hi = _mm_and_si128(v, _mm_set1_epi16(0xFF)), lo = _mm_srli_epi16(v, 8);
+  return _mm_add_epi16(hi, _mm_cmpgt_epi16(hi, lo));  // the compare gives -1 where lo < hi
+}
+#endif
+
+// Big-endian 16-bit RGBA to 8-bit BGRA, every sample div 257.
+void Rgba16ToBgra8(const uint8_t* s, uint8_t* d, size_t count) {
+  size_t i = 0;
+#ifdef QV_SSE2
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = Div257x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * i)));
+    const __m128i b = Div257x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * i + 16)));
+    // R G B A -> B G R A in both pixels of each register.
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xC6), 0xC6);
+    const __m128i sb = _mm_shufflehi_epi16(_mm_shufflelo_epi16(b, 0xC6), 0xC6);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(sa, sb));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint8_t* p = s + 8 * i;
+    uint8_t* q = d + 4 * i;
+    q[0] = Div257(p[4], p[5]);
+    q[1] = Div257(p[2], p[3]);
+    q[2] = Div257(p[0], p[1]);
+    q[3] = Div257(p[6], p[7]);
+  }
+}
+
+// Big-endian 16-bit RGB to 8-bit BGR, every sample div 257.
+void Rgb16ToBgr8(const uint8_t* s, uint8_t* d, size_t count) {
+  size_t i = 0;
+#ifdef QV_SSE2
+  // Eight pixels (48 bytes in, 24 out) at a time: the samples are divided in place order
+  // into a small buffer, then red and blue change places.
+  alignas(16) uint8_t t[32];
+  for (; i + 8 <= count; i += 8) {
+    const uint8_t* p = s + 6 * i;
+    const __m128i a = Div257x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m128i b = Div257x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+    const __m128i c = Div257x8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_packus_epi16(a, b));
+    _mm_store_si128(reinterpret_cast<__m128i*>(t + 16), _mm_packus_epi16(c, c));
+    uint8_t* q = d + 3 * i;
+    for (int k = 0; k < 8; ++k) {
+      q[3 * k] = t[3 * k + 2];
+      q[3 * k + 1] = t[3 * k + 1];
+      q[3 * k + 2] = t[3 * k];
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint8_t* p = s + 6 * i;
+    uint8_t* q = d + 3 * i;
+    q[0] = Div257(p[4], p[5]);
+    q[1] = Div257(p[2], p[3]);
+    q[2] = Div257(p[0], p[1]);
+  }
+}
 
 // Reads the field of `bits` bits (1..16, most significant bits first) at bit offset `pos`.
 inline uint32_t ReadField(const uint8_t* row, size_t pos, unsigned bits) {
@@ -291,6 +362,16 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
   }
 
   const bool bigEndian = (sourceOptions_ & coNeedByteSwap) != 0;
+  if (mask == 0xFF && sb == 16 && bigEndian && !gamma && swap) {
+    if (sourceSamples == 4 && targetSamples == 4 && sourceAlpha && targetAlpha) {
+      Rgba16ToBgra8(source, target, count);
+      return;
+    }
+    if (sourceSamples == 3 && targetSamples == 3) {
+      Rgb16ToBgr8(source, target, count);
+      return;
+    }
+  }
   const size_t sampleBytes = sb / 8;
   const size_t sourceStep = sourceSamples * sampleBytes;
   const uint8_t* g = gammaTable_.data();

@@ -585,6 +585,315 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
   }
 }
 
+// The nine-piece picture of a plain frame for one size, kept between paints. Every
+// destination row shows one frame row across its whole width (the bands of the sides and
+// the centre share their row mapping), so the sides and the centre are prepared once per
+// frame row: their pixels put where they land, and the row's spans (copied, laid over,
+// left alone). A paint then copies or blends spans; only the corners, which depend on the
+// background, are painted every time. Entries are checked against the frame's pixels, so
+// a changed or reallocated picture is never painted from a stale entry.
+struct PieceLayout {
+  enum Op : uint8_t { Skip, Copy, Over };
+  struct Span {
+    int32_t x, n;
+    Op op;
+  };
+  // Key.
+  const uint8_t* first = nullptr;
+  ptrdiff_t step = 0;
+  int32_t srcW = 0, srcH = 0, fx = 0, fy = 0, fw = 0, fh = 0, W = 0, H = 0;
+  Widths w{};
+  bool stretch = false, centre = false;
+  // Contents.
+  std::vector<uint32_t> frame;   // the frame's pixels when the layout was made
+  std::vector<uint32_t> pixels;  // fh rows of W pixels
+  std::vector<Span> spans;
+  std::vector<int32_t> rowSpans;  // fh + 1 offsets into spans
+  std::vector<int32_t> rowOf;     // the frame row of every destination row, -1 for none
+  // The corners (top-left, bottom-left, bottom-right, top-right), when they are laid over
+  // what lies below by rows: their place in the area, size, and pixels with exact holes as 0.
+  struct Corner {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool ready = false;
+    std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
+  } corners[4];
+  bool translucent = false;
+  uint64_t used = 0;
+
+  bool Matches(const PixelView& src, int32_t x, int32_t y, int32_t fw_, int32_t fh_, const Widths& w_, int32_t W_,
+               int32_t H_, bool stretch_, bool centre_) const {
+    return first == src.FirstRow && step == src.RowStep && srcW == src.Width && srcH == src.Height && fx == x &&
+           fy == y && fw == fw_ && fh == fh_ && W == W_ && H == H_ && w.l == w_.l && w.t == w_.t && w.r == w_.r &&
+           w.b == w_.b && stretch == stretch_ && centre == centre_;
+  }
+  bool FrameUnchanged(const PixelView& src) const {
+    for (int32_t r = 0; r < fh; ++r)
+      if (std::memcmp(src.Row(fy + r) + fx, frame.data() + size_t(r) * size_t(fw), size_t(fw) * 4) != 0) return false;
+    return true;
+  }
+};
+
+// Kinds of a prepared pixel before the spans are formed.
+enum PixelKind : uint8_t {
+  kUnpainted,  // no piece here (a corner, an absent piece): never written
+  kClear,      // a translucent piece's empty pixel: laying it over changes nothing
+  kOpaque,     // a translucent piece's opaque pixel: copying and laying over agree
+  kCopied,     // an opaque piece's pixel, or a colour without alpha: copied as it is
+  kLaid,       // laid over what lies below
+};
+
+void BuildLayout(PieceLayout& e, const PixelView& src) {
+  const int32_t fx = e.fx, fy = e.fy, fw = e.fw, fh = e.fh, W = e.W, H = e.H;
+  const Widths w = e.w;
+  const int32_t cw = fw - w.l - w.r, ch = fh - w.t - w.b;
+  e.frame.resize(size_t(fw) * size_t(fh));
+  for (int32_t r = 0; r < fh; ++r)
+    std::memcpy(e.frame.data() + size_t(r) * size_t(fw), src.Row(fy + r) + fx, size_t(fw) * 4);
+  e.translucent = FrameTranslucent(src, fx, fy, fw, fh);
+  e.pixels.assign(size_t(fh) * size_t(W), 0);
+  std::vector<uint8_t> kinds(size_t(fh) * size_t(W), kUnpainted);
+  // One piece: destination columns [x0, x1) of the frame rows [r0, r0 + ph) from source
+  // columns starting at sx (stretched or tiled across when wider than pw).
+  auto piece = [&](int32_t x0, int32_t x1, int32_t r0, int32_t sx, int32_t pw, int32_t ph) {
+    if (pw <= 0 || ph <= 0 || x1 <= x0) return;
+    const bool laid = e.translucent && FrameTranslucent(src, sx, fy + r0, pw, ph);
+    const int64_t dw = int64_t(x1) - x0;
+    for (int32_t r = r0; r < r0 + ph; ++r) {
+      const uint32_t* s = src.Row(fy + r);
+      uint32_t* out = e.pixels.data() + size_t(r) * size_t(W);
+      uint8_t* k = kinds.data() + size_t(r) * size_t(W);
+      for (int32_t x = x0; x < x1; ++x) {
+        const int64_t i = x - x0;
+        const int32_t col = sx + int32_t(e.stretch ? i * pw / dw : i % pw);
+        const uint32_t v = s[col];
+        out[x] = v;
+        if (!laid) k[x] = kCopied;
+        else if ((v >> 24) == 255) k[x] = kOpaque;
+        else if (v == 0) k[x] = kClear;
+        else if ((v >> 24) == 0 && !IsExactHole(v)) k[x] = kCopied;
+        else k[x] = kLaid;
+      }
+    }
+  };
+  piece(0, w.l, w.t, fx, w.l, ch);                        // left side
+  piece(w.l, W - w.r, 0, fx + w.l, cw, w.t);              // top side
+  piece(w.l, W - w.r, fh - w.b, fx + w.l, cw, w.b);       // bottom side
+  piece(W - w.r, W, w.t, fx + fw - w.r, w.r, ch);         // right side
+  if (e.centre) piece(w.l, W - w.r, w.t, fx + w.l, cw, ch);
+  // Spans: short clear or opaque runs between laid runs join them (the kernel gives the
+  // same pixels there); copied and unpainted runs never do.
+  e.spans.clear();
+  e.rowSpans.assign(size_t(fh) + 1, 0);
+  struct Run {
+    int32_t x, n;
+    uint8_t kind;
+  };
+  std::vector<Run> runs;
+  for (int32_t r = 0; r < fh; ++r) {
+    const uint8_t* k = kinds.data() + size_t(r) * size_t(W);
+    runs.clear();
+    for (int32_t x = 0; x < W;) {
+      int32_t j = x + 1;
+      while (j < W && k[j] == k[x]) ++j;
+      runs.push_back({x, j - x, k[x]});
+      x = j;
+    }
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+      if ((runs[i].kind == kClear || runs[i].kind == kOpaque) && runs[i].n < 16 && runs[i - 1].kind == kLaid &&
+          runs[i + 1].kind == kLaid)
+        runs[i].kind = kLaid;
+    for (const Run& run : runs) {
+      const PieceLayout::Op op = run.kind == kLaid                              ? PieceLayout::Over
+                                 : run.kind == kOpaque || run.kind == kCopied ? PieceLayout::Copy
+                                                                                : PieceLayout::Skip;
+      if (op == PieceLayout::Skip) continue;
+      if (!e.spans.empty() && int32_t(e.spans.size()) > e.rowSpans[size_t(r)] && e.spans.back().op == op &&
+          e.spans.back().x + e.spans.back().n == run.x)
+        e.spans.back().n += run.n;
+      else
+        e.spans.push_back({run.x, run.n, op});
+    }
+    e.rowSpans[size_t(r) + 1] = int32_t(e.spans.size());
+  }
+  // Corners: row-laid unless the frame is copied by key or the corner holds a colour
+  // without alpha (those take the painter's own way every time).
+  const int32_t cx[4] = {0, 0, W - w.r, W - w.r}, cy[4] = {0, H - w.b, H - w.b, 0};
+  const int32_t cwid[4] = {w.l, w.l, w.r, w.r}, chei[4] = {w.t, w.b, w.b, w.t};
+  const int32_t csx[4] = {fx, fx, fx + fw - w.r, fx + fw - w.r}, csy[4] = {fy, fy + fh - w.b, fy + fh - w.b, fy};
+  for (int k = 0; k < 4; ++k) {
+    PieceLayout::Corner& c = e.corners[k];
+    c = {};
+    c.x = cx[k];
+    c.y = cy[k];
+    c.w = cwid[k];
+    c.h = chei[k];
+    if (c.w <= 0 || c.h <= 0) continue;
+    c.ready = e.translucent && !HasColourWithoutAlpha(src, {csx[k], csy[k], csx[k] + c.w, csy[k] + c.h});
+    if (!c.ready) continue;
+    c.pixels.resize(size_t(c.w) * size_t(c.h));
+    c.holes.resize(size_t(c.w) * size_t(c.h));
+    for (int32_t y = 0; y < c.h; ++y)
+      for (int32_t x = 0; x < c.w; ++x) {
+        const uint32_t v = src.Row(csy[k] + y)[csx[k] + x];
+        c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 0 : v;
+        c.holes[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 1 : 0;
+      }
+  }
+  // The frame row of every destination row: the top and bottom bands one to one, the
+  // middle stretched or tiled; rows of an empty band show nothing.
+  e.rowOf.assign(size_t(H), -1);
+  const int64_t mid = int64_t(H) - w.t - w.b;
+  for (int32_t y = 0; y < H; ++y) {
+    if (y < w.t) e.rowOf[size_t(y)] = y;
+    else if (y >= H - w.b) e.rowOf[size_t(y)] = fh - (H - y);
+    else if (ch > 0) e.rowOf[size_t(y)] = w.t + int32_t(e.stretch ? (y - w.t) * int64_t(ch) / mid : (y - w.t) % ch);
+  }
+}
+
+// The layout for a frame and size, made when none is kept (a few are kept per thread).
+// A size met for the first time gets none (nullptr): a layout pays from the second paint
+// on, and a window being resized meets every size once.
+const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
+                             int32_t W, int32_t H, bool stretch, bool centre) {
+  constexpr size_t kKept = 8;
+  thread_local std::vector<PieceLayout> kept;
+  thread_local uint64_t clock = 0;
+  ++clock;
+  for (PieceLayout& e : kept)
+    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre) && e.FrameUnchanged(src)) {
+      e.used = clock;
+      return &e;
+    }
+  // Sizes met once, by key only.
+  thread_local std::vector<PieceLayout> met;
+  bool again = false;
+  for (PieceLayout& e : met)
+    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre)) {
+      again = true;
+      e.first = nullptr;  // forgotten: the layout is kept from now on
+      break;
+    }
+  if (!again) {
+    PieceLayout* slot = nullptr;
+    if (met.size() < kKept) {
+      slot = &met.emplace_back();
+    } else {
+      slot = &met[0];
+      for (PieceLayout& e : met)
+        if (e.used < slot->used) slot = &e;
+    }
+    slot->first = src.FirstRow;
+    slot->step = src.RowStep;
+    slot->srcW = src.Width;
+    slot->srcH = src.Height;
+    slot->fx = fx;
+    slot->fy = fy;
+    slot->fw = fw;
+    slot->fh = fh;
+    slot->W = W;
+    slot->H = H;
+    slot->w = w;
+    slot->stretch = stretch;
+    slot->centre = centre;
+    slot->used = clock;
+    return nullptr;
+  }
+  PieceLayout* slot = nullptr;
+  if (kept.size() < kKept) {
+    slot = &kept.emplace_back();
+  } else {
+    slot = &kept[0];
+    for (PieceLayout& e : kept)
+      if (e.used < slot->used) slot = &e;
+  }
+  PieceLayout& e = *slot;
+  e.first = src.FirstRow;
+  e.step = src.RowStep;
+  e.srcW = src.Width;
+  e.srcH = src.Height;
+  e.fx = fx;
+  e.fy = fy;
+  e.fw = fw;
+  e.fh = fh;
+  e.W = W;
+  e.H = H;
+  e.w = w;
+  e.stretch = stretch;
+  e.centre = centre;
+  e.used = clock;
+  BuildLayout(e, src);
+  return &e;
+}
+
+// Over() for one pixel in vector lanes (the row kernel's arithmetic).
+inline uint32_t OverOne(uint32_t s, uint32_t b) {
+#ifdef QV_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(s)), zero);
+  const __m128i b16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero);
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xFF));
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, k), _mm_set1_epi16(127));
+  const __m128i below = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
+  return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int32_t(s)), _mm_packus_epi16(below, below))));
+#else
+  return Over(s, b);
+#endif
+}
+
+// Sides and centre of a layout into the picture with its top-left at (L, T).
+void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T) {
+  for (int32_t y = 0; y < e.H; ++y) {
+    const int32_t r = e.rowOf[size_t(y)];
+    if (r < 0) continue;
+    uint32_t* d = bmp.Row(T + y) + L;
+    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(e.W);
+    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Copy) {
+        std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
+      } else if (sp.n <= 2) {  // an edge pixel or two: cheaper than the row kernel's set-up
+        for (int32_t i = sp.x; i < sp.x + sp.n; ++i) d[i] = OverOne(s[i], d[i]);
+      } else {
+        OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
+      }
+    }
+  }
+}
+
+// A prepared corner into the picture with the area's top-left at (L, T), as the keyed
+// piece painter lays it: over the background's pixels (up to the background's edge) when
+// filling from it, exact holes in the fill colour without a background, else over the
+// picture. False when the corner is not prepared.
+bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,
+                       const TacBgSource& bg, bool fillHoles) {
+  if (c.w <= 0 || c.h <= 0) return true;
+  if (!c.ready) return false;
+  const bool ready = bg.HasPixels();
+  const bool onBg = ready && fillHoles && !SameMemory(bmp, bg.Bmp);
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  const int64_t x0 = int64_t(L) + c.x;
+  for (int32_t y = 0; y < c.h; ++y) {
+    const int64_t dy = int64_t(T) + c.y + y;
+    uint32_t* d = bmp.Row(int32_t(dy)) + x0;
+    const uint32_t* s = c.pixels.data() + size_t(y) * size_t(c.w);
+    if (!ready) {
+      for (int32_t i = 0; i < c.w; ++i)
+        if (c.holes[size_t(y) * size_t(c.w) + size_t(i)]) d[i] = fill;
+    }
+    int64_t m = c.w;
+    if (onBg) {
+      const int64_t by = int64_t(bg.Y) + dy, bx = int64_t(bg.X) + x0;
+      if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
+      m = std::min<int64_t>(m, bg.Bmp.Width - bx);
+      if (m <= 0) continue;
+      const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
+      for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
+    }
+    OverPremultipliedRow(d, s, int32_t(m));
+  }
+  return true;
+}
+
 }  // namespace
 
 void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
@@ -664,6 +973,27 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
       Tile(x0, y0, x1, y1, sx, sy, pw, ph, copy);
     }
   };
+  // A picture that holds the whole area and a frame that lies inside its source, pieces
+  // apart: sides and centre from the kept layout for this size (small enough frames and
+  // areas only, since a layout keeps a copy of its frame and a row per frame row).
+  const int32_t W = r.Width(), H = r.Height();
+  if (r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
+      int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
+      w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18) &&
+      int64_t(fw) * fh <= (int64_t(1) << 16)) {
+    if (const PieceLayout* layout = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0)) {
+      const PieceLayout& e = *layout;
+      PaintLayout(e, bmp, r.Left, r.Top);
+      if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);
+      if (!PaintLayoutCorner(e.corners[1], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
+      if (!PaintLayoutCorner(e.corners[2], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
+      if (!PaintLayoutCorner(e.corners[3], bmp, r.Left, r.Top, bg, fillCorners))
+        corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
+      return;
+    }
+  }
   corner(L, T, w.l, w.t, fx, fy);
   side(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, stretch);
   side(L + w.l, T, R - w.r, T + w.t, fx + w.l, fy, cw, w.t, stretch);
