@@ -4,6 +4,7 @@
 
 #include "gui/menus.h"
 #include "machine_names.h"
+#include "rtl/streams.h"
 
 namespace client {
 
@@ -17,6 +18,9 @@ TClientSystem RealSystem() {
   s.Popup = [](qv::TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
   s.UserName = [] { return quorvel::CurrentUserName(); };
   s.ComputerName = [] { return quorvel::LocalComputerName(); };
+  s.OpenText = [](const std::string& name) -> std::unique_ptr<qv::TStream> {
+    return std::make_unique<qv::TFileStream>(name, qv::fmOpenRead | qv::fmShareDenyNone);
+  };
   s.Trace = [](const std::string&) {};
   return s;
 }

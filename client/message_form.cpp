@@ -9,6 +9,7 @@
 #include "classes/publish.h"
 #include "client_system.h"
 #include "message_header.h"
+#include "rtl/consts.h"
 #include "rtl/ini_files.h"
 #include "rtl/streams.h"
 #include "rtl/sysutils.h"
@@ -161,22 +162,21 @@ void TForm1::Poll() {
   }
 
   // Three independent tests: a message addressed twice is shown twice. A text that cannot
-  // be read just now ends the tick as an unreadable header does: the next tick tries again.
-  if (ReceiveAll == "1" && DateTime != LastDateTime && !ShowMessageBlock()) return;
-  if (ReceiveMachine == "1" && Pos(sLabel2->Caption(), Selection) > 0 && DateTime != LastDateTime &&
-      !ShowMessageBlock())
-    return;
-  if (ReceiveUser == "1" && Pos(sLabel1->Caption(), Selection) > 0 && DateTime != LastDateTime &&
-      !ShowMessageBlock())
-    return;
+  // be opened or read raises: the tick shows the error and ends here, so the next tick
+  // tries again.
+  if (ReceiveAll == "1" && DateTime != LastDateTime) ShowMessageBlock();
+  if (ReceiveMachine == "1" && Pos(sLabel2->Caption(), Selection) > 0 && DateTime != LastDateTime)
+    ShowMessageBlock();
+  if (ReceiveUser == "1" && Pos(sLabel1->Caption(), Selection) > 0 && DateTime != LastDateTime)
+    ShowMessageBlock();
 
   SetPollInterval(Time);
   LastDateTime = DateTime;
   System().Trace(std::string("tick") + kTraceSeparator + DateTime);
 }
 
-bool TForm1::ShowMessageBlock() {
-  if (!LoadMessageText()) return false;
+void TForm1::ShowMessageBlock() {
+  LoadMessageText();
   sLabel3->SetCaption("Nachricht von " + Sender);
   sLabel4->SetCaption(DateTime);
   Show();
@@ -186,17 +186,15 @@ bool TForm1::ShowMessageBlock() {
                  sLabel4->Caption());
   const std::string sound = StartDir + "\\SOUND.WAV";
   if (FileExists(sound) && CSound == "1") System().PlayWave(sound.c_str(), SND_ASYNC);
-  return true;
 }
 
-bool TForm1::LoadMessageText() {
+void TForm1::LoadMessageText() {
   // At most the first MiB: a huge file dropped into the share would otherwise hold the
   // GUI thread for minutes while the memo takes it in.
-  TFileStream file(SharedDir + "\\QUORVEL.TXT", fmOpenRead | fmShareDenyNone);
+  std::unique_ptr<TStream> file = System().OpenText(SharedDir + "\\QUORVEL.TXT");
   std::string text;
-  if (!ReadMessageText(file, text)) return false;
+  if (!ReadMessageText(*file, text)) throw EReadError(SReadError);
   Memo1->Lines()->SetText(text);
-  return true;
 }
 
 bool ReadMessageText(TStream& Stream, std::string& Text) {

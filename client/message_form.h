@@ -60,9 +60,9 @@ class TForm1 : public TForm {
   void Quorvelffnen1Click(TObject* Sender);
   void Quorvelbeenden1Click(TObject* Sender);
 
-  // Loads the message text, sets the captions, shows the window and plays the sound; false
-  // (nothing shown) when the text could be opened but not read.
-  bool ShowMessageBlock();
+  // Loads the message text, sets the captions, shows the window and plays the sound. A text
+  // that cannot be opened or read raises before anything is shown.
+  void ShowMessageBlock();
 
   // Message methods: the tray icon's callback, WM_SYSCOMMAND, WM_QUERYENDSESSION.
   void Dispatch(TMessage& Message) override;
@@ -96,8 +96,8 @@ class TForm1 : public TForm {
   // One poll of the shared folder; errors leave it as exceptions.
   void Poll();
   // "QUORVEL.TXT" into the memo (its first MiB); EFOpenError when it cannot be opened,
-  // false when it cannot be read.
-  bool LoadMessageText();
+  // EReadError when it cannot be read.
+  void LoadMessageText();
 
   NOTIFYICONDATAA iconData_{};
   bool polling_ = false;

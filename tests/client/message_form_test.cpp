@@ -791,6 +791,42 @@ class TUnreadableStream : public qv::TStringStream {
   int64_t Read(void*, int64_t) override { return -1; }
 };
 
+// A text file that opens but cannot be read (a share that went away after the open) is
+// reported like a missing one: the read error in a box, the rest of the tick skipped, and
+// the next tick tries again.
+TEST_F(ClientFormTest, TextFileThatCannotBeReadReportsTheReadErrorAndSkipsTheTick) {
+  UseSharedFolder();
+  WriteHeader({{"TIME", "5"}, {"DATETIME", "d1"}});
+  CreateForm();
+  WriteMessage("endlich");
+  WriteHeader({{"TIME", "9"}, {"DATETIME", "d2"}, {"RECEIVE_ALL", "1"}});
+  std::vector<std::string> opened;
+  const auto realOpen = client::System().OpenText;
+  client::System().OpenText = [&](const std::string& name) -> std::unique_ptr<qv::TStream> {
+    opened.push_back(name);
+    return std::make_unique<TUnreadableStream>();
+  };
+  for (int tick = 1; tick <= 2; ++tick) {
+    Tick();
+    ASSERT_EQ(boxes_.size(), static_cast<size_t>(tick));
+    EXPECT_EQ(boxes_.back(), "Stream-Read-Fehler.");
+    EXPECT_EQ(Shows(), 0);
+    EXPECT_FALSE(FormVisible());
+    EXPECT_EQ(form_->Timer1->Interval(), 5000u);
+    EXPECT_EQ(form_->LastDateTime, "d1");
+    EXPECT_EQ(form_->sLabel3->Caption(), "Nachricht von...");
+    EXPECT_TRUE(sounds_.empty());
+  }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], shared_ + "\\QUORVEL.TXT");
+  client::System().OpenText = realOpen;
+  Tick();
+  EXPECT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(Shows(), 1);
+  EXPECT_EQ(form_->Memo1->Text(), "endlich");
+  EXPECT_EQ(form_->Timer1->Interval(), 9000u);
+}
+
 TEST_F(ClientFormTest, MessageTextThatChangesWhileReadGivesWhatIsThere) {
   const std::string mib(client::kMaxMessageTextBytes, 'm');
   struct Case {

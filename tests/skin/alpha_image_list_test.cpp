@@ -427,6 +427,15 @@ TEST_F(AlphaImageListTest, AnIconWithoutAlphaGetsItsAlphaOnTheNextChangeWithoutR
   ASSERT_TRUE(skin::GetListImage32(&list, 1, img.get()));
   EXPECT_EQ(At(*img, 5, 5), 0xFFFF0000u);
   EXPECT_EQ(At(*img, 0, 0) >> 24, 0u);
+  // Drawn over white: the pixel the icon's own mask leaves out shows the white below,
+  // not the black of its colour bitmap.
+  std::unique_ptr<TBitmap> onWhite = NewBitmap32(16, 16);
+  FillBitmapRect32(PixelViewOf(onWhite.get()), PixRect{0, 0, 16, 16}, 0x00FFFFFF);
+  POINT size{};
+  skin::DrawListImageFrame(&list, onWhite.get(), 0, 0, 1, 0, clNone, 0, 1, false, size);
+  EXPECT_EQ(At(*onWhite, 1, 0) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(At(*onWhite, 0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(At(*onWhite, 5, 5) & 0xFFFFFFu, 0xFF0000u);
 
   // The fixed icon has alpha now: a further change leaves it alone and tells once more.
   list.SetBlendColor(clRed);

@@ -195,6 +195,10 @@ TEST(ResampleDib, SizesFormatsAndErrors) {
   EXPECT_EQ(ResampleBitmap(src, 5, 5, 7), nullptr);
   auto thin = NewBitmap32(8, 1);
   EXPECT_THROW(ResampleBitmap(thin->Handle(), 4, 4, rfTriangle), Exception);
+  // Width 0 gives nothing, but only after the source's size was checked.
+  EXPECT_EQ(ResampleBitmap(src, 0, 5, rfTriangle), nullptr);
+  EXPECT_THROW(ResampleBitmap(thin->Handle(), 0, 4, rfTriangle), Exception);
+  EXPECT_EQ(ResampleBitmap(thin->Handle(), 4, 0, rfTriangle), nullptr);
 }
 
 }  // namespace

@@ -399,6 +399,38 @@ TEST_F(BgRequests, UnskinnedParentFallsBackToItsColour) {
   EXPECT_EQ(r.Color, static_cast<uint32_t>(clLime));
 }
 
+// A colour answer may be a system colour: the source carries it as RGB, with the offsets
+// and no picture, whatever the request held.
+TEST_F(BgRequests, ColourAnswerBecomesASourceWithTheSystemColourResolved) {
+  auto* plain = Add<TPlainProbe>(form, 0, 0, 40, 30);
+  auto* child = Add<TSkinProbe>(plain, 0, 0, 10, 10);
+  child->SetColor(clBtnFace);
+  TacBgRequest r{};
+  r.OffsetX = 7;
+  r.OffsetY = -3;
+  QueryParentBackground(r, child, false);
+  ASSERT_EQ(r.Kind, bgkColor);
+  ASSERT_EQ(r.Color, static_cast<uint32_t>(clBtnFace));  // as answered: still the system colour
+  r.Bmp = child;  // anything: a colour answer has no picture
+  TacBgSource s;
+  s.Ready = true;
+  BgRequestToSource(r, s);
+  EXPECT_EQ(s.FillColor, static_cast<uint32_t>(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_FALSE(s.Ready);
+  EXPECT_FALSE(s.Bmp.Valid());
+  EXPECT_EQ(s.X, 7);
+  EXPECT_EQ(s.Y, -3);
+  // The same for a request nobody answered, and for a plain colour.
+  for (TColor c : {clWindow, clHighlight, clRed}) {
+    TacBgRequest u{};
+    u.Kind = bgkNone;
+    u.Color = static_cast<uint32_t>(c);
+    BgRequestToSource(u, s);
+    EXPECT_EQ(s.FillColor, static_cast<uint32_t>(ColorToRGB(c))) << std::hex << c;
+    EXPECT_FALSE(s.Ready);
+  }
+}
+
 TEST_F(BgRequests, ParentThatDoesNotAnswerPaintsIntoThePresetDC) {
   auto* plain = Add<TPlainProbe>(form, 0, 0, 40, 30);
   plain->Fill = RGB(1, 2, 3);

@@ -273,6 +273,43 @@ TEST_F(GlyphPaint, ThirtyTwoBitGlyphOntoACanvasIsReflected) {
   }
 }
 
+// A 32-bit glyph painted onto a canvas is faded by Blend in the normal state only; a
+// disabled one with the blended kind is faded by at least half, greyed with the grey kind.
+TEST_F(GlyphPaint, ThirtyTwoBitGlyphOntoACanvasFadesOnlyInTheNormalState) {
+  auto* c = Probe();
+  c->Glyph = Strip({0xFF0000, 0xFF0000, 0xFF0000}, 0xFF);
+  c->Count = 3;
+  struct Case {
+    const char* name;
+    int32_t state, blend;
+    bool enabled;
+    TsDisabledGlyphKind kind;
+    COLORREF want;  // red over white at alpha (100 - fade) per cent, truncated
+  } cases[] = {
+      {"normal, no blend", 0, 0, true, 1u << dgBlended, RGB(255, 0, 0)},
+      {"normal, blend 40", 0, 40, true, 1u << dgBlended, RGB(255, 102, 102)},
+      {"hot, blend 40", 1, 40, true, 1u << dgBlended, RGB(255, 0, 0)},
+      {"pressed, blend 40", 2, 40, true, 1u << dgBlended, RGB(255, 0, 0)},
+      {"disabled, blended kind", 0, 20, false, 1u << dgBlended, RGB(255, 128, 128)},
+      {"disabled, blended kind over a larger blend", 0, 70, false, 1u << dgBlended, RGB(255, 179, 179)},
+      {"disabled in the hot state: no fade", 1, 40, false, 1u << dgBlended, RGB(255, 0, 0)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->State = k.state;
+    c->Blend = k.blend;
+    c->Kind = k.kind;
+    c->SetEnabled(k.enabled);
+    auto canvas = WhiteCanvas(12, 12);
+    PaintButtonGlyph(c, canvas->Canvas());
+    GdiFlush();
+    const COLORREF got = PixelAt(canvas.get(), 3, 4);
+    EXPECT_LE(std::abs(GetGValue(got) - GetGValue(k.want)), 2) << std::hex << got;
+    EXPECT_LE(std::abs(GetRValue(got) - GetRValue(k.want)), 2) << std::hex << got;
+  }
+  c->SetEnabled(true);
+}
+
 // An alpha list with one opaque red 4 x 4 image.
 TsAlphaImageList* RedList() {
   auto* list = Create<TsAlphaImageList>(nullptr);

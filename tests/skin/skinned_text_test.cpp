@@ -207,6 +207,15 @@ TEST_F(SkinnedText, HotWebButtonUnderlinesOnlyForTheWrite) {
     return n;
   };
   EXPECT_GT(darkCount(hot.get()), darkCount(plain.get()));
+  // A later normal write on the same canvas, whose font the next texts reuse, is not
+  // underlined: it gives exactly the plain write's pixels.
+  FillBitmapRect32(PixelViewOf(hot.get()), PixRect{0, 0, 100, 50}, 0x00FFFFFF);
+  WriteSkinDataText(hot->Canvas(), "ab", true, r, DT_LEFT | DT_TOP | DT_SINGLELINE, c->Data.get(), false);
+  const PixelView a = PixelViewOf(hot.get()), b = PixelViewOf(plain.get());
+  int differing = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

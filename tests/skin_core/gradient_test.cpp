@@ -71,7 +71,7 @@ TEST(GradientText, BadFieldRaisesConversionError) {
   try {
     ParseGradientData("255;0;100;0;0;12;x7;50;0;0;1;2;3;4;5", stops);
     FAIL() << "no error";
-  } catch (const EacSkinConvertError& e) {
+  } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), "'x7' ist kein gültiger Integerwert");
   }
   // Full length; the stop before the failing field filled, the stops after it zero.
@@ -82,8 +82,8 @@ TEST(GradientText, BadFieldRaisesConversionError) {
   EXPECT_EQ(stops[1].Color2, 0u);
   EXPECT_EQ(stops[2].Color1, 0u);
   EXPECT_EQ(stops[2].Percent, 0);
-  EXPECT_THROW(ParseGradientData("1;2;3;4;99999999999", stops), EacSkinConvertError);  // overflow
-  EXPECT_THROW(ParseGradientData("1;2; ;4;5", stops), EacSkinConvertError);           // blank field
+  EXPECT_THROW(ParseGradientData("1;2;3;4;99999999999", stops), EConvertError);  // overflow
+  EXPECT_THROW(ParseGradientData("1;2; ;4;5", stops), EConvertError);           // blank field
   std::string bad;
   EXPECT_FALSE(TryParseGradientData("1;2;3;4;5 ", stops, &bad));
   EXPECT_EQ(bad, "5 ");

@@ -124,13 +124,16 @@ TEST(ResampleBitmap, SameSizeCopiesAndTinySourcesRaise) {
   }
   Pic narrow(1, 5, 0);
   EXPECT_THROW(ResampleBitmap(ByteImageView::Of(narrow.View()), ByteImageView::Of(out.View()), 0), Exception);
-  // Height or width 0: nothing, not even the size check.
+  // Height 0: nothing, not even the size check. Width 0 comes after the size check: a tiny
+  // source still raises, a sound one gives nothing.
   ByteImageView none = ByteImageView::Of(out.View());
   none.Height = 0;
   EXPECT_NO_THROW(ResampleBitmap(ByteImageView::Of(thin.View()), none, rfTriangle));
   none = ByteImageView::Of(out.View());
   none.Width = 0;
-  EXPECT_NO_THROW(ResampleBitmap(ByteImageView::Of(thin.View()), none, rfTriangle));
+  EXPECT_THROW(ResampleBitmap(ByteImageView::Of(thin.View()), none, rfTriangle), Exception);
+  EXPECT_NO_THROW(ResampleBitmap(ByteImageView::Of(src.View()), none, rfTriangle));
+  for (uint32_t v : out.Pixels()) EXPECT_EQ(v, 0u);
   // Filters outside the table do nothing.
   Pic o2(3, 3, 0x42);
   ResampleBitmap(ByteImageView::Of(src.View()), ByteImageView::Of(o2.View()), 7);

@@ -328,6 +328,56 @@ TEST_F(EditTest, AFlatEditShowsTheSkinsFrameOnTheScreen) {
   if (!e->SkinData()->Skinned()) EXPECT_EQ(onScreen(0, 10), GetSysColor(COLOR_WINDOWFRAME));
 }
 
+// A border image with an alpha channel (premultiplied, as a PNG is loaded): its half
+// covered outer ring lies over the edit's face on the screen, not copied as it is (which
+// would show the premultiplied, far too dark colour); the opaque inner ring stays as it is.
+TEST_F(EditTest, HalfTransparentBorderLiesOverTheFaceOnTheScreen) {
+  constexpr uint32_t kHalfCover = 0x80400000u;  // alpha 128, red 64 premultiplied
+  auto& t = manager->Tables();
+  TsMaskArray masks = t.Masks();
+  auto img = std::make_shared<TacSkinImage>(18, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 18; ++x) {
+      const int fx = x % 6;
+      const bool outer = fx == 0 || y == 0 || fx == 5 || y == 5;
+      img->Pixels[size_t(y) * 18 + x] = outer ? kHalfCover : Argb(kEditFrame[x / 6]);
+    }
+  masks[0].Bmp = img;
+  TsGeneralDataArray sections = t.Sections();
+  t.SetTables(std::move(masks), {}, std::move(sections));
+  t.ComputeCachedIndexes();
+  // c := s + (b * (255 - a) + 127) / 255 per channel.
+  auto over = [](uint32_t s, COLORREF b) {
+    const uint32_t k = 255 - (s >> 24);
+    auto ch = [&](uint32_t sc, uint32_t bc) { return std::min<uint32_t>(sc + (bc * k + 127) / 255, 255); };
+    return RGB(ch((s >> 16) & 0xFF, GetRValue(b)), ch((s >> 8) & 0xFF, GetGValue(b)), ch(s & 0xFF, GetBValue(b)));
+  };
+
+  TsEdit* e = AddEdit(10, 10, 120, 21);
+  e->SetCtl3D(false);
+  e->RecreateWnd();
+  e->HandleNeeded();
+  form->Show();
+  Pump();
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  RECT w{};
+  GetWindowRect(e->Handle(), &w);
+  auto onScreen = [&](int x, int y) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, w.left + x, w.top + y);
+    ReleaseDC(nullptr, dc);
+    return c;
+  };
+  ASSERT_EQ(e->SkinData()->Skinned(), true);
+  const COLORREF want = over(kHalfCover, kEditFill);
+  EXPECT_EQ(want, RGB(191, 127, 127));
+  EXPECT_EQ(onScreen(60, 0), want) << "top side";
+  EXPECT_EQ(onScreen(0, 10), want) << "left side";
+  EXPECT_EQ(onScreen(119, 10), want) << "right side";
+  EXPECT_EQ(onScreen(60, 20), want) << "bottom side";
+}
+
 // A disabled edit that sticks out of its parent's client area takes a new picture of what
 // lies under it on every paint, even when nothing marked it dirty.
 TEST_F(EditTest, PartlyCoveredDisabledEditRebuildsItsPictureOnPaint) {

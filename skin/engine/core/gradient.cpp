@@ -7,7 +7,6 @@
 #include "rtl/exceptions.h"
 #include "rtl/number_text.h"
 #include "core/pixel_math.h"
-#include "core/skin_errors.h"
 #include "core/skin_utils.h"
 
 namespace qv::skin {
@@ -47,9 +46,8 @@ bool TryParseGradientData(std::string_view text, TsGradArray& stops, std::string
 void ParseGradientData(std::string_view text, TsGradArray& stops) {
   std::string bad;
   if (!TryParseGradientData(text, stops, &bad)) {
-    // The skin loader's one error type, so that a skin with a broken gradient fails like
-    // any other malformed number.
-    throw EacSkinConvertError(ConvertErrorText(bad));
+    // The class library's conversion error, as its integer conversion raises it.
+    throw EConvertError(ConvertErrorText(bad));
   }
 }
 

@@ -28,7 +28,7 @@ bool TryGradientInt(std::string_view field, int32_t& value);
 // Decimal integers separated by ";" (empty fields do not count); every five make a stop:
 // Color1; Color2; Percent; Mode; one value that is read but not stored. Trailing integers
 // that do not fill a stop are ignored. Negative colours become 0, Percent is limited to
-// 0..100. A field that is not an integer raises EacSkinConvertError ("'%s' ist kein gültiger
+// 0..100. A field that is not an integer raises EConvertError ("'%s' ist kein gültiger
 // Integerwert"); Stops then has its full length, filled up to the failing field, the rest 0.
 void ParseGradientData(std::string_view text, TsGradArray& stops);
 // The same without raising: false and the failing field in *badField.

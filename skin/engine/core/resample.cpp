@@ -148,8 +148,9 @@ void VerticalPass(const ByteImageView& mid, const ByteImageView& dst,
 }  // namespace
 
 void ResampleBitmap(const ByteImageView& src, const ByteImageView& dst, int32_t filter) {
-  if (dst.Height == 0 || dst.Width == 0) return;
+  if (dst.Height == 0) return;
   if (!src.Valid() || src.Width < 2 || src.Height < 2) throw Exception("Source bitmap is too small");
+  if (dst.Width == 0) return;
   if (!dst.Valid() || dst.BytesPerPixel != src.BytesPerPixel || filter < rfBox || filter > rfMitchell)
     return;
   const size_t rowBytes = size_t(dst.Width) * size_t(dst.BytesPerPixel);

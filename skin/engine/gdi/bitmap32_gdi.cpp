@@ -177,10 +177,11 @@ ByteImageView ByteViewOf(HBITMAP bmp) {
 }
 
 HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filter) {
-  if (width <= 0 || height <= 0 || filter < rfBox || filter > rfMitchell) return nullptr;
+  if (height <= 0 || filter < rfBox || filter > rfMitchell) return nullptr;
   const ByteImageView s = ByteViewOf(src);
   if (!s.Valid()) return nullptr;
   if (s.Width < 2 || s.Height < 2) throw Exception("Source bitmap is too small");
+  if (width <= 0) return nullptr;
   if (int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -250,7 +250,7 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
           }
         int32_t b = blend;
         if (!enabled && blendedKind) b = std::max(b, 50);
-        if ((state == 0 || !enabled) && b > 0)
+        if (state == 0 && b > 0)
           for (int32_t y = 0; y < gh; ++y)
             for (int32_t x = 0; x < gw; ++x) {
               uint32_t& p = dv.Row(y)[x];
