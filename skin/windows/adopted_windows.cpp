@@ -75,12 +75,9 @@ bool HasParentWindow(HWND Wnd) {
   return parent && parent != GetDesktopWindow();
 }
 
-// The window being created gets a parent: a child window, or a message-only window. For
-// any other window the CREATESTRUCT's hwndParent is its owner, which is no parent.
-bool CreatedWithParent(const CREATESTRUCTA& Cs) {
-  if (static_cast<DWORD>(Cs.style) & WS_CHILD) return Cs.hwndParent != nullptr;
-  return Cs.hwndParent == HWND_MESSAGE;
-}
+// The window being created names another window in its CREATESTRUCT: a parent, an owner
+// or the message-only parent. Such windows are taken when they are activated.
+bool CreatedWithParent(const CREATESTRUCTA& Cs) { return Cs.hwndParent != nullptr; }
 
 bool MainFormAllows(HWND Wnd) {
   TCustomForm* main = Application ? Application->MainForm() : nullptr;

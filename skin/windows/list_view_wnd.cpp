@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/bg_source.h"
@@ -444,6 +446,10 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
     item.cchTextMax = sizeof(text);
     if (SendMessageA(HeaderWnd, HDM_GETITEMA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&item))) {
       text[sizeof(text) - 1] = 0;
+      // The header may answer with a text of its own instead of filling the buffer; never
+      // read more of it than the buffer would hold.
+      const char* given = item.pszText && item.pszText != LPSTR_TEXTCALLBACKA ? item.pszText : text;
+      const std::string caption(given, strnlen(given, sizeof(text) - 1));
       TCanvas* canvas = bmp->Canvas();
       if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)))
         canvas->Font()->SetHandle(font, false);
@@ -479,7 +485,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
       const int arrowW = arrow ? MaskFrameWidth(*arrow) + 6 : 0;
       const int arrowH = arrow ? MaskFrameHeight(*arrow) : 0;
 
-      const int textW = canvas->TextWidth(text) + 5;
+      const int textW = canvas->TextWidth(caption) + 5;
       const int areaW = tr.right - tr.left;
       if (fmt & HDF_RIGHT) {
         tr.right = tr.right - arrowW;
@@ -497,7 +503,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
                          MakeBgSource(view, 0, 0));
       }
       if (state == 2) OffsetRect(&tr, 1, 1);
-      WriteSectionText(canvas, text, true, tr, kHeaderTextFlags, section, state != 0 ? 1 : 0, man);
+      WriteSectionText(canvas, caption.c_str(), true, tr, kHeaderTextFlags, section, state != 0 ? 1 : 0, man);
       if (imageOffset > 0 && item.iImage >= 0) {
         const int x = tr.left - imageOffset, y = (h - imgH) / 2 + (state == 2 ? 1 : 0);
         if (smallImages)

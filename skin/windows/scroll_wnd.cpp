@@ -895,7 +895,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
         CallPrev(m);
         return;
       default:
-        TacMainWnd::WndProc(m);
+        CallPrev(m);
         return;
     }
   }

@@ -569,6 +569,15 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
       r2.left += iw;
     }
     canvas->Brush()->SetStyle(bsClear);
+    if (!tables.IsValidSkinIndex(sidx)) {
+      // A skin without tab sections has no text colours for them: the text is still shown,
+      // in the colour of button texts, as the side tabs show theirs.
+      canvas->Font()->SetColor(clBtnText);
+      SetBkMode(canvas->Handle(), TRANSPARENT);
+      DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r2,
+                DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      return;
+    }
     WriteSectionText(canvas, text.c_str(), true, r2, DT_SINGLELINE | DT_VCENTER | DT_CENTER, sidx, State != 0 ? 1 : 0,
                      man);
     return;

@@ -480,12 +480,15 @@ TEST_F(AdoptionTest, PlacedProviderLeavesNoDanglingEntry) {
 
 // ---- the hook's decisions at window creation
 
-// A form of the class library is a top-level window owned by the application's window: it
-// has no parent, and is adopted as soon as its window is made.
-TEST_F(AdoptionTest, AnOwnedFormIsAdoptedWhenItsWindowIsMade) {
+// A form of the class library is a top-level window owned by the application's window: its
+// window is made with an owner, so it is taken when it is first activated, not before.
+TEST_F(AdoptionTest, AnOwnedFormIsAdoptedWhenItIsActivated) {
   TForm* form = Create<TForm>(nullptr);
   HWND h = form->Handle();
   EXPECT_EQ(GetAncestor(h, GA_PARENT), GetDesktopWindow());
+  ASSERT_NE(GetWindow(h, GW_OWNER), nullptr);
+  EXPECT_EQ(FormAdoptedProvider(form), nullptr);
+  AdoptionHookNotify(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(h), 0);
   TacProvider* p = FormAdoptedProvider(form);
   ASSERT_NE(p, nullptr);
   EXPECT_NE(p->Provider, nullptr);
@@ -506,9 +509,9 @@ TEST_F(AdoptionTest, CreationNotificationDecidesByClassAndStyle) {
       {"registered atom", MAKEINTATOM(0xC123), WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr, false},
       {"no extended style", "TForm", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
       {"no style", "TForm", 0, WS_EX_APPWINDOW, nullptr, false},
-      // A top-level window's hwndParent is its owner: an owned window has no parent.
-      {"owned", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, kTop, true},
-      {"owned popup", "TForm", WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, kTop, true},
+      // A top-level window's hwndParent is its owner: an owned window waits for its activation.
+      {"owned", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, kTop, false},
+      {"owned popup", "TForm", WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, kTop, false},
       {"child with parent", "TForm", WS_CHILD | WS_CAPTION, WS_EX_APPWINDOW, kTop, false},
       {"message-only", "TForm", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, HWND_MESSAGE, false},
       {"utility window", "TPUtilWindow", WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW, nullptr, false},

@@ -204,6 +204,21 @@ TEST_F(ComboWndTest, ListColoursFollowTheSectionTheListAnswers) {
   SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listNext));
 }
 
+// The list asks for its colours before every paint: the brush it gets is kept, so that a
+// list shown for a long time does not collect brushes.
+TEST_F(ComboWndTest, RepeatedListColourRequestsMakeNoNewBrush) {
+  LoadSkin();
+  HWND combo = Combo(CBS_DROPDOWNLIST, 0, 30);
+  Adapt(combo);
+  HWND list = ListOf(combo);
+  const LRESULT first = AskListColours(combo, list);
+  ASSERT_NE(first, 0);
+  ASSERT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(first)), static_cast<DWORD>(OBJ_BRUSH));
+  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(AskListColours(combo, list), first) << "request " << i;
+  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+}
+
 // A combo box of an adopted dialog: its list adapter is made in dialog mode, the list keeps
 // the system's colours, and the process-wide flag is left as the dialog code set it.
 TEST_F(ComboWndTest, DialogComboHandsItsModeToTheList) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "classes/publish.h"
@@ -173,6 +174,69 @@ TEST_F(ListViewWndTest, HeaderIsPaintedFromTheSkinThroughItsOwnProcedure) {
   ASSERT_LT(right, cr.right);
   auto rest = Expected(cr.right - right, cr.bottom, 0);
   EXPECT_EQ(painted->At(right + (cr.right - right) / 2, 0), rest->At((cr.right - right) / 2, 0));
+}
+
+// A header that answers with a text of its own (a pointer in place of the buffer it was
+// given) shows that text, read no further than the buffer would hold; the callback marker
+// is never read as a text.
+struct OwnTextHeader {
+  static inline const char* Text = nullptr;
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    const LRESULT r = DefSubclassProc(w, m, wp, lp);
+    if (m == HDM_GETITEMA && lp && (reinterpret_cast<HDITEMA*>(lp)->mask & HDI_TEXT) && Text)
+      reinterpret_cast<HDITEMA*>(lp)->pszText = const_cast<char*>(Text);
+    return r;
+  }
+};
+
+TEST_F(ListViewWndTest, HeaderTextHandedBackByPointerIsShownBounded) {
+  const std::string longText(300, 'W');
+  const std::string bounded(128, 'W');
+  const struct {
+    const char* Name;
+    const char* Answer;     // what the header hands back
+    std::string SameAsSet;  // the item text that paints the same
+  } cases[] = {
+      {"own text", "Spalte", "Spalte"},
+      {"longer than the buffer", longText.c_str(), bounded},
+      {"callback marker: what the buffer holds", LPSTR_TEXTCALLBACKA, "x"},
+  };
+  MakeList(LVS_REPORT, 1, 1);
+  auto setText = [&](const std::string& t) {
+    HDITEMA it{};
+    it.mask = HDI_TEXT;
+    it.pszText = const_cast<char*>(t.c_str());
+    SendMessageA(Header(), HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  };
+  ASSERT_TRUE(SetWindowSubclass(Header(), &OwnTextHeader::Proc, 4, 0));
+  Adapt();
+  ASSERT_EQ(adapter->HeaderWnd, Header());
+  const RECT r = ItemRect(0);
+  auto itemDiffers = [&](Canvas32& a, Canvas32& b) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (a.At(x, y) != b.At(x, y)) return true;
+    return false;
+  };
+  setText("");
+  OwnTextHeader::Text = nullptr;
+  auto empty = PaintedHeader();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    setText(c.SameAsSet);
+    OwnTextHeader::Text = nullptr;
+    auto expected = PaintedHeader();
+    setText("x");  // the buffer would say something else
+    OwnTextHeader::Text = c.Answer;
+    auto painted = PaintedHeader();
+    EXPECT_FALSE(itemDiffers(*painted, *expected));
+    EXPECT_EQ(itemDiffers(*painted, *empty), !c.SameAsSet.empty());
+  }
+  OwnTextHeader::Text = nullptr;
+  TacMainWnd* a = adapter;
+  adapter = nullptr;
+  UnsubclassWnd(list, true, false, a);
+  RemoveWindowSubclass(Header(), &OwnTextHeader::Proc, 4);
 }
 
 TEST_F(ListViewWndTest, HeaderWithoutColumnsPaintsOnlyTheEmptyAreaFromTheLeft) {

@@ -456,15 +456,17 @@ namespace {
 // Both bars on a multi-line edit that fills its parent's client area.
 class BothBarsTest : public AdapterTest {
  protected:
-  void Make(DWORD exStyle) {
+  // The edit fills the client area of Parent (the top-level window when none).
+  void Make(DWORD exStyle, HWND Parent = nullptr) {
     LoadSkin();
     ShowWindow(top, SW_SHOWNOACTIVATE);
+    if (!Parent) Parent = top;
     RECT cr{};
-    GetClientRect(top, &cr);
+    GetClientRect(Parent, &cr);
     edit = CreateWindowExA(WS_EX_CLIENTEDGE | exStyle, "EDIT", "",
                            WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
                                ES_AUTOVSCROLL,
-                           0, 0, cr.right, cr.bottom, top, nullptr, GetModuleHandleA(nullptr), nullptr);
+                           0, 0, cr.right, cr.bottom, Parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     std::string text;
     for (int i = 0; i < 100; ++i) text += "Eine recht lange Zeile mit der Nummer " + std::to_string(i) + " und mehr Text\r\n";
     SetWindowTextA(edit, text.c_str());
@@ -472,11 +474,35 @@ class BothBarsTest : public AdapterTest {
     Pump(20);
   }
   void TearDown() override {
-    TacMainWnd* a = adapter;
-    UnsubclassWnd(edit, true, false, a);
+    if (adapter) {
+      TacMainWnd* a = adapter;
+      UnsubclassWnd(edit, true, false, a);
+    }
     AdapterTest::TearDown();
   }
   LRESULT Hit(POINT p) { return SendMessageA(edit, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); }
+  // Distinct colours of the corner square as the screen shows it.
+  size_t CornerColoursOnScreen() {
+    RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT c = adapter->CornerRect();
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, c.left, c.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> seen;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const COLORREF p = GetPixel(mem, x, y);
+        if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+      }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return seen.size();
+  }
   HWND edit = nullptr;
   TacScrollWnd* adapter = nullptr;
 };
@@ -503,6 +529,39 @@ TEST_F(BothBarsTest, BarsCornerAndGrip) {
   GetClientRect(edit, &cr);
   EXPECT_EQ(cr.bottom, (wr.bottom - wr.top) - adapter->TopEdge - adapter->BottomEdge -
                            GetSystemMetrics(SM_CYHSCROLL));
+}
+
+// The grip sizes the top-level window: an edit inside a window that is itself a child shows
+// the corner square without it, and the corner does not size anything.
+TEST_F(BothBarsTest, NoGripWhenTheParentIsNotTopLevel) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "inside a child window" : "in the top-level window");
+    RECT cr{};
+    GetClientRect(top, &cr);
+    HWND inner = nested ? CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, cr.right, cr.bottom, top,
+                                          nullptr, GetModuleHandleA(nullptr), nullptr)
+                        : nullptr;
+    Make(0, inner);
+    ASSERT_TRUE(adapter->BarShown(0));
+    ASSERT_TRUE(adapter->BarShown(1));
+    const RECT corner = adapter->CornerRect();
+    ASSERT_GT(corner.right - corner.left, 4);
+    EXPECT_EQ(adapter->GripVisible(), !nested);
+    EXPECT_EQ(Hit(POINT{corner.left + 1, corner.top + 1}) == HTBOTTOMRIGHT, !nested);
+    // On the screen: the grip's picture, or the plain background behind the corner.
+    if (nested)
+      EXPECT_EQ(CornerColoursOnScreen(), 1u);
+    else
+      EXPECT_GT(CornerColoursOnScreen(), 1u);
+    TacMainWnd* a = adapter;
+    UnsubclassWnd(edit, true, false, a);
+    adapter = nullptr;
+    DestroyWindow(edit);
+    edit = nullptr;
+    if (inner) DestroyWindow(inner);
+    Free(manager);
+    manager = nullptr;
+  }
 }
 
 TEST_F(BothBarsTest, ALeftBarIsMirroredAndTheGripStillSizes) {
@@ -535,6 +594,41 @@ TEST_F(BothBarsTest, HorizontalArrowScrollsTheEdit) {
   SendMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
   EXPECT_GT(GetScrollPos(edit, SB_HORZ), 0);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Sub-commands the scroll adapter has no rule of its own for go to the window's procedure,
+// which answers them; the ones it does answer keep their answer.
+TEST_F(AdapterTest, ScrollAdapterPassesTheSubCommandsItDoesNotHandle) {
+  LoadSkin();
+  HWND w = PlainChild();
+  SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_VSCROLL);
+  auto* a = Create<TacScrollWnd>(w, nullptr, manager, "EDIT", true);
+  ASSERT_FALSE(a->Released);
+  a->SkinData->Updating = true;
+  HDC dc = GetDC(w);
+  const struct {
+    uint16_t Cmd;
+    LPARAM LParam;
+    LRESULT Answer;
+  } cases[] = {
+      {AC_QUERYPREPARING, 0, kOriginalAnswer},
+      {AC_QUERYPOSDEPENDENT, 0, kOriginalAnswer},
+      {AC_PRINTDC, reinterpret_cast<LPARAM>(dc), kOriginalAnswer},
+      {AC_QUERYSKINNED, 0, 1},
+      {AC_GETAPPLICATION, 0, reinterpret_cast<LRESULT>(Application)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Cmd);
+    OriginalLog().clear();
+    EXPECT_EQ(SendMessageA(w, SM_ALPHACMD, MAKEWPARAM(0, c.Cmd), c.LParam), c.Answer);
+    EXPECT_EQ(OriginalCount(SM_ALPHACMD), c.Answer == kOriginalAnswer ? 1 : 0);
+  }
+  // The print DC is the window's own business: the adapter's data does not take it.
+  EXPECT_EQ(a->SkinData->PrintingDC, nullptr);
+  ReleaseDC(w, dc);
+  a->SkinData->Updating = false;
+  TacMainWnd* x = a;
+  UnsubclassWnd(w, true, false, x);
 }
 
 TEST_F(AdapterTest, HiddenComboBoxOfTheClassLibraryKeepsItsWindow) {

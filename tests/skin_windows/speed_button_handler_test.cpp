@@ -6,7 +6,11 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "../skin_forms/skinned_controls_fixture.h"
 #include "forms/provider/skin_provider.h"
@@ -110,6 +114,113 @@ TEST_F(SpeedButtonHandlerTest, AListedButtonGetsAHandlerThatPaintsItsStates) {
   button->SetDown(false);
   button->SetEnabled(false);
   EXPECT_NE(At(Painted().get(), 0, 0), kButtonFrame[0]);
+}
+
+// What the screen shows of the button: the bounding box (button coordinates) of the pixels
+// that are neither the face nor the frame, inside the frame.
+struct ScreenMarks {
+  RECT Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  int Count = 0;
+};
+
+ScreenMarks MarksOnScreen(TForm* form, TSpeedButton* button) {
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  POINT o{button->Left(), button->Top()};
+  ClientToScreen(form->Handle(), &o);
+  const int w = button->Width(), h = button->Height();
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, o.x, o.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  ScreenMarks m;
+  for (int y = 4; y < h - 4; ++y)
+    for (int x = 4; x < w - 4; ++x) {
+      if (GetPixel(mem, x, y) == kFace) continue;
+      ++m.Count;
+      m.Box.left = std::min<LONG>(m.Box.left, x);
+      m.Box.top = std::min<LONG>(m.Box.top, y);
+      m.Box.right = std::max<LONG>(m.Box.right, x + 1);
+      m.Box.bottom = std::max<LONG>(m.Box.bottom, y + 1);
+    }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return m;
+}
+
+// A button placed on a form shown on the screen.
+class SpeedButtonOnScreenTest : public SpeedButtonHandlerTest {
+ protected:
+  void SetUp() override {
+    SpeedButtonHandlerTest::SetUp();
+    form->SetBounds(40, 40, 720, 300);
+    form->Show();
+    ASSERT_TRUE(Start());
+    Application->ProcessMessages();
+  }
+};
+
+// A down button shows its glyph and its caption one pixel further right and down.
+TEST_F(SpeedButtonOnScreenTest, ADownButtonMovesGlyphAndCaptionByOnePixel) {
+  const struct {
+    const char* Name;
+    bool Caption, Glyph;
+  } cases[] = {{"caption", true, false}, {"glyph", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    button->SetBounds(10, 10, 120, 40);
+    button->SetCaption(c.Caption ? "Knopf" : "");
+    TBitmap* g = button->Glyph();
+    if (c.Glyph) {
+      g->SetPixelFormat(pf32bit);
+      g->SetSize(8, 8);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) static_cast<uint32_t*>(g->ScanLine(y))[x] = 0xFFFF0000u;
+    } else {
+      g->SetSize(0, 0);
+    }
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    button->SetDown(false);
+    const ScreenMarks up = MarksOnScreen(form, button);
+    button->SetDown(true);
+    const ScreenMarks down = MarksOnScreen(form, button);
+    button->SetDown(false);
+    ASSERT_GT(up.Count, 0) << "the button shows its " << c.Name;
+    EXPECT_EQ(down.Count, up.Count);
+    EXPECT_EQ(down.Box.left, up.Box.left + 1);
+    EXPECT_EQ(down.Box.top, up.Box.top + 1);
+    EXPECT_EQ(down.Box.right, up.Box.right + 1);
+    EXPECT_EQ(down.Box.bottom, up.Box.bottom + 1);
+  }
+}
+
+// A long caption is measured wrapped at 255 pixels: it shows as a centred block of lines no
+// wider than that, also on a button wide enough for one line.
+TEST_F(SpeedButtonOnScreenTest, ALongCaptionIsWrappedAt255Pixels) {
+  button->SetBounds(10, 10, 680, 200);
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "Schaltflaeche ";
+  button->SetCaption(text);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, button->Font()->Handle());
+  SIZE one{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &one);
+  SelectObject(dc, oldFont);
+  ReleaseDC(nullptr, dc);
+  ASSERT_GT(one.cx, 2 * 255) << "the caption is longer than two wrapped lines";
+  ASSERT_LT(one.cx, 680 - 8) << "the button could show it on one line";
+  const ScreenMarks m = MarksOnScreen(form, button);
+  ASSERT_GT(m.Count, 0);
+  EXPECT_LE(m.Box.right - m.Box.left, 255);
+  EXPECT_GT(m.Box.right - m.Box.left, 255 / 2);
+  EXPECT_GE(m.Box.bottom - m.Box.top, 2 * one.cy) << "three lines or more";
+  // Centred: as much room on the left as on the right, within the rounding of the wrap.
+  const int leftRoom = m.Box.left, rightRoom = 680 - m.Box.right;
+  EXPECT_LE(std::abs(leftRoom - rightRoom), 255 - (m.Box.right - m.Box.left) + 2);
 }
 
 TEST_F(SpeedButtonHandlerTest, AFlatButtonTakesTheSmallSection) {

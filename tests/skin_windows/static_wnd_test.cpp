@@ -405,10 +405,8 @@ TEST_F(StaticWndTest, ALinkOnAnOlderSystemGetsTheUnderlinedMessageFont) {
     qv_test::TImportHook xp("user32.dll", "SystemParametersInfoW", reinterpret_cast<void*>(&XpSystemParametersInfoW));
     ASSERT_TRUE(xp.Installed());
     HWND l = Plain("SysLink", "Mehr <a>Hilfe</a>", 0, 0, 20, 260, 300, 24);
-    if (!l) {
-      OSVersionSource() = saved;
-      GTEST_SKIP() << "no link window class on this system";
-    }
+    if (!l) OSVersionSource() = saved;
+    ASSERT_TRUE(l) << "the common controls register the link window class";
     auto* a = Adapt<TacLinkWnd>(l, "CHECKBOX");
     ASSERT_FALSE(a->Released);
     Redraw(l);

@@ -423,6 +423,63 @@ TEST_F(TabControlWndTest, TextsOfRightTabsWithoutImagesAreCentredInTheirTabs) {
   }
 }
 
+// A skin without tab sections draws no tab backgrounds: the screen shows the strip's
+// background with the tabs' texts on it, where a skin with them shows the tab frames.
+TEST_F(TabControlWndTest, WithoutATabSectionOnlyTheTextsAreDrawnOnTheScreen) {
+  auto tabColours = [&](bool withTabs) {
+    auto& t = manager->Tables();
+    if (!withTabs) {
+      TsMaskArray masks{FrameImage("PAGECONTROL", kPageFrame)};
+      TsGeneralDataArray sections{SolidSection("GLOBALINFO", kGlobalFill, -1),
+                                  SolidSection("CHECKBOX", kCheckBoxFill, -1),
+                                  SolidSection("PAGECONTROL", kPageFill, 0)};
+      t.SetTables(std::move(masks), {}, std::move(sections));
+      t.SkinData.SkinReady = true;
+      t.ComputeCachedIndexes();
+    }
+    Tabs(0, 2);
+    SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+    Adapt(tab);
+    RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    Pump(20);
+    // The second (unselected) tab as the screen shows it.
+    RECT r = ItemRect(1);
+    MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    struct {
+      int Frame = 0, Fill = 0, Text = 0;
+    } n;
+    // The text: pixels of another colour than the one the tab's middle row starts with.
+    const COLORREF ground = GetPixel(mem, w / 2, 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const COLORREF p = GetPixel(mem, x, y);
+        n.Frame += p == kTabFrame[0] || p == kTabFrame[1] || p == kTabFrame[2];
+        n.Fill += p == kTabFill;
+        n.Text += p != ground && p != kTabFill && p != kTabFrame[0] && p != kTabFrame[1] && p != kTabFrame[2];
+      }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    Release();
+    DestroyWindow(tab);
+    tab = nullptr;
+    return n;
+  };
+  const auto with = tabColours(true);
+  EXPECT_GT(with.Frame, 0) << "the skin with tab sections draws the tab";
+  const auto without = tabColours(false);
+  EXPECT_EQ(without.Frame, 0);
+  EXPECT_EQ(without.Fill, 0);
+  EXPECT_GT(without.Text, 0) << "the tab's text is still written";
+}
+
 // Every tab paint sets up and puts back fonts on the canvases it draws on (rotated ones for
 // tabs at the side): none of them is deleted while a DC still holds it.
 TEST_F(TabControlWndTest, NoFontIsDeletedWhileADCStillHoldsIt) {
