@@ -149,18 +149,22 @@ TEST_F(SystemMenuTest, ApplicationCommandsSitBeforeCloseKeepShortcutsAndArePoste
   ASSERT_TRUE(sys);
   AppendMenuA(sys, MF_STRING, 0x120, "Info...\tCtrl+I");
   AppendMenuA(sys, MF_STRING, 0x130, "Plain");
+  // A separator has no text and is left out; a command with identifier 0 and a text is kept.
+  AppendMenuA(sys, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(sys, MF_STRING, 0, "Zero");
   provider = Create<TsSkinProvider>(form);
   form->Perform(SM_ALPHACMD, AlphaWParam(AC_NEWSKIN), reinterpret_cast<LPARAM>(manager));
   auto* m = dynamic_cast<TsSystemMenu*>(provider->SystemMenu);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->ExtraCount, 2);
-  ASSERT_EQ(m->Items()->Count(), 10);
+  EXPECT_EQ(m->ExtraCount, 3);
+  ASSERT_EQ(m->Items()->Count(), 11);
   TMenuItem* info = m->Items()->Items(6);
   EXPECT_EQ(info->Caption(), "Info...");
   EXPECT_EQ(info->ShortCut(), scCtrl | 'I');
   EXPECT_EQ(m->Items()->Items(7)->Caption(), "Plain");
-  EXPECT_TRUE(m->Items()->Items(8)->IsLine());
-  EXPECT_EQ(m->Items()->Items(9), m->ItemClose);
+  EXPECT_EQ(m->Items()->Items(8)->Caption(), "Zero");
+  EXPECT_TRUE(m->Items()->Items(9)->IsLine());
+  EXPECT_EQ(m->Items()->Items(10), m->ItemClose);
   EXPECT_EQ(ShortCutToText(m->ItemClose->ShortCut()), "Alt+F4");
   // Clicking posts the command instead of sending it.
   MSG msg;

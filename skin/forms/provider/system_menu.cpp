@@ -109,7 +109,7 @@ void TsSystemMenu::BuildItems() {
   const int count = GetMenuItemCount(sys);
   for (int i = 0; i < count; ++i) {
     const UINT id = GetMenuItemID(sys, i);
-    if (id == static_cast<UINT>(-1) || id >= 0xF000 || id == 0) continue;
+    if (id == static_cast<UINT>(-1) || id >= 0xF000) continue;
     const std::string text = MenuString(sys, static_cast<UINT>(i), MF_BYPOSITION);
     if (text.empty()) continue;
     TMenuItem* item = NewItem(BeforeTab(text), nullptr, id, {this, &TsSystemMenu::ExtraClick});
