@@ -7,6 +7,7 @@
 #include "classes/publish.h"
 #include "core/pixel_view.h"
 #include "core/skin_loader.h"
+#include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
@@ -179,6 +180,86 @@ TEST(WindowRegion, TransparentFrameCornersAreCutOutOfTheShownForm) {
   DestroyWindow(backdrop);
   UnregisterClassW(wc.lpszClassName, wc.hInstance);
   DeleteObject(wc.hbrBackground);
+  qv_test::PumpMessages();
+}
+
+// Counts the frame paints that reach a skinned form (a window procedure in front of the
+// provider's).
+WNDPROC g_providerProc = nullptr;
+int g_ncPaints = 0;
+LRESULT CALLBACK CountNcPaints(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+  if (Msg == WM_NCPAINT) ++g_ncPaints;
+  return CallWindowProcW(g_providerProc, Wnd, Msg, W, L);
+}
+
+// A frame paint that finds the region to be built sets it with a redraw of its own and ends;
+// the redraw paints the frame with the region in place, and no further paint follows (the
+// region is not built again for it). During an animation no redraw is asked for: that paint
+// goes on and the frame is on the screen all the same.
+TEST(WindowRegion, FramePaintThatSetsTheRegionEndsAndTheRedrawPaintsTheFrame) {
+  InitializeClassLibrary();
+  InitSkinEngine();
+  constexpr uint32_t kFrame = 0x00206080;  // $00BBGGRR
+  qv_test::TempDir dir("regionpaint");
+  const std::string folder = dir.File("Plain");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::WriteSolidBmp(folder + "\\FRAME.BMP", 12, 12, [](int, int) { return kFrame; });
+  const std::string c = std::to_string(kFrame);
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=30\r\n"
+                             "[FORM]\r\nCOLOR=" + c + "\r\nHOTCOLOR=" + c +
+                                 "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+                                 "[FORMTITLE]\r\nCOLOR=" + c + "\r\nHOTCOLOR=" + c +
+                                 "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n");
+  auto* manager = Create<TsSkinManager>(nullptr);
+  manager->SetSkinDirectory(dir.Path());
+  manager->SetSkinName("Plain");
+  ASSERT_TRUE(manager->SkinReady());
+  TForm* form = Create<TForm>(Application);
+  form->SetBorderStyle(bsSingle);
+  form->SetCaption("");
+  form->SetBounds(60, 60, 300, 200);
+  form->HandleNeeded();
+  auto* provider = Create<TsSkinProvider>(form);
+  form->Show();
+  qv_test::PumpMessages(300);
+  const HWND wnd = form->Handle();
+  g_providerProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountNcPaints)));
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  // The left frame edge, half way down, on the screen.
+  auto edge = [&] {
+    HDC screen = GetDC(nullptr);
+    const COLORREF px = GetPixel(screen, w.left + 1, (w.top + w.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return qv_test::RgbOf(px);
+  };
+  struct Case {
+    const char* What;
+    bool Animation;
+    int Paints;
+  } cases[] = {{"plain", false, 2}, {"during an animation", true, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    SetWindowRgn(wnd, nullptr, FALSE);
+    provider->RegionDirty = true;
+    AnimationInProgress = k.Animation;
+    g_ncPaints = 0;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    qv_test::PumpMessages(200);
+    AnimationInProgress = false;
+    EXPECT_EQ(g_ncPaints, k.Paints);
+    EXPECT_FALSE(provider->RegionDirty);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(wnd, rgn), ERROR) << "the form has its region";
+    DeleteObject(rgn);
+    EXPECT_EQ(edge(), qv_test::RgbOf(kFrame)) << "the frame is on the screen";
+  }
+  SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_providerProc));
+  Free(form);
+  Free(manager);
+  SkinnedForms().clear();
   qv_test::PumpMessages();
 }
 

@@ -58,8 +58,8 @@ HRGN TsSkinProvider::BuildRegion(int32_t X, int32_t Y) {
   return BuildFrameRegion(CutRects, X, Y, l.TitleWidth(), l.WindowHeight);
 }
 
-void TsSkinProvider::ApplyWindowRegion(bool Repaint) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+bool TsSkinProvider::ApplyWindowRegion(bool Repaint) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return false;
   HWND wnd = ownerForm_->Handle();
   const TacFrameLayout l = FrameLayout();
   TacRegionInput in;
@@ -89,18 +89,20 @@ void TsSkinProvider::ApplyWindowRegion(bool Repaint) {
   const TacRegionChoice c = ChooseWindowRegion(in);
   switch (c.Kind) {
     case TacRegionKind::Keep:
-      return;
+      return false;
     case TacRegionKind::Remove:
       SetWindowRgn(wnd, nullptr, FALSE);
-      return;
+      return false;
     default:
       break;
   }
   InRegionUpdate = true;
   HRGN rgn = c.Kind == TacRegionKind::Rect ? CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom)
                                            : BuildRegion(0, 0);
-  if (rgn && !SetWindowRgn(wnd, rgn, Repaint)) DeleteObject(rgn);
+  const bool set = rgn && SetWindowRgn(wnd, rgn, Repaint);
+  if (rgn && !set) DeleteObject(rgn);
   InRegionUpdate = false;
+  return set;
 }
 
 // The region step at the start of a frame paint.
@@ -112,9 +114,19 @@ void TsSkinProvider::ApplyRegionBeforePaint(bool& PaintEnds) {
   RegionSize = SIZE{WindowRectWidth(wnd), WindowRectHeight(wnd)};
   if (HasFrame() || IsSizable(wnd) || IsIconic(wnd)) {
     CollectCutRects();
-    // Applied without a redraw of its own: this paint goes on and covers the frame, so no
-    // second paint is asked for.
-    ApplyWindowRegion(false);
+    // A form being shown at a place of its own gets the region quietly and this paint goes
+    // on. Otherwise the region comes with a redraw of its own and this paint ends: the
+    // redraw paints the frame with the region in place (the region is not built again for
+    // it). Where no region was set, or no redraw was asked for during an animation, this
+    // paint goes on, so the frame is never left unpainted.
+    const bool beingShown = (ownerForm_->FormState() & fsShowing) && ownerForm_->Position() != poDefault &&
+                            !IsZoomed(wnd);
+    if (beingShown) {
+      ApplyWindowRegion(false);
+    } else {
+      const bool repaint = !AnimationInProgress;
+      PaintEnds = ApplyWindowRegion(repaint) && repaint;
+    }
   } else {
     SetWindowRgn(wnd, nullptr, FALSE);
   }

@@ -306,7 +306,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void RestoreTitleButtonsArea();
   void CollectCutRects();
   HRGN BuildRegion(int32_t X, int32_t Y);
-  void ApplyWindowRegion(bool Repaint);
+  // True when a region was handed to the window (with Repaint, the window is redrawn).
+  bool ApplyWindowRegion(bool Repaint);
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
   bool ClientBgDirty = false;
