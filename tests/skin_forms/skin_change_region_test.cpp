@@ -64,7 +64,7 @@ TEST_P(SkinChangeRegionTest, RegionFollowsTheChangeAtOnceBeforeVersionSix) {
   SetWindowRgn(wnd, CreateRectRgn(0, 0, 7, 7), FALSE);  // the old skin's region
   g_major = GetParam();
   OSVersionSource() = &FakeVersion;
-  provider->RedrawAfterSkinChange();
+  provider->RedrawAfterSkinChange(true);
   HRGN r = CreateRectRgn(0, 0, 0, 0);
   const int kind = GetWindowRgn(wnd, r);
   RECT box{};

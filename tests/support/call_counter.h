@@ -52,6 +52,9 @@ class TCallCounter {
   // Messages sent to this thread's windows, by id; skin commands by sub-command.
   std::map<UINT, int> Received;
   std::map<int, int> AlphaReceived;
+  // Skin commands by window, then by sub-command; every message by window.
+  std::map<HWND, std::map<int, int>> AlphaByWindow;
+  std::map<HWND, int> ReceivedByWindow;
   // WM_PAINT and WM_NCPAINT sent to each window.
   std::map<HWND, int> Paints, NcPaints;
   // GetDC, GetDCEx, GetWindowDC, CreateCompatibleDC.
@@ -113,9 +116,13 @@ class TCallCounter {
       if (TCallCounter* c = Current()) {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(L);
         ++c->Received[m->message];
+        ++c->ReceivedByWindow[m->hwnd];
         if (m->message == WM_PAINT) ++c->Paints[m->hwnd];
         if (m->message == WM_NCPAINT) ++c->NcPaints[m->hwnd];
-        if (c->alpha_ && m->message == c->alpha_) ++c->AlphaReceived[HIWORD(m->wParam)];
+        if (c->alpha_ && m->message == c->alpha_) {
+          ++c->AlphaReceived[HIWORD(m->wParam)];
+          ++c->AlphaByWindow[m->hwnd][HIWORD(m->wParam)];
+        }
       }
     return CallNextHookEx(nullptr, Code, W, L);
   }

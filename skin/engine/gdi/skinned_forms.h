@@ -39,8 +39,9 @@ class IacFormProvider {
   // animation when Animate, the $1000 flag cleared, a maximised form with border window
   // shown maximised again.
   virtual void EndSkinChange(bool Animate) {}
-  // Redraws the form after the change (region, non-client area, border window).
-  virtual void RedrawAfterSkinChange() {}
+  // Redraws the form after the change (region, non-client area, border window); its child
+  // windows too unless they have been drawn with the new skin already.
+  virtual void RedrawAfterSkinChange(bool WithChildren) {}
   // The picture behind the form's menu line, and where an item drawn at Rect on DC (the
   // provider's cache or the window) lies in it; False when the form shows no skinned line.
   virtual bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) { return false; }

@@ -409,7 +409,7 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
 // ---------------------------------------------------------------- skin change
 
 
-void TsSkinProvider::RedrawAfterSkinChange() {
+void TsSkinProvider::RedrawAfterSkinChange(bool WithChildren) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
   HWND wnd = ownerForm_->Handle();
   skinData_->BgDirty = true;
@@ -422,7 +422,8 @@ void TsSkinProvider::RedrawAfterSkinChange() {
     CollectCutRects();
     ApplyWindowRegion(false);
   }
-  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(wnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | (WithChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
   if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 

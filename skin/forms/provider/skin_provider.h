@@ -449,7 +449,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- IacFormProvider: the end of a skin change
   void EndSkinChange(bool Animate) override;
-  void RedrawAfterSkinChange() override;
+  void RedrawAfterSkinChange(bool WithChildren) override;
   // ---- the skin change with a border window (provider_skin_change.cpp): the form under
   // the old skin, painted before the new skin is loaded; the animation takes it over.
   void TakeSkinChangeSnapshot() override;

@@ -1,0 +1,96 @@
+// What one skin switch of the shown compose form costs per window in calls to the system:
+// the three broadcasts reach every skinned window once each, and around them a window
+// paints once, after the thaw, and asks nothing twice. Under Wine each send costs tens of
+// microseconds, so work that one window repeats during a switch becomes slow; the numbers
+// guard against that (they are counts, never times).
+#include <cstdio>
+#include <string>
+
+#include "admin_fixture.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_engine_startup.h"
+#include "gdi/skin_manager.h"
+#include "platform/gui_test_support.h"
+#include "support/call_counter.h"
+
+namespace {
+
+using qv::skin::TsSkinManager;
+
+// Measured when the thaw stopped drawing the child windows a second time after the skin-change
+// animation had drawn them: 165 sends (183 before), 129 skin commands, 33 DC calls and 40
+// region calls (78 before). Each control gets the three broadcasts once, asked first whether
+// it is skinned (the fourth question is the animation's picture of the form).
+constexpr int kMaxSends = 170, kMaxAlpha = 132, kMaxDC = 34, kMaxRegion = 42;
+
+void Settle(DWORD Millis) {
+  const DWORD end = GetTickCount() + Millis;
+  qv_test::PumpUntil([&] { return static_cast<int>(end - GetTickCount()) <= 0; }, Millis + 1000);
+}
+
+std::string ClassOf(HWND Wnd) {
+  char cls[64] = "";
+  GetClassNameA(Wnd, cls, sizeof cls);
+  return cls;
+}
+
+TEST_F(AdminFormsTest, SkinSwitchOfTheComposeFormDoesEachWindowsWorkOnce) {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  qv::skin::InitSkinEngine();
+  CreateForms();
+  auto* manager = admin::Form1->Find<TsSkinManager>("sSkinManager1");
+  ASSERT_NE(manager, nullptr);
+  admin::Form1->SetBounds(40, 40, admin::Form1->Width(), admin::Form1->Height());
+  admin::Form1->Show();
+  SetForegroundWindow(admin::Form1->Handle());
+  Settle(1500);  // the show effects and fades are over
+  manager->SetSkinName(manager->SkinName());
+  Settle(1500);
+
+  qv_test::TCallCounter count(qv::skin::SM_ALPHACMD);
+  manager->SetSkinName(manager->SkinName());
+  qv_test::PumpPending();
+  RecordProperty("cost", count.Summary());
+  std::printf("one skin switch: %s\n", count.Summary().c_str());
+  for (const auto& w : count.ReceivedByWindow) {
+    std::string line = ClassOf(w.first) + ": messages " + std::to_string(w.second);
+    auto p = count.Paints.find(w.first);
+    line += ", paints " + std::to_string(p == count.Paints.end() ? 0 : p->second);
+    auto n = count.NcPaints.find(w.first);
+    line += ", frame paints " + std::to_string(n == count.NcPaints.end() ? 0 : n->second);
+    line += ", skin commands";
+    auto a = count.AlphaByWindow.find(w.first);
+    if (a != count.AlphaByWindow.end())
+      for (const auto& c : a->second) line += " " + std::to_string(c.first) + ":" + std::to_string(c.second);
+    std::printf("  %s\n", line.c_str());
+  }
+  const HWND form = admin::Form1->Handle();
+  for (const auto& w : count.AlphaByWindow) {
+    const std::string cls = ClassOf(w.first);
+    auto of = [&](int cmd) {
+      auto i = w.second.find(cmd);
+      return i == w.second.end() ? 0 : i->second;
+    };
+    if (cls == "TMemo") continue;  // not skinned: asked only
+    EXPECT_EQ(of(qv::skin::AC_NEWSKIN), 1) << cls;
+    EXPECT_EQ(of(qv::skin::AC_STOPANIMATION), 1) << cls;
+    EXPECT_EQ(of(qv::skin::AC_REFRESH), 1) << cls;
+    EXPECT_LE(of(qv::skin::AC_QUERYSKINNED), 4) << cls;
+  }
+  ASSERT_GT(count.NcPaints.size(), 1u);
+  for (const auto& p : count.NcPaints)
+    EXPECT_LE(p.second, p.first == form ? 2 : 1) << "WM_NCPAINT to a " << ClassOf(p.first);
+  for (const auto& p : count.Paints) {
+    // The form's first paint comes while the animation still holds it (it draws nothing); a
+    // check box repaints itself once more after the thaw.
+    const std::string cls = ClassOf(p.first);
+    EXPECT_LE(p.second, p.first == form || cls == "TsCheckBox" ? 2 : 1) << "WM_PAINT to a " << cls;
+  }
+  EXPECT_LE(count.Sends, kMaxSends);
+  EXPECT_LE(count.AlphaTotal(), kMaxAlpha);
+  EXPECT_LE(count.DCCalls, kMaxDC);
+  EXPECT_LE(count.RegionCalls, kMaxRegion);
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
