@@ -154,12 +154,44 @@ double RepaintMillis(TCustomForm* Form) {
   return runs[runs.size() / 2];
 }
 
+// What one repaint sends, counted by a hook on this thread's window procedures in a repaint
+// of its own (the hook is not there while timing): every message sent to a window of the
+// thread, by the program or by the system, and the WM_PAINT and WM_NCPAINT among them.
+struct SendCount {
+  int sends = 0, paints = 0, ncPaints = 0, skinCommands = 0;
+};
+SendCount* counting = nullptr;
+LRESULT CALLBACK CountSent(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HC_ACTION && counting) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    ++counting->sends;
+    if (m->message == WM_PAINT) ++counting->paints;
+    if (m->message == WM_NCPAINT) ++counting->ncPaints;
+    if (m->message == skin::SM_ALPHACMD) ++counting->skinCommands;
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+SendCount CountOneRepaint(TCustomForm* Form) {
+  SendCount c;
+  counting = &c;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountSent, nullptr, GetCurrentThreadId());
+  RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  GdiFlush();
+  if (hook) UnhookWindowsHookEx(hook);
+  counting = nullptr;
+  return c;
+}
+
 void Describe(const char* what, TCustomForm* Form, double Millis) {
   SkinCount count;
   EnumChildWindows(Form->Handle(), CountSkinned, reinterpret_cast<LPARAM>(&count));
   std::printf("%-8s form %s, %d of %d child windows skinned: %8.3f ms per repaint\n", what,
               skin::AskWindow(Form->Handle(), skin::AC_QUERYSKINNED) ? "skinned" : "not skinned", count.skinned,
               count.windows, Millis);
+  const SendCount sent = CountOneRepaint(Form);
+  std::printf("%-8s one repaint sends %d messages (%d WM_PAINT, %d WM_NCPAINT, %d skin commands)\n", what,
+              sent.sends, sent.paints, sent.ncPaints, sent.skinCommands);
 }
 
 }  // namespace

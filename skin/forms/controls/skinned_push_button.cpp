@@ -182,6 +182,7 @@ bool TacSkinnedPushButton<Base>::ImageValid(int32_t Index) const {
 
 template <class Base>
 int32_t TacSkinnedPushButton<Base>::VisualState() {
+  if (paintState_ >= 0) return paintState_;
   TsCommonData& d = *skinData_;
   if (this->HandleAllocated()) {
     const bool pushed =
@@ -336,6 +337,10 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
   if (ownDC) target = GetDC(wnd);
   d.Updating = d.Preparing();
   if (!d.Updating && !(FadeTimer && FadeTimer->Enabled()) && target) {
+    // Nothing that changes the state reaches the button while it paints: the state is
+    // asked once and held until the paint ends (its cache, corners, glyph and caption).
+    paintState_ = VisualState();
+    ScopeExit release([this] { paintState_ = -1; });
     if (!d.BgDirty && !d.PartlyCovered && this->Parent()) d.BgDirty = AskControl(this->Parent(), AC_QUERYPARTLYCOVERED);
     if (TWinControl* parent = this->Parent()) {
       const RECT pc = parent->ClientRect(), b = this->BoundsRect();

@@ -70,7 +70,8 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   bool IsDefault = false;
   RECT LastBounds{};
 
-  // 0 normal, 1 hot, 2 pressed; evaluated anew at every use.
+  // 0 normal, 1 hot, 2 pressed; evaluated anew at every use, except while the button paints:
+  // then it is the state the paint began with (the system is asked once per paint).
   virtual int32_t VisualState();
   // The state the skin paints: the visual state limited to the section's STATES.
   int32_t SkinState();
@@ -133,6 +134,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   int32_t imageIndex_ = -1;
   std::unique_ptr<TChangeLink> imageChangeLink_;
   HRGN pendingRegion_ = nullptr;  // built by the last rebuild, not yet handed to the window
+  int32_t paintState_ = -1;       // the visual state held while the button paints, or -1
   bool firstRegion_ = true;       // the first region is applied with a redraw
   static inline bool focusReentry_ = false;  // one per class: set while the platform takes focus
   bool deferredPaint_ = false;
