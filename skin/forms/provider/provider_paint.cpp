@@ -565,8 +565,6 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
         } else {
           PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
         }
-      } else if (ClientPaintBegins) {
-        // Erased by the paint that begins: the plain background is filled once, by it.
       } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
         MDIEraseShrinksCache();
         PaintClientOnErase(dc);
@@ -597,12 +595,7 @@ bool TsSkinProvider::PaintMessage(TMessage& Message) {
       } else {
         PAINTSTRUCT ps{};
         if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
-        HDC dc = nullptr;
-        {
-          // BeginPaint sends the erase of the region this paint fills anyway.
-          FlagScope begins(ClientPaintBegins, ownerForm_->FormStyle() == fsNormal);
-          dc = BeginPaint(wnd, &ps);
-        }
+        HDC dc = BeginPaint(wnd, &ps);
         ScopeExit end([&] { EndPaint(wnd, &ps); });
         PaintClientArea(dc, true);
         if (!ShowPending) RunOnPaint(dc);

@@ -311,8 +311,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
   bool ClientBgDirty = false;
-  // The form's own WM_PAINT is beginning: its erase is left to the paint that follows.
-  bool ClientPaintBegins = false;
   // ---- the cover form (provider_cover.cpp): a window that keeps the screen's pixels over
   // the caption (or the whole form) while the system's own caption painting runs below it
   void ShowCoverForm(bool WholeForm);
