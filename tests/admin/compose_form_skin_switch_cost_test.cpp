@@ -78,8 +78,9 @@ TEST_F(AdminFormsTest, SkinSwitchOfTheComposeFormDoesEachWindowsWorkOnce) {
     EXPECT_LE(of(qv::skin::AC_QUERYSKINNED), 4) << cls;
   }
   ASSERT_GT(count.NcPaints.size(), 1u);
+  // The form's frame paint that sets the new skin's region ends there and asks for one more.
   for (const auto& p : count.NcPaints)
-    EXPECT_LE(p.second, p.first == form ? 2 : 1) << "WM_NCPAINT to a " << ClassOf(p.first);
+    EXPECT_LE(p.second, p.first == form ? 3 : 1) << "WM_NCPAINT to a " << ClassOf(p.first);
   for (const auto& p : count.Paints) {
     // The form's first paint comes while the animation still holds it (it draws nothing); a
     // check box repaints itself once more after the thaw.

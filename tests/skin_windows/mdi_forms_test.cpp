@@ -815,9 +815,9 @@ TEST_F(MDIFormsTest, AParentResizedPaintsItsFrameOnce) {
     bool CacheKeptSize;
     int Paints;
   };
-  // The first frame paint after the size change sets the new region with a redraw and ends
-  // there; the redraw paints the frame once with the region in place.
-  for (const Case k : {Case{"cache of another size", false, 2}, Case{"cache of the frame's size", true, 2}}) {
+  // A frame cache made anew also needs a new region: the first frame paint sets it with a
+  // redraw and ends there, and the redraw paints the frame once with the region in place.
+  for (const Case k : {Case{"cache of another size", false, 2}, Case{"cache of the frame's size", true, 1}}) {
     SCOPED_TRACE(k.Name);
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
