@@ -390,6 +390,8 @@ TEST_F(MDIPaint, ChildrenOverTheParentInTheirStackingOrderAndInsideTheClient) {
     ClientToScreen(f->Handle(), &p);
     return POINT{p.x - pw.left, p.y - pw.top};
   };
+  const POINT onlySecond = at(kids[1].Form, 120, 70);
+  EXPECT_EQ(PixelAt(b.get(), onlySecond.x, onlySecond.y), kids[1].Colour);
   const POINT overlap = at(kids[1].Form, 10, 10);  // also inside the first child
   EXPECT_EQ(PixelAt(b.get(), overlap.x, overlap.y), kids[0].Colour) << "the front child on top";
   const POINT third = at(kids[2].Form, 5, 5);

@@ -116,17 +116,35 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
     GetWindowOrgEx(DC, &sheetOrg);
     SetWindowOrgEx(DC, sheetOrg.x - sheetBorder, sheetOrg.y - sheetBorder, nullptr);
   }
-  if (skinned)
+  // An unskinned window with a frame: the frame first, then its client area where it lies in
+  // the window. Not every system moves the client area by itself when WM_PRINT asks for the
+  // frame too (some print it at the DC's origin), so the move is made here.
+  RECT inWindow{};
+  if (!skinned && sheetBorder == 0 && w->HandleAllocated()) GetClientRectInWindow(w->Handle(), inWindow);
+  const bool framed = inWindow.left != 0 || inWindow.top != 0;
+  if (skinned) {
     PrintControl(DC, w);
-  else if (w->HandleAllocated())
+  } else if (framed) {
+    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
+  } else if (w->HandleAllocated()) {
     // The children follow below, each at its own place: not PRF_CHILDREN here.
     SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC),
                 sheetBorder > 0 ? PRF_CLIENT | PRF_ERASEBKGND : PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  }
   // A skinned form prints its frame and then its client area at the client offset: its
-  // children lie in that client area, not at the frame's corner.
+  // children lie in that client area, not at the frame's corner. So do those of a framed
+  // unskinned window.
   POINT formOrg{};
   bool formShifted = false;
-  if (skinned && dynamic_cast<TCustomForm*>(w) && w->HandleAllocated()) {
+  if (framed) {
+    GetWindowOrgEx(DC, &formOrg);
+    SetWindowOrgEx(DC, formOrg.x - inWindow.left, formOrg.y - inWindow.top, nullptr);
+    formShifted = true;
+    const int saved = SaveDC(DC);
+    IntersectClipRect(DC, 0, 0, inWindow.right - inWindow.left, inWindow.bottom - inWindow.top);
+    SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_ERASEBKGND);
+    RestoreDC(DC, saved);
+  } else if (skinned && dynamic_cast<TCustomForm*>(w) && w->HandleAllocated()) {
     POINT offset{};
     if (Provider) {
       offset = POINT{Provider->ClientOffsetX, Provider->ClientOffsetY};
