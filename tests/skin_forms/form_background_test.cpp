@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classes/publish.h"
 #include "forms/provider/skin_provider.h"
@@ -22,6 +23,7 @@
 #include "gui/forms.h"
 #include "solid_skin.h"
 #include "support/call_counter.h"
+#include "support/import_hook.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
 
@@ -345,6 +347,119 @@ TEST_F(FormBackgroundTest, TheGripFollowsTheCornerWhenTheFormIsSized) {
   form->SetBounds(40, 40, 280, 200);
   Pump(150);
   EXPECT_EQ(onScreen(gripCentre()), Rgb(kGripColor));
+}
+
+// The rectangles handed to InvalidateRect for one window while the watch lives (the calls
+// the provider makes; what the system invalidates itself is not seen).
+class TInvalidationWatch {
+ public:
+  explicit TInvalidationWatch(HWND Wnd) : wnd_(Wnd) {
+    Current() = this;
+    Original() = hook_.Original<decltype(&InvalidateRect)>();
+  }
+  ~TInvalidationWatch() { Current() = nullptr; }
+  bool Installed() const { return hook_.Installed(); }
+  struct TCall {
+    RECT Rect;
+    bool Erase;
+  };
+  std::vector<TCall> Calls;
+  bool Has(const RECT& R, bool Erase) const {
+    return std::any_of(Calls.begin(), Calls.end(),
+                       [&](const TCall& c) { return EqualRect(&c.Rect, &R) && c.Erase == Erase; });
+  }
+
+ private:
+  static TInvalidationWatch*& Current() {
+    static TInvalidationWatch* current = nullptr;
+    return current;
+  }
+  static BOOL WINAPI Invalidated(HWND Wnd, const RECT* R, BOOL Erase) {
+    TInvalidationWatch* w = Current();
+    if (w && R && Wnd == w->wnd_) w->Calls.push_back({*R, Erase != FALSE});
+    return Original()(Wnd, R, Erase);
+  }
+  static decltype(&InvalidateRect)& Original() {
+    static decltype(&InvalidateRect) original = nullptr;
+    return original;
+  }
+  HWND wnd_;
+  qv_test::TImportHook hook_{"user32.dll", "InvalidateRect", reinterpret_cast<void*>(&Invalidated)};
+};
+
+// A size change invalidates the grip's corners whenever the grip is shown (grip mode, not
+// maximised, a sizing frame), whatever border style gave the form its sizing frame: the
+// old corner when the form grows, the new one when it shrinks. Without a grip shown no
+// grip corner is invalidated.
+TEST_F(FormBackgroundTest, SizeChangeInvalidatesTheGripCornersWhenTheGripIsShown) {
+  Load("Plain titled");
+  struct Case {
+    const char* What;
+    bool ThickFrameOwn;  // the sizing frame added by the form's own window style
+    TFormBorderStyle Style;
+    TsGripMode Grip;
+    bool DropThickFrame;  // the sizing frame taken away after the handle was made
+    bool Shown;
+  };
+  const Case cases[] = {
+      {"sizeable border style", false, bsSizeable, gmRightBottom, false, true},
+      {"single border style with a sizing frame", true, bsSingle, gmRightBottom, false, true},
+      {"no border style with a sizing frame", true, bsNone, gmRightBottom, false, true},
+      {"sizeable without grip mode", false, bsSizeable, gmNone, false, false},
+      {"sizeable border style whose sizing frame was taken away", false, bsSizeable, gmRightBottom, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm* form = c.ThickFrameOwn ? NewForm<TSizableFrameless>(c.Style, 40, 40, 320, 240)
+                                  : NewForm(c.Style, 40, 40, 320, 240);
+    TsSkinProvider* p = Skin(form);
+    p->SetGripMode(c.Grip);
+    HWND wnd = form->Handle();
+    if (c.DropThickFrame) {
+      SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) & ~WS_THICKFRAME);
+      SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    form->Show();
+    Pump(100);
+    ASSERT_FALSE(p->SkinData()->ComplexBackground());
+    ASSERT_EQ(p->GripVisible(), c.Shown);
+    // The provider compares with the client of the last size change it saw.
+    form->SetBounds(40, 40, 330, 250);
+    Pump(50);
+    auto corner = [&] {
+      RECT r{};
+      GetClientRect(wnd, &r);
+      return RECT{r.right - 10, r.bottom - 10, r.right, r.bottom};
+    };
+    auto grips = [](const TInvalidationWatch& W) {
+      return std::count_if(W.Calls.begin(), W.Calls.end(), [](const TInvalidationWatch::TCall& k) {
+        return k.Rect.right - k.Rect.left == 10 && k.Rect.bottom - k.Rect.top == 10;
+      });
+    };
+    {
+      // Shrunk: the grip at the new corner, erased.
+      TInvalidationWatch watch(wnd);
+      ASSERT_TRUE(watch.Installed());
+      form->SetBounds(40, 40, 280, 200);
+      const RECT now = corner();
+      if (c.Shown)
+        EXPECT_TRUE(watch.Has(now, true));
+      else
+        EXPECT_EQ(grips(watch), 0);
+    }
+    Pump(50);
+    {
+      // Grown: the grip's old place.
+      const RECT before = corner();
+      TInvalidationWatch watch(wnd);
+      form->SetBounds(40, 40, 360, 280);
+      if (c.Shown)
+        EXPECT_TRUE(watch.Has(before, true));
+      else
+        EXPECT_EQ(grips(watch), 0);
+    }
+    Pump(50);
+  }
 }
 
 TEST_F(FormBackgroundTest, ClientPaintTellsTheAdapterAndPrintDoesNot) {

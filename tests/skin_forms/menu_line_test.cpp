@@ -21,6 +21,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "support/message_pump.h"
+#include "support/temp_dir.h"
 
 namespace qv::skin {
 namespace {
@@ -446,6 +447,82 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
   }
   provider->ZoomedSkinCaption = false;
   ReleaseDC(Wnd(), windowDC);
+}
+
+// A maximised form with a border window shows the menu line on the screen over every row of
+// the system's menu bar, whether the skin's title is lower than the system's caption (the
+// window keeps 4 more pixels of caption than the frame picture) or higher: right of the
+// items the bar is the line section's colour from its top row to the client area.
+TEST_F(MenuLineTest, MaximisedFormWithBorderWindowShowsTheLineOverTheWholeBarOnScreen) {
+  qv_test::TempDir dir{"menuline"};
+  constexpr uint32_t kFrame = 0x00203040, kTitle = 0x00808000, kLine = 0x0000A0F0;  // $00BBGGRR
+  struct Case {
+    const char* Name;
+    int TitleHeight;
+    bool LowTitle;
+  };
+  // Titles lower than the system's caption + 4 (the window keeps 4 more pixels of caption)
+  // and higher.
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  const Case cases[] = {{"Low title", 12, true},
+                        {"Title just low", caption + 2, true},
+                        {"Title just high", caption + 5, false},
+                        {"High title", caption + 25, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string folder = dir.File(c.Name);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    qv_test::TempDir::WriteAll(
+        folder + "\\Options.dat",
+        "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=" + std::to_string(c.TitleHeight) +
+            "\r\n[FORM]\r\nCOLOR=" + std::to_string(kFrame) + "\r\nHOTCOLOR=" + std::to_string(kFrame) +
+            "\r\nSTATES=2\r\n[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitle) + "\r\nHOTCOLOR=" +
+            std::to_string(kTitle) + "\r\nSTATES=2\r\n[MENULINE]\r\nCOLOR=" + std::to_string(kLine) +
+            "\r\nHOTCOLOR=" + std::to_string(kLine) + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n");
+    manager->SetSkinDirectory(dir.Path());
+    manager->SetSkinName(c.Name);
+    ASSERT_TRUE(manager->SkinReady());
+    manager->SetExtendedBorders(true);
+    MakeForm({"&Datei", "&Hilfe"});
+    ASSERT_TRUE(provider->HasBorderWindow());
+    SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SetForegroundWindow(Wnd());
+    Pump(300);
+    ASSERT_TRUE(IsZoomed(Wnd()));
+    ASSERT_EQ(provider->ZoomedSkinCaption, c.LowTitle);
+    // The system's bar on the screen, from its top row down to the client area, right of the
+    // items.
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    ASSERT_TRUE(GetMenuBarInfo(Wnd(), OBJID_MENU, 0, &bar));
+    RECT item{};
+    ASSERT_TRUE(GetMenuItemRect(Wnd(), GetMenu(Wnd()), 1, &item));
+    POINT client{0, 0};
+    ClientToScreen(Wnd(), &client);
+    const int left = item.right + 4, width = 40, top = std::min(bar.rcBar.top, item.top);
+    const int height = client.y - top;
+    ASSERT_GE(height, GetSystemMetrics(SM_CYMENU) - 1);
+    std::unique_ptr<TBitmap> shot = NewBitmap32(width, height);
+    HDC screen = GetDC(nullptr);
+    BitBlt(shot->Canvas()->Handle(), 0, 0, width, height, screen, left, top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const PixelView v = PixelViewOf(shot.get());
+    const uint32_t line = CachePixelOf(static_cast<TColor>(kLine));
+    std::vector<int> wrongRows;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((v.At(x, y) & 0xFFFFFF) != line) {
+          wrongRows.push_back(y);
+          break;
+        }
+    EXPECT_TRUE(wrongRows.empty()) << wrongRows.size() << " of " << height << " rows, the first " << wrongRows[0];
+    ShowWindow(Wnd(), SW_RESTORE);
+    Free(form);
+    form = nullptr;
+    manager->SetExtendedBorders(false);
+    Pump(50);
+  }
 }
 
 // The engine draws a line item only over a provider's line picture: an item of a menu

@@ -497,9 +497,7 @@ void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeigh
   const bool shrank = NewWidth < oldW || NewHeight < oldH;
   const bool complex = skinData_->ComplexBackground();
   auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
-  const TFormBorderStyle bs = ownerForm_->BorderStyle();
-  const bool gripShown = gripMode_ == gmRightBottom && !IsZoomed(Wnd) && (bs == bsSizeable || bs == bsSizeToolWin);
-  if (gripShown) {
+  if (GripVisible()) {
     const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
     if (t.IsValidImgIndex(grip)) {
       const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
