@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "../tests/skin_core/stand_in_decoder.h"
+#include "core/jpeg_reader.h"
 #include "core/packed_skin.h"
+#include "core/png_reader.h"
 #include "core/skin_loader.h"
 
 namespace {
@@ -57,6 +59,65 @@ void BM_ProjectSkin_FromPackedFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectSkin_FromPackedFile)->Unit(benchmark::kMicrosecond);
+
+// The same load with the engine's portable decoders (PNG, JPEG; bitmaps through the
+// stand-in reader, as the programs read them through the class library), beside the
+// yardstick the programs' skin switch is measured against: zlib's inflate of every entry
+// of the packed file plus the decoder on the same bytes.
+TacDecodedImage PortableDecode(const std::string& name, std::span<const uint8_t> b) {
+  if (b.size() >= 8 && b[0] == 0x89 && b[1] == 'P') {
+    PngPicture pic = DecodePng(b.data(), b.size());
+    const bool has32 = pic.pixelFormat == PixelFormat::pf32bit;
+    return {std::make_shared<TacSkinImage>(PngPictureToBgra32(std::move(pic))), has32};
+  }
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8)
+    return {std::make_shared<TacSkinImage>(DecodeJpeg(b.data(), b.size())), false};
+  return test::StandInDecoder()(name, b);
+}
+
+void BM_ProjectSkin_PackedLoadRealDecoders(benchmark::State& state) {
+  const TacImageDecoder decoder = &PortableDecode;
+  for (auto _ : state) {
+    std::unique_ptr<TacSkinConvertor> conv;
+    LoadPackedFile(kPacked.string(), conv);
+    TacSkinFiles files;
+    files.Packed = conv.get();
+    benchmark::DoNotOptimize(LoadSkinTables(Text(*conv->OptionsData), files, decoder));
+  }
+}
+BENCHMARK(BM_ProjectSkin_PackedLoadRealDecoders)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectSkin_InflateDecodeYardstick(benchmark::State& state) {
+  const std::vector<uint8_t> packed = ReadAll(kPacked);
+  auto le32 = [&](size_t at) {
+    return uint32_t(packed[at]) | uint32_t(packed[at + 1]) << 8 | uint32_t(packed[at + 2]) << 16 |
+           uint32_t(packed[at + 3]) << 24;
+  };
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    size_t pos = 8;
+    const uint32_t count = le32(4);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t nameLen = le32(pos);
+      std::string name(reinterpret_cast<const char*>(&packed[pos + 4]), nameLen);
+      pos += 4 + nameLen;
+      const uint32_t size = le32(pos);
+      pos += 4;
+      out.resize(size);
+      z_stream z{};
+      inflateInit(&z);
+      z.next_in = const_cast<Bytef*>(&packed[pos]);
+      z.avail_in = static_cast<uInt>(packed.size() - pos);
+      z.next_out = out.data();
+      z.avail_out = size;
+      inflate(&z, Z_FINISH);
+      pos += z.total_in;
+      inflateEnd(&z);
+      if (i > 0) benchmark::DoNotOptimize(PortableDecode(name, out));
+    }
+  }
+}
+BENCHMARK(BM_ProjectSkin_InflateDecodeYardstick)->Unit(benchmark::kMicrosecond);
 
 // ---- A generated stress skin ----------------------------------------------------------
 

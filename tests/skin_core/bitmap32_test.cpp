@@ -7,6 +7,7 @@
 
 #include "core/bitmap32.h"
 #include "core/pixel_math.h"
+#include "core/skin_records.h"
 #include "pixel_fixture.h"
 
 namespace qv::skin {
@@ -706,4 +707,21 @@ TEST(OverPremultipliedRow, MatchesThePerByteFormula) {
 }
 
 }  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+// The whole-picture premultiply against the per-pixel rule: every alpha with every channel
+// value, the exact hole colour and the hole colour with alpha.
+TEST(PremultiplyAlpha, MatchesThePerPixelRule) {
+  TacSkinImage img;
+  img.Width = 256;
+  img.Height = 258;
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) img.Pixels.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 37 & 0xFF));
+  for (uint32_t p : {kHoleColor, 0xFFFF00FFu, 0x80FF00FFu, 0x00FFFFFFu, 0u, 0xFFFFFFFFu}) img.Pixels.push_back(p);
+  img.Pixels.resize(size_t(img.Width) * size_t(img.Height), 0x7F123456u);
+  const std::vector<uint32_t> before = img.Pixels;
+  PremultiplyAlpha(img);
+  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(img.Pixels[i], PremultipliedPixel(before[i])) << std::hex << before[i];
+}
 }  // namespace qv::skin

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -247,4 +249,33 @@ TEST(ColorManager, SixteenBitColourRowsScaleEveryValue) {
         ASSERT_EQ(out[i * n + k], v / 257) << "pixel " << i << " sample " << k << " value " << v;
       }
   }
+}
+
+// Tables are kept between managers on one thread: each one must still match its own depths
+// and gammas, whichever table was built before it.
+TEST(ColorManager, KeptGammaTablesFollowDepthsAndGammas) {
+  auto expected = [](unsigned sourceBits, unsigned targetBits, double display, double file) {
+    std::array<uint8_t, 256> t{};
+    const unsigned bits = std::min(targetBits, 8u);
+    const uint32_t n = sourceBits >= 8 ? 255 : (1u << bits) - 1;
+    const double out = targetBits >= 8 ? 255.0 : double((1u << bits) - 1);
+    for (uint32_t i = 0; i < 256; ++i)
+      t[i] = uint8_t(std::min(std::nearbyint(std::pow(double(std::min(i, n)) / n, 1.0 / (file * display)) * out), out));
+    return t;
+  };
+  const auto plain = expected(8, 8, double(2.2f), 1.0);
+  EXPECT_EQ(TColorManager().GammaTable(), plain);
+  TColorManager a;
+  a.BuildGammaTable(1.8f, 1.0f);
+  EXPECT_EQ(a.GammaTable(), expected(8, 8, double(1.8f), 1.0));
+  EXPECT_EQ(TColorManager().GammaTable(), plain);
+  TColorManager low;
+  Describe(low, csG, csG, 2, 4);
+  low.BuildGammaTable(2.2f, 1.0f);
+  EXPECT_EQ(low.GammaTable(), expected(2, 4, double(2.2f), 1.0));
+  TColorManager wide;
+  Describe(wide, csG, csG, 8, 4);
+  wide.BuildGammaTable(2.2f, 1.0f);
+  EXPECT_EQ(wide.GammaTable(), expected(8, 4, double(2.2f), 1.0));
+  EXPECT_EQ(TColorManager().GammaTable(), plain);
 }

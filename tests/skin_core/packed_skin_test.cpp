@@ -2,9 +2,11 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "core/packed_skin.h"
 #include "core/skin_errors.h"
+#include "core/skin_utils.h"
 #include "packed_skin_samples.h"
 #include "skin_fixtures.h"
 
@@ -107,6 +109,26 @@ TEST(PackedSkin, LoadPackedFile) {
   EXPECT_TRUE(LoadPackedFile(good, conv));
   ASSERT_TRUE(conv);
   EXPECT_TRUE(conv->OptionsData);
+}
+
+// Whole files read at their length: empty, small and one past a read block; a folder and a
+// missing file give no bytes (a folder once raised a stream error out of the packed load).
+TEST(PackedSkin, ReadFileBytesReadsWholeFiles) {
+  for (size_t n : {size_t(0), size_t(1), size_t(70000)}) {
+    std::vector<uint8_t> want(n);
+    for (size_t i = 0; i < n; ++i) want[i] = uint8_t(i * 7 + i / 251);
+    const std::string path = QUORVEL_BINARY_DIR "/read-file-bytes.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(want.data()), std::streamsize(n));
+    std::vector<uint8_t> got = {1, 2, 3};
+    EXPECT_TRUE(ReadFileBytes(path, got));
+    EXPECT_EQ(got, want) << n;
+  }
+  std::vector<uint8_t> got = {1};
+  EXPECT_FALSE(ReadFileBytes(QUORVEL_BINARY_DIR "/no-such-file.bin", got));
+  EXPECT_TRUE(got.empty());
+  got = {1};
+  EXPECT_FALSE(ReadFileBytes(QUORVEL_BINARY_DIR, got));  // a folder cannot be read
+  EXPECT_TRUE(got.empty());
 }
 
 TEST(PackedSkin, LoadsThroughTheLoader) {

@@ -192,6 +192,21 @@ void TColorManager::BuildGammaTable(float displayGamma, float fileGamma) {
   if (!(fileGamma > 0) || !std::isfinite(fileGamma)) fileGamma = 1.0f;
   displayGamma_ = displayGamma;
   fileGamma_ = fileGamma;
+  changed_ = true;
+  // Every decoder builds the same table on creation (256 calls of pow): the last table
+  // built on this thread is kept for the next one of the same depths and gammas.
+  struct Built {
+    bool valid = false;
+    uint8_t sourceBPS = 0, targetBPS = 0;
+    float displayGamma = 0, fileGamma = 0;
+    std::array<uint8_t, 256> table{};
+  };
+  thread_local Built last;
+  if (last.valid && last.sourceBPS == sourceBPS_ && last.targetBPS == targetBPS_ &&
+      last.displayGamma == displayGamma && last.fileGamma == fileGamma) {
+    gammaTable_ = last.table;
+    return;
+  }
   // The table always has 256 entries: it is indexed with 8-bit values whatever the
   // depths, so entries past the input range repeat the last value.
   const unsigned targetBits = std::min<unsigned>(targetBPS_, 8);
@@ -204,7 +219,7 @@ void TColorManager::BuildGammaTable(float displayGamma, float fileGamma) {
     if (!(v >= 0)) v = 0; // NaN guard
     gammaTable_[i] = uint8_t(std::min(v, out));
   }
-  changed_ = true;
+  last = {true, sourceBPS_, targetBPS_, displayGamma, fileGamma, gammaTable_};
 }
 
 PixelFormat TColorManager::PixelFormatFor(bool target) const {

@@ -71,8 +71,9 @@ struct Inflater {
 
 // Inflates one zlib stream from `in` into exactly `size` bytes, then on to the stream's
 // end; returns the number of compressed bytes consumed.
-size_t InflateEntry(std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
-  Inflater inf;
+size_t InflateEntry(Inflater& inf, std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
+  // One inflater serves every entry: reset instead of set up again.
+  if (const int rc = inflateReset(&inf.z); rc != Z_OK) ZFail(rc);
   out.assign(size, 0);
   inf.z.next_in = const_cast<Bytef*>(in.data());
   inf.z.avail_in = static_cast<uInt>(in.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : in.size());
@@ -117,6 +118,7 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
     // Every entry needs at least its two lengths and a zlib header and trailer.
     if (count > r.Left() / 14) throw EacSkinStreamError(kStreamReadErrorText);
     conv.ImageCount = static_cast<int32_t>(count) - 1;
+    Inflater inflater;
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t nameLen = r.U32();
       if (nameLen > kPackedNameCap || nameLen > r.Left()) throw EacSkinStreamError(kStreamReadErrorText);
@@ -126,7 +128,7 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
       uint64_t bound = static_cast<uint64_t>(r.Left()) * 1032u + 64u;
       if (size > kPackedEntryCap || size > bound) throw EacSkinStreamError(kStreamReadErrorText);
       std::vector<uint8_t> data;
-      r.Skip(InflateEntry(r.Rest(), size, data));
+      r.Skip(InflateEntry(inflater, r.Rest(), size, data));
       if (UpperCase(name) == "OPTIONS.DAT") {
         conv.OptionsData = std::move(data);
       } else {
@@ -145,9 +147,8 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
 }
 
 bool LoadPackedFile(const std::string& fileName, std::unique_ptr<TacSkinConvertor>& conv) {
-  std::ifstream f(fileName, std::ios::binary);
-  if (!f) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(fileName, bytes)) return false;
   if (!conv) conv = std::make_unique<TacSkinConvertor>();
   try {
     UnpackSkin(bytes, *conv);

@@ -523,9 +523,9 @@ void TacSkinTables::ApplySaturationToSkin(int amount) {
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) return std::nullopt;
+  return bytes;
 }
 
 // A picture is usable when it has pixels, is not absurdly large (checked in 64 bits) and
@@ -866,6 +866,7 @@ class Loader {
 
   void LoadSections() {
     sections_.clear();
+    sections_.reserve(ini_.Sections().size() + common_.Sections().size());
     for (size_t i = 0; i < ini_.Sections().size(); ++i) {
       const std::string& name = ini_.Sections()[i].Name;
       int at = static_cast<int>(i);

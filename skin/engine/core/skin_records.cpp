@@ -95,7 +95,15 @@ uint32_t PremultipliedPixel(uint32_t p) {
 }
 
 void PremultiplyAlpha(TacSkinImage& img) {
-  for (uint32_t& p : img.Pixels) p = PremultipliedPixel(p);
+  // PremultipliedPixel without its branches, so that the loop runs by vector: alpha 255
+  // leaves every channel as it is ((c * 255 + 127) / 255 == c).
+  for (uint32_t& p : img.Pixels) {
+    const uint32_t a = p >> 24;
+    const uint32_t r = (((p >> 16) & 0xFF) * a + 127) / 255, g = (((p >> 8) & 0xFF) * a + 127) / 255,
+                   b = ((p & 0xFF) * a + 127) / 255;
+    const uint32_t q = (a << 24) | (r << 16) | (g << 8) | b;
+    p = IsExactHole(p) ? p : q;
+  }
 }
 
 }  // namespace qv::skin

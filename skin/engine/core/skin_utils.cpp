@@ -5,6 +5,9 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iterator>
 
 #include "core/skin_errors.h"
 
@@ -154,6 +157,32 @@ int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view 
                            std::string_view key, int32_t def) {
   auto v = TryStrToInt(ReadIniListString(sections, section, key, std::string()));
   return v ? *v : def;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return false;
+  const std::streamoff length = f.tellg();
+  // A length past 1 GiB is taken as unknown (a folder can report any size).
+  if (length > 0 && length <= (std::streamoff(1) << 30) && f.seekg(0)) {
+    out.resize(static_cast<size_t>(length));
+    f.read(reinterpret_cast<char*>(out.data()), length);
+    out.resize(static_cast<size_t>(f.gcount()));
+    return true;
+  }
+  // A file without a length (a device, a pipe): read to its end. What cannot be read at all
+  // (a folder) counts as a file that cannot be opened.
+  f.clear();
+  f.seekg(0);
+  f.clear();
+  try {
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

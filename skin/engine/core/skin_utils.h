@@ -55,6 +55,10 @@ int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view 
 // Splits a text into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The whole file's bytes into `out` (sized once from the file's length); false when the
+// file cannot be opened.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+
 // Paths. The executable's folder is passed in (with its trailing backslash) so that the
 // rule can be used and tested without a running program.
 std::string NormalizeFolderPath(const std::string& path);
