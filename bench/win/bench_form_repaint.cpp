@@ -13,6 +13,12 @@
 // on the screen, not overlapped, the pointer away from them, and the show effects and fades
 // are over before timing starts.
 //
+// After the timing a table: for each kind of device context, region, update and blit call,
+// the cost of one call (measured on the skinned form's first child window) and how often one
+// repaint of each form makes it, counted where this executable calls the system; the plain
+// controls paint inside the system's own libraries, whose calls are not counted. The cost
+// given for BitBlt is that of the largest one, a form-sized cache to the window's DC.
+//
 // The plain variant runs first and is freed before the skinned one is made: once a skin
 // manager exists it can take over forms and windows that were made without one, and the
 // plain figure must not include any of that.
@@ -21,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,7 @@
 #include "gui/decor_startup.h"
 #include "gui/forms.h"
 #include "machine_names.h"
+#include "support/import_hook.h"
 
 namespace {
 
@@ -183,6 +191,186 @@ SendCount CountOneRepaint(TCustomForm* Form) {
   return c;
 }
 
+// The system calls a repaint makes, counted by name where the executable makes them (its own
+// code and the libraries linked into it; what the system libraries call among themselves is
+// not counted), in a repaint of its own, as the tests' call counter does.
+std::map<std::string, int>* calls = nullptr;
+void Bump(const char* Name) {
+  if (calls) ++(*calls)[Name];
+}
+template <typename F>
+F Real(const char* Module, const char* Name) {
+  return reinterpret_cast<F>(GetProcAddress(GetModuleHandleA(Module), Name));
+}
+#define QV_COUNTED(Module, Ret, Name, Params, Args)             \
+  Ret WINAPI Name##_ Params {                                   \
+    Bump(#Name);                                                \
+    static auto real = Real<decltype(&Name##_)>(Module, #Name); \
+    return real Args;                                           \
+  }
+QV_COUNTED("user32.dll", HDC, GetDC, (HWND H), (H))
+QV_COUNTED("user32.dll", HDC, GetDCEx, (HWND H, HRGN R, DWORD F), (H, R, F))
+QV_COUNTED("user32.dll", HDC, GetWindowDC, (HWND H), (H))
+QV_COUNTED("user32.dll", int, ReleaseDC, (HWND H, HDC D), (H, D))
+QV_COUNTED("user32.dll", BOOL, GetUpdateRect, (HWND H, LPRECT R, BOOL E), (H, R, E))
+QV_COUNTED("user32.dll", int, GetUpdateRgn, (HWND H, HRGN R, BOOL E), (H, R, E))
+QV_COUNTED("user32.dll", int, GetWindowRgn, (HWND H, HRGN R), (H, R))
+QV_COUNTED("user32.dll", int, SetWindowRgn, (HWND H, HRGN R, BOOL B), (H, R, B))
+QV_COUNTED("gdi32.dll", HDC, CreateCompatibleDC, (HDC D), (D))
+QV_COUNTED("gdi32.dll", HBITMAP, CreateCompatibleBitmap, (HDC D, int W, int H), (D, W, H))
+QV_COUNTED("gdi32.dll", BOOL, DeleteDC, (HDC D), (D))
+QV_COUNTED("gdi32.dll", HRGN, CreateRectRgn, (int A, int B, int C, int D), (A, B, C, D))
+QV_COUNTED("gdi32.dll", HRGN, CreateRectRgnIndirect, (const RECT* R), (R))
+QV_COUNTED("gdi32.dll", int, CombineRgn, (HRGN D, HRGN A, HRGN B, int M), (D, A, B, M))
+QV_COUNTED("gdi32.dll", int, SelectClipRgn, (HDC D, HRGN R), (D, R))
+QV_COUNTED("gdi32.dll", int, ExtSelectClipRgn, (HDC D, HRGN R, int M), (D, R, M))
+QV_COUNTED("gdi32.dll", int, GetClipRgn, (HDC D, HRGN R), (D, R))
+QV_COUNTED("gdi32.dll", int, GetClipBox, (HDC D, LPRECT R), (D, R))
+QV_COUNTED("gdi32.dll", int, ExcludeClipRect, (HDC D, int A, int B, int C, int E), (D, A, B, C, E))
+QV_COUNTED("gdi32.dll", int, IntersectClipRect, (HDC D, int A, int B, int C, int E), (D, A, B, C, E))
+QV_COUNTED("gdi32.dll", BOOL, BitBlt, (HDC D, int X, int Y, int W, int H, HDC S, int SX, int SY, DWORD R),
+           (D, X, Y, W, H, S, SX, SY, R))
+#undef QV_COUNTED
+#define QV_HOOK(Module, Name) std::make_unique<qv_test::TImportHook>(Module, #Name, reinterpret_cast<void*>(&Name##_))
+
+std::map<std::string, int> CallsOfOneRepaint(TCustomForm* Form) {
+  std::map<std::string, int> c;
+  std::vector<std::unique_ptr<qv_test::TImportHook>> hooks;
+  hooks.push_back(QV_HOOK("user32.dll", GetDC));
+  hooks.push_back(QV_HOOK("user32.dll", GetDCEx));
+  hooks.push_back(QV_HOOK("user32.dll", GetWindowDC));
+  hooks.push_back(QV_HOOK("user32.dll", ReleaseDC));
+  hooks.push_back(QV_HOOK("user32.dll", GetUpdateRect));
+  hooks.push_back(QV_HOOK("user32.dll", GetUpdateRgn));
+  hooks.push_back(QV_HOOK("user32.dll", GetWindowRgn));
+  hooks.push_back(QV_HOOK("user32.dll", SetWindowRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", CreateCompatibleDC));
+  hooks.push_back(QV_HOOK("gdi32.dll", CreateCompatibleBitmap));
+  hooks.push_back(QV_HOOK("gdi32.dll", DeleteDC));
+  hooks.push_back(QV_HOOK("gdi32.dll", CreateRectRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", CreateRectRgnIndirect));
+  hooks.push_back(QV_HOOK("gdi32.dll", CombineRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", SelectClipRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", ExtSelectClipRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", GetClipRgn));
+  hooks.push_back(QV_HOOK("gdi32.dll", GetClipBox));
+  hooks.push_back(QV_HOOK("gdi32.dll", ExcludeClipRect));
+  hooks.push_back(QV_HOOK("gdi32.dll", IntersectClipRect));
+  hooks.push_back(QV_HOOK("gdi32.dll", BitBlt));
+  calls = &c;
+  RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  GdiFlush();
+  calls = nullptr;
+  return c;
+}
+#undef QV_HOOK
+
+// Median over 31 samples of 200 calls of Body, in us per call, GDI flushed in each sample.
+template <typename F>
+double MicrosPerCall(F Body) {
+  for (int i = 0; i < 50; ++i) Body();
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  std::vector<double> runs;
+  for (int r = 0; r < 31; ++r) {
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < 200; ++i) Body();
+    GdiFlush();
+    QueryPerformanceCounter(&t1);
+    runs.push_back(1e6 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 200);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+// One kind of call: its cost measured on a child window of the shown form and the names the
+// counts add up under.
+struct CallKind {
+  const char* kind;
+  std::vector<const char*> names;
+  double micros;
+};
+
+std::vector<CallKind> MeasureCallCosts(HWND Form, HWND Child) {
+  RECT rc;
+  GetClientRect(Form, &rc);
+  const int w = rc.right, h = rc.bottom;
+  HDC screen = GetDC(Form);
+  HDC cache = CreateCompatibleDC(screen);
+  HBITMAP cacheBits = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ oldBits = SelectObject(cache, cacheBits);
+  PatBlt(cache, 0, 0, w, h, WHITENESS);
+  HRGN a = CreateRectRgn(0, 0, 50, 20), b = CreateRectRgn(10, 5, 40, 30), d = CreateRectRgn(0, 0, 0, 0);
+  HDC childDc = GetDC(Child);
+  std::vector<CallKind> k;
+  k.push_back({"GetDC/GetDCEx + ReleaseDC", {"GetDC", "GetDCEx"}, MicrosPerCall([&] { ReleaseDC(Child, GetDC(Child)); })});
+  k.push_back({"GetWindowDC + ReleaseDC", {"GetWindowDC"}, MicrosPerCall([&] { ReleaseDC(Child, GetWindowDC(Child)); })});
+  k.push_back({"CreateCompatibleDC + DeleteDC", {"CreateCompatibleDC"},
+               MicrosPerCall([&] { DeleteDC(CreateCompatibleDC(screen)); })});
+  k.push_back({"CreateCompatibleBitmap (form size) + DeleteObject", {"CreateCompatibleBitmap"},
+               MicrosPerCall([&] { DeleteObject(CreateCompatibleBitmap(screen, w, h)); })});
+  k.push_back({"CreateRectRgn(Indirect) + DeleteObject", {"CreateRectRgn", "CreateRectRgnIndirect"},
+               MicrosPerCall([&] { DeleteObject(CreateRectRgn(0, 0, 10, 10)); })});
+  k.push_back({"CombineRgn", {"CombineRgn"}, MicrosPerCall([&] { CombineRgn(d, a, b, RGN_DIFF); })});
+  k.push_back({"SelectClipRgn (window DC)", {"SelectClipRgn", "ExtSelectClipRgn"},
+               MicrosPerCall([&] { SelectClipRgn(childDc, a); })});
+  k.push_back({"GetClipRgn", {"GetClipRgn"}, MicrosPerCall([&] { GetClipRgn(childDc, d); })});
+  k.push_back({"GetClipBox", {"GetClipBox"}, MicrosPerCall([&] { RECT r; GetClipBox(childDc, &r); })});
+  k.push_back({"ExcludeClipRect (clip reset before it)", {"ExcludeClipRect"}, MicrosPerCall([&] {
+                 SelectClipRgn(childDc, nullptr);
+                 ExcludeClipRect(childDc, 1, 1, 5, 5);
+               })});
+  k.push_back({"IntersectClipRect (clip reset before it)", {"IntersectClipRect"}, MicrosPerCall([&] {
+                 SelectClipRgn(childDc, nullptr);
+                 IntersectClipRect(childDc, 1, 1, 5, 5);
+               })});
+  SelectClipRgn(childDc, nullptr);
+  k.push_back({"GetWindowRgn", {"GetWindowRgn"}, MicrosPerCall([&] { GetWindowRgn(Child, d); })});
+  k.push_back({"SetWindowRgn (not measured)", {"SetWindowRgn"}, 0});
+  k.push_back({"GetUpdateRgn", {"GetUpdateRgn"}, MicrosPerCall([&] { GetUpdateRgn(Child, d, FALSE); })});
+  k.push_back({"GetUpdateRect", {"GetUpdateRect"}, MicrosPerCall([&] { RECT r; GetUpdateRect(Child, &r, FALSE); })});
+  k.push_back({"BitBlt of a form-sized cache to the window DC", {"BitBlt"},
+               MicrosPerCall([&] { BitBlt(screen, 0, 0, w, h, cache, 0, 0, SRCCOPY); })});
+  ReleaseDC(Child, childDc);
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(d);
+  SelectObject(cache, oldBits);
+  DeleteObject(cacheBits);
+  DeleteDC(cache);
+  ReleaseDC(Form, screen);
+  return k;
+}
+
+int CountOf(const std::map<std::string, int>& Calls, const CallKind& Kind) {
+  int n = 0;
+  for (const char* name : Kind.names) {
+    auto i = Calls.find(name);
+    if (i != Calls.end()) n += i->second;
+  }
+  return n;
+}
+
+// The table: per kind the cost of one call and how often one repaint of each form makes it.
+void PrintCallTable(const std::vector<CallKind>& Kinds, const std::map<std::string, int>& Plain,
+                    const std::map<std::string, int>& Skinned, double PlainMillis, double SkinnedMillis) {
+  std::printf("\n%-50s %9s %8s %8s %10s %10s\n", "kind of call", "us/call", "skinned", "plain", "skinned us",
+              "plain us");
+  double sumSkinned = 0, sumPlain = 0;
+  for (const CallKind& k : Kinds) {
+    const int s = CountOf(Skinned, k), p = CountOf(Plain, k);
+    sumSkinned += s * k.micros;
+    sumPlain += p * k.micros;
+    std::printf("%-50s %9.2f %8d %8d %10.1f %10.1f\n", k.kind, k.micros, s, p, s * k.micros, p * k.micros);
+  }
+  for (const char* extra : {"ReleaseDC", "DeleteDC"})
+    std::printf("%-50s %9s %8d %8d\n", extra, "(above)", CountOf(Skinned, {extra, {extra}, 0}),
+                CountOf(Plain, {extra, {extra}, 0}));
+  std::printf("these calls: skinned %.1f us, plain %.1f us, difference %.1f us of the %.1f us measured\n", sumSkinned,
+              sumPlain, sumSkinned - sumPlain, 1000.0 * (SkinnedMillis - PlainMillis));
+}
+
 void Describe(const char* what, TCustomForm* Form, double Millis) {
   SkinCount count;
   EnumChildWindows(Form->Handle(), CountSkinned, reinterpret_cast<LPARAM>(&count));
@@ -225,6 +413,7 @@ int main() {
     ShowSettled(plainForm, 40, 40);
     plain = RepaintMillis(plainForm);
     Describe("plain", plainForm, plain);
+    const std::map<std::string, int> plainCalls = CallsOfOneRepaint(plainForm);
     Free(plainForm);
     Pump(200);
 
@@ -233,6 +422,10 @@ int main() {
     ShowSettled(admin::Form1, 40, 40);
     skinned = RepaintMillis(admin::Form1);
     Describe("skinned", admin::Form1, skinned);
+    const std::map<std::string, int> skinnedCalls = CallsOfOneRepaint(admin::Form1);
+    HWND child = GetWindow(admin::Form1->Handle(), GW_CHILD);
+    const std::vector<CallKind> kinds = MeasureCallCosts(admin::Form1->Handle(), child ? child : admin::Form1->Handle());
+    PrintCallTable(kinds, plainCalls, skinnedCalls, plain, skinned);
   } catch (const std::exception& e) {
     std::printf("bench_form_repaint: %s\n", e.what());
     return 1;

@@ -13,9 +13,10 @@ namespace {
 
 // Measured on the lean repaint: 24 sends (22 of them skin commands: 7 parent-painted notes,
 // 5 preparing, 1 partly-covered, 4 skin-index and 5 background questions; 2 button-state
-// questions, one per push button), 6 DC calls and 38 region calls. Before the form kept its
-// answers for the paint it took 51 sends, before the buttons held their state for a paint 34.
-constexpr int kMaxSends = 26, kMaxAlpha = 24, kMaxDC = 6, kMaxRegion = 40;
+// questions, one per push button), 6 DC calls and 34 region calls. Before the form kept its
+// answers for the paint it took 51 sends, before the buttons held their state for a paint 34;
+// before the bit buttons kept a copy of their window's region, 38 region calls.
+constexpr int kMaxSends = 26, kMaxAlpha = 24, kMaxDC = 6, kMaxRegion = 36;
 
 void Settle(DWORD Millis) {
   const DWORD end = GetTickCount() + Millis;

@@ -66,6 +66,8 @@ TacSkinnedPushButton<Base>::~TacSkinnedPushButton() {
   imageChangeLink_.reset();
   if (pendingRegion_) DeleteObject(pendingRegion_);
   pendingRegion_ = nullptr;
+  if (windowRegion_) DeleteObject(windowRegion_);
+  windowRegion_ = nullptr;
   if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
   skinData_.reset();
 }
@@ -295,21 +297,35 @@ void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
   (void)DC;
   if (!pendingRegion_) return;
   HWND wnd = this->Handle();
-  // Handing over an equal region again would only make the window move and repaint.
-  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  // Handing over an equal region again would only make the window move and repaint. The
+  // window's region is asked of the system (a trip to the server under Wine) only while no
+  // copy of it is kept: the button is the one that sets it.
   bool same;
-  if (GetWindowRgn(wnd, current) == ERROR) {
-    RECT box{};
-    same = GetRgnBox(pendingRegion_, &box) == SIMPLEREGION && box.left <= 0 && box.top <= 0 &&
-           box.right >= this->Width() && box.bottom >= this->Height();
+  if (windowRegion_) {
+    same = EqualRgn(windowRegion_, pendingRegion_) != 0;
   } else {
-    same = EqualRgn(current, pendingRegion_) != 0;
+    HRGN current = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(wnd, current) == ERROR) {
+      RECT box{};
+      same = GetRgnBox(pendingRegion_, &box) == SIMPLEREGION && box.left <= 0 && box.top <= 0 &&
+             box.right >= this->Width() && box.bottom >= this->Height();
+    } else {
+      same = EqualRgn(current, pendingRegion_) != 0;
+    }
+    DeleteObject(current);
   }
-  DeleteObject(current);
   if (same) {
-    DeleteObject(pendingRegion_);
+    if (windowRegion_) DeleteObject(windowRegion_);
+    windowRegion_ = pendingRegion_;  // kept as the copy of what the window has
   } else {
-    HandWindowRegion(wnd, pendingRegion_, Redraw);  // the system owns it now, or it is deleted
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(copy, pendingRegion_, nullptr, RGN_COPY);
+    if (windowRegion_) DeleteObject(windowRegion_);
+    windowRegion_ = nullptr;
+    if (HandWindowRegion(wnd, pendingRegion_, Redraw))  // the system owns it now, or it is deleted
+      windowRegion_ = copy;
+    else
+      DeleteObject(copy);
   }
   pendingRegion_ = nullptr;
 }
@@ -575,6 +591,8 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
           firstRegion_ = true;
           if (this->HandleAllocated()) {
             SetWindowRgn(this->Handle(), nullptr, FALSE);
+            if (windowRegion_) DeleteObject(windowRegion_);
+            windowRegion_ = nullptr;
             this->Repaint();
           }
           return;
@@ -617,6 +635,9 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       // arms its own instead of checking every later paint off with no retry.
       if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
       deferredPaint_ = false;
+      // A new window starts without the old one's region.
+      if (windowRegion_) DeleteObject(windowRegion_);
+      windowRegion_ = nullptr;
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

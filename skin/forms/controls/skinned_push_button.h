@@ -134,6 +134,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   int32_t imageIndex_ = -1;
   std::unique_ptr<TChangeLink> imageChangeLink_;
   HRGN pendingRegion_ = nullptr;  // built by the last rebuild, not yet handed to the window
+  HRGN windowRegion_ = nullptr;   // a copy of the window's region as last set or found, or null: ask
   int32_t paintState_ = -1;       // the visual state held while the button paints, or -1
   bool firstRegion_ = true;       // the first region is applied with a redraw
   static inline bool focusReentry_ = false;  // one per class: set while the platform takes focus
