@@ -431,3 +431,65 @@ TEST(PaintSectionByName, FallbackSectionWhenTheNameIsUnknown) {
 
 }  // namespace
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// A bordered item painted again at its size leaves out of its background what the border
+// then copies whole; every paint equals the background and the border painted one after
+// the other. Frames mix opaque, half-transparent, clear and hole pixels next to each other;
+// backgrounds are a plain colour (the part left out) and a gradient.
+TEST(PaintSkinDataItem, RepeatedPaintsEqualBackgroundThenBorder) {
+  uint32_t seed = 5;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  Pic back(80, 60);
+  back.Pattern(3);
+  for (int round = 0; round < 120; ++round) {
+    const int wl = 1 + int(next() % 3), wt = 1 + int(next() % 3), wr = 1 + int(next() % 3), wb = 1 + int(next() % 3);
+    const int fw = wl + wr + 1 + int(next() % 4), fh = wt + wb + 1 + int(next() % 4);
+    std::vector<uint32_t> px(size_t(fw) * fh);
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x) {
+        const uint32_t pick = next() % 10;
+        uint32_t v = next() | 0xFF000000u;  // mostly opaque
+        if (pick == 0) v = 0;
+        if (pick == 1) v = 0x80402010u;  // half-transparent (premultiplied)
+        if (pick == 2) v = H;
+        px[size_t(y) * fw + x] = v;
+      }
+    px[0] = 0x80402010u;  // the frame has translucent pixels
+    TsGeneralData s = test::Section("EDIT", TColor(next() & 0xFFFFFF), 0);
+    if (round % 3 == 0) {
+      s.Props[0].GradientPercent = 100;
+      ParseGradientData("16777215;0;50;0;0;0;16777215;50;0;0", s.Props[0].GradientArray);
+    }
+    auto t = WithSection(s);
+    test::AddMask(t, OwnImage(Image(fw, fh, px), 1, 0, int16_t(wl), int16_t(wt), int16_t(wr), int16_t(wb),
+                              int16_t(4 + next() % 2)));
+    TacItemSkin skin;
+    skin.SkinIndex = 0;
+    skin.SectionName = "EDIT";
+    skin.BorderIndex = 0;
+    const int w = wl + wr + 1 + int(next() % 30), h = wt + wb + 1 + int(next() % 12);
+    const int left = int(next() % 3), top = int(next() % 3);
+    const PixRect r{left, top, left + w, top + h};
+    const PixPoint offset{int32_t(next() % 5), int32_t(next() % 5)};
+    const TacBgSource bg = MakeBgSource(back.View(), 1, 2);
+    const bool fill = next() % 2;
+    Pic start(w + 4, h + 4);
+    start.Pattern(next());
+
+    Pic want = start;
+    PaintSkinDataBackground(t, skin, bg, 0, r, offset, want.View());
+    PaintSkinImageRect(want.View(), r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[0], 0, fill);
+    for (int paint = 0; paint < 3; ++paint) {
+      Pic dst = start;
+      PaintSkinDataItem(t, skin, bg, 0, r, offset, dst.View(), fill);
+      ASSERT_EQ(dst.Pixels(), want.Pixels()) << "round " << round << " paint " << paint;
+      ASSERT_TRUE(dst.GuardsIntact());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin

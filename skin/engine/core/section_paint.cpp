@@ -87,7 +87,22 @@ struct LayerValues {
   const TsGradArray* Stops = nullptr;
   Texture Tex;
   bool ByIndex = false;  // the scroll-bar variant: no single pass, its own colour step
+  PixRect Covered{};     // painted over whole afterwards: a plain colour leaves it out
 };
+
+// Fills A but for the part of it that `covered` takes.
+void FillAround(const PixelView& dst, PixRect a, PixRect covered, uint32_t color) {
+  const PixRect c{std::max(a.Left, covered.Left), std::max(a.Top, covered.Top), std::min(a.Right, covered.Right),
+                  std::min(a.Bottom, covered.Bottom)};
+  if (c.Empty()) {
+    FillBitmapRect32(dst, a, color);
+    return;
+  }
+  FillBitmapRect32(dst, {a.Left, a.Top, a.Right, c.Top}, color);
+  FillBitmapRect32(dst, {a.Left, c.Top, c.Left, c.Bottom}, color);
+  FillBitmapRect32(dst, {c.Right, c.Top, a.Right, c.Bottom}, color);
+  FillBitmapRect32(dst, {a.Left, c.Bottom, a.Right, a.Bottom}, color);
+}
 
 // The layers of a section background in area A of target. `seen` is the background seen
 // from target (for masked textures and the colour step).
@@ -150,7 +165,7 @@ void PaintLayers(const PixelView& target, PixRect A, const LayerValues& v, const
       if (!v.ByIndex && v.T > 0 && v.T < 100 && known) c = MixColors(v.C, seen.FillColor, v.T / 100.0);
       if (v.ByIndex && v.T == 100) c = seen.FillColor;
     }
-    FillBitmapRect32(target, A, c);
+    FillAround(target, A, v.Covered, c);
   } else if (GI >= 1 && GI <= 99) {
     BlendRectToColor(target, {A.Left, A.Top, A.Right - 1, A.Bottom - 1}, uint8_t(GI), v.C);
   }
@@ -180,7 +195,9 @@ void CombineWithBackground(const PixelView& bmp, PixRect r, PixPoint offset, con
     TacSkinImage tmp(r.Width(), r.Height());
     const PixelView tv = tmp.View();
     if (!tv.Valid()) return;
-    PaintLayers(tv, tv.Bounds(), v, t, bg.Moved(offset.X, offset.Y));
+    LayerValues whole = v;
+    whole.Covered = {};
+    PaintLayers(tv, tv.Bounds(), whole, t, bg.Moved(offset.X, offset.Y));
     PutBackground(bmp, r, direct);
     BlendBitmapPart(bmp, tv, Weight255(v.T), tv.Bounds(), {r.Left, r.Top});
   };
@@ -287,9 +304,12 @@ void TileGraphic(const PixelView& dst, PixRect r, const PixelView& tile) {
   TileRect(dst, r.Left, r.Top, r.Right, r.Bottom, tile, tile.Bounds());
 }
 
-void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
-                            const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
-                            int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor) {
+namespace {
+
+// The section background; `covered` is painted over whole afterwards (see LayerValues).
+void SectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
+                       const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
+                       int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor, PixRect covered) {
   if (!t.IsValidSkinIndex(skinIndex) || !CutToPicture(bmp, r, offset)) return;
   const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   const bool hot = state > 0;
@@ -321,6 +341,7 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
   } else {
     v.C = customColor;
   }
+  v.Covered = covered;
   CombineWithBackground(bmp, r, offset, bg, v, t);
   // A masked texture that fills its rest from the background lies over the finished picture.
   if (state == 0) {
@@ -331,6 +352,15 @@ void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::stri
         TileMaskedImage(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, m, 10);
     }
   }
+}
+
+}  // namespace
+
+void PaintSectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
+                            const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
+                            int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor) {
+  SectionBackground(t, skinIndex, sectionName, bg, state, r, offset, bmp, patternIndex, hotPatternIndex, customColor,
+                    {});
 }
 
 void PaintSectionBackgroundByIndex(const TacSkinTables& t, int32_t skinIndex, int32_t patternIndex,
@@ -403,13 +433,18 @@ void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const Ta
   if (!InsidePicture(bmp, r) || !t.IsValidSkinIndex(skin.SkinIndex)) return;
   const TsGeneralData& s = t.Sections()[size_t(skin.SkinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
-  PaintSkinDataBackground(t, skin, bg, state, r, offset, bmp);
-  PaintCornerImages(t, s, state, r, bmp);
   const bool border = t.IsValidImgIndex(skin.BorderIndex) &&
                       !(state == 0 && (t.Masks()[size_t(skin.BorderIndex)].DrawMode & 2));
+  // The background leaves out what the border copies over whole (its pixels are written
+  // once); the corner images below do not read them.
+  const SkinImageRectPlan plan =
+      border ? PlanSkinImageRect(bmp, r, t, t.Masks()[size_t(skin.BorderIndex)], state) : SkinImageRectPlan{};
+  SectionBackground(t, skin.SkinIndex, skin.SectionName, bg, state, r, offset, bmp, skin.TextureIndex,
+                    skin.HotTextureIndex, skin.CustomColor, plan.Cover);
+  PaintCornerImages(t, s, state, r, bmp);
   if (border) {
     PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(skin.BorderIndex)],
-                       state, fillCorners);
+                       state, fillCorners, &plan);
   } else if (StateValues(s, state).Transparency != 0) {
     return;
   }

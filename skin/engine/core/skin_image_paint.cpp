@@ -618,6 +618,9 @@ struct PieceLayout {
     std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
   } corners[4];
   bool translucent = false;
+  // The rectangle of the area (x0, y0, x1, y1) whose every pixel a Copy span writes: what
+  // lies there before is never seen. Empty when there is none.
+  PixRect cover{};
   uint64_t used = 0;
 
   bool Matches(const PixelView& src, int32_t x, int32_t y, int32_t fw_, int32_t fh_, const Widths& w_, int32_t W_,
@@ -748,22 +751,60 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     else if (y >= H - w.b) e.rowOf[size_t(y)] = fh - (H - y);
     else if (ch > 0) e.rowOf[size_t(y)] = w.t + int32_t(e.stretch ? (y - w.t) * int64_t(ch) / mid : (y - w.t) % ch);
   }
+  // The covered rectangle: the widest Copy span of the middle row, grown up and down over
+  // the rows whose Copy spans hold the same columns.
+  e.cover = {};
+  auto copied = [&](int32_t y, int32_t x0, int32_t x1) {
+    const int32_t r = e.rowOf[size_t(y)];
+    if (r < 0) return false;
+    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Copy && sp.x <= x0 && sp.x + sp.n >= x1) return true;
+    }
+    return false;
+  };
+  const int32_t ym = H / 2, rm = e.rowOf[size_t(ym)];
+  if (rm >= 0) {
+    int32_t x0 = 0, x1 = 0;
+    for (int32_t i = e.rowSpans[size_t(rm)]; i < e.rowSpans[size_t(rm) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Copy && sp.n > x1 - x0) x0 = sp.x, x1 = sp.x + sp.n;
+    }
+    if (x1 > x0) {
+      int32_t y0 = ym, y1 = ym + 1;
+      while (y0 > 0 && copied(y0 - 1, x0, x1)) --y0;
+      while (y1 < H && copied(y1, x0, x1)) ++y1;
+      e.cover = {x0, y0, x1, y1};
+    }
+  }
 }
 
 // The layout for a frame and size, made when none is kept (a few are kept per thread).
 // A size met for the first time gets none (nullptr): a layout pays from the second paint
 // on, and a window being resized meets every size once.
-const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
-                             int32_t W, int32_t H, bool stretch, bool centre) {
-  constexpr size_t kKept = 8;
-  thread_local std::vector<PieceLayout> kept;
-  thread_local uint64_t clock = 0;
-  ++clock;
-  for (PieceLayout& e : kept)
-    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre) && e.FrameUnchanged(src)) {
-      e.used = clock;
-      return &e;
+thread_local std::vector<PieceLayout> tKeptLayouts;
+thread_local uint64_t tLayoutClock = 0;
+
+// The kept layout for a frame and size whose frame is unchanged, else nullptr; a layout
+// that `plan` found (and checked) is taken without checking its frame again.
+PieceLayout* KeptLayout(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
+                        int32_t W, int32_t H, bool stretch, bool centre, const SkinImageRectPlan* plan) {
+  for (PieceLayout& e : tKeptLayouts)
+    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre)) {
+      if ((plan && plan->Layout == &e && plan->Stamp == e.used) || e.FrameUnchanged(src)) return &e;
     }
+  return nullptr;
+}
+
+const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
+                             int32_t W, int32_t H, bool stretch, bool centre, const SkinImageRectPlan* plan) {
+  constexpr size_t kKept = 8;
+  std::vector<PieceLayout>& kept = tKeptLayouts;
+  const uint64_t clock = ++tLayoutClock;
+  if (PieceLayout* e = KeptLayout(src, fx, fy, fw, fh, w, W, H, stretch, centre, plan)) {
+    e->used = clock;
+    return e;
+  }
   // Sizes met once, by key only.
   thread_local std::vector<PieceLayout> met;
   bool again = false;
@@ -896,8 +937,48 @@ bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32
 
 }  // namespace
 
+namespace {
+
+// Whether a frame painted over R may come from a kept layout: a picture that holds the
+// whole area and a frame that lies inside its source, pieces apart (small enough frames
+// and areas only, since a layout keeps a copy of its frame and a row per frame row).
+bool LayoutFits(const PixelView& bmp, PixRect r, const PixelView& src, int32_t fx, int32_t fy, int32_t fw,
+                int32_t fh, const Widths& w) {
+  const int32_t W = r.Width(), H = r.Height();
+  return r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
+         int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
+         w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18) &&
+         int64_t(fw) * fh <= (int64_t(1) << 16);
+}
+
+}  // namespace
+
+SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSkinTables& tables,
+                                    const TsMaskData& m, int32_t state) {
+  SkinImageRectPlan plan;
+  if (!bmp.Valid() || (state == 0 && (m.DrawMode & 2)) || r.Width() < 2 || r.Height() < 2 || m.MaskType != 0)
+    return plan;
+  const PixelView src = SkinImagePixels(tables, m);
+  if (!src.Valid() || m.ImageCount <= 0) return plan;
+  const Widths w = ShrunkWidths(m, r.Width(), r.Height());
+  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  if (fw <= 0 || fh <= 0 || fw - w.l - w.r < 0 || fh - w.t - w.b < 0) return plan;
+  const int32_t fx = Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), fy = m.R.Top;
+  if (!LayoutFits(bmp, r, src, fx, fy, fw, fh, w)) return plan;
+  PieceLayout* e = KeptLayout(src, fx, fy, fw, fh, w, r.Width(), r.Height(), (m.DrawMode & 1) != 0,
+                              (m.DrawMode & 4) != 0, nullptr);
+  if (!e) return plan;
+  e->used = ++tLayoutClock;
+  plan.Layout = e;
+  plan.Stamp = e->used;
+  if (!e->cover.Empty())
+    plan.Cover = {r.Left + e->cover.Left, r.Top + e->cover.Top, r.Left + e->cover.Right, r.Top + e->cover.Bottom};
+  return plan;
+}
+
 void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
-                        const TsMaskData& m, int32_t state, bool fillCorners) {
+                        const TsMaskData& m, int32_t state, bool fillCorners, const SkinImageRectPlan* plan) {
   if (!bmp.Valid()) return;
   if (state == 0 && (m.DrawMode & 2)) return;
   if (r.Width() < 2 || r.Height() < 2) return;
@@ -973,15 +1054,10 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
       Tile(x0, y0, x1, y1, sx, sy, pw, ph, copy);
     }
   };
-  // A picture that holds the whole area and a frame that lies inside its source, pieces
-  // apart: sides and centre from the kept layout for this size (small enough frames and
-  // areas only, since a layout keeps a copy of its frame and a row per frame row).
+  // Sides and centre from the kept layout for this size where one may be used.
   const int32_t W = r.Width(), H = r.Height();
-  if (r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
-      int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
-      w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18) &&
-      int64_t(fw) * fh <= (int64_t(1) << 16)) {
-    if (const PieceLayout* layout = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0)) {
+  if (LayoutFits(bmp, r, src, fx, fy, fw, fh, w)) {
+    if (const PieceLayout* layout = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0, plan)) {
       const PieceLayout& e = *layout;
       PaintLayout(e, bmp, r.Left, r.Top);
       if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);

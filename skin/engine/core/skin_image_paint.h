@@ -68,8 +68,21 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
 // State frame of a border image stretched over R in nine parts. Corners fill their holes
 // from `bg` when fillCorners is set (bg's origin is R's point (0, 0) minus R's top-left:
 // the background pixel for Bmp's (x, y) is (bg.X + x, bg.Y + y)).
+// What that paint will cover: Cover (picture coordinates) is the area whose every pixel the
+// border writes unchanged from its frame, so whatever is painted there before is never
+// seen; empty when that is not known (a masked frame, a size met for the first time, ...).
+// Made before the area below the border is painted and handed to the PaintSkinImageRect
+// that follows with the same arguments, before the frame's pixels change.
+struct SkinImageRectPlan {
+  PixRect Cover{};
+  const void* Layout = nullptr;  // the border's checked layout
+  uint64_t Stamp = 0;
+};
 void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
-                        const TsMaskData& image, int32_t state, bool fillCorners);
+                        const TsMaskData& image, int32_t state, bool fillCorners,
+                        const SkinImageRectPlan* plan = nullptr);
+SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSkinTables& tables,
+                                    const TsMaskData& image, int32_t state);
 // State frame placed unsliced with its top-left at P (parts left of or above the picture
 // skipped). Mode 1 paints normally, other modes half-transparently.
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
