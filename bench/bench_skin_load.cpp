@@ -48,8 +48,8 @@ void BM_ProjectSkin_FromFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSkin_FromFolder)->Unit(benchmark::kMicrosecond);
 
-void BM_ProjectSkin_FromPackedFile(benchmark::State& state) {
-  auto decoder = test::StandInDecoder();
+// One load of the packed project skin per iteration, its images read by Decoder.
+void LoadPackedSkinEachTime(benchmark::State& state, const TacImageDecoder& decoder) {
   for (auto _ : state) {
     std::unique_ptr<TacSkinConvertor> conv;
     LoadPackedFile(kPacked.string(), conv);
@@ -57,6 +57,10 @@ void BM_ProjectSkin_FromPackedFile(benchmark::State& state) {
     files.Packed = conv.get();
     benchmark::DoNotOptimize(LoadSkinTables(Text(*conv->OptionsData), files, decoder));
   }
+}
+
+void BM_ProjectSkin_FromPackedFile(benchmark::State& state) {
+  LoadPackedSkinEachTime(state, test::StandInDecoder());
 }
 BENCHMARK(BM_ProjectSkin_FromPackedFile)->Unit(benchmark::kMicrosecond);
 
@@ -76,14 +80,7 @@ TacDecodedImage PortableDecode(const std::string& name, std::span<const uint8_t>
 }
 
 void BM_ProjectSkin_PackedLoadRealDecoders(benchmark::State& state) {
-  const TacImageDecoder decoder = &PortableDecode;
-  for (auto _ : state) {
-    std::unique_ptr<TacSkinConvertor> conv;
-    LoadPackedFile(kPacked.string(), conv);
-    TacSkinFiles files;
-    files.Packed = conv.get();
-    benchmark::DoNotOptimize(LoadSkinTables(Text(*conv->OptionsData), files, decoder));
-  }
+  LoadPackedSkinEachTime(state, &PortableDecode);
 }
 BENCHMARK(BM_ProjectSkin_PackedLoadRealDecoders)->Unit(benchmark::kMicrosecond);
 

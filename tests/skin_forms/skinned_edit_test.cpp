@@ -21,6 +21,27 @@ class EditTest : public SkinnedControlTest {
     return e;
   }
   static TBitmap* Cache(TsEdit* e) { return e->SkinData()->CacheBmp.get(); }
+  // An edit without Ctl3D on the shown form, its frame painted.
+  TsEdit* ShownFlatEdit() {
+    TsEdit* e = AddEdit(10, 10, 120, 21);
+    e->SetCtl3D(false);
+    e->RecreateWnd();
+    e->HandleNeeded();
+    form->Show();
+    Pump();
+    RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    return e;
+  }
+  // The screen's pixel at (x, y) of the edit's window.
+  static COLORREF OnScreen(TsEdit* e, int x, int y) {
+    RECT w{};
+    GetWindowRect(e->Handle(), &w);
+    HDC dc = GetDC(nullptr);
+    const COLORREF c = GetPixel(dc, w.left + x, w.top + y);
+    ReleaseDC(nullptr, dc);
+    return c;
+  }
 };
 
 TEST_F(EditTest, CreatedSkinnedWithItsSectionAndDefaults) {
@@ -295,24 +316,12 @@ TEST_F(EditTest, BorderWidthFollowsCtl3D) {
 // line, and its client area begins inside that frame; without the skin the system's frame
 // is there again.
 TEST_F(EditTest, AFlatEditShowsTheSkinsFrameOnTheScreen) {
-  TsEdit* e = AddEdit(10, 10, 120, 21);
-  e->SetCtl3D(false);
-  e->RecreateWnd();
-  e->HandleNeeded();
-  form->Show();
-  Pump();
-  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  Pump();
-  RECT w{};
-  GetWindowRect(e->Handle(), &w);
-  auto onScreen = [&](int x, int y) {
-    HDC dc = GetDC(nullptr);
-    const COLORREF c = GetPixel(dc, w.left + x, w.top + y);
-    ReleaseDC(nullptr, dc);
-    return c;
-  };
+  TsEdit* e = ShownFlatEdit();
+  auto onScreen = [&](int x, int y) { return OnScreen(e, x, y); };
   POINT client{0, 0};
   ClientToScreen(e->Handle(), &client);
+  RECT w{};
+  GetWindowRect(e->Handle(), &w);
   EXPECT_EQ(client.x - w.left, 1) << "the frame is the window's, outside its client area";
   EXPECT_EQ(onScreen(0, 10), kEditFrame[0]);
   EXPECT_EQ(onScreen(60, 0), kEditFrame[0]);
@@ -353,22 +362,8 @@ TEST_F(EditTest, HalfTransparentBorderLiesOverTheFaceOnTheScreen) {
     return RGB(ch((s >> 16) & 0xFF, GetRValue(b)), ch((s >> 8) & 0xFF, GetGValue(b)), ch(s & 0xFF, GetBValue(b)));
   };
 
-  TsEdit* e = AddEdit(10, 10, 120, 21);
-  e->SetCtl3D(false);
-  e->RecreateWnd();
-  e->HandleNeeded();
-  form->Show();
-  Pump();
-  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  Pump();
-  RECT w{};
-  GetWindowRect(e->Handle(), &w);
-  auto onScreen = [&](int x, int y) {
-    HDC dc = GetDC(nullptr);
-    const COLORREF c = GetPixel(dc, w.left + x, w.top + y);
-    ReleaseDC(nullptr, dc);
-    return c;
-  };
+  TsEdit* e = ShownFlatEdit();
+  auto onScreen = [&](int x, int y) { return OnScreen(e, x, y); };
   ASSERT_EQ(e->SkinData()->Skinned(), true);
   const COLORREF want = over(kHalfCover, kEditFill);
   EXPECT_EQ(want, RGB(191, 127, 127));
