@@ -17,11 +17,12 @@ namespace {
 
 using qv::skin::TsSkinManager;
 
-// Measured when the thaw stopped drawing the child windows a second time after the skin-change
-// animation had drawn them: 165 sends (183 before), 129 skin commands, 33 DC calls and 40
-// region calls (78 before). Each control gets the three broadcasts once, asked first whether
-// it is skinned (the fourth question is the animation's picture of the form).
-constexpr int kMaxSends = 170, kMaxAlpha = 132, kMaxDC = 34, kMaxRegion = 42;
+// Measured when the skin-change animation stopped updating the form it still holds (the held
+// form and the check boxes that wait for its background painted nothing there and again after
+// the thaw): 137 sends (146 before), 120 skin commands (129), 33 DC calls and 36 region calls.
+// Each control gets the three broadcasts once, asked first whether it is skinned (the fourth
+// question is the animation's picture of the form).
+constexpr int kMaxSends = 140, kMaxAlpha = 123, kMaxDC = 34, kMaxRegion = 38;
 
 void Settle(DWORD Millis) {
   const DWORD end = GetTickCount() + Millis;
@@ -80,13 +81,10 @@ TEST_F(AdminFormsTest, SkinSwitchOfTheComposeFormDoesEachWindowsWorkOnce) {
   ASSERT_GT(count.NcPaints.size(), 1u);
   // The form's frame paint that sets the new skin's region ends there and asks for one more.
   for (const auto& p : count.NcPaints)
-    EXPECT_LE(p.second, p.first == form ? 3 : 1) << "WM_NCPAINT to a " << ClassOf(p.first);
-  for (const auto& p : count.Paints) {
-    // The form's first paint comes while the animation still holds it (it draws nothing); a
-    // check box repaints itself once more after the thaw.
-    const std::string cls = ClassOf(p.first);
-    EXPECT_LE(p.second, p.first == form || cls == "TsCheckBox" ? 2 : 1) << "WM_PAINT to a " << cls;
-  }
+    EXPECT_LE(p.second, p.first == form ? 2 : 1) << "WM_NCPAINT to a " << ClassOf(p.first);
+  // Nothing paints while the animation still holds the form: the form and each control
+  // (check boxes, which wait for the form's background, included) paint once after the thaw.
+  for (const auto& p : count.Paints) EXPECT_EQ(p.second, 1) << "WM_PAINT to a " << ClassOf(p.first);
   EXPECT_LE(count.Sends, kMaxSends);
   EXPECT_LE(count.AlphaTotal(), kMaxAlpha);
   EXPECT_LE(count.DCCalls, kMaxDC);

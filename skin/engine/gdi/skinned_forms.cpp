@@ -203,20 +203,17 @@ void ThawAfterSkinChange(TsSkinManager* Manager) {
   if (Manager->IsDefault()) AnimationInProgress = false;
   TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
   for (auto& [form, provider] : FreezableForms(Manager)) {
-    // An animation that ends with the drawing switched on again has drawn the child windows
-    // with the new skin (the form itself waits for the end of the change): they are not
-    // drawn a second time.
-    bool childrenDrawn = false;
+    // The animation leaves the held form and its controls invalid: the redraw below draws
+    // each of them once.
     if (changing->Active() && FormAnimationHooks().AnimateSkinChange) {
       const bool nc = provider->DrawsNonClient();
       FormAnimationHooks().AnimateSkinChange(form, nc ? changing->Time() : 0, 255, nc ? changing->Mode() : atFading);
-      childrenDrawn = IsWindowVisible(form->Handle());
     }
     provider->EndSkinChange(changing->Active());
     SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
     provider->SetAnimPending(false);
     if (provider->DrawsNonClient())
-      provider->RedrawAfterSkinChange(!childrenDrawn);
+      provider->RedrawAfterSkinChange(true);
     else
       RedrawWindow(form->Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -519,9 +519,13 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   TsSkinProvider* provider = nullptr;
   if (form) provider = dynamic_cast<TsSkinProvider*>(QueryProvider(form));
   const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
+  // A form that the skin change still holds would paint nothing now, nor would the controls
+  // that wait for its background: it is only invalidated, and the thaw that follows draws it
+  // and its controls once.
+  const UINT updateNow = provider && provider->AnimPending ? 0 : RDW_UPDATENOW;
   const auto redraw = [&] {
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   };
   if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
     TacBorderForm* border = BorderWndOf(provider->BorderForm()) ? provider->BorderForm() : nullptr;
@@ -632,7 +636,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   if (IsWindowVisible(wnd)) {
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     if (OSVersionSource()().Major > 5)
-      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     if (!form || !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
       SetWindowPos(out, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
