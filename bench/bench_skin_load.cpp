@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/skin_core/stand_in_decoder.h"
+#include "packed_entries.h"
 #include "core/jpeg_reader.h"
 #include "core/packed_skin.h"
 #include "core/png_reader.h"
@@ -86,33 +87,11 @@ BENCHMARK(BM_ProjectSkin_PackedLoadRealDecoders)->Unit(benchmark::kMicrosecond);
 
 void BM_ProjectSkin_InflateDecodeYardstick(benchmark::State& state) {
   const std::vector<uint8_t> packed = ReadAll(kPacked);
-  auto le32 = [&](size_t at) {
-    return uint32_t(packed[at]) | uint32_t(packed[at + 1]) << 8 | uint32_t(packed[at + 2]) << 16 |
-           uint32_t(packed[at + 3]) << 24;
-  };
   std::vector<uint8_t> out;
-  for (auto _ : state) {
-    size_t pos = 8;
-    const uint32_t count = le32(4);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t nameLen = le32(pos);
-      std::string name(reinterpret_cast<const char*>(&packed[pos + 4]), nameLen);
-      pos += 4 + nameLen;
-      const uint32_t size = le32(pos);
-      pos += 4;
-      out.resize(size);
-      z_stream z{};
-      inflateInit(&z);
-      z.next_in = const_cast<Bytef*>(&packed[pos]);
-      z.avail_in = static_cast<uInt>(packed.size() - pos);
-      z.next_out = out.data();
-      z.avail_out = size;
-      inflate(&z, Z_FINISH);
-      pos += z.total_in;
-      inflateEnd(&z);
-      if (i > 0) benchmark::DoNotOptimize(PortableDecode(name, out));
-    }
-  }
+  for (auto _ : state)
+    qv::bench::InflateEachEntry(packed, out, [](uint32_t i, const std::string& name, const std::vector<uint8_t>& bytes) {
+      if (i > 0) benchmark::DoNotOptimize(PortableDecode(name, bytes));
+    });
 }
 BENCHMARK(BM_ProjectSkin_InflateDecodeYardstick)->Unit(benchmark::kMicrosecond);
 

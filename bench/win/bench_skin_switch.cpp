@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../packed_entries.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_image_decoder.h"
 #include "gdi/skin_manager.h"
@@ -41,41 +42,19 @@ double MillisPerCall(F f) {
   return runs[runs.size() / 2];  // the median
 }
 
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  uint32_t v;
-  std::memcpy(&v, &b[at], 4);
-  return v;
-}
-
 // zlib's inflate over every entry of the container, then the image decoder over every
 // image entry: the work a load cannot avoid.
 size_t InflateAndDecode(const std::vector<uint8_t>& packed) {
-  size_t pos = 8, pixels = 0;
-  const uint32_t count = Le32(packed, 4);
+  size_t pixels = 0;
   std::vector<uint8_t> out;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t nameLen = Le32(packed, pos);
-    std::string name(reinterpret_cast<const char*>(&packed[pos + 4]), nameLen);
-    pos += 4 + nameLen;
-    const uint32_t size = Le32(packed, pos);
-    pos += 4;
-    out.resize(size);
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = const_cast<Bytef*>(&packed[pos]);
-    z.avail_in = static_cast<uInt>(packed.size() - pos);
-    z.next_out = out.data();
-    z.avail_out = size;
-    inflate(&z, Z_FINISH);
-    pos += z.total_in;
-    inflateEnd(&z);
+  qv::bench::InflateEachEntry(packed, out, [&](uint32_t, const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     if (upper != "OPTIONS.DAT") {
-      TacDecodedImage d = DecodeSkinImage(name, out);
+      TacDecodedImage d = DecodeSkinImage(name, bytes);
       if (d.Image) pixels += d.Image->Pixels.size();
     }
-  }
+  });
   return pixels;
 }
 
