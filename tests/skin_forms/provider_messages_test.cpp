@@ -67,6 +67,15 @@ class TFadingControl : public TCustomControl {
       : TCustomControl(AOwner), Data(std::make_unique<TsCtrlSkinData>(this, true)) {}
   std::unique_ptr<TsCtrlSkinData> Data;
   TsFadeTimer* Fade = nullptr;
+  // A fade of Steps steps of 10 ms, at its first step.
+  void StartFade(int Steps) {
+    Fade = Create<TsFadeTimer>(this);
+    Fade->SkinData = Data.get();
+    Fade->SetInterval(10);
+    Fade->StepIndex = 1;
+    Fade->StepCount = Steps;
+    Fade->SetMode(1);
+  }
   void WndProc(TMessage& m) override {
     if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_STOPANIMATION) {
       CancelFade(Fade, Data.get());
@@ -466,12 +475,7 @@ TEST_F(ProviderMessagesTest, LogOffWaitsForARunningFade) {
   c->SetParent(f);
   c->SetBounds(10, 10, 40, 20);
   const int before = FadeTimerCount;
-  c->Fade = Create<TsFadeTimer>(c);
-  c->Fade->SkinData = c->Data.get();
-  c->Fade->SetInterval(10);
-  c->Fade->StepIndex = 1;
-  c->Fade->StepCount = 1000;  // would run for ten seconds
-  c->Fade->SetMode(1);
+  c->StartFade(1000);  // would run for ten seconds
   ASSERT_EQ(FadeTimerCount, before + 1);
   f->Seen.clear();
   const DWORD start = GetTickCount();
@@ -492,12 +496,7 @@ TEST_F(ProviderMessagesTest, LogOffDoesNotWaitForTheFadeOfADisabledControl) {
   c->SetParent(f);
   c->SetBounds(10, 10, 40, 20);
   const int before = FadeTimerCount;
-  c->Fade = Create<TsFadeTimer>(c);
-  c->Fade->SkinData = c->Data.get();
-  c->Fade->SetInterval(10);
-  c->Fade->StepIndex = 1;
-  c->Fade->StepCount = 5;
-  c->Fade->SetMode(1);
+  c->StartFade(5);
   c->SetEnabled(false);
   c->Fade->Tick();
   EXPECT_EQ(c->Fade, nullptr) << "the disabled control's fade is freed at its next step";
