@@ -21,7 +21,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "windows/edit_wnd.h"
+#include "windows/controls/edit_wnd.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "admin_fixture.h"
 #include "forms/controls/skinned_combo_box.h"
 #include "support/message_pump.h"
-#include "windows/combo_list_wnd.h"
-#include "windows/main_wnd.h"
+#include "windows/controls/combo_list_wnd.h"
+#include "windows/base/main_wnd.h"
 
 using admin::Form2;
 

@@ -21,7 +21,7 @@
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
-#include "windows/main_wnd.h"
+#include "windows/base/main_wnd.h"
 
 namespace qv::skin {
 namespace {

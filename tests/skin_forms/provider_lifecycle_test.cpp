@@ -26,7 +26,7 @@
 #include "gui/messages.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
-#include "windows/main_wnd.h"
+#include "windows/base/main_wnd.h"
 
 namespace {
 

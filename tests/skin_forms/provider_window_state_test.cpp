@@ -19,7 +19,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
-#include "windows/main_wnd.h"
+#include "windows/base/main_wnd.h"
 
 namespace qv::skin {
 namespace {

@@ -27,8 +27,8 @@
 #include "gui/edit.h"
 #include "gui/image_list.h"
 #include "skinned_controls_fixture.h"
-#include "windows/main_wnd.h"
-#include "windows/scroll_wnd.h"
+#include "windows/base/main_wnd.h"
+#include "windows/scroll/scroll_wnd.h"
 #include "support/message_pump.h"
 
 namespace qv::skin {

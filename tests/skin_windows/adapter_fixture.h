@@ -12,8 +12,8 @@
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
-#include "windows/main_wnd.h"
-#include "windows/scroll_wnd.h"
+#include "windows/base/main_wnd.h"
+#include "windows/scroll/scroll_wnd.h"
 
 namespace qv::skin::test {
 

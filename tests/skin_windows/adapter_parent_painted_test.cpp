@@ -11,14 +11,14 @@
 
 #include "gdi/alpha_message.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/button_wnd.h"
-#include "windows/combo_box_wnd.h"
-#include "windows/edit_wnd.h"
-#include "windows/list_view_wnd.h"
-#include "windows/scroll_wnd.h"
-#include "windows/tab_control_wnd.h"
-#include "windows/tool_bar_wnd.h"
-#include "windows/tree_view_wnd.h"
+#include "windows/controls/button_wnd.h"
+#include "windows/controls/combo_box_wnd.h"
+#include "windows/controls/edit_wnd.h"
+#include "windows/controls/list_view_wnd.h"
+#include "windows/scroll/scroll_wnd.h"
+#include "windows/controls/tab_control_wnd.h"
+#include "windows/controls/tool_bar_wnd.h"
+#include "windows/controls/tree_view_wnd.h"
 
 namespace qv::skin::test {
 namespace {

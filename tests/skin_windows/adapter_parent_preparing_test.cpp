@@ -17,10 +17,10 @@
 #include "gui/edit.h"
 #include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/button_wnd.h"
-#include "windows/check_box_wnd.h"
-#include "windows/edit_wnd.h"
-#include "windows/tool_bar_wnd.h"
+#include "windows/controls/button_wnd.h"
+#include "windows/controls/check_box_wnd.h"
+#include "windows/controls/edit_wnd.h"
+#include "windows/controls/tool_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

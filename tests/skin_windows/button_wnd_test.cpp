@@ -1,7 +1,7 @@
 // The push-button and bitmap-button adapters on real BUTTON windows and on buttons of the
 // class library, under the project's skin: the visual state, where the caption and the
 // glyph go, the disabled look, and the messages the adapter keeps from the window.
-#include "windows/button_wnd.h"
+#include "windows/controls/button_wnd.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 #include "gui/bitbtn.h"
 #include "gui/button.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/listed_adapters.h"
+#include "windows/base/listed_adapters.h"
 
 namespace qv::skin::test {
 namespace {

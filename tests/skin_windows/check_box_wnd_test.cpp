@@ -10,9 +10,9 @@
 #include "gui/check_box.h"
 #include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/check_box_wnd.h"
-#include "windows/group_box_wnd.h"
-#include "windows/listed_adapters.h"
+#include "windows/controls/check_box_wnd.h"
+#include "windows/controls/group_box_wnd.h"
+#include "windows/base/listed_adapters.h"
 
 namespace qv::skin::test {
 namespace {

@@ -10,10 +10,10 @@
 #include "gui/forms.h"
 #include "gui/list_box.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/combo_box_wnd.h"
-#include "windows/combo_list_wnd.h"
-#include "windows/listed_adapters.h"
-#include "windows/ww_combo_box_wnd.h"
+#include "windows/controls/combo_box_wnd.h"
+#include "windows/controls/combo_list_wnd.h"
+#include "windows/base/listed_adapters.h"
+#include "windows/controls/ww_combo_box_wnd.h"
 
 namespace qv::skin::test {
 namespace {

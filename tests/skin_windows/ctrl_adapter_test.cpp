@@ -1,6 +1,6 @@
 // The control adapter of a skinned form: which controls get a window adapter, the labels'
 // colours, the items' lifetime and the messages it passes on.
-#include "windows/ctrl_adapter.h"
+#include "windows/base/ctrl_adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/speed_button.h"
-#include "windows/edit_wnd.h"
+#include "windows/controls/edit_wnd.h"
 
 namespace qv::skin {
 namespace {

@@ -14,8 +14,8 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/dialog_animations.h"
-#include "windows/dialog_wnd.h"
+#include "windows/dialogs/dialog_animations.h"
+#include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin::test {
 namespace {

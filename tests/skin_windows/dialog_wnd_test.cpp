@@ -16,7 +16,7 @@
 #include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/dialog_wnd.h"
+#include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin::test {
 namespace {

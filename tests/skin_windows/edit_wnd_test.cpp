@@ -16,7 +16,7 @@
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
 #include "support/call_counter.h"
-#include "windows/edit_wnd.h"
+#include "windows/controls/edit_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/pixel_math.h"
 #include "gui/grids.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/grid_wnd.h"
+#include "windows/controls/grid_wnd.h"
 
 namespace qv::skin::test {
 

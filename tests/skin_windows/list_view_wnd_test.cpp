@@ -14,9 +14,9 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gui/image_list.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/list_view_wnd.h"
-#include "windows/scroll_bar.h"
-#include "windows/scroll_wnd.h"
+#include "windows/controls/list_view_wnd.h"
+#include "windows/scroll/scroll_bar.h"
+#include "windows/scroll/scroll_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "real_mouse.h"
-#include "windows/mdi_wnd.h"
+#include "windows/mdi/mdi_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "real_mouse.h"
-#include "windows/mdi_wnd.h"
-#include "windows/scroll_bar.h"
+#include "windows/mdi/mdi_wnd.h"
+#include "windows/scroll/scroll_bar.h"
 
 namespace qv::skin::test {
 namespace {

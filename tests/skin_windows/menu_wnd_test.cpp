@@ -6,8 +6,8 @@
 #include "skin_forms/screen_capture.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
-#include "windows/adopted_windows.h"
-#include "windows/menu_wnd.h"
+#include "windows/base/adopted_windows.h"
+#include "windows/menus/menu_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -1,6 +1,6 @@
 // The panel adapters: the section a panel takes from its bevels, its caption always
 // centred, the panels of system dialogs and the transparent child dialogs.
-#include "windows/panel_wnd.h"
+#include "windows/controls/panel_wnd.h"
 
 #include <gtest/gtest.h>
 

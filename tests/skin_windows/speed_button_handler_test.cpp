@@ -16,8 +16,8 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
 #include "gui/speed_button.h"
-#include "windows/ctrl_adapter.h"
-#include "windows/speed_button_handler.h"
+#include "windows/base/ctrl_adapter.h"
+#include "windows/controls/speed_button_handler.h"
 
 namespace qv::skin {
 namespace {

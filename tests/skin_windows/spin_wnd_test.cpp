@@ -10,7 +10,7 @@
 
 #include "gdi/bitmap32_gdi.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/spin_wnd.h"
+#include "windows/controls/spin_wnd.h"
 
 namespace qv::skin::test {
 namespace {

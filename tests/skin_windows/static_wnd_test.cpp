@@ -14,7 +14,7 @@
 #include "rtl/os_version.h"
 #include "support/import_hook.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/static_wnd.h"
+#include "windows/controls/static_wnd.h"
 
 namespace qv::skin::test {
 namespace {

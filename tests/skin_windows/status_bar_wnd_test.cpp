@@ -10,7 +10,7 @@
 #include "gui/forms.h"
 #include "gui/status_bar.h"
 #include "skin_windows/bar_skin_fixture.h"
-#include "windows/status_bar_wnd.h"
+#include "windows/controls/status_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

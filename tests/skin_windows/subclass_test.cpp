@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gui/edit.h"
-#include "windows/combo_list_wnd.h"
-#include "windows/edit_wnd.h"
-#include "windows/grid_wnd.h"
+#include "windows/controls/combo_list_wnd.h"
+#include "windows/controls/edit_wnd.h"
+#include "windows/controls/grid_wnd.h"
 #include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 

@@ -1,6 +1,6 @@
 // The tab, page control and page adapters: tab geometry, the sections and the order the
 // tabs are painted in, the pages' adapters and their background.
-#include "windows/tab_control_wnd.h"
+#include "windows/controls/tab_control_wnd.h"
 
 #include <windows.h>
 // after windows.h
@@ -15,7 +15,7 @@
 #include "gui/page_control.h"
 #include "skin_windows/container_skin_fixture.h"
 #include "support/import_hook.h"
-#include "windows/spin_wnd.h"
+#include "windows/controls/spin_wnd.h"
 
 namespace qv::skin::test {
 namespace {

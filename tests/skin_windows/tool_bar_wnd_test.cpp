@@ -16,7 +16,7 @@
 #include "gui/forms.h"
 #include "gui/tool_bar.h"
 #include "skin_windows/bar_skin_fixture.h"
-#include "windows/tool_bar_wnd.h"
+#include "windows/controls/tool_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "skin_core/paint_fixtures.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/track_wnd.h"
+#include "windows/controls/track_wnd.h"
 
 namespace qv::skin::test {
 namespace {

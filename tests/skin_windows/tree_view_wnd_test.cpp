@@ -13,7 +13,7 @@
 #include "gui/forms.h"
 #include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/tree_view_wnd.h"
+#include "windows/controls/tree_view_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/section_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/virtual_tree_wnd.h"
+#include "windows/controls/virtual_tree_wnd.h"
 
 namespace qv::skin::test {
 

@@ -5,7 +5,7 @@
 
 #include "gdi/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/scroll_wnd.h"
+#include "windows/scroll/scroll_wnd.h"
 
 namespace qv::skin::test {
 namespace {

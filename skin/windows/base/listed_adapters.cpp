@@ -1,0 +1,65 @@
+#include "windows/base/listed_adapters.h"
+
+#include "gui/controls.h"
+#include "windows/controls/button_wnd.h"
+#include "windows/controls/check_box_wnd.h"
+#include "windows/controls/group_box_wnd.h"
+#include "windows/controls/panel_wnd.h"
+#include "windows/controls/status_bar_wnd.h"
+#include "windows/controls/tab_control_wnd.h"
+#include "windows/controls/tool_bar_wnd.h"
+#include "windows/controls/combo_box_wnd.h"
+#include "windows/controls/edit_wnd.h"
+#include "windows/controls/grid_wnd.h"
+#include "windows/controls/list_view_wnd.h"
+#include "windows/controls/tree_view_wnd.h"
+#include "windows/controls/virtual_tree_wnd.h"
+#include "windows/controls/ww_combo_box_wnd.h"
+
+namespace qv::skin {
+
+TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
+                                const std::string& SkinSection) {
+  if (!Control) return nullptr;
+  const HWND wnd = Control->Handle();
+  switch (List) {
+    case kListEdit:
+      return Create<TacEditWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGrid:
+      return Create<TacGridWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListListView:
+      return Create<TacListViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListTreeView:
+      return Create<TacTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGridEh:
+      return Create<TacGridEhWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListVirtualTree:
+      return Create<TacVirtualTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListButton:
+      return Create<TacBtnWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListBitBtn:
+      return Create<TacBitBtnWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListCheckBox:
+      return Create<TacCheckBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListGroupBox:
+      return Create<TacGroupBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListPanel:
+      return Create<TacPanelWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListPageControl:
+      return Create<TacPageControlWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListTabControl:
+      return Create<TacTabControlWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListToolBar:
+      return Create<TacToolBarVCLWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListStatusBar:
+      return Create<TacStatusBarWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListComboBox:
+      return Create<TacComboBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
+    case kListWWComboBox:
+      return TacWWComboBoxWnd::CreateEx(Control, SkinData, Manager, SkinSection, true);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace qv::skin

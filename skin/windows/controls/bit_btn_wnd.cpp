@@ -1,0 +1,132 @@
+// The bitmap button adapter: a push button with the glyph of the class library's bitmap
+// button, or the bitmap a foreign button was given (BM_SETIMAGE).
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "core/skin_image_paint.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/glyph_paint.h"
+#include "gui/bitbtn.h"
+#include "windows/controls/button_wnd.h"
+
+namespace qv::skin {
+
+TBitBtn* TacBitBtnWnd::OwnerBitBtn() const { return dynamic_cast<TBitBtn*>(SkinData->OwnerControl); }
+
+void TacBitBtnWnd::GlyphSize(SIZE& Size) {
+  Size = SIZE{0, 0};
+  if (TBitBtn* b = OwnerBitBtn()) {
+    TBitmap* g = b->Glyph();
+    if (!g || g->Empty()) return;
+    Size = SIZE{g->Width() / std::max(b->NumGlyphs(), 1), g->Height()};
+    return;
+  }
+  if (SkinData->OwnerControl) return;
+  // A foreign button: the dimensions its bitmap's creator recorded (none unless set).
+  HBITMAP bmp = reinterpret_cast<HBITMAP>(SendMessageA(CtrlHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
+  if (!bmp) return;
+  SIZE d{};
+  if (GetBitmapDimensionEx(bmp, &d) && d.cx > 0 && d.cy > 0) Size = d;
+}
+
+int TacBitBtnWnd::MaxCaptionWidth() {
+  TBitBtn* b = OwnerBitBtn();
+  if (!b) return TacBtnWnd::MaxCaptionWidth();
+  if (Caption.empty()) return 0;
+  SIZE g{};
+  GlyphSize(g);
+  int w = b->Width() - 2 * b->Margin();
+  if (g.cy != 0 && (b->Layout() == blGlyphLeft || b->Layout() == blGlyphRight)) w -= g.cx + b->Spacing();
+  return w;
+}
+
+void TacBitBtnWnd::CaptionRect(RECT& R) {
+  TBitBtn* b = OwnerBitBtn();
+  SIZE g{};
+  GlyphSize(g);
+  if (!b) {
+    TacBtnWnd::CaptionRect(R);
+    if (g.cx != 0) OffsetRect(&R, g.cx / 2 + 1, 0);
+    return;
+  }
+  SIZE t{};
+  TextSize(t);
+  POINT glyphPos{};
+  CalcGlyphCaptionLayout(RECT{0, 0, WindowSize.cx, WindowSize.cy}, POINT{g.cx, g.cy}, POINT{t.cx, t.cy}, b->Layout(),
+                         2, 0, 0, glyphPos, R, 0);
+  if (Pressed()) OffsetRect(&R, 1, 1);
+}
+
+RECT TacBitBtnWnd::GlyphRect() {
+  SIZE g{};
+  GlyphSize(g);
+  const int W = WindowSize.cx, H = WindowSize.cy;
+  TBitBtn* b = OwnerBitBtn();
+  if (!b) {
+    if (g.cx == 0) return RECT{};
+    RECT c{};
+    CaptionRect(c);
+    RECT r{};
+    r.right = c.left - 2;
+    r.left = r.right - g.cx;
+    r.top = (H - g.cy) / 2 + (Pressed() ? 1 : 0);
+    r.bottom = r.top + g.cy;
+    return r;
+  }
+  SIZE t{};
+  TextSize(t);
+  const int s = (g.cx > 0 && !Caption.empty()) ? b->Spacing() : 0;
+  int x = 0, y = 0;
+  switch (b->Layout()) {
+    case blGlyphLeft:
+      x = (W - g.cx - t.cx - s) / 2;
+      y = (H - g.cy) / 2;
+      break;
+    case blGlyphRight:
+      x = (W + s + t.cx - g.cx) / 2;
+      y = (H - g.cy) / 2;
+      break;
+    case blGlyphTop:
+      x = (W - g.cx) / 2 + 1;
+      y = (H - g.cy - t.cy - s) / 2;
+      break;
+    case blGlyphBottom:
+      x = (W - g.cx) / 2 + 1;
+      y = H - (H - g.cy - t.cy - s) / 2 - g.cy;
+      break;
+  }
+  if (Pressed()) {
+    ++x;
+    ++y;
+  }
+  return RECT{x, y, x + g.cx, y + g.cy};
+}
+
+void TacBitBtnWnd::DrawGlyph() {
+  TBitBtn* b = OwnerBitBtn();
+  if (!b) return;
+  TBitmap* glyph = b->Glyph();
+  TBitmap* cache = SkinData->CacheBmp.get();
+  if (!glyph || glyph->Empty() || !cache || cache->Empty()) return;
+  const RECT r = GlyphRect();
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  // A 32-bit copy: the stored glyph stays as it is.
+  TBitmap copy;
+  copy.Assign(glyph);
+  copy.SetPixelFormat(pf32bit);
+  PixelView cv = PixelViewOf(&copy);
+  const bool enabled = IsWindowEnabled(CtrlHandle) != FALSE;
+  if (b->NumGlyphs() != 1 || glyph->PixelFormat() != pf32bit) {
+    // The strip painter keys on the bottom-left colour over all 32 bits.
+    for (int32_t y = 0; y < cv.Height; ++y)
+      for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
+    DrawGlyphStrip(cv, glyph->PixelFormat() == pf4bit, PixelViewOf(cache), PixRect{r.left, r.top, r.right, r.bottom},
+                   b->NumGlyphs(), enabled, SetOf(dgBlended), State(), 0, Pressed());
+    return;
+  }
+  // One 32-bit glyph: drawn through its alpha channel.
+  DrawAlphaBitmap(PixRect{r.left, r.top, r.right, r.bottom}, PixRect{0, 0, cv.Width, cv.Height}, PixelViewOf(cache), cv,
+                  TacBgSource{}, false);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,306 @@
+#include "windows/controls/button_wnd.h"
+
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/glyph_paint.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_text.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+void BlendCacheToBackground(TBitmap* Cache, const TacBgSource& Bg, POINT WindowPos) {
+  if (!Cache || Cache->Empty()) return;
+  const PixelView view = PixelViewOf(Cache);
+  if (Bg.HasPixels()) {
+    const int32_t x = Bg.X + WindowPos.x, y = Bg.Y + WindowPos.y;
+    BlendKeyedBitmap(view, 0, 0, Bg.Bmp, PixRect{x, y, x + view.Width - 1, y + view.Height - 1}, 0.4, kHoleColor);
+    return;
+  }
+  // Blending toward the hole colour would paint the button magenta.
+  const uint32_t color = Bg.FillColor == kHoleColor ? ColorToRGB(clBtnFace) : Bg.FillColor;
+  BlendBitmapToColor(view, color, 0.4);
+}
+
+TacBtnWnd::TacBtnWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& SkinSection,
+                     bool Repaint)
+    : TacMainWnd(Handle, Data, Manager, SkinSection, Repaint) {}
+
+void TacBtnWnd::AfterConstruction() {
+  TacMainWnd::AfterConstruction();
+  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection("BUTTON");
+}
+
+void TacBtnWnd::TakeGeometry() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
+
+bool TacBtnWnd::Pressed() const { return (SendMessageA(CtrlHandle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
+
+int32_t TacBtnWnd::State() {
+  if (Pressed()) {
+    HideAllGlowWindows();
+    return 2;
+  }
+  if (!IsWindowEnabled(CtrlHandle)) return 0;
+  if (GetFocus() == CtrlHandle || (DefaultManager && DefaultManager->HotWindow() == CtrlHandle)) return 1;
+  const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
+  if (SkinData->OwnerControl) return (style & 0xF) == BS_DEFPUSHBUTTON ? 1 : 0;
+  return (style & 1) ? 1 : 0;
+}
+
+void TacBtnWnd::RepaintRequest() { RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+void TacBtnWnd::PassWithoutRedraw(TMessage& m) {
+  SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
+  CallPrev(m);
+  if (Released) return;
+  SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+}
+
+bool TacBtnWnd::InitCache() {
+  SkinData->InitCacheBmp();
+  const int w = std::max<int>(WindowSize.cx, 0), h = std::max<int>(WindowSize.cy, 0);
+  TBitmap* cache = SkinData->CacheBmp.get();
+  if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
+  return w > 0 && h > 0;
+}
+
+HGDIOBJ TacBtnWnd::ApplyCaptionFont() {
+  if (!SkinData->CacheBmp) SkinData->InitCacheBmp();
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  if (SkinData->OwnerControl) {
+    canvas->Font()->Assign(SkinData->OwnerControl->Font());
+  } else if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0))) {
+    // Not owned: the window keeps its font; it is selected into the cache only while in use.
+    HGDIOBJ old = SelectObject(canvas->Handle(), f);
+    canvas->Font()->SetHandle(f, false);
+    return old;
+  }
+  return nullptr;
+}
+
+void TacBtnWnd::RestoreCaptionFont(HGDIOBJ Old) {
+  if (!Old || !SkinData->CacheBmp) return;
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  HDC dc = canvas->Handle();
+  const HGDIOBJ windowFont = GetCurrentObject(dc, OBJ_FONT);
+  SelectObject(dc, Old);
+  // The outermost user lets go of the window's font: the cache's canvas keeps no handle that
+  // the window's owner may delete (its look stays, in a font of its own made when needed).
+  if (Old != windowFont && canvas->Font()->Handle() == windowFont) canvas->Font()->SetHandle(nullptr, false);
+}
+
+void TacBtnWnd::WndProc(TMessage& m) {
+  if (Released) {
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  if (m.Msg == SM_ALPHACMD) {
+    switch (AlphaSubCommand(m)) {
+      case AC_PARENTPAINTED:
+        if (SkinData->Updating) {
+          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
+          if (!SkinData->Updating)
+            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+          return;
+        }
+        break;
+      case AC_MOUSEENTER:
+        if (!SkinData->MouseAbove && DefaultManager && DefaultManager->HotWindow() == CtrlHandle) {
+          POINT p{};
+          GetCursorPos(&p);
+          RECT r{};
+          GetWindowRect(CtrlHandle, &r);
+          if (!PtInRect(&r, p)) return;
+          SkinData->MouseAbove = true;
+          SkinData->BgDirty = true;
+          SkinData->Updating = false;
+          RepaintRequest();
+          SkinData->UpdateGlow(false, CtrlHandle);
+        }
+        break;
+      case AC_MOUSELEAVE:
+        if (SkinData->MouseAbove) {
+          HideAllGlowWindows();
+          SkinData->MouseAbove = false;
+          SkinData->Updating = false;
+          SkinData->BgDirty = true;
+          RepaintRequest();
+        }
+        break;
+      default:
+        break;
+    }
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  switch (m.Msg) {
+    case WM_MOVE:
+      if (const TsGeneralData* s = SkinData->Section())
+        if (s->Transparency > 0 || (s->HotTransparency > 0 && SkinData->ControlIsActive())) {
+          SkinData->BgDirty = true;
+          RepaintRequest();
+        }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (!IsWindowEnabled(CtrlHandle)) {
+        // A disabled button never takes the focus: not even its own procedure sees it.
+        if (m.Msg == WM_SETFOCUS) return;
+        break;
+      }
+      PassWithoutRedraw(m);
+      if (Released) return;
+      SkinData->Focused = m.Msg == WM_SETFOCUS;
+      SkinData->BgDirty = true;
+      RepaintRequest();
+      return;
+    case WM_ENABLE:
+    case WM_SETTEXT:
+      if (IsWindowVisible(CtrlHandle)) {
+        PassWithoutRedraw(m);
+        if (Released) return;
+        if (m.Msg == WM_SETTEXT) Caption = GetWndTextA(CtrlHandle);
+        SkinData->BgDirty = true;
+        RepaintRequest();
+        return;
+      }
+      break;
+    case WM_PAINT:
+      if (!IsWindowVisible(CtrlHandle) && (SkinData->SkinState & kStatePrinting) == 0) break;
+      if (!SkinParamsSet) SetSkinParams();
+      Paint(m);
+      return;
+    case WM_PRINT:
+      Paint(m);
+      return;
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_UPDATEUISTATE:
+      m.Result = 1;
+      return;
+    case BM_SETSTATE:
+      if (IsWindowVisible(CtrlHandle)) {
+        SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
+        CallPrev(m);
+        if (Released) return;
+        SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+        SkinData->BgDirty = true;
+        RepaintRequest();
+        return;
+      }
+      break;
+    case WM_MOUSEHOVER:
+      SendAlphaCmd(CtrlHandle, AC_MOUSEENTER, 0);
+      break;
+    case WM_MOUSELEAVE:
+      if (DefaultManager && DefaultManager->HotWindow() == CtrlHandle) DefaultManager->SetHotWindow(nullptr);
+      break;
+    default:
+      break;
+  }
+  TacMainWnd::WndProc(m);
+  if (m.Msg == WM_MOUSEMOVE && !Released && DefaultManager && !(DefaultManager->ComponentState() & csDesigning) &&
+      IsWindowEnabled(CtrlHandle)) {
+    POINT p{};
+    GetCursorPos(&p);
+    RECT r{};
+    GetWindowRect(CtrlHandle, &r);
+    if (PtInRect(&r, p)) {
+      if (DefaultManager->HotWindow() != CtrlHandle) DefaultManager->SetHotWindow(CtrlHandle);
+    } else if (DefaultManager->HotWindow() == CtrlHandle) {
+      DefaultManager->SetHotWindow(nullptr);
+    }
+  }
+}
+
+void TacBtnWnd::Paint(TMessage& m) {
+  TakeGeometry();
+  PAINTSTRUCT ps{};
+  const HDC painting = BeginPaint(CtrlHandle, &ps);
+  if (!(AnimationInProgress && !SkinData->PrintingDC)) {
+    SkinData->Updating = SkinData->Preparing() && !AnimationInProgress;
+    if (!SkinData->Updating) {
+      PaintCacheTo(reinterpret_cast<HDC>(m.WParam), [this] {
+        SkinData->BgDirty = true;
+        PrepareCache();
+      });
+    }
+  }
+  if (painting) EndPaint(CtrlHandle, &ps);
+  m.Result = 0;
+}
+
+void TacBtnWnd::PrepareCache() {
+  TakeGeometry();
+  TacBgSource bg;
+  GetWindowBgSource(CtrlHandle, bg);
+  if (!InitCache()) return;
+  TBitmap* cache = SkinData->CacheBmp.get();
+  PaintSkinDataItem(cache, SkinData, bg, State(), RECT{0, 0, WindowSize.cx, WindowSize.cy}, WindowPos, true);
+  DrawCaption();
+  DrawGlyph();
+  if (!IsWindowEnabled(CtrlHandle)) BlendCacheToBackground(cache, bg, WindowPos);
+  SkinData->BgDirty = false;
+}
+
+void TacBtnWnd::DrawCaption() {
+  HGDIOBJ oldFont = ApplyCaptionFont();
+  RECT r{};
+  CaptionRect(r);
+  const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
+  DrawBtnText(r, DT_CENTER | DT_EXPANDTABS | ((style & BS_MULTILINE) ? DT_WORDBREAK : 0));
+  const TsGeneralData* s = SkinData->Section();
+  if (IsWindowEnabled(CtrlHandle) && (SendMessageA(CtrlHandle, BM_GETSTATE, 0, 0) & BST_FOCUS) && !Caption.empty() &&
+      s && s->ShowFocus) {
+    InflateRect(&r, 1, 1);
+    DrawDottedFrame(SkinData->CacheBmp->Canvas(), r, clBtnFace, 0);
+  }
+  RestoreCaptionFont(oldFont);
+}
+
+void TacBtnWnd::DrawBtnText(const RECT& R, UINT Flags) {
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  WriteSkinDataText(canvas, Caption.c_str(), IsWindowEnabled(CtrlHandle) != FALSE, R, Flags, SkinData, State() != 0);
+}
+
+void TacBtnWnd::TextSize(SIZE& Size) {
+  HGDIOBJ oldFont = ApplyCaptionFont();
+  RECT r{0, 0, MaxCaptionWidth(), 0};
+  const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
+  UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_CENTER | DT_EXPANDTABS;
+  if (style & BS_MULTILINE) flags |= DT_WORDBREAK;
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  HDC dc = canvas->Handle();
+  HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
+  if (!Caption.empty()) DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, flags);
+  SelectObject(dc, old);
+  RestoreCaptionFont(oldFont);
+  Size.cx = std::max<LONG>(r.right - r.left, 0);
+  Size.cy = std::max<LONG>(r.bottom - r.top, 0);
+}
+
+void TacBtnWnd::CaptionRect(RECT& R) {
+  SIZE t{};
+  TextSize(t);
+  const int w = WindowSize.cx, h = WindowSize.cy;
+  const int x = (w - t.cx) / 2, y = (h - t.cy) / 2;
+  R = RECT{x - 1, y, w - x + 2, h - y};
+  if (Pressed()) OffsetRect(&R, 1, 1);
+}
+
+int TacBtnWnd::MaxCaptionWidth() {
+  if (Caption.empty()) return 0;
+  SIZE g{};
+  GlyphSize(g);
+  if (g.cx == 0) return WindowSize.cx - 2;
+  return std::max<int>(0, WindowSize.cx - g.cx);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,226 @@
+#include "windows/controls/group_box_wnd.h"
+
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "core/skin_image_paint.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_text.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+TacGroupBoxWnd::TacGroupBoxWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager,
+                               const std::string& SkinSection, bool Repaint)
+    : TacMainWnd(Handle, Data, Manager, SkinSection, Repaint) {}
+
+void TacGroupBoxWnd::AfterConstruction() {
+  TacMainWnd::AfterConstruction();
+  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection("GROUPBOX");
+}
+
+void TacGroupBoxWnd::TakeGeometry() {
+  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+}
+
+void TacGroupBoxWnd::ApplyFont() {
+  if (!SkinData->CacheBmp) SkinData->InitCacheBmp();
+  TCanvas* canvas = SkinData->CacheBmp->Canvas();
+  if (SkinData->OwnerControl)
+    canvas->Font()->Assign(SkinData->OwnerControl->Font());
+  else if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0)))
+    canvas->Font()->SetHandle(f, false);
+}
+
+RECT TacGroupBoxWnd::CaptionRect() {
+  ApplyFont();
+  int tw = 0, th = 0;
+  if (!Caption.empty()) {
+    TCanvas* canvas = SkinData->CacheBmp->Canvas();
+    HDC dc = canvas->Handle();
+    HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
+    RECT m{0, 0, 0, 0};
+    DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &m, DT_CALCRECT | DT_CENTER);
+    SelectObject(dc, old);
+    tw = std::max<int>(m.right - m.left, 0);
+    th = std::max<int>(m.bottom - m.top, 0);
+  }
+  const int W = WindowSize.cx;
+  RECT c{};
+  c.left = (GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING) ? W - tw - 14 : 6;
+  c.top = 0;
+  c.bottom = std::max(4, th) + 2;
+  c.right = c.left + tw + 8;
+  if (c.right > W) c.right = W - 1;
+  return c;
+}
+
+void TacGroupBoxWnd::PrepareCache() {
+  TakeGeometry();
+  SkinData->InitCacheBmp();
+  TBitmap* cache = SkinData->CacheBmp.get();
+  const int W = std::max<int>(WindowSize.cx, 0), H = std::max<int>(WindowSize.cy, 0);
+  if (cache->Width() != W || cache->Height() != H) cache->SetSize(W, H);
+  if (W == 0 || H == 0) return;
+  const RECT c = CaptionRect();
+  const int ch = c.bottom - c.top;
+  TacBgSource bg;
+  GetWindowBgSource(CtrlHandle, bg);
+  HWND parent = GetParent(CtrlHandle);
+  POINT pos{WindowRect.left, WindowRect.top};
+  if (!parent || !ScreenToClient(parent, &pos)) return;  // stays dirty
+  const PixelView view = PixelViewOf(cache);
+  auto fillFromParent = [&](const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (bg.HasPixels())
+      CopyPixels(view, r.left, r.top, bg.Bmp, pos.x + bg.X + r.left, pos.y + bg.Y + r.top, r.right - r.left,
+                 r.bottom - r.top);
+    else
+      FillBitmapRect32(view, PixRect{r.left, r.top, r.right, r.bottom},
+                       bg.FillColor == kHoleColor ? ColorToRGB(clBtnFace) : bg.FillColor);
+  };
+  fillFromParent(RECT{0, 0, W, c.bottom});
+  PaintSkinDataItem(cache, SkinData, bg, 0, RECT{0, ch / 2, W, H}, POINT{pos.x, pos.y + ch / 2}, true);
+  if (!Caption.empty()) {
+    fillFromParent(c);
+    TCanvas* canvas = cache->Canvas();
+    // The caption is written in the window's own font when it has one (the band above was
+    // measured with the canvas font, the owner control's).
+    if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(CtrlHandle, WM_GETFONT, 0, 0))) canvas->Font()->SetHandle(f, false);
+    canvas->Brush()->SetStyle(bsClear);
+    WriteSkinDataText(canvas, Caption.c_str(), IsWindowEnabled(CtrlHandle) != FALSE, c,
+                      DT_SINGLELINE | DT_VCENTER | DT_CENTER, SkinData, false);
+  }
+  SkinData->BgDirty = false;
+}
+
+void TacGroupBoxWnd::Paint(TMessage& m) {
+  TakeGeometry();
+  PAINTSTRUCT ps{};
+  const HDC painting = BeginPaint(CtrlHandle, &ps);
+  SkinData->Updating = SkinData->Preparing();
+  if (!SkinData->Updating) {
+    const bool printing = m.LParam == 1 && m.WParam;
+    HDC dc = printing ? reinterpret_cast<HDC>(m.WParam) : GetWindowDC(CtrlHandle);
+    if (dc) {
+      PrepareCache();
+      TBitmap* cache = SkinData->CacheBmp.get();
+      const int W = WindowSize.cx, H = WindowSize.cy;
+      if (cache && !cache->Empty()) {
+        const int saved = SaveDC(dc);
+        if (DialogMode) {
+          // The dialog's own drawing keeps the inside.
+          int wl = 0, wr = 0, wb = 0;
+          if (TsSkinManager* man = DefaultManager) {
+            auto& t = man->Tables();
+            if (t.IsValidImgIndex(SkinData->BorderMaskIndex)) {
+              const TsMaskData& b = t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)];
+              wl = b.WL;
+              wr = b.WR;
+              wb = b.WB;
+            }
+          }
+          const RECT c = CaptionRect();
+          ExcludeClipRect(dc, wl, c.bottom - c.top, W - wr, H - wb);
+        }
+        CopyCacheExcludingWindows(CtrlHandle, SkinData, POINT{0, 0}, RECT{0, 0, W, H}, dc, false, 0, 0);
+        if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl))
+          PaintGraphicControls(dc, owner, POINT{0, 0}, true);
+        RestoreDC(dc, saved);
+      }
+      if (!printing) ReleaseDC(CtrlHandle, dc);
+    }
+    SendParentPaintedToWindows(CtrlHandle);
+  }
+  if (painting) EndPaint(CtrlHandle, &ps);
+}
+
+void TacGroupBoxWnd::WndProc(TMessage& m) {
+  if (Released) {
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  if (m.Msg == SM_ALPHACMD) {
+    switch (AlphaSubCommand(m)) {
+      case AC_SKINREMOVED:
+        if (SkinData->OwnerControl)
+          SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() & ~csOpaque);
+        break;
+      case AC_GETCONTAINERINFO: {
+        TakeGeometry();
+        const RECT c = CaptionRect();
+        m.Result = c.bottom - c.top;
+        return;
+      }
+      default:
+        break;
+    }
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  switch (m.Msg) {
+    case WM_SETTEXT:
+      TacMainWnd::WndProc(m);
+      if (Released) return;
+      SkinData->BgDirty = true;
+      RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+      return;
+    case WM_PAINT:
+      if (DialogMode) break;
+      Paint(m);
+      m.Result = 0;
+      return;
+    case WM_ERASEBKGND:
+      if (DialogMode) break;
+      if (m.WParam == static_cast<WPARAM>(m.LParam) && m.WParam) {
+        if (SkinData->BgDirty) PrepareCache();
+        if (!SkinData->BgDirty) {
+          HDC dc = reinterpret_cast<HDC>(m.WParam);
+          TakeGeometry();
+          if (SkinData->ComplexBackground()) {
+            if (TBitmap* cache = SkinData->CacheBmp.get(); cache && !cache->Empty())
+              BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+          } else {
+            HBRUSH br = CreateSolidBrush(GetWindowColor(CtrlHandle));
+            RECT r{0, 0, WindowSize.cx, WindowSize.cy};
+            FillRect(dc, &r, br);
+            DeleteObject(br);
+          }
+        }
+      }
+      m.Result = 1;
+      return;
+    case WM_NCPAINT:
+      if (DialogMode) {
+        // The frame and the caption band from the skin; the paint validates the window, so
+        // that the system's own group box does not draw its frame over them afterwards.
+        TMessage empty{WM_PAINT, 0, 0, 0};
+        Paint(empty);
+        m.Result = 1;
+        return;
+      }
+      break;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY) {
+        TacMainWnd::WndProc(m);
+        if (LOWORD(m.WParam) == WM_CREATE && SkinData->OwnerControl) SendChildAdded(SkinData->OwnerControl);
+        return;
+      }
+      break;
+    case WM_PRINT:
+      SkinData->BgDirty = true;
+      m.LParam = 1;
+      Paint(m);
+      return;
+    default:
+      break;
+  }
+  TacMainWnd::WndProc(m);
+}
+
+}  // namespace qv::skin

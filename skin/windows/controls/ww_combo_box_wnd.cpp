@@ -1,0 +1,82 @@
+#include "windows/controls/ww_combo_box_wnd.h"
+
+#include "gui/combo_box.h"
+#include "gui/list_box.h"
+
+namespace qv::skin {
+
+bool IsListBoxControl(TControl* Control) { return dynamic_cast<TCustomListBox*>(Control) != nullptr; }
+
+TacWWComboBoxWnd* TacWWComboBoxWnd::CreateEx(TWinControl* ComboControl, TsCommonData* Data, TsSkinManager* Manager,
+                                             const std::string& Section, bool Repaint) {
+  if (!ComboControl) return nullptr;
+  auto* a = Create<TacWWComboBoxWnd>(ComboControl->Handle(), Data, Manager, Section, Repaint);
+  a->InnerList = nullptr;
+  a->InnerListData = nullptr;
+  if (auto* box = dynamic_cast<TComboBox*>(ComboControl))
+    a->HasButton = box->Style() == csDropDown || box->Style() == csDropDownList;
+  else
+    a->HasButton = true;
+  return a;
+}
+
+TacWWComboBoxWnd::~TacWWComboBoxWnd() { FreeInnerList(); }
+
+void TacWWComboBoxWnd::BeforeDestruction() {
+  FreeInnerList();
+  TacComboBoxWnd::BeforeDestruction();
+}
+
+void TacWWComboBoxWnd::FreeInnerList() {
+  // The adapter uses the data: it goes first.
+  if (InnerListAdapter) {
+    HWND wnd = InnerListAdapter->CtrlHandle;
+    UnhookAdapter(wnd, true, false, InnerListAdapter);
+  }
+  delete InnerListData;
+  InnerListData = nullptr;
+  InnerList = nullptr;
+}
+
+void TacWWComboBoxWnd::ButtonRect(RECT& R) {
+  TacComboBoxWnd::ButtonRect(R);
+  RECT wr{};
+  GetWindowRect(CtrlHandle, &wr);
+  const int bw = ButtonWidth(HasButton);
+  if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING)) R.left = wr.right - wr.left - bw - 2;
+  R.right = R.left + bw;
+}
+
+void TacWWComboBoxWnd::FindInnerLists() {
+  auto* owner = SkinData ? dynamic_cast<TWinControl*>(SkinData->OwnerControl) : nullptr;
+  if (!owner) return;
+  for (int i = 0; i < owner->ControlCount(); ++i) {
+    TControl* c = owner->Controls(i);
+    if (!IsListBoxControl(c)) continue;
+    FreeInnerList();
+    InnerList = static_cast<TWinControl*>(c);
+    InnerListData = new TsCommonData(InnerList, true);
+    InnerListData->SetSkinSection("EDIT");
+    if (SkinData->SkinManager()) InnerListData->SetSkinManager(SkinData->SkinManager());
+    InnerListData->UpdateIndexes();
+    SyncListAdapter(InnerListData, InnerListAdapter);
+    // An adapter that could not take the list over is dead at once: freed, and tried again.
+    if (InnerListAdapter && InnerListAdapter->Released) {
+      TacMainWnd* dead = InnerListAdapter;
+      InnerListAdapter = nullptr;
+      Free(dead);
+    }
+    SyncListAdapter(InnerListData, InnerListAdapter);
+  }
+}
+
+void TacWWComboBoxWnd::WndProc(TMessage& m) {
+  if (m.Msg == WM_CTLCOLORLISTBOX) {
+    CallPrev(m);
+    return;
+  }
+  TacComboBoxWnd::WndProc(m);
+  if (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_CREATE && !Released) FindInnerLists();
+}
+
+}  // namespace qv::skin

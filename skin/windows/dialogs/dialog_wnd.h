@@ -1,0 +1,192 @@
+// The frame of an adopted system dialog: border, title bar with the dialog's small icon,
+// caption text and caption buttons from the skin, the skin's region, hot and pressed
+// buttons with their fades, a skinned system menu, an optional extended border window
+// around the dialog and the fade while it is dragged. The dialog's own scroll bars are
+// skinned as well (the adapter is a scroll adapter).
+//
+// dialog_wnd.cpp holds the frame, its painting, hit test, mouse and window procedure;
+// dialog_wnd_effects.cpp the border window, blend on moving and what the dialog
+// animations need of the adapter.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/animations/anim_frames.h"
+#include "forms/provider/frame_geometry.h"
+#include "forms/provider/system_menu.h"
+#include "gui/graphics.h"
+#include "windows/scroll/scroll_wnd.h"
+#include "forms/provider/window_region.h"
+
+namespace qv::skin {
+
+class TacBorderForm;
+class TacMoveTimer;
+class TacProvider;
+class TacSystemMenu;
+class IacBorderOwner;
+
+// Border kinds.
+inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3;
+// TacDialogWnd::StateFlags: blend on moving runs.
+inline constexpr uint32_t kDialogBlending = 0x80;
+
+class TacDialogWnd : public TacScrollWnd {
+ public:
+  TacDialogWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
+               bool Repaint);
+  ~TacDialogWnd() override;
+  void AfterConstruction() override;
+  void WndProc(TMessage& Message) override;
+  // The dialog given back: the system menu style and the window's own shape return.
+  void RestoreStdParams() override;
+
+  // ---- frame (dialog_wnd.cpp)
+  void Init();
+  void LoadButtonImages();
+  int32_t CaptionHeight(bool UseExtended) const;
+  int32_t ClientOffsetX() const;
+  int32_t ClientOffsetY() const;
+  void GetIconRect(RECT& R) const;
+  void ExtBorderOffsets(RECT& R) const;
+  void PaintAll();
+  void PaintButtons();
+  void RepaintButton(int32_t HitCode);
+  void PaintFrame();
+  void SetHotButton(int32_t HitCode, bool Repaint);
+  void SetRegion(bool Redraw);
+  void FreeButtonAnimations();
+  int32_t HitTest(TMessage& Message);
+  void ShowSystemMenu(int32_t X, int32_t Y);
+  TacCaptionButtonState* ButtonByCode(int32_t HitCode);
+  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
+  TacFrameLayout FrameLayout() const;
+  // The button row's top and height in window coordinates (frame cache without shadow).
+  int32_t ButtonRowTop() const;
+  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
+  // colour changes.
+  HBRUSH DialogBrush();
+
+  bool HasSysMenu() const { return (Style & WS_SYSMENU) != 0; }
+  bool HasHelpButton() const { return (ExStyle & WS_EX_CONTEXTHELP) != 0; }
+  bool HasMaxButton() const { return (Style & WS_MAXIMIZEBOX) != 0; }
+  bool HasMinButton() const { return (Style & WS_MINIMIZEBOX) != 0; }
+  bool CanMaximize() const;
+  bool CanMinimize() const;
+  bool CanRestore() const;
+
+  // ---- border window, blend on moving, animations (dialog_wnd_effects.cpp)
+  // Makes or frees the border window as the manager's ExtendedBorders asks.
+  void SyncBorderForm();
+  // Places and (with Repaint) repaints the border window when there is one.
+  void UpdateBorderForm(bool Repaint);
+  void FreeBorderForm();
+  // The owner the border window talks to (made on first use, owned by the adapter).
+  IacBorderOwner* BorderOwner();
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
+  // WM_SHOWWINDOW shown with the dialog show effect: the show animation.
+  void RunShowAnimation();
+  // WM_WINDOWPOSCHANGED hiding with the dialog hide effect: the hide animation.
+  void RunHideAnimation();
+  // IDCANCEL / IDNO with the dialog hide effect: the dialog's look captured beforehand.
+  void CaptureBeforeHide();
+  // The snapshot form made for the hide effect; the caller takes it over.
+  TForm* TakeSnapshotForm();
+  // Ends a running blend and frees the border window and the snapshot form (the
+  // destructor's part for these).
+  void FreeEffects();
+
+  uint32_t Reserved0 = 0;
+  TAOR CutRects;
+  int32_t HotButton = 0;
+  bool Active = true;
+  bool ValidateOnlyPaint = false;
+  int32_t CaptionIndex = -1;
+  TacMoveTimer* MoveTimer = nullptr;
+  bool ChildrenAdapted = false;
+  TForm* SnapshotForm = nullptr;
+  TacBorderForm* BorderForm = nullptr;
+  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+  bool BigButtonImages = true;
+  TBitmap* IconBmp = nullptr;
+  HICON IconHandle = nullptr;
+  TFont* CaptionFont = nullptr;
+  uint32_t StateFlags = 0;
+  uint32_t Style = 0, ExStyle = 0;
+  bool RegionDirty = true;
+  RECT WindowRectNow{};
+  SIZE FrameSize{};
+  uint8_t BorderKind = kDialogInitial;
+  TBitmap* TitleBmp = nullptr;
+  TBitmap* ButtonBmp = nullptr;
+  TObject* ReservedObject = nullptr;
+  TacSystemMenu* SystemMenu = nullptr;
+  TacProvider* Provider = nullptr;
+
+ private:
+  void ReadIcon();
+  void MouseMessage(TMessage& Message);
+  void ButtonUp(TMessage& Message);
+  void EraseBackground(TMessage& Message);
+  void AnswerBgInfo(TMessage& Message);
+  void SysCommand(WPARAM Command);
+  IacBorderWindow* Border() const;
+
+  // What the adapter took from the window and gives back: the system menu style (removed by
+  // Init) and the window region (set by SetRegion).
+  bool sysMenuTaken_ = false;
+  bool regionSet_ = false;
+  std::unique_ptr<IacBorderOwner> borderOwner_;
+  HBRUSH dialogBrush_ = nullptr;
+  COLORREF dialogBrushColor_ = 0;
+  std::unique_ptr<TBitmap> captionGlow_;
+};
+
+// The caption button pressed with the mouse, process-wide (one mouse): its window and hit
+// code; released over the same button of the same window it acts.
+struct TacDialogPress {
+  HWND Wnd = nullptr;
+  int32_t HitCode = 0;
+};
+TacDialogPress& DialogButtonPress();
+// A dialog adapter is setting its window region.
+extern bool DialogRegionUpdating;
+
+// The dialog's skinned system menu: restore, move, size, minimise, maximise, close, each
+// sent to the dialog as WM_SYSCOMMAND.
+class TacSystemMenu : public TsCustomSysMenu {
+  QV_CLASS(TacSystemMenu)
+ public:
+  explicit TacSystemMenu(TacDialogWnd* Dialog);
+  void UpdateItems();
+  bool VisibleClose() override;
+  bool VisibleMax() override { return false; }
+  bool VisibleMin() override { return false; }
+  bool EnabledMax() override { return false; }
+  bool EnabledMin() override { return false; }
+  bool EnabledRestore() override { return false; }
+
+  TacDialogWnd* Dialog = nullptr;
+  TMenuItem* ItemRestore = nullptr;
+  TMenuItem* ItemMove = nullptr;
+  TMenuItem* ItemSize = nullptr;
+  TMenuItem* ItemMinimize = nullptr;
+  TMenuItem* ItemMaximize = nullptr;
+  TMenuItem* ItemClose = nullptr;
+
+ private:
+  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
+  void Send(WPARAM Command);
+  void RestoreClick(TObject*);
+  void MoveClick(TObject*);
+  void SizeClick(TObject*);
+  void MinimizeClick(TObject*);
+  void MaximizeClick(TObject*);
+  void CloseClick(TObject*);
+};
+
+}  // namespace qv::skin

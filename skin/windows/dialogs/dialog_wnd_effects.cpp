@@ -1,0 +1,280 @@
+#include "forms/border/border_form.h"
+#include "forms/animations/form_animations.h"
+#include "forms/provider/frame_hit_test.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/border/move_timer.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_manager.h"
+#include "windows/base/adopted_windows.h"
+#include "windows/dialogs/dialog_animations.h"
+#include "windows/dialogs/dialog_wnd.h"
+
+namespace qv::skin {
+
+namespace {
+
+// RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME
+constexpr UINT kRedrawAll = 0x585;
+// SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING
+constexpr UINT kAboveBorderFlags = 0x60B;
+constexpr WPARAM kDragMove = 0xF012;
+
+HWND BorderHandle(TacBorderForm* B) {
+  return B && B->BorderWnd && B->BorderWnd->HandleAllocated() ? B->BorderWnd->Handle() : nullptr;
+}
+
+TacRect ToTacRect(const RECT& R) { return TacRect{R.left, R.top, R.right, R.bottom}; }
+
+// The dialog adapter as the owner of its border window.
+class TacDialogBorderOwner : public TObject, public IacBorderOwner {
+ public:
+  explicit TacDialogBorderOwner(TacDialogWnd* D) : d_(D) {}
+  HWND OwnerWindow() const override { return d_->CtrlHandle; }
+  uint32_t OwnerStateFlags() const override { return d_->StateFlags; }
+  void PaintFrame() override { d_->PaintAll(); }
+  void SetHotButton(int32_t Code, bool Repaint) override { d_->SetHotButton(Code, Repaint); }
+  int32_t OwnerCaptionHeight(bool UseExtended) const override { return d_->CaptionHeight(UseExtended); }
+  int32_t OwnerMenuHeight() const override { return 0; }
+  int32_t OwnerMenuRows() const override { return 0; }
+  TacRect OwnerIconRect() const override {
+    RECT r{};
+    d_->GetIconRect(r);
+    return ToTacRect(r);
+  }
+  void StopButtonAnimations() override { d_->FreeButtonAnimations(); }
+  // A dialog's border offers close (with a system menu) and help (with context help) only:
+  // its system menu shows neither maximise nor minimise.
+  TacHitFrame CaptionButtons() const override {
+    TacHitFrame f;
+    f.Rules.VisibleClose = d_->HasSysMenu();
+    f.Help = d_->HasHelpButton();
+    f.CloseRect = d_->ButtonClose.Rect;
+    f.HelpRect = d_->ButtonHelp.Rect;
+    return f;
+  }
+  TsCommonData* OwnerSkinData() const override { return d_->SkinData; }
+  bool StartBlendOnMoving() override {
+    TsSkinManager* m = d_->SkinManager;
+    if (!m || !m->AnimEffects() || !m->AnimEffects()->BlendOnMoving()->Active()) return false;
+    d_->StartBlendOnMoving();
+    return true;
+  }
+
+ private:
+  TacDialogWnd* d_;
+};
+
+}  // namespace
+
+IacBorderOwner* TacDialogWnd::BorderOwner() {
+  if (!borderOwner_) borderOwner_ = std::make_unique<TacDialogBorderOwner>(this);
+  return borderOwner_.get();
+}
+
+void TacDialogWnd::SyncBorderForm() {
+  const bool wanted = SkinManager && SkinManager->Active() && SkinManager->ExtendedBorders() && CtrlHandle &&
+                      IsWindow(CtrlHandle) && !Released;
+  if (!wanted) {
+    FreeBorderForm();
+    return;
+  }
+  if (BorderForm) return;
+  auto* owner = dynamic_cast<TacDialogBorderOwner*>(BorderOwner());
+  BorderForm = new TacBorderForm(owner);
+  BorderForm->SkinData = SkinData;
+  // The frame is drawn around the window now: new cache size and region.
+  if (SkinData) SkinData->BgDirty = true;
+  RegionDirty = true;
+  UpdateBorderForm(true);
+}
+
+void TacDialogWnd::UpdateBorderForm(bool Repaint) {
+  if (!BorderForm) return;
+  HWND bw = BorderHandle(BorderForm);
+  // A hidden dialog takes its frame along (an owned window stays when its owner is hidden).
+  if (bw && !(StateFlags & kDialogBlending) && (!CtrlHandle || !IsWindowVisible(CtrlHandle))) {
+    if (IsWindowVisible(bw)) ShowWindow(bw, SW_HIDE);
+    return;
+  }
+  BorderForm->UpdateBorderWindow(Repaint, 255);
+}
+
+void TacDialogWnd::FreeBorderForm() {
+  if (!BorderForm) return;
+  // A blend still running ends first: its timer holds the border window.
+  if (StateFlags & kDialogBlending) StopBlendOnMoving();
+  TacBorderForm* b = BorderForm;
+  BorderForm = nullptr;
+  delete b;
+  // The frame is drawn inside the window again.
+  if (SkinData) SkinData->BgDirty = true;
+  RegionDirty = true;
+}
+
+// The alpha step of the dialog's blend: a thirtieth of the way, at least 1 so that a target
+// close to 255 is still reached.
+static uint8_t DialogBlendStep(uint8_t Target) {
+  const int way = 255 - Target;
+  if (way <= 0) return 0;
+  return static_cast<uint8_t>(way / 30 > 0 ? way / 30 : 1);
+}
+
+void TacDialogWnd::StartBlendOnMoving() {
+  if (StateFlags & kDialogBlending) return;
+  HWND wnd = CtrlHandle;
+  if (!wnd || !IsWindow(wnd) || !SkinManager || !SkinManager->AnimEffects()) return;
+  StateFlags |= kDialogBlending;
+  if (MoveTimer) {
+    TacMoveTimer* old = MoveTimer;
+    MoveTimer = nullptr;
+    Free(old);
+  }
+  TacBlendOnMoving* blend = SkinManager->AnimEffects()->BlendOnMoving();
+  auto* timer = Create<TacMoveTimer>(Application);
+  MoveTimer = timer;
+  TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
+  timer->CurrentAlpha = 255;
+  timer->TargetAlpha = blend->BlendValue();
+  timer->AlphaStep = DialogBlendStep(blend->BlendValue());
+  timer->Provider = nullptr;
+  timer->BorderForm = border;
+  timer->Wnd = wnd;
+  timer->SetInterval(kAnimFrameInterval);
+  HWND moving = wnd;
+  if (border) {
+    // The border window shows the whole dialog (frame and client) while it is dragged; the
+    // dialog itself waits invisible.
+    border->UpdateBorderWindow(true, 255);
+    border->Updating = true;
+    HWND bw = BorderHandle(border);
+    HWND above = GetWindow(bw, GW_HWNDPREV);
+    SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, kAboveBorderFlags | SWP_NOACTIVATE);
+    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
+    timer->SetEnabled(true);
+    moving = bw;
+  } else {
+    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
+    SetWindowAlpha(wnd, 255);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    snapshot.reset();
+    timer->SetEnabled(true);
+  }
+  // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
+  // be freed inside the loop (the skin removed): then its destructor has ended the blend.
+  struct Stop {
+    TacDialogWnd* D;
+    std::shared_ptr<const bool> Alive;
+    ~Stop() {
+      if (Alive && *Alive && (D->StateFlags & kDialogBlending)) D->StopBlendOnMoving();
+    }
+  } stop{this, AliveToken()};
+  SendMessageA(moving, WM_SYSCOMMAND, kDragMove, 0);
+}
+
+void TacDialogWnd::StopBlendOnMoving() {
+  HWND wnd = CtrlHandle;
+  TacMoveTimer* timer = MoveTimer;
+  TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
+  // No tick may come between the steps below (a tick makes the window layered again).
+  if (timer) timer->SetEnabled(false);
+  const bool alive = wnd && IsWindow(wnd);
+  if (border && alive) {
+    HWND bw = BorderHandle(border);
+    UpdateLayeredFromBitmap(bw, SkinData ? SkinData->CacheBmp.get() : nullptr, 255, nullptr);
+    RECT b{};
+    GetWindowRect(bw, &b);
+    SetWindowPos(wnd, nullptr, b.left + border->OwnerLeft(), b.top + border->OwnerTop(), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StateFlags &= ~kDialogBlending;
+    RemoveExStyle(wnd, WS_EX_LAYERED);
+    SetFocus(wnd);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+  } else {
+    TacOwned<TForm> snapshot(alive ? MakeSnapshotForm(wnd) : nullptr);
+    StateFlags &= ~kDialogBlending;
+    if (alive) {
+      RemoveExStyle(wnd, WS_EX_LAYERED);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    }
+    snapshot.reset();
+  }
+  if (timer) {
+    timer->CurrentAlpha = 255;
+    MoveTimer = nullptr;
+    Free(timer);
+  }
+  if (border) {
+    border->Updating = false;
+    // Back in front of the dialog with its hole over the client area.
+    if (alive) border->UpdateBorderWindow(true, 255);
+  }
+}
+
+void TacDialogWnd::RunShowAnimation() {
+  TsSkinManager* m = SkinManager;
+  if (!m || !m->AnimEffects() || !CtrlHandle) return;
+  TacDialogShow* show = m->AnimEffects()->DialogShow();
+  if (!show->Active() || show->Time() == 0) return;
+  char text[512] = {};
+  GetWindowTextA(CtrlHandle, text, sizeof(text));
+  Caption = text;
+  if (Provider) Provider->AdaptChildren(CtrlHandle);
+  AnimShowDialog(this, show->Time(), 255, show->Mode());
+}
+
+void TacDialogWnd::RunHideAnimation() {
+  TsSkinManager* m = SkinManager;
+  if (!m || !m->AnimEffects() || !CtrlHandle) return;
+  TacFormHide* hide = m->AnimEffects()->DialogHide();
+  if (!hide->Active() || hide->Time() == 0) return;
+  AnimHideDialog(this);
+  SetLayeredMode(CtrlHandle, false);
+  FreeBorderForm();
+}
+
+void TacDialogWnd::CaptureBeforeHide() {
+  TsSkinManager* m = SkinManager;
+  if (!m || !m->AnimEffects() || !SkinData || !CtrlHandle || !IsWindowVisible(CtrlHandle)) return;
+  TacFormHide* hide = m->AnimEffects()->DialogHide();
+  if (!hide->Active() || hide->Time() == 0) return;
+  if (!SkinData->CacheBmp || SkinData->CacheBmp->Empty() || SkinData->BgDirty) PaintAll();
+  TBitmap* cache = SkinData->CacheBmp.get();
+  if (!cache || cache->Empty()) return;
+  CopyDialogImage(this, cache, true);
+  if (HWND bw = BorderHandle(BorderForm)) {
+    // The border window shows the whole dialog from now on, until the hide animation takes
+    // it over.
+    SetWindowRgn(bw, nullptr, FALSE);
+    UpdateLayeredFromBitmap(bw, cache, 255, nullptr);
+  } else {
+    if (SnapshotForm) {
+      TForm* old = SnapshotForm;
+      SnapshotForm = nullptr;
+      Free(old);
+    }
+    SnapshotForm = MakeSnapshotForm(CtrlHandle);
+  }
+}
+
+void TacDialogWnd::FreeEffects() {
+  if (StateFlags & kDialogBlending) StopBlendOnMoving();
+  if (MoveTimer) {
+    TacMoveTimer* t = MoveTimer;
+    MoveTimer = nullptr;
+    Free(t);
+  }
+  FreeBorderForm();
+  if (SnapshotForm) {
+    TForm* s = SnapshotForm;
+    SnapshotForm = nullptr;
+    Free(s);
+  }
+}
+
+TForm* TacDialogWnd::TakeSnapshotForm() {
+  TForm* f = SnapshotForm;
+  SnapshotForm = nullptr;
+  return f;
+}
+
+}  // namespace qv::skin

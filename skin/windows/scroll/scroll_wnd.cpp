@@ -1,0 +1,1010 @@
+#include "windows/scroll/scroll_wnd.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "core/section_paint.h"
+#include "core/skin_image_paint.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "core/bitmap32.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gui/combo_box.h"
+#include "rtl/flag_scope.h"
+
+namespace qv::skin {
+
+namespace {
+// The class library's message that asks a control to take its stored size again ($B029).
+constexpr UINT kResizeToStoredMsg = CM_BASE + 41;
+}  // namespace
+
+TacScrollOperation& ScrollOperation() {
+  static TacScrollOperation op;
+  return op;
+}
+
+GetScrollBarInfoFn& BoundGetScrollBarInfo() {
+  static GetScrollBarInfoFn fn = nullptr;
+  return fn;
+}
+FlatSBFn& BoundInitializeFlatSB() {
+  static FlatSBFn fn = nullptr;
+  return fn;
+}
+FlatSBFn& BoundUninitializeFlatSB() {
+  static FlatSBFn fn = nullptr;
+  return fn;
+}
+namespace {
+// The two libraries the bound functions live in, held from binding to unbinding.
+HMODULE g_user32 = nullptr, g_comctl32 = nullptr;
+}  // namespace
+
+void BindScrollBarFunctions() {
+  // Loaded once however often the adapters start: each load is one reference to give back.
+  if (!g_user32) g_user32 = LoadLibraryA("user32.dll");
+  if (!g_comctl32) g_comctl32 = LoadLibraryA("comctl32.dll");
+  if (g_user32)
+    BoundGetScrollBarInfo() =
+        reinterpret_cast<GetScrollBarInfoFn>(reinterpret_cast<void*>(GetProcAddress(g_user32, "GetScrollBarInfo")));
+  if (g_comctl32) {
+    BoundInitializeFlatSB() =
+        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "InitializeFlatSB")));
+    BoundUninitializeFlatSB() =
+        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "UninitializeFlatSB")));
+  }
+}
+
+void UnbindScrollBarFunctions() {
+  BoundGetScrollBarInfo() = nullptr;
+  BoundInitializeFlatSB() = nullptr;
+  BoundUninitializeFlatSB() = nullptr;
+  if (g_comctl32) FreeLibrary(g_comctl32);
+  if (g_user32) FreeLibrary(g_user32);
+  g_comctl32 = g_user32 = nullptr;
+}
+
+bool ScrollBarLibrariesHeld() { return g_user32 || g_comctl32; }
+
+namespace {
+
+POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+const TacCachedIndexes::Part* PartSkin(const TacSkinTables& t, const char* name) {
+  const auto& c = t.Cached;
+  const std::string_view n(name);
+  if (n == "SCROLLBAR1H") return &c.ScrollBar1H;
+  if (n == "SCROLLBAR2H") return &c.ScrollBar2H;
+  if (n == "SCROLLBAR1V") return &c.ScrollBar1V;
+  if (n == "SCROLLBAR2V") return &c.ScrollBar2V;
+  if (n == "SCROLLBTNLEFT") return &c.ScrollBtnLeft;
+  if (n == "SCROLLBTNRIGHT") return &c.ScrollBtnRight;
+  if (n == "SCROLLBTNTOP") return &c.ScrollBtnTop;
+  if (n == "SCROLLBTNBOTTOM") return &c.ScrollBtnBottom;
+  if (n == "SCROLLSLIDERH") return &c.ScrollSliderH;
+  return &c.ScrollSliderV;
+}
+
+// A track section over R of the bar picture (R in the picture's coordinates).
+void PaintTrack(const TacSkinTables& t, const char* name, const TacBgSource& bg, int32_t state, PixRect r,
+                PixPoint offset, const PixelView& bmp) {
+  const auto* p = PartSkin(t, name);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  PaintSectionItemBorder(t, p->Section, p->Border, p->Pattern, p->HotPattern, name, bg, state, r, offset, bmp);
+}
+
+// A button or thumb: the section item over the bar picture's pixels at the part, then the
+// glyph centred in the glyph area (part coordinates); the result goes back into the bar.
+void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, PixRect part, PixRect glyphArea,
+                     const PixelView& bar) {
+  const int32_t w = part.Right - part.Left, h = part.Bottom - part.Top;
+  if (w <= 0 || h <= 0) return;
+  const auto* p = PartSkin(t, name);
+  if (!t.IsValidSkinIndex(p->Section)) return;
+  auto tmp = NewBitmap32(w, h);
+  PixelView v = PixelViewOf(tmp.get());
+  CopyPixels(v, 0, 0, bar, part.Left, part.Top, w, h);
+  const TacBgSource bg = MakeBgSource(bar, 0, 0);
+  PaintSectionItemBorder(t, p->Section, p->Border, p->Pattern, p->HotPattern, name, bg, state, PixRect{0, 0, w, h},
+                         PixPoint{part.Left, part.Top}, v);
+  if (t.IsValidImgIndex(p->Glyph)) {
+    const TsMaskData& g = t.Masks()[static_cast<size_t>(p->Glyph)];
+    const int32_t fw = MaskFrameWidth(g), fh = MaskFrameHeight(g);
+    const int32_t gx = glyphArea.Left + (glyphArea.Right - glyphArea.Left - fw) / 2;
+    const int32_t gy = glyphArea.Top + (glyphArea.Bottom - glyphArea.Top - fh) / 2;
+    const int32_t frames = std::max<int32_t>(1, g.ImageCount);
+    PaintSkinImageAt(v, PixPoint{gx, gy}, std::min(state, frames - 1), 1, t, g, MakeBgSource(v, 0, 0));
+  }
+  CopyPixels(bar, part.Left, part.Top, v, 0, 0, w, h);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+TacScrollWnd::TacScrollWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& Section,
+                           bool Repaint)
+    : TacMainWnd(Handle, Data, Manager, Section, Repaint) {}
+
+TacScrollWnd::~TacScrollWnd() = default;
+
+void TacScrollWnd::BeforeDestruction() {
+  if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) EndOperation(true);
+  TacMainWnd::BeforeDestruction();
+  if (HorzBar) HorzBar->Owner = nullptr;
+  if (VertBar) VertBar->Owner = nullptr;
+}
+
+void TacScrollWnd::Attach(HWND Handle, bool Repaint) { InitScrollWnd(this, Handle, Repaint); }
+
+void InitScrollWnd(TacScrollWnd* a, HWND Handle, bool Repaint) {
+  a->ScrollTracking = false;
+  a->CtrlHandle = Handle;
+  a->HorzBar = std::make_unique<TacScrollBar>();
+  a->VertBar = std::make_unique<TacScrollBar>();
+  a->HorzBar->Owner = a->VertBar->Owner = a;
+  a->HorzBar->Kind = SB_HORZ;
+  a->VertBar->Kind = SB_VERT;
+  a->HorzBar->ReadInfo(Handle);
+  a->VertBar->ReadInfo(Handle);
+  a->LeftScrollBar = (GetWindowLongA(Handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+  const LONG style = GetWindowLongA(Handle, GWL_STYLE);
+  a->HorzBar->ScrollFlags = (style & WS_HSCROLL) ? 8 : 0;
+  a->VertBar->ScrollFlags = (style & WS_VSCROLL) ? 8 : 0;
+  a->ChangingStyle = false;
+  SubclassWnd(a, Handle);
+  SetMinThumbSize(Handle, 3, 10);
+  if (Repaint && !a->Released) RedrawNonClient(Handle, true);
+}
+
+TacScrollBar* GetScrollBarObject(HWND Handle, int Kind) {
+  auto* a = dynamic_cast<TacScrollWnd*>(GetAdapter(Handle));
+  if (!a || (Kind != 0 && Kind != 1)) return nullptr;
+  return &a->Bar(Kind);
+}
+
+bool SetMinThumbSize(HWND Handle, int Which, int32_t Size) {
+  auto* a = dynamic_cast<TacScrollWnd*>(GetAdapter(Handle));
+  if (!a) return false;
+  if (Which == 0 || Which == 3) a->HorzBar->MinThumb = Size;
+  if (Which == 1 || Which == 3) a->VertBar->MinThumb = Size;
+  return true;
+}
+
+TsSkinManager* TacScrollWnd::Manager() const {
+  if (SkinData && SkinData->GetSkinManager()) return SkinData->GetSkinManager();
+  return SkinManager ? SkinManager : DefaultManager;
+}
+
+bool TacScrollWnd::IsOperated() const { return ScrollOperation().OperatedWnd == CtrlHandle && CtrlHandle; }
+
+bool TacScrollWnd::BarShown(int Kind) const {
+  const auto& b = Kind == 0 ? HorzBar : VertBar;
+  return b && b->Shown;
+}
+
+int TacScrollWnd::BarThickness(int Kind) const {
+  const auto& b = Kind == 0 ? HorzBar : VertBar;
+  return b ? GetScrollMetric(*b, kMetricThickness, false, nullptr) : 0;
+}
+
+void TacScrollWnd::GetHorzBarRect(RECT& R) {
+  GetWindowRect(CtrlHandle, &R);
+  const int32_t v = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr) * VertBar->Shown;
+  R.left += LeftEdge + (LeftScrollBar ? v : 0);
+  R.right -= RightEdge + (LeftScrollBar ? 0 : v);
+  R.bottom -= BottomEdge;
+  R.top = R.bottom - GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr) * HorzBar->Shown;
+}
+
+void TacScrollWnd::GetVertBarRect(RECT& R) {
+  GetWindowRect(CtrlHandle, &R);
+  const int32_t h = GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr) * HorzBar->Shown;
+  const int32_t v = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr) * VertBar->Shown;
+  R.top += TopEdge;
+  R.bottom -= h + BottomEdge;
+  if (LeftScrollBar) {
+    R.left += LeftEdge;
+    R.right = R.left + v;
+  } else {
+    R.right -= RightEdge;
+    R.left = R.right - v;
+  }
+}
+
+RECT TacScrollWnd::BarRect(int Kind) {
+  RECT r{};
+  if (Kind == 0)
+    GetHorzBarRect(r);
+  else
+    GetVertBarRect(r);
+  return r;
+}
+
+RECT TacScrollWnd::CornerRect() {
+  RECT r{};
+  if (!HorzBar->Shown || !VertBar->Shown) return r;
+  GetWindowRect(CtrlHandle, &r);
+  r.bottom -= BottomEdge;
+  r.top = r.bottom - GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr);
+  const int32_t v = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr);
+  if (LeftScrollBar) {
+    r.left += LeftEdge;
+    r.right = r.left + v;
+  } else {
+    r.right -= RightEdge;
+    r.left = r.right - v;
+  }
+  return r;
+}
+
+bool TacScrollWnd::GripVisible() {
+  HWND parent = GetParent(CtrlHandle);
+  if (!parent) return true;
+  if (GetParent(parent)) return false;
+  const RECT sq = CornerRect();
+  RECT client{};
+  GetClientRect(parent, &client);
+  MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  if (sq.bottom + BottomEdge != client.bottom) return false;
+  return LeftScrollBar ? sq.left - LeftEdge == client.left : sq.right + RightEdge == client.right;
+}
+
+bool TacScrollWnd::ScrollBarEnabled(const TacScrollBar& Bar) {
+  if (auto fn = BoundGetScrollBarInfo()) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    if (!fn(CtrlHandle, Bar.Kind == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL, &info)) return false;
+    if (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) return false;
+    // Some systems mark only the arrows of a bar disabled as a whole.
+    return !((info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && (info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE));
+  }
+  return (GetWindowLongA(CtrlHandle, GWL_STYLE) & (Bar.Kind == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
+void TacScrollWnd::UpdateScrollInfo(bool Repaint) {
+  if (!IsWindowVisible(CtrlHandle) || (SkinData && SkinData->Updating) || !HorzBar || !VertBar) return;
+  HorzBar->ReadInfo(CtrlHandle);
+  VertBar->ReadInfo(CtrlHandle);
+  if (Repaint && !AnimationInProgress) PaintBars();
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting.
+
+void TacScrollWnd::PaintBars(HDC DC) {
+  if (Released || !HorzBar) return;
+  // While the thumb is dragged its bar is drawn by the drag: only the corner between two
+  // bars would be left to paint.
+  if (ThumbTracking && !(HorzBar->Shown && VertBar->Shown)) return;
+  if (SkinData) {
+    SkinData->Updating = SkinData->Preparing();
+    if (SkinData->Updating) return;
+    TControl* owner = SkinData->OwnerControl;
+    if (owner && (owner->ControlState() & csCreating)) return;
+    if (!IsWindowVisible(CtrlHandle) && !(owner && owner->Showing())) return;
+    if (SkinData->BgDirty) SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
+  }
+  HDC dc = DC ? DC : GetWindowDC(CtrlHandle);
+  if (!dc) return;
+  const auto& op = ScrollOperation();
+  for (int kind = 0; kind < 2; ++kind)
+    if (Bar(kind).Shown) PaintBar(dc, kind, IsOperated() && op.OperatedBar == kind ? op.PressedPart : kPartNone);
+  if (HorzBar->Shown && VertBar->Shown) PaintCorner(dc);
+  if (!DC) {
+    ReleaseDC(CtrlHandle, dc);
+    BarsPainted = true;
+  }
+}
+
+void TacScrollWnd::PaintCorner(HDC DC) {
+  RECT wr{};
+  GetWindowRect(CtrlHandle, &wr);
+  RECT sq = CornerRect();
+  const int32_t w = sq.right - sq.left, h = sq.bottom - sq.top;
+  if (w <= 0 || h <= 0) return;
+  auto bmp = NewBitmap32(w, h);
+  TacBgRequest req{};
+  POINT cp{0, 0};
+  ClientToScreen(CtrlHandle, &cp);
+  req.OffsetX = sq.left - cp.x;
+  req.OffsetY = sq.top - cp.y;
+  QueryWindowBackground(req, CtrlHandle, false);
+  TacBgSource bg;
+  BgRequestToSource(req, bg);
+  PixelView v = PixelViewOf(bmp.get());
+  if (bg.HasPixels()) {
+    CopyPixels(v, 0, 0, bg.Bmp, bg.X + req.OffsetX, bg.Y + req.OffsetY, w, h);
+  } else {
+    RECT r{0, 0, w, h};
+    PaintSolidRect(bmp->Canvas()->Handle(), r, bg.FillColor == kHoleColor ? GetSysColor(COLOR_BTNFACE) : bg.FillColor);
+  }
+  TsSkinManager* man = Manager();
+  if (man && man->SkinReady() && GripVisible()) {
+    const auto& t = man->Tables();
+    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", "GRIPIMAGE");
+    if (t.IsValidImgIndex(grip)) {
+      const TsMaskData& g = t.Masks()[static_cast<size_t>(grip)];
+      PaintSkinImageAt(v, PixPoint{w - MaskFrameWidth(g), h - MaskFrameHeight(g)}, 0, 1, t, g, MakeBgSource(v, 0, 0));
+    }
+  }
+  BitBlt(DC, sq.left - wr.left, sq.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos) {
+  TacScrollBar& bar = Bar(Kind);
+  const bool horz = Kind == 0;
+  if ((ThumbTracking && !DragThumbPos) || !bar.Shown) return;
+  TsSkinManager* man = Manager();
+  if (!man || !man->SkinReady()) return;
+  const auto& t = man->Tables();
+  if (!t.IsValidSkinIndex(t.Cached.ScrollBar1H.Section)) return;
+  RECT sr = BarRect(Kind);
+  const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
+  const int32_t len = horz ? w : h, thick = horz ? h : w;
+  if (len < 2 || thick < 2) return;
+  bar.ReadInfo(CtrlHandle);
+  const int32_t arrow = GetScrollMetric(bar, kMetricArrow, true, man);
+  TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
+  const bool usable = ScrollBarEnabled(bar) && (!owner || owner->Enabled());
+  const auto& op = ScrollOperation();
+  const bool hotWnd = op.HotScrollWindow == CtrlHandle;
+  auto arrowState = [&](int32_t part) {
+    if (!hotWnd) return 0;
+    if (Pressed == part) return 2;
+    if (op.HotPart == part && op.HoverBar == Kind && usable) return 1;
+    return 0;
+  };
+  if (!hotWnd) Pressed = kPartNone;
+
+  auto bmp = NewBitmap32(w, h);
+  PixelView v = PixelViewOf(bmp.get());
+  RECT wr{};
+  GetWindowRect(CtrlHandle, &wr);
+  POINT cp{0, 0};
+  ClientToScreen(CtrlHandle, &cp);
+  TacBgRequest req{};
+  req.OffsetX = sr.left - cp.x;
+  req.OffsetY = sr.top - cp.y;
+  QueryWindowBackground(req, CtrlHandle, false);
+  TacBgSource bg;
+  BgRequestToSource(req, bg);
+  const PixPoint offset{sr.left - cp.x, sr.top - cp.y};
+  const char* track1 = horz ? "SCROLLBAR1H" : "SCROLLBAR1V";
+  const char* track2 = horz ? "SCROLLBAR2H" : "SCROLLBAR2V";
+  const char* btn1 = horz ? "SCROLLBTNLEFT" : "SCROLLBTNTOP";
+  const char* btn2 = horz ? "SCROLLBTNRIGHT" : "SCROLLBTNBOTTOM";
+  const char* slider = horz ? "SCROLLSLIDERH" : "SCROLLSLIDERV";
+  auto along = [&](int32_t a0, int32_t a1) {
+    return horz ? PixRect{a0, 0, a1, h} : PixRect{0, a0, w, a1};
+  };
+  // The position of a track piece starting a0 pixels into the bar, seen from the background.
+  auto at = [&](int32_t a0) { return horz ? PixPoint{offset.X + a0, offset.Y} : PixPoint{offset.X, offset.Y + a0}; };
+  const int32_t sysThick = GetScrollMetric(bar, kMetricThickness, false, nullptr);
+  auto glyphFirst = [&](PixRect part) {
+    const int32_t pw = part.Right - part.Left, ph = part.Bottom - part.Top;
+    return horz ? PixRect{0, 0, std::min(pw, sysThick), ph} : PixRect{0, 0, pw, std::min(ph, sysThick)};
+  };
+  auto glyphSecond = [&](PixRect part) {
+    const int32_t pw = part.Right - part.Left, ph = part.Bottom - part.Top;
+    return horz ? PixRect{std::max(0, pw - sysThick), 0, pw, ph} : PixRect{0, std::max(0, ph - sysThick), pw, ph};
+  };
+
+  if (2 * arrow < len) {
+    const RECT local{0, 0, w, h};
+    TacThumbGeometry g = ThumbGeometry(bar, local, GetScrollMetric(bar, kMetricArrow, false, nullptr));
+    // The painters use the skin's arrow length: the thumb keeps its place between them.
+    if (DragThumbPos) g.Start = *DragThumbPos;
+    const int32_t split = std::clamp(g.Start + g.Len / 2, 0, len);
+    PaintTrack(t, track1, bg, Pressed == kPartPageBefore ? 2 : 0, along(0, split), offset, v);
+    PaintTrack(t, track2, bg, Pressed == kPartPageAfter ? 2 : 0, along(split, len), at(split), v);
+    const PixRect b1 = along(0, arrow), b2 = along(len - arrow, len);
+    PaintScrollPart(t, btn1, DragThumbPos ? 0 : arrowState(kPartFirstArrow), b1, glyphFirst(b1), v);
+    PaintScrollPart(t, btn2, DragThumbPos ? 0 : arrowState(kPartSecondArrow), b2, glyphSecond(b2), v);
+    const int64_t count = int64_t(bar.ScrollInfo.nMax) - bar.ScrollInfo.nMin;
+    int64_t thumb = MulDiv64(bar.ScrollInfo.nPage, len - 2 * arrow, count);
+    thumb = std::max<int64_t>(thumb, bar.MinThumb);
+    if (usable && thumb > 0 && thumb <= len - 2 * arrow && g.Len > 0 && g.Len <= len - 2 * arrow) {
+      int32_t state = 0;
+      if (DragThumbPos)
+        state = 2;
+      else if (Pressed == kPartThumb)
+        state = 2;
+      else if (hotWnd && op.HotPart == kPartThumb && op.HoverBar == Kind)
+        state = 1;
+      const PixRect tr = along(g.Start, g.Start + g.Len);
+      PaintScrollPart(t, slider, state, tr, PixRect{0, 0, tr.Right - tr.Left, tr.Bottom - tr.Top}, v);
+    }
+  } else {
+    const int32_t half = len / 2;
+    PaintTrack(t, track1, bg, 0, along(0, half), offset, v);
+    PaintTrack(t, track2, bg, 0, along(half, len), at(half), v);
+    const PixRect b1 = along(0, half), b2 = along(half, len);
+    PaintScrollPart(t, btn1, arrowState(kPartFirstArrow), b1, glyphFirst(b1), v);
+    PaintScrollPart(t, btn2, arrowState(kPartSecondArrow), b2, glyphSecond(b2), v);
+  }
+  if (!usable) {
+    // A disabled bar keeps 40 % of itself over what lies behind it: mixed into a picture
+    // behind, else tinted toward the background's colour.
+    TacBgRequest again{};
+    again.OffsetX = offset.X;
+    again.OffsetY = offset.Y;
+    QueryWindowBackground(again, CtrlHandle, false);
+    TacBgSource behind;
+    BgRequestToSource(again, behind);
+    if (behind.HasPixels()) {
+      auto at32 = [](int64_t a) { return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX)); };
+      const int64_t x0 = int64_t(behind.X) + offset.X, y0 = int64_t(behind.Y) + offset.Y;
+      BlendKeyedBitmap(v, 0, 0, behind.Bmp, PixRect{at32(x0), at32(y0), at32(x0 + w - 1), at32(y0 + h - 1)}, 0.4,
+                       kHoleColor);
+    } else {
+      const uint32_t c = again.Kind == bgkColor ? ResolveColor(again.Color) : GetSysColor(COLOR_BTNFACE);
+      TintRoundRect(bmp.get(), RECT{0, 0, w, h}, 60, c, 0, 0);
+    }
+  }
+  BitBlt(DC, sr.left - wr.left, sr.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------------------
+// Notifications.
+
+void SendScrollMsg(HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos) {
+  const LPARAM what = MAKELONG(Code, ScrollMsg);
+  auto* a = dynamic_cast<TacScrollWnd*>(GetAdapter(Handle));
+  const bool wasTracking = a && a->ScrollTracking;
+  if (a) a->ScrollTracking = true;
+  const WORD hi = static_cast<WORD>(std::clamp<int64_t>(Pos, 0, 0xFFFF));
+  const LRESULT answer = SendAlphaCmd(Handle, AC_BEFORESCROLL, what);
+  if (answer == 1) {
+    SendMessageA(Handle, ScrollMsg, MAKEWPARAM(Code, hi), static_cast<LPARAM>(Pos));
+  } else {
+    const int bar = ScrollMsg == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    if (Code == SB_THUMBTRACK) {
+      SCROLLINFO si{};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_POS;
+      si.nPos = static_cast<int>(std::clamp<int64_t>(Pos, INT32_MIN, INT32_MAX));
+      SetScrollInfo(Handle, bar, &si, FALSE);
+    }
+    SendMessageA(Handle, ScrollMsg, MAKEWPARAM(Code, hi), 0);
+  }
+  SendAlphaCmd(Handle, AC_AFTERSCROLL, what);
+  // The adapter may have gone with the window.
+  if (a && GetAdapter(Handle) == a) a->ScrollTracking = wasTracking;
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse.
+
+void TacScrollWnd::NcButtonDown(TMessage& m) {
+  auto& op = ScrollOperation();
+  if (m.WParam != HTHSCROLL && m.WParam != HTVSCROLL) {
+    op.DownPart = kPartNone;
+    CallPrev(m);
+    return;
+  }
+  // A second press ends the first.
+  if (IsOperated() && op.DownPart != kPartNone && !EndOperation(true)) return;
+  const int kind = m.WParam == HTHSCROLL ? 0 : 1;
+  TacScrollBar& bar = Bar(kind);
+  bar.ReadInfo(CtrlHandle);
+  const POINT p = PointOf(m.LParam);
+  const RECT r = BarRect(kind);
+  const int32_t arrow = GetScrollMetric(bar, kMetricArrow, false, nullptr);
+  op.HotScrollWindow = CtrlHandle;
+  op.OperatedWnd = CtrlHandle;
+  op.ScrollMsg = kind == 0 ? WM_HSCROLL : WM_VSCROLL;
+  op.OperatedBar = kind;
+  op.DownPart = HitTestScrollBar(bar, r, p.x, p.y, arrow);
+  const bool usable = ScrollBarEnabled(bar);
+  m.Result = 0;
+  if (op.DownPart >= kPartFirstArrow && op.DownPart <= kPartPageAfter) {
+    if (usable) {
+      op.PressedPart = op.DownPart;
+      PaintBars();
+      const auto alive = AliveToken();
+      SendScrollMsg(CtrlHandle, op.ScrollMsg, op.DownPart, 0);
+      if (!*alive || Released) return;  // the window's handler may have freed the adapter
+      op.PressedPart = op.DownPart;
+      op.RepeatTimer = SetTimer(CtrlHandle, kRepeatDelayTimerId, kRepeatDelay, nullptr);
+    }
+  } else if (op.DownPart == kPartThumb) {
+    if (!usable) {
+      op.DownPart = kPartNone;
+      op.OperatedWnd = nullptr;
+      return;
+    }
+    const TacThumbGeometry g = ThumbGeometry(bar, r, arrow);
+    op.ThumbLen = g.Len;
+    op.ThumbStart = g.Start;
+    op.TrackRect = r;
+    ThumbTracking = true;
+    op.GrabOffset = (kind == 0 ? p.x : p.y) - g.Start;
+    bar.ScrollInfo.nTrackPos = bar.ScrollInfo.nPos;
+    op.LastTrackPos = bar.ScrollInfo.nPos;
+    op.PressedPart = kPartThumb;
+    // Painted with the thumb pressed where it stands.
+    int32_t at = g.Start - (kind == 0 ? r.left : r.top);
+    RECT wr{};
+    HDC dc = GetWindowDC(CtrlHandle);
+    GetWindowRect(CtrlHandle, &wr);
+    PaintBar(dc, kind, kPartThumb, &at);
+    ReleaseDC(CtrlHandle, dc);
+  } else {
+    op.OperatedWnd = nullptr;
+    CallPrev(m);
+  }
+  if (op.DownPart != kPartNone) SetCapture(CtrlHandle);
+}
+
+void TacScrollWnd::DragThumb(POINT s) {
+  auto& op = ScrollOperation();
+  const int kind = op.OperatedBar;
+  if (kind < 0) return;
+  TacScrollBar& bar = Bar(kind);
+  const bool horz = kind == 0;
+  const int32_t arrow = GetScrollMetric(bar, kMetricArrow, false, nullptr);
+  const int32_t lo = (horz ? op.TrackRect.left : op.TrackRect.top) + arrow;
+  const int32_t hi = (horz ? op.TrackRect.right : op.TrackRect.bottom) - arrow;
+  int32_t x = (horz ? s.x : s.y) - op.GrabOffset;
+  x = std::max(lo, std::min(x, hi - op.ThumbLen));
+  x = std::max(x, lo);
+  int32_t at = x - (horz ? op.TrackRect.left : op.TrackRect.top);
+  if (HDC dc = GetWindowDC(CtrlHandle)) {
+    PaintBar(dc, kind, kPartThumb, &at);
+    ReleaseDC(CtrlHandle, dc);
+  }
+  const int64_t pos = ThumbPosition(bar.ScrollInfo, x - lo, hi - lo, op.ThumbLen);
+  if (pos != op.LastTrackPos) {
+    bar.ScrollInfo.nTrackPos = static_cast<int>(pos);
+    // While the window answers, the last position is still the previous one: a window that
+    // scrolls itself moves by the difference.
+    const HWND wnd = CtrlHandle;
+    SendScrollMsg(wnd, op.ScrollMsg, SB_THUMBTRACK, pos);
+    if (ScrollOperation().OperatedWnd == wnd) ScrollOperation().LastTrackPos = pos;
+  }
+}
+
+void TacScrollWnd::MouseMove(TMessage& m, POINT s) {
+  auto& op = ScrollOperation();
+  if (IsOperated() && ThumbTracking) {
+    DragThumb(s);
+    m.Result = 0;
+    return;
+  }
+  if (!IsOperated() || op.DownPart == kPartNone) {
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  const int kind = op.OperatedBar;
+  TacScrollBar& bar = Bar(kind);
+  const int32_t part = HitTestScrollBar(bar, BarRect(kind), s.x, s.y, GetScrollMetric(bar, kMetricArrow, false, nullptr));
+  if (op.DownPart >= kPartFirstArrow && op.DownPart <= kPartThumb) {
+    const int32_t pressed = part == op.DownPart ? op.DownPart : kPartNone;
+    if (pressed != op.PressedPart) {
+      op.PressedPart = pressed;
+      PaintBars();
+    }
+  }
+  m.Result = 0;
+}
+
+bool TacScrollWnd::EndOperation(bool ReleaseMouse) {
+  auto& op = ScrollOperation();
+  if (op.OperatedWnd != CtrlHandle || !CtrlHandle) {
+    if (op.HotScrollWindow == CtrlHandle && op.HoverTimer) {
+      KillTimer(CtrlHandle, op.HoverTimer);
+      op.HoverTimer = 0;
+      op.HoverBar = op.HotPart = op.PrevHotPart = -1;
+    }
+    return true;
+  }
+  const int32_t down = op.DownPart;
+  const UINT msg = op.ScrollMsg;
+  const int64_t last = op.LastTrackPos;
+  const bool thumb = ThumbTracking;
+  if (op.RepeatTimer) KillTimer(CtrlHandle, op.RepeatTimer);
+  // Reset first: releasing the capture comes back here as WM_CAPTURECHANGED.
+  op = TacScrollOperation{op.HotScrollWindow, nullptr, 0, -1, kPartNone, kPartNone, op.HoverBar, op.HotPart,
+                          op.PrevHotPart, op.HoverRect, op.HoverTimer, 0};
+  ThumbTracking = false;
+  if (ReleaseMouse && GetCapture() == CtrlHandle) ReleaseCapture();
+  if (down == kPartNone || !IsWindow(CtrlHandle) || Released) return true;
+  // The window's handlers may free the adapter: nothing of it is touched after that.
+  const auto alive = AliveToken();
+  const HWND wnd = CtrlHandle;
+  if (thumb) {
+    // The drop position stays readable while the window answers SB_THUMBPOSITION (the MDI
+    // client scrolls its children to it); nothing else of the operation is left.
+    op.LastTrackPos = last;
+    SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+    if (!ScrollOperation().OperatedWnd) ScrollOperation().LastTrackPos = -1;
+  }
+  if (!*alive) return false;
+  if (Released || !IsWindow(wnd)) return true;
+  SendScrollMsg(wnd, msg, SB_ENDSCROLL, thumb ? last : 0);
+  if (!*alive) return false;
+  if (!Released) UpdateScrollInfo(true);
+  return true;
+}
+
+void TacScrollWnd::ButtonUp(TMessage& m) {
+  if (!IsOperated() || ScrollOperation().DownPart == kPartNone) {
+    TacMainWnd::WndProc(m);
+    return;
+  }
+  if (!EndOperation(true)) return;
+  // Image viewers of another component set take the button-up as the end of their own drag.
+  TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
+  if (owner && (owner->ClassName() == "TImageEnView" || owner->ClassName() == "TImageEnVect")) return;
+  if (!Released) TacMainWnd::WndProc(m);
+}
+
+void TacScrollWnd::NcMouseMove(TMessage& m) {
+  auto& op = ScrollOperation();
+  if (op.HotScrollWindow != CtrlHandle && op.HoverTimer) {
+    // The mouse came from another window's bar before its hover ended: that hover ends here,
+    // with its timer, and this window's starts afresh.
+    if (op.HotScrollWindow && IsWindow(op.HotScrollWindow)) {
+      KillTimer(op.HotScrollWindow, kHoverTimerId);
+      RedrawWindow(op.HotScrollWindow, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
+    op.HoverTimer = 0;
+    op.HoverBar = op.HotPart = op.PrevHotPart = -1;
+  }
+  op.HotScrollWindow = CtrlHandle;
+  if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+    const int kind = m.WParam == HTHSCROLL ? 0 : 1;
+    if (op.HoverBar != kind) {
+      op.PrevHotPart = op.HotPart = kPartNone;
+      op.HoverRect = BarRect(kind);
+      op.HoverBar = kind;
+      op.HoverTimer = SetTimer(CtrlHandle, kHoverTimerId, kHoverInterval, nullptr);
+      PaintBars();
+    }
+  }
+  CallPrev(m);
+}
+
+void TacScrollWnd::Timer(TMessage& m) {
+  auto& op = ScrollOperation();
+  if (m.WParam == kHoverTimerId && (!op.HoverTimer || op.HotScrollWindow != CtrlHandle)) {
+    // A hover timer whose hover is over (or is another window's now): it ends here and
+    // leaves the hover state alone.
+    KillTimer(CtrlHandle, kHoverTimerId);
+    m.Result = 0;
+    return;
+  }
+  const bool ours = (m.WParam == kHoverTimerId && op.HoverTimer) ||
+                    ((m.WParam == kRepeatDelayTimerId || m.WParam == kRepeatTimerId) && IsOperated());
+  if (!ours) {
+    TacMainWnd::WndProc(m);
+  } else if (m.WParam == kHoverTimerId) {
+    if (!ThumbTracking) {
+      POINT c{};
+      GetCursorPos(&c);
+      if (op.HotScrollWindow == CtrlHandle && InRect(op.HoverRect, c) && op.HoverBar >= 0) {
+        TacScrollBar& bar = Bar(op.HoverBar);
+        op.HotPart = HitTestScrollBar(bar, BarRect(op.HoverBar), c.x, c.y,
+                                      GetScrollMetric(bar, kMetricArrow, false, nullptr));
+        if (op.HotPart != op.PrevHotPart) PaintBars();
+        op.PrevHotPart = op.HotPart;
+      } else {
+        KillTimer(CtrlHandle, kHoverTimerId);
+        op.HoverTimer = 0;
+        op.HoverBar = op.PrevHotPart = op.HotPart = -1;
+        PaintBars();
+      }
+    }
+    m.Result = 0;
+  } else if (m.WParam == kRepeatDelayTimerId) {
+    KillTimer(CtrlHandle, kRepeatDelayTimerId);
+    op.RepeatTimer = SetTimer(CtrlHandle, kRepeatTimerId, kRepeatInterval, nullptr);
+    m.Result = 0;
+  } else {
+    POINT c{};
+    GetCursorPos(&c);
+    TMessage move{WM_MOUSEMOVE, 0, 0, 0};
+    MouseMove(move, c);
+    const auto alive = AliveToken();
+    if (op.PressedPart != kPartNone && IsOperated()) SendScrollMsg(CtrlHandle, op.ScrollMsg, op.PressedPart, 0);
+    m.Result = 0;
+    if (!*alive) return;
+  }
+  if (!Released && !ScrollTracking && !ThumbTracking) UpdateScrollInfo(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame.
+
+void TacScrollWnd::NcCalcSize(TMessage& m) {
+  RECT* rp = reinterpret_cast<RECT*>(m.LParam);  // rgrc[0] of NCCALCSIZE_PARAMS too
+  if (!rp) {
+    CallPrev(m);
+    return;
+  }
+  const RECT r0 = *rp;
+  const LONG style = GetWindowLongA(CtrlHandle, GWL_STYLE);
+  if (style & (WS_HSCROLL | WS_VSCROLL)) {
+    ChangingStyle = true;
+    SetWindowLongA(CtrlHandle, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+    // The bars come back however the previous procedure ends, an exception included.
+    const ScopeExit restore([this, style] {
+      SetWindowLongA(CtrlHandle, GWL_STYLE, style);
+      ChangingStyle = false;
+    });
+    CallPrev(m);
+  } else {
+    CallPrev(m);
+  }
+  RECT& r1 = *rp;
+  LeftEdge = r1.left - r0.left;
+  RightEdge = r0.right - r1.right;
+  TopEdge = r1.top - r0.top;
+  BottomEdge = r0.bottom - r1.bottom;
+  HorzBar->ScrollFlags = (style & WS_HSCROLL) ? 8 : 0;
+  const int32_t ht = GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr);
+  if (HorzBar->ScrollFlags && ht <= r1.bottom - r1.top) {
+    r1.bottom -= ht;
+    HorzBar->Shown = 1;
+  } else {
+    HorzBar->Shown = 0;
+  }
+  VertBar->ScrollFlags = (style & WS_VSCROLL) ? 8 : 0;
+  const int32_t vt = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr);
+  if (VertBar->ScrollFlags && vt <= r1.right - r1.left) {
+    if (LeftScrollBar)
+      r1.left += vt;
+    else
+      r1.right -= vt;
+    VertBar->Shown = 1;
+  } else {
+    VertBar->Shown = 0;
+  }
+}
+
+void TacScrollWnd::NcHitTest(TMessage& m) {
+  const POINT p = PointOf(m.LParam);
+  if (HorzBar->Shown && InRect(BarRect(0), p)) {
+    m.Result = ScrollBarEnabled(*HorzBar) ? HTHSCROLL : HTNOWHERE;
+    return;
+  }
+  if (VertBar->Shown && InRect(BarRect(1), p)) {
+    m.Result = ScrollBarEnabled(*VertBar) ? HTVSCROLL : HTNOWHERE;
+    return;
+  }
+  if (HorzBar->Shown && VertBar->Shown && InRect(CornerRect(), p) && GripVisible()) {
+    m.Result = HTBOTTOMRIGHT;
+    return;
+  }
+  CallPrev(m);
+}
+
+// ---------------------------------------------------------------------------------------
+// The window procedure.
+
+void TacScrollWnd::WndProc(TMessage& m) {
+  switch (m.Msg) {
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) {
+        // The end of the operation runs the window's handlers, which may free the adapter:
+        // the window still gets its message.
+        const TPrevProc prev = PrevProc();
+        if (!EndOperation(false)) {
+          prev.Call(m);
+          return;
+        }
+      }
+      if (!Released) {
+        TacMainWnd* self = this;
+        UnhookAdapter(CtrlHandle, false, false, self);
+      }
+      CallPrev(m);
+      return;
+    case WM_UPDATEUISTATE:
+      m.Result = 0;
+      return;
+    case CM_RECREATEWND:
+      // A hidden combo box of the class library keeps its window: the adapter stays on it.
+      if (!IsWindowVisible(CtrlHandle) && SkinData && dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl)) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (Released) {
+    CallPrev(m);  // only reached while the window procedure is being given back
+    return;
+  }
+  if (!SkinData || !SkinData->Skinned(false)) {
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_NEWSKIN && SkinData &&
+        m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager()))
+      SkinData->UpdateIndexes();
+    CallPrev(m);
+    return;
+  }
+  if (m.Msg == kResizeToStoredMsg) {
+    // The class library re-sizes a control after rebuilding its window: unless its own
+    // handler did, the window gets back the size it had when the adapter last looked.
+    if (WindowSize.cx != 0 && CallPrev(m) == 0)
+      SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                       SWP_NOSENDCHANGING);
+    return;
+  }
+  if (m.Msg == SM_ALPHACMD) {
+    const uint16_t cmd = AlphaSubCommand(m);
+    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    switch (cmd) {
+      case AC_NEWSKIN:
+        if (own) {
+          SkinData->UpdateIndexes();
+          RelayToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), CtrlHandle, m);
+        }
+        CallPrev(m);
+        return;
+      case AC_SKINREMOVED:
+        if (own) RestoreStdParams();
+        CallPrev(m);
+        return;
+      case AC_REFRESH:
+        if (own) {
+          SkinData->UpdateIndexes();
+          SkinData->BgDirty = true;
+        }
+        CallPrev(m);
+        return;
+      case AC_PARENTPAINTED:
+        if (SkinData->Updating) {
+          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
+          if (!SkinData->Updating)
+            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        }
+        CallPrev(m);
+        return;
+      case AC_QUERYSKINNED:
+        m.Result = 1;
+        return;
+      case AC_SETUPDATING:
+        SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+        CallPrev(m);
+        return;
+      case AC_GETBGCOLOR:
+        CallPrev(m);
+        if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
+        return;
+      case AC_GETBGINFO:
+        CallPrev(m);
+        if (m.LParam && reinterpret_cast<TacBgRequest*>(m.LParam)->Kind == bgkNone)
+          SkinData->FillBgRequest(*reinterpret_cast<TacBgRequest*>(m.LParam), 0, CtrlHandle);
+        return;
+      case AC_GETAPPLICATION:
+        m.Result = reinterpret_cast<LRESULT>(Application);
+        return;
+      case AC_PREPARECACHE:
+        // The plain picture of a control is not this window's: the edit-type adapters make
+        // theirs, a dialog's cache holds its whole frame, a form's provider keeps its own.
+        CallPrev(m);
+        return;
+      default:
+        CallPrev(m);
+        return;
+    }
+  }
+  auto& op = ScrollOperation();
+  switch (m.Msg) {
+    case WM_NOTIFY:
+      CallPrev(m);
+      return;
+    case WM_STYLECHANGED:
+      if (ChangingStyle) {
+        m.Result = 0;
+        return;
+      }
+      if (m.WParam == static_cast<WPARAM>(GWL_EXSTYLE) && m.LParam)
+        LeftScrollBar = (reinterpret_cast<STYLESTRUCT*>(m.LParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
+      CallPrev(m);
+      return;
+    case WM_STYLECHANGING:
+      if (ChangingStyle) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_NCCALCSIZE:
+      NcCalcSize(m);
+      return;
+    case WM_NCHITTEST:
+      NcHitTest(m);
+      return;
+    case WM_NCMOUSEMOVE:
+      NcMouseMove(m);
+      return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      NcButtonDown(m);
+      return;
+    case WM_TIMER:
+      Timer(m);
+      return;
+    case WM_MOUSEMOVE: {
+      POINT s = PointOf(m.LParam);
+      ClientToScreen(CtrlHandle, &s);
+      MouseMove(m, s);
+      return;
+    }
+    case WM_LBUTTONUP:
+      ButtonUp(m);
+      return;
+    case WM_CAPTURECHANGED:
+      // Taking the mouse the window already holds (an open drop-down list does) is no loss.
+      if (reinterpret_cast<HWND>(m.LParam) == CtrlHandle) {
+        TacMainWnd::WndProc(m);
+        return;
+      }
+      [[fallthrough]];
+    case WM_CANCELMODE:
+      if (IsOperated() && op.DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE)) return;
+      TacMainWnd::WndProc(m);
+      return;
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+      if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+        m.Result = 0;
+        return;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_VSCROLL || (m.WParam & 0xFFF0) == SC_HSCROLL) {
+        m.Result = 0;  // the system's own scroll-bar tracking would draw the plain bars
+        return;
+      }
+      break;
+    case WM_NCPAINT:
+      TacMainWnd::WndProc(m);
+      if (IsWindowVisible(CtrlHandle) && !Released) {
+        SkinData->Updating = SkinData->Preparing();
+        if (!SkinData->Updating && !ScrollTracking) PaintBars();
+      }
+      return;
+    default:
+      break;
+  }
+  // Everything else goes on; the window may have scrolled itself (keys, wheel, its own
+  // messages), which repainted the system's bars: ours go back on top.
+  const SCROLLINFO h = HorzBar->ScrollInfo, v = VertBar->ScrollInfo;
+  TacMainWnd::WndProc(m);
+  if (Released || !IsWindow(CtrlHandle)) return;
+  if (m.Msg == CM_FOCUSCHANGED) {
+    // A change of focus always shows the bars afresh, also in the middle of an operation.
+    UpdateScrollInfo(true);
+    return;
+  }
+  if (ScrollTracking || ThumbTracking) return;
+  if (m.Msg == WM_PAINT || m.Msg == WM_ERASEBKGND || m.Msg == WM_GETTEXT || m.Msg == WM_GETTEXTLENGTH ||
+      m.Msg == WM_NCMOUSELEAVE || m.Msg == WM_SETCURSOR || m.Msg == WM_GETDLGCODE)
+    return;
+  if (!IsWindowVisible(CtrlHandle)) return;
+  TacScrollBar nh, nv;
+  nh.Kind = SB_HORZ;
+  nv.Kind = SB_VERT;
+  nh.ReadInfo(CtrlHandle);
+  nv.ReadInfo(CtrlHandle);
+  auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
+    return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+  };
+  if (m.Msg == WM_MOUSEWHEEL || m.Msg == CM_MOUSEWHEEL || !same(h, nh.ScrollInfo) || !same(v, nv.ScrollInfo))
+    UpdateScrollInfo(true);
+}
+
+}  // namespace qv::skin
