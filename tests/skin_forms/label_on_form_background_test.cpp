@@ -131,5 +131,64 @@ TEST_F(LabelOnFormBackgroundTest, LabelTextReachesTheScreenOnEveryKindOfFormSect
   }
 }
 
+// The off-screen copy the labels are painted through is kept across repaints: the same
+// bitmap every time, no GDI object more after many repaints, the text still on the screen.
+// A size change makes it again at the new size; removing the skin and freeing the form free it.
+TEST_F(LabelOnFormBackgroundTest, LabelsPaintThroughOneKeptCopyThatGoesWithSkinAndForm) {
+  manager->SetSkinName("texture");
+  ASSERT_TRUE(manager->SkinReady());
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  auto repaint = [&] {
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  repaint();
+  Pump(100);
+  const HBITMAP kept = provider->GraphicsScratch().Bitmap();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BITMAP));
+  EXPECT_EQ(GetObjectType(provider->GraphicsScratch().DC()), static_cast<DWORD>(OBJ_MEMDC));
+  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 100; ++i) {
+    repaint();
+    ASSERT_EQ(provider->GraphicsScratch().Bitmap(), kept) << "repaint " << i;
+  }
+  Pump(50);
+  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+  EXPECT_GT(RedPixelsOnScreen(), 50);
+
+  // A new size: the copy is made again at the form's size, the old one is freed.
+  form->SetBounds(form->Left(), form->Top(), 360, 200);
+  repaint();
+  Pump(50);
+  const HBITMAP grown = provider->GraphicsScratch().Bitmap();
+  ASSERT_NE(grown, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObject(grown, sizeof(info), &info), 0);
+  EXPECT_EQ(info.bmWidth, form->Width());
+  EXPECT_EQ(info.bmHeight, form->Height());
+  if (grown != kept) EXPECT_EQ(GetObjectType(kept), 0u) << "the smaller copy was not freed";
+  EXPECT_GT(RedPixelsOnScreen(), 50) << "after the size change";
+
+  // The skin goes: so does the copy.
+  const HDC keptDC = provider->GraphicsScratch().DC();
+  manager->SetActive(false);
+  Pump(50);
+  EXPECT_EQ(provider->GraphicsScratch().Bitmap(), nullptr);
+  EXPECT_EQ(GetObjectType(grown), 0u);
+  EXPECT_EQ(GetObjectType(keptDC), 0u);
+
+  // Skinned again and repainted, the copy comes back and is freed with the form.
+  manager->SetActive(true);
+  Pump(100);
+  repaint();
+  Pump(50);
+  const HBITMAP last = provider->GraphicsScratch().Bitmap();
+  ASSERT_NE(last, nullptr);
+  Free(form);
+  form = nullptr;
+  EXPECT_EQ(GetObjectType(last), 0u) << "the copy outlived its form";
+}
+
 }  // namespace
 }  // namespace qv::skin

@@ -259,7 +259,40 @@ bool IsGraphicChildToPaint(TControl* c, HDC DC) {
   return RectVisible(DC, &b) != 0;
 }
 
-void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible) {
+HDC TacPaintScratch::Acquire(int Width, int Height) {
+  Width = std::max(Width, 1);
+  Height = std::max(Height, 1);
+  if (dc_ && Width == width_ && Height == height_) return dc_;
+  Reset();
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = mem ? CreateCompatibleBitmap(screen, Width, Height) : nullptr;
+  ReleaseDC(nullptr, screen);
+  if (!bmp) {
+    if (mem) DeleteDC(mem);
+    return nullptr;
+  }
+  dc_ = mem;
+  bmp_ = bmp;
+  oldBmp_ = SelectObject(mem, bmp);
+  width_ = Width;
+  height_ = Height;
+  return dc_;
+}
+
+void TacPaintScratch::Reset() {
+  if (dc_) {
+    SelectObject(dc_, oldBmp_);
+    DeleteDC(dc_);
+  }
+  if (bmp_) DeleteObject(bmp_);
+  dc_ = nullptr;
+  bmp_ = nullptr;
+  oldBmp_ = nullptr;
+  width_ = height_ = 0;
+}
+
+void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible, TacPaintScratch* Scratch) {
   if (g_paintingGraphics || !Parent) return;
   g_paintingGraphics = true;
   struct Guard {
@@ -279,17 +312,14 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     if (IsGraphicChildToPaint(Parent->Controls(i), DC)) todo.push_back(Parent->Controls(i));
   if (todo.empty()) return;
 
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, std::max(Parent->Width(), 1), std::max(Parent->Height(), 1));
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  // A child's paint may raise: the memory DC and its bitmap go however this ends.
-  ScopeExit dropMem([mem, bmp, old] {
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-  });
+  // A copy made here goes however this ends (a child's paint may raise); a lent one is
+  // kept, with the state the children's paints left in its DC undone.
+  TacPaintScratch local;
+  TacPaintScratch* scratch = Scratch ? Scratch : &local;
+  HDC mem = scratch->Acquire(Parent->Width(), Parent->Height());
+  if (!mem) return;
+  const int memSaved = SaveDC(mem);
+  ScopeExit restoreMem([mem, memSaved] { RestoreDC(mem, memSaved); });
   auto* form = dynamic_cast<TCustomForm*>(Parent);
   for (TControl* c : todo) {
     const RECT b = c->BoundsRect();

@@ -42,9 +42,33 @@ void PaintControlToBitmap(TBitmap* Bmp, TControl* Control, int X, int Y, const T
 // destroyed, not a tool bar's button (its bar draws it; separators and dividers qualify),
 // and visible in DC.
 bool IsGraphicChildToPaint(TControl* Control, HDC DC);
+// A memory DC with a bitmap selected into it, kept across paints by its owner so that a
+// repaint does not make and free a parent-sized bitmap each time. Made again when the size
+// asked for changes; freed by Reset and on destruction.
+class TacPaintScratch {
+ public:
+  TacPaintScratch() = default;
+  TacPaintScratch(const TacPaintScratch&) = delete;
+  TacPaintScratch& operator=(const TacPaintScratch&) = delete;
+  ~TacPaintScratch() { Reset(); }
+  // A memory DC holding a bitmap of Width x Height (at least 1 x 1); nil when none could be made.
+  HDC Acquire(int Width, int Height);
+  void Reset();
+  HDC DC() const { return dc_; }
+  HBITMAP Bitmap() const { return bmp_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bmp_ = nullptr;
+  HGDIOBJ oldBmp_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
 // Paints Parent's windowless children into DC through one off-screen copy laid over the
-// parent's background.
-void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible);
+// parent's background. Scratch, when given, lends that copy (and keeps it for the next
+// paint); without it one is made and freed here.
+void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWhenVisible,
+                          TacPaintScratch* Scratch = nullptr);
 // True while PaintGraphicControls runs (a windowless child painting asks its parent's
 // background then).
 bool PaintingGraphicControls();

@@ -131,7 +131,7 @@ void TsSkinProvider::PaintClientArea(HDC DC, bool WithChildren) {
   // The frame picture holds the grip of a complex background; a plain one is filled here.
   if ((skinData_->SkinState & kStatePlainColor) && GripVisible()) PaintGripToDC(DC);
   RestoreDC(DC, saved);
-  PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
+  PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
 }
 
 // ---------------------------------------------------------------- a sizable form without frame

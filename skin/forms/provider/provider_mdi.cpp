@@ -195,7 +195,7 @@ void TsSkinProvider::MDIPaintGraphicControls(HDC DC) {
   HDC dc = DC ? DC : GetDC(wnd);
   if (!dc) return;
   const int saved = SaveDC(dc);
-  PaintGraphicControls(dc, ownerForm_, POINT{0, 0}, true);
+  PaintGraphicControls(dc, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
   RestoreDC(dc, saved);
   if (!DC) ReleaseDC(wnd, dc);
 }

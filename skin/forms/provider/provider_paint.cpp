@@ -229,7 +229,7 @@ void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren, bool WithG
       const TacFrameLayout l = FrameLayout();
       CopyCacheExcludingControls(ownerForm_, skinData_.get(), POINT{l.ClientOffsetX(), l.ClientOffsetY()}, client, DC,
                                  changed, 0, 0);
-      if (WithGraphicControls) PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true);
+      if (WithGraphicControls) PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
     }
     if (WithChildren) {
       // The children that show the form through hear of the new picture: the direct ones,

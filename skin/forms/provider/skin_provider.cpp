@@ -603,6 +603,7 @@ void TsSkinProvider::ApplyGlobalColor() {
 
 void TsSkinProvider::SkinRemoved(TMessage& Message) {
   FreeScrollAdapter();
+  graphicsScratch_.Reset();
   if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), false);
   skinData_->BgDirty = true;
   HandleAlphaCmd(Message, skinData_.get());

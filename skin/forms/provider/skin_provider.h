@@ -18,6 +18,7 @@
 #include "forms/provider/frame_hit_test.h"
 #include "forms/provider/title_options.h"
 #include "gdi/common_data.h"
+#include "gdi/control_tree.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/threaded_timer.h"
 #include "gui/forms.h"
@@ -293,6 +294,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The client background with the windowless children over it (and the size grip on a
   // plain background, which the cache does not hold), into a DC at the client's origin.
   void PaintClientArea(HDC DC, bool WithChildren);
+  // The off-screen copy the windowless children are painted through, kept across paints
+  // (freed with the skin and with the provider).
+  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
   // GripMode gmRightBottom on a sizable form that is not maximised.
   bool GripVisible() const;
   // The grip image over what lies behind it, drawn into a DC at the client's origin.
@@ -556,6 +560,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<IacMDISupport> mdiForm_;
   std::unique_ptr<TacBorderForm> borderForm_;
   std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
+  TacPaintScratch graphicsScratch_;  // lent to PaintGraphicControls for the form's labels
 
   bool allowExtBorders_ = true;
   bool allowBlendOnMoving_ = true;
