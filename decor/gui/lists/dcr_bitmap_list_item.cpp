@@ -67,7 +67,7 @@ TBitmap* TDCRBitmapListItem::Picture() {
   if (!bitmap_->Empty() || sourceTried_ || Loading()) return bitmap_.get();
   // The list that holds the item names the source (a bitmap list is an image list, not a
   // container, and keeps the same source settings).
-  TDCRItemOwner* c = list_;
+  TDCRItemOwner* c = List();
   TComponent* owner = c ? c->OwnerComponent() : nullptr;
   // Only at run time: a design session shows what the list itself holds.
   if (!owner || ((owner->ComponentState() | ComponentState()) & csDesigning)) return bitmap_.get();

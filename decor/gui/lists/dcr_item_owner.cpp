@@ -24,23 +24,28 @@ int TDCRItemOwner::IndexOf(const TDCRListItem* item) const {
 
 TDCRListItem* TDCRItemOwner::Add(TDCRListItem* Item) {
   if (!Item) Item = NewItem();
-  // An item's list is the list that holds it.
-  if (Item->List() != this) {
-    if (Item->List() && Item->List() != this) Item->List()->ItemDestroyed(Item);
-    items_.push_back(Item);
-    Item->SetList(this);
-  }
+  if (Item->List() != this) Join(Item);
   ItemsChanged(OwnerComponent());
   return Item;
 }
 
+void TDCRItemOwner::Join(TDCRListItem* item) {
+  if (item->list_) item->list_->Leave(item);
+  items_.push_back(item);
+  item->list_ = this;
+}
+
+void TDCRItemOwner::Leave(TDCRListItem* item) {
+  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+  if (item->list_ == this) item->list_ = nullptr;
+}
+
 void TDCRItemOwner::FreeItems() {
+  // All leave at once, so that no item is freed while the list still holds it.
   std::vector<TDCRListItem*> items;
   items.swap(items_);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    (*it)->SetList(nullptr);
-    Free(*it);
-  }
+  for (TDCRListItem* item : items) item->list_ = nullptr;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) Free(*it);
 }
 
 void TDCRItemOwner::Clear() {
@@ -53,14 +58,9 @@ void TDCRItemOwner::AssignItems(const TDCRItemOwner& Source) {
   SetDefaultCompressed(Source.DefaultCompressed());
   for (int i = 0; i < Source.Count(); ++i) {
     TDCRListItem* item = NewItem();
-    items_.push_back(item);
-    item->SetList(this);
+    Join(item);
     item->Assign(Source.Items(i));
   }
-}
-
-void TDCRItemOwner::ItemDestroyed(TDCRListItem* item) {
-  items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
 }
 
 void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
@@ -78,10 +78,7 @@ void TDCRItemOwner::LoadRecords(const std::vector<TDCRItemRecord>& records) {
     throw;
   }
   FreeItems();
-  for (TDCRListItem* i : made) {
-    items_.push_back(i);
-    i->SetList(this);
-  }
+  for (TDCRListItem* i : made) Join(i);
   ItemsChanged(OwnerComponent());
 }
 

@@ -12,7 +12,9 @@ namespace qv::decor {
 
 class TDCRListItem;
 
-// What owns list items: a container or an image list.
+// What owns list items: a container or an image list. Its items, in their order, are the one
+// record of which list an item belongs to: an item's List() mirrors it and is written only
+// here, as the item joins or leaves.
 class TDCRItemOwner {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
@@ -31,7 +33,7 @@ class TDCRItemOwner {
   const std::string& SourceFileName() const { return sourceFileName_; }
   void SetSourceFileName(const std::string& v) { sourceFileName_ = v; }
 
-  // Container streams (Part of every list's own stored form): the count, optionally the
+  // Container streams (every list's own stored form): the count, optionally the
   // offset table, the records. Loading replaces the items; a damaged stream raises
   // EReadError and leaves the list as it was.
   void LoadFromStream(TStream* Stream, bool WithOffsets);
@@ -44,8 +46,8 @@ class TDCRItemOwner {
   virtual TComponent* OwnerComponent() = 0;
   virtual TDCRListItem* NewItem() = 0;
   virtual void ItemsChanged(TObject* Sender) = 0;
-  // Called by an item that is freed.
-  void ItemDestroyed(TDCRListItem* item);
+  // Called by an item that is freed: it leaves the list.
+  void ItemDestroyed(TDCRListItem* item) { Leave(item); }
 
  protected:
   ~TDCRItemOwner();
@@ -53,9 +55,12 @@ class TDCRItemOwner {
   void LoadRecords(const std::vector<TDCRItemRecord>& records);
   // Assign's share: the items freed, then Source's default compression and copies of its items.
   void AssignItems(const TDCRItemOwner& Source);
-  std::vector<TDCRListItem*> items_;
 
  private:
+  // The item joins this list at its end, leaving the list it was in.
+  void Join(TDCRListItem* item);
+  void Leave(TDCRListItem* item);
+  std::vector<TDCRListItem*> items_;
   bool defaultCompressed_ = false;
   TDCRPathPrefix sourcePrefix_ = ppProgram;
   int sourceKind_ = 0;

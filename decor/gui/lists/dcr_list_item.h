@@ -41,8 +41,8 @@ class TDCRListItem : public TDCRCustomComponent {
   virtual void FromRecord(const TDCRItemRecord& Record);
 
   void Change() override;
+  // The list that holds the item (kept by the list).
   TDCRItemOwner* List() const { return list_; }
-  void SetList(TDCRItemOwner* v) { list_ = v; }
   // A stored item whose parent is a list of its kind joins that list.
   void SetParentComponent(TComponent* Value) override;
   TComponent* GetParentComponent() const override;
@@ -54,6 +54,9 @@ class TDCRListItem : public TDCRCustomComponent {
   std::string description_;
   uint16_t ident_ = 0;
   bool compressed_ = false;
+
+ private:
+  friend class TDCRItemOwner;
   TDCRItemOwner* list_ = nullptr;
 };
 
