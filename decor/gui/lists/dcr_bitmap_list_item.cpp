@@ -6,6 +6,7 @@
 #include "gui/dcr_streams.h"
 #include "gui/lists/dcr_item_owner.h"
 #include "gui/lists/dcr_list_files.h"
+#include "gui/lists/dcr_list_update.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {
@@ -72,8 +73,7 @@ TBitmap* TDCRBitmapListItem::Picture() {
   // Only at run time: a design session shows what the list itself holds.
   if (!owner || ((owner->ComponentState() | ComponentState()) & csDesigning)) return bitmap_.get();
   sourceTried_ = true;
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, false, [&] {
     const std::string file = c->SourceFileName();
     switch (c->SourceKind()) {
       case 1:
@@ -97,20 +97,14 @@ TBitmap* TDCRBitmapListItem::Picture() {
       default:
         break;
     }
-  } catch (...) {
-    EndUpdate(false);
-    throw;
-  }
-  EndUpdate(false);
+  });
   return bitmap_.get();
 }
 
 void TDCRBitmapListItem::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TDCRBitmapListItem*>(Source)) {
     BeginUpdate();
-    compressed_ = s->compressed_;
-    description_ = s->description_;
-    ident_ = s->ident_;
+    AssignItemFields(*s);
     bitmap_->Assign(s->Picture());
     pixelFormat_ = s->pixelFormat_;
     EndUpdate(true);

@@ -1,6 +1,7 @@
 #include "gui/lists/dcr_custom_container.h"
 
 #include "classes/publish.h"
+#include "gui/lists/dcr_list_update.h"
 
 namespace qv::decor {
 
@@ -23,14 +24,7 @@ void TDCRCustomContainer::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDCRCustomContainer*>(Source);
   if (s == this) return;  // clearing first would leave nothing to copy
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
-    BeginUpdate();
-    try {
-      AssignItems(*s);
-    } catch (...) {
-      EndUpdate(false);
-      throw;
-    }
-    EndUpdate(true);
+    WithinUpdate(*this, true, [&] { AssignItems(*s); });
     return;
   }
   TDCRBaseController::Assign(Source);

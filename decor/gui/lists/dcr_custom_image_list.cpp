@@ -2,6 +2,7 @@
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
+#include "gui/lists/dcr_list_update.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 
@@ -31,15 +32,10 @@ void TDCRCustomImageList::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TDCRCustomImageList*>(Source);
   if (s == this) return;  // clearing first would leave nothing to copy
   if (s && ClassType().InheritsFrom(&s->ClassType())) {
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, true, [&] {
       defaultPixelFormat_ = s->defaultPixelFormat_;
       AssignItems(*s);
-    } catch (...) {
-      EndUpdate(false);
-      throw;
-    }
-    EndUpdate(true);
+    });
     return;
   }
   qv::TCustomImageList::Assign(Source);

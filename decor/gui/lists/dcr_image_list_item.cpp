@@ -6,6 +6,7 @@
 #include "classes/layout_value.h"
 #include "classes/publish.h"
 #include "gui/dcr_streams.h"
+#include "gui/lists/dcr_list_update.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 
@@ -106,20 +107,15 @@ void TDCRImageListItem::AppendImages(TDCRImageListItem* Source) {
   if (Source->width_ != width_ || Source->height_ != height_) throw EInvalidGraphicOperation(SInvalidImageSize);
   if (Source->ImageCount() == 0) return;
   if ((ImageCount() + Source->ImageCount()) * width_ > kMaxStripWidth) throw EInvalidGraphicOperation(STooManyImages);
-  BeginUpdate();
   const size_t first = entries_.size();
-  try {
+  WithinUpdate(*this, true, [&] {
     // The source's images, not whatever else its strip bitmap may hold beyond them.
     AddImages(Source->strip_.get(), Source->masked_ ? Source->mask_.get() : nullptr, Source->ImageCount());
-  } catch (...) {
-    EndUpdate(false);
-    throw;
-  }
-  for (size_t i = 0; i < Source->entries_.size() && first + i < entries_.size(); ++i) {
-    entries_[first + i].Masked = Source->entries_[i].Masked;
-    entries_[first + i].Spare = Source->entries_[i].Spare;
-  }
-  EndUpdate(true);
+    for (size_t i = 0; i < Source->entries_.size() && first + i < entries_.size(); ++i) {
+      entries_[first + i].Masked = Source->entries_[i].Masked;
+      entries_[first + i].Spare = Source->entries_[i].Spare;
+    }
+  });
 }
 
 bool TDCRImageListItem::CopyImage(int Index, TBitmap* Bitmap) {
@@ -201,24 +197,17 @@ void TDCRImageListItem::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TDCRImageListItem*>(Source)) {
     // Deleting the images first would leave an item that copies itself with none.
     if (s == this) return;
-    BeginUpdate();
-    compressed_ = s->compressed_;
-    description_ = s->description_;
-    pixelFormat_ = s->pixelFormat_;
-    ident_ = s->ident_;
-    allocBy_ = s->allocBy_;
-    height_ = s->height_;
-    masked_ = s->masked_;
-    width_ = s->width_;
-    drawSettings_ = s->drawSettings_;
-    DeleteImages();
-    try {
+    WithinUpdate(*this, true, [&] {
+      AssignItemFields(*s);
+      pixelFormat_ = s->pixelFormat_;
+      allocBy_ = s->allocBy_;
+      height_ = s->height_;
+      masked_ = s->masked_;
+      width_ = s->width_;
+      drawSettings_ = s->drawSettings_;
+      DeleteImages();
       AppendImages(s);
-    } catch (...) {
-      EndUpdate(false);
-      throw;
-    }
-    EndUpdate(true);
+    });
     return;
   }
   TDCRListItem::Assign(Source);
@@ -245,18 +234,13 @@ void TDCRImageListItem::DefineProperties(TFiler& filer) {
       m.SetPosition(0);
       bitmap.LoadFromStream(m);
     }
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, false, [&] {
       DeleteImages();
       if (!bitmap.Empty()) {
         if (bitmap.Height() != height_) SetHeightQuiet(bitmap.Height());
         AddImages(&bitmap);
       }
-    } catch (...) {
-      EndUpdate(false);
-      throw;
-    }
-    EndUpdate(false);
+    });
   });
 }
 

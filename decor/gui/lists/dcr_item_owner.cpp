@@ -8,13 +8,6 @@
 
 namespace qv::decor {
 
-namespace {
-// Writes bytes into a stream at its position.
-void PutBytes(TStream* s, const std::vector<uint8_t>& b) {
-  if (!b.empty()) s->WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
-}
-}  // namespace
-
 TDCRItemOwner::~TDCRItemOwner() = default;
 
 int TDCRItemOwner::IndexOf(const TDCRListItem* item) const {
@@ -106,7 +99,7 @@ void TDCRItemOwner::SaveToStream(TStream* Stream, bool WithOffsets) {
     }
     bytes = fix.Bytes();
   }
-  PutBytes(Stream, bytes);
+  WriteBytes(Stream, bytes);
 }
 
 void TDCRItemOwner::LoadFromFile(const std::string& FileName) {
@@ -125,7 +118,7 @@ void TDCRItemOwner::SaveToFile(const std::string& FileName) {
   ByteWriter w;
   WriteListFile(w, ListKind(), records);
   TFileStream f(FileName, fmCreate);
-  PutBytes(&f, w.Bytes());
+  WriteBytes(&f, w.Bytes());
 }
 
 }  // namespace qv::decor

@@ -12,13 +12,6 @@ namespace qv::decor {
 
 const std::vector<std::string> kPixelFormatNames{"spfDefault", "spfMono", "spf4bit", "spf8bit", "spf16bit"};
 
-namespace {
-// Writes bytes into a stream at its position.
-void PutBytes(TStream* s, const std::vector<uint8_t>& b) {
-  if (!b.empty()) s->WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
-}
-}  // namespace
-
 QV_BEGIN_CLASS(TDCRListItem, TDCRCustomComponent)
 QV_END_CLASS
 
@@ -72,6 +65,12 @@ void TDCRListItem::FromRecord(const TDCRItemRecord& Record) {
   EndUpdate(false);
 }
 
+void TDCRListItem::AssignItemFields(const TDCRListItem& Source) {
+  compressed_ = Source.compressed_;
+  description_ = Source.description_;
+  ident_ = Source.ident_;
+}
+
 void TDCRListItem::LoadFromStream(TStream* Stream) {
   ParseStream(Stream, [&](ByteReader& r) {
     TDCRItemRecord record;
@@ -86,7 +85,7 @@ void TDCRListItem::SaveToStream(TStream* Stream) {
   ToRecord(record);
   ByteWriter w;
   WriteItemRecord(w, RecordKind(), record);
-  PutBytes(Stream, w.Bytes());
+  WriteBytes(Stream, w.Bytes());
 }
 
 void TDCRListItem::Change() {

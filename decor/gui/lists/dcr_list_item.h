@@ -54,6 +54,8 @@ class TDCRListItem : public TDCRCustomComponent {
   std::string description_;
   uint16_t ident_ = 0;
   bool compressed_ = false;
+  // Assign's share of every item: description, ident and compression, without a notification.
+  void AssignItemFields(const TDCRListItem& Source);
 
  private:
   friend class TDCRItemOwner;

@@ -41,9 +41,7 @@ void TDCRStringListItem::FromRecord(const TDCRItemRecord& Record) {
 void TDCRStringListItem::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TDCRStringListItem*>(Source)) {
     BeginUpdate();
-    ident_ = s->ident_;
-    description_ = s->description_;
-    compressed_ = s->compressed_;
+    AssignItemFields(*s);
     strings_->Assign(s->strings_.get());
     EndUpdate(true);
     return;

@@ -41,9 +41,7 @@ void TDCRWaveListItem::FromRecord(const TDCRItemRecord& Record) {
 void TDCRWaveListItem::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TDCRWaveListItem*>(Source)) {
     BeginUpdate();
-    ident_ = s->ident_;
-    description_ = s->description_;
-    compressed_ = s->compressed_;
+    AssignItemFields(*s);
     wave_->Assign(s->wave_.get());
     EndUpdate(true);
     return;
