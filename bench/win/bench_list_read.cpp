@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_custom_container.h"
 #include "gui/dcr_streams.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_container.h"
+#include "gui/lists/dcr_custom_image_list.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {

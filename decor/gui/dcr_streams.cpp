@@ -9,10 +9,11 @@
 
 namespace qv::decor {
 
-namespace {
 void WriteBytes(TStream* s, const std::vector<uint8_t>& b) {
   if (!b.empty()) s->WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
 }
+
+namespace {
 int64_t Left(TStream* s) { return s->Size() - s->Position(); }
 }  // namespace
 

@@ -76,6 +76,8 @@ void ReadBitmapPayload(TStream* Stream, TBitmap* Bitmap, bool Compressed);
 void WriteStringsPayload(TStream* Stream, TStrings* Strings, bool Compressed);
 void ReadStringsPayload(TStream* Stream, TStrings* Strings, bool Compressed);
 
+// Bytes at the stream's position.
+void WriteBytes(TStream* Stream, const std::vector<uint8_t>& Bytes);
 // Single values as raw bytes.
 void WriteInt32(TStream* Stream, int32_t Value);
 int32_t ReadInt32(TStream* Stream);

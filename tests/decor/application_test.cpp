@@ -9,7 +9,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_ini_ctrl.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_container.h"
 #include "gui/dcr_system.h"
 #include "gui/decor_startup.h"
 #include "gui/hand_cursor.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_bitmap_list.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
 #include "rtl/streams.h"

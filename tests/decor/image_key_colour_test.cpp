@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/graph_math.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_image_list.h"
 #include "gui/graphics.h"
 #include "platform/gui_test_support.h"
 

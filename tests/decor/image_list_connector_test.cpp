@@ -7,7 +7,8 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_image_list_connector.h"
+#include "gui/lists/dcr_list_classes.h"
 #include "gui/dcr_objects.h"
 #include "gui/image_list.h"
 #include "platform/gui_test_support.h"

@@ -1,7 +1,9 @@
 // Assigning a list or a list item to itself keeps what it holds.
 #include <gtest/gtest.h>
 
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_bitmap_list.h"
+#include "gui/lists/dcr_custom_container.h"
+#include "gui/lists/dcr_image_list.h"
 #include "platform/gui_test_support.h"
 
 namespace qv::decor {

@@ -9,7 +9,11 @@
 
 #include "classes/layout_value.h"
 #include "core/list_format.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_bitmap_list.h"
+#include "gui/lists/dcr_container.h"
+#include "gui/lists/dcr_custom_container.h"
+#include "gui/lists/dcr_image_list.h"
+#include "gui/lists/dcr_list_files.h"
 #include "gui/dcr_streams.h"
 #include "gui/dcr_wave.h"
 #include "gui/image_list.h"

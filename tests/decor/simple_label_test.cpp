@@ -13,7 +13,7 @@
 #include "classes/layout_reader.h"
 #include "classes/layout_value.h"
 #include "classes/publish.h"
-#include "gui/dcr_lists.h"
+#include "gui/lists/dcr_container.h"
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_text3d.h"
 #include "gui/decor_startup.h"
