@@ -419,10 +419,6 @@ void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adap
   }
 }
 
-void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter) {
-  UnsubclassWnd(Handle, FreeIt, FullRefresh, Adapter);
-}
-
 TacMainWnd* GetAdapter(HWND Handle) { return static_cast<TacMainWnd*>(GetPropA(Handle, kAdapterProp)); }
 
 // ---------------------------------------------------------------------------------------

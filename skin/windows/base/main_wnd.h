@@ -192,8 +192,6 @@ void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adap
 // hold-back mark is cleared and the data asked again (a control of the class library whose
 // background depends on its parent asks the parent). Its own mark alone never keeps it waiting.
 bool StillPreparingAfterParentPainted(TsCommonData* Data);
-// The same as UnsubclassWnd.
-void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 // The adapter of a window (its "ACSBSC" property); nil without one.
 TacMainWnd* GetAdapter(HWND Handle);
 
