@@ -13,7 +13,7 @@ class ComboListCaptureTest : public AdapterTest {
  protected:
   void TearDown() override {
     if (GetCapture()) ReleaseCapture();
-    if (list) UnhookAdapter(list->CtrlHandle, true, false, list);
+    if (list) UnsubclassWnd(list->CtrlHandle, true, false, list);
     if (combo && IsWindow(combo)) SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     AdapterTest::TearDown();
   }
@@ -70,7 +70,7 @@ TEST_F(ComboListCaptureTest, ADropDownListKeepsTheMouseAfterAScrollOnItsBar) {
     EXPECT_EQ(ScrollOperation().OperatedWnd, nullptr) << "the operation is over";
 
     if (GetCapture()) ReleaseCapture();
-    UnhookAdapter(lw, true, false, list);
+    UnsubclassWnd(lw, true, false, list);
     if (!c.Simple) SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     DestroyWindow(combo);
     combo = nullptr;

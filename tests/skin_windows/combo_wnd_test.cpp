@@ -24,7 +24,7 @@ class ComboWndTest : public AdapterTest {
     for (TacMainWnd* a : adapters)
       if (a) {
         TacMainWnd* x = a;
-        UnhookAdapter(x->CtrlHandle, true, false, x);
+        UnsubclassWnd(x->CtrlHandle, true, false, x);
       }
     adapters.clear();
     AdapterTest::TearDown();
@@ -159,7 +159,7 @@ TEST_F(ComboWndTest, DroppingTheListDownTakesItOver) {
   // Freeing the combo adapter frees the list adapter and gives the list back.
   TacMainWnd* x = a;
   adapters.clear();
-  UnhookAdapter(combo, true, false, x);
+  UnsubclassWnd(combo, true, false, x);
   EXPECT_EQ(GetPropA(list, kAdapterProp), nullptr);
 }
 
@@ -399,7 +399,7 @@ TEST_F(ComboWndTest, AFocusedDropDownListShowsHighlightAndFocusRectangleOnTheScr
     DeleteDC(dc);
     TacMainWnd* gone = a;
     adapters.pop_back();
-    UnhookAdapter(combo, true, false, gone);
+    UnsubclassWnd(combo, true, false, gone);
     DestroyWindow(combo);
   }
   DestroyWindow(other);
@@ -413,7 +413,7 @@ TEST_F(ComboWndTest, ClassNameListsMakeTheComboAdapters) {
   box->HandleNeeded();
   TacMainWnd* a = CreateListedAdapter(kListComboBox, box, nullptr, manager, "COMBOBOX");
   EXPECT_NE(dynamic_cast<TacComboBoxWnd*>(a), nullptr);
-  if (a) UnhookAdapter(box->Handle(), true, false, a);
+  if (a) UnsubclassWnd(box->Handle(), true, false, a);
 
   // The adapter of the other component set's combo boxes: a button unless the class
   // library's box has a style without one.
@@ -442,7 +442,7 @@ TEST_F(ComboWndTest, ClassNameListsMakeTheComboAdapters) {
       AskListColours(other->Handle(), list);
       EXPECT_EQ(ww->ListAdapter, nullptr);
     }
-    UnhookAdapter(other->Handle(), true, false, w);
+    UnsubclassWnd(other->Handle(), true, false, w);
   }
   Free(form);
 }
@@ -531,7 +531,7 @@ TEST_F(ComboWndTest, InnerListBoxesAreFoundByTheirType) {
   EXPECT_FALSE(ww->InnerListAdapter->Released);
   EXPECT_EQ(GetAdapter(list->Handle()), ww->InnerListAdapter);
 
-  UnhookAdapter(combo->Handle(), true, false, w);
+  UnsubclassWnd(combo->Handle(), true, false, w);
   EXPECT_EQ(GetAdapter(list->Handle()), nullptr);
   delete data;
   Free(form);

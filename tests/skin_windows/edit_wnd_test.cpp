@@ -384,7 +384,7 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   EXPECT_FALSE(adapter->ChangingStyle);
   TacMainWnd* dead = adapter;
   adapter = nullptr;
-  UnhookAdapter(nullptr, true, false, dead);
+  UnsubclassWnd(nullptr, true, false, dead);
   adapter = Create<TacEditWnd>(memo->Handle(), data, manager, "EDIT", true);
   ASSERT_FALSE(adapter->Released);
   SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));

@@ -18,11 +18,6 @@ namespace qv::skin {
 
 bool AdapterScanning = false;
 
-TacSpeedButtonSupport& SpeedButtonSupport() {
-  static TacSpeedButtonSupport support;
-  return support;
-}
-
 namespace {
 
 constexpr intptr_t kNeverSkinned = -98;

@@ -17,6 +17,7 @@
 #include "gdi/common_data.h"
 #include "gui/label.h"
 #include "windows/base/main_wnd.h"
+#include "windows/base/speed_button_support.h"
 
 namespace qv::skin {
 
@@ -24,25 +25,6 @@ class TacCtrlAdapter;
 
 // A scan is running (it blocks another one from starting).
 extern bool AdapterScanning;
-
-// ---- speed buttons: their handler and the test for the class come with the speed button.
-
-// The handler of a windowless speed button; it gives the control's WindowProc back when
-// freed.
-class IacSpeedButtonHandler {
- public:
-  virtual ~IacSpeedButtonHandler() = default;
-  // The button went away under the handler (it must be made again).
-  virtual bool Destroyed() const = 0;
-};
-
-struct TacSpeedButtonSupport {
-  bool (*IsFlat)(TControl* Control) = nullptr;
-  // Makes the handler of a speed button; nil when it cannot.
-  IacSpeedButtonHandler* (*CreateHandler)(TControl* Control, bool Repaint, const std::string& SkinSection,
-                                          TsSkinManager* Manager, TsCommonData* SkinData) = nullptr;
-};
-TacSpeedButtonSupport& SpeedButtonSupport();
 
 // ---- items
 

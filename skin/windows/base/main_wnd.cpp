@@ -193,11 +193,10 @@ LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
       }
       if (Msg == WM_NCDESTROY && s.Wnd == Wnd && s.State != SlotState::Free) {
         // The window is gone: nobody can call this procedure for it any more.
-        if (s.State == SlotState::Live && s.Adapter) {
-          s.Adapter->slot_ = -1;
-          s.Adapter->Released = true;
-        }
-        FreeSlot(Slot);
+        if (s.State == SlotState::Live && s.Adapter)
+          s.Adapter->GiveBackWindow({.WindowGone = true});
+        else
+          FreeSlot(Slot);
       }
       return m.Result;
     }
@@ -225,41 +224,49 @@ int FreeAdapterProcSlots() {
   return n;
 }
 
+void TacMainWnd::GiveBackWindow(const TGiveBack& How) {
+  if (Released && !How.WindowGone) return;
+  if (How.ResetTheme)
+    if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
+  TakeProcedureOut(How.WindowGone);
+  if (How.Wnd && GetPropA(How.Wnd, kAdapterProp) == this) RemovePropA(How.Wnd, kAdapterProp);
+  if (How.RestoreParams) RestoreStdParams();
+  if (How.Repaint != TGiveBack::TRepaint::None && IsWindowVisible(How.Wnd))
+    RedrawNonClient(How.Wnd, How.Repaint == TGiveBack::TRepaint::Frame);
+  Released = true;
+}
+
 // Takes the adapter's procedure out of the window, or leaves it forwarding when someone
 // has subclassed over it. The adapter is detached either way.
-bool GiveBackWindow(TacMainWnd* a, bool /*Unconditional*/) {
-  bool restored = false;
-  if (a->hook_) {
-    TacWndHook* hook = a->hook_;
+void TacMainWnd::TakeProcedureOut(bool WindowGone) {
+  if (hook_) {
+    TacWndHook* hook = hook_;
     // The hook's own record of its control is cleared when the control is freed.
     if (TControl* target = hook->Target; target && target->WindowProc == hook->Method()) {
       target->WindowProc = hook->Old;
       hook->Unwatch();
       Free(hook);
-      restored = true;
     } else {
       hook->Adapter = nullptr;
       ReclaimParkedHooks();
       ParkedHooks().push_back(hook);
     }
-    a->hook_ = nullptr;
-    a->hookTarget_ = nullptr;
-  } else if (a->slot_ >= 0) {
-    const int i = a->slot_;
+    hook_ = nullptr;
+    hookTarget_ = nullptr;
+  } else if (slot_ >= 0) {
+    const int i = slot_;
     ProcSlot& s = g_slots[i];
-    if (!IsWindow(s.Wnd)) {
+    if (WindowGone || !IsWindow(s.Wnd)) {
       FreeSlot(i);
     } else if (CurrentProc(s.Wnd) == g_procs[i]) {
       SetWindowLongPtrA(s.Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s.Saved));
       FreeSlot(i);
-      restored = true;
     } else {
       s.State = SlotState::Forwarding;
       s.Adapter = nullptr;
     }
-    a->slot_ = -1;
+    slot_ = -1;
   }
-  return restored;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -308,24 +315,19 @@ void TacMainWnd::TakeSkinData() {
 void TacMainWnd::Attach(HWND Handle, bool) { SubclassWnd(this, Handle); }
 
 void TacMainWnd::BeforeDestruction() {
-  if (SkinData && !Released) {
-    const bool leaveAlone = FreeingAdapterItems && !(SkinManager && SkinManager->RemovingSkin());
-    if (!leaveAlone)
-      if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
+  // An adapter made without a window has no skin data and nothing to give back.
+  if (SkinData) {
     // Even when the window is left alone, the procedure must not call a freed adapter:
     // it stays in place as a forwarder.
-    GiveBackWindow(this, false);
-    if (CtrlHandle && GetPropA(CtrlHandle, kAdapterProp) == this) RemovePropA(CtrlHandle, kAdapterProp);
-    if (!leaveAlone) RestoreStdParams();
-    Released = true;
+    const bool leaveAlone = FreeingAdapterItems && !(SkinManager && SkinManager->RemovingSkin());
+    GiveBackWindow({.ResetTheme = !leaveAlone, .RestoreParams = !leaveAlone, .Wnd = CtrlHandle});
   }
   TObject::BeforeDestruction();
 }
 
 TacMainWnd::~TacMainWnd() {
   *alive_ = false;
-  if (!Released) GiveBackWindow(this, false);  // freed without qv::Free
-  Released = true;
+  GiveBackWindow({});  // freed without qv::Free
   if (OwnSkinData) delete SkinData;
   SkinData = nullptr;
   SkinManager = nullptr;
@@ -334,21 +336,12 @@ TacMainWnd::~TacMainWnd() {
 WNDPROC TacMainWnd::InstalledProc() const { return slot_ >= 0 ? g_procs[slot_] : nullptr; }
 
 LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam) {
-  if (hook_) {
-    TMessage m{Msg, WParam, LParam, 0};
-    hook_->Old(m);
-    LParam = m.LParam;
-    return m.Result;
-  }
-  if (slot_ >= 0 && g_slots[slot_].Saved) return CallWindowProcA(g_slots[slot_].Saved, Handle, Msg, WParam, LParam);
-  if (OldWindowProc.Assigned()) {
-    TMessage m{Msg, WParam, LParam, 0};
-    OldWindowProc(m);
-    LParam = m.LParam;
-    return m.Result;
-  }
-  if (SavedWndProc) return CallWindowProcA(SavedWndProc, Handle, Msg, WParam, LParam);
-  return 0;
+  TPrevProc prev = PrevProc();
+  prev.Wnd = Handle;
+  TMessage m{Msg, WParam, LParam, 0};
+  prev.Call(m);
+  LParam = m.LParam;
+  return m.Result;
 }
 
 TacMainWnd::TPrevProc TacMainWnd::PrevProc() const {
@@ -414,13 +407,9 @@ bool StillPreparingAfterParentPainted(TsCommonData* Data) {
 
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter) {
   if (!Adapter) return;
-  if (!Adapter->Released) {
-    GiveBackWindow(Adapter, false);
-    if (GetPropA(Handle, kAdapterProp) == Adapter) RemovePropA(Handle, kAdapterProp);
-    Adapter->RestoreStdParams();
-    if (IsWindowVisible(Handle)) RedrawNonClient(Handle, FullRefresh);
-    Adapter->Released = true;
-  }
+  using TRepaint = TacMainWnd::TGiveBack::TRepaint;
+  Adapter->GiveBackWindow(
+      {.RestoreParams = true, .Wnd = Handle, .Repaint = FullRefresh ? TRepaint::Frame : TRepaint::NonClient});
   if (FreeIt) {
     Adapter->SavedWndProc = nullptr;
     Adapter->OldWindowProc = TWndMethod();
@@ -428,10 +417,6 @@ void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adap
     Adapter = nullptr;
     Free(a);
   }
-}
-
-void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter) {
-  UnsubclassWnd(Handle, FreeIt, FullRefresh, Adapter);
 }
 
 TacMainWnd* GetAdapter(HWND Handle) { return static_cast<TacMainWnd*>(GetPropA(Handle, kAdapterProp)); }

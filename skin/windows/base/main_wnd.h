@@ -39,9 +39,6 @@ extern bool FreeingAdapterItems;
 class TacMainWnd;
 // The adapters' pool procedures end here (Slot is the procedure's number).
 LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
-// Takes the adapter's procedure out of its window (or leaves it forwarding); True when the
-// window runs the procedure it had before the adapter again.
-bool GiveBackWindow(TacMainWnd* Adapter, bool Unconditional);
 
 class TacMainWnd : public TObject, public virtual IacWindowAdapter {
  public:
@@ -63,14 +60,40 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   // The replacement window procedure; descendants call it for what they do not handle.
   void WndProc(TMessage& Message) override;
 
-  // Passes a message on to the procedure the adapter replaced; 0 when there is none.
+  // What differs between the ways an adapter lets go of its window.
+  struct TGiveBack {
+    // The window is being destroyed: it never calls the adapter's procedure again, so the
+    // procedure's place in the pool is free at once and the window is left as it is.
+    bool WindowGone = false;
+    // The window gets its visual style back.
+    bool ResetTheme = false;
+    // The window gets its own colours and font back (RestoreStdParams).
+    bool RestoreParams = false;
+    // The window the adapter's property is taken off (while it still holds this adapter)
+    // and whose frame is repainted; nil for neither.
+    HWND Wnd = nullptr;
+    // How Wnd's frame is repainted when it is visible.
+    enum class TRepaint : uint8_t { None, NonClient, Frame };
+    TRepaint Repaint = TRepaint::None;
+  };
+  // Every way of letting go of the window ends here. The adapter's procedure (or its
+  // WindowProc hook) is taken out, or left forwarding when someone else has subclassed over
+  // it; then comes what How asks. Afterwards the adapter is Released and never touches the
+  // window again. A released adapter has nothing left to give back, except the pool place of
+  // a window that is gone (another adapter of the window may have marked it released).
+  void GiveBackWindow(const TGiveBack& How);
+
+  // Passes a message on to the procedure the adapter replaced (PrevProc); 0 when there is
+  // none.
   LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
   LRESULT CallPrev(TMessage& Message) {
     Message.Result = CallPrevWndProc(CtrlHandle, Message.Msg, Message.WParam, Message.LParam);
     return Message.Result;
   }
   // What CallPrev passes a message on to, taken apart from the adapter: a routine whose
-  // handlers may free the adapter takes it first and can still pass the message on.
+  // handlers may free the adapter takes it first and can still pass the message on. While
+  // the adapter is attached, that is what its WindowProc hook or its pool place saved; once
+  // it has let go, what it kept of it (OldWindowProc, else SavedWndProc).
   struct TPrevProc {
     TWndMethod Method;
     WNDPROC Proc = nullptr;
@@ -135,8 +158,9 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
 
  private:
   friend void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
-  friend bool GiveBackWindow(TacMainWnd* Adapter, bool Unconditional);
   friend LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  // The first step of GiveBackWindow: the procedure or hook out of the window's chain.
+  void TakeProcedureOut(bool WindowGone);
   int slot_ = -1;              // the pool procedure installed through GWL_WNDPROC
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TacWndHook* hook_ = nullptr;  // the WindowProc hook on the class library's control
@@ -158,17 +182,16 @@ class TacAdapterCall {
 // Installs the adapter on Handle (GWL_WNDPROC or the control's WindowProc) and sets the
 // window property. False when no procedure could be installed (the pool is used up).
 void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
-// Gives the window back; when someone else has subclassed over the adapter, a forwarding
-// procedure stays in place. The adapter is released afterwards (it never touches the window
-// again). With FreeIt the adapter is freed and the variable cleared.
+// Gives the window back (GiveBackWindow with the window's own colours and font restored and
+// its frame repainted: in full with FullRefresh). An adapter released already, by its
+// window's destruction for instance, is left as it is. With FreeIt the adapter is freed and
+// the variable cleared, released or not.
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 
 // Whether a control that held its paint back must wait on after its parent has painted: its
 // hold-back mark is cleared and the data asked again (a control of the class library whose
 // background depends on its parent asks the parent). Its own mark alone never keeps it waiting.
 bool StillPreparingAfterParentPainted(TsCommonData* Data);
-// The same, also for adapters that were released already by their window's destruction.
-void UnhookAdapter(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 // The adapter of a window (its "ACSBSC" property); nil without one.
 TacMainWnd* GetAdapter(HWND Handle);
 

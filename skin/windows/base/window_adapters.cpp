@@ -35,7 +35,7 @@ void UnhookAdapterHook(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter
   TacMainWnd* a = dynamic_cast<TacMainWnd*>(Adapter);
   if (!a) return;
   const bool scrollAdapter = typeid(*a) == typeid(TacScrollWnd);
-  UnhookAdapter(Wnd, FreeIt, FullRefresh, a);
+  UnsubclassWnd(Wnd, FreeIt, FullRefresh, a);
   if (!a) Adapter = nullptr;
   if (scrollAdapter && FreeIt && IsWindow(Wnd))
     if (auto fn = BoundUninitializeFlatSB()) fn(Wnd);
@@ -45,7 +45,7 @@ void UnhookAdapterHook(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter
 class ComboListHolder : public IacComboListAdapter {
  public:
   ComboListHolder(HWND Wnd, TacMainWnd* Adapter) : wnd_(Wnd), adapter_(Adapter) {}
-  ~ComboListHolder() override { UnhookAdapter(wnd_, true, false, adapter_); }
+  ~ComboListHolder() override { UnsubclassWnd(wnd_, true, false, adapter_); }
   void WndProc(TMessage& Message) override {
     if (adapter_ && !adapter_->Released) adapter_->WndProc(Message);
   }

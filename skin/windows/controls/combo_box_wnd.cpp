@@ -35,7 +35,7 @@ TacComboBoxWnd::~TacComboBoxWnd() {
 }
 
 void TacComboBoxWnd::BeforeDestruction() {
-  if (ListAdapter) UnhookAdapter(ListWnd, true, false, ListAdapter);
+  if (ListAdapter) UnsubclassWnd(ListWnd, true, false, ListAdapter);
   TacEditWnd::BeforeDestruction();
 }
 
@@ -150,7 +150,7 @@ void TacComboBoxWnd::PrepareSimpleCache() {
 void TacComboBoxWnd::ReleaseList() {
   if (ListWnd && IsWindow(ListWnd))
     SetWindowLongA(ListWnd, GWL_STYLE, (GetWindowLongA(ListWnd, GWL_STYLE) & ~WS_THICKFRAME) | WS_BORDER);
-  if (ListAdapter) UnhookAdapter(ListWnd, true, false, ListAdapter);
+  if (ListAdapter) UnsubclassWnd(ListWnd, true, false, ListAdapter);
   ListWnd = nullptr;
 }
 

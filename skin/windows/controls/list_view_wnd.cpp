@@ -39,10 +39,7 @@ void TacHeaderHook::BeforeDestruction() {
   TacMainWnd::BeforeDestruction();
 }
 
-void TacHeaderHook::GiveBack() {
-  if (!Released) GiveBackWindow(this, false);
-  Released = true;
-}
+void TacHeaderHook::GiveBack() { GiveBackWindow({}); }
 
 void TacHeaderHook::WndProc(TMessage& m) {
   if (owner_)

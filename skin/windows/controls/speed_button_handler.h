@@ -10,7 +10,7 @@
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 #include "gui/controls.h"
-#include "windows/base/ctrl_adapter.h"
+#include "windows/base/speed_button_support.h"
 
 namespace qv::skin {
 

@@ -31,7 +31,7 @@ void TacWWComboBoxWnd::FreeInnerList() {
   // The adapter uses the data: it goes first.
   if (InnerListAdapter) {
     HWND wnd = InnerListAdapter->CtrlHandle;
-    UnhookAdapter(wnd, true, false, InnerListAdapter);
+    UnsubclassWnd(wnd, true, false, InnerListAdapter);
   }
   delete InnerListData;
   InnerListData = nullptr;

@@ -58,7 +58,7 @@ void TsMDIForm::FreeAdapter() {
   // it twice.
   TacMainWnd* a = ClientAdapter;
   ClientAdapter = nullptr;
-  UnhookAdapter(a->CtrlHandle, true, false, a);
+  UnsubclassWnd(a->CtrlHandle, true, false, a);
 }
 
 void TsMDIForm::RefreshFrame() {

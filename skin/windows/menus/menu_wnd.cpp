@@ -97,8 +97,7 @@ void TacMnuWnd::WndProc(TMessage& m) {
         if (a != this && a->CtrlHandle == self) a->Released = true;
       CallPrev(m);
       // This adapter lets go of its window now, so that nothing calls it once it is freed.
-      GiveBackWindow(this, true);
-      Released = true;
+      GiveBackWindow({});
       ClearPopupBgCache();
       bool anyLive = false;
       const std::vector<TacMnuWnd*> adapters = TacMnuArray();

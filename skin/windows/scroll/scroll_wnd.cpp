@@ -803,7 +803,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
       }
       if (!Released) {
         TacMainWnd* self = this;
-        UnhookAdapter(CtrlHandle, false, false, self);
+        UnsubclassWnd(CtrlHandle, false, false, self);
       }
       CallPrev(m);
       return;
