@@ -21,8 +21,6 @@ TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
   return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
 }
 
-}  // namespace
-
 void TrackLeave(HWND Wnd) {
   TRACKMOUSEEVENT t{};
   t.cbSize = sizeof(t);
@@ -30,6 +28,28 @@ void TrackLeave(HWND Wnd) {
   t.hwndTrack = Wnd;
   TrackMouseEvent(&t);
 }
+
+// True when the cursor lies on the form's hot caption button (on the form's own frame or on
+// its border window's).
+bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
+  if (P.HotButton <= 0) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  const HWND under = WindowFromPoint(c);
+  TacHitResult r;
+  if (under == Wnd) {
+    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
+  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
+  } else {
+    return false;
+  }
+  return r.Hot == hcSet && r.HotCode == P.HotButton;
+}
+
+}  // namespace
 
 TacCaptionButtonState* TsSkinProvider::ButtonByCode(int32_t Code) {
   switch (Code) {
@@ -113,6 +133,46 @@ void TsSkinProvider::SetPressedButton(int32_t Code) {
   RedrawCaptionButton(Code);
 }
 
+bool TsSkinProvider::PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Code) {
+  if (!MDIButtonAllowed(Code)) {
+    Message.Result = 0;
+    return true;
+  }
+  SetPressedButton(Code);
+  if (CaptionButtonDown) {
+    SetCapture(Wnd);
+    // A title button hears of the press at the message's (screen) coordinates.
+    const POINT pt = MessagePoint(Message);
+    if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < titleButtons_->Count())
+      titleButtons_->Items(Code - kTitleButtonCodeBase)->MouseDown(mbLeft, 0, pt.x, pt.y);
+  }
+  Message.Result = 0;
+  return true;
+}
+
+void TsSkinProvider::PressedLookFollows(POINT Screen) {
+  // While the button is held the pressed look follows the mouse on and off it.
+  if (TacCaptionButtonState* b = ButtonByCode(HotButton)) {
+    const int32_t state = RectHolds(b->Rect, ScreenToFrame(Screen.x, Screen.y)) ? 2 : 0;
+    if (state != b->State) {
+      b->State = state;
+      RedrawCaptionButton(HotButton);
+    }
+  }
+}
+
+void TsSkinProvider::HoverLeaves(HWND Wnd) {
+  if (CaptionButtonDown && GetCapture() == Wnd) return;
+  // The client area's leave also comes when the mouse goes from the client onto a
+  // caption button, after the hit test made that button hot: the hover stays while the
+  // cursor rests on it (the frame's own leave is asked for again).
+  if (CursorOnHotButton(*this, Wnd)) {
+    TrackLeave(Wnd);
+    return;
+  }
+  SetHotButton(0, true);
+}
+
 bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   HWND wnd = FormWnd(P);
   const bool down = P.CaptionButtonDown && P.HotButton == Code;
@@ -193,24 +253,6 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
       }
       return true;
   }
-}
-
-bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
-  if (P.HotButton <= 0) return false;
-  POINT c{};
-  if (!GetCursorPos(&c)) return false;
-  const HWND under = WindowFromPoint(c);
-  TacHitResult r;
-  if (under == Wnd) {
-    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
-  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
-    RECT br{};
-    GetWindowRect(b->Handle(), &br);
-    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
-  } else {
-    return false;
-  }
-  return r.Hot == hcSet && r.HotCode == P.HotButton;
 }
 
 bool IsButtonCode(int32_t Code) {

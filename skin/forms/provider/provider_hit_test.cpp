@@ -1,6 +1,6 @@
 // The skin provider's hit test: the frame as the mouse sees it (the form's state, its laid-out
 // buttons, the icon, the menu line, the grip and the scroll corner), screen points turned into
-// frame coordinates, and the hovered button the hit test keeps up to date.
+// frame coordinates, and WM_NCHITTEST's answer, with the hovered button kept up to date.
 #include <algorithm>
 
 #include "forms/provider/frame_paint.h"
@@ -114,6 +114,21 @@ TacHitFrame TsSkinProvider::HitFrame() const {
 }
 
 int32_t TsSkinProvider::ButtonIndexAt(POINT P) const { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+
+bool TsSkinProvider::NCHitTestMessage(TMessage& Message) {
+  if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;
+  // (OnExtHitTest belongs to the border window's hit test, not to the form's.)
+  const POINT pt = MessagePoint(Message);
+  const int32_t code = HitTest(pt.x, pt.y);
+  if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
+    // The system's own answer stands for the client, the caption and the menu.
+    CallSaved(Message);
+    SetHotButton(0, true);
+  } else {
+    Message.Result = code;
+  }
+  return true;
+}
 
 int32_t TsSkinProvider::HitTest(int32_t X, int32_t Y) {
   const TacHitResult r = FrameHitTest(HitFrame(), ScreenToFrame(X, Y));

@@ -1,5 +1,6 @@
 // What the skin provider's mouse handlers share: the form's window, a mouse message's point,
-// a system command sent to the form, and which hit codes name a caption or title button.
+// a system command sent to the form, which hit codes name a caption or title button, and the
+// release of a caption button's press.
 #pragma once
 #include <windows.h>
 
@@ -16,17 +17,20 @@ inline POINT MessagePoint(const TMessage& M) {
   return {static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
 }
 
+// A client-area mouse message's point on the screen.
+inline POINT ClientPointOnScreen(const TMessage& M, HWND Wnd) {
+  POINT p = MessagePoint(M);
+  ClientToScreen(Wnd, &p);
+  return p;
+}
+
 // Sends a system command to the form (which may free it).
 inline void SendSysCommand(HWND Wnd, WPARAM Command) { SendMessageW(Wnd, WM_SYSCOMMAND, Command, 0); }
 
 bool IsButtonCode(int32_t Code);
-void TrackLeave(HWND Wnd);
 // The caption-button release: acts when the press started on the same button and the
 // release point lies on it; anything else only clears the pressed look.
 // Returns true when the message is answered.
 bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen);
-// True when the cursor lies on the form's hot caption button (on the form's own frame or on
-// its border window's).
-bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd);
 
 }  // namespace qv::skin
