@@ -2,7 +2,6 @@
 // concerns one part goes straight to it (the hit test, the caption buttons, the system menu,
 // moving and sizing); a message that several parts share is decided here, in one handler each.
 #include "core/alpha_commands.h"
-#include "forms/provider/outline_drag.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -23,10 +22,7 @@ constexpr int32_t kBorderFrameHit = 19;  // what the border window answers insid
 
 void TsSkinProvider::CancelMouseTracking() {
   HWND wnd = FormWnd(*this);
-  if (g_outline.Owner == this) {
-    CloseOutline(*this);
-    g_outline.Pending = false;
-  }
+  if (outline_.Active()) outline_.Cancel(wnd);
   if (CaptionButtonDown) {
     CaptionButtonDown = false;
     if (TacCaptionButtonState* b = ButtonByCode(HotButton)) b->State = 0;
@@ -55,7 +51,7 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     case WM_MOUSEMOVE:
       return MouseMove(Message, wnd);
     case WM_KEYDOWN:
-      if (Message.WParam == VK_ESCAPE && g_outline.Active && g_outline.Owner == this) {
+      if (Message.WParam == VK_ESCAPE && outline_.Active()) {
         CancelMouseTracking();
         return true;
       }
@@ -101,7 +97,7 @@ bool TsSkinProvider::NCLButtonDown(TMessage& Message, HWND Wnd) {
 // A release on the frame: the end of an outline drag or of a button's press.
 bool TsSkinProvider::NCLButtonUp(TMessage& Message, HWND Wnd) {
   const POINT pt = MessagePoint(Message);
-  if (g_outline.Active && g_outline.Owner == this) {
+  if (outline_.Active()) {
     EndOutlineDrag(pt.x, pt.y);
     return true;
   }
@@ -122,7 +118,7 @@ bool TsSkinProvider::NCLButtonUp(TMessage& Message, HWND Wnd) {
 // a button's press.
 bool TsSkinProvider::LButtonUp(TMessage& Message, HWND Wnd) {
   const POINT pt = ClientPointOnScreen(Message, Wnd);
-  if (g_outline.Active && g_outline.Owner == this) {
+  if (outline_.Active()) {
     EndOutlineDrag(pt.x, pt.y);
     return true;
   }
@@ -136,9 +132,9 @@ bool TsSkinProvider::LButtonUp(TMessage& Message, HWND Wnd) {
 bool TsSkinProvider::MouseMove(TMessage& Message, HWND Wnd) {
   // The mouse is over the form itself: no control of another window stays hot.
   if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
-  if (g_outline.Active && g_outline.Owner == this) {
-    if (FormHearsMoveFirst(Message, Wnd) && g_outline.Active && g_outline.Owner == this)
-      OutlineMouseMove(*this, ClientPointOnScreen(Message, Wnd));
+  if (outline_.Active()) {
+    if (FormHearsMoveFirst(Message, Wnd) && outline_.Active())
+      outline_.Track(Wnd, ClientPointOnScreen(Message, Wnd));
     return true;
   }
   if (!CaptionButtonDown || HotButton <= 0 || GetCapture() != Wnd) return false;
@@ -159,10 +155,7 @@ bool TsSkinProvider::FormHearsMoveFirst(TMessage& Message, HWND Wnd) {
 // Another window took the mouse: an outline drag or a button's press is cancelled.
 void TsSkinProvider::CaptureChanged(const TMessage& Message, HWND Wnd) {
   if (reinterpret_cast<HWND>(Message.LParam) == Wnd) return;
-  if (g_outline.Active && g_outline.Owner == this) {
-    CloseOutline(*this);
-    g_outline.Pending = false;
-  }
+  if (outline_.Active()) outline_.Cancel(Wnd);
   if (CaptionButtonDown) SetHotButton(0, true);
 }
 
@@ -172,7 +165,7 @@ bool TsSkinProvider::NCLButtonDblClk(TMessage& Message, HWND Wnd) {
   if (!drawNonClientArea_) return false;
   const int32_t code = static_cast<int32_t>(Message.WParam);
   Message.Result = 0;
-  if (g_outline.Active && g_outline.Owner == this) {
+  if (outline_.Active()) {
     const POINT pt = MessagePoint(Message);
     EndOutlineDrag(pt.x, pt.y);
   }

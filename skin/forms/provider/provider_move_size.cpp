@@ -2,7 +2,6 @@
 // it (by the system, by an outline, or with fading), the caption's double click that
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
-#include "forms/provider/outline_drag.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/skin_manager.h"
@@ -40,12 +39,11 @@ bool TsSkinProvider::PressMovesOrSizes(const TMessage& Message, HWND Wnd, int32_
   if (!fullDrag) return false;
   // With rmBorder every code but the menu's (passed on before) moves the form by an outline,
   // the sizing edges size it.
-  if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || g_outline.Active) return FadingCaptionDrag(Wnd, Code);
+  if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || outline_.Active()) return FadingCaptionDrag(Wnd, Code);
   // Moved or sized by an inverted outline; the form follows on release.
   if (GetActiveWindow() != Wnd) SetActiveWindow(Wnd);
-  g_outline.Move = !IsSizingCode(Code);
-  g_outline.Kind = g_outline.Move ? 0 : Code;
-  g_outline.Pending = true;
+  const bool move = !IsSizingCode(Code);
+  outline_.Prepare(move, move ? 0 : Code);
   SetCapture(Wnd);
   BeginOutlineDrag(pt.x, pt.y);
   return true;

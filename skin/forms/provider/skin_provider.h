@@ -16,6 +16,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_geometry.h"
 #include "forms/provider/frame_hit_test.h"
+#include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
 #include "gdi/common_data.h"
 #include "gdi/skinned_forms.h"
@@ -526,6 +527,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool FadingCaptionDrag(HWND Wnd, int32_t Code);
   void CaptionDoubleClick(HWND Wnd);
   bool PosChanging(TMessage& Message, HWND Wnd);
+  TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
   // ---- window messages (provider_messages.cpp)
  public:
   // The remaining window and component messages of a skinned form; true when answered.
