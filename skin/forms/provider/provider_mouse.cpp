@@ -1,13 +1,8 @@
 // The skin provider's mouse over the frame: where each mouse message goes. A message that
 // concerns one part goes straight to it (the hit test, the caption buttons, the system menu,
 // moving and sizing); a message that several parts share is decided here, in one handler each.
-#include "core/alpha_commands.h"
 #include "forms/provider/provider_mouse.h"
-#include "forms/provider/system_menu.h"
-#include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
-#include "gui/menus.h"
 
 namespace qv::skin {
 
