@@ -16,6 +16,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_geometry.h"
 #include "forms/provider/frame_hit_test.h"
+#include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
 #include "gdi/common_data.h"
 #include "gdi/control_tree.h"
@@ -506,6 +507,31 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
   void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
+  // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
+  // the parts' own handlers; true when the message is answered.
+  bool NCLButtonDown(TMessage& Message, HWND Wnd);
+  bool NCLButtonUp(TMessage& Message, HWND Wnd);
+  bool LButtonUp(TMessage& Message, HWND Wnd);
+  bool MouseMove(TMessage& Message, HWND Wnd);
+  bool FormHearsMoveFirst(TMessage& Message, HWND Wnd);
+  void CaptureChanged(const TMessage& Message, HWND Wnd);
+  bool NCLButtonDblClk(TMessage& Message, HWND Wnd);
+  bool NCHitTestMessage(TMessage& Message);  // provider_hit_test.cpp
+  // The caption and title buttons (provider_caption_buttons.cpp).
+  bool PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Code);
+  void PressedLookFollows(POINT Screen);
+  void HoverLeaves(HWND Wnd);
+  // The system menu (provider_system_menu.cpp).
+  bool PlainFrameIconPress(TMessage& Message, HWND Wnd);
+  bool IconPress(HWND Wnd);
+  void IconDoubleClick(HWND Wnd);
+  bool NCRButtonUp(TMessage& Message);
+  // Moving and sizing (provider_move_size.cpp).
+  bool PressMovesOrSizes(const TMessage& Message, HWND Wnd, int32_t Code);
+  bool FadingCaptionDrag(HWND Wnd, int32_t Code);
+  void CaptionDoubleClick(HWND Wnd);
+  bool PosChanging(TMessage& Message, HWND Wnd);
+  TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
   // ---- window messages (provider_messages.cpp)
  public:
   // The remaining window and component messages of a skinned form; true when answered.

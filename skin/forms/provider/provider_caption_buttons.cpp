@@ -1,0 +1,263 @@
+// The skin provider's caption and title buttons under the mouse: the hovered button (with its
+// hint), the pressed one, and the release that acts.
+//
+// A caption button acts only when the left button is pressed and released over the same
+// button: the press captures the mouse, so the release arrives as WM_LBUTTONUP wherever it
+// happens, and the button is then decided by the pressed button and the release point
+// (never by that message's WParam, which holds the MK_* key flags).
+#include "forms/provider/button_hint.h"
+#include "forms/provider/provider_mouse.h"
+#include "forms/provider/system_menu.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr WPARAM kScContextHelp = 0xF180;
+
+TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
+  if (Code < kTitleButtonCodeBase || !P.TitleButtons() || Code - kTitleButtonCodeBase >= P.TitleButtons()->Count())
+    return nullptr;
+  return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
+}
+
+void TrackLeave(HWND Wnd) {
+  TRACKMOUSEEVENT t{};
+  t.cbSize = sizeof(t);
+  t.dwFlags = TME_LEAVE | TME_NONCLIENT;
+  t.hwndTrack = Wnd;
+  TrackMouseEvent(&t);
+}
+
+// True when the cursor lies on the form's hot caption button (on the form's own frame or on
+// its border window's).
+bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
+  if (P.HotButton <= 0) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  const HWND under = WindowFromPoint(c);
+  TacHitResult r;
+  if (under == Wnd) {
+    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
+  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
+  } else {
+    return false;
+  }
+  return r.Hot == hcSet && r.HotCode == P.HotButton;
+}
+
+}  // namespace
+
+TacCaptionButtonState* TsSkinProvider::ButtonByCode(int32_t Code) {
+  switch (Code) {
+    case HTMINBUTTON: return &ButtonMin;
+    case HTMAXBUTTON: return &ButtonMax;
+    case HTCLOSE: return &ButtonClose;
+    case HTHELP: return &ButtonHelp;
+    case HTMDICLOSE: return &ButtonMDIClose;
+    case HTMDIRESTORE: return &ButtonMDIMax;
+    case HTMDIMINIMIZE: return &ButtonMDIMin;
+    default:
+      break;
+  }
+  if (Code >= kTitleButtonCodeBase && titleButtons_ && Code - kTitleButtonCodeBase < titleButtons_->Count())
+    return &titleButtons_->Items(Code - kTitleButtonCodeBase)->State;
+  return nullptr;
+}
+
+void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
+  if (!drawNonClientArea_) return;
+  ResetHotMenuLineItem();
+  if (Code == HotButton || (HotButton == -1 && Code == 0)) return;
+  const int32_t old = HotButton;
+  if (old > 0)
+    if (TacCaptionButtonState* b = ButtonByCode(old)) {
+      b->State = 0;
+      HideButtonHint(old);
+      if (Repaint) RedrawCaptionButton(old);
+    }
+  HotButton = Code;
+  CaptionButtonDown = false;
+  if (TacCaptionButtonState* b = ButtonByCode(Code)) {
+    b->State = 1;
+    ShowButtonHint(Code);
+    if (Repaint) RedrawCaptionButton(Code);
+    // The button loses its hover when the mouse leaves the window from it.
+    if (HWND wnd = FormWnd(*this)) TrackLeave(wnd);
+  }
+}
+
+void TsSkinProvider::ShowButtonHint(int32_t Code) {
+  TsTitleButton* t = TitleButtonByCode(*this, Code);
+  if (!t || t->Hint().empty()) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  t->HintWindow = std::make_unique<TacButtonHint>(t->Hint(), cursor);
+}
+
+void TsSkinProvider::HideButtonHint(int32_t Code) {
+  if (TsTitleButton* t = TitleButtonByCode(*this, Code)) t->HintWindow.reset();
+}
+
+void TsSkinProvider::SetPressedButton(int32_t Code) {
+  if (HotButton != Code && HotButton > 0)
+    if (TacCaptionButtonState* b = ButtonByCode(HotButton)) {
+      b->State = 0;
+      RedrawCaptionButton(HotButton);
+    }
+  HotButton = Code;
+  const TacSysMenuRules rules = SysMenuRules();
+  HWND wnd = FormWnd(*this);
+  const bool maximized = wnd && IsZoomed(wnd);
+  // The MDI buttons are the active child's: its maximise counts, not the parent's (a
+  // maximised parent cannot be maximised, yet its child's restore works).
+  TacSysMenuRules mdiRules = rules;
+  if (TsSkinProvider* child = ActiveChildProvider();
+      Code == HTMDIRESTORE && child && child != this && child->OwnerForm() && child->OwnerForm()->HandleAllocated())
+    mdiRules = child->SysMenuRules();
+  if ((Code == HTMAXBUTTON && !(rules.EnabledMax || (maximized && rules.EnabledRestore))) ||
+      (Code == HTMDIRESTORE && !mdiRules.EnabledMax)) {
+    HotButton = 0;
+    return;
+  }
+  TacCaptionButtonState* b = ButtonByCode(Code);
+  if (!b) {
+    HotButton = 0;
+    return;
+  }
+  b->State = 2;
+  CaptionButtonDown = true;
+  RedrawCaptionButton(Code);
+}
+
+bool TsSkinProvider::PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Code) {
+  if (!MDIButtonAllowed(Code)) {
+    Message.Result = 0;
+    return true;
+  }
+  SetPressedButton(Code);
+  if (CaptionButtonDown) {
+    SetCapture(Wnd);
+    // A title button hears of the press at the message's (screen) coordinates.
+    const POINT pt = MessagePoint(Message);
+    if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < titleButtons_->Count())
+      titleButtons_->Items(Code - kTitleButtonCodeBase)->MouseDown(mbLeft, 0, pt.x, pt.y);
+  }
+  Message.Result = 0;
+  return true;
+}
+
+void TsSkinProvider::PressedLookFollows(POINT Screen) {
+  // While the button is held the pressed look follows the mouse on and off it.
+  if (TacCaptionButtonState* b = ButtonByCode(HotButton)) {
+    const int32_t state = RectHolds(b->Rect, ScreenToFrame(Screen.x, Screen.y)) ? 2 : 0;
+    if (state != b->State) {
+      b->State = state;
+      RedrawCaptionButton(HotButton);
+    }
+  }
+}
+
+void TsSkinProvider::HoverLeaves(HWND Wnd) {
+  if (CaptionButtonDown && GetCapture() == Wnd) return;
+  // The client area's leave also comes when the mouse goes from the client onto a
+  // caption button, after the hit test made that button hot: the hover stays while the
+  // cursor rests on it (the frame's own leave is asked for again).
+  if (CursorOnHotButton(*this, Wnd)) {
+    TrackLeave(Wnd);
+    return;
+  }
+  SetHotButton(0, true);
+}
+
+bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
+  HWND wnd = FormWnd(P);
+  const bool down = P.CaptionButtonDown && P.HotButton == Code;
+  TacCaptionButtonState* b = P.ButtonByCode(Code);
+  const bool over = down && b && RectHolds(b->Rect, P.ScreenToFrame(Screen.x, Screen.y));
+  P.CaptionButtonDown = false;
+  if (GetCapture() == wnd) ReleaseCapture();
+  const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
+  const TacSysMenuRules rules = P.SysMenuRules();
+  if (!over) {
+    P.SetHotButton(0, true);
+    // A press of ours ends here, but a minimise press released elsewhere goes on; of stray
+    // releases, those of minimise and maximise go on, those of close and help stay here, and
+    // so does maximise's when the form can neither be maximised nor restored.
+    if (down) return Code != HTMINBUTTON;
+    const bool maxIgnored = Code == HTMAXBUTTON && !(rules.EnabledMax || (maximized && rules.EnabledRestore));
+    return Code == HTCLOSE || Code == HTHELP || maxIgnored;
+  }
+  // The form may be freed by the command: nothing of the provider is touched after it.
+  switch (Code) {
+    case HTMINBUTTON: {
+      P.SetHotButton(0, true);
+      P.SkinData()->BgDirty = true;
+      const bool mainForm = Application && Application->MainForm() == P.OwnerForm();
+      if (mainForm) {
+        // The main form's minimise is no hide: the hide effect stays out of it.
+        const std::shared_ptr<bool> alive = P.AliveFlag();
+        P.InHideEffect = true;
+        SendSysCommand(wnd, SC_MINIMIZE);
+        if (*alive) P.InHideEffect = false;
+      } else {
+        SendSysCommand(wnd, minimized ? SC_RESTORE : SC_MINIMIZE);
+      }
+      return true;
+    }
+    case HTMAXBUTTON: {
+      if (!(rules.EnabledMax || (maximized && rules.EnabledRestore))) return true;
+      // An MDI child's parent line changes with it: the parent waits until it is refreshed.
+      P.MDIChildMaxButtonReleased();
+      P.SetHotButton(0, true);
+      const std::shared_ptr<bool> alive = P.AliveFlag();
+      const bool mdiChild = P.OwnerForm()->FormStyle() == fsMDIChild;
+      if (maximized) {
+        if (!mdiChild) P.OwnerForm()->SetWindowState(wsNormal);
+        if (*alive && IsWindow(wnd) && IsZoomed(wnd)) SendSysCommand(wnd, SC_RESTORE);
+        if (*alive && IsWindow(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+      } else {
+        SendSysCommand(wnd, SC_MAXIMIZE);
+      }
+      if (*alive)
+        if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
+      return true;
+    }
+    case HTCLOSE:
+      P.SetHotButton(0, false);
+      SendSysCommand(wnd, SC_CLOSE);
+      return true;
+    case HTHELP: {
+      const std::shared_ptr<bool> alive = P.AliveFlag();
+      SendSysCommand(wnd, kScContextHelp);
+      if (!*alive) return true;
+      P.SetHotButton(0, true);
+      if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
+      if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+      return true;
+    }
+    case HTMDIMINIMIZE:
+    case HTMDIRESTORE:
+    case HTMDICLOSE:
+      P.SetHotButton(0, false);
+      P.MDIButtonCommand(Code);
+      return true;
+    default:
+      if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < P.TitleButtons()->Count()) {
+        TsTitleButton* t = P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
+        P.SetHotButton(0, true);
+        t->MouseUp(mbLeft, 0, Screen.x, Screen.y);  // the message's (screen) coordinates
+      }
+      return true;
+  }
+}
+
+bool IsButtonCode(int32_t Code) {
+  return IsSystemButtonCode(Code) || Code == HTMDICLOSE || Code == HTMDIRESTORE || Code == HTMDIMINIMIZE ||
+         Code >= kTitleButtonCodeBase;
+}
+
+}  // namespace qv::skin

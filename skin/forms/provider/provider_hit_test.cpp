@@ -1,0 +1,148 @@
+// The skin provider's hit test: the frame as the mouse sees it (the form's state, its laid-out
+// buttons, the icon, the menu line, the grip and the scroll corner), screen points turned into
+// frame coordinates, and WM_NCHITTEST's answer, with the hovered button kept up to date.
+#include <algorithm>
+
+#include "forms/provider/frame_paint.h"
+#include "forms/provider/provider_mouse.h"
+#include "gdi/foreign_adapters.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+TacSysMenuRules TsSkinProvider::SysMenuRules() const {
+  // Exactly the buttons the title bar shows.
+  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+  TacSysMenuRules r;
+  r.VisibleClose = s.Close;
+  r.VisibleMax = s.Max;
+  r.VisibleMin = s.Min;
+  r.EnabledMax = s.EnabledMax;
+  r.EnabledMin = s.EnabledMin;
+  r.EnabledRestore = s.EnabledRestore;
+  return r;
+}
+
+POINT TsSkinProvider::FormScreenOrigin() const {
+  HWND wnd = FormWnd(*this);
+  if (!wnd) return {0, 0};
+  POINT origin{};
+  if (ownerForm_->FormStyle() == fsMDIChild) {
+    ClientToScreen(wnd, &origin);
+    const TacFrameLayout l = FrameLayout();
+    origin.x -= l.FrameWidthExt;
+    origin.y -= l.InnerFrameExt + (l.Minimized ? 0 : l.CaptionHeight(true));
+  } else {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    origin = {r.left, r.top};
+  }
+  return origin;
+}
+
+POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
+  HWND wnd = FormWnd(*this);
+  if (!wnd) return {X, Y};
+  POINT origin = FormScreenOrigin();
+  if (borderForm_ && borderForm_->Handle()) {
+    // The frame picture is the border window's.
+    RECT r{};
+    GetWindowRect(borderForm_->Handle(), &r);
+    origin = {r.left, r.top};
+  }
+  return {X - origin.x, Y - origin.y};
+}
+
+TacHitFrame TsSkinProvider::HitFrame() const {
+  TacHitFrame f;
+  HWND wnd = FormWnd(*this);
+  if (!wnd) return f;
+  TacFrameLayout l = FrameLayout();
+  f.Rules = SysMenuRules();
+  f.Help = (ownerForm_->BorderIcons() & biHelp) != 0;
+  f.Minimized = l.Minimized;
+  f.Maximized = l.Maximized;
+  f.Sizable = (l.Style & WS_THICKFRAME) != 0;
+  f.HasBorderWindow = l.HasBorderWindow;
+  f.CloseRect = ButtonClose.Rect;
+  f.MaxRect = ButtonMax.Rect;
+  f.MinRect = ButtonMin.Rect;
+  f.HelpRect = ButtonHelp.Rect;
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    const TsTitleButton* b = titleButtons_->Items(i);
+    f.TitleButtons.push_back({b->State.Rect, b->Visible(), b->Enabled()});
+  }
+  f.Width = l.WindowWidth;
+  f.Height = l.WindowHeight;
+  f.EdgeWidth = l.FrameWidthExt;
+  f.InnerFrame = l.InnerFrame;
+  f.InnerFrameExt = l.InnerFrameExt;
+  f.CaptionHeight = l.CaptionHeight(false);
+  if (HasMainMenuLine()) {
+    f.MenuHeight = MenuHeight();
+    f.MenuRows = std::max(1, MenuRowCount());
+  }
+  // The icon where the title shows it (the layout sized it by the same rule).
+  if (ShowsIcon()) f.IconRect = l.IconRect();
+  f.MDIButtons = HasMDIButtons();
+  f.MDICloseRect = ButtonMDIClose.Rect;
+  f.MDIRestoreRect = ButtonMDIMax.Rect;
+  f.MDIMinRect = ButtonMDIMin.Rect;
+  f.GripCounts = gripMode_ == gmRightBottom && !l.Maximized && f.Sizable;
+  // Both skinned bars of a scrolling form: the square between their ends.
+  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0) && scrollAdapter_->BarShown(1)) {
+    RECT h{}, v{};
+    scrollAdapter_->GetHorzBarRect(h);
+    scrollAdapter_->GetVertBarRect(v);
+    const POINT tl = ScreenToFrame(h.right, v.bottom), br = ScreenToFrame(v.right, h.bottom);
+    f.ScrollCorner = TacRect{tl.x, tl.y, br.x, br.y};
+  }
+  if (TsSkinManager* m = SkinManager(); m && (f.GripCounts || f.ScrollCorner.Right > f.ScrollCorner.Left)) {
+    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+    if (m->Tables().IsValidImgIndex(grip)) {
+      const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];
+      f.GripImage = true;
+      // Where the frame paint put it: at the bottom right of the frame picture, whose size
+      // (with a border window) includes the wider frame, the taller title and the shadow.
+      const TBitmap* cache = skinData_->CacheBmp.get();
+      const bool painted = cache && cache->Width() > 0;
+      f.GripPos = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), painted ? cache->Width() : l.TitleWidth(),
+                                 painted ? cache->Height() : l.WindowHeight);
+    }
+  }
+  return f;
+}
+
+int32_t TsSkinProvider::ButtonIndexAt(POINT P) const { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+
+bool TsSkinProvider::NCHitTestMessage(TMessage& Message) {
+  if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;
+  // (OnExtHitTest belongs to the border window's hit test, not to the form's.)
+  const POINT pt = MessagePoint(Message);
+  const int32_t code = HitTest(pt.x, pt.y);
+  if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
+    // The system's own answer stands for the client, the caption and the menu.
+    CallSaved(Message);
+    SetHotButton(0, true);
+  } else {
+    Message.Result = code;
+  }
+  return true;
+}
+
+int32_t TsSkinProvider::HitTest(int32_t X, int32_t Y) {
+  const TacHitResult r = FrameHitTest(HitFrame(), ScreenToFrame(X, Y));
+  switch (r.Hot) {
+    case hcSet:
+      SetHotButton(r.HotCode, true);
+      break;
+    case hcEdge:
+      SetHotButton(-1, true);
+      break;
+    case hcNone:
+      break;
+  }
+  return r.Code;
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,36 @@
+// What the skin provider's mouse handlers share: the form's window, a mouse message's point,
+// a system command sent to the form, which hit codes name a caption or title button, and the
+// release of a caption button's press.
+#pragma once
+#include <windows.h>
+
+#include "forms/provider/skin_provider.h"
+
+namespace qv::skin {
+
+inline HWND FormWnd(const TsSkinProvider& P) {
+  TCustomForm* f = P.OwnerForm();
+  return f && f->HandleAllocated() ? f->Handle() : nullptr;
+}
+
+inline POINT MessagePoint(const TMessage& M) {
+  return {static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
+}
+
+// A client-area mouse message's point on the screen.
+inline POINT ClientPointOnScreen(const TMessage& M, HWND Wnd) {
+  POINT p = MessagePoint(M);
+  ClientToScreen(Wnd, &p);
+  return p;
+}
+
+// Sends a system command to the form (which may free it).
+inline void SendSysCommand(HWND Wnd, WPARAM Command) { SendMessageW(Wnd, WM_SYSCOMMAND, Command, 0); }
+
+bool IsButtonCode(int32_t Code);
+// The caption-button release: acts when the press started on the same button and the
+// release point lies on it; anything else only clears the pressed look.
+// Returns true when the message is answered.
+bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen);
+
+}  // namespace qv::skin

@@ -1,0 +1,161 @@
+// The skin provider's moving and sizing of its form: a press on the frame that moves or sizes
+// it (by the system, by an outline, or with fading), the caption's double click that
+// maximises or restores it, its snapping to the work area's edges, and the maximised place of
+// the skinned frame.
+#include "forms/provider/provider_mouse.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
+
+bool IsSizingCode(int32_t Code) { return Code >= HTLEFT && Code <= HTBOTTOMRIGHT; }
+
+}  // namespace
+
+bool TsSkinProvider::PressMovesOrSizes(const TMessage& Message, HWND Wnd, int32_t Code) {
+  const POINT pt = MessagePoint(Message);
+  if (IsIconic(Wnd)) {
+    SendMessageW(Wnd, WM_SYSCOMMAND, kScDragMove, 0);
+    return true;
+  }
+  SetHotButton(0, true);
+  if (IsZoomed(Wnd)) {
+    // A maximised form is not moved by its caption.
+    const POINT f = ScreenToFrame(pt.x, pt.y);
+    const TacFrameLayout l = FrameLayout();
+    if (f.y >= 0 && f.y <= l.CaptionHeight(false) + l.InnerFrameExt) {
+      if (GetActiveWindow() != Wnd) SetActiveWindow(Wnd);
+      return true;
+    }
+    return false;
+  }
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  if (!fullDrag) return false;
+  // With rmBorder every code but the menu's (passed on before) moves the form by an outline,
+  // the sizing edges size it.
+  if (resizeMode_ != rmBorder || !ownerForm_->Enabled() || outline_.Active()) return FadingCaptionDrag(Wnd, Code);
+  // Moved or sized by an inverted outline; the form follows on release.
+  if (GetActiveWindow() != Wnd) SetActiveWindow(Wnd);
+  const bool move = !IsSizingCode(Code);
+  outline_.Prepare(move, move ? 0 : Code);
+  SetCapture(Wnd);
+  BeginOutlineDrag(pt.x, pt.y);
+  return true;
+}
+
+bool TsSkinProvider::FadingCaptionDrag(HWND Wnd, int32_t Code) {
+  TsSkinManager* m = SkinManager();
+  TacBlendOnMoving* blend = m ? m->AnimEffects()->BlendOnMoving() : nullptr;
+  if (Code != HTCAPTION || ownerForm_->FormStyle() == fsMDIChild || IsIconic(Wnd) || !blend || !blend->Active() ||
+      blend->BlendValue() == 255 || !allowBlendOnMoving_)
+    return false;
+  if (!FormActive) {
+    FormActive = true;
+    RepaintNonClient();
+  }
+  if (GetFocus() != Wnd) SetFocus(Wnd);
+  StartBlendOnMoving();
+  return true;
+}
+
+void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
+  const bool minimized = IsIconic(Wnd) != FALSE, maximized = IsZoomed(Wnd) != FALSE;
+  const TacSysMenuRules r = SysMenuRules();
+  const std::shared_ptr<bool> alive = alive_;
+  bool sent = true;
+  if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!HasFrame() && minimized))
+    SendSysCommand(Wnd, maximized || minimized ? SC_RESTORE : SC_MAXIMIZE);
+  else if (minimized)
+    SendSysCommand(Wnd, SC_RESTORE);
+  else
+    sent = false;
+  if (sent && *alive)
+    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+}
+
+bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (!pos || IsZoomed(Wnd) || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0) || !ownerForm_->Showing())
+    return false;
+  // Snapping first; a stretched form then takes its size from before the stretch.
+  if (screenSnap_) {
+    RECT work{};
+    GetWorkArea(work);
+    const int32_t w = (pos->flags & SWP_NOSIZE) ? WindowRectWidth(Wnd) : pos->cx;
+    const int32_t h = (pos->flags & SWP_NOSIZE) ? WindowRectHeight(Wnd) : pos->cy;
+    int32_t x = pos->x, y = pos->y;
+    // With a border window its wider frame (less the skin's align offset) is what snaps.
+    int32_t v = 0, top = 0;
+    if (borderForm_) {
+      const int32_t align = SkinManager() ? SkinManager()->Tables().SkinData.FrameAlignOffset : 0;
+      v = FrameWidthExtra(borderForm_.get()) + align;
+      top = -TitleHeightExtra(borderForm_.get()) - align;
+    }
+    // Right and bottom first, so that the left and top edges win when both are in range.
+    SnapEdge(x, work.right, snapBuffer_, v + w);
+    SnapEdge(y, work.bottom, snapBuffer_, v + h);
+    SnapEdge(x, work.left, snapBuffer_, -v);
+    SnapEdge(y, work.top, snapBuffer_, top);
+    pos->x = x;
+    pos->y = y;
+  }
+  if (StateFlags & (kStretchedVert | kStretchedHorz)) {
+    // The user moves or sizes a form that an edge double-click stretched: it takes its
+    // height from before the stretch back (sized at the bottom edge: its top too, the
+    // bottom staying where the user put it).
+    if (StateFlags & kStretchedVert) {
+      const int32_t top = ownerForm_->Top();
+      if (pos->flags & SWP_NOSIZE) {  // a plain move: the height from before as well
+        pos->flags &= ~SWP_NOSIZE;
+        pos->cx = WindowRectWidth(Wnd);
+        pos->cy = NormalBounds.bottom - NormalBounds.top;
+      } else if (pos->y == top) {
+        pos->y = NormalBounds.top;
+        pos->cy += top - NormalBounds.top;
+      } else {
+        pos->cy = NormalBounds.bottom - NormalBounds.top;
+      }
+    }
+    StateFlags &= ~(kStretchedVert | kStretchedHorz);
+    Message.Result = 0;
+    return true;
+  }
+  return false;
+}
+
+bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
+  HWND wnd = FormWnd(*this);
+  if (!wnd || !drawNonClientArea_ || ownerForm_->BorderStyle() == bsNone || ownerForm_->FormStyle() == fsMDIChild ||
+      ownerForm_->Parent() || (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
+    return false;
+  const TacFrameLayout l = FrameLayout();
+  TacMaxInputs in;
+  RECT work{};
+  GetWorkArea(work);
+  in.WorkArea = {work.left, work.top, work.right, work.bottom};
+  in.HasBorderWindow = l.HasBorderWindow;
+  in.FullCaption = (l.Style & WS_CAPTION) == WS_CAPTION;
+  in.FrameWidth = l.FrameWidth;
+  in.CaptionHeightExt = l.CaptionHeight(true);
+  in.CaptionHeight = l.CaptionHeight(false);
+  if (TsSkinManager* m = SkinManager()) {
+    const TsSkinData& d = m->Tables().SkinData;
+    in.TitleHeight = d.FrameTitleHeight;
+    in.MaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
+    in.CenterOffset = d.FrameCenterOffset;
+    in.VAlign = d.TitleIconVAlign;
+    in.ButtonTop = d.TitleIconTopMargin;
+  }
+  const TacMaxPlacement p = MaximizedPlacement(in);
+  Info.ptMaxPosition = p.Position;
+  Info.ptMaxSize = p.Size;
+  return true;
+}
+
+}  // namespace qv::skin
