@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
