@@ -2,35 +2,20 @@
 // commands, its going while the application terminates, and the skin change of a form.
 #include "forms/animations/app_window_hooks.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
-#include "classes/publish.h"
-#include "core/alpha_commands.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/border/min_timer.h"
-#include "forms/border/move_timer.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
 #include "gdi/skin_effects.h"
-#include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "rtl/os_version.h"
 
 namespace qv::skin {
 
 namespace {
-
-HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
 
 void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) {
   AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));

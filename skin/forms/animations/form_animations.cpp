@@ -1,3 +1,5 @@
+// The show, hide and skin-change animations of skinned forms (and the pieces the dialog
+// animations share with them).
 #include "forms/animations/form_animations.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include "core/alpha_commands.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
-#include "forms/border/min_timer.h"
-#include "forms/border/move_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -27,11 +27,6 @@ namespace qv::skin {
 namespace {
 
 int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
-
-HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
-
-// The border window's own window, when it has one.
-HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 
 TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
   TacFormPaintInfo info;
@@ -66,6 +61,10 @@ void FreeSkinChangeObjects() {
 }  // namespace
 
 // ---------------------------------------------------------------- shared by the animations
+
+HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
+
+HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 
 TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   if (!Bmp || Bmp->Empty()) return nullptr;
