@@ -1,6 +1,7 @@
 // Minimise and restore through the application's hidden window when there is no main form.
 #include <gtest/gtest.h>
 
+#include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
 #include "gdi/skin_engine_startup.h"

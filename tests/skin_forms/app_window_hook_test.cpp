@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"

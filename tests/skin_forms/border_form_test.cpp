@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
@@ -978,7 +979,7 @@ TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   EXPECT_TRUE(provider->StateFlags & kHiddenByEffect);
   EXPECT_TRUE(IsWindowVisible(Border()));
-  EXPECT_TRUE(provider->BorderForm()->Updating) << "held as the picture";
+  EXPECT_TRUE(provider->BorderForm()->HeldAsPicture) << "held as the picture";
   // Once the form is back the border follows it again.
   provider->StateFlags &= ~kHiddenByEffect;
   form->SetBounds(260, 200, 320, 220);
@@ -1002,7 +1003,7 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   provider->StateFlags &= ~kSkinChanging;
   EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
-  EXPECT_FALSE(provider->BorderForm()->Updating);
+  EXPECT_FALSE(provider->BorderForm()->HeldAsPicture);
   AnimationInProgress = wasAnimating;
 }
 
@@ -1043,11 +1044,11 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
     spy.PassedOn = 0;
     SendMessageW(Border(), WM_SHOWWINDOW, 0, c.reason);
     EXPECT_EQ((provider->StateFlags & kHiddenByEffect) != 0, c.held);
-    EXPECT_EQ(b->Updating, c.held);
+    EXPECT_EQ(b->HeldAsPicture, c.held);
     EXPECT_EQ(spy.PassedOn, c.held ? 0 : 1);
     provider->StateFlags &= ~kHiddenByEffect;
     b->UpdateBorderWindow(false, 255);  // lets the window go again
-    ASSERT_FALSE(b->Updating);
+    ASSERT_FALSE(b->HeldAsPicture);
   }
   b->SavedWndProc = spy.Next;
   AnimationInProgress = wasAnimating;

@@ -10,6 +10,7 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/minimize_restore_blend.h"
 #include "forms/border/border_form.h"
 #include "forms/border/min_timer.h"
 #include "forms/provider/skin_provider.h"

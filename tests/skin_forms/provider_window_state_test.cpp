@@ -7,6 +7,7 @@
 #include "classes/publish.h"
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/border/min_timer.h"

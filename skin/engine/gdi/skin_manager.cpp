@@ -303,19 +303,8 @@ std::string TsSkinManager::PackedFileName() const {
 
 void TsSkinManager::ReloadForOptionChange(bool RefreshAllowed) {
   if (!SkinReady()) return;  // stored only: the next load applies it
-  {
-    // Every load rebuilds the shadow pictures too.
-    FlagScope loading(SkinLoading, true);
-    isPacked_ = FilePresent(PackedFileName());
-    try {
-      if (isPacked_)
-        LoadPackedSkin();
-      else
-        LoadSkinFromFolder();
-    } catch (const std::exception& e) {
-      ShowErrorMessage(e.what());
-    }
-  }
+  // Every load rebuilds the shadow pictures too.
+  LoadSkin({});
   if (!active_) {
     // The source has gone meanwhile: the old skin is removed, not kept as if it were ready.
     RemoveSkin();
@@ -334,36 +323,40 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
   OnBeforeChange(this);
   const bool snapshot =
       ExtendedBorders() && !LivePushActive && animEffects_->SkinChanging()->Active() && SnapshotForSkinChange(this);
-  {
-    FlagScope loading(SkinLoading, true);
-    tables_->SkinData.SkinReady = false;
-    isPacked_ = FilePresent(PackedFileName());
-    if (LivePushSeen && DirectoryPresent(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
-      isPacked_ = false;
-    try {
-      if (isPacked_)
-        LoadPackedSkin();
-      else
-        LoadSkinFromFolder();
-    } catch (const std::exception& e) {
-      skinName_ = oldName;
-      ShowErrorMessage(e.what());
-    }
-    // The apply still counts as loading (the loaders' own scopes end inside this one). The
-    // controls read the flag while the new skin is applied: a push button cuts its window
-    // region anew only while a skin is loading, and a border window repaints its whole
-    // frame only then. Were the flag cleared before the apply, a button would keep the old
-    // skin's shape and a border window would show part of its frame in the old skin.
-    // Fades are given up meanwhile as well.
-    if (active_) {
-      if (!LivePushActive) ApplySkin(true);
-    } else {
-      RemoveSkin();
-    }
-  }
+  LoadSkin({.NotReadyWhileLoading = true, .FolderFirstAfterLivePush = true, .NameOnError = &oldName,
+            .ApplyWhileLoading = true});
   // No apply thaws the forms: the snapshots must not hold them back for good.
   if (!active_ && snapshot) DropSkinChangeSnapshot(this);
   OnAfterChange(this);
+}
+
+void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
+  FlagScope loading(SkinLoading, true);
+  if (Request.NotReadyWhileLoading) tables_->SkinData.SkinReady = false;
+  isPacked_ = FilePresent(PackedFileName());
+  if (Request.FolderFirstAfterLivePush && LivePushSeen &&
+      DirectoryPresent(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
+    isPacked_ = false;
+  try {
+    if (isPacked_)
+      LoadPackedSkin();
+    else
+      LoadSkinFromFolder();
+  } catch (const std::exception& e) {
+    if (Request.NameOnError) skinName_ = *Request.NameOnError;
+    ShowErrorMessage(e.what());
+  }
+  if (!Request.ApplyWhileLoading) return;
+  // The apply still counts as loading. The controls read the flag while the new skin is
+  // applied: a push button cuts its window region anew only while a skin is loading, and a
+  // border window repaints its whole frame only then. Were the flag cleared before the
+  // apply, a button would keep the old skin's shape and a border window would show part of
+  // its frame in the old skin. Fades are given up meanwhile as well.
+  if (active_) {
+    if (!LivePushActive) ApplySkin(true);
+  } else {
+    RemoveSkin();
+  }
 }
 
 void TsSkinManager::InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed) {
@@ -412,7 +405,6 @@ TacSkinLoadOptions TsSkinManager::LoadOptions() {
 
 void TsSkinManager::LoadSkinFromFolder() {
   if (!active_) return;
-  FlagScope loading(SkinLoading, true);
   TacSkinLoadOptions opts = LoadOptions();
 
   TacSkinFiles files;
@@ -451,7 +443,6 @@ void TsSkinManager::LoadSkinFromFolder() {
 
 void TsSkinManager::LoadPackedSkin() {
   if (!active_) return;
-  FlagScope loading(SkinLoading, true);
   std::unique_ptr<TacSkinConvertor> conv;
   if (!LoadPackedFile(PackedFileName(), conv) || !conv)
     throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
@@ -461,6 +452,16 @@ void TsSkinManager::LoadPackedSkin() {
   files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\";
   std::string text = conv->OptionsData ? TextOf(*conv->OptionsData) : std::string();
   InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), true);
+}
+
+void TsSkinManager::SetLiveSkinText(std::vector<std::string> Lines) {
+  liveText_ = std::move(Lines);
+  hasLiveText_ = true;
+}
+
+void TsSkinManager::ClearLiveSkinText() {
+  liveText_.clear();
+  hasLiveText_ = false;
 }
 
 void TsSkinManager::ClearTables() {
@@ -612,9 +613,8 @@ LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager,
   LivePushSeen = true;
   {
     FlagScope pushing(LivePushActive, true);
-    FlagScope liveText(Manager->hasLiveText_, true);
-    Manager->liveText_ = SplitLines(block->SkinText);
-    ScopeExit dropText([Manager] { Manager->liveText_.clear(); });
+    Manager->SetLiveSkinText(SplitLines(block->SkinText));
+    ScopeExit dropText([Manager] { Manager->ClearLiveSkinText(); });
     Manager->SetSkinDirectory(block->SkinDirectory);
     Manager->SetSkinName(block->SkinName);
     LivePushActive = false;

@@ -140,10 +140,17 @@ class TsSkinManager : public TComponent {
   void ReapplySkin(bool Repaint) {
     if (active_) ApplySkin(Repaint);
   }
+  // Read the skin of the name from its folder (or a stored skin) or its packed file into
+  // fresh tables (nothing while the manager is inactive). SetSkinName and the option
+  // setters load through LoadSkin, which chooses between them and sets SkinLoading.
   void LoadSkinFromFolder();
   void LoadPackedSkin();
   // The packed file that SetSkinName tries first.
   std::string PackedFileName() const;
+  // The live push's skin text, read in place of the folder's "Options.dat" until it is
+  // cleared.
+  void SetLiveSkinText(std::vector<std::string> Lines);
+  void ClearLiveSkinText();
 
   // ---- the loaded skin
   TacSkinTables& Tables() { return *tables_; }
@@ -209,6 +216,21 @@ class TsSkinManager : public TComponent {
   void ComputeShadows();
   void ClearTables();
   void ReloadForOptionChange(bool RefreshAllowed);
+  // What a load of a new name does beyond an option change's reload.
+  struct TacSkinLoadRequest {
+    // The tables count as not ready while the skin loads.
+    bool NotReadyWhileLoading = false;
+    // After a live push a skin folder of the name wins over a packed file of it.
+    bool FolderFirstAfterLivePush = false;
+    // The name to go back to when the load fails (nil: the name stays).
+    const std::string* NameOnError = nullptr;
+    // The new skin is applied (or, with the source gone, removed) while SkinLoading still
+    // stands.
+    bool ApplyWhileLoading = false;
+  };
+  // The one load: chooses the source (packed file or folder), loads it, reports a failure
+  // and, as Request says, applies the skin, all with SkinLoading set.
+  void LoadSkin(const TacSkinLoadRequest& Request);
   // Moves the application-window hook and the creation hook from the old default manager.
   void TakeOverHooksFrom(TsSkinManager* Old);
   bool SelectStoredSkin(int& Index);
@@ -242,7 +264,6 @@ class TsSkinManager : public TComponent {
   TacSkinImagePtr shadowActive_, shadowInactive_;
   std::vector<std::string> liveText_;  // the live push's skin text while it is applied
   bool hasLiveText_ = false;
-  friend LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result);
 };
 
 // Index is a section (an image) of Manager's skin; false without a manager.

@@ -1,3 +1,5 @@
+// The show, hide and skin-change animations of skinned forms (and the pieces the dialog
+// animations share with them).
 #include "forms/animations/form_animations.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include "core/alpha_commands.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
-#include "forms/border/min_timer.h"
-#include "forms/border/move_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -27,11 +27,6 @@ namespace qv::skin {
 namespace {
 
 int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
-
-HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
-
-// The border window's own window, when it has one.
-HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 
 TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
   TacFormPaintInfo info;
@@ -63,87 +58,13 @@ void FreeSkinChangeObjects() {
   g_screenCopy.reset();
 }
 
-void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) {
-  AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
-}
-
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-
-bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
-  if (!Manager || !Application) return false;
-  TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
-  auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
-  if (Command == SC_MINIMIZE) {
-    // Only a main form whose provider draws the frame has an animation to play; otherwise the
-    // command goes on to the application window's own handling.
-    if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
-    if (!provider || !provider->DrawsNonClient()) return false;
-    StartMinimizeAnimation(provider);
-    if (IsDwmCompositionEnabled()) return false;
-    TacSystemAnimationOff off;
-    Application->Minimize();
-    return true;
-  }
-  if (Command != SC_RESTORE || !main) return false;
-  if (provider && (provider->StateFlags & kHiddenByEffect)) {
-    // Hidden by the hide effect: back without any animation. The picture the hide left is
-    // not the form's any more; the border window shows the form again at its next update.
-    provider->StateFlags &= ~kHiddenByEffect;
-    TacBorderForm* border = provider->BorderForm();
-    if (!border && Manager->ExtendedBorders() && provider->AllowExtBorders() && provider->SkinData()) {
-      provider->SkinData()->CacheBmp.reset();
-      provider->SkinData()->BgDirty = true;
-    }
-    if (border) border->ForgetShown();
-    {
-      TacSystemAnimationOff off;
-      Application->Restore();
-    }
-    if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
-    return false;
-  }
-  if (!Manager->AnimEffects()->Minimizing()->Active() || (provider && !provider->DrawsNonClient())) return false;
-  if (wnd && !(provider && StartRestoreAnimation(provider))) {
-    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimTimer) : nullptr;
-    TacOwned<TForm> snapshot(timer ? timer->TakeSnapshotForm() : nullptr);
-    if (snapshot && snapshot->HandleAllocated()) {
-      SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-      snapshot.reset();
-    } else {
-      ShowWindow(wnd, SW_RESTORE);
-      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-    }
-  }
-  if (IsDwmCompositionEnabled()) return false;
-  TacSystemAnimationOff off;
-  Application->Restore();
-  return true;
-}
-
-// The application window goes while the application terminates: the main form's hide
-// animation runs here, to its end (its frames come in place of the timer's).
-void AppWindowHiddenHook(TsSkinManager* Manager) {
-  if (!Manager || !LayeredWindowsAvailable() || !Application || !Application->Terminated()) return;
-  TacFormHide* hide = Manager->AnimEffects()->FormHide();
-  if (!hide->Active() || hide->Time() == 0 || AppMinimizedSource()()) return;
-  TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
-  if (!wnd || !IsWindowVisible(wnd)) return;
-  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
-  if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;
-  provider->InHideEffect = true;
-  if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
-  ForgetHideTimer();
-  if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(provider);
-}
-
 }  // namespace
 
-
 // ---------------------------------------------------------------- shared by the animations
+
+HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
+
+HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 
 TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   if (!Bmp || Bmp->Empty()) return nullptr;
@@ -643,186 +564,5 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   }
 }
 
-void InstallFormAnimationHooks() {
-  FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;
-  FormAnimationHooks().AppMinimizeCommand = &AppMinimizeCommandHook;
-  FormAnimationHooks().AppWindowHidden = &AppWindowHiddenHook;
-}
-
-// ---------------------------------------------------------------- minimise and restore
-
-void StartMinimizeAnimation(TsSkinProvider* Provider) {
-  if (!Provider || !Provider->OwnerForm()) return;
-  HWND wnd = HandleOf(Provider->OwnerForm());
-  if (!wnd) return;
-  // Whether or not the animation runs, the taskbar's thumbnails of the form are out of date.
-  struct Thumbnails {
-    HWND Wnd;
-    ~Thumbnails() { InvalidateIconicBitmaps(Wnd); }
-  } thumbnails{wnd};
-  TsSkinManager* m = Provider->SkinManager();
-  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
-  Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
-  Provider->AnimPending = true;
-  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
-  if (Provider->AnimTimer && !timer) {
-    TacThreadedTimer* other = Provider->AnimTimer;
-    Provider->AnimTimer = nullptr;
-    Free(other);
-  }
-  if (timer) {
-    timer->Init();
-  } else {
-    timer = Create<TacMinTimer>(Provider, true);
-    Provider->AnimTimer = timer;
-  }
-  if (timer->CurrentAlpha >= timer->MaxAlpha && !timer->Enabled()) {
-    TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
-    if (border) {
-      border->UpdateBorderWindow(true, 255);
-      timer->FrameBmp = Copy32(Provider->SkinData()->CacheBmp.get());
-      border->HoldShown();
-      SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
-      SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
-    } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
-      timer->FrameBmp.reset(NewBitmap32(cache->Width(), cache->Height()).release());
-      BitBlt(timer->FrameBmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-             SRCCOPY);
-      PaintFormToBitmap(timer->FrameBmp.get(), Provider);
-    }
-    if (!timer->FrameBmp) timer->FrameBmp.reset(Create<TBitmap>());
-  }
-  SetWindowAlpha(wnd, 0);
-  timer->SetEnabled(true);
-}
-
-bool StartRestoreAnimation(TsSkinProvider* Provider) {
-  if (!Provider) return false;
-  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
-  TsSkinManager* m = Provider->SkinManager();
-  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
-    return false;
-  HWND wnd = HandleOf(Provider->OwnerForm());
-  Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
-  Provider->AnimPending = true;
-  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
-  if (border) {
-    border->HoldShown();
-    SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
-    if (wnd) SetWindowAlpha(wnd, 0);
-    timer->SetEnabled(true);
-    Provider->FormActive = true;
-    Provider->SkinData()->BgDirty = true;
-    Provider->PaintAll();
-    SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
-  } else {
-    if (wnd) SetWindowAlpha(wnd, 0);
-    timer->SetEnabled(true);
-  }
-  return true;
-}
-
-void FreeAnimationObjects(TsSkinProvider* Provider) {
-  if (!Provider) return;
-  if (TacThreadedTimer* t = Provider->AnimTimer) {
-    Provider->AnimTimer = nullptr;
-    Free(t);
-  }
-  if (TForm* s = Provider->SnapshotForm) {
-    Provider->SnapshotForm = nullptr;
-    Free(s);
-  }
-}
-
-// ---------------------------------------------------------------- blend on moving
-
-void TsSkinProvider::StartBlendOnMoving() {
-  TsSkinManager* m = SkinManager();
-  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
-  HWND wnd = HandleOf(ownerForm_);
-  if (!wnd) return;
-  StateFlags |= kBlendOnMoving;
-  if (AnimTimer) {
-    TacThreadedTimer* old = AnimTimer;
-    AnimTimer = nullptr;
-    Free(old);
-  }
-  TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
-  auto* timer = Create<TacMoveTimer>(this);
-  AnimTimer = timer;
-  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
-  timer->CurrentAlpha = 255;
-  timer->Provider = this;
-  timer->BorderForm = border;
-  timer->Wnd = wnd;
-  timer->TargetAlpha = allowBlendOnMoving_ ? blend->BlendValue() : 255;
-  timer->AlphaStep = BlendOnMovingStep(blend->Time(), timer->TargetAlpha);
-  timer->SetInterval(kAnimFrameInterval);
-  HWND moving = wnd;
-  if (border) {
-    border->UpdateBorderWindow(false, 255);
-    // The border window is the one that moves: no update puts it back over the form.
-    border->HoldShown();
-    HWND bw = BorderWndOf(border);
-    SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
-    timer->SetEnabled(true);
-    moving = bw;
-  } else {
-    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
-    SetWindowAlpha(wnd, 255);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    snapshot.reset();
-    timer->SetEnabled(true);
-  }
-  // The system's move loop; the blend ends with it, whatever happens inside.
-  // The form (and this provider with it) may be freed inside the loop: the stop then
-  // touches nothing.
-  struct Stop {
-    TsSkinProvider* P;
-    std::shared_ptr<bool> Alive;
-    ~Stop() {
-      if (*Alive && (P->StateFlags & kBlendOnMoving)) P->StopBlendOnMoving();
-    }
-  } stop{this, alive_};
-  SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
-}
-
-void TsSkinProvider::StopBlendOnMoving() {
-  HWND wnd = HandleOf(ownerForm_);
-  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
-  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
-  if (timer) timer->SetEnabled(false);
-  if (border && wnd) {
-    HWND bw = BorderWndOf(border);
-    UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
-    RECT b{};
-    GetWindowRect(bw, &b);
-    const TacFrameLayout l = FrameLayout();
-    const RECT shadow = border->ShadowMargins();
-    const int32_t x = b.left + SkinFrameWidth(border) + shadow.left - l.FrameWidth;
-    const int32_t y = b.top + (ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop());
-    SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    StateFlags &= ~kBlendOnMoving;
-    RemoveExStyle(wnd, WS_EX_LAYERED);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    border->ForgetShown();
-    border->UpdateBorderWindow(true, 255);
-  } else {
-    TacOwned<TForm> snapshot(wnd ? MakeSnapshotForm(wnd) : nullptr);
-    if (wnd) {
-      RemoveExStyle(wnd, WS_EX_LAYERED);
-      UpdateWindow(wnd);
-      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    }
-    snapshot.reset();
-    StateFlags &= ~kBlendOnMoving;
-  }
-  if (timer) {
-    timer->CurrentAlpha = 255;
-    AnimTimer = nullptr;
-    Free(timer);
-  }
-}
 
 }  // namespace qv::skin

@@ -19,6 +19,11 @@ class TacBorderForm;
 
 // ---- shared by the form and dialog animations
 
+// The window of a control (0 while it has none).
+HWND HandleOf(TWinControl* C);
+// The border form's own window (0 without a border form or window).
+HWND BorderWndOf(TacBorderForm* B);
+
 // A 32-bit copy of Bmp (nil for nil or an empty one).
 TacOwned<TBitmap> Copy32(TBitmap* Bmp);
 
@@ -75,16 +80,8 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
 void AnimHideForm(TsSkinProvider* Provider);
 // Transition of a form from its picture under the old skin to the new one.
 void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
-// The minimise animation towards the taskbar and its reverse (False: none started).
-void StartMinimizeAnimation(TsSkinProvider* Provider);
-bool StartRestoreAnimation(TsSkinProvider* Provider);
 // Keeps the form's on-screen picture for AnimSkinChange.
 void CaptureFormArea(TControl* Form);
-
-// Frees the provider's animation timer and a snapshot form it still holds.
-void FreeAnimationObjects(TsSkinProvider* Provider);
-// Fills the skin-change hook of the skinned-form list (called at start-up).
-void InstallFormAnimationHooks();
 
 // The hide animation: the timer that fades a layered window out after AnimHideForm has
 // returned. Every form hide gets a timer of its own, which frees itself (and the window)

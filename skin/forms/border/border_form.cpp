@@ -191,7 +191,7 @@ TacBorderForm::TacBorderForm(TObject* AOwner) : Owner(AOwner), Provider(dynamic_
   }
   if (owner_) SkinData = owner_->OwnerSkinData();
   PrevParent = nullptr;
-  Updating = false;
+  HeldAsPicture = false;
   InMouseMsg = false;
   CreateLayeredForm();
 }
@@ -227,13 +227,13 @@ void TacBorderForm::CreateLayeredForm() {
 
 void TacBorderForm::HoldShown() {
   heldForHide_ = true;
-  Updating = true;
+  HeldAsPicture = true;
 }
 
 void TacBorderForm::ForgetShown() {
   if (!heldForHide_) return;
   heldForHide_ = false;
-  Updating = false;
+  HeldAsPicture = false;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -421,8 +421,7 @@ bool TacBorderForm::ShowForHide(TMessage& Message) {
   if (!cache) return false;
   Provider->StateFlags |= kHiddenByEffect;
   PaintFormToBitmap(cache, Provider);
-  Updating = true;
-  heldForHide_ = true;
+  HoldShown();
   HWND b = Handle();
   UpdateLayeredFromBitmap(b, cache, 255, nullptr);
   SetWindowRgn(b, BuildRegion(0, 0), FALSE);
@@ -618,9 +617,9 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   if (heldForHide_ && !(owner_->OwnerStateFlags() & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring))) {
     // The form is back after the hide effect or the animation: the border follows it again.
     heldForHide_ = false;
-    Updating = false;
+    HeldAsPicture = false;
   }
-  if (Updating) return;
+  if (HeldAsPicture || placing_) return;
   HWND o = OwnerWnd();
   RECT ownerRect{};
   if (!o || !GetWindowRect(o, &ownerRect) || !SkinData || SkinData->PrintingDC) return;
@@ -642,11 +641,11 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   } else if (!IsWindowVisible(o)) {
     return;
   }
-  Updating = true;
+  placing_ = true;
   struct Guard {
     bool& flag;
     ~Guard() { flag = false; }
-  } guard{Updating};
+  } guard{placing_};
 
   const uint32_t flags = owner_->OwnerStateFlags();
   TBitmap* cache = SkinData->CacheBmp.get();

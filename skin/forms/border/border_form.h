@@ -131,7 +131,9 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool InMouseMsg = false;
   TForm* BorderWnd = nullptr;
   TWndMethod SavedWndProc;
-  bool Updating = false;
+  // Updates leave the window alone: it shows the form's picture on its own (set by HoldShown,
+  // or by a dialog while it is dragged).
+  bool HeldAsPicture = false;
   HWND PrevParent = nullptr;
   TsCommonData* SkinData = nullptr;
 
@@ -158,6 +160,7 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool OwnerIconic() const;
 
   bool heldForHide_ = false;  // shows the form's picture for the hide effect
+  bool placing_ = false;      // UpdateBorderWindow runs: a nested call returns at once
   bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
   std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
   IacBorderOwner* owner_ = nullptr;

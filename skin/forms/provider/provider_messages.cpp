@@ -7,6 +7,7 @@
 
 #include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/min_timer.h"
 #include "forms/provider/skin_provider.h"

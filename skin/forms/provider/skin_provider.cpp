@@ -1,6 +1,7 @@
 #include "forms/provider/skin_provider.h"
 
 #include "forms/animations/form_animations.h"
+#include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"

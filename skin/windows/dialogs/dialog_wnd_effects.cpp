@@ -145,7 +145,7 @@ void TacDialogWnd::StartBlendOnMoving() {
     // The border window shows the whole dialog (frame and client) while it is dragged; the
     // dialog itself waits invisible.
     border->UpdateBorderWindow(true, 255);
-    border->Updating = true;
+    border->HeldAsPicture = true;
     HWND bw = BorderHandle(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
     SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, kAboveBorderFlags | SWP_NOACTIVATE);
@@ -204,7 +204,7 @@ void TacDialogWnd::StopBlendOnMoving() {
     Free(timer);
   }
   if (border) {
-    border->Updating = false;
+    border->HeldAsPicture = false;
     // Back in front of the dialog with its hole over the client area.
     if (alive) border->UpdateBorderWindow(true, 255);
   }

@@ -1,0 +1,105 @@
+// The application window's hooks into the form animations: its minimise and restore
+// commands, its going while the application terminates, and the skin change of a form.
+#include "forms/animations/app_window_hooks.h"
+
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/animations/form_animations.h"
+#include "forms/animations/minimize_restore_blend.h"
+#include "forms/border/min_timer.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/skin_effects.h"
+#include "gdi/common_data.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+
+namespace qv::skin {
+
+namespace {
+
+void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, int Mode) {
+  AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
+}
+
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
+  if (!Manager || !Application) return false;
+  TCustomForm* main = Application->MainForm();
+  HWND wnd = HandleOf(main);
+  auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
+  if (Command == SC_MINIMIZE) {
+    // Only a main form whose provider draws the frame has an animation to play; otherwise the
+    // command goes on to the application window's own handling.
+    if (!Manager->AnimEffects()->Minimizing()->Active() || AppMinimizedSource()()) return false;
+    if (!provider || !provider->DrawsNonClient()) return false;
+    StartMinimizeAnimation(provider);
+    if (IsDwmCompositionEnabled()) return false;
+    TacSystemAnimationOff off;
+    Application->Minimize();
+    return true;
+  }
+  if (Command != SC_RESTORE || !main) return false;
+  if (provider && (provider->StateFlags & kHiddenByEffect)) {
+    // Hidden by the hide effect: back without any animation. The picture the hide left is
+    // not the form's any more; the border window shows the form again at its next update.
+    provider->StateFlags &= ~kHiddenByEffect;
+    TacBorderForm* border = provider->BorderForm();
+    if (!border && Manager->ExtendedBorders() && provider->AllowExtBorders() && provider->SkinData()) {
+      provider->SkinData()->CacheBmp.reset();
+      provider->SkinData()->BgDirty = true;
+    }
+    if (border) border->ForgetShown();
+    {
+      TacSystemAnimationOff off;
+      Application->Restore();
+    }
+    if (IsDwmCompositionEnabled()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAll & ~RDW_UPDATENOW);
+    return false;
+  }
+  if (!Manager->AnimEffects()->Minimizing()->Active() || (provider && !provider->DrawsNonClient())) return false;
+  if (wnd && !(provider && StartRestoreAnimation(provider))) {
+    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimTimer) : nullptr;
+    TacOwned<TForm> snapshot(timer ? timer->TakeSnapshotForm() : nullptr);
+    if (snapshot && snapshot->HandleAllocated()) {
+      SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+      snapshot.reset();
+    } else {
+      ShowWindow(wnd, SW_RESTORE);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    }
+  }
+  if (IsDwmCompositionEnabled()) return false;
+  TacSystemAnimationOff off;
+  Application->Restore();
+  return true;
+}
+
+// The application window goes while the application terminates: the main form's hide
+// animation runs here, to its end (its frames come in place of the timer's).
+void AppWindowHiddenHook(TsSkinManager* Manager) {
+  if (!Manager || !LayeredWindowsAvailable() || !Application || !Application->Terminated()) return;
+  TacFormHide* hide = Manager->AnimEffects()->FormHide();
+  if (!hide->Active() || hide->Time() == 0 || AppMinimizedSource()()) return;
+  TCustomForm* main = Application->MainForm();
+  HWND wnd = HandleOf(main);
+  if (!wnd || !IsWindowVisible(wnd)) return;
+  auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
+  if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;
+  provider->InHideEffect = true;
+  if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
+  ForgetHideTimer();
+  if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(provider);
+}
+
+}  // namespace
+
+void InstallFormAnimationHooks() {
+  FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;
+  FormAnimationHooks().AppMinimizeCommand = &AppMinimizeCommandHook;
+  FormAnimationHooks().AppWindowHidden = &AppWindowHiddenHook;
+}
+
+}  // namespace qv::skin

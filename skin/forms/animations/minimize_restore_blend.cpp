@@ -1,0 +1,194 @@
+// The minimise and restore animations of skinned forms and the blend of a form while it is
+// dragged.
+#include "forms/animations/minimize_restore_blend.h"
+
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/animations/form_animations.h"
+#include "forms/border/min_timer.h"
+#include "forms/border/move_timer.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/skin_effects.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/common_data.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+// ---------------------------------------------------------------- minimise and restore
+
+void StartMinimizeAnimation(TsSkinProvider* Provider) {
+  if (!Provider || !Provider->OwnerForm()) return;
+  HWND wnd = HandleOf(Provider->OwnerForm());
+  if (!wnd) return;
+  // Whether or not the animation runs, the taskbar's thumbnails of the form are out of date.
+  struct Thumbnails {
+    HWND Wnd;
+    ~Thumbnails() { InvalidateIconicBitmaps(Wnd); }
+  } thumbnails{wnd};
+  TsSkinManager* m = Provider->SkinManager();
+  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
+  Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
+  Provider->AnimPending = true;
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  if (Provider->AnimTimer && !timer) {
+    TacThreadedTimer* other = Provider->AnimTimer;
+    Provider->AnimTimer = nullptr;
+    Free(other);
+  }
+  if (timer) {
+    timer->Init();
+  } else {
+    timer = Create<TacMinTimer>(Provider, true);
+    Provider->AnimTimer = timer;
+  }
+  if (timer->CurrentAlpha >= timer->MaxAlpha && !timer->Enabled()) {
+    TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+    if (border) {
+      border->UpdateBorderWindow(true, 255);
+      timer->FrameBmp = Copy32(Provider->SkinData()->CacheBmp.get());
+      border->HoldShown();
+      SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+      SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+    } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
+      timer->FrameBmp.reset(NewBitmap32(cache->Width(), cache->Height()).release());
+      BitBlt(timer->FrameBmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+             SRCCOPY);
+      PaintFormToBitmap(timer->FrameBmp.get(), Provider);
+    }
+    if (!timer->FrameBmp) timer->FrameBmp.reset(Create<TBitmap>());
+  }
+  SetWindowAlpha(wnd, 0);
+  timer->SetEnabled(true);
+}
+
+bool StartRestoreAnimation(TsSkinProvider* Provider) {
+  if (!Provider) return false;
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  TsSkinManager* m = Provider->SkinManager();
+  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
+    return false;
+  HWND wnd = HandleOf(Provider->OwnerForm());
+  Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
+  Provider->AnimPending = true;
+  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  if (border) {
+    border->HoldShown();
+    SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    if (wnd) SetWindowAlpha(wnd, 0);
+    timer->SetEnabled(true);
+    Provider->FormActive = true;
+    Provider->SkinData()->BgDirty = true;
+    Provider->PaintAll();
+    SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+  } else {
+    if (wnd) SetWindowAlpha(wnd, 0);
+    timer->SetEnabled(true);
+  }
+  return true;
+}
+
+void FreeAnimationObjects(TsSkinProvider* Provider) {
+  if (!Provider) return;
+  if (TacThreadedTimer* t = Provider->AnimTimer) {
+    Provider->AnimTimer = nullptr;
+    Free(t);
+  }
+  if (TForm* s = Provider->SnapshotForm) {
+    Provider->SnapshotForm = nullptr;
+    Free(s);
+  }
+}
+
+// ---------------------------------------------------------------- blend on moving
+
+void TsSkinProvider::StartBlendOnMoving() {
+  TsSkinManager* m = SkinManager();
+  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  HWND wnd = HandleOf(ownerForm_);
+  if (!wnd) return;
+  StateFlags |= kBlendOnMoving;
+  if (AnimTimer) {
+    TacThreadedTimer* old = AnimTimer;
+    AnimTimer = nullptr;
+    Free(old);
+  }
+  TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
+  auto* timer = Create<TacMoveTimer>(this);
+  AnimTimer = timer;
+  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  timer->CurrentAlpha = 255;
+  timer->Provider = this;
+  timer->BorderForm = border;
+  timer->Wnd = wnd;
+  timer->TargetAlpha = allowBlendOnMoving_ ? blend->BlendValue() : 255;
+  timer->AlphaStep = BlendOnMovingStep(blend->Time(), timer->TargetAlpha);
+  timer->SetInterval(kAnimFrameInterval);
+  HWND moving = wnd;
+  if (border) {
+    border->UpdateBorderWindow(false, 255);
+    // The border window is the one that moves: no update puts it back over the form.
+    border->HoldShown();
+    HWND bw = BorderWndOf(border);
+    SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
+    timer->SetEnabled(true);
+    moving = bw;
+  } else {
+    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
+    SetWindowAlpha(wnd, 255);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    snapshot.reset();
+    timer->SetEnabled(true);
+  }
+  // The system's move loop; the blend ends with it, whatever happens inside.
+  // The form (and this provider with it) may be freed inside the loop: the stop then
+  // touches nothing.
+  struct Stop {
+    TsSkinProvider* P;
+    std::shared_ptr<bool> Alive;
+    ~Stop() {
+      if (*Alive && (P->StateFlags & kBlendOnMoving)) P->StopBlendOnMoving();
+    }
+  } stop{this, alive_};
+  SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
+}
+
+void TsSkinProvider::StopBlendOnMoving() {
+  HWND wnd = HandleOf(ownerForm_);
+  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
+  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  if (timer) timer->SetEnabled(false);
+  if (border && wnd) {
+    HWND bw = BorderWndOf(border);
+    UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
+    RECT b{};
+    GetWindowRect(bw, &b);
+    const TacFrameLayout l = FrameLayout();
+    const RECT shadow = border->ShadowMargins();
+    const int32_t x = b.left + SkinFrameWidth(border) + shadow.left - l.FrameWidth;
+    const int32_t y = b.top + (ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop());
+    SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StateFlags &= ~kBlendOnMoving;
+    RemoveExStyle(wnd, WS_EX_LAYERED);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    border->ForgetShown();
+    border->UpdateBorderWindow(true, 255);
+  } else {
+    TacOwned<TForm> snapshot(wnd ? MakeSnapshotForm(wnd) : nullptr);
+    if (wnd) {
+      RemoveExStyle(wnd, WS_EX_LAYERED);
+      UpdateWindow(wnd);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    }
+    snapshot.reset();
+    StateFlags &= ~kBlendOnMoving;
+  }
+  if (timer) {
+    timer->CurrentAlpha = 255;
+    AnimTimer = nullptr;
+    Free(timer);
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,16 @@
+// The minimise animation of a skinned form towards the taskbar and its reverse, the restore;
+// the blend of a form while it is dragged lives here too (TsSkinProvider's
+// StartBlendOnMoving and StopBlendOnMoving).
+#pragma once
+
+namespace qv::skin {
+
+class TsSkinProvider;
+
+// The minimise animation towards the taskbar and its reverse (False: none started).
+void StartMinimizeAnimation(TsSkinProvider* Provider);
+bool StartRestoreAnimation(TsSkinProvider* Provider);
+// Frees the provider's animation timer and a snapshot form it still holds.
+void FreeAnimationObjects(TsSkinProvider* Provider);
+
+}  // namespace qv::skin
