@@ -4,7 +4,11 @@
 // around the dialog and the fade while it is dragged. The dialog's own scroll bars are
 // skinned as well (the adapter is a scroll adapter).
 //
-// dialog_wnd.cpp holds the frame, its painting, hit test, mouse and window procedure;
+// The adapter's parts, one file each: dialog_wnd.cpp its life, dialog_frame_geometry.cpp
+// the frame's measures, dialog_region.cpp the window region, dialog_frame_paint.cpp the
+// frame's painting, dialog_title_buttons.cpp the caption buttons, dialog_frame_mouse.cpp
+// the hit test and the mouse on the frame, dialog_background.cpp the client background,
+// dialog_messages.cpp the window procedure, dialog_system_menu.cpp the system menu, and
 // dialog_wnd_effects.cpp the border window, blend on moving and what the dialog
 // animations need of the adapter.
 #pragma once
@@ -16,10 +20,10 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/provider/frame_geometry.h"
-#include "forms/provider/system_menu.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "forms/provider/window_region.h"
+#include "windows/dialogs/dialog_system_menu.h"
 
 namespace qv::skin {
 
@@ -44,7 +48,7 @@ class TacDialogWnd : public TacScrollWnd {
   // The dialog given back: the system menu style and the window's own shape return.
   void RestoreStdParams() override;
 
-  // ---- frame (dialog_wnd.cpp)
+  // ---- frame
   void Init();
   void LoadButtonImages();
   int32_t CaptionHeight(bool UseExtended) const;
@@ -155,38 +159,5 @@ struct TacDialogPress {
 TacDialogPress& DialogButtonPress();
 // A dialog adapter is setting its window region.
 extern bool DialogRegionUpdating;
-
-// The dialog's skinned system menu: restore, move, size, minimise, maximise, close, each
-// sent to the dialog as WM_SYSCOMMAND.
-class TacSystemMenu : public TsCustomSysMenu {
-  QV_CLASS(TacSystemMenu)
- public:
-  explicit TacSystemMenu(TacDialogWnd* Dialog);
-  void UpdateItems();
-  bool VisibleClose() override;
-  bool VisibleMax() override { return false; }
-  bool VisibleMin() override { return false; }
-  bool EnabledMax() override { return false; }
-  bool EnabledMin() override { return false; }
-  bool EnabledRestore() override { return false; }
-
-  TacDialogWnd* Dialog = nullptr;
-  TMenuItem* ItemRestore = nullptr;
-  TMenuItem* ItemMove = nullptr;
-  TMenuItem* ItemSize = nullptr;
-  TMenuItem* ItemMinimize = nullptr;
-  TMenuItem* ItemMaximize = nullptr;
-  TMenuItem* ItemClose = nullptr;
-
- private:
-  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
-  void Send(WPARAM Command);
-  void RestoreClick(TObject*);
-  void MoveClick(TObject*);
-  void SizeClick(TObject*);
-  void MinimizeClick(TObject*);
-  void MaximizeClick(TObject*);
-  void CloseClick(TObject*);
-};
 
 }  // namespace qv::skin

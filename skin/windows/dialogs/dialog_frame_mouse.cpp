@@ -1,0 +1,266 @@
+// The mouse on the dialog frame: the hit test with the hot caption button, presses and
+// releases of the caption buttons, the icon's system menu, double and right clicks on the
+// caption, and the drag of the dialog.
+#include "windows/dialogs/dialog_wnd.h"
+
+#include "forms/border/border_form.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr WPARAM kDragMove = 0xF012;
+
+// Hit codes of the added title buttons that a caption press takes as well.
+constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
+
+bool IsButtonCode(int32_t Code) {
+  return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
+}
+
+POINT ScreenPoint(LPARAM LParam) {
+  return POINT{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
+}
+
+}  // namespace
+
+TacDialogPress& DialogButtonPress() {
+  static TacDialogPress press;
+  return press;
+}
+
+// ---------------------------------------------------------------- hit test and mouse
+
+int32_t TacDialogWnd::HitTest(TMessage& Message) {
+  HWND wnd = CtrlHandle;
+  GetWindowRect(wnd, &WindowRectNow);
+  const POINT s = ScreenPoint(Message.LParam);
+  if (IsZoomed(wnd)) {
+    RECT inner = WindowRectNow;
+    InflateRect(&inner, -2, -2);
+    if (!PtInRect(&inner, s)) return -1;
+  }
+  const POINT p{s.x - WindowRectNow.left, s.y - WindowRectNow.top};
+  TsSkinManager* m = Manager();
+  const int32_t caption = CaptionHeight(false);
+  if (m && caption > 0 && !BorderForm) {
+    const int32_t h = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);
+    const int32_t top = ButtonRowTop();
+    const int32_t frame = WindowFrameWidth(wnd, Border(), false);
+    if (p.y >= top && p.y < top + h && p.x >= frame && p.x < frame + GetSystemMetrics(SM_CXSMICON)) return HTSYSMENU;
+    int32_t code = 0;
+    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
+      if (RectWidth(b->Rect) > 0 && RectHolds(b->Rect, p)) {
+        code = b->HitCode;
+        break;
+      }
+    if (code != 0) {
+      int32_t result = HTCAPTION;
+      switch (code) {
+        case HTCLOSE: result = HasSysMenu() ? HTCLOSE : HTCAPTION; break;
+        case HTMAXBUTTON: result = CanMaximize() || CanRestore() ? HTMAXBUTTON : HTCAPTION; break;
+        // A minimised dialog shows restore in the minimise place.
+        case HTMINBUTTON: result = CanMinimize() || IsIconic(wnd) ? HTMINBUTTON : HTCAPTION; break;
+        case HTHELP: result = HTHELP; break;
+      }
+      SetHotButton(IsButtonCode(result) ? result : 0, true);
+      return result;
+    }
+  }
+  // Asked as a hit test of its own: the message at hand may be a press, which must not reach
+  // the dialog's procedure twice.
+  TMessage hit{WM_NCHITTEST, 0, Message.LParam, 0};
+  NcHitTest(hit);
+  const int32_t r = static_cast<int32_t>(hit.Result);
+  if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsButtonCode(r)) SetHotButton(0, true);
+  return r;
+}
+
+void TacDialogWnd::SysCommand(WPARAM Command) {
+  POINT p{};
+  GetCursorPos(&p);
+  SendMessageA(CtrlHandle, WM_SYSCOMMAND, Command, MAKELPARAM(p.x, p.y));
+}
+
+void TacDialogWnd::ButtonUp(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  int32_t code = static_cast<int32_t>(m.WParam);
+  if (m.Msg == WM_NCLBUTTONUP && m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
+  const TacDialogPress press = DialogButtonPress();
+  const bool ours = press.Wnd == wnd;
+  if (ours) DialogButtonPress() = TacDialogPress{};
+  if (m.Msg == WM_LBUTTONUP) {
+    // Released over the client area: the press ends without a command.
+    if (ours) SetHotButton(0, true);
+    TacScrollWnd::WndProc(m);
+    return;
+  }
+  if (!IsButtonCode(code)) {
+    if (ours) SetHotButton(0, true);
+    TacScrollWnd::WndProc(m);
+    return;
+  }
+  // A command only for the button that was pressed, released over that same button.
+  TacCaptionButtonState* b = ButtonByCode(code);
+  bool inside = false;
+  if (b && RectWidth(b->Rect) > 0) {
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    const POINT s = ScreenPoint(m.LParam);
+    inside = RectHolds(b->Rect, POINT{s.x - w.left, s.y - w.top}) || BorderForm;
+  }
+  const bool act = ours && press.HitCode == code && inside;
+  if (b) b->State = act ? 1 : 0;
+  SetHotButton(0, true);
+  m.Result = 0;
+  m.WParam = 0;
+  if (!act) return;
+  switch (code) {
+    case HTMINBUTTON:
+      SysCommand(IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE);
+      break;
+    case HTMAXBUTTON:
+      SysCommand(IsZoomed(wnd) ? SC_RESTORE : SC_MAXIMIZE);
+      if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
+      break;
+    case HTCLOSE:
+      SysCommand(SC_CLOSE);
+      break;
+    case HTHELP:
+      SysCommand(SC_CONTEXTHELP);
+      if (IsWindow(wnd)) {
+        if (SystemMenu) SystemMenu->UpdateItems();
+        SendMessageA(wnd, WM_NCPAINT, 1, 0);
+      }
+      break;
+  }
+}
+
+void TacDialogWnd::MouseMessage(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  switch (m.Msg) {
+    case WM_NCLBUTTONDOWN: {
+      int32_t code = static_cast<int32_t>(m.WParam);
+      if (BorderForm) {
+        if (code == HTOBJECT) {
+          CallPrev(m);
+          return;
+        }
+        // The border window's own press, or a code this adapter tests again; the size grip's
+        // corner stays what it is.
+        if (m.WParam == static_cast<WPARAM>(-1))
+          code = BorderForm->HitTest(m);
+        else if (code != HTBOTTOMRIGHT)
+          code = HitTest(m);
+        m.WParam = static_cast<WPARAM>(code);
+      }
+      if (code == HTSYSMENU) {
+        SetHotButton(0, true);
+        RECT w{};
+        GetWindowRect(wnd, &w);
+        ShowSystemMenu(WindowFrameWidth(wnd, Border(), true) + w.left,
+                       InnerFrameWidth(wnd, Border(), true) + w.top + GetSystemMetrics(SM_CYSMICON));
+        m.Result = 0;
+        return;
+      }
+      if (IsButtonCode(code)) {
+        m.Result = 0;
+        if (code == HTMAXBUTTON && !(CanMaximize() || CanRestore())) return;
+        TacCaptionButtonState* b = ButtonByCode(code);
+        if (!b || RectWidth(b->Rect) <= 0) return;
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        HotButton = code;
+        b->State = 2;
+        RepaintButton(code);
+        return;
+      }
+      if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
+        // The added title buttons' codes are presses too; a dialog draws none of them.
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        m.Result = 0;
+        return;
+      }
+      if (IsIconic(wnd)) {
+        SendMessageA(wnd, WM_SYSCOMMAND, kDragMove, 0);
+        m.Result = 0;
+        return;
+      }
+      SetHotButton(0, true);
+      if (IsZoomed(wnd)) {
+        RECT w{};
+        GetWindowRect(wnd, &w);
+        const POINT s = ScreenPoint(m.LParam);
+        if (s.y - w.top < CaptionHeight(false) + InnerFrameWidth(wnd, Border(), false)) {
+          if (GetActiveWindow() != wnd) SetFocus(wnd);
+          m.Result = 0;
+          return;
+        }
+      }
+      TsSkinManager* man = Manager();
+      if (code == HTCAPTION && man && man->AnimEffects() && man->AnimEffects()->BlendOnMoving()->Active() &&
+          man->AnimEffects()->BlendOnMoving()->BlendValue() < 255) {
+        StartBlendOnMoving();
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP:
+      ButtonUp(m);
+      return;
+    case WM_NCLBUTTONDBLCLK:
+      if (m.WParam == HTCAPTION && (CanMaximize() || CanRestore())) {
+        SysCommand(IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE);
+        if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
+        m.WParam = 0;
+        m.Result = 0;
+        return;
+      }
+      if (m.WParam == HTCAPTION) {
+        // Nothing to maximise: the double click is not passed on either.
+        m.Result = 0;
+        return;
+      }
+      if (m.WParam == HTSYSMENU) {
+        SysCommand(SC_CLOSE);
+        m.Result = 0;
+        return;
+      }
+      if (IsButtonCode(static_cast<int32_t>(m.WParam))) {
+        // The second click on a caption button is one more press.
+        m.Msg = WM_NCLBUTTONDOWN;
+        MouseMessage(m);
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_NCRBUTTONDOWN:
+      if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_NCRBUTTONUP: {
+      int32_t code = static_cast<int32_t>(m.WParam);
+      if (m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
+      if (code == HTCAPTION || code == HTSYSMENU) {
+        SetHotButton(0, true);
+        const POINT s = ScreenPoint(m.LParam);
+        ShowSystemMenu(s.x, s.y);
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    default:
+      TacScrollWnd::WndProc(m);
+      return;
+  }
+}
+
+}  // namespace qv::skin
