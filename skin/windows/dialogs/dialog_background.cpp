@@ -32,8 +32,6 @@ BOOL CALLBACK ExcludeChildProc(HWND Child, LPARAM LParam) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- background
-
 HBRUSH TacDialogWnd::DialogBrush() {
   TsSkinManager* m = Manager();
   const COLORREF color = m ? static_cast<COLORREF>(ColorToRGB(m->GetGlobalColor())) : GetSysColor(COLOR_BTNFACE);

@@ -10,8 +10,6 @@
 
 namespace qv::skin {
 
-// ---------------------------------------------------------------- geometry
-
 IacBorderWindow* TacDialogWnd::Border() const { return BorderForm; }
 
 int32_t TacDialogWnd::CaptionHeight(bool UseExtended) const {

@@ -4,20 +4,15 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "forms/border/border_form.h"
+#include "forms/provider/frame_hit_test.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
 
 namespace {
 
-constexpr WPARAM kDragMove = 0xF012;
-
 // Hit codes of the added title buttons that a caption press takes as well.
 constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
-
-bool IsButtonCode(int32_t Code) {
-  return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
-}
 
 POINT ScreenPoint(LPARAM LParam) {
   return POINT{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
@@ -29,8 +24,6 @@ TacDialogPress& DialogButtonPress() {
   static TacDialogPress press;
   return press;
 }
-
-// ---------------------------------------------------------------- hit test and mouse
 
 int32_t TacDialogWnd::HitTest(TMessage& Message) {
   HWND wnd = CtrlHandle;
@@ -64,7 +57,7 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
         case HTMINBUTTON: result = CanMinimize() || IsIconic(wnd) ? HTMINBUTTON : HTCAPTION; break;
         case HTHELP: result = HTHELP; break;
       }
-      SetHotButton(IsButtonCode(result) ? result : 0, true);
+      SetHotButton(IsSystemButtonCode(result) ? result : 0, true);
       return result;
     }
   }
@@ -73,7 +66,7 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
   TMessage hit{WM_NCHITTEST, 0, Message.LParam, 0};
   NcHitTest(hit);
   const int32_t r = static_cast<int32_t>(hit.Result);
-  if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsButtonCode(r)) SetHotButton(0, true);
+  if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsSystemButtonCode(r)) SetHotButton(0, true);
   return r;
 }
 
@@ -96,7 +89,7 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
     TacScrollWnd::WndProc(m);
     return;
   }
-  if (!IsButtonCode(code)) {
+  if (!IsSystemButtonCode(code)) {
     if (ours) SetHotButton(0, true);
     TacScrollWnd::WndProc(m);
     return;
@@ -164,7 +157,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         m.Result = 0;
         return;
       }
-      if (IsButtonCode(code)) {
+      if (IsSystemButtonCode(code)) {
         m.Result = 0;
         if (code == HTMAXBUTTON && !(CanMaximize() || CanRestore())) return;
         TacCaptionButtonState* b = ButtonByCode(code);
@@ -182,7 +175,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         return;
       }
       if (IsIconic(wnd)) {
-        SendMessageA(wnd, WM_SYSCOMMAND, kDragMove, 0);
+        SendMessageA(wnd, WM_SYSCOMMAND, kDialogDragMove, 0);
         m.Result = 0;
         return;
       }
@@ -229,7 +222,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         m.Result = 0;
         return;
       }
-      if (IsButtonCode(static_cast<int32_t>(m.WParam))) {
+      if (IsSystemButtonCode(static_cast<int32_t>(m.WParam))) {
         // The second click on a caption button is one more press.
         m.Msg = WM_NCLBUTTONDOWN;
         MouseMessage(m);

@@ -29,8 +29,6 @@ constexpr int32_t kCornerLimit = 8;
 
 }  // namespace
 
-// ---------------------------------------------------------------- the render
-
 void TacDialogWnd::PaintAll() {
   TsSkinManager* m = Manager();
   HWND wnd = CtrlHandle;

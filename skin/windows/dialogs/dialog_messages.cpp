@@ -14,15 +14,12 @@ namespace qv::skin {
 
 namespace {
 
-constexpr WPARAM kDragMove = 0xF012;
 // The class library's request to re-create a dialog's children, and the common dialogs'
 // notification that ends with WParam 0 (button animations freed then).
 constexpr UINT kRecreateChildren = 0x52E;
 constexpr UINT kDialogNotify = 0xB00B;
 
 }  // namespace
-
-// ---------------------------------------------------------------- window procedure
 
 void TacDialogWnd::WndProc(TMessage& m) {
   HWND wnd = CtrlHandle;
@@ -279,8 +276,8 @@ void TacDialogWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_SYSCOMMAND:
       switch (m.WParam & 0xFFF0) {
-        case kDragMove & 0xFFF0:
-          if (m.WParam == kDragMove) {
+        case kDialogDragMove & 0xFFF0:
+          if (m.WParam == kDialogDragMove) {
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
             UpdateBorderForm(false);
           }

@@ -8,8 +8,6 @@ namespace qv::skin {
 
 bool DialogRegionUpdating = false;
 
-// ---------------------------------------------------------------- region
-
 void TacDialogWnd::SetRegion(bool Redraw) {
   HWND wnd = CtrlHandle;
   TsSkinManager* m = Manager();

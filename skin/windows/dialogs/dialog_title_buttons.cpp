@@ -6,21 +6,12 @@
 
 #include "core/skin_image_paint.h"
 #include "forms/provider/button_animation.h"
+#include "forms/provider/frame_hit_test.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
-
-namespace {
-
-bool IsButtonCode(int32_t Code) {
-  return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- caption buttons
 
 void TacDialogWnd::LoadButtonImages() {
   TsSkinManager* m = Manager();
@@ -174,7 +165,7 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
 }
 
 void TacDialogWnd::SetHotButton(int32_t HitCode, bool Repaint) {
-  if (!IsButtonCode(HitCode)) HitCode = 0;
+  if (!IsSystemButtonCode(HitCode)) HitCode = 0;
   if (HitCode == HotButton) return;
   const int32_t old = HotButton;
   HotButton = HitCode;

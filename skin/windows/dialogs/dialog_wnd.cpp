@@ -12,8 +12,6 @@
 
 namespace qv::skin {
 
-// ---------------------------------------------------------------- life
-
 TacDialogWnd::TacDialogWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager,
                            const std::string& SkinSection, bool Repaint)
     : TacScrollWnd(Handle, SkinData, SkinManager, SkinSection, Repaint) {}

@@ -37,6 +37,8 @@ class IacBorderOwner;
 inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3;
 // TacDialogWnd::StateFlags: blend on moving runs.
 inline constexpr uint32_t kDialogBlending = 0x80;
+// SC_MOVE | HTCAPTION: the drag move a dialog asks of itself.
+inline constexpr WPARAM kDialogDragMove = 0xF012;
 
 class TacDialogWnd : public TacScrollWnd {
  public:
@@ -48,32 +50,8 @@ class TacDialogWnd : public TacScrollWnd {
   // The dialog given back: the system menu style and the window's own shape return.
   void RestoreStdParams() override;
 
-  // ---- frame
+  // ---- life (dialog_wnd.cpp)
   void Init();
-  void LoadButtonImages();
-  int32_t CaptionHeight(bool UseExtended) const;
-  int32_t ClientOffsetX() const;
-  int32_t ClientOffsetY() const;
-  void GetIconRect(RECT& R) const;
-  void ExtBorderOffsets(RECT& R) const;
-  void PaintAll();
-  void PaintButtons();
-  void RepaintButton(int32_t HitCode);
-  void PaintFrame();
-  void SetHotButton(int32_t HitCode, bool Repaint);
-  void SetRegion(bool Redraw);
-  void FreeButtonAnimations();
-  int32_t HitTest(TMessage& Message);
-  void ShowSystemMenu(int32_t X, int32_t Y);
-  TacCaptionButtonState* ButtonByCode(int32_t HitCode);
-  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
-  TacFrameLayout FrameLayout() const;
-  // The button row's top and height in window coordinates (frame cache without shadow).
-  int32_t ButtonRowTop() const;
-  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
-  // colour changes.
-  HBRUSH DialogBrush();
-
   bool HasSysMenu() const { return (Style & WS_SYSMENU) != 0; }
   bool HasHelpButton() const { return (ExStyle & WS_EX_CONTEXTHELP) != 0; }
   bool HasMaxButton() const { return (Style & WS_MAXIMIZEBOX) != 0; }
@@ -81,6 +59,43 @@ class TacDialogWnd : public TacScrollWnd {
   bool CanMaximize() const;
   bool CanMinimize() const;
   bool CanRestore() const;
+
+  // ---- geometry (dialog_frame_geometry.cpp)
+  int32_t CaptionHeight(bool UseExtended) const;
+  int32_t ClientOffsetX() const;
+  int32_t ClientOffsetY() const;
+  void GetIconRect(RECT& R) const;
+  void ExtBorderOffsets(RECT& R) const;
+  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
+  TacFrameLayout FrameLayout() const;
+  // The button row's top and height in window coordinates (frame cache without shadow).
+  int32_t ButtonRowTop() const;
+
+  // ---- region (dialog_region.cpp)
+  void SetRegion(bool Redraw);
+
+  // ---- painting (dialog_frame_paint.cpp)
+  void PaintAll();
+  void PaintFrame();
+
+  // ---- caption buttons (dialog_title_buttons.cpp)
+  void LoadButtonImages();
+  void PaintButtons();
+  void RepaintButton(int32_t HitCode);
+  void SetHotButton(int32_t HitCode, bool Repaint);
+  void FreeButtonAnimations();
+  TacCaptionButtonState* ButtonByCode(int32_t HitCode);
+
+  // ---- mouse on the frame (dialog_frame_mouse.cpp)
+  int32_t HitTest(TMessage& Message);
+
+  // ---- system menu (dialog_system_menu.cpp)
+  void ShowSystemMenu(int32_t X, int32_t Y);
+
+  // ---- client background (dialog_background.cpp)
+  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
+  // colour changes.
+  HBRUSH DialogBrush();
 
   // ---- border window, blend on moving, animations (dialog_wnd_effects.cpp)
   // Makes or frees the border window as the manager's ExtendedBorders asks.
