@@ -1,14 +1,68 @@
-// The dialog frame's geometry: caption height, client offsets, icon rectangle, the frame
-// layout as the form code measures it and the caption button row.
+// The dialog frame's geometry: the measures over one layout snapshot and the caption's hit
+// test, and the adapter's caption height, client offsets, icon rectangle, frame layout and
+// caption button row.
 //
 // Everything is measured through the form frame's routines (frame_geometry), so a dialog's
 // frame lines up with a form's under the same skin.
-#include "windows/dialogs/dialog_wnd.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
 
 #include "forms/border/border_form.h"
+#include "forms/provider/frame_hit_test.h"
 #include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {
+
+int32_t DialogCacheHeight(const TacFrameLayout& L) {
+  int32_t h = L.WindowHeight;
+  if (L.HasBorderWindow) {
+    const TacRect sh = L.ShadowMargins();
+    h += L.FrameExtra + (L.CaptionHeight(true) - L.CaptionHeight(false) - L.FrameWidth) + sh.Top + sh.Bottom;
+  }
+  return h;
+}
+
+TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame) {
+  const TacRect s = L.ShadowMargins();
+  TacRect r;
+  r.Left = L.FrameWidthExt + L.IconLeftMargin + s.Left;
+  r.Right = r.Left + L.IconWidth;
+  r.Top = s.Top + (L.InnerFrameExt + L.CaptionHeight(true) - L.IconHeight) / 2;
+  if (L.HasBorderWindow && CentredFrame) r.Top += L.CenterOffset;
+  r.Bottom = r.Top + L.IconHeight;
+  return r;
+}
+
+int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Row, int32_t CacheWidth) {
+  return CacheWidth - Row.RightMargin - L.ShadowMargins().Right - L.FrameWidthExt;
+}
+
+int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage) {
+  const TacRect s = L.ShadowMargins();
+  if (TitleImage && Row.TopAligned) return s.Top + (L.HasBorderWindow ? Row.TopMargin : 0);
+  int32_t top = (L.InnerFrameExt + L.CaptionHeight(true) - Row.Height) / 2 + s.Top;
+  if (L.HasBorderWindow) top += L.CenterOffset;
+  if (TitleImage && Row.Height < 16) top += 2;
+  return top;
+}
+
+int32_t DialogCaptionHitAt(const TacDialogCaptionRow& Row, POINT P) {
+  if (P.y >= Row.Top && P.y < Row.Top + Row.Height && P.x >= Row.FrameWidth && P.x < Row.FrameWidth + Row.IconWidth)
+    return HTSYSMENU;
+  for (const TacDialogCaptionRow::Button& b : Row.Buttons)
+    if (RectWidth(b.Rect) > 0 && RectHolds(b.Rect, P)) return b.Code;
+  return 0;
+}
+
+int32_t DialogButtonAnswer(int32_t Code, const TacDialogButtonsAct& Act) {
+  switch (Code) {
+    case HTCLOSE: return Act.Close ? HTCLOSE : HTCAPTION;
+    case HTMAXBUTTON: return Act.Max ? HTMAXBUTTON : HTCAPTION;
+    case HTMINBUTTON: return Act.Min ? HTMINBUTTON : HTCAPTION;
+    case HTHELP: return HTHELP;
+    default: return HTCAPTION;
+  }
+}
 
 IacBorderWindow* TacDialogWnd::Border() const { return BorderForm; }
 
@@ -59,14 +113,8 @@ void TacDialogWnd::GetIconRect(RECT& R) const {
   R = RECT{};
   TsSkinManager* m = Manager();
   if (!CtrlHandle) return;
-  const int32_t cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-  RECT shadow{};
-  ExtBorderOffsets(shadow);
-  R.left = WindowFrameWidth(CtrlHandle, Border(), true) + (m ? m->Tables().SkinData.TitleIconLeftMargin : 0) + shadow.left;
-  R.right = R.left + cx;
-  R.top = shadow.top + (InnerFrameWidth(CtrlHandle, Border(), true) + CaptionHeight(true) - cy) / 2;
-  if (BorderForm && m && m->Tables().SkinData.FrameBorderMode == 1) R.top += m->Tables().SkinData.FrameCenterOffset;
-  R.bottom = R.top + cy;
+  const TacRect r = DialogIconRect(FrameLayout(), m && m->Tables().SkinData.FrameBorderMode == 1);
+  R = RECT{r.Left, r.Top, r.Right, r.Bottom};
 }
 
 TacFrameLayout TacDialogWnd::FrameLayout() const {

@@ -6,6 +6,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_hit_test.h"
 #include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
 
 namespace qv::skin {
 
@@ -38,25 +39,22 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
   TsSkinManager* m = Manager();
   const int32_t caption = CaptionHeight(false);
   if (m && caption > 0 && !BorderForm) {
-    const int32_t h = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);
-    const int32_t top = ButtonRowTop();
-    const int32_t frame = WindowFrameWidth(wnd, Border(), false);
-    if (p.y >= top && p.y < top + h && p.x >= frame && p.x < frame + GetSystemMetrics(SM_CXSMICON)) return HTSYSMENU;
-    int32_t code = 0;
-    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
-      if (RectWidth(b->Rect) > 0 && RectHolds(b->Rect, p)) {
-        code = b->HitCode;
-        break;
-      }
+    TacDialogCaptionRow row;
+    row.Top = ButtonRowTop();
+    row.Height = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);
+    row.FrameWidth = WindowFrameWidth(wnd, Border(), false);
+    row.IconWidth = GetSystemMetrics(SM_CXSMICON);
+    int32_t i = 0;
+    for (const TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
+      row.Buttons[i++] = TacDialogCaptionRow::Button{b->Rect, b->HitCode};
+    const int32_t code = DialogCaptionHitAt(row, p);
+    if (code == HTSYSMENU) return HTSYSMENU;
     if (code != 0) {
-      int32_t result = HTCAPTION;
-      switch (code) {
-        case HTCLOSE: result = HasSysMenu() ? HTCLOSE : HTCAPTION; break;
-        case HTMAXBUTTON: result = CanMaximize() || CanRestore() ? HTMAXBUTTON : HTCAPTION; break;
-        // A minimised dialog shows restore in the minimise place.
-        case HTMINBUTTON: result = CanMinimize() || IsIconic(wnd) ? HTMINBUTTON : HTCAPTION; break;
-        case HTHELP: result = HTHELP; break;
-      }
+      TacDialogButtonsAct act;
+      act.Close = HasSysMenu();
+      act.Max = CanMaximize() || CanRestore();
+      act.Min = CanMinimize() || IsIconic(wnd);
+      const int32_t result = DialogButtonAnswer(code, act);
       SetHotButton(IsSystemButtonCode(result) ? result : 0, true);
       return result;
     }

@@ -16,6 +16,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "windows/base/adopted_windows.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
 
 namespace qv::skin {
 
@@ -36,11 +37,7 @@ void TacDialogWnd::PaintAll() {
   const TacSkinTables& t = m->Tables();
   const TacFrameLayout l = FrameLayout();
   const int32_t w = l.TitleWidth();
-  int32_t h = l.WindowHeight;
-  if (l.HasBorderWindow) {
-    const TacRect sh = l.ShadowMargins();
-    h += l.FrameExtra + (CaptionHeight(true) - CaptionHeight(false) - l.FrameWidth) + sh.Top + sh.Bottom;
-  }
+  const int32_t h = DialogCacheHeight(l);
   if (w <= 0 || h <= 0) return;
   auto& cache = SkinData->CacheBmp;
   if (!cache || cache->Width() != w || cache->Height() != h || cache->PixelFormat() != pf32bit) {
@@ -64,16 +61,15 @@ void TacDialogWnd::PaintAll() {
   const int32_t caption = CaptionHeight(true);
   const int32_t titleBottom = l.InnerFrameExt + caption + sh.Top;
   const int32_t ti = m->GetSkinIndex("FORMTITLE");
+  const TacRect ir = DialogIconRect(l, t.SkinData.FrameBorderMode == 1);
   if (caption > 0) {
     if (t.IsValidSkinIndex(ti))
       PaintSectionItem(t, ti, "FORMTITLE", CacheAsBackground(bmp), SectionState(t, ti, Active),
                        PixRect{sh.Left, sh.Top, w - sh.Right, titleBottom}, PixPoint{sh.Left, sh.Top}, view);
     // The icon, keyed on fuchsia.
-    RECT ir{};
-    GetIconRect(ir);
     if (IconBmp && IconBmp->Width() > 0) {
       GdiFlush();
-      CopyBitmapKeyed(bmp, IconBmp, ir.left, ir.top, static_cast<TColor>(0xFF00FF));
+      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
     }
   }
   if (l.HasBorderWindow) {
@@ -108,10 +104,8 @@ void TacDialogWnd::PaintAll() {
     int32_t buttonsLeft = w - sh.Right - l.FrameWidthExt;
     for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
       if (RectWidth(b->Rect) > 0) buttonsLeft = std::min(buttonsLeft, static_cast<int32_t>(b->Rect.Left));
-    RECT ir{};
-    GetIconRect(ir);
     RECT tr;
-    tr.left = ir.right + 4;
+    tr.left = ir.Right + 4;
     tr.right = buttonsLeft - 6;
     tr.top = sh.Top + 2;
     tr.bottom = titleBottom;

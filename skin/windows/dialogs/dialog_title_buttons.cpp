@@ -10,6 +10,7 @@
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
 
 namespace qv::skin {
 
@@ -52,26 +53,22 @@ void TacDialogWnd::PaintButtons() {
   if (!m || !cache || !HasSysMenu()) return;
   const TacSkinTables& t = m->Tables();
   const TacFrameLayout l = FrameLayout();
-  const TacRect s = l.ShadowMargins();
-  const int32_t height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  TacDialogButtonRow row;
+  row.RightMargin = t.SkinData.TitleIconRightMargin;
+  row.Height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  row.TopAligned = t.SkinData.TitleIconVAlign == 1;
+  row.TopMargin = t.SkinData.TitleIconTopMargin;
   const int32_t space = BigButtonImages ? t.SkinData.TitleIconSpacing : 0;
   const bool zoomed = IsZoomed(CtrlHandle) != FALSE, iconic = IsIconic(CtrlHandle) != FALSE;
-  int32_t x = cache->Width() - t.SkinData.TitleIconRightMargin - s.Right - l.FrameWidthExt;
+  int32_t x = DialogButtonsRight(l, row, cache->Width());
   auto normIcon = [&]() {
     const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "BICONNORM");
   };
   auto place = [&](TacCaptionButtonState& b, int32_t image, bool enabled) {
     const int32_t width = CaptionButtonWidth(t, b.ImageIndex);
-    int32_t top;
-    if (b.TitleImage && t.SkinData.TitleIconVAlign == 1) {
-      top = s.Top + (l.HasBorderWindow ? t.SkinData.TitleIconTopMargin : 0);
-    } else {
-      top = (l.InnerFrameExt + CaptionHeight(true) - height) / 2 + s.Top;
-      if (l.HasBorderWindow) top += l.CenterOffset;
-      if (b.TitleImage && height < 16) top += 2;
-    }
-    b.Rect = TacRect{x - width, top, x, top + height};
+    const int32_t top = DialogButtonTop(l, row, b.TitleImage);
+    b.Rect = TacRect{x - width, top, x, top + row.Height};
     x = b.Rect.Left - space;
     if (const TsMaskData* img = ValidImage(t, image)) {
       const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
