@@ -78,26 +78,30 @@ int32_t TacDialogWnd::CaptionHeight(bool UseExtended) const {
   return GetSystemMetrics(SM_CYCAPTION);
 }
 
-// The client origin is read from the window itself: the frame, the caption and a skinned
-// scroll bar on the left all move it, whatever the style says.
+namespace {
+
+// The client origin in the window rectangle, read from the window itself: the frame, the
+// caption and a skinned scroll bar on the left all move it, whatever the style says.
+POINT ClientOrigin(HWND Wnd) {
+  RECT w{};
+  GetWindowRect(Wnd, &w);
+  POINT c{0, 0};
+  ClientToScreen(Wnd, &c);
+  return POINT{c.x - w.left, c.y - w.top};
+}
+
+}  // namespace
+
 int32_t TacDialogWnd::ClientOffsetX() const {
   if (!CtrlHandle) return 0;
-  RECT w{};
-  GetWindowRect(CtrlHandle, &w);
-  POINT c{0, 0};
-  ClientToScreen(CtrlHandle, &c);
-  int32_t x = c.x - w.left;
+  int32_t x = ClientOrigin(CtrlHandle).x;
   if (BorderForm) x += FrameWidthExtra(Border()) + (Manager() ? Manager()->ShadowMargins().Left : 0);
   return x;
 }
 
 int32_t TacDialogWnd::ClientOffsetY() const {
   if (!CtrlHandle) return 0;
-  RECT w{};
-  GetWindowRect(CtrlHandle, &w);
-  POINT c{0, 0};
-  ClientToScreen(CtrlHandle, &c);
-  int32_t y = c.y - w.top;
+  int32_t y = ClientOrigin(CtrlHandle).y;
   if (BorderForm) y += (Manager() ? Manager()->ShadowMargins().Top : 0) + TitleHeightExtra(Border());
   return y;
 }
