@@ -1,7 +1,8 @@
 // The measures of an adopted dialog's frame over one layout snapshot (the TacFrameLayout
-// that TacDialogWnd::FrameLayout fills): the frame cache's height, the title icon and the
-// places of the caption buttons, and the caption's own hit test. A dialog's caption is the system's own or, under a border
-// window, the skin's title height; its icon and buttons are centred in frame and caption.
+// that TacDialogWnd::FrameLayout fills): the frame cache's height, the title icon, the
+// places of the caption buttons, and the caption's own hit test. A dialog's caption is the
+// system's own or, under a border window, the skin's title height; its icon and buttons are
+// centred in frame and caption.
 #pragma once
 #include <windows.h>
 
@@ -26,7 +27,7 @@ TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame);
 struct TacDialogButtonRow {
   int32_t RightMargin = 0;   // BIRIGHT
   int32_t Height = 21;       // the close button's image height
-  bool TopAligned = false;   // the skin aligns big title images at the top (TitleIconVAlign 1)
+  bool TopAligned = false;   // the skin aligns big title images at the top (BIVALIGN 1)
   int32_t TopMargin = 0;     // BITOP, counted under a border window only
 };
 
@@ -38,8 +39,8 @@ int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Ro
 int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage);
 
 // The caption's own part of the hit test of a dialog without a border window, in window
-// coordinates: the icon's place (the frame's width in, the icon's width wide) and the
-// caption buttons, each as high as the button row.
+// coordinates: the icon's place (in the button row, the frame's width in, the icon's width
+// wide) and the caption buttons' rectangles.
 struct TacDialogCaptionRow {
   int32_t Top = 0, Height = 21;          // the button row
   int32_t FrameWidth = 0, IconWidth = 0;  // the icon's place
