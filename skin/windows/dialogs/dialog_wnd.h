@@ -4,7 +4,11 @@
 // around the dialog and the fade while it is dragged. The dialog's own scroll bars are
 // skinned as well (the adapter is a scroll adapter).
 //
-// dialog_wnd.cpp holds the frame, its painting, hit test, mouse and window procedure;
+// The adapter's parts, one file each: dialog_wnd.cpp its life, dialog_frame_geometry.cpp
+// the frame's measures, dialog_region.cpp the window region, dialog_frame_paint.cpp the
+// frame's painting, dialog_title_buttons.cpp the caption buttons, dialog_frame_mouse.cpp
+// the hit test and the mouse on the frame, dialog_background.cpp the client background,
+// dialog_messages.cpp the window procedure, dialog_system_menu.cpp the system menu, and
 // dialog_wnd_effects.cpp the border window, blend on moving and what the dialog
 // animations need of the adapter.
 #pragma once
@@ -16,10 +20,10 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/provider/frame_geometry.h"
-#include "forms/provider/system_menu.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "forms/provider/window_region.h"
+#include "windows/dialogs/dialog_system_menu.h"
 
 namespace qv::skin {
 
@@ -33,6 +37,8 @@ class IacBorderOwner;
 inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3;
 // TacDialogWnd::StateFlags: blend on moving runs.
 inline constexpr uint32_t kDialogBlending = 0x80;
+// SC_MOVE | HTCAPTION: the drag move a dialog asks of itself.
+inline constexpr WPARAM kDialogDragMove = 0xF012;
 
 class TacDialogWnd : public TacScrollWnd {
  public:
@@ -44,32 +50,8 @@ class TacDialogWnd : public TacScrollWnd {
   // The dialog given back: the system menu style and the window's own shape return.
   void RestoreStdParams() override;
 
-  // ---- frame (dialog_wnd.cpp)
+  // ---- life (dialog_wnd.cpp)
   void Init();
-  void LoadButtonImages();
-  int32_t CaptionHeight(bool UseExtended) const;
-  int32_t ClientOffsetX() const;
-  int32_t ClientOffsetY() const;
-  void GetIconRect(RECT& R) const;
-  void ExtBorderOffsets(RECT& R) const;
-  void PaintAll();
-  void PaintButtons();
-  void RepaintButton(int32_t HitCode);
-  void PaintFrame();
-  void SetHotButton(int32_t HitCode, bool Repaint);
-  void SetRegion(bool Redraw);
-  void FreeButtonAnimations();
-  int32_t HitTest(TMessage& Message);
-  void ShowSystemMenu(int32_t X, int32_t Y);
-  TacCaptionButtonState* ButtonByCode(int32_t HitCode);
-  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
-  TacFrameLayout FrameLayout() const;
-  // The button row's top and height in window coordinates (frame cache without shadow).
-  int32_t ButtonRowTop() const;
-  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
-  // colour changes.
-  HBRUSH DialogBrush();
-
   bool HasSysMenu() const { return (Style & WS_SYSMENU) != 0; }
   bool HasHelpButton() const { return (ExStyle & WS_EX_CONTEXTHELP) != 0; }
   bool HasMaxButton() const { return (Style & WS_MAXIMIZEBOX) != 0; }
@@ -77,6 +59,43 @@ class TacDialogWnd : public TacScrollWnd {
   bool CanMaximize() const;
   bool CanMinimize() const;
   bool CanRestore() const;
+
+  // ---- geometry (dialog_frame_geometry.cpp)
+  int32_t CaptionHeight(bool UseExtended) const;
+  int32_t ClientOffsetX() const;
+  int32_t ClientOffsetY() const;
+  void GetIconRect(RECT& R) const;
+  void ExtBorderOffsets(RECT& R) const;
+  // The frame's inputs as the form code measures them (shadow, frame widths, caption).
+  TacFrameLayout FrameLayout() const;
+  // The button row's top and height in window coordinates (frame cache without shadow).
+  int32_t ButtonRowTop() const;
+
+  // ---- region (dialog_region.cpp)
+  void SetRegion(bool Redraw);
+
+  // ---- painting (dialog_frame_paint.cpp)
+  void PaintAll();
+  void PaintFrame();
+
+  // ---- caption buttons (dialog_title_buttons.cpp)
+  void LoadButtonImages();
+  void PaintButtons();
+  void RepaintButton(int32_t HitCode);
+  void SetHotButton(int32_t HitCode, bool Repaint);
+  void FreeButtonAnimations();
+  TacCaptionButtonState* ButtonByCode(int32_t HitCode);
+
+  // ---- mouse on the frame (dialog_frame_mouse.cpp)
+  int32_t HitTest(TMessage& Message);
+
+  // ---- system menu (dialog_system_menu.cpp)
+  void ShowSystemMenu(int32_t X, int32_t Y);
+
+  // ---- client background (dialog_background.cpp)
+  // The brush WM_CTLCOLORDLG answers with: one per adapter, made again when the skin's
+  // colour changes.
+  HBRUSH DialogBrush();
 
   // ---- border window, blend on moving, animations (dialog_wnd_effects.cpp)
   // Makes or frees the border window as the manager's ExtendedBorders asks.
@@ -155,38 +174,5 @@ struct TacDialogPress {
 TacDialogPress& DialogButtonPress();
 // A dialog adapter is setting its window region.
 extern bool DialogRegionUpdating;
-
-// The dialog's skinned system menu: restore, move, size, minimise, maximise, close, each
-// sent to the dialog as WM_SYSCOMMAND.
-class TacSystemMenu : public TsCustomSysMenu {
-  QV_CLASS(TacSystemMenu)
- public:
-  explicit TacSystemMenu(TacDialogWnd* Dialog);
-  void UpdateItems();
-  bool VisibleClose() override;
-  bool VisibleMax() override { return false; }
-  bool VisibleMin() override { return false; }
-  bool EnabledMax() override { return false; }
-  bool EnabledMin() override { return false; }
-  bool EnabledRestore() override { return false; }
-
-  TacDialogWnd* Dialog = nullptr;
-  TMenuItem* ItemRestore = nullptr;
-  TMenuItem* ItemMove = nullptr;
-  TMenuItem* ItemSize = nullptr;
-  TMenuItem* ItemMinimize = nullptr;
-  TMenuItem* ItemMaximize = nullptr;
-  TMenuItem* ItemClose = nullptr;
-
- private:
-  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
-  void Send(WPARAM Command);
-  void RestoreClick(TObject*);
-  void MoveClick(TObject*);
-  void SizeClick(TObject*);
-  void MinimizeClick(TObject*);
-  void MaximizeClick(TObject*);
-  void CloseClick(TObject*);
-};
 
 }  // namespace qv::skin

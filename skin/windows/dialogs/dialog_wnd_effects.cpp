@@ -17,7 +17,6 @@ namespace {
 constexpr UINT kRedrawAll = 0x585;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING
 constexpr UINT kAboveBorderFlags = 0x60B;
-constexpr WPARAM kDragMove = 0xF012;
 
 HWND BorderHandle(TacBorderForm* B) {
   return B && B->BorderWnd && B->BorderWnd->HandleAllocated() ? B->BorderWnd->Handle() : nullptr;
@@ -168,7 +167,7 @@ void TacDialogWnd::StartBlendOnMoving() {
       if (Alive && *Alive && (D->StateFlags & kDialogBlending)) D->StopBlendOnMoving();
     }
   } stop{this, AliveToken()};
-  SendMessageA(moving, WM_SYSCOMMAND, kDragMove, 0);
+  SendMessageA(moving, WM_SYSCOMMAND, kDialogDragMove, 0);
 }
 
 void TacDialogWnd::StopBlendOnMoving() {

@@ -1,0 +1,165 @@
+// The dialog frame's geometry: the measures over one layout snapshot and the caption's hit
+// test, and the adapter's caption height, client offsets, icon rectangle, frame layout and
+// caption button row.
+//
+// Everything is measured through the form frame's routines (frame_geometry), so a dialog's
+// frame lines up with a form's under the same skin.
+#include "windows/dialogs/dialog_frame_geometry.h"
+
+#include "forms/border/border_form.h"
+#include "forms/provider/frame_hit_test.h"
+#include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_wnd.h"
+
+namespace qv::skin {
+
+int32_t DialogCacheHeight(const TacFrameLayout& L) {
+  int32_t h = L.WindowHeight;
+  if (L.HasBorderWindow) {
+    const TacRect sh = L.ShadowMargins();
+    h += L.FrameExtra + (L.CaptionHeight(true) - L.CaptionHeight(false) - L.FrameWidth) + sh.Top + sh.Bottom;
+  }
+  return h;
+}
+
+TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame) {
+  const TacRect s = L.ShadowMargins();
+  TacRect r;
+  r.Left = L.FrameWidthExt + L.IconLeftMargin + s.Left;
+  r.Right = r.Left + L.IconWidth;
+  r.Top = s.Top + (L.InnerFrameExt + L.CaptionHeight(true) - L.IconHeight) / 2;
+  if (L.HasBorderWindow && CentredFrame) r.Top += L.CenterOffset;
+  r.Bottom = r.Top + L.IconHeight;
+  return r;
+}
+
+int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Row, int32_t CacheWidth) {
+  return CacheWidth - Row.RightMargin - L.ShadowMargins().Right - L.FrameWidthExt;
+}
+
+int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage) {
+  const TacRect s = L.ShadowMargins();
+  if (TitleImage && Row.TopAligned) return s.Top + (L.HasBorderWindow ? Row.TopMargin : 0);
+  int32_t top = (L.InnerFrameExt + L.CaptionHeight(true) - Row.Height) / 2 + s.Top;
+  if (L.HasBorderWindow) top += L.CenterOffset;
+  if (TitleImage && Row.Height < 16) top += 2;
+  return top;
+}
+
+int32_t DialogCaptionHitAt(const TacDialogCaptionRow& Row, POINT P) {
+  if (P.y >= Row.Top && P.y < Row.Top + Row.Height && P.x >= Row.FrameWidth && P.x < Row.FrameWidth + Row.IconWidth)
+    return HTSYSMENU;
+  for (const TacDialogCaptionRow::Button& b : Row.Buttons)
+    if (RectWidth(b.Rect) > 0 && RectHolds(b.Rect, P)) return b.Code;
+  return 0;
+}
+
+int32_t DialogButtonAnswer(int32_t Code, const TacDialogButtonsAct& Act) {
+  switch (Code) {
+    case HTCLOSE: return Act.Close ? HTCLOSE : HTCAPTION;
+    case HTMAXBUTTON: return Act.Max ? HTMAXBUTTON : HTCAPTION;
+    case HTMINBUTTON: return Act.Min ? HTMINBUTTON : HTCAPTION;
+    case HTHELP: return HTHELP;
+    default: return HTCAPTION;
+  }
+}
+
+IacBorderWindow* TacDialogWnd::Border() const { return BorderForm; }
+
+int32_t TacDialogWnd::CaptionHeight(bool UseExtended) const {
+  HWND wnd = CtrlHandle;
+  if (!wnd) return 0;
+  const uint32_t style = static_cast<uint32_t>(GetWindowLongA(wnd, GWL_STYLE));
+  if ((style & WS_CAPTION) != WS_CAPTION && !IsIconic(wnd)) return 0;
+  if (UseExtended && BorderForm) {
+    const int32_t h = SkinTitleHeight(Border());
+    if (h != 0) return h;
+  }
+  return GetSystemMetrics(SM_CYCAPTION);
+}
+
+namespace {
+
+// The client origin in the window rectangle, read from the window itself: the frame, the
+// caption and a skinned scroll bar on the left all move it, whatever the style says.
+POINT ClientOrigin(HWND Wnd) {
+  RECT w{};
+  GetWindowRect(Wnd, &w);
+  POINT c{0, 0};
+  ClientToScreen(Wnd, &c);
+  return POINT{c.x - w.left, c.y - w.top};
+}
+
+}  // namespace
+
+int32_t TacDialogWnd::ClientOffsetX() const {
+  if (!CtrlHandle) return 0;
+  int32_t x = ClientOrigin(CtrlHandle).x;
+  if (BorderForm) x += FrameWidthExtra(Border()) + (Manager() ? Manager()->ShadowMargins().Left : 0);
+  return x;
+}
+
+int32_t TacDialogWnd::ClientOffsetY() const {
+  if (!CtrlHandle) return 0;
+  int32_t y = ClientOrigin(CtrlHandle).y;
+  if (BorderForm) y += (Manager() ? Manager()->ShadowMargins().Top : 0) + TitleHeightExtra(Border());
+  return y;
+}
+
+void TacDialogWnd::ExtBorderOffsets(RECT& R) const {
+  R = RECT{};
+  if (!BorderForm || !Manager()) return;
+  const TacRect s = Manager()->ShadowMargins();
+  R = RECT{s.Left, s.Top, s.Right, s.Bottom};
+}
+
+void TacDialogWnd::GetIconRect(RECT& R) const {
+  R = RECT{};
+  TsSkinManager* m = Manager();
+  if (!CtrlHandle) return;
+  const TacRect r = DialogIconRect(FrameLayout(), m && m->Tables().SkinData.FrameBorderMode == 1);
+  R = RECT{r.Left, r.Top, r.Right, r.Bottom};
+}
+
+TacFrameLayout TacDialogWnd::FrameLayout() const {
+  TacFrameLayout l;
+  HWND wnd = CtrlHandle;
+  if (!wnd) return l;
+  const IacBorderWindow* border = Border();
+  l.Style = static_cast<uint32_t>(GetWindowLongA(wnd, GWL_STYLE));
+  l.HasFrame = true;
+  l.Minimized = IsIconic(wnd) != FALSE;
+  l.Maximized = IsZoomed(wnd) != FALSE;
+  l.WindowWidth = WindowRectWidth(wnd);
+  l.WindowHeight = WindowRectHeight(wnd);
+  l.ClientWidth = ClientRectWidth(wnd);
+  l.ClientHeight = ClientRectHeight(wnd);
+  l.HasBorderWindow = border != nullptr;
+  l.FrameWidth = WindowFrameWidth(wnd, border, false);
+  l.FrameWidthExt = WindowFrameWidth(wnd, border, true);
+  l.InnerFrame = InnerFrameWidth(wnd, border, false);
+  l.InnerFrameExt = InnerFrameWidth(wnd, border, true);
+  l.SkinTitle = SkinTitleHeight(border);
+  l.FrameExtra = FrameWidthExtra(border);
+  l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
+  l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
+  if (TsSkinManager* m = Manager()) {
+    if (border) l.Shadow = m->ShadowMargins();
+    const TsSkinData& d = m->Tables().SkinData;
+    l.IconLeftMargin = d.TitleIconLeftMargin;
+    l.CenterOffset = d.FrameCenterOffset;
+    l.SkinTitleHeightValue = d.FrameTitleHeight;
+    l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
+  }
+  l.IconWidth = GetSystemMetrics(SM_CXSMICON);
+  l.IconHeight = GetSystemMetrics(SM_CYSMICON);
+  return l;
+}
+
+int32_t TacDialogWnd::ButtonRowTop() const {
+  TsSkinManager* m = Manager();
+  const int32_t h = m ? CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex) : 21;
+  return (InnerFrameWidth(CtrlHandle, Border(), false) + CaptionHeight(false) - h) / 2;
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,257 @@
+// The mouse on the dialog frame: the hit test with the hot caption button, presses and
+// releases of the caption buttons, the icon's system menu, double and right clicks on the
+// caption, and the drag of the dialog.
+#include "windows/dialogs/dialog_wnd.h"
+
+#include "forms/border/border_form.h"
+#include "forms/provider/frame_hit_test.h"
+#include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
+
+namespace qv::skin {
+
+namespace {
+
+// Hit codes of the added title buttons that a caption press takes as well.
+constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
+
+POINT ScreenPoint(LPARAM LParam) {
+  return POINT{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
+}
+
+}  // namespace
+
+TacDialogPress& DialogButtonPress() {
+  static TacDialogPress press;
+  return press;
+}
+
+int32_t TacDialogWnd::HitTest(TMessage& Message) {
+  HWND wnd = CtrlHandle;
+  GetWindowRect(wnd, &WindowRectNow);
+  const POINT s = ScreenPoint(Message.LParam);
+  if (IsZoomed(wnd)) {
+    RECT inner = WindowRectNow;
+    InflateRect(&inner, -2, -2);
+    if (!PtInRect(&inner, s)) return -1;
+  }
+  const POINT p{s.x - WindowRectNow.left, s.y - WindowRectNow.top};
+  TsSkinManager* m = Manager();
+  const int32_t caption = CaptionHeight(false);
+  if (m && caption > 0 && !BorderForm) {
+    TacDialogCaptionRow row;
+    row.Top = ButtonRowTop();
+    row.Height = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);
+    row.FrameWidth = WindowFrameWidth(wnd, Border(), false);
+    row.IconWidth = GetSystemMetrics(SM_CXSMICON);
+    int32_t i = 0;
+    for (const TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
+      row.Buttons[i++] = TacDialogCaptionRow::Button{b->Rect, b->HitCode};
+    const int32_t code = DialogCaptionHitAt(row, p);
+    if (code == HTSYSMENU) return HTSYSMENU;
+    if (code != 0) {
+      TacDialogButtonsAct act;
+      act.Close = HasSysMenu();
+      act.Max = CanMaximize() || CanRestore();
+      act.Min = CanMinimize() || IsIconic(wnd);
+      const int32_t result = DialogButtonAnswer(code, act);
+      SetHotButton(IsSystemButtonCode(result) ? result : 0, true);
+      return result;
+    }
+  }
+  // Asked as a hit test of its own: the message at hand may be a press, which must not reach
+  // the dialog's procedure twice.
+  TMessage hit{WM_NCHITTEST, 0, Message.LParam, 0};
+  NcHitTest(hit);
+  const int32_t r = static_cast<int32_t>(hit.Result);
+  if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsSystemButtonCode(r)) SetHotButton(0, true);
+  return r;
+}
+
+void TacDialogWnd::SysCommand(WPARAM Command) {
+  POINT p{};
+  GetCursorPos(&p);
+  SendMessageA(CtrlHandle, WM_SYSCOMMAND, Command, MAKELPARAM(p.x, p.y));
+}
+
+void TacDialogWnd::ButtonUp(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  int32_t code = static_cast<int32_t>(m.WParam);
+  if (m.Msg == WM_NCLBUTTONUP && m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
+  const TacDialogPress press = DialogButtonPress();
+  const bool ours = press.Wnd == wnd;
+  if (ours) DialogButtonPress() = TacDialogPress{};
+  if (m.Msg == WM_LBUTTONUP) {
+    // Released over the client area: the press ends without a command.
+    if (ours) SetHotButton(0, true);
+    TacScrollWnd::WndProc(m);
+    return;
+  }
+  if (!IsSystemButtonCode(code)) {
+    if (ours) SetHotButton(0, true);
+    TacScrollWnd::WndProc(m);
+    return;
+  }
+  // A command only for the button that was pressed, released over that same button.
+  TacCaptionButtonState* b = ButtonByCode(code);
+  bool inside = false;
+  if (b && RectWidth(b->Rect) > 0) {
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    const POINT s = ScreenPoint(m.LParam);
+    inside = RectHolds(b->Rect, POINT{s.x - w.left, s.y - w.top}) || BorderForm;
+  }
+  const bool act = ours && press.HitCode == code && inside;
+  if (b) b->State = act ? 1 : 0;
+  SetHotButton(0, true);
+  m.Result = 0;
+  m.WParam = 0;
+  if (!act) return;
+  switch (code) {
+    case HTMINBUTTON:
+      SysCommand(IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE);
+      break;
+    case HTMAXBUTTON:
+      SysCommand(IsZoomed(wnd) ? SC_RESTORE : SC_MAXIMIZE);
+      if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
+      break;
+    case HTCLOSE:
+      SysCommand(SC_CLOSE);
+      break;
+    case HTHELP:
+      SysCommand(SC_CONTEXTHELP);
+      if (IsWindow(wnd)) {
+        if (SystemMenu) SystemMenu->UpdateItems();
+        SendMessageA(wnd, WM_NCPAINT, 1, 0);
+      }
+      break;
+  }
+}
+
+void TacDialogWnd::MouseMessage(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  switch (m.Msg) {
+    case WM_NCLBUTTONDOWN: {
+      int32_t code = static_cast<int32_t>(m.WParam);
+      if (BorderForm) {
+        if (code == HTOBJECT) {
+          CallPrev(m);
+          return;
+        }
+        // The border window's own press, or a code this adapter tests again; the size grip's
+        // corner stays what it is.
+        if (m.WParam == static_cast<WPARAM>(-1))
+          code = BorderForm->HitTest(m);
+        else if (code != HTBOTTOMRIGHT)
+          code = HitTest(m);
+        m.WParam = static_cast<WPARAM>(code);
+      }
+      if (code == HTSYSMENU) {
+        SetHotButton(0, true);
+        RECT w{};
+        GetWindowRect(wnd, &w);
+        ShowSystemMenu(WindowFrameWidth(wnd, Border(), true) + w.left,
+                       InnerFrameWidth(wnd, Border(), true) + w.top + GetSystemMetrics(SM_CYSMICON));
+        m.Result = 0;
+        return;
+      }
+      if (IsSystemButtonCode(code)) {
+        m.Result = 0;
+        if (code == HTMAXBUTTON && !(CanMaximize() || CanRestore())) return;
+        TacCaptionButtonState* b = ButtonByCode(code);
+        if (!b || RectWidth(b->Rect) <= 0) return;
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        HotButton = code;
+        b->State = 2;
+        RepaintButton(code);
+        return;
+      }
+      if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
+        // The added title buttons' codes are presses too; a dialog draws none of them.
+        DialogButtonPress() = TacDialogPress{wnd, code};
+        m.Result = 0;
+        return;
+      }
+      if (IsIconic(wnd)) {
+        SendMessageA(wnd, WM_SYSCOMMAND, kDialogDragMove, 0);
+        m.Result = 0;
+        return;
+      }
+      SetHotButton(0, true);
+      if (IsZoomed(wnd)) {
+        RECT w{};
+        GetWindowRect(wnd, &w);
+        const POINT s = ScreenPoint(m.LParam);
+        if (s.y - w.top < CaptionHeight(false) + InnerFrameWidth(wnd, Border(), false)) {
+          if (GetActiveWindow() != wnd) SetFocus(wnd);
+          m.Result = 0;
+          return;
+        }
+      }
+      TsSkinManager* man = Manager();
+      if (code == HTCAPTION && man && man->AnimEffects() && man->AnimEffects()->BlendOnMoving()->Active() &&
+          man->AnimEffects()->BlendOnMoving()->BlendValue() < 255) {
+        StartBlendOnMoving();
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP:
+      ButtonUp(m);
+      return;
+    case WM_NCLBUTTONDBLCLK:
+      if (m.WParam == HTCAPTION && (CanMaximize() || CanRestore())) {
+        SysCommand(IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE);
+        if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
+        m.WParam = 0;
+        m.Result = 0;
+        return;
+      }
+      if (m.WParam == HTCAPTION) {
+        // Nothing to maximise: the double click is not passed on either.
+        m.Result = 0;
+        return;
+      }
+      if (m.WParam == HTSYSMENU) {
+        SysCommand(SC_CLOSE);
+        m.Result = 0;
+        return;
+      }
+      if (IsSystemButtonCode(static_cast<int32_t>(m.WParam))) {
+        // The second click on a caption button is one more press.
+        m.Msg = WM_NCLBUTTONDOWN;
+        MouseMessage(m);
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_NCRBUTTONDOWN:
+      if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_NCRBUTTONUP: {
+      int32_t code = static_cast<int32_t>(m.WParam);
+      if (m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
+      if (code == HTCAPTION || code == HTSYSMENU) {
+        SetHotButton(0, true);
+        const POINT s = ScreenPoint(m.LParam);
+        ShowSystemMenu(s.x, s.y);
+        m.Result = 0;
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    default:
+      TacScrollWnd::WndProc(m);
+      return;
+  }
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,182 @@
+// The dialog frame's painting: the render of border, title, icon, caption buttons and caption
+// text into the frame cache, with the shadow around an extended border, and the frame
+// copied from the cache onto the window.
+#include "windows/dialogs/dialog_wnd.h"
+
+#include <algorithm>
+
+#include "core/bg_source.h"
+#include "core/section_paint.h"
+#include "core/shadow_corners.h"
+#include "core/skin_image_paint.h"
+#include "forms/border/border_form.h"
+#include "forms/provider/frame_paint.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/skinned_text.h"
+#include "windows/base/adopted_windows.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
+
+namespace qv::skin {
+
+namespace {
+
+constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+
+// The dialog's own border image gives at most this many pixels of each top corner to the
+// shadow.
+constexpr int32_t kCornerLimit = 8;
+
+}  // namespace
+
+void TacDialogWnd::PaintAll() {
+  TsSkinManager* m = Manager();
+  HWND wnd = CtrlHandle;
+  if (!m || !SkinData || !wnd || !IsWindow(wnd) || !SkinData->Skinned()) return;
+  const TacSkinTables& t = m->Tables();
+  const TacFrameLayout l = FrameLayout();
+  const int32_t w = l.TitleWidth();
+  const int32_t h = DialogCacheHeight(l);
+  if (w <= 0 || h <= 0) return;
+  auto& cache = SkinData->CacheBmp;
+  if (!cache || cache->Width() != w || cache->Height() != h || cache->PixelFormat() != pf32bit) {
+    if (!cache || cache->PixelFormat() != pf32bit)
+      cache = NewBitmap32(w, h);
+    else
+      cache->SetSize(w, h);
+    SkinData->BgDirty = true;
+  }
+  if (!cache || cache->Width() == 0) return;
+  if (!SkinData->BgDirty) return;
+
+  TBitmap* bmp = cache.get();
+  const PixelView view = PixelViewOf(bmp);
+  const TacRect sh = l.ShadowMargins();
+  const RECT r{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
+  TacBgSource bg;
+  bg.FillColor = kHoleColor;
+  PaintSkinDataItem(bmp, SkinData, bg, SectionState(t, SkinData->SectionIndex, Active), r, POINT{0, 0}, true);
+
+  const int32_t caption = CaptionHeight(true);
+  const int32_t titleBottom = l.InnerFrameExt + caption + sh.Top;
+  const int32_t ti = m->GetSkinIndex("FORMTITLE");
+  const TacRect ir = DialogIconRect(l, t.SkinData.FrameBorderMode == 1);
+  if (caption > 0) {
+    if (t.IsValidSkinIndex(ti))
+      PaintSectionItem(t, ti, "FORMTITLE", CacheAsBackground(bmp), SectionState(t, ti, Active),
+                       PixRect{sh.Left, sh.Top, w - sh.Right, titleBottom}, PixPoint{sh.Left, sh.Top}, view);
+    // The icon, keyed on fuchsia.
+    if (IconBmp && IconBmp->Width() > 0) {
+      GdiFlush();
+      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+    }
+  }
+  if (l.HasBorderWindow) {
+    const int32_t off = t.SkinData.FrameFormOffset;
+    const TacSkinImagePtr shadow = Active ? m->ShadowActive() : m->ShadowInactive();
+    // The frame's corners where the template has holes: the top ones from the title's
+    // border image when the dialog has a caption and the skin one, else from the dialog's
+    // own (at most 8 x 8 pixels); the bottom ones from the dialog's own.
+    const TsMaskData* own = t.IsValidImgIndex(SkinData->BorderMaskIndex)
+                                ? &t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)]
+                                : nullptr;
+    const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, "FORMTITLE", "BORDERSMASK") : -1;
+    const bool fromTitle = caption > 0 && t.IsValidImgIndex(titleBorder);
+    const TsMaskData* top = fromTitle ? &t.Masks()[static_cast<size_t>(titleBorder)] : own;
+    const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
+    const int32_t state = SectionState(t, SkinData->SectionIndex, Active);
+    PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
+                        TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off},
+                        [&](const PixelView& tpl) {
+                          CopyFrameCornersIntoShadow(tpl, frame, t, top, fromTitle ? 0 : kCornerLimit, own, state);
+                        });
+  }
+  if (caption > 0) {
+    // The title strip as it is without buttons, for repainting one button on its own.
+    if (!TitleBmp) TitleBmp = new TBitmap();
+    if (TitleBmp->PixelFormat() != pf32bit) TitleBmp->SetPixelFormat(pf32bit);
+    TitleBmp->SetSize(w, titleBottom);
+    CopyPixels(PixelViewOf(TitleBmp), 0, 0, view, 0, 0, w, titleBottom);
+    PaintButtons();
+
+    // The caption text between the icon and the buttons.
+    int32_t buttonsLeft = w - sh.Right - l.FrameWidthExt;
+    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
+      if (RectWidth(b->Rect) > 0) buttonsLeft = std::min(buttonsLeft, static_cast<int32_t>(b->Rect.Left));
+    RECT tr;
+    tr.left = ir.Right + 4;
+    tr.right = buttonsLeft - 6;
+    tr.top = sh.Top + 2;
+    tr.bottom = titleBottom;
+    const std::string text = GetWndTextA(wnd);
+    if (!text.empty() && tr.right > tr.left && tr.bottom > tr.top) {
+      TCanvas* canvas = bmp->Canvas();
+      HDC dc = canvas->Handle();
+      if (CaptionFont) canvas->Font()->Assign(CaptionFont);
+      if (t.IsValidSkinIndex(ti)) {
+        const HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
+        RECT ext = tr;
+        DrawTextA(dc, text.c_str(), -1, &ext, kCaptionFlags | DT_CALCRECT);
+        SelectObject(dc, old);
+        const int32_t th = ext.bottom - ext.top;
+        ext.top = tr.top + (tr.bottom - tr.top - th) / 2;
+        ext.bottom = ext.top + th;
+        ext.right = std::min(ext.right, tr.right);
+        if (CaptionIndex >= 0 && t.IsValidSkinIndex(CaptionIndex)) {
+          RECT plate = ext;
+          InflateRect(&plate, 4, 2);
+          PaintSectionItem(t, CaptionIndex, "CAPTION", CacheAsBackground(bmp), SectionState(t, CaptionIndex, Active),
+                           PixRect{plate.left, plate.top, plate.right, plate.bottom}, PixPoint{plate.left, plate.top},
+                           view);
+        }
+      }
+      const int32_t textSection = CaptionIndex >= 0 && t.IsValidSkinIndex(CaptionIndex) ? CaptionIndex : ti;
+      if (t.IsValidSkinIndex(textSection)) {
+        const TsGenState& st = SectionTextState(t.Sections()[static_cast<size_t>(textSection)], Active);
+        if (st.GlowSize > 0)
+          DrawGlowingText(bmp, text.c_str(), tr, kCaptionFlags, 15, st.GlowSize, st.GlowColor, captionGlow_);
+      }
+      if (BorderForm) {
+        DrawSkinTextContour(bmp, text.c_str(), true, tr, kCaptionFlags, textSection, Active, m);
+      } else {
+        SetBkMode(dc, TRANSPARENT);
+        WriteSectionText(canvas, text.c_str(), true, tr, kCaptionFlags, textSection, Active ? 1 : 0, m);
+      }
+      GdiFlush();
+    }
+  }
+  SkinData->BgDirty = false;
+}
+
+void TacDialogWnd::PaintFrame() {
+  HWND wnd = CtrlHandle;
+  if (!wnd || !SkinData) return;
+  if (Provider) Provider->AdaptChildren(wnd);
+  if (RegionDirty && (BorderKind != kDialogPopup || IsSizable(wnd) || IsIconic(wnd))) {
+    RegionDirty = false;
+    SetRegion(false);
+  }
+  PaintAll();
+  TBitmap* cache = SkinData->CacheBmp.get();
+  if (!BorderForm && cache && cache->Width() > 0) {
+    if (HDC dc = GetWindowDC(wnd)) {
+      RECT w{}, c{};
+      GetWindowRect(wnd, &w);
+      GetClientRect(wnd, &c);
+      MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+      OffsetRect(&c, -w.left, -w.top);
+      const int32_t width = w.right - w.left, height = w.bottom - w.top;
+      HDC src = cache->Canvas()->Handle();
+      BitBlt(dc, 0, 0, width, c.top, src, 0, 0, SRCCOPY);
+      BitBlt(dc, 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
+      BitBlt(dc, c.right, c.top, width - c.right, c.bottom - c.top, src, c.right, c.top, SRCCOPY);
+      BitBlt(dc, 0, c.bottom, width, height - c.bottom, src, 0, c.bottom, SRCCOPY);
+      ReleaseDC(wnd, dc);
+    }
+    if (HorzBar && VertBar && (HorzBar->Shown || VertBar->Shown)) PaintBars();
+  }
+  SkinData->SetUpdating(false);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,305 @@
+// The dialog adapter's window procedure: the skin's own commands and the window messages,
+// each passed to the part of the adapter that handles it.
+#include "windows/dialogs/dialog_wnd.h"
+
+#include "forms/border/border_form.h"
+#include "forms/animations/layered_windows.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gui/menus.h"
+#include "windows/base/adopted_windows.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The class library's request to re-create a dialog's children, and the common dialogs'
+// notification that ends with WParam 0 (button animations freed then).
+constexpr UINT kRecreateChildren = 0x52E;
+constexpr UINT kDialogNotify = 0xB00B;
+
+}  // namespace
+
+void TacDialogWnd::WndProc(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  if (Released || !SkinData || !SkinData->Skinned(false)) {
+    TacScrollWnd::WndProc(m);
+    return;
+  }
+  TsSkinManager* man = Manager();
+  if (m.Msg == SM_ALPHACMD) {
+    const uint16_t cmd = AlphaSubCommand(m);
+    const bool own = m.LParam == reinterpret_cast<LPARAM>(man);
+    switch (cmd) {
+      case AC_NEWSKIN:
+        SyncBorderForm();
+        if (own) {
+          SkinData->UpdateIndexes();
+          CaptionIndex = man->GetSkinIndex("CAPTION");
+          LoadButtonImages();
+          SkinData->BgDirty = true;
+          RegionDirty = true;
+        }
+        // The scroll-window procedure passes the message on to the direct children.
+        TacScrollWnd::WndProc(m);
+        return;
+      case AC_REFRESH:
+        if (own) {
+          SkinData->UpdateIndexes();
+          CaptionIndex = man->GetSkinIndex("CAPTION");
+          LoadButtonImages();
+          RegionDirty = true;
+        }
+        SyncBorderForm();
+        SkinData->Invalidate();
+        if (BorderForm) UpdateBorderForm(true);
+        TacScrollWnd::WndProc(m);
+        return;
+      case AC_SETUPDATING:
+        SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+        if (SkinData->Updating) SkinData->BgDirty = true;
+        TacScrollWnd::WndProc(m);
+        return;
+      case AC_QUERYPREPARING:
+        m.Result = SkinData->Updating ? 1 : 0;
+        return;
+      case AC_REPAINTNOW:
+        UpdateBorderForm(false);
+        TacScrollWnd::WndProc(m);
+        return;
+      case AC_QUERYPOSDEPENDENT: {
+        const TsGeneralData* s = SkinData->Section();
+        m.Result = s && s->GradientPercent + s->ImagePercent > 0 ? 1 : 0;
+        return;
+      }
+      case AC_GETBGCOLOR:
+        m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, wnd));
+        return;
+      case AC_ADOPTCHILDREN:
+        if (Provider) Provider->AdaptChildren(wnd);
+        TacScrollWnd::WndProc(m);
+        return;
+      case AC_GETBGINFO:
+        AnswerBgInfo(m);
+        return;
+      case AC_GETCLIENTOFFSET:
+        m.Result = MAKELONG(ClientOffsetX(), ClientOffsetY());
+        return;
+      default:
+        TacScrollWnd::WndProc(m);
+        return;
+    }
+  }
+
+  switch (m.Msg) {
+    case WM_DESTROY:
+    case WM_NCDESTROY: {
+      if (DialogButtonPress().Wnd == wnd) DialogButtonPress() = TacDialogPress{};
+      FreeButtonAnimations();
+      HideAllGlowWindows();
+      FreeBorderForm();
+      TacScrollWnd::WndProc(m);  // gives the window back, then the dialog's own procedure
+      return;
+    }
+    case WM_NCHITTEST:
+      m.Result = HitTest(m);
+      return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+      MouseMessage(m);
+      return;
+    case WM_MOUSEMOVE:
+      if (DefaultManager && IsWindowEnabled(wnd)) DefaultManager->SetHotWindow(nullptr);
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+      if (DialogButtonPress().Wnd != wnd) SetHotButton(0, true);
+      TacScrollWnd::WndProc(m);
+      return;
+    case WM_SIZE:
+      SkinData->BgDirty = true;
+      RegionDirty = true;
+      CallPrev(m);
+      if (BorderForm && !AnimationInProgress) UpdateBorderForm(true);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+      return;
+    case WM_SETFOCUS:
+      CallPrev(m);
+      if (HWND active = GetActiveWindow())
+        RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      return;
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_SETICON:
+      CallPrev(m);
+      if (m.Msg == WM_SETTEXT) Caption = GetWndTextA(wnd);
+      if (m.Msg == WM_SETICON) ReadIcon();
+      if (IsWindowVisible(wnd)) {
+        SkinData->BgDirty = true;
+        if (m.Msg == WM_SETTEXT && BorderForm)
+          UpdateBorderForm(true);
+        else
+          SendMessageA(wnd, WM_NCPAINT, 1, 0);
+      }
+      return;
+    case WM_PAINT:
+      if (ValidateOnlyPaint) {
+        PAINTSTRUCT ps{};
+        BeginPaint(wnd, &ps);
+        EndPaint(wnd, &ps);
+        m.Result = 0;
+        return;
+      }
+      CallPrev(m);
+      return;
+    case WM_ERASEBKGND:
+      EraseBackground(m);
+      return;
+    case WM_SHOWWINDOW: {
+      const bool layered = (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      const bool composition = IsDwmCompositionEnabled();
+      if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+      CallPrev(m);
+      if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      DisableDwmTransitions(wnd, true);
+      TacDialogShow* show = man && man->AnimEffects() ? man->AnimEffects()->DialogShow() : nullptr;
+      if (m.WParam && show && show->Active() && show->Time() != 0) {
+        Caption = GetWndTextA(wnd);
+        if (Provider) Provider->AdaptChildren(wnd);
+        ChildrenAdapted = true;
+        RunShowAnimation();
+      }
+      return;
+    }
+    case WM_DRAWITEM: {
+      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+      // The system menu's items (owned by the dialog while it is open) draw themselves;
+      // the dialog's own procedure sees the message as well.
+      LRESULT drawn = 0;
+      if (dis && dis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(dis->itemData)))
+        drawn = SendMessageA(PopupListWindow(), WM_DRAWITEM, m.WParam, m.LParam);
+      TacScrollWnd::WndProc(m);
+      if (drawn) m.Result = drawn;
+      return;
+    }
+    case WM_MEASUREITEM: {
+      // The system menu's items (owned by the dialog while it is open) measure themselves.
+      const auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(m.LParam);
+      if (mis && mis->CtlType == ODT_MENU && IsLiveMenuItem(reinterpret_cast<const void*>(mis->itemData))) {
+        m.Result = SendMessageA(PopupListWindow(), WM_MEASUREITEM, m.WParam, m.LParam);
+        return;
+      }
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+      const bool hiding = wp && (wp->flags & SWP_HIDEWINDOW);
+      if (hiding && (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) RegionDirty = true;
+      CallPrev(m);
+      TacFormAnimation* hide = man && man->AnimEffects() ? man->AnimEffects()->DialogHide() : nullptr;
+      if (hiding && hide && hide->Active() && hide->Time() != 0) {
+        // The animation takes the border window over and frees it.
+        RunHideAnimation();
+      } else if (hiding) {
+        // Hidden with the dialog and kept: shown again with it.
+        UpdateBorderForm(false);
+      } else if (!(StateFlags & kDialogBlending)) {
+        // Shown again: the border window comes back with its picture.
+        UpdateBorderForm(wp && (wp->flags & SWP_SHOWWINDOW));
+      }
+      return;
+    }
+    case WM_NCPAINT:
+      if (!IsWindowVisible(wnd)) {
+        m.Result = 0;
+        return;
+      }
+      GetWindowGeometry(wnd, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+      Caption = GetWndTextA(wnd);
+      // A hidden border window is shown (with its picture).
+      if (BorderForm) UpdateBorderForm(BorderForm->Handle() && !IsWindowVisible(BorderForm->Handle()));
+      PaintFrame();
+      m.Result = 1;
+      return;
+    case WM_NCACTIVATE:
+      if (!IsWindowVisible(wnd)) {
+        CallPrev(m);
+        Active = m.WParam != 0;
+        return;
+      }
+      SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+      CallPrev(m);
+      Active = m.WParam != 0;
+      SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+      SkinData->BgDirty = true;
+      SendMessageA(wnd, WM_NCPAINT, 1, 0);
+      if (BorderForm) UpdateBorderForm(true);
+      return;
+    case WM_GETDLGCODE:
+      m.Result = 0;
+      return;
+    case WM_COMMAND: {
+      TacFormAnimation* hide = man && man->AnimEffects() ? man->AnimEffects()->DialogHide() : nullptr;
+      const WORD id = LOWORD(m.WParam);
+      if ((id == IDCANCEL || id == IDNO) && hide && hide->Active() && hide->Time() != 0) CaptureBeforeHide();
+      TacScrollWnd::WndProc(m);
+      return;
+    }
+    case WM_CTLCOLORDLG:
+      m.Result = reinterpret_cast<LRESULT>(DialogBrush());
+      return;
+    case WM_USER + 1:
+      TacScrollWnd::WndProc(m);
+      if (Provider && IsWindow(wnd)) Provider->AdaptChildren(wnd);
+      return;
+    case kRecreateChildren:
+      CallPrev(m);
+      if (Provider && IsWindow(wnd)) Provider->AdaptChildren(wnd);
+      RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+      return;
+    case kDialogNotify:
+      TacScrollWnd::WndProc(m);
+      if (m.WParam == 0) FreeButtonAnimations();
+      return;
+    default:
+      break;
+  }
+  TacScrollWnd::WndProc(m);
+  if (Released || !IsWindow(wnd)) return;
+  switch (m.Msg) {
+    case WM_SYSCOMMAND:
+      switch (m.WParam & 0xFFF0) {
+        case kDialogDragMove & 0xFFF0:
+          if (m.WParam == kDialogDragMove) {
+            RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+            UpdateBorderForm(false);
+          }
+          break;
+        case SC_MAXIMIZE:
+        case SC_RESTORE:
+          ButtonMax.State = 0;
+          SetHotButton(0, false);
+          SkinData->BgDirty = true;
+          RegionDirty = true;
+          if (SystemMenu) SystemMenu->UpdateItems();
+          break;
+        default:
+          break;
+      }
+      return;
+    case WM_EXITSIZEMOVE:
+      UpdateBorderForm(false);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace qv::skin

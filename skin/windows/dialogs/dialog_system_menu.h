@@ -1,0 +1,43 @@
+// The dialog's skinned system menu: restore, move, size, minimise, maximise, close, each
+// sent to the dialog as WM_SYSCOMMAND.
+#pragma once
+#include <windows.h>
+
+#include "forms/provider/system_menu.h"
+
+namespace qv::skin {
+
+class TacDialogWnd;
+
+class TacSystemMenu : public TsCustomSysMenu {
+  QV_CLASS(TacSystemMenu)
+ public:
+  explicit TacSystemMenu(TacDialogWnd* Dialog);
+  void UpdateItems();
+  bool VisibleClose() override;
+  bool VisibleMax() override { return false; }
+  bool VisibleMin() override { return false; }
+  bool EnabledMax() override { return false; }
+  bool EnabledMin() override { return false; }
+  bool EnabledRestore() override { return false; }
+
+  TacDialogWnd* Dialog = nullptr;
+  TMenuItem* ItemRestore = nullptr;
+  TMenuItem* ItemMove = nullptr;
+  TMenuItem* ItemSize = nullptr;
+  TMenuItem* ItemMinimize = nullptr;
+  TMenuItem* ItemMaximize = nullptr;
+  TMenuItem* ItemClose = nullptr;
+
+ private:
+  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
+  void Send(WPARAM Command);
+  void RestoreClick(TObject*);
+  void MoveClick(TObject*);
+  void SizeClick(TObject*);
+  void MinimizeClick(TObject*);
+  void MaximizeClick(TObject*);
+  void CloseClick(TObject*);
+};
+
+}  // namespace qv::skin

@@ -1,0 +1,190 @@
+// The dialog's caption buttons: their images from the skin, their places in the title, their
+// painting, the hot and pressed state and their fades.
+#include "windows/dialogs/dialog_wnd.h"
+
+#include <algorithm>
+
+#include "core/skin_image_paint.h"
+#include "forms/provider/button_animation.h"
+#include "forms/provider/frame_hit_test.h"
+#include "forms/provider/frame_paint.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+#include "windows/dialogs/dialog_frame_geometry.h"
+
+namespace qv::skin {
+
+void TacDialogWnd::LoadButtonImages() {
+  TsSkinManager* m = Manager();
+  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->ImageIndex = -1;
+  if (!m || m->GetSkinIndex("GLOBALINFO") < 0) return;
+  const TacSkinTables& t = m->Tables();
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  ButtonMin.HitCode = HTMINBUTTON;
+  ButtonMax.HitCode = HTMAXBUTTON;
+  ButtonClose.HitCode = HTCLOSE;
+  ButtonHelp.HitCode = HTHELP;
+  if (BorderKind != kDialogInitial && BorderKind != kDialogSizable) {
+    ButtonClose.ImageIndex = own("SICONCLOSE");
+    ButtonMin.ImageIndex = own("SICONMIN");
+    ButtonMax.ImageIndex = own("SICONMAX");
+    ButtonHelp.ImageIndex = own("SICONHELP");
+    if (!t.IsValidImgIndex(ButtonHelp.ImageIndex)) ButtonHelp.ImageIndex = own("BICONHELP");
+    BigButtonImages = false;
+    if (t.IsValidImgIndex(ButtonClose.ImageIndex)) {
+      for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->TitleImage = false;
+      return;
+    }
+  }
+  const int32_t alone = own("BICLOSEALONE");
+  ButtonClose.ImageIndex = (!HasMaxButton() && !HasMinButton() && t.IsValidImgIndex(alone)) ? alone : own("BICONCLOSE");
+  ButtonMin.ImageIndex = own("BICONMIN");
+  ButtonMax.ImageIndex = own("BICONMAX");
+  ButtonHelp.ImageIndex = own("BICONHELP");
+  BigButtonImages = true;
+  ButtonClose.TitleImage = ButtonMax.TitleImage = ButtonMin.TitleImage = true;
+  ButtonHelp.TitleImage = false;
+}
+
+void TacDialogWnd::PaintButtons() {
+  TsSkinManager* m = Manager();
+  TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
+  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Rect = TacRect{};
+  if (!m || !cache || !HasSysMenu()) return;
+  const TacSkinTables& t = m->Tables();
+  const TacFrameLayout l = FrameLayout();
+  TacDialogButtonRow row;
+  row.RightMargin = t.SkinData.TitleIconRightMargin;
+  row.Height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  row.TopAligned = t.SkinData.TitleIconVAlign == 1;
+  row.TopMargin = t.SkinData.TitleIconTopMargin;
+  const int32_t space = BigButtonImages ? t.SkinData.TitleIconSpacing : 0;
+  const bool zoomed = IsZoomed(CtrlHandle) != FALSE, iconic = IsIconic(CtrlHandle) != FALSE;
+  int32_t x = DialogButtonsRight(l, row, cache->Width());
+  auto normIcon = [&]() {
+    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "BICONNORM");
+  };
+  auto place = [&](TacCaptionButtonState& b, int32_t image, bool enabled) {
+    const int32_t width = CaptionButtonWidth(t, b.ImageIndex);
+    const int32_t top = DialogButtonTop(l, row, b.TitleImage);
+    b.Rect = TacRect{x - width, top, x, top + row.Height};
+    x = b.Rect.Left - space;
+    if (const TsMaskData* img = ValidImage(t, image)) {
+      const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
+      const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
+      PaintSkinImageAt(PixelViewOf(cache), PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, *img,
+                       CacheAsBackground(cache));
+    }
+  };
+  place(ButtonClose, ButtonClose.ImageIndex, true);
+  if (HasMaxButton()) place(ButtonMax, zoomed ? normIcon() : ButtonMax.ImageIndex, CanMaximize() || CanRestore());
+  if (HasMinButton()) place(ButtonMin, iconic ? normIcon() : ButtonMin.ImageIndex, CanMinimize() || iconic);
+  if (HasHelpButton()) place(ButtonHelp, ButtonHelp.ImageIndex, true);
+}
+
+TacCaptionButtonState* TacDialogWnd::ButtonByCode(int32_t HitCode) {
+  switch (HitCode) {
+    case HTMINBUTTON: return &ButtonMin;
+    case HTMAXBUTTON: return &ButtonMax;
+    case HTCLOSE: return &ButtonClose;
+    case HTHELP: return &ButtonHelp;
+    default: return nullptr;
+  }
+}
+
+void TacDialogWnd::RepaintButton(int32_t HitCode) {
+  TacCaptionButtonState* b = ButtonByCode(HitCode);
+  TsSkinManager* m = Manager();
+  HWND wnd = CtrlHandle;
+  if (!b || !m || !SkinData || !wnd) return;
+  if (m->Effects() && m->Effects()->GetAllowGlowing()) {
+    TacFadeOwner owner;
+    owner.BorderForm = BorderForm;
+    owner.SkinData = SkinData;
+    owner.Manager = m;
+    owner.Wnd = wnd;
+    StartTitleButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, owner, b->State != 0);
+    return;
+  }
+  TBitmap* cache = SkinData->CacheBmp.get();
+  const bool glowKeeps = b->State == 1 && HitCode != HTHELP;
+  if (!cache || !TitleBmp || SkinData->BgDirty) {
+    // Nothing to build on yet: the whole frame is rendered with the button's new state.
+    SkinData->BgDirty = true;
+    if (IsWindowVisible(wnd)) SendMessageA(wnd, WM_NCPAINT, 1, 0);
+    if (!glowKeeps) HideGlowWindow(b->GlowIndex);
+    return;
+  }
+  const TacSkinTables& t = m->Tables();
+  if (RectWidth(b->Rect) <= 0 ||
+      b->Rect.Left <= WindowFrameWidth(wnd, Border(), true) + GetSystemMetrics(SM_CXSMICON)) {
+    if (!glowKeeps) HideGlowWindow(b->GlowIndex);
+    return;
+  }
+  const int32_t bw = std::min<int32_t>(RectWidth(b->Rect), TitleBmp->Width() - b->Rect.Left);
+  const int32_t bh = std::min<int32_t>(RectHeight(b->Rect), TitleBmp->Height() - b->Rect.Top);
+  if (bw > 0 && bh > 0)
+    CopyPixels(PixelViewOf(cache), b->Rect.Left, b->Rect.Top, PixelViewOf(TitleBmp), b->Rect.Left, b->Rect.Top, bw, bh);
+  int32_t image = b->ImageIndex;
+  bool enabled = true;
+  const bool iconic = IsIconic(wnd) != FALSE;
+  auto fromGlobal = [&](const char* name) {
+    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", name);
+    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), name);
+  };
+  if (b == &ButtonMax) {
+    if (IsZoomed(wnd)) {
+      image = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    } else if (iconic) {
+      image = fromGlobal("BICONMAX");
+      enabled = CanMaximize();
+    }
+  } else if (b == &ButtonMin && iconic) {
+    image = fromGlobal("BICONNORM");
+  }
+  if (const TsMaskData* img = ValidImage(t, image)) {
+    const int32_t state = ClampImageState(b->State, img->ImageCount);
+    const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, *img,
+                     CacheAsBackground(cache));
+  }
+  if (BorderForm) {
+    UpdateBorderForm(true);
+  } else if (IsWindowVisible(wnd)) {
+    if (HDC dc = GetWindowDC(wnd)) {
+      BitBlt(dc, b->Rect.Left, b->Rect.Top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
+             b->Rect.Left, b->Rect.Top, SRCCOPY);
+      ReleaseDC(wnd, dc);
+    }
+  }
+  if (!glowKeeps) HideGlowWindow(b->GlowIndex);
+}
+
+void TacDialogWnd::SetHotButton(int32_t HitCode, bool Repaint) {
+  if (!IsSystemButtonCode(HitCode)) HitCode = 0;
+  if (HitCode == HotButton) return;
+  const int32_t old = HotButton;
+  HotButton = HitCode;
+  if (TacCaptionButtonState* b = ButtonByCode(old)) {
+    b->State = 0;
+    if (Repaint) RepaintButton(old);
+  }
+  if (TacCaptionButtonState* b = ButtonByCode(HitCode)) {
+    const TacDialogPress& p = DialogButtonPress();
+    b->State = (p.Wnd == CtrlHandle && p.HitCode == HitCode) ? 2 : 1;
+    if (Repaint) RepaintButton(HitCode);
+    // The button goes back to normal when the mouse leaves the frame.
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof tme;
+    tme.dwFlags = TME_LEAVE | TME_NONCLIENT;
+    tme.hwndTrack = CtrlHandle;
+    TrackMouseEvent(&tme);
+  }
+}
+
+void TacDialogWnd::FreeButtonAnimations() {
+  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Animation.reset();
+}
+
+}  // namespace qv::skin
