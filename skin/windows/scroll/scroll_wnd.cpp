@@ -77,15 +77,15 @@ namespace {
 constexpr uint32_t kNewPicturePixel = 0x00FFFFFF;
 
 // The pictures the bars are composed in before they go to the window, one for vertical and
-// one for horizontal bars, kept from paint to paint with their memory DC: under Wine making
-// and freeing a DIB section and a DC for every paint costs more than painting the bar. Each
-// grows to the largest bar of its kind painted so far. A paint inside another (a background
-// question that paints a bar) takes a picture of its own.
+// one for horizontal bars per thread, kept from paint to paint with their memory DC: under
+// Wine making and freeing a DIB section and a DC for every paint costs more than painting the
+// bar. Each grows to the largest bar of its kind painted so far. A paint inside another (a
+// background question that paints a bar) takes a picture of its own.
 struct TKeptBarPicture {
   TBitmap* Bmp = nullptr;
   bool InUse = false;
 };
-TKeptBarPicture g_barPictures[2];
+thread_local TKeptBarPicture g_barPictures[2];
 
 // A bar's picture for one paint: W x H at the top left of the kept picture of its kind,
 // white as a new one starts.
