@@ -39,7 +39,7 @@
 #include "gui/decor_startup.h"
 #include "gui/forms.h"
 #include "machine_names.h"
-#include "support/import_hook.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -163,126 +163,28 @@ double RepaintMillis(TCustomForm* Form) {
 }
 
 // What one repaint sends, counted by a hook on this thread's window procedures in a repaint
-// of its own (the hook is not there while timing): every message sent to a window of the
-// thread, by the program or by the system, and the WM_PAINT and WM_NCPAINT among them.
-struct SendCount {
-  int sends = 0, paints = 0, ncPaints = 0, skinCommands = 0;
-};
-SendCount* counting = nullptr;
-LRESULT CALLBACK CountSent(int Code, WPARAM WParam, LPARAM LParam) {
-  if (Code == HC_ACTION && counting) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
-    ++counting->sends;
-    if (m->message == WM_PAINT) ++counting->paints;
-    if (m->message == WM_NCPAINT) ++counting->ncPaints;
-    if (m->message == skin::SM_ALPHACMD) ++counting->skinCommands;
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-SendCount CountOneRepaint(TCustomForm* Form) {
-  SendCount c;
-  counting = &c;
-  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountSent, nullptr, GetCurrentThreadId());
-  RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Application->ProcessMessages();
-  GdiFlush();
-  if (hook) UnhookWindowsHookEx(hook);
-  counting = nullptr;
-  return c;
+// of its own (the hook is not there while timing).
+qv_bench::SendCount CountOneRepaint(TCustomForm* Form) {
+  return qv_bench::CountSends(skin::SM_ALPHACMD, [&] {
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    GdiFlush();
+  });
 }
 
 // The system calls a repaint makes, counted by name where the executable makes them (its own
 // code and the libraries linked into it; what the system libraries call among themselves is
 // not counted), in a repaint of its own, as the tests' call counter does.
-std::map<std::string, int>* calls = nullptr;
-void Bump(const char* Name) {
-  if (calls) ++(*calls)[Name];
-}
-template <typename F>
-F Real(const char* Module, const char* Name) {
-  return reinterpret_cast<F>(GetProcAddress(GetModuleHandleA(Module), Name));
-}
-#define QV_COUNTED(Module, Ret, Name, Params, Args)             \
-  Ret WINAPI Name##_ Params {                                   \
-    Bump(#Name);                                                \
-    static auto real = Real<decltype(&Name##_)>(Module, #Name); \
-    return real Args;                                           \
-  }
-QV_COUNTED("user32.dll", HDC, GetDC, (HWND H), (H))
-QV_COUNTED("user32.dll", HDC, GetDCEx, (HWND H, HRGN R, DWORD F), (H, R, F))
-QV_COUNTED("user32.dll", HDC, GetWindowDC, (HWND H), (H))
-QV_COUNTED("user32.dll", int, ReleaseDC, (HWND H, HDC D), (H, D))
-QV_COUNTED("user32.dll", BOOL, GetUpdateRect, (HWND H, LPRECT R, BOOL E), (H, R, E))
-QV_COUNTED("user32.dll", int, GetUpdateRgn, (HWND H, HRGN R, BOOL E), (H, R, E))
-QV_COUNTED("user32.dll", int, GetWindowRgn, (HWND H, HRGN R), (H, R))
-QV_COUNTED("user32.dll", int, SetWindowRgn, (HWND H, HRGN R, BOOL B), (H, R, B))
-QV_COUNTED("gdi32.dll", HDC, CreateCompatibleDC, (HDC D), (D))
-QV_COUNTED("gdi32.dll", HBITMAP, CreateCompatibleBitmap, (HDC D, int W, int H), (D, W, H))
-QV_COUNTED("gdi32.dll", BOOL, DeleteDC, (HDC D), (D))
-QV_COUNTED("gdi32.dll", HRGN, CreateRectRgn, (int A, int B, int C, int D), (A, B, C, D))
-QV_COUNTED("gdi32.dll", HRGN, CreateRectRgnIndirect, (const RECT* R), (R))
-QV_COUNTED("gdi32.dll", int, CombineRgn, (HRGN D, HRGN A, HRGN B, int M), (D, A, B, M))
-QV_COUNTED("gdi32.dll", int, SelectClipRgn, (HDC D, HRGN R), (D, R))
-QV_COUNTED("gdi32.dll", int, ExtSelectClipRgn, (HDC D, HRGN R, int M), (D, R, M))
-QV_COUNTED("gdi32.dll", int, GetClipRgn, (HDC D, HRGN R), (D, R))
-QV_COUNTED("gdi32.dll", int, GetClipBox, (HDC D, LPRECT R), (D, R))
-QV_COUNTED("gdi32.dll", int, ExcludeClipRect, (HDC D, int A, int B, int C, int E), (D, A, B, C, E))
-QV_COUNTED("gdi32.dll", int, IntersectClipRect, (HDC D, int A, int B, int C, int E), (D, A, B, C, E))
-QV_COUNTED("gdi32.dll", BOOL, BitBlt, (HDC D, int X, int Y, int W, int H, HDC S, int SX, int SY, DWORD R),
-           (D, X, Y, W, H, S, SX, SY, R))
-#undef QV_COUNTED
-#define QV_HOOK(Module, Name) std::make_unique<qv_test::TImportHook>(Module, #Name, reinterpret_cast<void*>(&Name##_))
-
-std::map<std::string, int> CallsOfOneRepaint(TCustomForm* Form) {
-  std::map<std::string, int> c;
-  std::vector<std::unique_ptr<qv_test::TImportHook>> hooks;
-  hooks.push_back(QV_HOOK("user32.dll", GetDC));
-  hooks.push_back(QV_HOOK("user32.dll", GetDCEx));
-  hooks.push_back(QV_HOOK("user32.dll", GetWindowDC));
-  hooks.push_back(QV_HOOK("user32.dll", ReleaseDC));
-  hooks.push_back(QV_HOOK("user32.dll", GetUpdateRect));
-  hooks.push_back(QV_HOOK("user32.dll", GetUpdateRgn));
-  hooks.push_back(QV_HOOK("user32.dll", GetWindowRgn));
-  hooks.push_back(QV_HOOK("user32.dll", SetWindowRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", CreateCompatibleDC));
-  hooks.push_back(QV_HOOK("gdi32.dll", CreateCompatibleBitmap));
-  hooks.push_back(QV_HOOK("gdi32.dll", DeleteDC));
-  hooks.push_back(QV_HOOK("gdi32.dll", CreateRectRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", CreateRectRgnIndirect));
-  hooks.push_back(QV_HOOK("gdi32.dll", CombineRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", SelectClipRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", ExtSelectClipRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", GetClipRgn));
-  hooks.push_back(QV_HOOK("gdi32.dll", GetClipBox));
-  hooks.push_back(QV_HOOK("gdi32.dll", ExcludeClipRect));
-  hooks.push_back(QV_HOOK("gdi32.dll", IntersectClipRect));
-  hooks.push_back(QV_HOOK("gdi32.dll", BitBlt));
-  calls = &c;
-  RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Application->ProcessMessages();
-  GdiFlush();
-  calls = nullptr;
-  return c;
-}
-#undef QV_HOOK
-
-// Median over 31 samples of 200 calls of Body, in us per call, GDI flushed in each sample.
-template <typename F>
-double MicrosPerCall(F Body) {
-  for (int i = 0; i < 50; ++i) Body();
-  LARGE_INTEGER freq, t0, t1;
-  QueryPerformanceFrequency(&freq);
-  std::vector<double> runs;
-  for (int r = 0; r < 31; ++r) {
-    QueryPerformanceCounter(&t0);
-    for (int i = 0; i < 200; ++i) Body();
+qv_bench::CallTallies CallsOfOneRepaint(TCustomForm* Form) {
+  qv_bench::TSystemCallProfile profile;
+  return profile.Take([&] {
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
     GdiFlush();
-    QueryPerformanceCounter(&t1);
-    runs.push_back(1e6 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 200);
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+  });
 }
+
+using qv_bench::MicrosPerCall;
 
 // One kind of call: its cost measured on a child window of the shown form and the names the
 // counts add up under.
@@ -343,18 +245,11 @@ std::vector<CallKind> MeasureCallCosts(HWND Form, HWND Child) {
   return k;
 }
 
-int CountOf(const std::map<std::string, int>& Calls, const CallKind& Kind) {
-  int n = 0;
-  for (const char* name : Kind.names) {
-    auto i = Calls.find(name);
-    if (i != Calls.end()) n += i->second;
-  }
-  return n;
-}
+int CountOf(const qv_bench::CallTallies& Calls, const CallKind& Kind) { return qv_bench::CountOf(Calls, Kind.names); }
 
 // The table: per kind the cost of one call and how often one repaint of each form makes it.
-void PrintCallTable(const std::vector<CallKind>& Kinds, const std::map<std::string, int>& Plain,
-                    const std::map<std::string, int>& Skinned, double PlainMillis, double SkinnedMillis) {
+void PrintCallTable(const std::vector<CallKind>& Kinds, const qv_bench::CallTallies& Plain,
+                    const qv_bench::CallTallies& Skinned, double PlainMillis, double SkinnedMillis) {
   std::printf("\n%-50s %9s %8s %8s %10s %10s\n", "kind of call", "us/call", "skinned", "plain", "skinned us",
               "plain us");
   double sumSkinned = 0, sumPlain = 0;
@@ -365,8 +260,8 @@ void PrintCallTable(const std::vector<CallKind>& Kinds, const std::map<std::stri
     std::printf("%-50s %9.2f %8d %8d %10.1f %10.1f\n", k.kind, k.micros, s, p, s * k.micros, p * k.micros);
   }
   for (const char* extra : {"ReleaseDC", "DeleteDC"})
-    std::printf("%-50s %9s %8d %8d\n", extra, "(above)", CountOf(Skinned, {extra, {extra}, 0}),
-                CountOf(Plain, {extra, {extra}, 0}));
+    std::printf("%-50s %9s %8d %8d\n", extra, "(above)", qv_bench::CountOf(Skinned, {extra}),
+                qv_bench::CountOf(Plain, {extra}));
   std::printf("these calls: skinned %.1f us, plain %.1f us, difference %.1f us of the %.1f us measured\n", sumSkinned,
               sumPlain, sumSkinned - sumPlain, 1000.0 * (SkinnedMillis - PlainMillis));
 }
@@ -377,9 +272,9 @@ void Describe(const char* what, TCustomForm* Form, double Millis) {
   std::printf("%-8s form %s, %d of %d child windows skinned: %8.3f ms per repaint\n", what,
               skin::AskWindow(Form->Handle(), skin::AC_QUERYSKINNED) ? "skinned" : "not skinned", count.skinned,
               count.windows, Millis);
-  const SendCount sent = CountOneRepaint(Form);
+  const qv_bench::SendCount sent = CountOneRepaint(Form);
   std::printf("%-8s one repaint sends %d messages (%d WM_PAINT, %d WM_NCPAINT, %d skin commands)\n", what,
-              sent.sends, sent.paints, sent.ncPaints, sent.skinCommands);
+              sent.Sends, sent.Paints, sent.NcPaints, sent.SkinCommands);
 }
 
 }  // namespace
@@ -413,7 +308,7 @@ int main() {
     ShowSettled(plainForm, 40, 40);
     plain = RepaintMillis(plainForm);
     Describe("plain", plainForm, plain);
-    const std::map<std::string, int> plainCalls = CallsOfOneRepaint(plainForm);
+    const qv_bench::CallTallies plainCalls = CallsOfOneRepaint(plainForm);
     Free(plainForm);
     Pump(200);
 
@@ -422,7 +317,7 @@ int main() {
     ShowSettled(admin::Form1, 40, 40);
     skinned = RepaintMillis(admin::Form1);
     Describe("skinned", admin::Form1, skinned);
-    const std::map<std::string, int> skinnedCalls = CallsOfOneRepaint(admin::Form1);
+    const qv_bench::CallTallies skinnedCalls = CallsOfOneRepaint(admin::Form1);
     HWND child = GetWindow(admin::Form1->Handle(), GW_CHILD);
     const std::vector<CallKind> kinds = MeasureCallCosts(admin::Form1->Handle(), child ? child : admin::Form1->Handle());
     PrintCallTable(kinds, plainCalls, skinnedCalls, plain, skinned);

@@ -7,20 +7,28 @@
 //   thumb, 100 mouse moves, button up), which draws the thumb where the mouse holds it; the
 //   plain memo gets the WM_VSCROLL steps as above (without the thumb the system's own
 //   tracking would draw, so the plain figure is on the low side).
-// Timed with QueryPerformanceCounter (medians of 15 sweeps of each memo, taken in turn); run by
-// hand under Wine:
-//   wine build/bench/bench_memo_scroll.exe <skin folder, e.g. resources/skins>
+// Timed with QueryPerformanceCounter (medians of 15 sweeps of each memo, taken in turn).
+// After the timing, the profile of one step of each kind against the plain memo's: the system
+// calls by name with the time inside them, the messages sent, and the skinned bar's paint
+// taken apart (system_calls.h). Run by hand under Wine:
+//   wine build/bench/bench_memo_scroll.exe <skin folder, e.g. resources/skins> [--profile]
+// (--profile: the profile alone, without the timed sweeps).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
+#include "system_calls.h"
 #include "windows/controls/edit_wnd.h"
 
 namespace {
@@ -67,42 +75,68 @@ int LastPos(HWND W) {
   return si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
 }
 
-// One sweep: top to bottom in kSteps thumb-track steps, each painted before the next.
-void Sweep(HWND W) {
-  ToTop(W);
+// Thumb-track steps First to Last of a sweep from the top (kSteps in all), each painted
+// before the next.
+void Steps(HWND W, int First, int Last) {
   const int last = LastPos(W);
-  for (int i = 1; i <= kSteps; ++i) {
+  for (int i = First; i <= Last; ++i) {
     const int pos = static_cast<int>(static_cast<long long>(last) * i / kSteps);
     Scroll(W, SB_THUMBTRACK, pos);
     UpdateWindow(W);
   }
+}
+
+// One sweep: top to bottom in kSteps thumb-track steps, each painted before the next.
+void Sweep(HWND W) {
+  ToTop(W);
+  Steps(W, 1, kSteps);
+  const int last = LastPos(W);
   Scroll(W, SB_THUMBPOSITION, last);
   Scroll(W, SB_ENDSCROLL, 0);
   UpdateWindow(W);
   GdiFlush();
 }
 
+// The mouse on the skinned bar's thumb: pressed, moved down in kSteps steps, released.
+class TThumbDrag {
+ public:
+  TThumbDrag(HWND W, TacScrollWnd* Adapter) : w_(W) {
+    RECT bar{};
+    Adapter->GetVertBarRect(bar);
+    TacScrollBar& vert = *Adapter->VertBar;
+    vert.ReadInfo(W);
+    const int32_t arrow = GetScrollMetric(vert, kMetricArrow, false, nullptr);
+    const TacThumbGeometry g = ThumbGeometry(vert, bar, arrow);
+    grab_ = POINT{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
+    travel_ = (bar.bottom - arrow) - (g.Start + g.Len);
+  }
+  void Press() { SendMessageW(w_, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab_.x, grab_.y)); }
+  void Moves(int First, int Last) {
+    for (int i = First; i <= Last; ++i) {
+      at_ = POINT{grab_.x, grab_.y + travel_ * i / kSteps};
+      ScreenToClient(w_, &at_);
+      SendMessageW(w_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at_.x, at_.y));
+      UpdateWindow(w_);
+    }
+  }
+  void Release() {
+    SendMessageW(w_, WM_LBUTTONUP, 0, MAKELPARAM(at_.x, at_.y));
+    UpdateWindow(w_);
+  }
+
+ private:
+  HWND w_;
+  POINT grab_{}, at_{};
+  int travel_ = 0;
+};
+
 // The same sweep with the mouse on the skinned bar's thumb.
 void DragSweep(HWND W, TacScrollWnd* Adapter) {
   ToTop(W);
-  RECT bar{};
-  Adapter->GetVertBarRect(bar);
-  TacScrollBar& vert = *Adapter->VertBar;
-  vert.ReadInfo(W);
-  const int32_t arrow = GetScrollMetric(vert, kMetricArrow, false, nullptr);
-  const TacThumbGeometry g = ThumbGeometry(vert, bar, arrow);
-  const POINT grab{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
-  const int travel = (bar.bottom - arrow) - (g.Start + g.Len);
-  SendMessageW(W, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
-  POINT c{};
-  for (int i = 1; i <= kSteps; ++i) {
-    c = POINT{grab.x, grab.y + travel * i / kSteps};
-    ScreenToClient(W, &c);
-    SendMessageW(W, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-    UpdateWindow(W);
-  }
-  SendMessageW(W, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-  UpdateWindow(W);
+  TThumbDrag drag(W, Adapter);
+  drag.Press();
+  drag.Moves(1, kSteps);
+  drag.Release();
   GdiFlush();
 }
 
@@ -134,10 +168,178 @@ void MedianMillis(S SkinnedSweep, P PlainSweep, double& Skinned, double& Plain) 
   Plain = Median(p);
 }
 
+// The profile of one step: steps kFrom to kSteps of a sweep (the steps before them warm up),
+// in kRounds sweeps with the system calls counted and timed (the median of the rounds is
+// taken for each call, since the machine's load falls on single calls) and once with the sends
+// counted; per step.
+constexpr int kFrom = kSteps / 2, kProfiled = kSteps - kFrom + 1, kRounds = 5;
+
+struct StepProfile {
+  qv_bench::CallTallies Calls;  // over the kProfiled steps
+  qv_bench::SendCount Sent;
+  double Micros = 0;  // the kProfiled steps with the hooks in place
+};
+
+// Per call the median count and times of the rounds.
+qv_bench::CallTallies MedianOf(const std::vector<qv_bench::CallTallies>& Rounds) {
+  std::map<std::string, int> names;
+  for (const auto& r : Rounds)
+    for (const auto& c : r) names[c.first] = 0;
+  qv_bench::CallTallies m;
+  for (const auto& n : names) {
+    std::vector<double> count, micros, own;
+    for (const auto& r : Rounds) {
+      auto i = r.find(n.first);
+      const qv_bench::CallTally t = i == r.end() ? qv_bench::CallTally{} : i->second;
+      count.push_back(t.Count);
+      micros.push_back(t.Micros);
+      own.push_back(t.OwnMicros);
+    }
+    m[n.first] = qv_bench::CallTally{static_cast<int>(Median(count)), Median(micros), Median(own)};
+  }
+  return m;
+}
+
+template <class Begin, class StepsFn, class End>
+StepProfile ProfileSteps(Begin BeginSweep, StepsFn Steps, End EndSweep) {
+  StepProfile p;
+  std::vector<qv_bench::CallTallies> rounds;
+  std::vector<double> whole;
+  for (int r = 0; r < kRounds; ++r) {
+    {
+      qv_bench::TSystemCallProfile hooks;
+      BeginSweep();
+      Steps(1, kFrom - 1);
+      const double t0 = qv_bench::MicrosNow();
+      rounds.push_back(hooks.Take([&] {
+        Steps(kFrom, kSteps);
+        GdiFlush();
+      }));
+      whole.push_back(qv_bench::MicrosNow() - t0);
+      EndSweep();
+    }
+    Pump();
+  }
+  p.Calls = MedianOf(rounds);
+  p.Micros = Median(whole);
+  BeginSweep();
+  Steps(1, kFrom - 1);
+  p.Sent = qv_bench::CountSends(SM_ALPHACMD, [&] { Steps(kFrom, kSteps); });
+  EndSweep();
+  Pump();
+  return p;
+}
+
+// The scroll adapter asks for the bars' state through a function bound at start-up: counted
+// here in its place while the profile runs.
+GetScrollBarInfoFn realScrollBarInfo = nullptr;
+BOOL WINAPI CountedScrollBarInfo(HWND W, LONG Id, PSCROLLBARINFO Info) {
+  return qv_bench::detail::Timed<BOOL>("GetScrollBarInfo", [&] { return realScrollBarInfo(W, Id, Info); });
+}
+
+// Per step: how often each call is made and the time inside it less the hooked calls inside
+// it (own time), for the skinned memo by messages and dragged and for the plain one.
+void PrintProfile(const StepProfile& Msg, const StepProfile& Drag, const StepProfile& Plain) {
+  std::map<std::string, int> names;
+  for (const StepProfile* p : {&Msg, &Drag, &Plain})
+    for (const auto& c : p->Calls) names[c.first] = 0;
+  std::printf("\none step (average of steps %d to %d; own time: inside the call less the hooked calls inside it)\n",
+              kFrom, kSteps);
+  std::printf("%-22s %20s %20s %20s\n", "", "skinned, messages", "skinned, dragged", "plain");
+  std::printf("%-22s %9s %10s %9s %10s %9s %10s\n", "call", "calls", "own us", "calls", "own us", "calls", "own us");
+  double sums[3] = {0, 0, 0};
+  for (const auto& n : names) {
+    std::printf("%-22s", n.first.c_str());
+    int k = 0;
+    for (const StepProfile* p : {&Msg, &Drag, &Plain}) {
+      auto i = p->Calls.find(n.first);
+      const qv_bench::CallTally t = i == p->Calls.end() ? qv_bench::CallTally{} : i->second;
+      std::printf(" %9.2f %10.1f", double(t.Count) / kProfiled, t.OwnMicros / kProfiled);
+      sums[k++] += t.OwnMicros / kProfiled;
+    }
+    std::printf("\n");
+  }
+  std::printf("%-22s %20.1f %20.1f %20.1f\n", "all hooked calls, us", sums[0], sums[1], sums[2]);
+  std::printf("%-22s %20.1f %20.1f %20.1f\n", "whole step, us", Msg.Micros / kProfiled, Drag.Micros / kProfiled,
+              Plain.Micros / kProfiled);
+  std::printf("%-22s %20.1f %20.1f %20.1f\n", "outside hooked calls", Msg.Micros / kProfiled - sums[0],
+              Drag.Micros / kProfiled - sums[1], Plain.Micros / kProfiled - sums[2]);
+  auto sent = [](const char* what, int qv_bench::SendCount::*field, const StepProfile& a, const StepProfile& b,
+                 const StepProfile& c) {
+    std::printf("%-22s %20.2f %20.2f %20.2f\n", what, double(a.Sent.*field) / kProfiled,
+                double(b.Sent.*field) / kProfiled, double(c.Sent.*field) / kProfiled);
+  };
+  sent("messages delivered", &qv_bench::SendCount::Sends, Msg, Drag, Plain);
+  sent("  skin commands", &qv_bench::SendCount::SkinCommands, Msg, Drag, Plain);
+  sent("  WM_PAINT", &qv_bench::SendCount::Paints, Msg, Drag, Plain);
+  sent("  WM_NCPAINT", &qv_bench::SendCount::NcPaints, Msg, Drag, Plain);
+  std::map<UINT, int> ids;
+  for (const StepProfile* p : {&Msg, &Drag, &Plain})
+    for (const auto& m : p->Sent.ByMessage) ids[m.first] = 0;
+  for (const auto& id : ids) {
+    std::printf("  message %04X        ", id.first);
+    for (const StepProfile* p : {&Msg, &Drag, &Plain}) {
+      auto i = p->Sent.ByMessage.find(id.first);
+      std::printf(" %20.2f", double(i == p->Sent.ByMessage.end() ? 0 : i->second) / kProfiled);
+    }
+    std::printf("\n");
+  }
+}
+
+// The skinned bars painted alone (what the adapter adds to a step by messages): their time,
+// and the calls of one paint (medians of kRounds rounds of kPaints paints).
+void PrintBarPaint(TacScrollWnd* Adapter, HWND PlainMemo) {
+  constexpr int kPaints = 50;
+  const double micros = qv_bench::MicrosPerCall([&] { Adapter->PaintBars(); }, kPaints);
+  std::vector<qv_bench::CallTallies> rounds;
+  std::vector<double> whole;
+  for (int r = 0; r < kRounds; ++r) {
+    qv_bench::TSystemCallProfile hooks;
+    const double t0 = qv_bench::MicrosNow();
+    rounds.push_back(hooks.Take([&] {
+      for (int i = 0; i < kPaints; ++i) Adapter->PaintBars();
+      GdiFlush();
+    }));
+    whole.push_back((qv_bench::MicrosNow() - t0) / kPaints);
+  }
+  const qv_bench::CallTallies calls = MedianOf(rounds);
+  const double hooked = Median(whole);
+  std::printf("\nthe skinned bar painted alone (PaintBars): %.1f us (%.1f us with the hooks); per paint:\n", micros,
+              hooked);
+  double sum = 0;
+  for (const auto& c : calls) {
+    std::printf("  %-22s %6.2f calls %8.1f us own\n", c.first.c_str(), double(c.second.Count) / kPaints,
+                c.second.OwnMicros / kPaints);
+    sum += c.second.OwnMicros / kPaints;
+  }
+  std::printf("  %-22s %21.1f us (the skin's pixel work)\n", "outside hooked calls", hooked - sum);
+  // The send of each paint alone: the question what lies behind the bar, beside a skin
+  // command that the adapter answers at once.
+  const HWND w = Adapter->CtrlHandle;
+  const double background = qv_bench::MicrosPerCall([&] {
+    TacBgRequest req{};
+    QueryWindowBackground(req, w, false);
+  });
+  const double query = qv_bench::MicrosPerCall([&] { SendAlphaCmd(w, AC_QUERYSKINNED, 0); });
+  std::printf("  alone: the background question %.1f us, a skin command answered at once %.1f us\n", background,
+              query);
+  // The same command to the plain memo (the class library's window procedure alone) and to a
+  // static control of the system (no procedure of ours).
+  const HWND plainMemo = PlainMemo;
+  const double plainQuery = qv_bench::MicrosPerCall([&] { SendAlphaCmd(plainMemo, AC_QUERYSKINNED, 0); });
+  HWND stat = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 4, 4, GetParent(w), nullptr, nullptr,
+                              nullptr);
+  const double staticQuery = qv_bench::MicrosPerCall([&] { SendAlphaCmd(stat, AC_QUERYSKINNED, 0); });
+  DestroyWindow(stat);
+  std::printf("  the same command to the plain memo %.1f us, to a static control of the system %.1f us\n", plainQuery,
+              staticQuery);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "resources/skins";
+  const bool profileOnly = argc > 2 && std::string(argv[2]) == "--profile";
   InitializeClassLibrary();
   InitSkinEngine();
   InitWindowAdapters();
@@ -167,13 +369,39 @@ int main(int argc, char** argv) {
   }
   const HWND sw = skinned->Handle(), pw = plain->Handle();
   auto* scroller = dynamic_cast<TacScrollWnd*>(adapter);
-  double s = 0, p = 0, ds = 0, dp = 0;
-  MedianMillis([&] { Sweep(sw); }, [&] { Sweep(pw); }, s, p);
-  MedianMillis([&] { DragSweep(sw, scroller); }, [&] { Sweep(pw); }, ds, dp);
-  const int first = static_cast<int>(SendMessageW(sw, EM_GETFIRSTVISIBLELINE, 0, 0));
-  std::printf("memo of %d lines, %d thumb-track steps per sweep (the drag ends at line %d)\n", kLines, kSteps, first);
-  std::printf("messages: skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", s, p, s / p);
-  std::printf("dragged:  skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", ds, dp, ds / dp);
+  if (!profileOnly) {
+    double s = 0, p = 0, ds = 0, dp = 0;
+    MedianMillis([&] { Sweep(sw); }, [&] { Sweep(pw); }, s, p);
+    MedianMillis([&] { DragSweep(sw, scroller); }, [&] { Sweep(pw); }, ds, dp);
+    const int first = static_cast<int>(SendMessageW(sw, EM_GETFIRSTVISIBLELINE, 0, 0));
+    std::printf("memo of %d lines, %d thumb-track steps per sweep (the drag ends at line %d)\n", kLines, kSteps,
+                first);
+    std::printf("messages: skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", s, p, s / p);
+    std::printf("dragged:  skinned %8.2f ms per sweep, plain %8.2f ms: %.2fx\n", ds, dp, ds / dp);
+  }
+
+  realScrollBarInfo = BoundGetScrollBarInfo();
+  if (realScrollBarInfo) BoundGetScrollBarInfo() = &CountedScrollBarInfo;
+  const auto endSweep = [](HWND W) {
+    Scroll(W, SB_THUMBPOSITION, LastPos(W));
+    Scroll(W, SB_ENDSCROLL, 0);
+    UpdateWindow(W);
+  };
+  const StepProfile msg = ProfileSteps([&] { ToTop(sw); }, [&](int a, int b) { Steps(sw, a, b); },
+                                       [&] { endSweep(sw); });
+  std::unique_ptr<TThumbDrag> drag;
+  const StepProfile dragged = ProfileSteps(
+      [&] {
+        ToTop(sw);
+        drag = std::make_unique<TThumbDrag>(sw, scroller);
+        drag->Press();
+      },
+      [&](int a, int b) { drag->Moves(a, b); }, [&] { drag->Release(); });
+  const StepProfile plainSteps = ProfileSteps([&] { ToTop(pw); }, [&](int a, int b) { Steps(pw, a, b); },
+                                              [&] { endSweep(pw); });
+  PrintProfile(msg, dragged, plainSteps);
+  PrintBarPaint(scroller, pw);
+  if (realScrollBarInfo) BoundGetScrollBarInfo() = realScrollBarInfo;
   UnsubclassWnd(skinned->Handle(), true, false, adapter);
   delete data;
   Free(skinned->Owner());

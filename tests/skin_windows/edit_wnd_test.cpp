@@ -496,18 +496,109 @@ TEST_F(MemoTest, AScrollStepPaintsTheSkinnedBarOnce) {
       SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
       UpdateWindow(w);
       cost = count.Summary();
-      // One window DC for the bar; the client's paint takes its DC from BeginPaint.
+      // One window DC for the bar; the client's paint takes its DC from BeginPaint. The bar
+      // is composed in a kept picture: no bitmap and no memory DC made for the step.
       EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
-      // The step itself, and the bar asks the form once whether it is preparing and once
-      // what lies behind the bar.
-      EXPECT_LE(count.Sends, 3) << cost;
-      EXPECT_LE(count.DCCalls, 2) << cost;
+      EXPECT_EQ(count.DCCalls, 1) << cost;
+      EXPECT_EQ(count.BitmapCalls, 0) << cost;
+      // The step itself, and the bar asks once what lies behind it.
+      EXPECT_LE(count.Sends, 2) << cost;
+      EXPECT_LE(count.AlphaTotal(), 1) << cost;
+      EXPECT_EQ(count.Paints[w], 1) << cost;
+      EXPECT_EQ(count.NcPaints[w], 0) << cost;
     }
     std::printf("scroll step: %s\n", cost.c_str());
     const std::vector<COLORREF> stepped = BarPixels(w, bar);
     RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(BarPixels(w, bar), stepped) << "the bar after the step differs from the bar repainted";
   }
+}
+
+// A step of the thumb dragged through the skinned bar: the bar is painted once, by the drag,
+// with the thumb where the mouse holds it; the memo scrolls and paints its client once.
+TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
+  memo->Lines()->SetText(Lines(2000, "Zeile"));
+  const HWND w = memo->Handle();
+  Paint();
+  Pump(30);
+  RECT bar{};
+  adapter->GetVertBarRect(bar);
+  const int arrow = GetScrollMetric(*adapter->VertBar, kMetricArrow, false, nullptr);
+  adapter->VertBar->ReadInfo(w);
+  const TacThumbGeometry g = ThumbGeometry(*adapter->VertBar, bar, arrow);
+  const POINT grab{(bar.left + bar.right) / 2, g.Start + g.Len / 2};
+  SetCursorPos(grab.x, grab.y);
+  SendMessageA(w, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(grab.x, grab.y));
+  ASSERT_TRUE(adapter->ThumbTracking);
+  // The first move takes the mouse into the window (the hot window changes); the steps after
+  // it are counted.
+  POINT c{grab.x, grab.y + 5};
+  ScreenToClient(w, &c);
+  SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  UpdateWindow(w);
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    c = POINT{grab.x, grab.y + 5 + 20 * step};
+    ScreenToClient(w, &c);
+    const LRESULT before = SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0);
+    std::string cost;
+    {
+      qv_test::TCallCounter count(SM_ALPHACMD);
+      SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+      UpdateWindow(w);
+      cost = count.Summary();
+      EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
+      EXPECT_EQ(count.DCCalls, 1) << cost;
+      EXPECT_EQ(count.BitmapCalls, 0) << cost;
+      // The move, the notes before and after the scroll message, the scroll message and the
+      // question what lies behind the bar (answered by the memo's own data).
+      EXPECT_LE(count.Sends, 4) << cost;
+      EXPECT_LE(count.AlphaTotal(), 3) << cost;
+      EXPECT_EQ(count.Paints[w], 1) << cost;
+      EXPECT_EQ(count.NcPaints[w], 0) << cost;
+    }
+    std::printf("dragged step: %s\n", cost.c_str());
+    EXPECT_GT(SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0), before);
+  }
+  SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  EXPECT_FALSE(adapter->ThumbTracking);
+}
+
+// The bars are composed in a picture kept from paint to paint and grown to the largest bar:
+// a bar painted after a larger one with other contents shows as it does in a picture of its
+// own.
+TEST_F(MemoTest, ABarPaintedAfterALargerOneLooksAsInAFreshPicture) {
+  memo->Lines()->SetText(Lines(2000, "Zeile"));
+  auto* tall = Create<TMemo>(form);
+  tall->SetParent(form);
+  tall->SetBounds(320, 10, 80, 300);
+  tall->SetScrollBars(ssVertical);
+  tall->Lines()->SetText(Lines(2000, "Lang"));
+  auto* tallData = new TsCommonData(tall, true);
+  tallData->SetSkinSection("EDIT");
+  tallData->UpdateIndexes();
+  TacMainWnd* tallAdapter = Create<TacEditWnd>(tall->Handle(), tallData, manager, "EDIT", true);
+  ASSERT_FALSE(tallAdapter->Released);
+  const HWND w = memo->Handle();
+  // The memo's thumb near the top, the tall memo's over the middle of the memo's track.
+  SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), 0);
+  SendMessageA(tall->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1200), 0);
+  Pump(30);
+  RECT bar{}, tallBar{};
+  adapter->GetVertBarRect(bar);
+  dynamic_cast<TacScrollWnd*>(tallAdapter)->GetVertBarRect(tallBar);
+  ASSERT_GT(tallBar.bottom - tallBar.top, bar.bottom - bar.top);
+
+  FreeBarPictures();
+  adapter->PaintBars();
+  const std::vector<COLORREF> fresh = BarPixels(w, bar);
+  dynamic_cast<TacScrollWnd*>(tallAdapter)->PaintBars();
+  adapter->PaintBars();
+  EXPECT_EQ(BarPixels(w, bar), fresh);
+
+  UnsubclassWnd(tall->Handle(), true, false, tallAdapter);
+  delete tallData;
+  Free(tall);
 }
 
 TEST_F(MemoTest, TheMemoScrollsWithTheSkinnedBar) {

@@ -48,5 +48,25 @@ TEST_F(WindowAdaptersStartupTest, StartUpAndShutDownAreCounted) {
   EXPECT_NE(ForeignHooks().AdoptWindow, nullptr);
 }
 
+// The pictures the scroll bars are composed in are kept between paints while the adapters run
+// and go with the last shut-down.
+TEST_F(WindowAdaptersStartupTest, TheLastShutDownFreesTheKeptBarPictures) {
+  LoadSkin();
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  HWND e = Child("EDIT", ES_MULTILINE | WS_VSCROLL, 20, 20, 200, 150);
+  TacMainWnd* a = Create<TacScrollWnd>(e, nullptr, manager, "EDIT", true);
+  ASSERT_FALSE(a->Released);
+  dynamic_cast<TacScrollWnd*>(a)->PaintBars();
+  EXPECT_TRUE(BarPicturesKept());
+  UnsubclassWnd(e, true, false, a);
+  const int starts = WindowAdapterStarts();
+  InitWindowAdapters();
+  DoneWindowAdapters();
+  EXPECT_TRUE(BarPicturesKept()) << "not the last shut-down";
+  for (int i = 0; i < starts; ++i) DoneWindowAdapters();
+  EXPECT_FALSE(BarPicturesKept());
+  for (int i = 0; i < starts; ++i) InitWindowAdapters();
+}
+
 }  // namespace
 }  // namespace qv::skin::test

@@ -1,8 +1,9 @@
 // Counts, for as long as it lives, what a piece of painting costs in calls to the system:
 // the program's own sends, every message the system hands to a window procedure of this
-// thread by a send (the skin command by its sub-command), and the device context and region
-// calls. Under Wine each send and each DC or region call is a trip through the system, so
-// their number is what a repaint costs; tests pin the numbers as a guard against extra work.
+// thread by a send (the skin command by its sub-command), the device context and region
+// calls, and the bitmaps made. Under Wine each send and each DC or region call is a trip
+// through the system (and a bitmap made and freed costs more than many of them), so their
+// number is what a repaint costs; tests pin the numbers as a guard against extra work.
 // Calls are counted where the test executable makes them (tests/support/import_hook.h);
 // what the system libraries call among themselves is not.
 #pragma once
@@ -31,6 +32,8 @@ class TCallCounter {
     Hook("user32.dll", "SetWindowRgn", reinterpret_cast<void*>(&SetWindowRgn_));
     Hook("user32.dll", "GetWindowRgn", reinterpret_cast<void*>(&GetWindowRgn_));
     Hook("gdi32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(&CreateCompatibleDC_));
+    Hook("gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(&CreateDIBSection_));
+    Hook("gdi32.dll", "CreateCompatibleBitmap", reinterpret_cast<void*>(&CreateCompatibleBitmap_));
     Hook("gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&CreateRectRgn_));
     Hook("gdi32.dll", "CreateRectRgnIndirect", reinterpret_cast<void*>(&CreateRectRgnIndirect_));
     Hook("gdi32.dll", "CombineRgn", reinterpret_cast<void*>(&CombineRgn_));
@@ -61,6 +64,8 @@ class TCallCounter {
   int DCCalls = 0;
   // Region creation, combination, window regions and clip regions.
   int RegionCalls = 0;
+  // CreateDIBSection, CreateCompatibleBitmap.
+  int BitmapCalls = 0;
   std::map<std::string, int> ByName;
 
   int ReceivedOf(UINT Msg) const {
@@ -79,7 +84,7 @@ class TCallCounter {
   // One line for a test's log: the totals and the calls by name.
   std::string Summary() const {
     std::string s = "sends " + std::to_string(Sends) + ", skin commands " + std::to_string(AlphaTotal()) +
-                    ", DC calls " + std::to_string(DCCalls) + ", region calls " + std::to_string(RegionCalls) + " (";
+                    ", DC calls " + std::to_string(DCCalls) + ", region calls " + std::to_string(RegionCalls) + ", bitmaps made " + std::to_string(BitmapCalls) + " (";
     for (const auto& n : ByName) s += n.first + " " + std::to_string(n.second) + " ";
     s += "); skin commands by sub-command:";
     for (const auto& a : AlphaReceived) s += " " + std::to_string(a.first) + ":" + std::to_string(a.second);
@@ -142,6 +147,12 @@ class TCallCounter {
     static auto real = Real<decltype(&Name##_)>(Module, #Name);         \
     return real Args;                                                   \
   }
+#define QV_COUNTED_BMP(Module, Ret, Name, Params, Args)                \
+  static Ret WINAPI Name##_ Params {                                    \
+    Bump(#Name, &TCallCounter::BitmapCalls);                            \
+    static auto real = Real<decltype(&Name##_)>(Module, #Name);         \
+    return real Args;                                                   \
+  }
 #define QV_COUNTED_RGN(Module, Ret, Name, Params, Args)                \
   static Ret WINAPI Name##_ Params {                                    \
     Bump(#Name, &TCallCounter::RegionCalls);                            \
@@ -152,6 +163,9 @@ class TCallCounter {
   QV_COUNTED_DC("user32.dll", HDC, GetDCEx, (HWND H, HRGN R, DWORD F), (H, R, F))
   QV_COUNTED_DC("user32.dll", HDC, GetWindowDC, (HWND H), (H))
   QV_COUNTED_DC("gdi32.dll", HDC, CreateCompatibleDC, (HDC D), (D))
+  QV_COUNTED_BMP("gdi32.dll", HBITMAP, CreateDIBSection,
+                 (HDC D, const BITMAPINFO* B, UINT U, void** P, HANDLE S, DWORD O), (D, B, U, P, S, O))
+  QV_COUNTED_BMP("gdi32.dll", HBITMAP, CreateCompatibleBitmap, (HDC D, int W, int H), (D, W, H))
   QV_COUNTED_RGN("user32.dll", int, SetWindowRgn, (HWND H, HRGN R, BOOL B), (H, R, B))
   QV_COUNTED_RGN("user32.dll", int, GetWindowRgn, (HWND H, HRGN R), (H, R))
   QV_COUNTED_RGN("gdi32.dll", HRGN, CreateRectRgn, (int A, int B, int C, int D), (A, B, C, D))
@@ -161,6 +175,7 @@ class TCallCounter {
   QV_COUNTED_RGN("gdi32.dll", int, ExtSelectClipRgn, (HDC D, HRGN R, int M), (D, R, M))
   QV_COUNTED_RGN("gdi32.dll", int, GetClipRgn, (HDC D, HRGN R), (D, R))
 #undef QV_COUNTED_DC
+#undef QV_COUNTED_BMP
 #undef QV_COUNTED_RGN
 
   UINT alpha_ = 0;

@@ -121,6 +121,7 @@ void DoneWindowAdapters() {
   ForeignHooks().FreePopupAdapters = nullptr;
   FreePopupAdapters();
   UnbindScrollBarFunctions();
+  FreeBarPictures();
 }
 
 }  // namespace qv::skin

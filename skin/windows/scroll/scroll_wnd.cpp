@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
@@ -72,6 +73,64 @@ bool ScrollBarLibrariesHeld() { return g_user32 || g_comctl32; }
 
 namespace {
 
+// What a new 32-bit picture holds: white, alpha 0.
+constexpr uint32_t kNewPicturePixel = 0x00FFFFFF;
+
+// The pictures the bars are composed in before they go to the window, one for vertical and
+// one for horizontal bars per thread, kept from paint to paint with their memory DC: under
+// Wine making and freeing a DIB section and a DC for every paint costs more than painting the
+// bar. Each grows to the largest bar of its kind painted so far. A paint inside another (a
+// background question that paints a bar) takes a picture of its own.
+struct TKeptBarPicture {
+  TBitmap* Bmp = nullptr;
+  bool InUse = false;
+};
+thread_local TKeptBarPicture g_barPictures[2];
+
+// A bar's picture for one paint: W x H at the top left of the kept picture of its kind,
+// white as a new one starts.
+class TBarPicture {
+ public:
+  TBarPicture(int Kind, int32_t W, int32_t H) {
+    TKeptBarPicture& kept = g_barPictures[Kind == 0 ? 0 : 1];
+    if (kept.InUse) {
+      own_ = NewBitmap32(W, H);
+      bmp_ = own_.get();
+    } else {
+      if (!kept.Bmp || kept.Bmp->Width() < W || kept.Bmp->Height() < H) {
+        const int32_t kw = std::max(W, kept.Bmp ? kept.Bmp->Width() : 0);
+        const int32_t kh = std::max(H, kept.Bmp ? kept.Bmp->Height() : 0);
+        std::unique_ptr<TBitmap> grown = NewBitmap32(kw, kh);
+        delete kept.Bmp;
+        kept.Bmp = grown.release();
+      }
+      kept_ = &kept;
+      kept.InUse = true;
+      bmp_ = kept.Bmp;
+    }
+    view_ = PixelViewOf(bmp_);
+    if (!view_.Valid()) return;
+    view_.Width = W;
+    view_.Height = H;
+    if (kept_)
+      for (int32_t y = 0; y < H; ++y) std::fill(view_.Row(y), view_.Row(y) + W, kNewPicturePixel);
+  }
+  ~TBarPicture() {
+    if (kept_) kept_->InUse = false;
+  }
+  TBarPicture(const TBarPicture&) = delete;
+  TBarPicture& operator=(const TBarPicture&) = delete;
+
+  TBitmap* Bitmap() const { return bmp_; }
+  const PixelView& View() const { return view_; }
+
+ private:
+  TKeptBarPicture* kept_ = nullptr;
+  std::unique_ptr<TBitmap> own_;
+  TBitmap* bmp_ = nullptr;
+  PixelView view_;
+};
+
 POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -106,8 +165,11 @@ void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, Pi
   if (w <= 0 || h <= 0) return;
   const auto* p = PartSkin(t, name);
   if (!t.IsValidSkinIndex(p->Section)) return;
-  auto tmp = NewBitmap32(w, h);
-  PixelView v = PixelViewOf(tmp.get());
+  // The part is composed in memory of the thread's (a bitmap of the system per part would
+  // cost more than painting it); white first, as a new picture starts.
+  thread_local std::vector<uint32_t> pixels;
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kNewPicturePixel);
+  PixelView v{reinterpret_cast<uint8_t*>(pixels.data()), static_cast<ptrdiff_t>(w) * 4, w, h};
   CopyPixels(v, 0, 0, bar, part.Left, part.Top, w, h);
   const TacBgSource bg = MakeBgSource(bar, 0, 0);
   PaintSectionItemBorder(t, p->Section, p->Border, p->Pattern, p->HotPattern, name, bg, state, PixRect{0, 0, w, h},
@@ -124,6 +186,15 @@ void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, Pi
 }
 
 }  // namespace
+
+void FreeBarPictures() {
+  for (TKeptBarPicture& kept : g_barPictures) {
+    delete kept.Bmp;
+    kept.Bmp = nullptr;
+  }
+}
+
+bool BarPicturesKept() { return g_barPictures[0].Bmp || g_barPictures[1].Bmp; }
 
 // ---------------------------------------------------------------------------------------
 
@@ -362,8 +433,6 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   };
   if (!hotWnd) Pressed = kPartNone;
 
-  auto bmp = NewBitmap32(w, h);
-  PixelView v = PixelViewOf(bmp.get());
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
   POINT cp{0, 0};
@@ -374,6 +443,9 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   QueryWindowBackground(req, CtrlHandle, false);
   TacBgSource bg;
   BgRequestToSource(req, bg);
+  const TBarPicture picture(Kind, w, h);
+  TBitmap* bmp = picture.Bitmap();
+  const PixelView& v = picture.View();
   const PixPoint offset{sr.left - cp.x, sr.top - cp.y};
   const char* track1 = horz ? "SCROLLBAR1H" : "SCROLLBAR1V";
   const char* track2 = horz ? "SCROLLBAR2H" : "SCROLLBAR2V";
@@ -444,7 +516,7 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
                        kHoleColor);
     } else {
       const uint32_t c = again.Kind == bgkColor ? ResolveColor(again.Color) : GetSysColor(COLOR_BTNFACE);
-      TintRoundRect(bmp.get(), RECT{0, 0, w, h}, 60, c, 0, 0);
+      TintRoundRect(bmp, RECT{0, 0, w, h}, 60, c, 0, 0);
     }
   }
   BitBlt(DC, sr.left - wr.left, sr.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);

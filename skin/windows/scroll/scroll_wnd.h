@@ -120,5 +120,9 @@ void BindScrollBarFunctions();
 void UnbindScrollBarFunctions();
 // Whether the libraries are held now.
 bool ScrollBarLibrariesHeld();
+// The pictures the bars are composed in, kept from paint to paint, freed (the adapters'
+// shut-down); whether any is kept now.
+void FreeBarPictures();
+bool BarPicturesKept();
 
 }  // namespace qv::skin
