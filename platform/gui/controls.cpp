@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "classes/publish.h"
 #include "gui/actions.h"
@@ -30,10 +32,42 @@ namespace {
 // first message that reaches StdWndProc (WM_GETMINMAXINFO or WM_NCCREATE).
 thread_local TWinControl* creationControl = nullptr;
 
-const char* ControlAtomName() { return "QuorvelControl"; }
-ATOM ControlAtom() {
-  static ATOM atom = GlobalAddAtomA(ControlAtomName());
-  return atom;
+// The windows of this process's controls and their controls. Kept in the process rather than
+// as a window property: any process can read and write a window's properties (a pointer set
+// there by another process would be called), and under Wine each property look-up is a round
+// trip to the window server, made for every message a control receives.
+class TControlTable {
+ public:
+  void Bind(HWND Wnd, TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    map_[Wnd] = Control;
+  }
+  // Drops the window's entry while it still names the control.
+  void Unbind(HWND Wnd, const TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = map_.find(Wnd);
+    if (it != map_.end() && it->second == Control) map_.erase(it);
+  }
+  // Drops every window of a control that is freed (a window whose last messages never reached
+  // the control must not name it afterwards).
+  void Forget(const TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (auto it = map_.begin(); it != map_.end();) it = it->second == Control ? map_.erase(it) : std::next(it);
+  }
+  TWinControl* Find(HWND Wnd) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = map_.find(Wnd);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::mutex lock_;
+  std::unordered_map<HWND, TWinControl*> map_;
+};
+
+TControlTable& Controls() {
+  static TControlTable table;
+  return table;
 }
 
 // Original window procedures of the system classes that our classes copy, by class name.
@@ -56,7 +90,7 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!control) return DefWindowProcA(hwnd, msg, wp, lp);
     creationControl = nullptr;
     control->handle_ = hwnd;
-    SetPropA(hwnd, MAKEINTATOM(ControlAtom()), control);
+    Controls().Bind(hwnd, control);
   }
   // A message that carries a pointer of ours (a reflected notification, the skin engine's
   // commands) and is not this thread's own send came from another thread or process: its
@@ -746,11 +780,12 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     Free(c);
   }
+  Controls().Forget(this);
 }
 
 TWinControl* TWinControl::FindControl(HWND Handle) {
   if (!Handle) return nullptr;
-  return static_cast<TWinControl*>(GetPropA(Handle, MAKEINTATOM(ControlAtom())));
+  return Controls().Find(Handle);
 }
 
 HWND TWinControl::Handle() {
@@ -841,7 +876,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
                            p.Height, p.WndParent, nullptr, GetModuleHandleA(nullptr), p.Param);
   if (h && !handle_) {  // no message reached us during creation (should not happen)
     handle_ = h;
-    SetPropA(h, MAKEINTATOM(ControlAtom()), this);
+    Controls().Bind(h, this);
   }
 }
 
@@ -1334,7 +1369,7 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_NCDESTROY: {
       HWND h = handle_;
       DefaultHandler(m);
-      RemovePropA(h, MAKEINTATOM(ControlAtom()));
+      Controls().Unbind(h, this);
       if (handle_ == h) handle_ = nullptr;
       showing_ = false;
       return;
