@@ -366,8 +366,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PopupSystemMenu(int32_t X, int32_t Y);
   // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
   bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
-  // The window messages of the menu line and the system menu; true when answered.
-  bool MenuLineMessage(TMessage& Message);
   // ---- an MDI parent's line
   // The MDI buttons placed and painted into the cache (after the caption buttons).
   void PaintMDIButtons(const TacFrameLayout& L);
@@ -386,9 +384,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // parent); SetRedrawOn undoes both.
   void SetRedrawOff(bool WithParent);
   void SetRedrawOn(bool WithParent);
-  // Messages with rules of their own for MDI forms, before the others (true: answered) and
-  // after them.
-  bool MDIMessage(TMessage& Message);
+  // What follows a message of an MDI form once the form's procedure had it.
   void MDIAfterMessage(const TMessage& Message);
   void MDIChildSysCommand(TMessage& Message);
   // WM_NCACTIVATE of a child being shown after the MDI client made it: its skin is set up
@@ -475,8 +471,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SkinRemoved(TMessage& Message);
   void ApplyGlobalColor();
   void CallSaved(TMessage& Message);
-  // The window messages of a skinned form, by concern; true when the message is answered.
-  bool PaintMessage(TMessage& Message);  // painting and the window region
   // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
   // (provider_caption_change.cpp).
   void NcActivate(TMessage& Message);
@@ -502,10 +496,73 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
   void ApplyRegionBeforePaint(bool& PaintEnds);
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
-  // ---- window messages (provider_messages.cpp)
+  // ---- the window procedure: where each message goes (skin_provider.cpp); false: the
+  // form's own procedure takes it.
+  bool RouteMessage(TMessage& Message);
+  // One handler per message; true when the message is answered.
+  // (provider_paint.cpp)
+  bool WmCreate(TMessage& Message);
+  bool WmNcPaint(TMessage& Message);
+  bool WmNcActivate(TMessage& Message);
+  bool WmSetText(TMessage& Message);
+  bool WmSetIcon(TMessage& Message);
+  bool WmEraseBkgnd(TMessage& Message);
+  bool WmPaint(TMessage& Message);
+  bool WmPrint(TMessage& Message);
+  bool FormShowing(HWND Wnd) const;  // the form shows and its window is visible
+  // The size change: the frame's corners, cache, region and border window follow.
+  bool WmSize(TMessage& Message);
+  void FrameFollowsSize(TMessage& Message);
+  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
+  // (provider_menu_line.cpp)
+  bool WmMeasureItem(TMessage& Message);
+  bool WmInitMenuPopup(TMessage& Message);
+  bool WmPopupSystemMenu(TMessage& Message);
+  // (provider_mdi.cpp)
+  bool WmEnterMenuLoop(TMessage& Message);
+  bool WmExitMenuLoop(TMessage& Message);
+  bool FormStyleIs(TFormStyle Style) const;
+  // WM_CREATE of an MDI child: the parent gets a provider, a child made while the active
+  // one is maximised is marked.
+  void MDIChildCreating();
+  // An MDI child behind a maximised child paints nothing (true: the message is answered).
+  bool MDIChildPaintsNothing(TMessage& Message);
+  // WM_SIZE of an MDI child maximised without its command: it becomes the active child.
+  void MDIChildSized(const TMessage& Message);
+  // (provider_messages.cpp)
+  bool WmActivate(TMessage& Message);
+  bool WmSetRedraw(TMessage& Message);
+  bool WmClose(TMessage& Message);
+  bool WmQueryEndSession(TMessage& Message);
+  bool WmEndSession(TMessage& Message);
+  bool WmShowWindow(TMessage& Message);
+  bool WmSettingChange(TMessage& Message);
+  bool WmSysColorChange(TMessage& Message);
+  bool WmWindowPosChanged(TMessage& Message);
+  bool WmNotify(TMessage& Message);
+  bool WmContextMenu(TMessage& Message);
+  bool WmStyleChanged(TMessage& Message);
+  bool WmNcCreate(TMessage& Message);
+  bool WmSysCommand(TMessage& Message);
+  bool WmChildActivate(TMessage& Message);
+  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
+  bool WmParentNotify(TMessage& Message);
+  bool WmSizing(TMessage& Message);
+  bool WmExitSizeMove(TMessage& Message);
+  bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
+  bool SmPreviewCmd(TMessage& Message);
+  bool CmVisibleChanged(TMessage& Message);
+  bool CmMouseEnter(TMessage& Message);
+  bool CmEnabledChanged(TMessage& Message);
+  bool CmMenuChanged(TMessage& Message);
+  bool CmShowingChanged(TMessage& Message);
+  bool CmControlListChange(TMessage& Message);
+  bool CmFloat(TMessage& Message);
+  // After a message was passed on: the provider and its form's window are still there (a
+  // handler may free the form).
+  bool StillServing(const std::shared_ptr<bool>& Alive) const;
+
  public:
-  // The remaining window and component messages of a skinned form; true when answered.
-  bool WindowMessage(TMessage& Message);
   // Announces the form's window to the skin editor (once per process, preview mode only).
   void PreviewHandshake(HWND Wnd);
   int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
@@ -527,7 +584,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void UnskinnedAfterSteps(const TMessage& Message);
   void WaitForFades();
   void DropSnapshot();
-  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
   // ---- end of window messages
 
