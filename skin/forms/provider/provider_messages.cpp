@@ -482,46 +482,6 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   if (*alive && command == SC_MINIMIZE && MinimizingActive(m)) AnimPending = false;
 }
 
-// ---------------------------------------------------------------- size changes
-
-void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight) {
-  TsSkinManager* m = SkinManager();
-  if (!m || !skinData_->Skinned(false)) return;
-  const TacSkinTables& t = m->Tables();
-  const RECT& old = LastClientRect;
-  const int32_t oldW = old.right - old.left, oldH = old.bottom - old.top;
-  const bool grew = NewWidth > oldW || NewHeight > oldH;
-  const bool shrank = NewWidth < oldW || NewHeight < oldH;
-  const bool complex = skinData_->ComplexBackground();
-  auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
-  if (GripVisible()) {
-    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
-    if (t.IsValidImgIndex(grip)) {
-      const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
-      const int32_t w = MaskFrameWidth(md), h = MaskFrameHeight(md);
-      if (oldW != 0 && grew && !complex) {
-        const RECT r = corner(old, w, h);
-        InvalidateRect(Wnd, &r, TRUE);
-      }
-      if (shrank) {
-        const RECT r = corner(RECT{0, 0, NewWidth, NewHeight}, w, h);
-        InvalidateRect(Wnd, &r, !complex);
-      }
-    }
-  }
-  if (shrank || oldW == 0) {
-    // The form's own corner pictures repeat at the new corner.
-    const std::string& section = skinData_->SkinSectionRef();
-    for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
-      const int32_t index = m->GetMaskIndex(skinData_->SectionIndex, section, name);
-      if (!t.IsValidImgIndex(index)) continue;
-      const TsMaskData& md = t.Masks()[static_cast<size_t>(index)];
-      const RECT r = corner(old, MaskFrameWidth(md), MaskFrameHeight(md));
-      InvalidateRect(Wnd, &r, !complex);
-    }
-  }
-}
-
 // ---------------------------------------------------------------- the messages
 // One handler per message (FormWindowProc routes them); true when the message is answered.
 

@@ -510,7 +510,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmPaint(TMessage& Message);
   bool WmPrint(TMessage& Message);
   bool FormShowing(HWND Wnd) const;  // the form shows and its window is visible
-  // The size change: the frame's corners, cache, region and border window follow.
+  // (provider_size.cpp) The size change: the frame's corners, cache, region and border
+  // window follow.
   bool WmSize(TMessage& Message);
   void FrameFollowsSize(TMessage& Message);
   void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
