@@ -489,11 +489,15 @@ bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
   return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
 }
 
-bool TsSkinProvider::WmActivate(TMessage& Message) {
-  if (!ownerForm_->Showing()) return false;
+bool TsSkinProvider::PassOnFirst(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  return StillServing(alive);
+}
+
+bool TsSkinProvider::WmActivate(TMessage& Message) {
+  if (!ownerForm_->Showing()) return false;
+  if (!PassOnFirst(Message)) return true;
   if (!scrollAdapter_ && drawNonClientArea_) CheckScrollAdapter();
   if (ownerForm_->FormState() & fsCreating) return true;
   MenuRows = -1;
@@ -566,9 +570,7 @@ bool TsSkinProvider::WmShowWindow(TMessage& Message) {
       return true;
     }
   }
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
     skinData_->SkinState &= static_cast<uint16_t>(~1u);
     skinData_->BgDirty = true;
@@ -585,9 +587,7 @@ bool TsSkinProvider::WmSettingChange(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmSysColorChange(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   RemeasureMenuLine();
   return true;
 }
@@ -603,9 +603,7 @@ bool TsSkinProvider::WmWindowPosChanged(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmNotify(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
   if (hdr && static_cast<int>(hdr->code) == kTabSelChange && adapter_) adapter_->ScanControls(nullptr);
   return true;
@@ -619,9 +617,7 @@ bool TsSkinProvider::WmContextMenu(TMessage&) {
 }
 
 bool TsSkinProvider::WmStyleChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
   if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
       ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
@@ -648,9 +644,7 @@ bool TsSkinProvider::WmSysCommand(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmChildActivate(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   RemeasureMenuLine();
   TsSkinProvider* parent = MDIParentProvider();
   if (parent && parent->MDIForm() && parent->OwnerForm()) {
@@ -679,9 +673,7 @@ bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
 bool TsSkinProvider::WmParentNotify(TMessage& Message) {
   const UINT event = LOWORD(Message.WParam);
   if (Loading() || ownerForm_->Loading() || (event != WM_CREATE && event != WM_DESTROY)) return false;
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
   TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
   BroadcastToControls(ownerForm_, state);
@@ -691,9 +683,7 @@ bool TsSkinProvider::WmParentNotify(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmSizing(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
   return true;
 }
@@ -803,9 +793,7 @@ bool TsSkinProvider::CmShowingChanged(TMessage& Message) {
 
 bool TsSkinProvider::CmControlListChange(TMessage& Message) {
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive)) return true;
+  if (!PassOnFirst(Message)) return true;
   // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
   if (!control || control->Destroying() || FormDestroying()) return true;
   TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};

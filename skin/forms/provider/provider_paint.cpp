@@ -444,9 +444,7 @@ bool TsSkinProvider::WmCreate(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmNcPaint(TMessage& Message) {
-  if (MDIChildPaintsNothing(Message)) return true;
-  HWND wnd = ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  if (!wnd) return false;
+  HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
   // An MDI child leaves its frame to the system while an animation runs.
   if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
@@ -489,9 +487,7 @@ bool TsSkinProvider::WmSetIcon(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
-  if (MDIChildPaintsNothing(Message)) return true;
-  HWND wnd = ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  if (!wnd) return false;
+  HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
   if (!showing) return false;
   if (skinData_->Updating) {
@@ -526,9 +522,7 @@ bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmPaint(TMessage& Message) {
-  if (MDIChildPaintsNothing(Message)) return true;
-  HWND wnd = ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  if (!wnd) return false;
+  HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
   if (ownerForm_->ControlState() & csPaintCopy) return false;
   if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
@@ -554,9 +548,7 @@ bool TsSkinProvider::WmPaint(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmPrint(TMessage& Message) {
-  if (MDIChildPaintsNothing(Message)) return true;
-  HWND wnd = ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  if (!wnd) return false;
+  HWND wnd = ownerForm_->Handle();
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;

@@ -934,14 +934,14 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
 
     // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp)
     case WM_CREATE: return WmCreate(Message);
-    case WM_NCPAINT: return WmNcPaint(Message);
+    case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
     case WM_NCACTIVATE: return window && WmNcActivate(Message);
     case WM_SETTEXT: return window && WmSetText(Message);
     case WM_SETICON: return window && WmSetIcon(Message);
     case WM_SIZE: return WmSize(Message);
-    case WM_ERASEBKGND: return WmEraseBkgnd(Message);
-    case WM_PAINT: return WmPaint(Message);
-    case WM_PRINT: return WmPrint(Message);
+    case WM_ERASEBKGND: return MDIChildPaintsNothing(Message) || (window && WmEraseBkgnd(Message));
+    case WM_PAINT: return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
+    case WM_PRINT: return MDIChildPaintsNothing(Message) || (window && WmPrint(Message));
     case WM_PRINTCLIENT:
     case kRegionQueryMsg:
       if (!window) return false;
