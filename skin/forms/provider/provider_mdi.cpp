@@ -397,47 +397,38 @@ void TsSkinProvider::PaintMDIIcons(TObject* Sender) {
 
 // ---------------------------------------------------------------- messages
 
-bool TsSkinProvider::MDIMessage(TMessage& Message) {
-  if (!ownerForm_ || ownerForm_->FormStyle() == fsNormal || ownerForm_->FormStyle() == fsStayOnTop) return false;
-  const bool child = ownerForm_->FormStyle() == fsMDIChild;
-  switch (Message.Msg) {
-    case WM_ENTERMENULOOP:
-      if (!child) ShowMDIIcons();
-      return false;
-    case WM_EXITMENULOOP:
-      if (!child) HideMDIIcons();
-      return false;
-    case WM_CREATE:
-      if (!child) return false;
-      // A parent without a provider gets one, so that the child's buttons have a line.
-      if (!MDIParentProvider() && ForeignHooks().AdoptWindow && Application && Application->MainForm())
-        if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
-          ForeignHooks().AdoptWindow(main, nullptr);
-      if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
-        ChildCreatedMaximized = MaximizedChildOf(p->OwnerForm()) != nullptr;
-      return false;
-    case WM_SYSCOMMAND:
-      if (!child) return false;
-      // With rmBorder a child's move and size are the outline drag too.
-      if (PrepareOutlineFromCommand(Message.WParam)) return true;
-      MDIChildSysCommand(Message);
-      return true;
-    case WM_NCPAINT:
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_PRINT:
-      if (!child || !HiddenBehindMaximizedChild()) return false;
-      // Behind a maximised child nothing of this one is seen.
-      if (Message.Msg == WM_PAINT) {
-        PAINTSTRUCT ps{};
-        BeginPaint(ownerForm_->Handle(), &ps);
-        EndPaint(ownerForm_->Handle(), &ps);
-      }
-      Message.Result = Message.Msg == WM_ERASEBKGND ? 1 : 0;
-      return true;
-    default:
-      return false;
+bool TsSkinProvider::FormStyleIs(TFormStyle Style) const { return ownerForm_ && ownerForm_->FormStyle() == Style; }
+
+bool TsSkinProvider::WmEnterMenuLoop(TMessage&) {
+  if (FormStyleIs(fsMDIForm)) ShowMDIIcons();
+  return false;
+}
+
+bool TsSkinProvider::WmExitMenuLoop(TMessage&) {
+  if (FormStyleIs(fsMDIForm)) HideMDIIcons();
+  return false;
+}
+
+void TsSkinProvider::MDIChildCreating() {
+  if (!FormStyleIs(fsMDIChild)) return;
+  // A parent without a provider gets one, so that the child's buttons have a line.
+  if (!MDIParentProvider() && ForeignHooks().AdoptWindow && Application && Application->MainForm())
+    if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
+      ForeignHooks().AdoptWindow(main, nullptr);
+  if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
+    ChildCreatedMaximized = MaximizedChildOf(p->OwnerForm()) != nullptr;
+}
+
+bool TsSkinProvider::MDIChildPaintsNothing(TMessage& Message) {
+  if (!FormStyleIs(fsMDIChild) || !HiddenBehindMaximizedChild()) return false;
+  // Behind a maximised child nothing of this one is seen.
+  if (Message.Msg == WM_PAINT) {
+    PAINTSTRUCT ps{};
+    BeginPaint(ownerForm_->Handle(), &ps);
+    EndPaint(ownerForm_->Handle(), &ps);
   }
+  Message.Result = Message.Msg == WM_ERASEBKGND ? 1 : 0;
+  return true;
 }
 
 void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
@@ -493,18 +484,20 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
       else if (reinterpret_cast<HWND>(Message.WParam) == wnd && ActiveChildProvider() == this)
         ActiveChildProvider() = nullptr;
       return;
-    case WM_SIZE: {
-      // The active child maximised without its maximise command (the MDI client's maximise
-      // message, ShowWindow) hears of it only here: no activation comes, it is active already.
-      if (!child || Message.WParam != SIZE_MAXIMIZED || !IsZoomed(wnd)) return;
-      HWND client = GetParent(wnd);
-      if (client && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
-        ActiveChildProvider() = this;
-      return;
-    }
     default:
       return;
   }
+}
+
+void TsSkinProvider::MDIChildSized(const TMessage& Message) {
+  if (!FormStyleIs(fsMDIChild) || !ownerForm_->HandleAllocated() || FormDestroying()) return;
+  HWND wnd = ownerForm_->Handle();
+  // The active child maximised without its maximise command (the MDI client's maximise
+  // message, ShowWindow) hears of it only here: no activation comes, it is active already.
+  if (Message.WParam != SIZE_MAXIMIZED || !IsZoomed(wnd)) return;
+  HWND client = GetParent(wnd);
+  if (client && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
+    ActiveChildProvider() = this;
 }
 
 void TsSkinProvider::MDIChildNcActivated() {

@@ -25,9 +25,6 @@ namespace qv::skin {
 
 namespace {
 
-// The system sends it to open the window menu at the cursor (Shift+F10 on a caption, the
-// taskbar button's context menu).
-constexpr UINT WM_POPUPSYSTEMMENU = 0x313;
 // What the render asks the items to draw: not selected, no accelerator underline.
 constexpr UINT kRenderItemState = 0x500;
 
@@ -434,39 +431,38 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
 
 // ---------------------------------------------------------------- messages
 
-bool TsSkinProvider::MenuLineMessage(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_MEASUREITEM: {
-      // An item of the main menu measured without the engine's handlers gets them first.
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-      TsSkinableMenus* engine = EngineOf(SkinManager());
-      if (!mis || mis->CtlType != ODT_MENU || !engine || !HasMainMenuLine()) return false;
-      TMenuItem* root = ownerForm_->Menu()->Items();
-      TMenuItem* item = root->Find(mis->itemID);
-      if (!item && ownerForm_->Menu()->MergedMenu()) item = ownerForm_->Menu()->MergedMenu()->Items()->Find(mis->itemID);
-      if (item && item != root && (!item->OnMeasureItem || !item->OnAdvancedDrawItem)) engine->SetItemSkinned(item, true);
-      return false;
-    }
-    case WM_INITMENUPOPUP:
-      // A popup other than the system menu (the window menu too) ends the mark of a skinned
-      // popup shown before; its own skinned items set it again when they are measured.
-      if (!HIWORD(Message.LParam)) PopupInProgress = false;
-      if (MDIWindowMenu(Message)) return true;
-      if (HIWORD(Message.LParam)) {
-        // The skinned frame does the sizing; the system's keyboard sizing stays off.
-        EnableMenuItem(reinterpret_cast<HMENU>(Message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
-      }
-      return false;
-    case WM_POPUPSYSTEMMENU: {
-      POINT p{};
-      GetCursorPos(&p);
-      PopupSystemMenu(p.x, p.y);
-      Message.Result = 0;
-      return true;
-    }
-    default:
-      return false;
+// One handler per message (FormWindowProc routes them); true when the message is answered.
+
+bool TsSkinProvider::WmMeasureItem(TMessage& Message) {
+  // An item of the main menu measured without the engine's handlers gets them first.
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+  TsSkinableMenus* engine = EngineOf(SkinManager());
+  if (!mis || mis->CtlType != ODT_MENU || !engine || !HasMainMenuLine()) return false;
+  TMenuItem* root = ownerForm_->Menu()->Items();
+  TMenuItem* item = root->Find(mis->itemID);
+  if (!item && ownerForm_->Menu()->MergedMenu()) item = ownerForm_->Menu()->MergedMenu()->Items()->Find(mis->itemID);
+  if (item && item != root && (!item->OnMeasureItem || !item->OnAdvancedDrawItem)) engine->SetItemSkinned(item, true);
+  return false;
+}
+
+bool TsSkinProvider::WmInitMenuPopup(TMessage& Message) {
+  // A popup other than the system menu (the window menu too) ends the mark of a skinned
+  // popup shown before; its own skinned items set it again when they are measured.
+  if (!HIWORD(Message.LParam)) PopupInProgress = false;
+  if (MDIWindowMenu(Message)) return true;
+  if (HIWORD(Message.LParam)) {
+    // The skinned frame does the sizing; the system's keyboard sizing stays off.
+    EnableMenuItem(reinterpret_cast<HMENU>(Message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
   }
+  return false;
+}
+
+bool TsSkinProvider::WmPopupSystemMenu(TMessage& Message) {
+  POINT p{};
+  GetCursorPos(&p);
+  PopupSystemMenu(p.x, p.y);
+  Message.Result = 0;
+  return true;
 }
 
 // ---------------------------------------------------------------- an MDI parent

@@ -38,9 +38,6 @@ TacFormEffectCalls& FormEffectCalls() {
 
 namespace {
 
-constexpr UINT kDwmSendIconicThumbnail = 0x0323;      // WM_DWMSENDICONICTHUMBNAIL
-constexpr UINT kDwmSendIconicLivePreview = 0x0326;    // WM_DWMSENDICONICLIVEPREVIEWBITMAP
-constexpr UINT kQueryOwnerMsg = 0xB04C;               // answered 0, like the region query
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
 constexpr uint16_t kSkinStateUpdating = 0x800;
@@ -486,407 +483,337 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   if (*alive && command == SC_MINIMIZE && MinimizingActive(m)) AnimPending = false;
 }
 
-// ---------------------------------------------------------------- size changes
+// ---------------------------------------------------------------- the messages
+// One handler per message (FormWindowProc routes them); true when the message is answered.
 
-void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight) {
-  TsSkinManager* m = SkinManager();
-  if (!m || !skinData_->Skinned(false)) return;
-  const TacSkinTables& t = m->Tables();
-  const RECT& old = LastClientRect;
-  const int32_t oldW = old.right - old.left, oldH = old.bottom - old.top;
-  const bool grew = NewWidth > oldW || NewHeight > oldH;
-  const bool shrank = NewWidth < oldW || NewHeight < oldH;
-  const bool complex = skinData_->ComplexBackground();
-  auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
-  if (GripVisible()) {
-    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
-    if (t.IsValidImgIndex(grip)) {
-      const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
-      const int32_t w = MaskFrameWidth(md), h = MaskFrameHeight(md);
-      if (oldW != 0 && grew && !complex) {
-        const RECT r = corner(old, w, h);
-        InvalidateRect(Wnd, &r, TRUE);
-      }
-      if (shrank) {
-        const RECT r = corner(RECT{0, 0, NewWidth, NewHeight}, w, h);
-        InvalidateRect(Wnd, &r, !complex);
-      }
+bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
+  return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
+}
+
+bool TsSkinProvider::PassOnFirst(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  return StillServing(alive);
+}
+
+bool TsSkinProvider::WmActivate(TMessage& Message) {
+  if (!ownerForm_->Showing()) return false;
+  if (!PassOnFirst(Message)) return true;
+  if (!scrollAdapter_ && drawNonClientArea_) CheckScrollAdapter();
+  if (ownerForm_->FormState() & fsCreating) return true;
+  MenuRows = -1;
+  if (LOWORD(Message.WParam) == WA_ACTIVE) {
+    TsSkinManager* m = SkinManager();
+    if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
+    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+    if (ownerForm_->BorderStyle() == bsNone) SendParentPainted(ownerForm_);
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmSetRedraw(TMessage& Message) {
+  if (Message.WParam == 1)
+    RedrawLockCount = std::max<int32_t>(0, RedrawLockCount - 1);
+  else
+    ++RedrawLockCount;
+  return false;
+}
+
+bool TsSkinProvider::WmClose(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  if (!HideEffectWanted(SkinManager()) || !drawNonClientArea_ || (StateFlags & kHiddenByEffect)) return false;
+  // A minimised form, or one without a frame picture, simply disappears: a border window
+  // held for the hide would show a picture of the closed form that nothing takes away.
+  if (IsIconic(wnd) || !HasFramePicture(skinData_.get())) return false;
+  PrepareHidePicture();
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!StillServing(alive) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect)) return true;
+  // The close was refused: the form stays, so it is not "hidden by the effect" (its next
+  // hide makes its own picture, a restore is an ordinary one) and the border window
+  // follows it again. The cache holds the form's picture now: the frame is rebuilt.
+  StateFlags &= ~kHiddenByEffect;
+  skinData_->BgDirty = true;
+  if (borderForm_) {
+    borderForm_->ForgetShown();
+    borderForm_->UpdateBorderWindow(true, 255);
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmQueryEndSession(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  WaitForFades();
+  if (!*alive) {
+    // The form went while the fades ended: nothing of it holds the session.
+    Message.Result = TRUE;
+    return true;
+  }
+  CallSaved(Message);
+  // Refused here: the session goes on, and so do the fades.
+  if (Message.Result == 0) FadesStopped = false;
+  return true;
+}
+
+bool TsSkinProvider::WmEndSession(TMessage& Message) {
+  // Refused elsewhere (WParam 0): the session goes on, and so do the fades.
+  if (Message.WParam == 0) FadesStopped = false;
+  return false;
+}
+
+bool TsSkinProvider::WmShowWindow(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  if (ownerForm_->FormStyle() != fsMDIChild) {
+    if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !IsLayered(wnd))
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    if (ParentOpeningShowsPlainly(Message)) {
+      CallSaved(Message);
+      return true;
     }
   }
-  if (shrank || oldW == 0) {
-    // The form's own corner pictures repeat at the new corner.
-    const std::string& section = skinData_->SkinSectionRef();
-    for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
-      const int32_t index = m->GetMaskIndex(skinData_->SectionIndex, section, name);
-      if (!t.IsValidImgIndex(index)) continue;
-      const TsMaskData& md = t.Masks()[static_cast<size_t>(index)];
-      const RECT r = corner(old, MaskFrameWidth(md), MaskFrameHeight(md));
-      InvalidateRect(Wnd, &r, !complex);
-    }
+  if (!PassOnFirst(Message)) return true;
+  if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
+    skinData_->SkinState &= static_cast<uint16_t>(~1u);
+    skinData_->BgDirty = true;
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmSettingChange(TMessage& Message) {
+  skinData_->BgDirty = true;
+  // The taskbar moved or changed size: the minimise picture aims at its new place.
+  if (Message.WParam == SPI_SETWORKAREA)
+    if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
+  return false;
+}
+
+bool TsSkinProvider::WmSysColorChange(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  RemeasureMenuLine();
+  return true;
+}
+
+bool TsSkinProvider::WmWindowPosChanged(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  HideOnPosChanged(Message);
+  if (!StillServing(alive)) return true;
+  // A frame change (scroll bars coming or going) may call for the scroll adapter.
+  const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_) CheckScrollAdapter();
+  return true;
+}
+
+bool TsSkinProvider::WmNotify(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
+  if (hdr && static_cast<int>(hdr->code) == kTabSelChange && adapter_) adapter_->ScanControls(nullptr);
+  return true;
+}
+
+bool TsSkinProvider::WmContextMenu(TMessage&) {
+  TsSkinManager* m = SkinManager();
+  if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
+    m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
+  return false;
+}
+
+bool TsSkinProvider::WmStyleChanged(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
+  if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
+      ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
+    borderForm_->UpdateBorderWindow(true, 255);
+  return true;
+}
+
+bool TsSkinProvider::WmNcCreate(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (StillServing(alive) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
+}
+
+bool TsSkinProvider::WmSysCommand(TMessage& Message) {
+  if (ownerForm_->FormStyle() == fsMDIChild) {
+    // With rmBorder a child's move and size are the outline drag too.
+    if (!PrepareOutlineFromCommand(Message.WParam)) MDIChildSysCommand(Message);
+    return true;
+  }
+  if (!ownerForm_->HandleAllocated()) return false;
+  SysCommand(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmChildActivate(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  RemeasureMenuLine();
+  TsSkinProvider* parent = MDIParentProvider();
+  if (parent && parent->MDIForm() && parent->OwnerForm()) {
+    TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
+    if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
+  TsSkinProvider* parent = MDIParentProvider();
+  if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
+    MenuHooked = false;
+    parent->FrameDirty = true;
+    parent->SkinData()->BgDirty = true;
+    parent->MenuRows = -1;
+    SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmParentNotify(TMessage& Message) {
+  const UINT event = LOWORD(Message.WParam);
+  if (Loading() || ownerForm_->Loading() || (event != WM_CREATE && event != WM_DESTROY)) return false;
+  if (!PassOnFirst(Message)) return true;
+  if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
+  TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+  BroadcastToControls(ownerForm_, state);
+  // A child came or went: the form's own scroll bars may change.
+  if (drawNonClientArea_ && scrollAdapter_) scrollAdapter_->UpdateScrollInfo(true);
+  return true;
+}
+
+bool TsSkinProvider::WmSizing(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
+  return true;
+}
+
+bool TsSkinProvider::WmExitSizeMove(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (StillServing(alive) && borderForm_) {
+    // The windows the creation hook took over repaint over the moved border window; a
+    // handler may change the list, so the handles are taken first.
+    std::vector<HWND> adopted;
+    if (std::vector<IacAdoptedEntry*>* list = AdoptedProviders())
+      for (IacAdoptedEntry* e : *list)
+        if (e && e->Wnd()) adopted.push_back(e->Wnd());
+    for (HWND w : adopted)
+      if (IsWindow(w)) SendAlphaCmd(w, AC_REPAINTNOW, 0);
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmMouseLeave(TMessage&) {
+  // The hovered caption button was cleared with the mouse handling.
+  if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
+  return false;
+}
+
+bool TsSkinProvider::SmPreviewCmd(TMessage& Message) {
+  switch (Message.WParam) {
+    case 1:
+      Message.Result = 0;
+      ownerForm_->Close();
+      return true;
+    case 3:
+      return false;
+    case 4:
+      Message.Result = 1;
+      return true;
+    default:
+      Message.Result = 0;
+      return true;
   }
 }
 
-// ---------------------------------------------------------------- the messages
-
-bool TsSkinProvider::WindowMessage(TMessage& Message) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return false;
-  HWND wnd = ownerForm_->Handle();
-  TsSkinManager* m = SkinManager();
-  // After a message was passed on: the provider and its form's window are still there (a
-  // handler may free the form).
-  const auto StillServing = [this](const std::shared_ptr<bool>& Alive) {
-    return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
-  };
-  switch (Message.Msg) {
-    case WM_MOVE:
-      StopButtonAnimations();
-      return false;
-
-    case WM_ACTIVATE: {
-      if (!ownerForm_->Showing()) return false;
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      if (!scrollAdapter_ && drawNonClientArea_) CheckScrollAdapter();
-      if (ownerForm_->FormState() & fsCreating) return true;
-      MenuRows = -1;
-      if (LOWORD(Message.WParam) == WA_ACTIVE) {
-        if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
-        if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
-        if (ownerForm_->BorderStyle() == bsNone) SendParentPainted(ownerForm_);
-      }
-      return true;
-    }
-
-    case WM_SETREDRAW:
-      if (Message.WParam == 1)
-        RedrawLockCount = std::max<int32_t>(0, RedrawLockCount - 1);
-      else
-        ++RedrawLockCount;
-      return false;
-
-    case WM_CLOSE: {
-      if (!HideEffectWanted(m) || !drawNonClientArea_ || (StateFlags & kHiddenByEffect)) return false;
-      // A minimised form, or one without a frame picture, simply disappears: a border window
-      // held for the hide would show a picture of the closed form that nothing takes away.
-      if (IsIconic(wnd) || !HasFramePicture(skinData_.get())) return false;
-      PrepareHidePicture();
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect))
-        return true;
-      // The close was refused: the form stays, so it is not "hidden by the effect" (its next
-      // hide makes its own picture, a restore is an ordinary one) and the border window
-      // follows it again. The cache holds the form's picture now: the frame is rebuilt.
-      StateFlags &= ~kHiddenByEffect;
-      skinData_->BgDirty = true;
-      if (borderForm_) {
-        borderForm_->ForgetShown();
-        borderForm_->UpdateBorderWindow(true, 255);
-      }
-      return true;
-    }
-
-    case WM_QUERYENDSESSION: {
-      const std::shared_ptr<bool> alive = alive_;
-      WaitForFades();
-      if (!*alive) {
-        // The form went while the fades ended: nothing of it holds the session.
-        Message.Result = TRUE;
-        return true;
-      }
-      CallSaved(Message);
-      // Refused here: the session goes on, and so do the fades.
-      if (Message.Result == 0) FadesStopped = false;
-      return true;
-    }
-
-    case WM_ENDSESSION:
-      // Refused elsewhere (WParam 0): the session goes on, and so do the fades.
-      if (Message.WParam == 0) FadesStopped = false;
-      return false;
-
-    case WM_SHOWWINDOW: {
-      if (ownerForm_->FormStyle() != fsMDIChild) {
-        if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !IsLayered(wnd))
-          RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-        if (ParentOpeningShowsPlainly(Message)) {
-          CallSaved(Message);
-          return true;
-        }
-      }
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
-        skinData_->SkinState &= static_cast<uint16_t>(~1u);
-        skinData_->BgDirty = true;
-      }
-      return true;
-    }
-
-    case WM_SETTINGCHANGE:
-      skinData_->BgDirty = true;
-      // The taskbar moved or changed size: the minimise picture aims at its new place.
-      if (Message.WParam == SPI_SETWORKAREA)
-        if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
-      return false;
-
-    case WM_SYSCOLORCHANGE: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      RemeasureMenuLine();
-      return true;
-    }
-
-    case WM_WINDOWPOSCHANGING:
-      return HideOnPosChanging(Message);
-
-    case WM_WINDOWPOSCHANGED: {
-      const std::shared_ptr<bool> alive = alive_;
-      HideOnPosChanged(Message);
-      if (!StillServing(alive)) return true;
-      // A frame change (scroll bars coming or going) may call for the scroll adapter.
-      const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-      if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_) CheckScrollAdapter();
-      return true;
-    }
-
-    case WM_COPYDATA:
-      LiveSkinPush(Message);
-      return true;
-
-    case WM_NOTIFY: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      auto* hdr = reinterpret_cast<const NMHDR*>(Message.LParam);
-      if (hdr && static_cast<int>(hdr->code) == kTabSelChange && adapter_) adapter_->ScanControls(nullptr);
-      return true;
-    }
-
-    case WM_CONTEXTMENU:
-      if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
-        m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
-      return false;
-
-    case WM_STYLECHANGED: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
-      if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
-          ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
-        borderForm_->UpdateBorderWindow(true, 255);
-      return true;
-    }
-
-    case WM_NCCREATE: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (StillServing(alive) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
-      return true;
-    }
-
-    case WM_SYSCOMMAND:
-      SysCommand(Message);
-      return true;
-
-    case WM_CHILDACTIVATE: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      RemeasureMenuLine();
-      TsSkinProvider* parent = MDIParentProvider();
-      if (parent && parent->MDIForm() && parent->OwnerForm()) {
-        TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
-        if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
-      }
-      return true;
-    }
-
-    case WM_MDIDESTROY:
-    case WM_MDIACTIVATE: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
-      TsSkinProvider* parent = MDIParentProvider();
-      if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
-        MenuHooked = false;
-        parent->FrameDirty = true;
-        parent->SkinData()->BgDirty = true;
-        parent->MenuRows = -1;
-        SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
-      }
-      return true;
-    }
-
-    case WM_ENTERIDLE:
-      Message.Result = 0;
-      return true;
-
-    case WM_PARENTNOTIFY: {
-      const UINT event = LOWORD(Message.WParam);
-      if (Loading() || ownerForm_->Loading() || (event != WM_CREATE && event != WM_DESTROY)) return false;
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      if (event == WM_CREATE && adapter_) adapter_->ScanControls(nullptr);
-      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
-      BroadcastToControls(ownerForm_, state);
-      // A child came or went: the form's own scroll bars may change.
-      if (drawNonClientArea_ && scrollAdapter_) scrollAdapter_->UpdateScrollInfo(true);
-      return true;
-    }
-
-    case WM_SIZING: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
-      return true;
-    }
-
-    case WM_EXITSIZEMOVE: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (StillServing(alive) && borderForm_) {
-        // The windows the creation hook took over repaint over the moved border window; a
-        // handler may change the list, so the handles are taken first.
-        std::vector<HWND> adopted;
-        if (std::vector<IacAdoptedEntry*>* list = AdoptedProviders())
-          for (IacAdoptedEntry* e : *list)
-            if (e && e->Wnd()) adopted.push_back(e->Wnd());
-        for (HWND w : adopted)
-          if (IsWindow(w)) SendAlphaCmd(w, AC_REPAINTNOW, 0);
-      }
-      return true;
-    }
-
-    case WM_MOUSELEAVE:
-    case CM_MOUSELEAVE:
-      // The hovered caption button was cleared with the mouse handling.
-      if (m && m->HotWindow()) m->SetHotWindow(nullptr);
-      return false;
-
-    case kDwmSendIconicThumbnail:
-    case kDwmSendIconicLivePreview:
-      // The forms supply no taskbar thumbnails of their own.
-      Message.Result = 0;
-      return true;
-
-    case SM_PREVIEWCMD:
-      switch (Message.WParam) {
-        case 1:
-          Message.Result = 0;
-          ownerForm_->Close();
-          return true;
-        case 3:
-          return false;
-        case 4:
-          Message.Result = 1;
-          return true;
-        default:
-          Message.Result = 0;
-          return true;
-      }
-
-    case CM_VISIBLECHANGED: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!*alive) return true;
-      if (Message.WParam == 0) {
-        if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
-        StopButtonAnimations();
-      } else if (ownerForm_->Parent()) {
-        SendParentPainted(ownerForm_);
-      }
-      return true;
-    }
-
-    case CM_MOUSEENTER: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!*alive || FormDestroying()) return true;
-      // The mouse came to a control of the form: every other speed button that still shows
-      // the mouse over it lets it go, on panels too. The list is taken first: a leave may
-      // change the controls.
-      std::vector<TControl*> leaving;
-      CollectHoveredSpeedButtons(ownerForm_, Message.LParam, leaving);
-      for (TControl* c : leaving) c->Perform(CM_MOUSELEAVE, 0, 0);
-      return true;
-    }
-
-    case CM_ENABLEDCHANGED: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!*alive || FormDestroying()) return true;
-      if (drawNonClientArea_) {
-        skinData_->BgDirty = true;
-        SendMessageW(wnd, WM_NCPAINT, 0, 0);
-      }
-      return true;
-    }
-
-    case CM_MENUCHANGED:
-      // The form's Visible, not the window style: the redraw lock of an update takes the
-      // style off, and a change inside the lock is the one to replay when it ends.
-      if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
-      if (skinData_->SkinState & kSkinStateUpdating) {
-        // Replayed when the update ends.
-        skinData_->SkinState |= kSkinStateMenuChanged;
-        return true;
-      }
-      MenuRows = -1;
-      FrameDirty = true;
-      skinData_->BgDirty = true;
-      MenuLineMenuChanged();
-      return false;
-
-    case CM_SHOWINGCHANGED:
-      if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) {
-        // Without the show effect the controls whose windows came with the showing still
-        // get their window adapters (the effect scans them itself).
-        if (adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
-        return false;
-      }
-      ShowEffect(Message);
-      return true;
-
-    case CM_CONTROLLISTCHANGE: {
-      auto* control = reinterpret_cast<TControl*>(Message.WParam);
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!StillServing(alive)) return true;
-      // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
-      if (!control || control->Destroying() || FormDestroying()) return true;
-      TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
-      if (auto* w = dynamic_cast<TWinControl*>(control)) {
-        if (adapter_ && Message.LParam != 0) adapter_->AttachControl(w);
-        BroadcastToControls(w, state);
-      }
-      control->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1);
-      return true;
-    }
-
-    case CM_FLOAT: {
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return true;
-      // The scroll adapter belongs to the old window: the refresh makes one for the new.
-      FreeScrollAdapter();
-      ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(m));
-      return true;
-    }
-
-    case kQueryOwnerMsg:
-      Message.Result = 0;
-      return true;
-
-    default:
-      return false;
+bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive) return true;
+  if (Message.WParam == 0) {
+    if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
+    StopButtonAnimations();
+  } else if (ownerForm_->Parent()) {
+    SendParentPainted(ownerForm_);
   }
+  return true;
+}
+
+bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive || FormDestroying()) return true;
+  // The mouse came to a control of the form: every other speed button that still shows
+  // the mouse over it lets it go, on panels too. The list is taken first: a leave may
+  // change the controls.
+  std::vector<TControl*> leaving;
+  CollectHoveredSpeedButtons(ownerForm_, Message.LParam, leaving);
+  for (TControl* c : leaving) c->Perform(CM_MOUSELEAVE, 0, 0);
+  return true;
+}
+
+bool TsSkinProvider::CmEnabledChanged(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive || FormDestroying()) return true;
+  if (drawNonClientArea_) {
+    skinData_->BgDirty = true;
+    SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
+  }
+  return true;
+}
+
+bool TsSkinProvider::CmMenuChanged(TMessage&) {
+  // The form's Visible, not the window style: the redraw lock of an update takes the
+  // style off, and a change inside the lock is the one to replay when it ends.
+  if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
+  if (skinData_->SkinState & kSkinStateUpdating) {
+    // Replayed when the update ends.
+    skinData_->SkinState |= kSkinStateMenuChanged;
+    return true;
+  }
+  MenuRows = -1;
+  FrameDirty = true;
+  skinData_->BgDirty = true;
+  MenuLineMenuChanged();
+  return false;
+}
+
+bool TsSkinProvider::CmShowingChanged(TMessage& Message) {
+  if (!drawNonClientArea_ || !ownerForm_->Showing() || !skinData_->Skinned(false)) {
+    // Without the show effect the controls whose windows came with the showing still
+    // get their window adapters (the effect scans them itself).
+    if (adapter_ && ownerForm_->Showing()) adapter_->ScanControls(nullptr);
+    return false;
+  }
+  ShowEffect(Message);
+  return true;
+}
+
+bool TsSkinProvider::CmControlListChange(TMessage& Message) {
+  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  if (!PassOnFirst(Message)) return true;
+  // A control on its way out (freed or moved elsewhere) is neither hooked nor asked.
+  if (!control || control->Destroying() || FormDestroying()) return true;
+  TMessage state{SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1, 0};
+  if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    if (adapter_ && Message.LParam != 0) adapter_->AttachControl(w);
+    BroadcastToControls(w, state);
+  }
+  control->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINSTATE), 1);
+  return true;
+}
+
+bool TsSkinProvider::CmFloat(TMessage& Message) {
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return true;
+  // The scroll adapter belongs to the old window: the refresh makes one for the new.
+  FreeScrollAdapter();
+  ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(SkinManager()));
+  return true;
 }
 
 }  // namespace qv::skin

@@ -428,222 +428,158 @@ void TsSkinProvider::RedrawAfterSkinChange(bool WithChildren) {
 }
 
 // ---------------------------------------------------------------- the messages
+// One handler per message (FormWindowProc routes them); true when the message is answered.
 
-bool TsSkinProvider::PaintMessage(TMessage& Message) {
-  HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  if (!wnd) return false;
-  const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
-  switch (Message.Msg) {
-    case WM_CREATE: {
-      // The skin is set up with each new window of the form (a form made after its manager
-      // was loaded, a window made again); an MDI child's when it is first activated.
-      const std::shared_ptr<bool> alive = alive_;
-      CallSaved(Message);
-      if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
-      return true;
-    }
+bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
 
-    case WM_NCPAINT:
-      // An MDI child leaves its frame to the system while an animation runs.
-      if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
-      Message.Result = 0;
-      // Nothing while the window goes away.
-      if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
-      if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
-      if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
-          !systemMenuMade_)
-        return true;
-      // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
-      if (HasMainMenuLine() && !GetMenu(wnd)) return true;
-      if (IsIconic(wnd)) skinData_->BgDirty = true;
-      if (Skinned() && !adapter_) StartAdapter();
-      if (!skinData_->CacheBmp) {
-        TsSkinManager* m = SkinManager();
-        SyncBorderWindow(m && m->ExtendedBorders());
-      }
-      PaintNonClient();
-      return true;
+bool TsSkinProvider::WmCreate(TMessage& Message) {
+  MDIChildCreating();
+  if (!ownerForm_->HandleAllocated()) return false;
+  // The skin is set up with each new window of the form (a form made after its manager
+  // was loaded, a window made again); an MDI child's when it is first activated.
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
+}
 
-    case WM_NCACTIVATE:
-      if (FormDestroying()) return false;
-      NcActivate(Message);
-      return true;
-
-    case WM_SETTEXT:
-      if (!showing || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
-      CaptionTextChange(Message);
-      return true;
-
-    case WM_SETICON:
-      if (!showing || Loading() || Message.LParam == 0 || AnimationInProgress || AnimPending) return false;
-      IconChange(Message);
-      return true;
-
-    case WM_SIZE: {
-      TBitmap* cache = skinData_->CacheBmp.get();
-      MenuRows = -1;
-      DropCaptionCaches();
-      skinData_->SetUpdating(true);
-      const std::shared_ptr<bool> alive = alive_;
-      {
-        // Also when the form's OnResize raises: the frame is painted again afterwards.
-        ScopeExit thaw([this, alive] {
-          if (*alive) skinData_->SetUpdating(false);
-        });
-        CallSaved(Message);
-      }
-      // The form's OnResize may have freed the provider or begun the form's end.
-      if (!*alive) return true;
-      if (FormDestroying() || !ownerForm_->HandleAllocated()) return true;
-      if (AnimationInProgress) return true;
-      const TacFrameLayout l = FrameLayout();
-      if (!showing) {
-        skinData_->BgDirty = true;
-        // The region follows a size change only: a hidden form told its size again (after a
-        // frame change, say) keeps the region it has.
-        if (l.WindowWidth != RegionSize.cx || l.WindowHeight != RegionSize.cy) RegionDirty = true;
-        return true;
-      }
-      // Composition as it was when the provider was made.
-      const bool composition = DwmEnabled;
-      if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
-          (IsIconic(wnd) && composition)) {
-        MDISizeKeptCache(Message);
-        return true;
-      }
-      RegionDirty = true;
-      skinData_->BgDirty = true;
-      const bool shrunk = skinData_->ComplexBackground() && cache &&
-                          (cache->Width() > ownerForm_->Width() || cache->Height() > ownerForm_->Height());
-      if (drawNonClientArea_) {
-        // The form's own skinned scroll bars lie over the border window's hole: while they
-        // show, the border window keeps its place in the z-order.
-        const bool bars = SkinnedScrollBarShown();
-        if (borderForm_ && !bars) {
-          StateFlags |= kBorderFollowsSize;
-          borderForm_->UpdateBorderWindow(true, 255);
-          StateFlags &= ~kBorderFollowsSize;
-        }
-        SendMessageW(wnd, WM_NCPAINT, 1, 0);
-        RECT client{};
-        GetClientRect(wnd, &client);
-        const bool heightChanged = client.bottom != LastClientRect.bottom - LastClientRect.top;
-        const bool widthChanged = client.right != LastClientRect.right - LastClientRect.left;
-        if ((heightChanged && (skinData_->BgKind & kBgHeight)) || (widthChanged && (skinData_->BgKind & kBgWidth))) {
-          TMessage changed{SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, 1), 0, 0};
-          BroadcastToControls(ownerForm_, changed);
-        }
-        SendParentPainted(ownerForm_);
-        RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
-        if (borderForm_ && !bars && borderForm_->Handle())
-          SetWindowPos(borderForm_->Handle(), wnd, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-      }
-      if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
-      return true;
-    }
-
-    case kRegionQueryMsg:
-      Message.Result = 0;
-      return true;
-
-    case WM_ERASEBKGND: {
-      if (!showing) return false;
-      if (skinData_->Updating) {
-        Message.Result = 0;
-        return true;
-      }
-      HDC dc = reinterpret_cast<HDC>(Message.WParam);
-      const bool paintCopy = (ownerForm_->ControlState() & csPaintCopy) || Message.WParam == static_cast<WPARAM>(Message.LParam);
-      if (paintCopy && dc && !skinData_->BgDirty) {
-        RECT client{};
-        GetClientRect(wnd, &client);
-        if (skinData_->ComplexBackground() && skinData_->CacheBmp) {
-          const TacFrameLayout l = FrameLayout();
-          BitBlt(dc, 0, 0, client.right, client.bottom, skinData_->CacheBmp->Canvas()->Handle(), l.ClientOffsetX(),
-                 l.ClientOffsetY(), SRCCOPY);
-        } else {
-          PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
-        }
-      } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
-        MDIEraseShrinksCache();
-        PaintClientOnErase(dc);
-        MDIErased();
-      } else if (dc && !skinData_->Updating) {
-        // A complex background is painted by WM_PAINT; the children that show it through
-        // hear of it now when the whole area is erased.
-        RECT clip{};
-        const int kind = GetClipBox(dc, &clip);
-        if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
-      }
-      Message.Result = 1;
-      return true;
-    }
-
-    case WM_PAINT:
-      if (ownerForm_->ControlState() & csPaintCopy) return false;
-      if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
-        // The frame lies in the border window: one taken away (by an animation) or hidden
-        // comes back with the form's paint.
-        if (!borderForm_->BorderWnd) borderForm_->CreateLayeredForm();
-        borderForm_->UpdateBorderWindow(true, 255);
-      }
-      if (!showing) return false;
-      if (skinData_->ComplexBackground()) {
-        PaintClient(Message);
-        MDIPaintGraphicControls(reinterpret_cast<HDC>(Message.WParam));
-      } else {
-        PAINTSTRUCT ps{};
-        if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
-        HDC dc = BeginPaint(wnd, &ps);
-        ScopeExit end([&] { EndPaint(wnd, &ps); });
-        PaintClientArea(dc, true);
-        if (!ShowPending) RunOnPaint(dc);
-      }
-      Message.Result = 0;
-      return true;
-
-    case WM_PRINT: {
-      HDC dc = reinterpret_cast<HDC>(Message.WParam);
-      if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
-      if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-      skinData_->SetUpdating(false);
-      RECT c = ClientInWindow(wnd);
-      if (borderForm_) {
-        // The whole frame picture as the border window shows it, shadow included; the
-        // client lies at its place in that picture.
-        if (skinData_->BgDirty || !skinData_->CacheBmp) PaintAll();
-        if (TBitmap* cache = skinData_->CacheBmp.get()) {
-          BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-          const TacFrameLayout l = FrameLayout();
-          OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
-        }
-      } else if (drawNonClientArea_) {
-        if (PaintsEdgeStripsOnly())
-          PaintEdgeStrips(dc);
-        else
-          PaintFrameToDC(dc);
-      }
-      const int saved = SaveDC(dc);
-      ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
-      POINT org{};
-      GetWindowOrgEx(dc, &org);
-      SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
-      IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
-      PaintClientArea(dc, false);
-      MDIPrintClient(dc);
-      RunOnPaint(dc);
-      Message.Result = 0;
-      return true;
-    }
-
-    case WM_PRINTCLIENT:
-      Message.Result = 0;
-      return true;
-
-    default:
-      return false;
+bool TsSkinProvider::WmNcPaint(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  // An MDI child leaves its frame to the system while an animation runs.
+  if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
+  Message.Result = 0;
+  // Nothing while the window goes away.
+  if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
+  if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
+  if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
+      !systemMenuMade_)
+    return true;
+  // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
+  if (HasMainMenuLine() && !GetMenu(wnd)) return true;
+  if (IsIconic(wnd)) skinData_->BgDirty = true;
+  if (Skinned() && !adapter_) StartAdapter();
+  if (!skinData_->CacheBmp) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
   }
+  PaintNonClient();
+  return true;
+}
+
+bool TsSkinProvider::WmNcActivate(TMessage& Message) {
+  if (FormDestroying()) return false;
+  NcActivate(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmSetText(TMessage& Message) {
+  if (!FormShowing(ownerForm_->Handle()) || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
+  CaptionTextChange(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmSetIcon(TMessage& Message) {
+  if (!FormShowing(ownerForm_->Handle()) || Loading() || Message.LParam == 0 || AnimationInProgress || AnimPending)
+    return false;
+  IconChange(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  if (!showing) return false;
+  if (skinData_->Updating) {
+    Message.Result = 0;
+    return true;
+  }
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  const bool paintCopy = (ownerForm_->ControlState() & csPaintCopy) || Message.WParam == static_cast<WPARAM>(Message.LParam);
+  if (paintCopy && dc && !skinData_->BgDirty) {
+    RECT client{};
+    GetClientRect(wnd, &client);
+    if (skinData_->ComplexBackground() && skinData_->CacheBmp) {
+      const TacFrameLayout l = FrameLayout();
+      BitBlt(dc, 0, 0, client.right, client.bottom, skinData_->CacheBmp->Canvas()->Handle(), l.ClientOffsetX(),
+             l.ClientOffsetY(), SRCCOPY);
+    } else {
+      PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
+    }
+  } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
+    MDIEraseShrinksCache();
+    PaintClientOnErase(dc);
+    MDIErased();
+  } else if (dc && !skinData_->Updating) {
+    // A complex background is painted by WM_PAINT; the children that show it through
+    // hear of it now when the whole area is erased.
+    RECT clip{};
+    const int kind = GetClipBox(dc, &clip);
+    if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
+  }
+  Message.Result = 1;
+  return true;
+}
+
+bool TsSkinProvider::WmPaint(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  if (ownerForm_->ControlState() & csPaintCopy) return false;
+  if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
+    // The frame lies in the border window: one taken away (by an animation) or hidden
+    // comes back with the form's paint.
+    if (!borderForm_->BorderWnd) borderForm_->CreateLayeredForm();
+    borderForm_->UpdateBorderWindow(true, 255);
+  }
+  if (!showing) return false;
+  if (skinData_->ComplexBackground()) {
+    PaintClient(Message);
+    MDIPaintGraphicControls(reinterpret_cast<HDC>(Message.WParam));
+  } else {
+    PAINTSTRUCT ps{};
+    if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
+    HDC dc = BeginPaint(wnd, &ps);
+    ScopeExit end([&] { EndPaint(wnd, &ps); });
+    PaintClientArea(dc, true);
+    if (!ShowPending) RunOnPaint(dc);
+  }
+  Message.Result = 0;
+  return true;
+}
+
+bool TsSkinProvider::WmPrint(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  skinData_->SetUpdating(false);
+  RECT c = ClientInWindow(wnd);
+  if (borderForm_) {
+    // The whole frame picture as the border window shows it, shadow included; the
+    // client lies at its place in that picture.
+    if (skinData_->BgDirty || !skinData_->CacheBmp) PaintAll();
+    if (TBitmap* cache = skinData_->CacheBmp.get()) {
+      BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+      const TacFrameLayout l = FrameLayout();
+      OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
+    }
+  } else if (drawNonClientArea_) {
+    if (PaintsEdgeStripsOnly())
+      PaintEdgeStrips(dc);
+    else
+      PaintFrameToDC(dc);
+  }
+  const int saved = SaveDC(dc);
+  ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
+  POINT org{};
+  GetWindowOrgEx(dc, &org);
+  SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
+  IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
+  PaintClientArea(dc, false);
+  MDIPrintClient(dc);
+  RunOnPaint(dc);
+  Message.Result = 0;
+  return true;
 }
 
 }  // namespace qv::skin

@@ -5,6 +5,8 @@
 #include "forms/animations/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
+#include "forms/provider/provider_message_numbers.h"
+#include "forms/provider/window_region.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
@@ -902,15 +904,105 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     Message.Result = 0;
     return;
   }
-  const bool sizing = Message.Msg == WM_SIZE;
-  if (sizing && ownerForm_->HandleAllocated())
-    RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  if (!MDIMessage(Message) && !MouseMessage(Message) && !MenuLineMessage(Message) && !PaintMessage(Message) &&
-      !WindowMessage(Message))
-    CallSaved(Message);
+  if (!RouteMessage(Message)) CallSaved(Message);
   if (*alive) MDIAfterMessage(Message);
-  // The client rectangle the next size change compares with.
-  if (sizing && *alive && ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
+}
+
+bool TsSkinProvider::RouteMessage(TMessage& Message) {
+  // Most handlers read the form's window: without one they leave the message to the form.
+  const bool window = ownerForm_->HandleAllocated();
+  switch (Message.Msg) {
+    // ---- the mouse over the frame, moving and sizing (provider_mouse.cpp)
+    case WM_NCHITTEST:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_CAPTURECHANGED:
+    case WM_NCMOUSELEAVE:
+    case WM_GETMINMAXINFO:
+      return MouseMessage(Message);
+    case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
+      // The hovered caption button first, then the skin's hot window.
+      return MouseMessage(Message) || (window && WmMouseLeave(Message));
+    case WM_WINDOWPOSCHANGING:
+      // Snapping and the bounds from before a stretch, then the hide effect.
+      return MouseMessage(Message) || (window && HideOnPosChanging(Message));
+
+    // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp)
+    case WM_CREATE: return WmCreate(Message);
+    case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
+    case WM_NCACTIVATE: return window && WmNcActivate(Message);
+    case WM_SETTEXT: return window && WmSetText(Message);
+    case WM_SETICON: return window && WmSetIcon(Message);
+    case WM_SIZE: return WmSize(Message);
+    case WM_ERASEBKGND: return MDIChildPaintsNothing(Message) || (window && WmEraseBkgnd(Message));
+    case WM_PAINT: return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
+    case WM_PRINT: return MDIChildPaintsNothing(Message) || (window && WmPrint(Message));
+    case WM_PRINTCLIENT:
+    case kRegionQueryMsg:
+      if (!window) return false;
+      Message.Result = 0;
+      return true;
+
+    // ---- menus (provider_menu_line.cpp, provider_mdi.cpp)
+    case WM_MEASUREITEM: return WmMeasureItem(Message);
+    case WM_INITMENUPOPUP: return WmInitMenuPopup(Message);
+    case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);
+    case WM_ENTERMENULOOP: return WmEnterMenuLoop(Message);
+    case WM_EXITMENULOOP: return WmExitMenuLoop(Message);
+    case WM_CONTEXTMENU: return window && WmContextMenu(Message);
+    case CM_MENUCHANGED: return window && CmMenuChanged(Message);
+
+    // ---- the window's life, state and commands (provider_messages.cpp)
+    case WM_NCCREATE: return window && WmNcCreate(Message);
+    case WM_SYSCOMMAND: return WmSysCommand(Message);
+    case WM_MOVE:
+      if (window) StopButtonAnimations();
+      return false;
+    case WM_ACTIVATE: return window && WmActivate(Message);
+    case WM_SETREDRAW: return window && WmSetRedraw(Message);
+    case WM_CLOSE: return window && WmClose(Message);
+    case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
+    case WM_ENDSESSION: return window && WmEndSession(Message);
+    case WM_SHOWWINDOW: return window && WmShowWindow(Message);
+    case WM_SETTINGCHANGE: return window && WmSettingChange(Message);
+    case WM_SYSCOLORCHANGE: return window && WmSysColorChange(Message);
+    case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
+    case WM_COPYDATA:
+      if (!window) return false;
+      LiveSkinPush(Message);
+      return true;
+    case WM_NOTIFY: return window && WmNotify(Message);
+    case WM_STYLECHANGED: return window && WmStyleChanged(Message);
+    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);
+    case WM_MDIDESTROY:
+    case WM_MDIACTIVATE: return window && WmMDIActivate(Message);
+    case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
+    case WM_SIZING: return window && WmSizing(Message);
+    case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
+    case WM_ENTERIDLE:
+    case WM_DWMSENDICONICTHUMBNAIL:  // the forms supply no taskbar thumbnails of their own
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
+    case kQueryOwnerMsg:
+      if (!window) return false;
+      Message.Result = 0;
+      return true;
+    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);
+    case CM_VISIBLECHANGED: return window && CmVisibleChanged(Message);
+    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);
+    case CM_MOUSEENTER: return window && CmMouseEnter(Message);
+    case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
+    case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);
+    case CM_FLOAT: return window && CmFloat(Message);
+    default:
+      return false;
+  }
 }
 
 // ---------------------------------------------------------------- geometry

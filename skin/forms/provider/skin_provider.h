@@ -3,6 +3,11 @@
 // the form in the list of skinned forms and holds the frame's state (title options, caption
 // buttons, region). The frame painting, hit testing and the window messages build on it.
 //
+// What other parts call comes in public groups: the life cycle and published properties,
+// the frame's geometry, painting, commands, the mouse over the frame (as the border window
+// forwards it) and the skin engine's interfaces. The window procedure (FormWindowProc)
+// routes each message to one handler; the handlers and the rest are the provider's own.
+//
 // Objects of later units (control adapter, border window, system menu, scroll adapter,
 // MDI support) reach the provider through the small interfaces below; while a unit has not
 // filled its factory the provider runs without that object.
@@ -92,6 +97,7 @@ using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdd
 class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
   QV_CLASS(TsSkinProvider)
  public:
+  // ---- life cycle and the published properties (the form, stored layouts, the creation hook)
   explicit TsSkinProvider(TComponent* AOwner);
   // A provider made for a form that the window-creation hook adopts: its skin set-up waits
   // for the form's first non-client message; a provider placed later replaces it.
@@ -100,8 +106,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void AfterConstruction() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-
-  // ---- published
   TacAddedTitle* AddedTitle() const { return addedTitle_.get(); }
   bool AllowExtBorders() const { return allowExtBorders_; }
   void SetAllowExtBorders(bool Value);
@@ -136,69 +140,111 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacAfterAnimation OnAfterAnimation;
   TacNCHitTest OnExtHitTest;
   TAddItemEvent OnSkinItem;
-
-  // ---- state
   TCustomForm* OwnerForm() const { return ownerForm_; }
   bool Passive() const { return passive_; }
   bool AutoCreated() const { return autoCreated_; }
-  bool FormActive = true;
-  bool FrameDirty = true;
-  bool RegionDirty = true;
-  SIZE RegionSize{-1, -1};  // the window size the frame paint last built the region for
-  bool InRegionUpdate = false;
-  bool FramePainted = false;
-  bool NoRegion = false;
-  bool ShowPending = false;
-  bool AnimPending = false;
-  bool ZoomedSkinCaption = false;
-  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
-  // The skinned system menu (nil until the skin is set up); freed with the provider.
-  TsCustomSysMenu* SystemMenu = nullptr;
-  // The form's menus handed to the menu engine, skinned or given back to the system.
-  void UpdateMenus(bool Skinned);
-  int32_t HotButton = 0;
+  // False once this provider is freed: for code that calls out (a window command) and
+  // touches the provider afterwards.
+  std::shared_ptr<bool> AliveFlag() const { return alive_; }
+  void SetupSkin();
+  void InitAfterLoad();
+
+  // ---- geometry: the frame's layout as the border window, the animations and the MDI client
+  // window measure it
+  // The frame's inputs read from the form and the skin now.
+  TacFrameLayout FrameLayout() const;
+  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
+  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
+  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
+  bool HasFrame() const;
+  COLORREF BackgroundColor() const;
+  // Where the MDI client window lies in the frame cache (empty without one).
+  RECT MDIClientCacheRect() const;
+  // SM_CYMENU - 1 with a main-menu line, else 0.
+  int32_t MenuHeight() const;
+  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
+  int32_t MenuRowCount() const;
   mutable int32_t MenuRows = -1;  // cached by MenuRowCount
-  int32_t CaptionSkinIndex = -1;
-  int32_t TitleButtonImage = -1;
-  uint32_t StateFlags = 0;
+  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
+  // frame, no MDI child); ...and at least one item of it is visible.
+  bool HasMainMenuLine() const;
+  bool HasVisibleMenuItems() const;
+  // An MDI parent with a menu whose active child is maximised and has a system menu: the
+  // child's minimise, restore and close buttons sit at the right end of the line.
+  bool HasMDIButtons() const;
+  int32_t ButtonsWidth() const;
+  int32_t SystemButtonCount() const;
+  bool ShowsIcon() const;
+  // The skin draws the whole outer frame with its extended-border image (a border window
+  // and the skin's BORDERMODE 1): no title section under it.
+  bool ExtendedDraw() const;
+  // GripMode gmRightBottom on a sizable form that is not maximised.
+  bool GripVisible() const;
+  // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
+  // window shows only the four edge strips of the cache, each at its own place.
+  bool PaintsEdgeStripsOnly() const;
+  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
+  int32_t TitleSkinIndex();
+  bool ZoomedSkinCaption = false;
   // The form's bounds (screen) before an edge double-click of the border window stretched
   // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
   // window (hide effect, skin change, extended borders toggled) still restores them.
   RECT NormalBounds{};
+  RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
+  HRGN BuildRegion(int32_t X, int32_t Y);
   TAOR CutRects;
-  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
-  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
-  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
-  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
-  // to the client window; Off: the support is freed.
-  void SetMDISupport(bool On);
-  // Where the MDI client window lies in the frame cache (empty without one).
-  RECT MDIClientCacheRect() const;
-  TacBorderForm* BorderForm() const { return borderForm_.get(); }
-  // The window procedure the form had before the provider took it over.
-  const TWndMethod& SavedWndProc() const { return savedWndProc_; }
+  bool NoRegion = false;
+  bool InRegionUpdate = false;
 
-  // ---- operations
-  // Composition was on when the provider was made.
-  bool DwmEnabled = false;
-  // Takes a command the skin engine hands to a form's provider, without effect.
-  void IgnoreCommand(int32_t) override {}
+  // ---- painting: the frame picture and what marks it for painting again
+  // Renders the whole non-client area into SkinData's cache when it is dirty.
+  void PaintAll();
+  // Repaints one caption or title button (by its hit code) in its current state.
+  void RedrawCaptionButton(int32_t HitCode);
+  bool FrameDirty = true;
+  bool RegionDirty = true;
+  bool FramePainted = false;
+  bool FormActive = true;
+  bool ShowPending = false;
+  bool AnimPending = false;
+  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
+  // BeginUpdate and WM_SETREDRAW 0 on the form (and with WithParent on an MDI child's
+  // parent); SetRedrawOn undoes both.
+  void SetRedrawOff(bool WithParent);
+  void SetRedrawOn(bool WithParent);
+  void LoadButtonImages();
+  // The copy of the title bar's right end taken before the caption buttons are drawn.
+  std::unique_ptr<TBitmap> TitleButtonsBitmap;
+  // The glowing caption text, cached per activation state, freed (drawn again when needed);
+  // true while one of them is held.
+  void DropCaptionCaches();
+  bool CaptionCachesHeld() const { return captionGlowActive_ || captionGlowInactive_; }
+  // The cover form (provider_cover.cpp): a window that keeps the screen's pixels over the
+  // caption (or the whole form) while the system's own caption painting runs below it.
+  void ShowCoverForm(bool WholeForm);
+  void RemoveCoverForm();
+  TForm* CoverForm = nullptr;
+  // The frame band behind the menu line, taken before the items are drawn on it.
+  std::unique_ptr<TBitmap> MenuLineBitmap;
+  // One item of the form's main menu drawn again in State, in the cache and on the window
+  // (Rect in the window's coordinates).
+  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // The whole line measured and painted again.
+  void RefreshMenuLine();
+  // Tells the first item of the main menu that the menu changed; True when there was one.
+  bool RemeasureMenuLine();
+  bool MenuLineSwitchPending() const { return menuLineSwitchPending_; }
+  std::unique_ptr<TBitmap> SkinChangeBitmap;
+
+  // ---- commands: what the skin engine, the border window, the animations, the system menu
+  // and the window adapters switch on the form
+  // The form's menus handed to the menu engine, skinned or given back to the system.
+  void UpdateMenus(bool Skinned);
+  // Frees the border window unless it is needed (the border window itself comes later).
+  void SyncBorderWindow(bool Needed);
   virtual void StartAdapter();
-  void SetupSkin();
-  void InitAfterLoad();
-  // The form's messages: FormWindowProc, with the children's questions answered once.
-  void FormMessage(TMessage& Message);
-  void FormWindowProc(TMessage& Message);
-  // The caption drag with fading (the system's move loop runs inside).
-  void StartBlendOnMoving();
-  void StopBlendOnMoving();
-  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
-  TacThreadedTimer* AnimTimer = nullptr;
-  // The snapshot left on screen by a hide effect; the hide animation takes it over.
-  TForm* SnapshotForm = nullptr;
-  void NotifyAdapter(TMessage& Message);
-  void DropAdapter();
+  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
   // The skinned scroll bars of a form with AutoScroll (nil: none). The check makes the
   // adapter for a skinned AutoScroll form and frees it for an unskinned one; it runs after
   // showing, activation, frame changes and refreshes.
@@ -207,37 +253,59 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void FreeScrollAdapter();
   // One of the form's own skinned scroll bars shows.
   bool SkinnedScrollBarShown() const;
+  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
+  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
+  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
+  // to the client window; Off: the support is freed.
+  void SetMDISupport(bool On);
+  // The skinned system menu (nil until the skin is set up); freed with the provider.
+  TsCustomSysMenu* SystemMenu = nullptr;
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
+  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
+  // else the system's own with items enabled by the form's rules; a chosen command is
+  // posted to the form.
+  void PopupSystemMenu(int32_t X, int32_t Y);
+  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
+  void ShowMDIIcons();
+  void HideMDIIcons();
+  // A released MDI button: its command to the active child.
+  void MDIButtonCommand(int32_t HitCode);
+  // The maximise button of an MDI child released: the parent waits for the refresh.
+  void MDIChildMaxButtonReleased();
   void StopButtonAnimations();
-  // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
-  void SyncSysMenuStyle(bool On);
-  // Frees the border window unless it is needed (the border window itself comes later).
-  void SyncBorderWindow(bool Needed);
-  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
-  int32_t TitleSkinIndex();
-  // The skin images of the caption buttons and the title buttons.
-  void UpdateButtonImages();
-  bool HasFrame() const;
-  COLORREF BackgroundColor() const;
-  // The frame's inputs read from the form and the skin now.
-  TacFrameLayout FrameLayout() const;
-  // Repaints one caption or title button (by its hit code) in its current state.
-  void RedrawCaptionButton(int32_t HitCode);
+  // The caption drag with fading (the system's move loop runs inside).
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
+  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
+  TacThreadedTimer* AnimTimer = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
+  uint32_t StateFlags = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
+  bool InHideEffect = false;    // the hide animation runs
+  bool CopyDataBusy = false;    // a live skin push is being applied
+  // Composition was on when the provider was made.
+  bool DwmEnabled = false;
+  TacBorderForm* BorderForm() const { return borderForm_.get(); }
+  // The window procedure the form had before the provider took it over.
+  const TWndMethod& SavedWndProc() const { return savedWndProc_; }
 
-  // ---- the mouse over the frame (provider_mouse.cpp)
-  bool CaptionButtonDown = false;  // the hot button is pressed
-  // The caption buttons the form shows and which of them work.
-  TacSysMenuRules SysMenuRules() const;
-  // The frame as the hit test sees it, with the buttons where the last render placed them.
-  TacHitFrame HitFrame() const;
-  // Screen point to frame coordinates.
-  POINT ScreenToFrame(int32_t X, int32_t Y) const;
+  // ---- the mouse over the frame, as the border window forwards it (provider_mouse.cpp)
   // The hit code at a screen point; updates the hovered button.
   int32_t HitTest(int32_t X, int32_t Y);
-  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  // The frame as the hit test sees it, with the buttons where the last render placed them.
+  TacHitFrame HitFrame() const;
+  // The caption buttons the form shows and which of them work.
+  TacSysMenuRules SysMenuRules() const;
   void SetHotButton(int32_t Code, bool Repaint = true);
-  void SetPressedButton(int32_t Code);
+  int32_t HotButton = 0;
+  bool CaptionButtonDown = false;  // the hot button is pressed
   // A caption or title button's state by its hit code; nil for other codes.
   TacCaptionButtonState* ButtonByCode(int32_t Code);
+  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
+  // Screen point to frame coordinates.
+  POINT ScreenToFrame(int32_t X, int32_t Y) const;
+  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  void SetPressedButton(int32_t Code);
   // The hint window of a hovered title button (by its hit code), shown under the cursor and
   // freed again; nothing for other codes or a button without hint.
   void ShowButtonHint(int32_t Code);
@@ -255,223 +323,29 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Ends a caption-button press or an outline drag without acting (the provider goes away).
   void CancelMouseTracking();
 
-  // ---- the frame picture (frame_paint.cpp, provider_paint.cpp)
-  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
-  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
-  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
-  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
-  int32_t ButtonsWidth() const;
-  // One caption button's width from its image (21 without one); the height of the close
-  // button's image (21 without one); a user title button's width.
-  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
-  int32_t ButtonHeight() const;
-  int32_t TitleButtonWidth(TsTitleButton* Button) const;
-  // The right end of the title bar that the form section's TITLEBAR image covers.
-  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
-  // One button of the maximised MDI child's line (from the MDI close button's image).
-  int32_t MDIButtonWidth() const;
-  int32_t MDIButtonHeight() const;
-  // The screen point that frame coordinates count from (an MDI child's from its client).
-  POINT FormScreenOrigin() const;
-  int32_t SystemButtonCount() const;
-  bool ShowsIcon() const;
-  // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
-  int32_t FrameState() const;
-  // Renders the whole non-client area into SkinData's cache when it is dirty.
-  void PaintAll();
-  // The skin draws the whole outer frame with its extended-border image (a border window
-  // and the skin's BORDERMODE 1): no title section under it.
-  bool ExtendedDraw() const;
-  void PaintNonClient();            // the WM_NCPAINT body
-  // The frame parts of the cache copied to a window DC (the top band from FromY on).
-  void PaintFrameToDC(HDC DC, int32_t FromY = 0);
-  void PaintClient(TMessage& Message);
-  // Runs the form's OnPaint with the form's canvas drawing on DC.
-  void RunOnPaint(HDC DC);
-  void PaintClientOnErase(HDC DC);
-  // WithGraphicControls: the windowless children too (PaintClientArea paints them itself,
-  // after the background, over a DC whose clipping leaves them out meanwhile).
-  void PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls = true);
-  // The client background with the windowless children over it (and the size grip on a
-  // plain background, which the cache does not hold), into a DC at the client's origin.
-  void PaintClientArea(HDC DC, bool WithChildren);
-  // The off-screen copy the windowless children are painted through, kept across paints
-  // (freed with the skin and with the provider).
-  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
-  // GripMode gmRightBottom on a sizable form that is not maximised.
-  bool GripVisible() const;
-  // The grip image over what lies behind it, drawn into a DC at the client's origin.
-  void PaintGripToDC(HDC DC);
-  // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
-  // window shows only the four edge strips of the cache, each at its own place.
-  bool PaintsEdgeStripsOnly() const;
-  void PaintEdgeStrips(HDC DC);
-  void LoadButtonImages();
-  void SaveTitleButtonsArea(bool Full);
-  void RestoreTitleButtonsArea();
-  void CollectCutRects();
-  HRGN BuildRegion(int32_t X, int32_t Y);
-  // True when a region was handed to the window (with Repaint, the window is redrawn).
-  bool ApplyWindowRegion(bool Repaint);
-  // The copy of the title bar's right end taken before the caption buttons are drawn.
-  std::unique_ptr<TBitmap> TitleButtonsBitmap;
-  bool ClientBgDirty = false;
-  // ---- the cover form (provider_cover.cpp): a window that keeps the screen's pixels over
-  // the caption (or the whole form) while the system's own caption painting runs below it
-  void ShowCoverForm(bool WholeForm);
-  void RemoveCoverForm();
-  void CoverWndProc(TMessage& Message);
-  void CoverPaint(TObject* Sender);  // the cover never paints
-  TForm* CoverForm = nullptr;
-  TWndMethod CoverSavedWndProc;
-  // ---- the menu line and the system menu (provider_menu_line.cpp)
-  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
-  // frame, no MDI child); ...and at least one item of it is visible.
-  bool HasMainMenuLine() const;
-  bool HasVisibleMenuItems() const;
-  // An MDI parent with a menu whose active child is maximised and has a system menu: the
-  // child's minimise, restore and close buttons sit at the right end of the line.
-  bool HasMDIButtons() const;
-  // SM_CYMENU - 1 with a main-menu line, else 0.
-  int32_t MenuHeight() const;
-  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
-  int32_t MenuRowCount() const;
-  // The frame band behind the menu line, taken before the items are drawn on it.
-  std::unique_ptr<TBitmap> MenuLineBitmap;
-  bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
-  // The line inside the render: the section, then every visible item where the system
-  // places it, drawn by the menu engine onto the cache.
-  void PaintMenuLine(const TacFrameLayout& L);
-  // One item of the form's main menu drawn again in State, in the cache and on the window
-  // (Rect in the window's coordinates).
-  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
-  // A menu-line item of this form that the menu engine left hot, drawn normal again unless
-  // the mouse still lies over it.
-  void ResetHotMenuLineItem();
-  // The system put a maximised MDI child's window-menu item in front of the line's items.
-  bool MDIChildItemInBar(HMENU Bar) const;
-  // The whole line measured and painted again.
-  void RefreshMenuLine();
-  // Tells the first item of the main menu that the menu changed; True when there was one.
-  bool RemeasureMenuLine();
-  // The menu engine takes the line's items over outside the render: a render that finds an
-  // item without the engine's handlers (or, under composition, a main menu the engine does
-  // not draw) posts MenuLineSwitchMessage to the form once; SwitchMenuLine answers it, so
-  // the menu is rebuilt, measured and painted again from the message loop, never from
-  // inside the frame render.
-  bool MenuLineNeedsEngine() const;
-  void RequestMenuLineSwitch();
-  void SwitchMenuLine();
-  bool MenuLineSwitchPending() const { return menuLineSwitchPending_; }
-  // The form's menu changed (not by the switch): a switch may be asked for again.
-  void MenuLineMenuChanged();
-  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
-  // else the system's own with items enabled by the form's rules; a chosen command is
-  // posted to the form.
-  void PopupSystemMenu(int32_t X, int32_t Y);
-  // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
-  bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
-  // The window messages of the menu line and the system menu; true when answered.
-  bool MenuLineMessage(TMessage& Message);
-  // ---- an MDI parent's line
-  // The MDI buttons placed and painted into the cache (after the caption buttons).
-  void PaintMDIButtons(const TacFrameLayout& L);
-  // WM_INITMENUPOPUP of the window menu: one entry per child again (Tag $200 + index).
-  bool MDIWindowMenu(TMessage& Message);
-  // Click of an added window-menu entry: that child comes to the front.
-  void ActivateMDIChild(TObject* Sender);
-  // The entries MDIWindowMenu added go (again before it adds new ones, and with the
-  // provider: their clicks name it).
-  void DropWindowMenuEntries();
-  // A released MDI button: its command to the active child.
-  void MDIButtonCommand(int32_t HitCode);
-
-  // ---- MDI parents and children (provider_mdi.cpp)
-  // BeginUpdate and WM_SETREDRAW 0 on the form (and with WithParent on an MDI child's
-  // parent); SetRedrawOn undoes both.
-  void SetRedrawOff(bool WithParent);
-  void SetRedrawOn(bool WithParent);
-  // Messages with rules of their own for MDI forms, before the others (true: answered) and
-  // after them.
-  bool MDIMessage(TMessage& Message);
-  void MDIAfterMessage(const TMessage& Message);
-  void MDIChildSysCommand(TMessage& Message);
-  // WM_NCACTIVATE of a child being shown after the MDI client made it: its skin is set up
-  // (when not yet) and the parent's frame follows.
-  void MDIChildNcActivated();
-  // WM_SIZE that kept the cache's size: a parent with a complex background repaints its
-  // frame, a child just maximised marks the parent's frame and redraws itself.
-  void MDISizeKeptCache(const TMessage& Message);
-  // After the show effect a maximised child refreshes the parent.
-  void MDIChildShown();
-  // A child's window is gone: the parent's line and client follow.
-  void MDIChildWindowGone();
-  // The parent's frame follows a child's set-up and end; a parent's skin removal, new skin,
-  // refresh (true: the MDI rule redrew) and scroll.
-  void MDIAfterSetup();
-  void MDIBeforeDestroy();
-  void MDISkinRemoved();
-  void MDINewSkin();
-  bool MDIRefreshRedraw();
-  void MDIAfterScroll();
-  // A maximised child's frame change repaints the parent's frame (its buttons sit there).
-  void MDIRepaintParentFrame();
-  // A caption button of the active child's line may be pressed (103 needs its minimise,
-  // 102 its restore enabled).
-  bool MDIButtonAllowed(int32_t Code) const;
-  // The maximise button of an MDI child released: the parent waits for the refresh.
-  void MDIChildMaxButtonReleased();
-  // An MDI parent's print: its client window printed where it lies (DC at the client origin).
-  void MDIPrintClient(HDC DC);
-  // An MDI parent's paint: its client background is the MDI client's, but its windowless
-  // controls (aligned beside the MDI client) are painted into DC (a DC of the window when 0).
-  void MDIPaintGraphicControls(HDC DC);
-  // One MDI button repainted over the menu band in its state (a disabled minimise not at
-  // all, restore dimmed unless the active child may be restored).
-  void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
-  // A child behind a maximised child paints nothing.
-  bool HiddenBehindMaximizedChild() const;
-  // A parent whose maximised child still shows waits with its frame.
-  bool MDIParentPaintWaits() const;
-  // The parent's title stays active while its maximised child is active.
-  bool MDIKeepsTitleActive() const;
-  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
-  void ShowMDIIcons();
-  void HideMDIIcons();
-  void PaintMDIIcons(TObject* Sender);
-  // A maximised MDI child's new caption also changes its parent's title: the parent is
-  // kept under its cover form while the system draws it (true: the message was handled).
-  bool MDIChildCaptionChange(TMessage& Message);
-  // WM_ERASEBKGND of an MDI child with a plain background (or of a parent with a maximised
-  // child): the child's cache keeps only its title part; the child erased is the active one.
-  bool MDIErasesPlain() const;
-  void MDIEraseShrinksCache();
-  void MDIErased();
-  // The glowing caption text, cached per activation state, freed (drawn again when needed);
-  // true while one of them is held.
-  void DropCaptionCaches();
-  bool CaptionCachesHeld() const { return captionGlowActive_ || captionGlowInactive_; }
-
-  // ---- IacFormProvider: the end of a skin change
-  void EndSkinChange(bool Animate) override;
-  void RedrawAfterSkinChange(bool WithChildren) override;
-  // ---- the skin change with a border window (provider_skin_change.cpp): the form under
-  // the old skin, painted before the new skin is loaded; the animation takes it over.
-  void TakeSkinChangeSnapshot() override;
-  void ShowSkinChangeSnapshot() override;
-  std::unique_ptr<TBitmap> SkinChangeBitmap;
-
-  // ---- IacFormProvider
+  // ---- IacFormProvider and IacTitleHost: the skin engine and the title options
+  // Takes a command the skin engine hands to a form's provider, without effect.
+  void IgnoreCommand(int32_t) override {}
   TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
   void SetAnimPending(bool Value) override { AnimPending = Value; }
   bool DrawsNonClient() const override { return drawNonClientArea_; }
   bool HasBorderWindow() const override { return borderForm_ != nullptr; }
-
-  // ---- IacTitleHost
+  // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
+  bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
   void RepaintNonClient() override;
   bool LoadingLayout() const override { return (ComponentState() & csLoading) != 0; }
+  void EndSkinChange(bool Animate) override;
+  void RedrawAfterSkinChange(bool WithChildren) override;
+  // The skin change with a border window (provider_skin_change.cpp): the form under the old
+  // skin, painted before the new skin is loaded (SkinChangeBitmap); the animation takes it over.
+  void TakeSkinChangeSnapshot() override;
+  void ShowSkinChangeSnapshot() override;
 
  private:
+  // ---- set-up and the skin engine's commands (skin_provider.cpp)
+  // The form's messages: FormWindowProc, with the children's questions answered once.
+  void FormMessage(TMessage& Message);
+  void FormWindowProc(TMessage& Message);
   bool Skinned() const;
   bool FormDestroying() const;
   bool AlphaCommandStageA(TMessage& Message);
@@ -480,32 +354,86 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SkinRemoved(TMessage& Message);
   void ApplyGlobalColor();
   void CallSaved(TMessage& Message);
-  // The window messages of a skinned form, by concern; true when the message is answered.
-  bool PaintMessage(TMessage& Message);  // painting and the window region
-  // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
-  // (provider_caption_change.cpp).
-  void NcActivate(TMessage& Message);
-  void CaptionTextChange(TMessage& Message);
-  void IconChange(TMessage& Message);
-  // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
-  // on: passed on and nothing more.
-  bool ParentOpeningShowsPlainly(const TMessage& Message) const;
-  void PaintTitleBar(const TacFrameLayout& L);
-  void PaintMDIArea(const TacFrameLayout& L);
-  void PaintIcon(const TacFrameLayout& L);
-  void PaintCaption(const TacFrameLayout& L);
-  void PaintCaptionButtons(const TacFrameLayout& L);
-  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
-                          const TacFrameLayout& L);
-  void PaintGrip(const TacFrameLayout& L);
-  // With a border window: the shadow under the frame (its corners where the shadow template
-  // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.
-  void PaintExtendedFrame(const TacFrameLayout& L, bool Extended);
-  // The frame's background in the cache: the form section over what lies behind the form
-  // (its parent's picture for a form placed inside a control), or for a plain section only
-  // the colour under the title and menu and the border (frame_background.cpp).
-  void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
-  void ApplyRegionBeforePaint(bool& PaintEnds);
+  void NotifyAdapter(TMessage& Message);
+  void DropAdapter();
+  // WS_SYSMENU off while the provider draws the frame (On), put back (Off).
+  void SyncSysMenuStyle(bool On);
+  // The skin images of the caption buttons and the title buttons.
+  void UpdateButtonImages();
+  int32_t CaptionSkinIndex = -1;
+  int32_t TitleButtonImage = -1;
+
+  // ---- the window procedure: where each message goes (skin_provider.cpp); false: the
+  // form's own procedure takes it.
+  bool RouteMessage(TMessage& Message);
+  // One handler per message; true when the message is answered.
+  // (provider_paint.cpp)
+  bool WmCreate(TMessage& Message);
+  bool WmNcPaint(TMessage& Message);
+  bool WmNcActivate(TMessage& Message);
+  bool WmSetText(TMessage& Message);
+  bool WmSetIcon(TMessage& Message);
+  bool WmEraseBkgnd(TMessage& Message);
+  bool WmPaint(TMessage& Message);
+  bool WmPrint(TMessage& Message);
+  bool FormShowing(HWND Wnd) const;  // the form shows and its window is visible
+  // (provider_size.cpp) The size change: the frame's corners, cache, region and border
+  // window follow.
+  bool WmSize(TMessage& Message);
+  void FrameFollowsSize(TMessage& Message);
+  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
+  // (provider_menu_line.cpp)
+  bool WmMeasureItem(TMessage& Message);
+  bool WmInitMenuPopup(TMessage& Message);
+  bool WmPopupSystemMenu(TMessage& Message);
+  // (provider_mdi.cpp)
+  bool WmEnterMenuLoop(TMessage& Message);
+  bool WmExitMenuLoop(TMessage& Message);
+  bool FormStyleIs(TFormStyle Style) const;
+  // WM_CREATE of an MDI child: the parent gets a provider, a child made while the active
+  // one is maximised is marked.
+  void MDIChildCreating();
+  // An MDI child behind a maximised child paints nothing (true: the message is answered).
+  bool MDIChildPaintsNothing(TMessage& Message);
+  // WM_SIZE of an MDI child maximised without its command: it becomes the active child.
+  void MDIChildSized(const TMessage& Message);
+  // (provider_messages.cpp)
+  bool WmActivate(TMessage& Message);
+  bool WmSetRedraw(TMessage& Message);
+  bool WmClose(TMessage& Message);
+  bool WmQueryEndSession(TMessage& Message);
+  bool WmEndSession(TMessage& Message);
+  bool WmShowWindow(TMessage& Message);
+  bool WmSettingChange(TMessage& Message);
+  bool WmSysColorChange(TMessage& Message);
+  bool WmWindowPosChanged(TMessage& Message);
+  bool WmNotify(TMessage& Message);
+  bool WmContextMenu(TMessage& Message);
+  bool WmStyleChanged(TMessage& Message);
+  bool WmNcCreate(TMessage& Message);
+  bool WmSysCommand(TMessage& Message);
+  bool WmChildActivate(TMessage& Message);
+  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
+  bool WmParentNotify(TMessage& Message);
+  bool WmSizing(TMessage& Message);
+  bool WmExitSizeMove(TMessage& Message);
+  bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
+  bool SmPreviewCmd(TMessage& Message);
+  bool CmVisibleChanged(TMessage& Message);
+  bool CmMouseEnter(TMessage& Message);
+  bool CmEnabledChanged(TMessage& Message);
+  bool CmMenuChanged(TMessage& Message);
+  bool CmShowingChanged(TMessage& Message);
+  bool CmControlListChange(TMessage& Message);
+  bool CmFloat(TMessage& Message);
+  // After a message was passed on: the provider and its form's window are still there (a
+  // handler may free the form).
+  bool StillServing(const std::shared_ptr<bool>& Alive) const;
+  // The form's own procedure takes the message first; true when the provider and the form's
+  // window are still there afterwards (false: the handler touches nothing more).
+  bool PassOnFirst(TMessage& Message);
+
+  // ---- the mouse over the frame (provider_mouse.cpp)
   bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
   // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
   // the parts' own handlers; true when the message is answered.
@@ -532,21 +460,163 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void CaptionDoubleClick(HWND Wnd);
   bool PosChanging(TMessage& Message, HWND Wnd);
   TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
-  // ---- window messages (provider_messages.cpp)
- public:
-  // The remaining window and component messages of a skinned form; true when answered.
-  bool WindowMessage(TMessage& Message);
+
+  // ---- the frame picture (frame_paint.cpp, frame_background.cpp, provider_paint.cpp,
+  // provider_extended_frame.cpp)
+  // One caption button's width from its image (21 without one); the height of the close
+  // button's image (21 without one); a user title button's width.
+  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
+  int32_t ButtonHeight() const;
+  int32_t TitleButtonWidth(TsTitleButton* Button) const;
+  // The right end of the title bar that the form section's TITLEBAR image covers.
+  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
+  // One button of the maximised MDI child's line (from the MDI close button's image).
+  int32_t MDIButtonWidth() const;
+  int32_t MDIButtonHeight() const;
+  // The screen point that frame coordinates count from (an MDI child's from its client).
+  POINT FormScreenOrigin() const;
+  // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
+  int32_t FrameState() const;
+  void PaintNonClient();            // the WM_NCPAINT body
+  // The frame parts of the cache copied to a window DC (the top band from FromY on).
+  void PaintFrameToDC(HDC DC, int32_t FromY = 0);
+  void PaintClient(TMessage& Message);
+  // Runs the form's OnPaint with the form's canvas drawing on DC.
+  void RunOnPaint(HDC DC);
+  void PaintClientOnErase(HDC DC);
+  // WithGraphicControls: the windowless children too (PaintClientArea paints them itself,
+  // after the background, over a DC whose clipping leaves them out meanwhile).
+  void PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls = true);
+  // The client background with the windowless children over it (and the size grip on a
+  // plain background, which the cache does not hold), into a DC at the client's origin.
+  void PaintClientArea(HDC DC, bool WithChildren);
+  // The off-screen copy the windowless children are painted through, kept across paints
+  // (freed with the skin and with the provider).
+  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
+  // The grip image over what lies behind it, drawn into a DC at the client's origin.
+  void PaintGripToDC(HDC DC);
+  void PaintEdgeStrips(HDC DC);
+  void SaveTitleButtonsArea(bool Full);
+  void RestoreTitleButtonsArea();
+  void CollectCutRects();
+  // True when a region was handed to the window (with Repaint, the window is redrawn).
+  bool ApplyWindowRegion(bool Repaint);
+  bool ClientBgDirty = false;
+  SIZE RegionSize{-1, -1};  // the window size the frame paint last built the region for
+  void PaintTitleBar(const TacFrameLayout& L);
+  void PaintMDIArea(const TacFrameLayout& L);
+  void PaintIcon(const TacFrameLayout& L);
+  void PaintCaption(const TacFrameLayout& L);
+  void PaintCaptionButtons(const TacFrameLayout& L);
+  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
+                          const TacFrameLayout& L);
+  void PaintGrip(const TacFrameLayout& L);
+  // With a border window: the shadow under the frame (its corners where the shadow template
+  // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.
+  void PaintExtendedFrame(const TacFrameLayout& L, bool Extended);
+  // The frame's background in the cache: the form section over what lies behind the form
+  // (its parent's picture for a form placed inside a control), or for a plain section only
+  // the colour under the title and menu and the border (frame_background.cpp).
+  void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
+  void ApplyRegionBeforePaint(bool& PaintEnds);
+
+  // ---- the caption's changes and the cover form (provider_caption_change.cpp, provider_cover.cpp)
+  // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
+  // (provider_caption_change.cpp).
+  void NcActivate(TMessage& Message);
+  void CaptionTextChange(TMessage& Message);
+  void IconChange(TMessage& Message);
+  void CoverWndProc(TMessage& Message);
+  void CoverPaint(TObject* Sender);  // the cover never paints
+  TWndMethod CoverSavedWndProc;
+
+  // ---- the menu line and an MDI parent's line (provider_menu_line.cpp)
+  bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
+  // The line inside the render: the section, then every visible item where the system
+  // places it, drawn by the menu engine onto the cache.
+  void PaintMenuLine(const TacFrameLayout& L);
+  // A menu-line item of this form that the menu engine left hot, drawn normal again unless
+  // the mouse still lies over it.
+  void ResetHotMenuLineItem();
+  // The system put a maximised MDI child's window-menu item in front of the line's items.
+  bool MDIChildItemInBar(HMENU Bar) const;
+  // The menu engine takes the line's items over outside the render: a render that finds an
+  // item without the engine's handlers (or, under composition, a main menu the engine does
+  // not draw) posts MenuLineSwitchMessage to the form once; SwitchMenuLine answers it, so
+  // the menu is rebuilt, measured and painted again from the message loop, never from
+  // inside the frame render.
+  bool MenuLineNeedsEngine() const;
+  void RequestMenuLineSwitch();
+  void SwitchMenuLine();
+  // The form's menu changed (not by the switch): a switch may be asked for again.
+  void MenuLineMenuChanged();
+  // The MDI buttons placed and painted into the cache (after the caption buttons).
+  void PaintMDIButtons(const TacFrameLayout& L);
+  // WM_INITMENUPOPUP of the window menu: one entry per child again (Tag $200 + index).
+  bool MDIWindowMenu(TMessage& Message);
+  // Click of an added window-menu entry: that child comes to the front.
+  void ActivateMDIChild(TObject* Sender);
+  // The entries MDIWindowMenu added go (again before it adds new ones, and with the
+  // provider: their clicks name it).
+  void DropWindowMenuEntries();
+
+  // ---- MDI parents and children (provider_mdi.cpp)
+  // What follows a message of an MDI form once the form's procedure had it.
+  void MDIAfterMessage(const TMessage& Message);
+  void MDIChildSysCommand(TMessage& Message);
+  // WM_NCACTIVATE of a child being shown after the MDI client made it: its skin is set up
+  // (when not yet) and the parent's frame follows.
+  void MDIChildNcActivated();
+  // WM_SIZE that kept the cache's size: a parent with a complex background repaints its
+  // frame, a child just maximised marks the parent's frame and redraws itself.
+  void MDISizeKeptCache(const TMessage& Message);
+  // After the show effect a maximised child refreshes the parent.
+  void MDIChildShown();
+  // A child's window is gone: the parent's line and client follow.
+  void MDIChildWindowGone();
+  // The parent's frame follows a child's set-up and end; a parent's skin removal, new skin,
+  // refresh (true: the MDI rule redrew) and scroll.
+  void MDIAfterSetup();
+  void MDIBeforeDestroy();
+  void MDISkinRemoved();
+  void MDINewSkin();
+  bool MDIRefreshRedraw();
+  void MDIAfterScroll();
+  // A maximised child's frame change repaints the parent's frame (its buttons sit there).
+  void MDIRepaintParentFrame();
+  // A caption button of the active child's line may be pressed (103 needs its minimise,
+  // 102 its restore enabled).
+  bool MDIButtonAllowed(int32_t Code) const;
+  // An MDI parent's print: its client window printed where it lies (DC at the client origin).
+  void MDIPrintClient(HDC DC);
+  // An MDI parent's paint: its client background is the MDI client's, but its windowless
+  // controls (aligned beside the MDI client) are painted into DC (a DC of the window when 0).
+  void MDIPaintGraphicControls(HDC DC);
+  // One MDI button repainted over the menu band in its state (a disabled minimise not at
+  // all, restore dimmed unless the active child may be restored).
+  void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
+  // A child behind a maximised child paints nothing.
+  bool HiddenBehindMaximizedChild() const;
+  // A parent whose maximised child still shows waits with its frame.
+  bool MDIParentPaintWaits() const;
+  // The parent's title stays active while its maximised child is active.
+  bool MDIKeepsTitleActive() const;
+  void PaintMDIIcons(TObject* Sender);
+  // A maximised MDI child's new caption also changes its parent's title: the parent is
+  // kept under its cover form while the system draws it (true: the message was handled).
+  bool MDIChildCaptionChange(TMessage& Message);
+  // WM_ERASEBKGND of an MDI child with a plain background (or of a parent with a maximised
+  // child): the child's cache keeps only its title part; the child erased is the active one.
+  bool MDIErasesPlain() const;
+  void MDIEraseShrinksCache();
+  void MDIErased();
+
+  // ---- effects, window commands and the preview protocol (provider_messages.cpp)
+  // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
+  // on: passed on and nothing more.
+  bool ParentOpeningShowsPlainly(const TMessage& Message) const;
   // Announces the form's window to the skin editor (once per process, preview mode only).
   void PreviewHandshake(HWND Wnd);
-  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
-  RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
-  bool InHideEffect = false;    // the hide animation runs
-  bool CopyDataBusy = false;    // a live skin push is being applied
-  // False once this provider is freed: for code that calls out (a window command) and
-  // touches the provider afterwards.
-  std::shared_ptr<bool> AliveFlag() const { return alive_; }
-
- private:
   void ShowEffect(TMessage& Message);
   bool HideOnPosChanging(TMessage& Message);
   void HideOnPosChanged(TMessage& Message);
@@ -557,10 +627,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void UnskinnedAfterSteps(const TMessage& Message);
   void WaitForFades();
   void DropSnapshot();
-  void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
-  // ---- end of window messages
 
+  // ---- state
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
   TCustomForm* ownerForm_ = nullptr;
   bool passive_ = false;
   bool autoCreated_ = false;
@@ -576,7 +645,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Stands in the form's procedure chain for this provider; outlives it when a procedure
   // was placed in front of it.
   TacFormProcForwarder* procForwarder_ = nullptr;
-
   std::unique_ptr<TsCommonData> skinData_;
   std::unique_ptr<TacAddedTitle> addedTitle_;
   std::unique_ptr<TsTitleIcon> titleIcon_;

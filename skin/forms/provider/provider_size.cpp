@@ -1,0 +1,130 @@
+// The form's size change (WM_SIZE): the grip and the skin's corner pictures are painted again
+// at the new corner, the frame cache, region and border window follow, an MDI child
+// maximised without its command becomes the active child, and the client rectangle is kept
+// for the next change.
+#include "forms/provider/skin_provider.h"
+
+#include "gdi/alpha_message.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "rtl/flag_scope.h"
+
+namespace qv::skin {
+
+bool TsSkinProvider::WmSize(TMessage& Message) {
+  if (!ownerForm_->HandleAllocated()) return false;
+  RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
+  const std::shared_ptr<bool> alive = alive_;
+  FrameFollowsSize(Message);
+  if (!*alive) return true;
+  MDIChildSized(Message);
+  // The client rectangle the next size change compares with.
+  if (ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
+  return true;
+}
+
+void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  TBitmap* cache = skinData_->CacheBmp.get();
+  MenuRows = -1;
+  DropCaptionCaches();
+  skinData_->SetUpdating(true);
+  const std::shared_ptr<bool> alive = alive_;
+  {
+    // Also when the form's OnResize raises: the frame is painted again afterwards.
+    ScopeExit thaw([this, alive] {
+      if (*alive) skinData_->SetUpdating(false);
+    });
+    CallSaved(Message);
+  }
+  // The form's OnResize may have freed the provider or begun the form's end.
+  if (!*alive) return;
+  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  if (AnimationInProgress) return;
+  const TacFrameLayout l = FrameLayout();
+  if (!showing) {
+    skinData_->BgDirty = true;
+    // The region follows a size change only: a hidden form told its size again (after a
+    // frame change, say) keeps the region it has.
+    if (l.WindowWidth != RegionSize.cx || l.WindowHeight != RegionSize.cy) RegionDirty = true;
+    return;
+  }
+  // Composition as it was when the provider was made.
+  const bool composition = DwmEnabled;
+  if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
+      (IsIconic(wnd) && composition)) {
+    MDISizeKeptCache(Message);
+    return;
+  }
+  RegionDirty = true;
+  skinData_->BgDirty = true;
+  const bool shrunk = skinData_->ComplexBackground() && cache &&
+                      (cache->Width() > ownerForm_->Width() || cache->Height() > ownerForm_->Height());
+  if (drawNonClientArea_) {
+    // The form's own skinned scroll bars lie over the border window's hole: while they
+    // show, the border window keeps its place in the z-order.
+    const bool bars = SkinnedScrollBarShown();
+    if (borderForm_ && !bars) {
+      StateFlags |= kBorderFollowsSize;
+      borderForm_->UpdateBorderWindow(true, 255);
+      StateFlags &= ~kBorderFollowsSize;
+    }
+    SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    const bool heightChanged = client.bottom != LastClientRect.bottom - LastClientRect.top;
+    const bool widthChanged = client.right != LastClientRect.right - LastClientRect.left;
+    if ((heightChanged && (skinData_->BgKind & kBgHeight)) || (widthChanged && (skinData_->BgKind & kBgWidth))) {
+      TMessage changed{SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, 1), 0, 0};
+      BroadcastToControls(ownerForm_, changed);
+    }
+    SendParentPainted(ownerForm_);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+    if (borderForm_ && !bars && borderForm_->Handle())
+      SetWindowPos(borderForm_->Handle(), wnd, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  }
+  if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
+}
+
+void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight) {
+  TsSkinManager* m = SkinManager();
+  if (!m || !skinData_->Skinned(false)) return;
+  const TacSkinTables& t = m->Tables();
+  const RECT& old = LastClientRect;
+  const int32_t oldW = old.right - old.left, oldH = old.bottom - old.top;
+  const bool grew = NewWidth > oldW || NewHeight > oldH;
+  const bool shrank = NewWidth < oldW || NewHeight < oldH;
+  const bool complex = skinData_->ComplexBackground();
+  auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
+  if (GripVisible()) {
+    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+    if (t.IsValidImgIndex(grip)) {
+      const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
+      const int32_t w = MaskFrameWidth(md), h = MaskFrameHeight(md);
+      if (oldW != 0 && grew && !complex) {
+        const RECT r = corner(old, w, h);
+        InvalidateRect(Wnd, &r, TRUE);
+      }
+      if (shrank) {
+        const RECT r = corner(RECT{0, 0, NewWidth, NewHeight}, w, h);
+        InvalidateRect(Wnd, &r, !complex);
+      }
+    }
+  }
+  if (shrank || oldW == 0) {
+    // The form's own corner pictures repeat at the new corner.
+    const std::string& section = skinData_->SkinSectionRef();
+    for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
+      const int32_t index = m->GetMaskIndex(skinData_->SectionIndex, section, name);
+      if (!t.IsValidImgIndex(index)) continue;
+      const TsMaskData& md = t.Masks()[static_cast<size_t>(index)];
+      const RECT r = corner(old, MaskFrameWidth(md), MaskFrameHeight(md));
+      InvalidateRect(Wnd, &r, !complex);
+    }
+  }
+}
+
+}  // namespace qv::skin
