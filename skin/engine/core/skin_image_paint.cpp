@@ -170,11 +170,16 @@ void ShrinkWidthPair(int32_t& nearW, int32_t& farW, int32_t size) {
   farW = std::max(farW, 0);
 }
 
+// An image's own border widths, negative ones as 0.
+SkinBorderWidths OwnBorderWidths(const TsMaskData& m) {
+  return {std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
+          std::max<int32_t>(m.WB, 0)};
+}
+
 }  // namespace
 
 SkinBorderWidths BorderWidthsFor(const TsMaskData& m, int32_t w, int32_t h) {
-  SkinBorderWidths v{std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
-                     std::max<int32_t>(m.WB, 0)};
+  SkinBorderWidths v = OwnBorderWidths(m);
   ShrinkWidthPair(v.l, v.r, w);
   ShrinkWidthPair(v.t, v.b, h);
   return v;
@@ -1205,8 +1210,7 @@ void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tabl
   const PixelView src = SkinImagePixels(tables, m);
   if (!src.Valid()) return;
   const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
   if (fw <= 0 || fh <= 0) return;
   const int32_t rows = bottom ? wb : wt;
   const int64_t firstRow = bottom ? int64_t(m.R.Top) + fh - wb : m.R.Top;
@@ -1248,13 +1252,14 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
   if (fw <= 0 || fh <= 0) return;
   const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
   const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s, fy = m.R.Top;
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  // The corners at the image's own widths, whatever the size of the cache.
+  const FrameMap f = MapFrame(0, 0, cache.Width, cache.Height, OwnBorderWidths(m), fx, fy, fw, fh);
   const bool ready = parent.HasPixels();
   const bool masked = m.MaskType != 0;
   const uint32_t colour = ExchangeRedBlue(parent.FillColor) & 0x00FFFFFFu;
   const int64_t W = cache.Width, H = cache.Height;
-  auto corner = [&](int64_t cx, int64_t cy, int64_t w, int64_t h, int64_t sx, int64_t sy) {
+  for (const FramePiece& p : f.corners) {
+    const int64_t cx = p.x0, cy = p.y0, w = p.pw, h = p.ph, sx = p.sx, sy = p.sy;
     for (int64_t row = 0; row < h; ++row) {
       const int64_t y = cy + row, iy = sy + row;
       if (y < 0 || y >= H || iy < 0 || iy >= src.Height) continue;
@@ -1276,11 +1281,7 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
         d[x] = masked ? (v | (d[x] & 0xFF000000u)) : v;
       }
     }
-  };
-  corner(0, 0, wl, wt, fx, fy);
-  corner(0, H - wb, wl, wb, fx, fy + fh - wb);
-  corner(W - wr, H - wb, wr, wb, fx + fw - wr, fy + fh - wb);
-  corner(W - wr, 0, wr, wt, fx + fw - wr, fy);
+  }
 }
 
 void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dr, PixRect sr, PixRect mg,
@@ -1515,8 +1516,7 @@ bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidt
   if (!tables.IsValidImgIndex(borderIndex)) return false;
   const TsMaskData& m = tables.Masks()[size_t(borderIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
   if (m.MaskType == 1) {
     if (parent.HasPixels())
       CopyPixels(cache, r.Left, r.Top, parent.Bmp, Clamp32(int64_t(parent.X) + r.Left),
