@@ -89,53 +89,55 @@ void MapFrameAxis(int64_t lo, int64_t hi, int32_t nearW, int32_t farW, int64_t f
   b[2] = {hi - farW, hi, from + size - farW, farW};
 }
 
+enum FrameCorner { kTopLeft, kBottomLeft, kBottomRight, kTopRight };
+enum FrameSide { kLeftSide, kTopSide, kBottomSide, kRightSide };
+
 // Where the nine pieces of a state frame (fw x fh at (fx, fy), border widths w) land over
-// an area, worked out once for every painter of the frame. cw x ch is the frame's middle.
+// an area, worked out once for every painter of the frame: its column map and row map, a
+// piece being where a column band crosses a row band. cw x ch is the frame's middle.
 struct FrameMap {
   SkinBorderWidths w;
   int64_t fx, fy;
   int32_t fw, fh, cw, ch;
-  FramePiece corners[4];  // top-left, bottom-left, bottom-right, top-right
-  FramePiece sides[4];    // left, top, bottom, right
-  FramePiece centre;
-};
-enum FrameCorner { kTopLeft, kBottomLeft, kBottomRight, kTopRight };
-enum FrameSide { kLeftSide, kTopSide, kBottomSide, kRightSide };
+  FrameBand cols[3], rows[3];
 
-FramePiece PieceAt(const FrameBand& col, const FrameBand& row) {
-  return {col.d0, row.d0, col.d1, row.d1, col.s, row.s, col.n, row.n};
-}
+  FramePiece At(int col, int row) const {
+    return {cols[col].d0, rows[row].d0, cols[col].d1, rows[row].d1, cols[col].s, rows[row].s, cols[col].n,
+            rows[row].n};
+  }
+  FramePiece Corner(int k) const {  // a FrameCorner
+    static constexpr int kCol[4] = {0, 0, 2, 2}, kRow[4] = {0, 2, 2, 0};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Side(int k) const {  // a FrameSide
+    static constexpr int kCol[4] = {0, 1, 1, 2}, kRow[4] = {1, 0, 2, 1};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Centre() const { return At(1, 1); }
+};
 
 FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinBorderWidths& w, int64_t fx, int64_t fy,
                   int32_t fw, int32_t fh) {
-  FrameBand cols[3], rows[3];
-  MapFrameAxis(L, R, w.l, w.r, fx, fw, cols);
-  MapFrameAxis(T, B, w.t, w.b, fy, fh, rows);
-  FrameMap f{w, fx, fy, fw, fh, cols[1].n, rows[1].n, {}, {}, {}};
-  f.corners[kTopLeft] = PieceAt(cols[0], rows[0]);
-  f.corners[kBottomLeft] = PieceAt(cols[0], rows[2]);
-  f.corners[kBottomRight] = PieceAt(cols[2], rows[2]);
-  f.corners[kTopRight] = PieceAt(cols[2], rows[0]);
-  f.sides[kLeftSide] = PieceAt(cols[0], rows[1]);
-  f.sides[kTopSide] = PieceAt(cols[1], rows[0]);
-  f.sides[kBottomSide] = PieceAt(cols[1], rows[2]);
-  f.sides[kRightSide] = PieceAt(cols[2], rows[1]);
-  f.centre = PieceAt(cols[1], rows[1]);
+  FrameMap f{w, fx, fy, fw, fh, 0, 0, {}, {}};
+  MapFrameAxis(L, R, w.l, w.r, fx, fw, f.cols);
+  MapFrameAxis(T, B, w.t, w.b, fy, fh, f.rows);
+  f.cw = f.cols[1].n;
+  f.ch = f.rows[1].n;
   return f;
 }
 
 // The pieces of a frame in painting order: Painter has Corner(piece) and Side(piece).
 template <class Painter>
 void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
-  p.Corner(f.corners[kTopLeft]);
-  p.Side(f.sides[kLeftSide]);
-  p.Side(f.sides[kTopSide]);
-  p.Corner(f.corners[kBottomLeft]);
-  p.Side(f.sides[kBottomSide]);
-  p.Corner(f.corners[kBottomRight]);
-  p.Corner(f.corners[kTopRight]);
-  p.Side(f.sides[kRightSide]);
-  if (centre) p.Side(f.centre);
+  p.Corner(f.Corner(kTopLeft));
+  p.Side(f.Side(kLeftSide));
+  p.Side(f.Side(kTopSide));
+  p.Corner(f.Corner(kBottomLeft));
+  p.Side(f.Side(kBottomSide));
+  p.Corner(f.Corner(kBottomRight));
+  p.Corner(f.Corner(kTopRight));
+  p.Side(f.Side(kRightSide));
+  if (centre) p.Side(f.Centre());
 }
 
 bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
@@ -775,8 +777,8 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
       }
     }
   };
-  for (const FramePiece& side : f.sides) piece(side);
-  if (e.centre) piece(f.centre);
+  for (int k = 0; k < 4; ++k) piece(f.Side(k));
+  if (e.centre) piece(f.Centre());
   // Spans: short clear or opaque runs between laid runs join them (the kernel gives the
   // same pixels there); copied and unpainted runs never do.
   e.spans.clear();
@@ -816,7 +818,7 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
   // without alpha (those take the painter's own way every time).
   for (int k = 0; k < 4; ++k) {
     PieceLayout::Corner& c = e.corners[k];
-    const FramePiece& p = f.corners[k];
+    const FramePiece& p = f.Corner(k);
     const int32_t csx = int32_t(p.sx), csy = int32_t(p.sy);
     c = {};
     c.x = int32_t(p.x0);
@@ -1113,7 +1115,7 @@ void PaintFromLayout(const PieceLayout& e, const FrameMap& f, const PixelView& b
   PaintLayout(e, bmp, r.Left, r.Top);
   for (int k = 0; k < 4; ++k)
     if (!PaintLayoutCorner(e.corners[k], bmp, r.Left, r.Top, painter.bg, painter.fillCorners))
-      painter.Corner(f.corners[k]);
+      painter.Corner(f.Corner(k));
 }
 
 }  // namespace
@@ -1258,7 +1260,8 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
   const bool masked = m.MaskType != 0;
   const uint32_t colour = ExchangeRedBlue(parent.FillColor) & 0x00FFFFFFu;
   const int64_t W = cache.Width, H = cache.Height;
-  for (const FramePiece& p : f.corners) {
+  for (int k = 0; k < 4; ++k) {
+    const FramePiece p = f.Corner(k);
     const int64_t cx = p.x0, cy = p.y0, w = p.pw, h = p.ph, sx = p.sx, sy = p.sy;
     for (int64_t row = 0; row < h; ++row) {
       const int64_t y = cy + row, iy = sy + row;
@@ -1502,12 +1505,12 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, int64_t(m.R.Left) + int64_t(s) * fw, m.R.Top, fw, fh);
   const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
   const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, (m.DrawMode & 1) && m.MaskType != 1};
-  painter.Corner(f.corners[kTopLeft]);
-  painter.Corner(f.corners[kBottomLeft]);
-  for (const FramePiece& side : f.sides) painter.Side(side);
-  painter.Corner(f.corners[kBottomRight]);
-  painter.Corner(f.corners[kTopRight]);
-  if (drawCentre && (m.DrawMode & 4) && f.cw > 0 && f.ch > 0) painter.Side(f.centre);
+  painter.Corner(f.Corner(kTopLeft));
+  painter.Corner(f.Corner(kBottomLeft));
+  for (int k = 0; k < 4; ++k) painter.Side(f.Side(k));
+  painter.Corner(f.Corner(kBottomRight));
+  painter.Corner(f.Corner(kTopRight));
+  if (drawCentre && (m.DrawMode & 4) && f.cw > 0 && f.ch > 0) painter.Side(f.Centre());
 }
 
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,
