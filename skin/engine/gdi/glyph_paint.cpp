@@ -173,12 +173,21 @@ bool IsSkipAdoptClass(std::string_view ClassName) {
 
 // ---------------------------------------------------------------- glyph painter
 
+void CopyGlyphForKeying(TBitmap* Glyph, TBitmap& Copy) {
+  Copy.Assign(Glyph);
+  Copy.SetPixelFormat(pf32bit);
+  const PixelView cv = PixelViewOf(&Copy);
+  for (int32_t y = 0; y < cv.Height; ++y)
+    for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
+}
+
 namespace {
 
 // Image Index of a list that is not an alpha list, drawn into a 32-bit bitmap of the list's
 // size filled with the list's background colour ($FF00FF when it has none); Key receives that
-// colour.
-std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key) {
+// colour, FillPixel (when given) the pixel the fill left before the image was drawn.
+std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key,
+                                                uint32_t* FillPixel = nullptr) {
   const TColor bk = List->BkColor();
   Key = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
   auto tmp = NewBitmap32(List->Width(), List->Height());
@@ -188,6 +197,11 @@ std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t 
   RECT all{0, 0, List->Width(), List->Height()};
   FillRect(dc, &all, brush);
   DeleteObject(brush);
+  if (FillPixel) {
+    GdiFlush();
+    const PixelView v = PixelViewOf(tmp.get());
+    *FillPixel = v.Valid() ? v.Row(0)[0] : 0;
+  }
   ImageList_Draw(List->Handle(), Index, dc, 0, 0, ILD_NORMAL);
   GdiFlush();
   return tmp;
@@ -272,16 +286,12 @@ void PaintAlphaGlyphOnCanvas(const GlyphJob& j, TBitmap* glyph, const RECT& srcR
   pic.Draw(j.canvas, RECT{j.gr.left, j.gr.top, j.gr.left + gw, j.gr.top + gh});
 }
 
-// A glyph strip without an alpha channel, keyed on its bottom-left colour: the strip
-// painter works on a 32-bit copy whose alpha is 0, so that the key compares all 32 bits.
-// Onto a canvas through a bitmap that holds the canvas's pixels under the glyph.
+// A glyph strip without an alpha channel, keyed on its bottom-left colour. Onto a canvas
+// through a bitmap that holds the canvas's pixels under the glyph.
 void PaintKeyedGlyphStrip(const GlyphJob& j, TBitmap* glyph, int32_t numGlyphs) {
   TBitmap copy;
-  copy.Assign(glyph);
-  copy.SetPixelFormat(pf32bit);
-  PixelView cv = PixelViewOf(&copy);
-  for (int32_t y = 0; y < cv.Height; ++y)
-    for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
+  CopyGlyphForKeying(glyph, copy);
+  const PixelView cv = PixelViewOf(&copy);
   const bool fourBit = glyph->PixelFormat() == pf4bit;
   const RECT& gr = j.gr;
   if (j.target) {
@@ -380,11 +390,12 @@ void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
     PaintAlphaListImage(j, list, index);
     return;
   }
+  // Greying passes over the background the image was drawn on, whatever the image's own
+  // top-left pixel is.
   COLORREF bkRgb = 0;
-  auto image = ListImageOverItsColour(list, index, bkRgb);
+  uint32_t key = 0;
+  auto image = ListImageOverItsColour(list, index, bkRgb, &key);
   if (!image) return;
-  const PixelView tv = PixelViewOf(image.get());
-  const uint32_t key = tv.Valid() ? tv.Row(0)[0] : 0;
   if (j.skinned && j.target)
     PaintListImageIntoCache(j, image.get(), key, bkRgb);
   else if (j.canvas)
