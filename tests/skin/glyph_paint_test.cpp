@@ -372,6 +372,64 @@ TImageList* PlainList(std::vector<COLORREF> colours) {
   return list;
 }
 
+// An image of a plain list: into the cache keyed, blended or greyed by state and disabled
+// kind; onto a canvas keyed, greyed when disabled with the greyed kind.
+TEST_F(GlyphPaint, PlainListImageIntoTheCacheAndOntoACanvas) {
+  auto* c = Probe();
+  TImageList* list = PlainList({RGB(255, 0, 0)});
+  c->List = list;
+  enum Look { kRed, kHalfRed, kFifthRed, kGrey };
+  struct Case {
+    const char* Name;
+    bool Canvas, Enabled, Grayed;
+    int32_t Blend;
+    TsDisabledGlyphKind Kind;
+    Look Want;
+  } cases[] = {
+      {"enabled: copied", false, true, false, 0, SetOf(dgBlended), kRed},
+      {"enabled, blend 80", false, true, false, 80, SetOf(dgBlended), kFifthRed},
+      {"enabled, grey while not hot", false, true, true, 0, SetOf(dgBlended), kGrey},
+      {"disabled, blended kind", false, false, false, 0, SetOf(dgBlended), kHalfRed},
+      {"disabled, greyed kind", false, false, false, 0, SetOf(dgGrayed), kGrey},
+      {"canvas: copied", true, true, false, 0, SetOf(dgGrayed), kRed},
+      {"canvas, disabled, greyed kind", true, false, false, 0, SetOf(dgGrayed), kGrey},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    PixelView v = PixelViewOf(c->Data->CacheBmp.get());
+    for (int y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0xFFFFFFFFu);
+    c->SetEnabled(k.Enabled);
+    c->Grayed = k.Grayed;
+    c->Blend = k.Blend;
+    c->Kind = k.Kind;
+    auto canvas = WhiteCanvas(12, 12);
+    PaintButtonGlyph(c, k.Canvas ? canvas->Canvas() : nullptr);
+    GdiFlush();
+    TBitmap* painted = k.Canvas ? canvas.get() : c->Data->CacheBmp.get();
+    const COLORREF p = PixelAt(painted, 3, 4);
+    switch (k.Want) {
+      case kRed:
+        EXPECT_EQ(p, RGB(255, 0, 0)) << std::hex << p;
+        break;
+      case kHalfRed:
+      case kFifthRed:
+        EXPECT_GE(GetRValue(p), 254) << std::hex << p;
+        EXPECT_NEAR(GetGValue(p), k.Want == kHalfRed ? 128 : 204, 3) << std::hex << p;
+        EXPECT_EQ(GetGValue(p), GetBValue(p));
+        break;
+      case kGrey:
+        EXPECT_NEAR(GetRValue(p), GetGValue(p), 2) << std::hex << p;
+        EXPECT_NEAR(GetGValue(p), GetBValue(p), 2) << std::hex << p;
+        EXPECT_LT(GetGValue(p), 200) << std::hex << p;
+        break;
+    }
+    EXPECT_EQ(PixelAt(painted, 7, 4), RGB(255, 255, 255));  // right of the image
+  }
+  c->SetEnabled(true);
+  c->List = nullptr;
+  Free(list);
+}
+
 // A tool button's image: placed as the system bar places it, from the hot list when hot or
 // pressed, pressed one pixel right and down.
 TEST_F(GlyphPaint, ToolButtonImagePlacedByStateAndStyle) {

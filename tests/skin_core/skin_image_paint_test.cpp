@@ -123,6 +123,36 @@ TEST(PaintSkinImageRect, NarrowAreaShrinksTheBordersOddWidthFromTheRight) {
   }
 }
 
+TEST(BorderWidthsFor, OppositeWidthsThatDoNotFitGiveUpHalfTheExcessEach) {
+  struct Case {
+    int16_t nearW, farW;
+    int32_t size;
+    int32_t wantNear, wantFar;
+  } cases[] = {
+      {3, 3, 10, 3, 3},   // room enough
+      {3, 3, 6, 3, 3},    // exactly enough
+      {3, 3, 5, 3, 2},    // odd size: the far one one more
+      {3, 3, 4, 2, 2},    // even excess shared
+      {3, 3, 1, 1, 0},    //
+      {3, 3, 0, 0, 0},    //
+      {5, 1, 3, 4, 0},    // unequal widths lose the same amount, never below 0
+      {-4, 2, 10, 0, 2},  // a negative width counts as 0
+  };
+  for (const Case& c : cases) {
+    TsMaskData m;
+    m.WL = m.WT = c.nearW;
+    m.WR = m.WB = c.farW;
+    const SkinBorderWidths across = BorderWidthsFor(m, c.size, 100), down = BorderWidthsFor(m, 100, c.size);
+    SCOPED_TRACE(testing::Message() << c.nearW << "/" << c.farW << " in " << c.size);
+    EXPECT_EQ(across.l, c.wantNear);
+    EXPECT_EQ(across.r, c.wantFar);
+    EXPECT_EQ(down.t, c.wantNear);
+    EXPECT_EQ(down.b, c.wantFar);
+    EXPECT_EQ(across.t, std::max<int32_t>(c.nearW, 0));  // the other axis fits and is kept
+    EXPECT_EQ(down.r, c.farW);
+  }
+}
+
 TEST(PaintSkinImageRect, StateBeyondTheFramesPaintsTheLast) {
   auto tables = test::EmptyTables();
   // Two 2 x 2 frames of one colour each, no borders: the centre shows the frame.

@@ -66,26 +66,78 @@ void Tile(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy
   }
 }
 
-// Border widths of an image, negative ones as 0, shrunk for a w x h area: half the excess
-// from each side, the right (bottom) one one more when the size is odd.
-struct Widths {
-  int32_t l, t, r, b;
+// One piece of a nine-part frame: the destination block [x0, x1) x [y0, y1) and the source
+// piece of pw x ph at (sx, sy) that is stretched or tiled over it.
+struct FramePiece {
+  int64_t x0, y0, x1, y1;
+  int64_t sx, sy;
+  int32_t pw, ph;
 };
-Widths ShrunkWidths(const TsMaskData& m, int32_t w, int32_t h) {
-  Widths v{std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
-           std::max<int32_t>(m.WB, 0)};
-  auto shrink = [](int32_t& a, int32_t& b, int32_t size) {
-    if (size >= a + b) return;
-    const int32_t e = (a + b - size) / 2;
-    a -= e;
-    b -= e;
-    if (size % 2 != 0) b -= 1;
-    a = std::max(a, 0);
-    b = std::max(b, 0);
-  };
-  shrink(v.l, v.r, w);
-  shrink(v.t, v.b, h);
-  return v;
+
+// One axis of a frame laid over an area: the near border band, the middle and the far
+// border band, each with where it lands ([d0, d1)) and where it comes from (n from s).
+struct FrameBand {
+  int64_t d0, d1, s;
+  int32_t n;
+};
+
+// The column map (or the row map) of a frame `size` long at `from` with border widths
+// nearW and farW over [lo, hi); a middle the borders leave no room for is 0 long.
+void MapFrameAxis(int64_t lo, int64_t hi, int32_t nearW, int32_t farW, int64_t from, int32_t size, FrameBand (&b)[3]) {
+  b[0] = {lo, lo + nearW, from, nearW};
+  b[1] = {lo + nearW, hi - farW, from + nearW, std::max(size - nearW - farW, 0)};
+  b[2] = {hi - farW, hi, from + size - farW, farW};
+}
+
+enum FrameCorner { kTopLeft, kBottomLeft, kBottomRight, kTopRight };
+enum FrameSide { kLeftSide, kTopSide, kBottomSide, kRightSide };
+
+// Where the nine pieces of a state frame (fw x fh at (fx, fy), border widths w) land over
+// an area, worked out once for every painter of the frame: its column map and row map, a
+// piece being where a column band crosses a row band. cw x ch is the frame's middle.
+struct FrameMap {
+  SkinBorderWidths w;
+  int64_t fx, fy;
+  int32_t fw, fh, cw, ch;
+  FrameBand cols[3], rows[3];
+
+  FramePiece At(int col, int row) const {
+    return {cols[col].d0, rows[row].d0, cols[col].d1, rows[row].d1, cols[col].s, rows[row].s, cols[col].n,
+            rows[row].n};
+  }
+  FramePiece Corner(int k) const {  // a FrameCorner
+    static constexpr int kCol[4] = {0, 0, 2, 2}, kRow[4] = {0, 2, 2, 0};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Side(int k) const {  // a FrameSide
+    static constexpr int kCol[4] = {0, 1, 1, 2}, kRow[4] = {1, 0, 2, 1};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Centre() const { return At(1, 1); }
+};
+
+FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinBorderWidths& w, int64_t fx, int64_t fy,
+                  int32_t fw, int32_t fh) {
+  FrameMap f{w, fx, fy, fw, fh, 0, 0, {}, {}};
+  MapFrameAxis(L, R, w.l, w.r, fx, fw, f.cols);
+  MapFrameAxis(T, B, w.t, w.b, fy, fh, f.rows);
+  f.cw = f.cols[1].n;
+  f.ch = f.rows[1].n;
+  return f;
+}
+
+// The pieces of a frame in painting order: Painter has Corner(piece) and Side(piece).
+template <class Painter>
+void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
+  p.Corner(f.Corner(kTopLeft));
+  p.Side(f.Side(kLeftSide));
+  p.Side(f.Side(kTopSide));
+  p.Corner(f.Corner(kBottomLeft));
+  p.Side(f.Side(kBottomSide));
+  p.Corner(f.Corner(kBottomRight));
+  p.Corner(f.Corner(kTopRight));
+  p.Side(f.Side(kRightSide));
+  if (centre) p.Side(f.Centre());
 }
 
 bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
@@ -105,6 +157,35 @@ inline void FillRun(uint32_t* p, int64_t n, uint32_t v) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two opposite border widths that do not fit `size`: half the excess from each, the far one
+// one more when the size is odd.
+void ShrinkWidthPair(int32_t& nearW, int32_t& farW, int32_t size) {
+  if (size >= nearW + farW) return;
+  const int32_t e = (nearW + farW - size) / 2;
+  nearW -= e;
+  farW -= e;
+  if (size % 2 != 0) farW -= 1;
+  nearW = std::max(nearW, 0);
+  farW = std::max(farW, 0);
+}
+
+// An image's own border widths, negative ones as 0.
+SkinBorderWidths OwnBorderWidths(const TsMaskData& m) {
+  return {std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
+          std::max<int32_t>(m.WB, 0)};
+}
+
+}  // namespace
+
+SkinBorderWidths BorderWidthsFor(const TsMaskData& m, int32_t w, int32_t h) {
+  SkinBorderWidths v = OwnBorderWidths(m);
+  ShrinkWidthPair(v.l, v.r, w);
+  ShrinkWidthPair(v.t, v.b, h);
+  return v;
+}
 
 PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) {
   if (image.Bmp) return image.Bmp->View();
@@ -602,7 +683,7 @@ struct PieceLayout {
   const uint8_t* first = nullptr;
   ptrdiff_t step = 0;
   int32_t srcW = 0, srcH = 0, fx = 0, fy = 0, fw = 0, fh = 0, W = 0, H = 0;
-  Widths w{};
+  SkinBorderWidths w{};
   bool stretch = false, centre = false;
   // Contents.
   std::vector<uint32_t> frame;   // the frame's pixels when the layout was made
@@ -623,11 +704,25 @@ struct PieceLayout {
   PixRect cover{};
   uint64_t used = 0;
 
-  bool Matches(const PixelView& src, int32_t x, int32_t y, int32_t fw_, int32_t fh_, const Widths& w_, int32_t W_,
-               int32_t H_, bool stretch_, bool centre_) const {
-    return first == src.FirstRow && step == src.RowStep && srcW == src.Width && srcH == src.Height && fx == x &&
-           fy == y && fw == fw_ && fh == fh_ && W == W_ && H == H_ && w.l == w_.l && w.t == w_.t && w.r == w_.r &&
-           w.b == w_.b && stretch == stretch_ && centre == centre_;
+  bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
+    return first == src.FirstRow && step == src.RowStep && srcW == src.Width && srcH == src.Height && fx == f.fx &&
+           fy == f.fy && fw == f.fw && fh == f.fh && W == W_ && H == H_ && w.l == f.w.l && w.t == f.w.t &&
+           w.r == f.w.r && w.b == f.w.b && stretch == stretch_ && centre == centre_;
+  }
+  void SetKey(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) {
+    first = src.FirstRow;
+    step = src.RowStep;
+    srcW = src.Width;
+    srcH = src.Height;
+    fx = int32_t(f.fx);
+    fy = int32_t(f.fy);
+    fw = f.fw;
+    fh = f.fh;
+    W = W_;
+    H = H_;
+    w = f.w;
+    stretch = stretch_;
+    centre = centre_;
   }
   bool FrameUnchanged(const PixelView& src) const {
     for (int32_t r = 0; r < fh; ++r)
@@ -647,17 +742,21 @@ enum PixelKind : uint8_t {
 
 void BuildLayout(PieceLayout& e, const PixelView& src) {
   const int32_t fx = e.fx, fy = e.fy, fw = e.fw, fh = e.fh, W = e.W, H = e.H;
-  const Widths w = e.w;
-  const int32_t cw = fw - w.l - w.r, ch = fh - w.t - w.b;
+  const SkinBorderWidths w = e.w;
+  // The pieces where they land in the area, rows of the frame counted from its top.
+  const FrameMap f = MapFrame(0, 0, W, H, w, fx, fy, fw, fh);
+  const int32_t ch = f.ch;
   e.frame.resize(size_t(fw) * size_t(fh));
   for (int32_t r = 0; r < fh; ++r)
     std::memcpy(e.frame.data() + size_t(r) * size_t(fw), src.Row(fy + r) + fx, size_t(fw) * 4);
   e.translucent = FrameTranslucent(src, fx, fy, fw, fh);
   e.pixels.assign(size_t(fh) * size_t(W), 0);
   std::vector<uint8_t> kinds(size_t(fh) * size_t(W), kUnpainted);
-  // One piece: destination columns [x0, x1) of the frame rows [r0, r0 + ph) from source
-  // columns starting at sx (stretched or tiled across when wider than pw).
-  auto piece = [&](int32_t x0, int32_t x1, int32_t r0, int32_t sx, int32_t pw, int32_t ph) {
+  // One piece: its destination columns of the frame rows it is taken from (stretched or
+  // tiled across when wider than the piece).
+  auto piece = [&](const FramePiece& p) {
+    const int32_t x0 = int32_t(p.x0), x1 = int32_t(p.x1), r0 = int32_t(p.sy - fy), sx = int32_t(p.sx);
+    const int32_t pw = p.pw, ph = p.ph;
     if (pw <= 0 || ph <= 0 || x1 <= x0) return;
     const bool laid = e.translucent && FrameTranslucent(src, sx, fy + r0, pw, ph);
     const int64_t dw = int64_t(x1) - x0;
@@ -678,11 +777,8 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
       }
     }
   };
-  piece(0, w.l, w.t, fx, w.l, ch);                        // left side
-  piece(w.l, W - w.r, 0, fx + w.l, cw, w.t);              // top side
-  piece(w.l, W - w.r, fh - w.b, fx + w.l, cw, w.b);       // bottom side
-  piece(W - w.r, W, w.t, fx + fw - w.r, w.r, ch);         // right side
-  if (e.centre) piece(w.l, W - w.r, w.t, fx + w.l, cw, ch);
+  for (int k = 0; k < 4; ++k) piece(f.Side(k));
+  if (e.centre) piece(f.Centre());
   // Spans: short clear or opaque runs between laid runs join them (the kernel gives the
   // same pixels there); copied and unpainted runs never do.
   e.spans.clear();
@@ -720,24 +816,23 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
   }
   // Corners: row-laid unless the frame is copied by key or the corner holds a colour
   // without alpha (those take the painter's own way every time).
-  const int32_t cx[4] = {0, 0, W - w.r, W - w.r}, cy[4] = {0, H - w.b, H - w.b, 0};
-  const int32_t cwid[4] = {w.l, w.l, w.r, w.r}, chei[4] = {w.t, w.b, w.b, w.t};
-  const int32_t csx[4] = {fx, fx, fx + fw - w.r, fx + fw - w.r}, csy[4] = {fy, fy + fh - w.b, fy + fh - w.b, fy};
   for (int k = 0; k < 4; ++k) {
     PieceLayout::Corner& c = e.corners[k];
+    const FramePiece& p = f.Corner(k);
+    const int32_t csx = int32_t(p.sx), csy = int32_t(p.sy);
     c = {};
-    c.x = cx[k];
-    c.y = cy[k];
-    c.w = cwid[k];
-    c.h = chei[k];
+    c.x = int32_t(p.x0);
+    c.y = int32_t(p.y0);
+    c.w = p.pw;
+    c.h = p.ph;
     if (c.w <= 0 || c.h <= 0) continue;
-    c.ready = e.translucent && !HasColourWithoutAlpha(src, {csx[k], csy[k], csx[k] + c.w, csy[k] + c.h});
+    c.ready = e.translucent && !HasColourWithoutAlpha(src, {csx, csy, csx + c.w, csy + c.h});
     if (!c.ready) continue;
     c.pixels.resize(size_t(c.w) * size_t(c.h));
     c.holes.resize(size_t(c.w) * size_t(c.h));
     for (int32_t y = 0; y < c.h; ++y)
       for (int32_t x = 0; x < c.w; ++x) {
-        const uint32_t v = src.Row(csy[k] + y)[csx[k] + x];
+        const uint32_t v = src.Row(csy + y)[csx + x];
         c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 0 : v;
         c.holes[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 1 : 0;
       }
@@ -787,21 +882,29 @@ thread_local uint64_t tLayoutClock = 0;
 
 // The kept layout for a frame and size whose frame is unchanged, else nullptr; a layout
 // that `plan` found (and checked) is taken without checking its frame again.
-PieceLayout* KeptLayout(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
-                        int32_t W, int32_t H, bool stretch, bool centre, const SkinImageRectPlan* plan) {
+PieceLayout* KeptLayout(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
+                        const SkinImageRectPlan* plan) {
   for (PieceLayout& e : tKeptLayouts)
-    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre)) {
+    if (e.Matches(src, f, W, H, stretch, centre)) {
       if ((plan && plan->Layout == &e && plan->Stamp == e.used) || e.FrameUnchanged(src)) return &e;
     }
   return nullptr;
 }
 
-const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32_t fw, int32_t fh, const Widths& w,
-                             int32_t W, int32_t H, bool stretch, bool centre, const SkinImageRectPlan* plan) {
+// A free entry of `entries` (at most kKept), else the one used longest ago.
+PieceLayout& LayoutSlot(std::vector<PieceLayout>& entries) {
   constexpr size_t kKept = 8;
-  std::vector<PieceLayout>& kept = tKeptLayouts;
+  if (entries.size() < kKept) return entries.emplace_back();
+  PieceLayout* slot = &entries[0];
+  for (PieceLayout& e : entries)
+    if (e.used < slot->used) slot = &e;
+  return *slot;
+}
+
+const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
+                             const SkinImageRectPlan* plan) {
   const uint64_t clock = ++tLayoutClock;
-  if (PieceLayout* e = KeptLayout(src, fx, fy, fw, fh, w, W, H, stretch, centre, plan)) {
+  if (PieceLayout* e = KeptLayout(src, f, W, H, stretch, centre, plan)) {
     e->used = clock;
     return e;
   }
@@ -809,59 +912,15 @@ const PieceLayout* LayoutFor(const PixelView& src, int32_t fx, int32_t fy, int32
   thread_local std::vector<PieceLayout> met;
   bool again = false;
   for (PieceLayout& e : met)
-    if (e.Matches(src, fx, fy, fw, fh, w, W, H, stretch, centre)) {
+    if (e.Matches(src, f, W, H, stretch, centre)) {
       again = true;
       e.first = nullptr;  // forgotten: the layout is kept from now on
       break;
     }
-  if (!again) {
-    PieceLayout* slot = nullptr;
-    if (met.size() < kKept) {
-      slot = &met.emplace_back();
-    } else {
-      slot = &met[0];
-      for (PieceLayout& e : met)
-        if (e.used < slot->used) slot = &e;
-    }
-    slot->first = src.FirstRow;
-    slot->step = src.RowStep;
-    slot->srcW = src.Width;
-    slot->srcH = src.Height;
-    slot->fx = fx;
-    slot->fy = fy;
-    slot->fw = fw;
-    slot->fh = fh;
-    slot->W = W;
-    slot->H = H;
-    slot->w = w;
-    slot->stretch = stretch;
-    slot->centre = centre;
-    slot->used = clock;
-    return nullptr;
-  }
-  PieceLayout* slot = nullptr;
-  if (kept.size() < kKept) {
-    slot = &kept.emplace_back();
-  } else {
-    slot = &kept[0];
-    for (PieceLayout& e : kept)
-      if (e.used < slot->used) slot = &e;
-  }
-  PieceLayout& e = *slot;
-  e.first = src.FirstRow;
-  e.step = src.RowStep;
-  e.srcW = src.Width;
-  e.srcH = src.Height;
-  e.fx = fx;
-  e.fy = fy;
-  e.fw = fw;
-  e.fh = fh;
-  e.W = W;
-  e.H = H;
-  e.w = w;
-  e.stretch = stretch;
-  e.centre = centre;
+  PieceLayout& e = LayoutSlot(again ? tKeptLayouts : met);
+  e.SetKey(src, f, W, H, stretch, centre);
   e.used = clock;
+  if (!again) return nullptr;
   BuildLayout(e, src);
   return &e;
 }
@@ -942,13 +1001,121 @@ namespace {
 // Whether a frame painted over R may come from a kept layout: a picture that holds the
 // whole area and a frame that lies inside its source, pieces apart (small enough frames
 // and areas only, since a layout keeps a copy of its frame and a row per frame row).
-bool LayoutFits(const PixelView& bmp, PixRect r, const PixelView& src, int32_t fx, int32_t fy, int32_t fw,
-                int32_t fh, const Widths& w) {
+bool LayoutFits(const PixelView& bmp, PixRect r, const PixelView& src, const FrameMap& f) {
   const int32_t W = r.Width(), H = r.Height();
-  return r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && fx >= 0 && fy >= 0 &&
-         int64_t(fx) + fw <= src.Width && int64_t(fy) + fh <= src.Height && !SameMemory(bmp, src) &&
-         w.l + w.r <= W && w.t + w.b <= H && int64_t(fh) * W <= (int64_t(1) << 18) &&
-         int64_t(fw) * fh <= (int64_t(1) << 16);
+  const SkinBorderWidths& w = f.w;
+  return r.Left >= 0 && r.Top >= 0 && r.Right <= bmp.Width && r.Bottom <= bmp.Height && f.fx >= 0 && f.fy >= 0 &&
+         f.fx + f.fw <= src.Width && f.fy + f.fh <= src.Height && !SameMemory(bmp, src) && w.l + w.r <= W &&
+         w.t + w.b <= H && int64_t(f.fh) * W <= (int64_t(1) << 18) && int64_t(f.fw) * f.fh <= (int64_t(1) << 16);
+}
+
+// The state frame of image M over R as its plan and its paint see it, in Src; false when
+// nothing is painted (a frame that does not fit its borders among them).
+bool MapRectFrame(const PixelView& bmp, PixRect r, const TacSkinTables& tables, const TsMaskData& m, int32_t state,
+                  PixelView& src, FrameMap& f) {
+  if (!bmp.Valid() || (state == 0 && (m.DrawMode & 2)) || r.Width() < 2 || r.Height() < 2) return false;
+  src = SkinImagePixels(tables, m);
+  if (!src.Valid() || m.ImageCount <= 0) return false;
+  const SkinBorderWidths w = BorderWidthsFor(m, r.Width(), r.Height());
+  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  if (fw <= 0 || fh <= 0 || fw - w.l - w.r < 0 || fh - w.t - w.b < 0) return false;
+  f = MapFrame(r.Left, r.Top, r.Right, r.Bottom, w, Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), m.R.Top, fw, fh);
+  return true;
+}
+
+// The destination block of a piece of the given size at (dx, dy).
+PixRect BlockAt(int64_t dx, int64_t dy, int64_t pw, int64_t ph) {
+  return {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)};
+}
+
+// A frame over a mask (the mask rows below the image): every piece blended with its mask,
+// the corners filling their holes from the background.
+struct MaskedFramePainter {
+  const PixelView& bmp;
+  const PixelView& src;
+  int32_t maskRows;
+  const TacBgSource& bg;
+  bool fillCorners;
+
+  void Piece(int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy, bool corner) const {
+    const TacBgSource none;
+    CopyImageOverMask(BlockAt(dx, dy, pw, ph), {sx, sy, Clamp32(int64_t(sx) + pw), Clamp32(int64_t(sy) + ph)}, bmp,
+                      src, maskRows, corner ? bg : none, corner && fillCorners);
+  }
+  void Corner(const FramePiece& p) const {
+    Piece(p.x0, p.y0, p.pw, p.ph, Clamp32(p.sx), Clamp32(p.sy), true);
+  }
+  void Side(const FramePiece& p) const {
+    Tile(p.x0, p.y0, p.x1, p.y1, Clamp32(p.sx), Clamp32(p.sy), p.pw, p.ph,
+         [this](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t sx, int32_t sy) {
+           Piece(dx, dy, tw, th, sx, sy, false);
+         });
+  }
+};
+
+// A stretched side or centre: laid over what lies below where both the frame and the piece
+// have an alpha channel, else stretched as it is.
+void StretchFramePiece(const PixelView& bmp, const PixelView& src, const FramePiece& p, bool translucent) {
+  if (p.pw <= 0 || p.ph <= 0) return;
+  const int32_t sx = Clamp32(p.sx), sy = Clamp32(p.sy);
+  const PixRect d{Clamp32(p.x0), Clamp32(p.y0), Clamp32(p.x1), Clamp32(p.y1)};
+  const PixRect sr{sx, sy, Clamp32(int64_t(sx) + p.pw), Clamp32(int64_t(sy) + p.ph)};
+  if (translucent && FrameTranslucent(src, sx, sy, p.pw, p.ph)) OverPiece(bmp, d, src, sr, false, TacBgSource{}, false);
+  else StretchPixels(bmp, d, src, sr);
+}
+
+// A plain frame (keyed on fuchsia, or laid over what lies below when it has an alpha
+// channel): the corners fill their holes from the background, the sides and the centre
+// are stretched or tiled.
+struct PlainFramePainter {
+  const PixelView& bmp;
+  const PixelView& src;
+  const TacBgSource& bg;
+  bool fillCorners;
+  bool translucent;
+  bool stretch;
+
+  void Corner(const FramePiece& p) const {
+    if (p.pw <= 0 || p.ph <= 0) return;
+    const int32_t sx = Clamp32(p.sx), sy = Clamp32(p.sy);
+    if (translucent) {
+      OverPiece(bmp, BlockAt(p.x0, p.y0, p.pw, p.ph), src, {sx, sy, sx + p.pw, sy + p.ph}, true, bg, fillCorners);
+      return;
+    }
+    CopyImageKeyed(bmp, src, Clamp32(p.x0), Clamp32(p.y0), {sx, sy, sx + p.pw - 1, sy + p.ph - 1}, kHoleColor, bg,
+                   fillCorners);
+  }
+  // One tile of a side or the centre.
+  void TileCopy(int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t sx, int32_t sy, bool over) const {
+    if (over) {
+      OverPiece(bmp, BlockAt(dx, dy, tw, th), src, {sx, sy, Clamp32(int64_t(sx) + tw), Clamp32(int64_t(sy) + th)},
+                false, TacBgSource{}, false);
+      return;
+    }
+    CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, sx, sy, int32_t(tw), int32_t(th));
+  }
+  void Side(const FramePiece& p) const {
+    if (stretch) {
+      StretchFramePiece(bmp, src, p, translucent);
+      return;
+    }
+    // A piece without an alpha channel of its own is copied even in a translucent frame.
+    const bool over = translucent && FrameTranslucent(src, p.sx, p.sy, p.pw, p.ph);
+    Tile(p.x0, p.y0, p.x1, p.y1, Clamp32(p.sx), Clamp32(p.sy), p.pw, p.ph,
+         [this, over](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t sx, int32_t sy) {
+           TileCopy(dx, dy, tw, th, sx, sy, over);
+         });
+  }
+};
+
+// The sides and the centre from a kept layout, the corners prepared with it where they are.
+void PaintFromLayout(const PieceLayout& e, const FrameMap& f, const PixelView& bmp, PixRect r,
+                     const PlainFramePainter& painter) {
+  PaintLayout(e, bmp, r.Left, r.Top);
+  for (int k = 0; k < 4; ++k)
+    if (!PaintLayoutCorner(e.corners[k], bmp, r.Left, r.Top, painter.bg, painter.fillCorners))
+      painter.Corner(f.Corner(k));
 }
 
 }  // namespace
@@ -956,18 +1123,10 @@ bool LayoutFits(const PixelView& bmp, PixRect r, const PixelView& src, int32_t f
 SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSkinTables& tables,
                                     const TsMaskData& m, int32_t state) {
   SkinImageRectPlan plan;
-  if (!bmp.Valid() || (state == 0 && (m.DrawMode & 2)) || r.Width() < 2 || r.Height() < 2 || m.MaskType != 0)
-    return plan;
-  const PixelView src = SkinImagePixels(tables, m);
-  if (!src.Valid() || m.ImageCount <= 0) return plan;
-  const Widths w = ShrunkWidths(m, r.Width(), r.Height());
-  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
-  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
-  if (fw <= 0 || fh <= 0 || fw - w.l - w.r < 0 || fh - w.t - w.b < 0) return plan;
-  const int32_t fx = Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), fy = m.R.Top;
-  if (!LayoutFits(bmp, r, src, fx, fy, fw, fh, w)) return plan;
-  PieceLayout* e = KeptLayout(src, fx, fy, fw, fh, w, r.Width(), r.Height(), (m.DrawMode & 1) != 0,
-                              (m.DrawMode & 4) != 0, nullptr);
+  PixelView src;
+  FrameMap f;
+  if (m.MaskType != 0 || !MapRectFrame(bmp, r, tables, m, state, src, f) || !LayoutFits(bmp, r, src, f)) return plan;
+  PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), (m.DrawMode & 1) != 0, (m.DrawMode & 4) != 0, nullptr);
   if (!e) return plan;
   e->used = ++tLayoutClock;
   plan.Layout = e;
@@ -979,106 +1138,24 @@ SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSk
 
 void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
                         const TsMaskData& m, int32_t state, bool fillCorners, const SkinImageRectPlan* plan) {
-  if (!bmp.Valid()) return;
-  if (state == 0 && (m.DrawMode & 2)) return;
-  if (r.Width() < 2 || r.Height() < 2) return;
-  const PixelView src = SkinImagePixels(tables, m);
-  if (!src.Valid() || m.ImageCount <= 0) return;
-  const Widths w = ShrunkWidths(m, r.Width(), r.Height());
-  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
-  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
-  const int32_t cw = fw - w.l - w.r, ch = fh - w.t - w.b;
-  if (fw <= 0 || fh <= 0 || cw < 0 || ch < 0) return;
-  const int32_t fx = Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), fy = m.R.Top;
-  const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-
+  PixelView src;
+  FrameMap f;
+  if (!MapRectFrame(bmp, r, tables, m, state, src, f)) return;
+  const bool centre = (m.DrawMode & 4) != 0;
   if (m.MaskType != 0) {
     if (m.MaskType < 0) return;
-    const int32_t maskRows = RectHeight(m.R) / 2;
-    const TacBgSource none;
-    auto piece = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy, bool corner) {
-      CopyImageOverMask({Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)},
-                        {sx, sy, Clamp32(int64_t(sx) + pw), Clamp32(int64_t(sy) + ph)}, bmp, src, maskRows,
-                        corner ? bg : none, corner && fillCorners);
-    };
-    auto tiled = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy) {
-      piece(dx, dy, pw, ph, sx, sy, false);
-    };
-    piece(L, T, w.l, w.t, fx, fy, true);
-    Tile(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, tiled);
-    Tile(L + w.l, T, R - w.r, T + w.t, fx + w.l, fy, cw, w.t, tiled);
-    piece(L, B - w.b, w.l, w.b, fx, fy + fh - w.b, true);
-    Tile(L + w.l, B - w.b, R - w.r, B, fx + w.l, fy + fh - w.b, cw, w.b, tiled);
-    piece(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b, true);
-    piece(R - w.r, T, w.r, w.t, fx + fw - w.r, fy, true);
-    Tile(R - w.r, T + w.t, R, B - w.b, fx + fw - w.r, fy + w.t, w.r, ch, tiled);
-    if (m.DrawMode & 4) Tile(L + w.l, T + w.t, R - w.r, B - w.b, fx + w.l, fy + w.t, cw, ch, tiled);
+    PaintFramePieces(f, centre, MaskedFramePainter{bmp, src, RectHeight(m.R) / 2, bg, fillCorners});
     return;
   }
-
   // A frame with an alpha channel is laid over what lies below instead of copied.
-  const bool translucent = FrameTranslucent(src, fx, fy, fw, fh);
-  const TacBgSource none;
-  auto corner = [&](int64_t dx, int64_t dy, int32_t pw, int32_t ph, int32_t sx, int32_t sy) {
-    if (pw <= 0 || ph <= 0) return;
-    if (translucent) {
-      const PixRect sr{sx, sy, sx + pw, sy + ph};
-      OverPiece(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)}, src, sr, true, bg, fillCorners);
-      return;
-    }
-    CopyImageKeyed(bmp, src, Clamp32(dx), Clamp32(dy), {sx, sy, sx + pw - 1, sy + ph - 1}, kHoleColor, bg,
-                   fillCorners);
-  };
-  auto copy = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int32_t sx, int32_t sy) {
-    if (translucent) {
-      OverPiece(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw), Clamp32(dy + ph)}, src,
-                {sx, sy, Clamp32(int64_t(sx) + pw), Clamp32(int64_t(sy) + ph)}, false, none, false);
-      return;
-    }
-    CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, sx, sy, int32_t(pw), int32_t(ph));
-  };
   const bool stretch = m.DrawMode & 1;
-  // A side or the centre: one stretch over its whole length, or tiles.
-  auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy, int32_t pw, int32_t ph,
-                  bool stretchIt) {
-    if (stretchIt) {
-      if (pw <= 0 || ph <= 0) return;
-      const PixRect d{Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, sr{sx, sy, sx + pw, sy + ph};
-      if (translucent && FrameTranslucent(src, sx, sy, pw, ph)) OverPiece(bmp, d, src, sr, false, none, false);
-      else StretchPixels(bmp, d, src, sr);
-    } else if (translucent && !FrameTranslucent(src, sx, sy, pw, ph)) {
-      Tile(x0, y0, x1, y1, sx, sy, pw, ph, [&](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t px, int32_t py) {
-        CopyPixels(bmp, Clamp32(dx), Clamp32(dy), src, px, py, int32_t(tw), int32_t(th));
-      });
-    } else {
-      Tile(x0, y0, x1, y1, sx, sy, pw, ph, copy);
-    }
-  };
-  // Sides and centre from the kept layout for this size where one may be used.
-  const int32_t W = r.Width(), H = r.Height();
-  if (LayoutFits(bmp, r, src, fx, fy, fw, fh, w)) {
-    if (const PieceLayout* layout = LayoutFor(src, fx, fy, fw, fh, w, W, H, stretch, (m.DrawMode & 4) != 0, plan)) {
-      const PieceLayout& e = *layout;
-      PaintLayout(e, bmp, r.Left, r.Top);
-      if (!PaintLayoutCorner(e.corners[0], bmp, r.Left, r.Top, bg, fillCorners)) corner(L, T, w.l, w.t, fx, fy);
-      if (!PaintLayoutCorner(e.corners[1], bmp, r.Left, r.Top, bg, fillCorners))
-        corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
-      if (!PaintLayoutCorner(e.corners[2], bmp, r.Left, r.Top, bg, fillCorners))
-        corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
-      if (!PaintLayoutCorner(e.corners[3], bmp, r.Left, r.Top, bg, fillCorners))
-        corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
+  const PlainFramePainter painter{bmp, src, bg, fillCorners, FrameTranslucent(src, f.fx, f.fy, f.fw, f.fh), stretch};
+  if (LayoutFits(bmp, r, src, f))
+    if (const PieceLayout* e = LayoutFor(src, f, r.Width(), r.Height(), stretch, centre, plan)) {
+      PaintFromLayout(*e, f, bmp, r, painter);
       return;
     }
-  }
-  corner(L, T, w.l, w.t, fx, fy);
-  side(L, T + w.t, L + w.l, B - w.b, fx, fy + w.t, w.l, ch, stretch);
-  side(L + w.l, T, R - w.r, T + w.t, fx + w.l, fy, cw, w.t, stretch);
-  corner(L, B - w.b, w.l, w.b, fx, fy + fh - w.b);
-  side(L + w.l, B - w.b, R - w.r, B, fx + w.l, fy + fh - w.b, cw, w.b, stretch);
-  corner(R - w.r, B - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b);
-  corner(R - w.r, T, w.r, w.t, fx + fw - w.r, fy);
-  side(R - w.r, T + w.t, R, B - w.b, fx + fw - w.r, fy + w.t, w.r, ch, stretch);
-  if (m.DrawMode & 4) side(L + w.l, T + w.t, R - w.r, B - w.b, fx + w.l, fy + w.t, cw, ch, stretch);
+  PaintFramePieces(f, centre, painter);
 }
 
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
@@ -1135,8 +1212,7 @@ void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tabl
   const PixelView src = SkinImagePixels(tables, m);
   if (!src.Valid()) return;
   const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
   if (fw <= 0 || fh <= 0) return;
   const int32_t rows = bottom ? wb : wt;
   const int64_t firstRow = bottom ? int64_t(m.R.Top) + fh - wb : m.R.Top;
@@ -1178,13 +1254,15 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
   if (fw <= 0 || fh <= 0) return;
   const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
   const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s, fy = m.R.Top;
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  // The corners at the image's own widths, whatever the size of the cache.
+  const FrameMap f = MapFrame(0, 0, cache.Width, cache.Height, OwnBorderWidths(m), fx, fy, fw, fh);
   const bool ready = parent.HasPixels();
   const bool masked = m.MaskType != 0;
   const uint32_t colour = ExchangeRedBlue(parent.FillColor) & 0x00FFFFFFu;
   const int64_t W = cache.Width, H = cache.Height;
-  auto corner = [&](int64_t cx, int64_t cy, int64_t w, int64_t h, int64_t sx, int64_t sy) {
+  for (int k = 0; k < 4; ++k) {
+    const FramePiece p = f.Corner(k);
+    const int64_t cx = p.x0, cy = p.y0, w = p.pw, h = p.ph, sx = p.sx, sy = p.sy;
     for (int64_t row = 0; row < h; ++row) {
       const int64_t y = cy + row, iy = sy + row;
       if (y < 0 || y >= H || iy < 0 || iy >= src.Height) continue;
@@ -1206,11 +1284,7 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
         d[x] = masked ? (v | (d[x] & 0xFF000000u)) : v;
       }
     }
-  };
-  corner(0, 0, wl, wt, fx, fy);
-  corner(0, H - wb, wl, wb, fx, fy + fh - wb);
-  corner(W - wr, H - wb, wr, wb, fx + fw - wr, fy + fh - wb);
-  corner(W - wr, 0, wr, wt, fx + fw - wr, fy);
+  }
 }
 
 void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dr, PixRect sr, PixRect mg,
@@ -1380,6 +1454,36 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
   }
 }
 
+// The pieces of PaintSkinImageOnBitmap: the corners cut their holes out, the sides and the
+// centre are stretched (plain frames) or tiled.
+struct BitmapFramePainter {
+  const PixelView& bmp;
+  const PixelView& src;
+  const TsMaskData& m;
+  TAOR* cutOuts;
+  const TacBgSource* under;
+  bool translucent;
+  bool stretch;
+
+  void Piece(int64_t dx, int64_t dy, int64_t pw, int64_t ph, int64_t sx, int64_t sy, bool cut) const {
+    if (pw <= 0 || ph <= 0) return;
+    CopyImagePieceToBitmap(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw - 1), Clamp32(dy + ph - 1)},
+                           {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw - 1), Clamp32(sy + ph - 1)}, cut, m, src,
+                           cutOuts, translucent, under);
+  }
+  void Corner(const FramePiece& p) const { Piece(p.x0, p.y0, p.pw, p.ph, p.sx, p.sy, true); }
+  void Side(const FramePiece& p) const {
+    if (stretch) {
+      StretchFramePiece(bmp, src, p, translucent);
+      return;
+    }
+    Tile(p.x0, p.y0, p.x1, p.y1, Clamp32(p.sx), Clamp32(p.sy), p.pw, p.ph,
+         [this](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t sx, int32_t sy) {
+           Piece(dx, dy, tw, th, sx, sy, false);
+         });
+  }
+};
+
 }  // namespace
 
 void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
@@ -1394,44 +1498,19 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   }
   const int32_t rows = int32_t(m.MaskType) + 1;
   if (rows <= 0) return;
-  const Widths w = ShrunkWidths(m, bmp.Width, bmp.Height);
+  const SkinBorderWidths w = BorderWidthsFor(m, bmp.Width, bmp.Height);
   const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
   const int32_t fw = RectWidth(m.R) / m.ImageCount, fh = RectHeight(m.R) / rows;
   if (fw <= 0 || fh <= 0) return;
-  const int32_t cw = std::max(fw - w.l - w.r, 0), ch = std::max(fh - w.t - w.b, 0);
-  const int64_t fx = int64_t(m.R.Left) + int64_t(s) * fw, fy = m.R.Top;
-  const int64_t W = bmp.Width, H = bmp.Height;
-  const bool translucent = m.MaskType == 0 && FrameTranslucent(src, fx, fy, fw, fh);
-  auto piece = [&](int64_t dx, int64_t dy, int64_t pw, int64_t ph, int64_t sx, int64_t sy, bool cut) {
-    if (pw <= 0 || ph <= 0) return;
-    CopyImagePieceToBitmap(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw - 1), Clamp32(dy + ph - 1)},
-                           {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw - 1), Clamp32(sy + ph - 1)}, cut, m, src,
-                           cutOuts, translucent, under);
-  };
-  const bool stretch = (m.DrawMode & 1) && m.MaskType != 1;
-  auto side = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t sx, int64_t sy, int32_t pw, int32_t ph) {
-    if (stretch) {
-      if (pw <= 0 || ph <= 0) return;
-      const PixRect d{Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)};
-      const PixRect sr{Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)};
-      if (translucent && FrameTranslucent(src, sx, sy, pw, ph)) OverPiece(bmp, d, src, sr, false, TacBgSource{}, false);
-      else StretchPixels(bmp, d, src, sr);
-      return;
-    }
-    Tile(x0, y0, x1, y1, Clamp32(sx), Clamp32(sy), pw, ph,
-         [&](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t px, int32_t py) {
-           piece(dx, dy, tw, th, px, py, false);
-         });
-  };
-  piece(0, 0, w.l, w.t, fx, fy, true);
-  piece(0, H - w.b, w.l, w.b, fx, fy + fh - w.b, true);
-  side(0, w.t, w.l, H - w.b, fx, fy + w.t, w.l, ch);
-  side(w.l, 0, W - w.r, w.t, fx + w.l, fy, cw, w.t);
-  side(w.l, H - w.b, W - w.r, H, fx + w.l, fy + fh - w.b, cw, w.b);
-  side(W - w.r, w.t, W, H - w.b, fx + fw - w.r, fy + w.t, w.r, ch);
-  piece(W - w.r, H - w.b, w.r, w.b, fx + fw - w.r, fy + fh - w.b, true);
-  piece(W - w.r, 0, w.r, w.t, fx + fw - w.r, fy, true);
-  if (drawCentre && (m.DrawMode & 4) && cw > 0 && ch > 0) side(w.l, w.t, W - w.r, H - w.b, fx + w.l, fy + w.t, cw, ch);
+  const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, int64_t(m.R.Left) + int64_t(s) * fw, m.R.Top, fw, fh);
+  const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
+  const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, (m.DrawMode & 1) && m.MaskType != 1};
+  painter.Corner(f.Corner(kTopLeft));
+  painter.Corner(f.Corner(kBottomLeft));
+  for (int k = 0; k < 4; ++k) painter.Side(f.Side(k));
+  painter.Corner(f.Corner(kBottomRight));
+  painter.Corner(f.Corner(kTopRight));
+  if (drawCentre && (m.DrawMode & 4) && f.cw > 0 && f.ch > 0) painter.Side(f.Centre());
 }
 
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,
@@ -1440,8 +1519,7 @@ bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidt
   if (!tables.IsValidImgIndex(borderIndex)) return false;
   const TsMaskData& m = tables.Masks()[size_t(borderIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
-  const int32_t wl = std::max<int32_t>(m.WL, 0), wt = std::max<int32_t>(m.WT, 0);
-  const int32_t wr = std::max<int32_t>(m.WR, 0), wb = std::max<int32_t>(m.WB, 0);
+  const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
   if (m.MaskType == 1) {
     if (parent.HasPixels())
       CopyPixels(cache, r.Left, r.Top, parent.Bmp, Clamp32(int64_t(parent.X) + r.Left),

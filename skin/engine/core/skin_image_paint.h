@@ -65,6 +65,14 @@ void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, con
 void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
                       const TacBgSource& bg, const TsMaskData& image);
 
+// The border widths of an image as the painters use them over a w x h area: negative ones
+// count as 0, and where two opposite ones do not fit, half the excess is taken from each,
+// the right (bottom) one one more when the size is odd.
+struct SkinBorderWidths {
+  int32_t l = 0, t = 0, r = 0, b = 0;
+};
+SkinBorderWidths BorderWidthsFor(const TsMaskData& image, int32_t w, int32_t h);
+
 // State frame of a border image stretched over R in nine parts. Corners fill their holes
 // from `bg` when fillCorners is set (bg's origin is R's point (0, 0) minus R's top-left:
 // the background pixel for Bmp's (x, y) is (bg.X + x, bg.Y + y)).

@@ -173,12 +173,21 @@ bool IsSkipAdoptClass(std::string_view ClassName) {
 
 // ---------------------------------------------------------------- glyph painter
 
+void CopyGlyphForKeying(TBitmap* Glyph, TBitmap& Copy) {
+  Copy.Assign(Glyph);
+  Copy.SetPixelFormat(pf32bit);
+  const PixelView cv = PixelViewOf(&Copy);
+  for (int32_t y = 0; y < cv.Height; ++y)
+    for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
+}
+
 namespace {
 
 // Image Index of a list that is not an alpha list, drawn into a 32-bit bitmap of the list's
 // size filled with the list's background colour ($FF00FF when it has none); Key receives that
-// colour.
-std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key) {
+// colour, FillPixel (when given) the pixel the fill left before the image was drawn.
+std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t Index, COLORREF& Key,
+                                                uint32_t* FillPixel = nullptr) {
   const TColor bk = List->BkColor();
   Key = (bk == clNone || bk == TColor(0x1FFFFFFF)) ? RGB(255, 0, 255) : ColorToRGB(bk);
   auto tmp = NewBitmap32(List->Width(), List->Height());
@@ -188,6 +197,11 @@ std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t 
   RECT all{0, 0, List->Width(), List->Height()};
   FillRect(dc, &all, brush);
   DeleteObject(brush);
+  if (FillPixel) {
+    GdiFlush();
+    const PixelView v = PixelViewOf(tmp.get());
+    *FillPixel = v.Valid() ? v.Row(0)[0] : 0;
+  }
   ImageList_Draw(List->Handle(), Index, dc, 0, 0, ILD_NORMAL);
   GdiFlush();
   return tmp;
@@ -200,140 +214,192 @@ bool AnyOpaque(const PixelView& v) {
   return false;
 }
 
+// What every way of painting a button's glyph reads of the button, asked once.
+struct GlyphJob {
+  IacGlyphSource* src;
+  TsCommonData* sd;
+  bool skinned, enabled;
+  int32_t state;  // 0..2
+  TsDisabledGlyphKind kind;
+  bool grayedKind, blendedKind;
+  int32_t blend;  // 0..100
+  RECT gr;
+  int32_t gw, gh;
+  TCanvas* canvas;   // nil: into the cache
+  TBitmap* target;   // the cache when there is no canvas, else nil
+  TColor blendColor;  // the colour a grey glyph is blended towards, or none
+};
+
+GlyphJob GlyphJobOf(TControl* Control, IacGlyphSource* src, TCanvas* Canvas) {
+  GlyphJob j{};
+  j.src = src;
+  j.sd = src->GlyphSkinData();
+  j.skinned = j.sd && j.sd->Skinned();
+  j.enabled = Control->Enabled();
+  j.state = std::clamp(src->GlyphState(), 0, 2);
+  j.kind = src->GlyphDisabledKind();
+  j.grayedKind = j.kind & (1u << dgGrayed);
+  j.blendedKind = j.kind & (1u << dgBlended);
+  j.blend = std::clamp(src->GlyphBlend(), 0, 100);
+  j.gr = src->GlyphRect();
+  j.gw = j.gr.right - j.gr.left;
+  j.gh = j.gr.bottom - j.gr.top;
+  j.canvas = Canvas;
+  j.target = Canvas ? nullptr : (j.sd ? j.sd->CacheBmp.get() : nullptr);
+  j.blendColor = TColor(0x1FFFFFFF);
+  if ((j.state == 0 && src->GlyphGrayed()) || (!j.enabled && j.grayedKind)) {
+    const TsGeneralData* s = j.skinned ? j.sd->Section() : nullptr;
+    j.blendColor = s ? s->Color : TColor(ColorToRGB(clBtnFace));
+  }
+  return j;
+}
+
+// A 32-bit glyph frame into the cache.
+void PaintAlphaGlyphIntoCache(const GlyphJob& j, TBitmap* glyph, const RECT& srcRect) {
+  DrawBitmap32(j.gr, srcRect, j.target, glyph, TacBgSource{}, false, j.blendColor, j.state == 0 ? j.blend : 0,
+               j.src->GlyphReflected());
+}
+
+// A 32-bit glyph frame onto a canvas through a PNG picture of the frame, which blends with
+// the alpha and adds the reflection.
+void PaintAlphaGlyphOnCanvas(const GlyphJob& j, TBitmap* glyph, const RECT& srcRect) {
+  const int32_t gw = j.gw, gh = j.gh;
+  TPNGGraphic pic;
+  pic.SetPixelFormat(pf32bit);
+  pic.SetSize(gw, gh);
+  pic.SetReflected(j.src->GlyphReflected());
+  PixelView dv = PixelViewOf(&pic), sv = PixelViewOf(glyph);
+  for (int32_t y = 0; y < gh; ++y)
+    for (int32_t x = 0; x < gw; ++x) {
+      const int32_t sx = srcRect.left + x;
+      dv.Row(y)[x] = (sx < sv.Width && y < sv.Height) ? sv.Row(y)[sx] : 0;
+    }
+  int32_t b = j.blend;
+  if (!j.enabled && j.blendedKind) b = std::max(b, 50);
+  if (j.state == 0 && b > 0)
+    for (int32_t y = 0; y < gh; ++y)
+      for (int32_t x = 0; x < gw; ++x) {
+        uint32_t& p = dv.Row(y)[x];
+        p = (p & 0xFFFFFF) | ((((p >> 24) * uint32_t(100 - b)) / 100) << 24);
+      }
+  if ((!j.enabled && j.grayedKind) || (j.state == 0 && j.src->GlyphGrayed())) GrayBitmap(dv);
+  pic.Draw(j.canvas, RECT{j.gr.left, j.gr.top, j.gr.left + gw, j.gr.top + gh});
+}
+
+// A glyph strip without an alpha channel, keyed on its bottom-left colour. Onto a canvas
+// through a bitmap that holds the canvas's pixels under the glyph.
+void PaintKeyedGlyphStrip(const GlyphJob& j, TBitmap* glyph, int32_t numGlyphs) {
+  TBitmap copy;
+  CopyGlyphForKeying(glyph, copy);
+  const PixelView cv = PixelViewOf(&copy);
+  const bool fourBit = glyph->PixelFormat() == pf4bit;
+  const RECT& gr = j.gr;
+  if (j.target) {
+    DrawGlyphStrip(cv, fourBit, PixelViewOf(j.target), PixRect{gr.left, gr.top, gr.right, gr.bottom}, numGlyphs,
+                   j.enabled, j.kind, j.state, j.blend, j.src->GlyphDown());
+    return;
+  }
+  auto tmp = NewBitmap32(j.gw, j.gh);
+  HDC tdc = tmp->Canvas()->Handle();
+  BitBlt(tdc, 0, 0, j.gw, j.gh, j.canvas->Handle(), gr.left, gr.top, SRCCOPY);
+  GdiFlush();
+  DrawGlyphStrip(cv, fourBit, PixelViewOf(tmp.get()), PixRect{0, 0, j.gw, j.gh}, numGlyphs, j.enabled, j.kind,
+                 j.state, j.blend, j.src->GlyphDown());
+  BitBlt(j.canvas->Handle(), gr.left, gr.top, j.gw, j.gh, tdc, 0, 0, SRCCOPY);
+}
+
+// An image of an alpha image list: the frame of the state (one further while down).
+void PaintAlphaListImage(const GlyphJob& j, TCustomImageList* list, int32_t index) {
+  const int32_t b = std::max(j.state == 0 ? j.blend : 0, (!j.enabled && j.blendedKind) ? 50 : 0);
+  const int32_t frame = (j.src->GlyphDown() ? 1 : 0) + j.state;
+  const int32_t numGlyphs = std::max<int32_t>(j.src->GlyphCount(), 1);
+  if (j.skinned && j.target) {
+    POINT size{};
+    DrawListImageFrame(list, j.target, j.gr.left, j.gr.top, index, b, j.blendColor, frame, numGlyphs,
+                       j.src->GlyphReflected(), size);
+  } else if (j.canvas) {
+    DrawListImageFrameDC(list, j.canvas->Handle(), j.gr.left, j.gr.top, index, b, j.blendColor, frame, numGlyphs,
+                         j.src->GlyphReflected());
+  }
+}
+
+// An image of another list, drawn over the list's background colour (key), onto a canvas.
+void PaintListImageOnCanvas(const GlyphJob& j, TCustomImageList* list, TBitmap* image, uint32_t key) {
+  if (!j.enabled && j.grayedKind) GrayBitmapKeyed(PixelViewOf(image), key);
+  // From the picture's own canvas: its bitmap is selected there and cannot be selected
+  // into a second device context (that one would copy its empty default bitmap: black).
+  TransparentBlt(j.canvas->Handle(), j.gr.left, j.gr.top, list->Width(), list->Height(), image->Canvas()->Handle(), 0,
+                 0, list->Width(), list->Height(), RGB(255, 0, 255));
+}
+
+// The same into the cache of a skinned button: keyed, greyed and blended by state.
+void PaintListImageIntoCache(const GlyphJob& j, TBitmap* image, uint32_t key, COLORREF bkRgb) {
+  PixelView tv = PixelViewOf(image), dv = PixelViewOf(j.target);
+  const PixRect whole{0, 0, tv.Width - 1, tv.Height - 1};
+  const LONG x = j.gr.left, y = j.gr.top;
+  if (j.enabled) {
+    const bool active = j.sd->ControlIsActive();
+    if (!active && j.src->GlyphGrayed()) GrayBitmapKeyed(tv, key);
+    if (active || j.blend < 1)
+      CopyBitmapKeyed(dv, tv, x, y, uint32_t(bkRgb), true);
+    else
+      BlendKeyedBitmap(dv, x, y, tv, whole, j.blend / 100.0, 0x00FF00FF);
+  } else {
+    if (j.grayedKind) GrayBitmapKeyed(tv, key);
+    if (j.blendedKind)
+      BlendKeyedBitmap(dv, x, y, tv, whole, 0.5, 0x00FF00FF);
+    else
+      CopyBitmapKeyed(dv, tv, x, y, uint32_t(bkRgb), true);
+  }
+}
+
+// The glyph bitmap's format made plain: a device bitmap as 32 bits, a 32-bit one without
+// any opaque pixel as 24 bits. True when it is then a 32-bit picture with alpha.
+bool GlyphHasAlpha(TBitmap* glyph) {
+  if (glyph->PixelFormat() == pfDevice) glyph->SetPixelFormat(pf32bit);
+  if (glyph->PixelFormat() == pf32bit && !AnyOpaque(PixelViewOf(glyph))) glyph->SetPixelFormat(pf24bit);
+  return glyph->PixelFormat() == pf32bit;
+}
+
 }  // namespace
 
 void PaintButtonGlyph(TControl* Control, TCanvas* Canvas) {
   auto* src = dynamic_cast<IacGlyphSource*>(Control);
   if (!src) return;
-  TsCommonData* sd = src->GlyphSkinData();
-  const bool skinned = sd && sd->Skinned();
-  const bool enabled = Control->Enabled();
-  const int32_t state = std::clamp(src->GlyphState(), 0, 2);
-  const TsDisabledGlyphKind kind = src->GlyphDisabledKind();
-  const bool grayedKind = kind & (1u << dgGrayed), blendedKind = kind & (1u << dgBlended);
-  const int32_t blend = std::clamp(src->GlyphBlend(), 0, 100);
-  const RECT gr = src->GlyphRect();
-  const int32_t gw = gr.right - gr.left, gh = gr.bottom - gr.top;
-  TBitmap* cache = sd ? sd->CacheBmp.get() : nullptr;
-  TBitmap* target = Canvas ? nullptr : cache;
-  if (!Canvas && !target) return;
-
-  TColor blendColor = TColor(0x1FFFFFFF);
-  if ((state == 0 && src->GlyphGrayed()) || (!enabled && grayedKind)) {
-    const TsGeneralData* s = skinned ? sd->Section() : nullptr;
-    blendColor = s ? s->Color : TColor(ColorToRGB(clBtnFace));
-  }
-
+  const GlyphJob j = GlyphJobOf(Control, src, Canvas);
+  if (!j.canvas && !j.target) return;
   TBitmap* glyph = src->GlyphBitmap();
-  if (glyph && !glyph->Empty() && gw > 0 && gh > 0) {
+  if (glyph && !glyph->Empty() && j.gw > 0 && j.gh > 0) {
     const int32_t numGlyphs = std::max<int32_t>(src->GlyphCount(), 1);
-    if (glyph->PixelFormat() == pfDevice) glyph->SetPixelFormat(pf32bit);
-    if (glyph->PixelFormat() == pf32bit && !AnyOpaque(PixelViewOf(glyph))) glyph->SetPixelFormat(pf24bit);
-    if (glyph->PixelFormat() == pf32bit) {
-      const int32_t frame = std::min(state, numGlyphs - 1);
-      const RECT srcRect{frame * gw, 0, frame * gw + gw, gh};
-      if (target) {
-        DrawBitmap32(gr, srcRect, target, glyph, TacBgSource{}, false, blendColor, state == 0 ? blend : 0,
-                     src->GlyphReflected());
-      } else {
-        // Onto a canvas through a PNG picture of the frame, which blends with the alpha and
-        // adds the reflection.
-        TPNGGraphic pic;
-        pic.SetPixelFormat(pf32bit);
-        pic.SetSize(gw, gh);
-        pic.SetReflected(src->GlyphReflected());
-        PixelView dv = PixelViewOf(&pic), sv = PixelViewOf(glyph);
-        for (int32_t y = 0; y < gh; ++y)
-          for (int32_t x = 0; x < gw; ++x) {
-            const int32_t sx = srcRect.left + x;
-            dv.Row(y)[x] = (sx < sv.Width && y < sv.Height) ? sv.Row(y)[sx] : 0;
-          }
-        int32_t b = blend;
-        if (!enabled && blendedKind) b = std::max(b, 50);
-        if (state == 0 && b > 0)
-          for (int32_t y = 0; y < gh; ++y)
-            for (int32_t x = 0; x < gw; ++x) {
-              uint32_t& p = dv.Row(y)[x];
-              p = (p & 0xFFFFFF) | ((((p >> 24) * uint32_t(100 - b)) / 100) << 24);
-            }
-        if ((!enabled && grayedKind) || (state == 0 && src->GlyphGrayed())) GrayBitmap(dv);
-        pic.Draw(Canvas, RECT{gr.left, gr.top, gr.left + gw, gr.top + gh});
-      }
-    } else {
-      // The strip painter works on a 32-bit copy whose alpha is 0, so that the bottom-left
-      // colour keys on all 32 bits.
-      TBitmap copy;
-      copy.Assign(glyph);
-      copy.SetPixelFormat(pf32bit);
-      PixelView cv = PixelViewOf(&copy);
-      for (int32_t y = 0; y < cv.Height; ++y)
-        for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
-      const bool fourBit = glyph->PixelFormat() == pf4bit;
-      if (target) {
-        DrawGlyphStrip(cv, fourBit, PixelViewOf(target), PixRect{gr.left, gr.top, gr.right, gr.bottom}, numGlyphs,
-                       enabled, kind, state, blend, src->GlyphDown());
-      } else {
-        // Onto a canvas: through a bitmap that holds the canvas's pixels under the glyph.
-        auto tmp = NewBitmap32(gw, gh);
-        HDC tdc = tmp->Canvas()->Handle();
-        BitBlt(tdc, 0, 0, gw, gh, Canvas->Handle(), gr.left, gr.top, SRCCOPY);
-        GdiFlush();
-        DrawGlyphStrip(cv, fourBit, PixelViewOf(tmp.get()), PixRect{0, 0, gw, gh}, numGlyphs, enabled, kind, state,
-                       blend, src->GlyphDown());
-        BitBlt(Canvas->Handle(), gr.left, gr.top, gw, gh, tdc, 0, 0, SRCCOPY);
-      }
+    if (!GlyphHasAlpha(glyph)) {
+      PaintKeyedGlyphStrip(j, glyph, numGlyphs);
+      return;
     }
+    const int32_t frame = std::min(j.state, numGlyphs - 1);
+    const RECT srcRect{frame * j.gw, 0, frame * j.gw + j.gw, j.gh};
+    if (j.target)
+      PaintAlphaGlyphIntoCache(j, glyph, srcRect);
+    else
+      PaintAlphaGlyphOnCanvas(j, glyph, srcRect);
     return;
   }
-
   TCustomImageList* list = src->GlyphImages();
   const int32_t index = src->GlyphImageIndex();
   if (!list || index < 0 || index >= GetImageListCount(list)) return;
   if (dynamic_cast<TsAlphaImageList*>(list)) {
-    const int32_t b = std::max(state == 0 ? blend : 0, (!enabled && blendedKind) ? 50 : 0);
-    const int32_t frame = (src->GlyphDown() ? 1 : 0) + state;
-    const int32_t numGlyphs = std::max<int32_t>(src->GlyphCount(), 1);
-    if (skinned && target) {
-      POINT size{};
-      DrawListImageFrame(list, target, gr.left, gr.top, index, b, blendColor, frame, numGlyphs,
-                         src->GlyphReflected(), size);
-    } else if (Canvas) {
-      DrawListImageFrameDC(list, Canvas->Handle(), gr.left, gr.top, index, b, blendColor, frame, numGlyphs,
-                           src->GlyphReflected());
-    }
+    PaintAlphaListImage(j, list, index);
     return;
   }
-  // Another list: through a bitmap filled with the list's background colour.
+  // Greying passes over the background the image was drawn on, whatever the image's own
+  // top-left pixel is.
   COLORREF bkRgb = 0;
-  auto tmp = ListImageOverItsColour(list, index, bkRgb);
-  if (!tmp) return;
-  PixelView tv = PixelViewOf(tmp.get());
-  const uint32_t key = tv.Valid() ? tv.Row(0)[0] : 0;
-  if (!skinned || !target) {
-    if (!Canvas) return;
-    if (!enabled && grayedKind) GrayBitmapKeyed(tv, key);
-    // From the picture's own canvas: its bitmap is selected there and cannot be selected
-    // into a second device context (that one would copy its empty default bitmap: black).
-    TransparentBlt(Canvas->Handle(), gr.left, gr.top, list->Width(), list->Height(), tmp->Canvas()->Handle(), 0, 0,
-                   list->Width(), list->Height(), RGB(255, 0, 255));
-    return;
-  }
-  PixelView dv = PixelViewOf(target);
-  const PixRect whole{0, 0, tv.Width - 1, tv.Height - 1};
-  if (enabled) {
-    const bool active = sd->ControlIsActive();
-    if (!active && src->GlyphGrayed()) GrayBitmapKeyed(tv, key);
-    if (active || blend < 1)
-      CopyBitmapKeyed(dv, tv, gr.left, gr.top, uint32_t(bkRgb), true);
-    else
-      BlendKeyedBitmap(dv, gr.left, gr.top, tv, whole, blend / 100.0, 0x00FF00FF);
-  } else {
-    if (grayedKind) GrayBitmapKeyed(tv, key);
-    if (blendedKind)
-      BlendKeyedBitmap(dv, gr.left, gr.top, tv, whole, 0.5, 0x00FF00FF);
-    else
-      CopyBitmapKeyed(dv, tv, gr.left, gr.top, uint32_t(bkRgb), true);
-  }
+  uint32_t key = 0;
+  auto image = ListImageOverItsColour(list, index, bkRgb, &key);
+  if (!image) return;
+  if (j.skinned && j.target)
+    PaintListImageIntoCache(j, image.get(), key, bkRgb);
+  else if (j.canvas)
+    PaintListImageOnCanvas(j, list, image.get(), key);
 }
 
 // ---------------------------------------------------------------- tool buttons

@@ -43,6 +43,10 @@ class IacGlyphSource {
 // Canvas means the control's cache bitmap.
 void PaintButtonGlyph(TControl* Control, TCanvas* Canvas);
 
+// Copy becomes a 32-bit copy of the glyph strip Glyph with alpha 0 in every pixel, as the
+// strip painter (DrawGlyphStrip) takes it: it keys the bottom-left colour on all 32 bits.
+void CopyGlyphForKeying(TBitmap* Glyph, TBitmap& Copy);
+
 // A tool button's image put into Bmp (the button's picture, with the tool bar's font) for
 // DrawState, the custom-draw item state bits: the hot list for hot and pressed states when
 // it holds the image, placed as the system tool bar places it (list style at x 5; otherwise

@@ -8,6 +8,7 @@
 #include "core/bitmap32.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
+#include "forms/controls/push_button_kind.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -25,6 +26,10 @@ namespace qv::skin {
 bool PressedLookForced = false;
 
 namespace {
+
+// What the kind of button the body is made for answers.
+template <class Base>
+using Kind = TacPushButtonKind<Base>;
 
 const TsMaskData* BorderOf(TsCommonData& d) {
   TsSkinManager* m = d.GetSkinManager();
@@ -52,7 +57,7 @@ class RedrawOff {
 
 template <class Base>
 TacSkinnedPushButton<Base>::TacSkinnedPushButton(TComponent* AOwner, int32_t KindCode) : Base(AOwner) {
-  this->SetControlStyle(this->ControlStyle() & ~(kBitBtn ? csOpaque : (csOpaque | csDoubleClicks)));
+  this->SetControlStyle(this->ControlStyle() & ~Kind<Base>::DroppedStyles);
   skinData_ = std::make_unique<TsCtrlSkinData>(this, true);
   skinData_->KindCode = KindCode;
   imageChangeLink_ = std::make_unique<TChangeLink>();
@@ -75,7 +80,7 @@ TacSkinnedPushButton<Base>::~TacSkinnedPushButton() {
 template <class Base>
 void TacSkinnedPushButton<Base>::AfterConstruction() {
   Base::AfterConstruction();
-  if (kBitBtn) skinData_->CacheBmp->Canvas()->Font()->Assign(this->Font());
+  if (Kind<Base>::FontAtConstruction) skinData_->CacheBmp->Canvas()->Font()->Assign(this->Font());
   skinData_->Loaded();
 }
 
@@ -108,13 +113,12 @@ void TacSkinnedPushButton<Base>::SetDisabledKind(TsDisabledKind Value) {
   if (!this->Loading()) skinData_->Invalidate();
 }
 
-// A change of what the button shows: the bitmap button paints at once, the push button on its
-// next paint.
+// A change of what the button shows: painted at once or at the next paint, by kind.
 template <class Base>
 void TacSkinnedPushButton<Base>::ContentChanged() {
   if (this->Loading()) return;
   skinData_->BgDirty = true;
-  if (kBitBtn)
+  if (Kind<Base>::ContentPaintedAtOnce)
     this->Repaint();
   else
     skinData_->Invalidate();
@@ -167,7 +171,7 @@ template <class Base>
 void TacSkinnedPushButton<Base>::SetImageIndex(int32_t Value) {
   if (Value == imageIndex_) return;
   imageIndex_ = Value;
-  if (kBitBtn || images_) skinData_->Invalidate();
+  if (Kind<Base>::ImageIndexWithoutList || images_) skinData_->Invalidate();
 }
 
 template <class Base>
@@ -209,8 +213,8 @@ int32_t TacSkinnedPushButton<Base>::SkinState() {
 
 template <class Base>
 void TacSkinnedPushButton<Base>::SetButtonStyle(bool ADefault) {
-  // The bitmap button records it too; the plain button keeps its owner-drawn style.
-  if constexpr (kBitBtn) Base::SetButtonStyle(ADefault);
+  // Where the platform records it too, the window still keeps its owner-drawn style.
+  if constexpr (Kind<Base>::PlatformKeepsDefault) Base::SetButtonStyle(ADefault);
   IsDefault = ADefault;
   skinData_->Invalidate();
 }
@@ -374,7 +378,7 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
       // The parent's picture in the border image's transparent corners, then the corners
       // first, so that the new region does not show old pixels.
       CopyParentIntoCacheCorners(&d, SkinState());
-      const int32_t wl = border->WL, wt = border->WT, wr = border->WR, wb = border->WB;
+      const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, w, h);
       BitBlt(target, 0, 0, wl, wt, src, 0, 0, SRCCOPY);
       BitBlt(target, 0, h - wb, w, wb, src, 0, h - wb, SRCCOPY);
       BitBlt(target, w - wr, h - wb, wr, wb, src, w - wr, h - wb, SRCCOPY);
@@ -391,9 +395,10 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
         d.GetParentBgSource(pb);
         if (!pb.HasPixels()) {
           const RECT& o = LastBounds;
-          const RECT corners[3] = {{o.right - border->WR, o.top, o.right, o.top + border->WT},
-                                   {o.right - border->WR, o.bottom - border->WB, o.right, o.bottom},
-                                   {o.left, o.bottom - border->WB, o.left + border->WL, o.bottom}};
+          const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, o.right - o.left, o.bottom - o.top);
+          const RECT corners[3] = {{o.right - wr, o.top, o.right, o.top + wt},
+                                   {o.right - wr, o.bottom - wb, o.right, o.bottom},
+                                   {o.left, o.bottom - wb, o.left + wl, o.bottom}};
           for (const RECT& r : corners) InvalidateRect(parent->Handle(), &r, TRUE);
         }
       }
@@ -470,7 +475,7 @@ void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift,
   if (d.Skinned(false) && this->Enabled()) {
     if (Button == mbLeft) RestoreSuspendedHints();
     if (!MousePressed || this->Destroying()) {
-      if (!kBitBtn) return;  // no press of ours began: the push button passes no mouse-up on
+      if (!Kind<Base>::StrayMouseUpPassedOn) return;  // no press of ours began
       CancelFadeNow();
       Base::MouseUp(Button, Shift, X, Y);
       return;
@@ -517,7 +522,7 @@ void TacSkinnedPushButton<Base>::HandleHover(bool Enter) {
     d.BgDirty = false;
     RepaintWithFade(FadeTimer, &d, false,
                     IsAnimEventEnabled(Enter ? aeMouseEnter : aeMouseLeave, animatEvents_, nullptr), 1);
-  } else if (!kBitBtn && this->HandleAllocated()) {
+  } else if (Kind<Base>::UnskinnedHoverRepaints && this->HandleAllocated()) {
     this->Repaint();
   }
 }
@@ -539,7 +544,7 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
       HideGlowWindow(d.GlowIndex);
       break;
     case CM_VISIBLECHANGED:
-      if (!this->Destroying() && (!kBitBtn || shown)) {
+      if (!this->Destroying() && (Kind<Base>::HiddenChangesTaken || shown)) {
         d.BgDirty = true;
         d.Updating = false;
         if (shown) this->Repaint();
@@ -702,7 +707,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       case CN_DRAWITEM:
         if (d.Skinned(false)) {
           // In the skin but the skin is not active: the platform's drawing.
-          if (kBitBtn) Base::WndProc(m);
+          if (Kind<Base>::PlatformDrawsInactive) Base::WndProc(m);
           return;
         }
         if (m.LParam) DrawClassic(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
@@ -741,7 +746,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       }
       break;
     case WM_SIZE:
-      if (!kBitBtn) HideAllGlowWindows();
+      if (Kind<Base>::SizeHidesGlow) HideAllGlowWindows();
       break;
     case WM_SETFOCUS:
     case CM_ENTER:
@@ -781,7 +786,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
     case WM_ENABLE:
       return;
     case WM_SETTEXT:
-      if (kBitBtn && this->Showing()) {
+      if (Kind<Base>::CaptionSetUnseen && this->Showing()) {
         CancelFadeNow();
         RedrawOff off(this);
         Base::WndProc(m);
@@ -798,7 +803,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
     case WM_ERASEBKGND:
     case WM_UPDATEUISTATE:
       if (shown) {
-        m.Result = kBitBtn ? 0 : 1;
+        m.Result = Kind<Base>::EraseAnswer;
         return;
       }
       break;
@@ -806,7 +811,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       d.BgDirty = true;
       break;
     case WM_PRINT:
-      if (!kBitBtn) d.Updating = false;
+      if (Kind<Base>::PrintEndsUpdate) d.Updating = false;
       PaintButton(reinterpret_cast<HDC>(m.WParam), false);
       return;
     case CM_DIALOGCHAR:
@@ -825,7 +830,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       }
       break;
     case CM_TEXTCHANGED:
-      if (!destroying && (!kBitBtn || shown)) {
+      if (!destroying && (Kind<Base>::HiddenChangesTaken || shown)) {
         d.Invalidate();
         return;
       }

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 
 #include "core/bg_source.h"
 #include "core/skin_records.h"
@@ -91,8 +90,6 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
-  static constexpr bool kBitBtn = std::is_same_v<Base, TBitBtn>;
-
   void CreateParams(TCreateParams& Params) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -7,6 +7,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
+#include "gdi/glyph_paint.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/speed_button.h"
@@ -241,14 +242,9 @@ bool TacSpeedButtonHandler::PrepareCache() {
     if (numGlyphs == 1 && glyph->PixelFormat() == pf32bit) {
       DrawBitmap32(gr, RECT{0, 0, gs.cx, gs.cy}, cache, glyph, TacBgSource{}, false, TColor(0x1FFFFFFF), 0, false);
     } else {
-      // The strip painter keys the bottom-left colour on all 32 bits of a copy with alpha 0.
       TBitmap copy;
-      copy.Assign(glyph);
-      copy.SetPixelFormat(pf32bit);
-      PixelView cv = PixelViewOf(&copy);
-      for (int32_t y = 0; y < cv.Height; ++y)
-        for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
-      DrawGlyphStrip(cv, glyph->PixelFormat() == pf4bit, PixelViewOf(cache), PixRect{gr.left, gr.top, gr.right, gr.bottom},
+      CopyGlyphForKeying(glyph, copy);
+      DrawGlyphStrip(PixelViewOf(&copy), glyph->PixelFormat() == pf4bit, PixelViewOf(cache), PixRect{gr.left, gr.top, gr.right, gr.bottom},
                      numGlyphs, c->Enabled(), SetOf(dgBlended), state, 0, sb && sb->Down());
     }
   }
