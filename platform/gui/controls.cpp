@@ -65,7 +65,7 @@ class TControlTable {
   std::unordered_map<HWND, TWinControl*> map_;
 };
 
-TControlTable& Controls() {
+TControlTable& WindowTable() {
   static TControlTable table;
   return table;
 }
@@ -90,7 +90,7 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!control) return DefWindowProcA(hwnd, msg, wp, lp);
     creationControl = nullptr;
     control->handle_ = hwnd;
-    Controls().Bind(hwnd, control);
+    WindowTable().Bind(hwnd, control);
   }
   // A message that carries a pointer of ours (a reflected notification, the skin engine's
   // commands) and is not this thread's own send came from another thread or process: its
@@ -780,12 +780,12 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     Free(c);
   }
-  Controls().Forget(this);
+  WindowTable().Forget(this);
 }
 
 TWinControl* TWinControl::FindControl(HWND Handle) {
   if (!Handle) return nullptr;
-  return Controls().Find(Handle);
+  return WindowTable().Find(Handle);
 }
 
 HWND TWinControl::Handle() {
@@ -876,7 +876,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
                            p.Height, p.WndParent, nullptr, GetModuleHandleA(nullptr), p.Param);
   if (h && !handle_) {  // no message reached us during creation (should not happen)
     handle_ = h;
-    Controls().Bind(h, this);
+    WindowTable().Bind(h, this);
   }
 }
 
@@ -1369,7 +1369,7 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_NCDESTROY: {
       HWND h = handle_;
       DefaultHandler(m);
-      Controls().Unbind(h, this);
+      WindowTable().Unbind(h, this);
       if (handle_ == h) handle_ = nullptr;
       showing_ = false;
       return;

@@ -236,6 +236,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool RemeasureMenuLine();
   bool MenuLineSwitchPending() const { return menuLineSwitchPending_; }
   std::unique_ptr<TBitmap> SkinChangeBitmap;
+  // The off-screen copy the windowless children are painted through, kept across paints
+  // (freed with the skin and with the provider).
+  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
 
   // ---- commands: what the skin engine, the border window, the animations, the system menu
   // and the window adapters switch on the form
@@ -490,9 +493,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The client background with the windowless children over it (and the size grip on a
   // plain background, which the cache does not hold), into a DC at the client's origin.
   void PaintClientArea(HDC DC, bool WithChildren);
-  // The off-screen copy the windowless children are painted through, kept across paints
-  // (freed with the skin and with the provider).
-  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
   // The grip image over what lies behind it, drawn into a DC at the client's origin.
   void PaintGripToDC(HDC DC);
   void PaintEdgeStrips(HDC DC);
