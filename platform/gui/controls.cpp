@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <unordered_map>
 
 #include "classes/publish.h"
 #include "gui/actions.h"
@@ -32,42 +30,10 @@ namespace {
 // first message that reaches StdWndProc (WM_GETMINMAXINFO or WM_NCCREATE).
 thread_local TWinControl* creationControl = nullptr;
 
-// The windows of this process's controls and their controls. Kept in the process rather than
-// as a window property: any process can read and write a window's properties (a pointer set
-// there by another process would be called), and under Wine each property look-up is a round
-// trip to the window server, made for every message a control receives.
-class TControlTable {
- public:
-  void Bind(HWND Wnd, TWinControl* Control) {
-    std::lock_guard<std::mutex> hold(lock_);
-    map_[Wnd] = Control;
-  }
-  // Drops the window's entry while it still names the control.
-  void Unbind(HWND Wnd, const TWinControl* Control) {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = map_.find(Wnd);
-    if (it != map_.end() && it->second == Control) map_.erase(it);
-  }
-  // Drops every window of a control that is freed (a window whose last messages never reached
-  // the control must not name it afterwards).
-  void Forget(const TWinControl* Control) {
-    std::lock_guard<std::mutex> hold(lock_);
-    for (auto it = map_.begin(); it != map_.end();) it = it->second == Control ? map_.erase(it) : std::next(it);
-  }
-  TWinControl* Find(HWND Wnd) {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = map_.find(Wnd);
-    return it == map_.end() ? nullptr : it->second;
-  }
-
- private:
-  std::mutex lock_;
-  std::unordered_map<HWND, TWinControl*> map_;
-};
-
-TControlTable& WindowTable() {
-  static TControlTable table;
-  return table;
+const char* ControlAtomName() { return "QuorvelControl"; }
+ATOM ControlAtom() {
+  static ATOM atom = GlobalAddAtomA(ControlAtomName());
+  return atom;
 }
 
 // Original window procedures of the system classes that our classes copy, by class name.
@@ -90,7 +56,7 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!control) return DefWindowProcA(hwnd, msg, wp, lp);
     creationControl = nullptr;
     control->handle_ = hwnd;
-    WindowTable().Bind(hwnd, control);
+    SetPropA(hwnd, MAKEINTATOM(ControlAtom()), control);
   }
   // A message that carries a pointer of ours (a reflected notification, the skin engine's
   // commands) and is not this thread's own send came from another thread or process: its
@@ -780,12 +746,11 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     Free(c);
   }
-  WindowTable().Forget(this);
 }
 
 TWinControl* TWinControl::FindControl(HWND Handle) {
   if (!Handle) return nullptr;
-  return WindowTable().Find(Handle);
+  return static_cast<TWinControl*>(GetPropA(Handle, MAKEINTATOM(ControlAtom())));
 }
 
 HWND TWinControl::Handle() {
@@ -876,7 +841,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
                            p.Height, p.WndParent, nullptr, GetModuleHandleA(nullptr), p.Param);
   if (h && !handle_) {  // no message reached us during creation (should not happen)
     handle_ = h;
-    WindowTable().Bind(h, this);
+    SetPropA(h, MAKEINTATOM(ControlAtom()), this);
   }
 }
 
@@ -1369,7 +1334,7 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_NCDESTROY: {
       HWND h = handle_;
       DefaultHandler(m);
-      WindowTable().Unbind(h, this);
+      RemovePropA(h, MAKEINTATOM(ControlAtom()));
       if (handle_ == h) handle_ = nullptr;
       showing_ = false;
       return;
