@@ -117,13 +117,8 @@ void TsSkinProvider::StartBlendOnMoving() {
   auto* timer = Create<TacMoveTimer>(this);
   AnimTimer = timer;
   TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
-  timer->CurrentAlpha = 255;
-  timer->Provider = this;
-  timer->BorderForm = border;
-  timer->Wnd = wnd;
-  timer->TargetAlpha = allowBlendOnMoving_ ? blend->BlendValue() : 255;
-  timer->AlphaStep = BlendOnMovingStep(blend->Time(), timer->TargetAlpha);
-  timer->SetInterval(kAnimFrameInterval);
+  const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
+  timer->Aim(wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
   HWND moving = wnd;
   if (border) {
     border->UpdateBorderWindow(false, 255);

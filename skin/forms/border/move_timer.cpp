@@ -12,6 +12,16 @@ namespace qv::skin {
 
 QV_SIMPLE_CLASS(TacMoveTimer, TacThreadedTimer)
 
+void TacMoveTimer::Aim(HWND AWnd, TacBorderForm* Border, TsSkinProvider* AProvider, uint8_t Target, uint8_t Step) {
+  CurrentAlpha = 255;
+  TargetAlpha = Target;
+  AlphaStep = Step;
+  Provider = AProvider;
+  BorderForm = Border;
+  Wnd = AWnd;
+  SetInterval(kAnimFrameInterval);
+}
+
 void TacMoveTimer::TickHandler() {
   if (!Enabled()) return;
   // A provider's border window is looked up at every tick: the provider may have freed it

@@ -27,6 +27,9 @@ class TacMoveTimer : public TacThreadedTimer {
 
   // One step (only while enabled): shows CurrentAlpha, then steps down towards the target.
   void TickHandler() override;
+  // Aims a new timer at Wnd (and its border window): from opaque down to Target by Step per
+  // frame; Provider is nil for a dialog.
+  void Aim(HWND AWnd, TacBorderForm* Border, TsSkinProvider* AProvider, uint8_t Target, uint8_t Step);
 };
 
 // The alpha step of a blend on moving of Time milliseconds down to Target: all at once for

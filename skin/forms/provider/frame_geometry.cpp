@@ -55,6 +55,16 @@ int32_t FrameWidthExtra(const IacBorderWindow* Border) {
   return WindowFrameWidth(Border->OwnerWnd(), Border, true) - WindowFrameWidth(Border->OwnerWnd(), Border, false);
 }
 
+void FillFrameWidths(TacFrameLayout& L, HWND Wnd, const IacBorderWindow* Border) {
+  L.HasBorderWindow = Border != nullptr;
+  L.FrameWidth = WindowFrameWidth(Wnd, Border, false);
+  L.FrameWidthExt = WindowFrameWidth(Wnd, Border, true);
+  L.InnerFrame = InnerFrameWidth(Wnd, Border, false);
+  L.InnerFrameExt = InnerFrameWidth(Wnd, Border, true);
+  L.SkinTitle = SkinTitleHeight(Border);
+  L.FrameExtra = FrameWidthExtra(Border);
+}
+
 int32_t WindowRectWidth(HWND Wnd) {
   RECT r{};
   GetWindowRect(Wnd, &r);

@@ -158,6 +158,10 @@ struct TacFrameLayout {
   POINT GripPosition(int32_t ImageWidth, int32_t ImageHeight, int32_t CacheWidth, int32_t CacheHeight) const;
 };
 
+// The frame widths of a layout snapshot, with and without the extended frame, and whether a
+// border window draws the frame.
+void FillFrameWidths(TacFrameLayout& L, HWND Wnd, const IacBorderWindow* Border);
+
 // Number of main-menu lines: 1 when item 0's rectangle is unknown; else from how far item
 // 0's bottom lies above the client top (screen coordinates).
 int32_t MenuRowsFor(bool ItemRectKnown, int32_t ItemBottom, int32_t ClientTop, int32_t MenuItemHeight);

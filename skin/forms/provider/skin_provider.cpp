@@ -1040,14 +1040,8 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
     l.ClientTop = c.top - w.top;
   }
-  l.HasBorderWindow = border != nullptr;
   l.ZoomedSkinCaption = ZoomedSkinCaption;
-  l.FrameWidth = WindowFrameWidth(wnd, border, false);
-  l.FrameWidthExt = WindowFrameWidth(wnd, border, true);
-  l.InnerFrame = InnerFrameWidth(wnd, border, false);
-  l.InnerFrameExt = InnerFrameWidth(wnd, border, true);
-  l.SkinTitle = SkinTitleHeight(border);
-  l.FrameExtra = FrameWidthExtra(border);
+  FillFrameWidths(l, wnd, border);
   if (border)
     if (TsSkinManager* m = SkinManager()) l.Shadow = m->ShadowMargins();
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);

@@ -134,13 +134,7 @@ TacFrameLayout TacDialogWnd::FrameLayout() const {
   l.WindowHeight = WindowRectHeight(wnd);
   l.ClientWidth = ClientRectWidth(wnd);
   l.ClientHeight = ClientRectHeight(wnd);
-  l.HasBorderWindow = border != nullptr;
-  l.FrameWidth = WindowFrameWidth(wnd, border, false);
-  l.FrameWidthExt = WindowFrameWidth(wnd, border, true);
-  l.InnerFrame = InnerFrameWidth(wnd, border, false);
-  l.InnerFrameExt = InnerFrameWidth(wnd, border, true);
-  l.SkinTitle = SkinTitleHeight(border);
-  l.FrameExtra = FrameWidthExtra(border);
+  FillFrameWidths(l, wnd, border);
   l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   if (TsSkinManager* m = Manager()) {

@@ -132,13 +132,7 @@ void TacDialogWnd::StartBlendOnMoving() {
   auto* timer = Create<TacMoveTimer>(Application);
   MoveTimer = timer;
   TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
-  timer->CurrentAlpha = 255;
-  timer->TargetAlpha = blend->BlendValue();
-  timer->AlphaStep = DialogBlendStep(blend->BlendValue());
-  timer->Provider = nullptr;
-  timer->BorderForm = border;
-  timer->Wnd = wnd;
-  timer->SetInterval(kAnimFrameInterval);
+  timer->Aim(wnd, border, nullptr, blend->BlendValue(), DialogBlendStep(blend->BlendValue()));
   HWND moving = wnd;
   if (border) {
     // The border window shows the whole dialog (frame and client) while it is dragged; the
