@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <unordered_set>
 
 #include "classes/publish.h"
 #include "gui/actions.h"
@@ -30,10 +32,38 @@ namespace {
 // first message that reaches StdWndProc (WM_GETMINMAXINFO or WM_NCCREATE).
 thread_local TWinControl* creationControl = nullptr;
 
-const char* ControlAtomName() { return "QuorvelControl"; }
-ATOM ControlAtom() {
-  static ATOM atom = GlobalAddAtomA(ControlAtomName());
-  return atom;
+// The window of a control names its control in its user data, which the window keeps until it
+// is destroyed and which this process reads without asking the window server (a window
+// property is a round trip to the server under Wine, made for every message). Any process
+// may write a window's user data, so a pointer read there is used only when it names a live
+// control of this process whose window it is.
+class TLiveControls {
+ public:
+  void Add(const TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    set_.insert(Control);
+  }
+  void Remove(const TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    set_.erase(Control);
+  }
+  bool Contains(const TWinControl* Control) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return set_.count(Control) != 0;
+  }
+
+ private:
+  std::mutex lock_;
+  std::unordered_set<const TWinControl*> set_;
+};
+
+TLiveControls& LiveControls() {
+  static TLiveControls* live = new TLiveControls;  // outlives the controls freed at exit
+  return *live;
+}
+
+void BindWindow(HWND Wnd, TWinControl* Control) {
+  SetWindowLongPtrA(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Control));
 }
 
 // Original window procedures of the system classes that our classes copy, by class name.
@@ -56,7 +86,7 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!control) return DefWindowProcA(hwnd, msg, wp, lp);
     creationControl = nullptr;
     control->handle_ = hwnd;
-    SetPropA(hwnd, MAKEINTATOM(ControlAtom()), control);
+    BindWindow(hwnd, control);
   }
   // A message that carries a pointer of ours (a reflected notification, the skin engine's
   // commands) and is not this thread's own send came from another thread or process: its
@@ -734,6 +764,7 @@ QV_END_CLASS
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), brush_(new TBrush) {
   brush_->SetColor(Color());
+  LiveControls().Add(this);
 }
 
 TWinControl::~TWinControl() {
@@ -746,11 +777,14 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     Free(c);
   }
+  LiveControls().Remove(this);
 }
 
 TWinControl* TWinControl::FindControl(HWND Handle) {
   if (!Handle) return nullptr;
-  return static_cast<TWinControl*>(GetPropA(Handle, MAKEINTATOM(ControlAtom())));
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Handle, GWLP_USERDATA));
+  if (!control || !LiveControls().Contains(control) || control->handle_ != Handle) return nullptr;
+  return control;
 }
 
 HWND TWinControl::Handle() {
@@ -841,7 +875,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
                            p.Height, p.WndParent, nullptr, GetModuleHandleA(nullptr), p.Param);
   if (h && !handle_) {  // no message reached us during creation (should not happen)
     handle_ = h;
-    SetPropA(h, MAKEINTATOM(ControlAtom()), this);
+    BindWindow(h, this);
   }
 }
 
@@ -1334,7 +1368,7 @@ void TWinControl::Dispatch(TMessage& m) {
     case WM_NCDESTROY: {
       HWND h = handle_;
       DefaultHandler(m);
-      RemovePropA(h, MAKEINTATOM(ControlAtom()));
+      if (GetWindowLongPtrA(h, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) BindWindow(h, nullptr);
       if (handle_ == h) handle_ = nullptr;
       showing_ = false;
       return;

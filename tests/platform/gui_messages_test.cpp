@@ -105,6 +105,37 @@ TEST_F(MessageTest, CreationMessagesReachWindowProc) {
   Free(probe);
 }
 
+// Another process can write a window's properties and user data: a pointer written there
+// must not take the window's messages to another control (or to no control at all).
+TEST_F(MessageTest, APointerWrittenOnAWindowFromOutsideDoesNotRedirectItsMessages) {
+  auto* a = Create<TMsgProbe>(form);
+  auto* b = Create<TMsgProbe>(form);
+  a->SetParent(form);
+  b->SetParent(form);
+  HWND ha = a->Handle();
+  ASSERT_NE(b->Handle(), nullptr);
+  const LONG_PTR kept = GetWindowLongPtrA(ha, GWLP_USERDATA);
+  const struct {
+    const char* what;
+    LONG_PTR value;
+  } cases[] = {{"another control", reinterpret_cast<LONG_PTR>(b)}, {"no control", 0x12345670}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPropA(ha, "QuorvelControl", reinterpret_cast<HANDLE>(c.value));
+    SetWindowLongPtrA(ha, GWLP_USERDATA, c.value);
+    b->Seen.clear();
+    EXPECT_NE(TWinControl::FindControl(ha), b);
+    SendMessageA(ha, WM_PROBE, 0, 0);
+    EXPECT_FALSE(Has(b->Seen, WM_PROBE));
+    RemovePropA(ha, "QuorvelControl");
+    SetWindowLongPtrA(ha, GWLP_USERDATA, kept);
+  }
+  EXPECT_EQ(TWinControl::FindControl(ha), a);
+  EXPECT_EQ(SendMessageA(ha, WM_PROBE, 0, 0), 1234);
+  Free(a);
+  Free(b);
+}
+
 TEST_F(MessageTest, TopLevelCreationMessagesAndEarlyReplacement) {
   // A form's window: its creation messages reach its WindowProc as well.
   auto* probe = Create<TFormProbe>(nullptr);
