@@ -140,8 +140,6 @@ bool TsSkinProvider::PrepareOutlineFromCommand(WPARAM Command) {
   return true;
 }
 
-void TsSkinProvider::DrawOutline(int32_t X, int32_t Y) { outline_.Draw(FormWnd(*this), X, Y); }
-
 void TsSkinProvider::EndOutlineDrag(int32_t X, int32_t Y) { outline_.End(FormWnd(*this), {X, Y}); }
 
 }  // namespace qv::skin

@@ -318,7 +318,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool GetMinMaxInfo(MINMAXINFO& Info);
   // The outline move or size (ResizeMode rmBorder), screen coordinates.
   void BeginOutlineDrag(int32_t X, int32_t Y);
-  void DrawOutline(int32_t X, int32_t Y);
   void EndOutlineDrag(int32_t X, int32_t Y);
   // ResizeMode rmBorder: SC_MOVE or SC_SIZE (menu, keyboard) starts the outline drag instead
   // of the system's loop; False when the command is left to the system.
