@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bitmap32.h"
+#include "core/frame_layout.h"
 #include "core/skin_loader.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -14,12 +15,13 @@
 
 namespace qv::skin {
 
+using namespace frame_layout;
+
 namespace {
 
 inline int32_t Clamp32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
 }
-inline uint32_t Ch(uint32_t p, int i) { return (p >> (8 * i)) & 0xFFu; }
 
 // d := ((d - s) * m + s * 256) shr 8 on the three colour channels, alpha kept.
 inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
@@ -66,66 +68,6 @@ void Tile(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy
   }
 }
 
-// One piece of a nine-part frame: the destination block [x0, x1) x [y0, y1) and the source
-// piece of pw x ph at (sx, sy) that is stretched or tiled over it.
-struct FramePiece {
-  int64_t x0, y0, x1, y1;
-  int64_t sx, sy;
-  int32_t pw, ph;
-};
-
-// One axis of a frame laid over an area: the near border band, the middle and the far
-// border band, each with where it lands ([d0, d1)) and where it comes from (n from s).
-struct FrameBand {
-  int64_t d0, d1, s;
-  int32_t n;
-};
-
-// The column map (or the row map) of a frame `size` long at `from` with border widths
-// nearW and farW over [lo, hi); a middle the borders leave no room for is 0 long.
-void MapFrameAxis(int64_t lo, int64_t hi, int32_t nearW, int32_t farW, int64_t from, int32_t size, FrameBand (&b)[3]) {
-  b[0] = {lo, lo + nearW, from, nearW};
-  b[1] = {lo + nearW, hi - farW, from + nearW, std::max(size - nearW - farW, 0)};
-  b[2] = {hi - farW, hi, from + size - farW, farW};
-}
-
-enum FrameCorner { kTopLeft, kBottomLeft, kBottomRight, kTopRight };
-enum FrameSide { kLeftSide, kTopSide, kBottomSide, kRightSide };
-
-// Where the nine pieces of a state frame (fw x fh at (fx, fy), border widths w) land over
-// an area, worked out once for every painter of the frame: its column map and row map, a
-// piece being where a column band crosses a row band. cw x ch is the frame's middle.
-struct FrameMap {
-  SkinBorderWidths w;
-  int64_t fx, fy;
-  int32_t fw, fh, cw, ch;
-  FrameBand cols[3], rows[3];
-
-  FramePiece At(int col, int row) const {
-    return {cols[col].d0, rows[row].d0, cols[col].d1, rows[row].d1, cols[col].s, rows[row].s, cols[col].n,
-            rows[row].n};
-  }
-  FramePiece Corner(int k) const {  // a FrameCorner
-    static constexpr int kCol[4] = {0, 0, 2, 2}, kRow[4] = {0, 2, 2, 0};
-    return At(kCol[k], kRow[k]);
-  }
-  FramePiece Side(int k) const {  // a FrameSide
-    static constexpr int kCol[4] = {0, 1, 1, 2}, kRow[4] = {1, 0, 2, 1};
-    return At(kCol[k], kRow[k]);
-  }
-  FramePiece Centre() const { return At(1, 1); }
-};
-
-FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinBorderWidths& w, int64_t fx, int64_t fy,
-                  int32_t fw, int32_t fh) {
-  FrameMap f{w, fx, fy, fw, fh, 0, 0, {}, {}};
-  MapFrameAxis(L, R, w.l, w.r, fx, fw, f.cols);
-  MapFrameAxis(T, B, w.t, w.b, fy, fh, f.rows);
-  f.cw = f.cols[1].n;
-  f.ch = f.rows[1].n;
-  return f;
-}
-
 // The pieces of a frame in painting order: Painter has Corner(piece) and Side(piece).
 template <class Painter>
 void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
@@ -140,7 +82,6 @@ void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
   if (centre) p.Side(f.Centre());
 }
 
-bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
 
 // n pixels of one value.
 inline void FillRun(uint32_t* p, int64_t n, uint32_t v) {
@@ -470,69 +411,10 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
 
 namespace {
 
-// True when a frame of a plain image has pixels of partial or no cover other than exact
-// holes: a PNG image with an alpha channel (premultiplied when loaded) instead of fuchsia.
-bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, int64_t fh) {
-  const int64_t x0 = std::max<int64_t>(fx, 0), x1 = std::min<int64_t>(fx + fw, src.Width);
-  const int64_t y0 = std::max<int64_t>(fy, 0), y1 = std::min<int64_t>(fy + fh, src.Height);
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint32_t* row = src.Row(int32_t(y));
-    int64_t x = x0;
-#ifdef QV_SSE2
-    const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u)), hole = _mm_set1_epi32(int32_t(kHoleColor));
-    for (; x + 4 <= x1; x += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      const __m128i plain = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(v, opaque), opaque), _mm_cmpeq_epi32(v, hole));
-      if (_mm_movemask_epi8(plain) != 0xFFFF) return true;
-    }
-#endif
-    for (; x < x1; ++x)
-      if ((row[x] >> 24) != 255 && !IsExactHole(row[x])) return true;
-  }
-  return false;
-}
-
-// True when the source rectangle has a colour under alpha 0 (a picture without alpha data),
-// which is copied as it is rather than laid over what lies below.
-bool HasColourWithoutAlpha(const PixelView& src, PixRect sr) {
-  const int64_t x0 = std::max<int64_t>(sr.Left, 0), x1 = std::min<int64_t>(sr.Right, src.Width);
-  const int64_t y0 = std::max<int64_t>(sr.Top, 0), y1 = std::min<int64_t>(sr.Bottom, src.Height);
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint32_t* row = src.Row(int32_t(y));
-    int64_t x = x0;
-#ifdef QV_SSE2
-    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u)), hole = _mm_set1_epi32(int32_t(kHoleColor));
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= x1; x += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      const __m128i noAlpha = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero);
-      const __m128i clear = _mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, hole));
-      if (_mm_movemask_epi8(_mm_andnot_si128(clear, noAlpha)) != 0) return true;
-    }
-#endif
-    for (; x < x1; ++x) {
-      const uint32_t v = row[x];
-      if ((v >> 24) == 0 && (v & 0x00FFFFFFu) != 0 && !IsExactHole(v)) return true;
-    }
-  }
-  return false;
-}
-
 // Destination columns [start, start + length) that all show source column col.
 struct ColumnRun {
   int32_t start, length, col;
 };
-
-// A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
-inline uint32_t Over(uint32_t s, uint32_t b) {
-  const uint32_t a = s >> 24, k = 255 - a;
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t c = Ch(s, i) + (Ch(b, i) * k + 127) / 255;
-    v |= std::min<uint32_t>(c, 255) << (8 * i);
-  }
-  return v;
-}
 
 // One piece of a translucent plain frame: SrcRect stretched (nearest) or copied over
 // DstRect, every pixel laid over what lies below. Corners (keyed) treat exact holes as the
@@ -664,334 +546,6 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
       d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : Over(sp, under);
     }
   }
-}
-
-// The nine-piece picture of a plain frame for one size, kept between paints. Every
-// destination row shows one frame row across its whole width (the bands of the sides and
-// the centre share their row mapping), so the sides and the centre are prepared once per
-// frame row: their pixels put where they land, and the row's spans (copied, laid over,
-// left alone). A paint then copies or blends spans; only the corners, which depend on the
-// background, are painted every time. Entries are checked against the frame's pixels, so
-// a changed or reallocated picture is never painted from a stale entry.
-struct PieceLayout {
-  enum Op : uint8_t { Skip, Copy, Over };
-  struct Span {
-    int32_t x, n;
-    Op op;
-  };
-  // Key.
-  const uint8_t* first = nullptr;
-  ptrdiff_t step = 0;
-  int32_t srcW = 0, srcH = 0, fx = 0, fy = 0, fw = 0, fh = 0, W = 0, H = 0;
-  SkinBorderWidths w{};
-  bool stretch = false, centre = false;
-  // Contents.
-  std::vector<uint32_t> frame;   // the frame's pixels when the layout was made
-  std::vector<uint32_t> pixels;  // fh rows of W pixels
-  std::vector<Span> spans;
-  std::vector<int32_t> rowSpans;  // fh + 1 offsets into spans
-  std::vector<int32_t> rowOf;     // the frame row of every destination row, -1 for none
-  // The corners (top-left, bottom-left, bottom-right, top-right), when they are laid over
-  // what lies below by rows: their place in the area, size, and pixels with exact holes as 0.
-  struct Corner {
-    int32_t x = 0, y = 0, w = 0, h = 0;
-    bool ready = false;
-    std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
-  } corners[4];
-  bool translucent = false;
-  // The rectangle of the area (x0, y0, x1, y1) whose every pixel a Copy span writes: what
-  // lies there before is never seen. Empty when there is none.
-  PixRect cover{};
-  uint64_t used = 0;
-
-  bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
-    return first == src.FirstRow && step == src.RowStep && srcW == src.Width && srcH == src.Height && fx == f.fx &&
-           fy == f.fy && fw == f.fw && fh == f.fh && W == W_ && H == H_ && w.l == f.w.l && w.t == f.w.t &&
-           w.r == f.w.r && w.b == f.w.b && stretch == stretch_ && centre == centre_;
-  }
-  void SetKey(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) {
-    first = src.FirstRow;
-    step = src.RowStep;
-    srcW = src.Width;
-    srcH = src.Height;
-    fx = int32_t(f.fx);
-    fy = int32_t(f.fy);
-    fw = f.fw;
-    fh = f.fh;
-    W = W_;
-    H = H_;
-    w = f.w;
-    stretch = stretch_;
-    centre = centre_;
-  }
-  bool FrameUnchanged(const PixelView& src) const {
-    for (int32_t r = 0; r < fh; ++r)
-      if (std::memcmp(src.Row(fy + r) + fx, frame.data() + size_t(r) * size_t(fw), size_t(fw) * 4) != 0) return false;
-    return true;
-  }
-};
-
-// Kinds of a prepared pixel before the spans are formed.
-enum PixelKind : uint8_t {
-  kUnpainted,  // no piece here (a corner, an absent piece): never written
-  kClear,      // a translucent piece's empty pixel: laying it over changes nothing
-  kOpaque,     // a translucent piece's opaque pixel: copying and laying over agree
-  kCopied,     // an opaque piece's pixel, or a colour without alpha: copied as it is
-  kLaid,       // laid over what lies below
-};
-
-void BuildLayout(PieceLayout& e, const PixelView& src) {
-  const int32_t fx = e.fx, fy = e.fy, fw = e.fw, fh = e.fh, W = e.W, H = e.H;
-  const SkinBorderWidths w = e.w;
-  // The pieces where they land in the area, rows of the frame counted from its top.
-  const FrameMap f = MapFrame(0, 0, W, H, w, fx, fy, fw, fh);
-  const int32_t ch = f.ch;
-  e.frame.resize(size_t(fw) * size_t(fh));
-  for (int32_t r = 0; r < fh; ++r)
-    std::memcpy(e.frame.data() + size_t(r) * size_t(fw), src.Row(fy + r) + fx, size_t(fw) * 4);
-  e.translucent = FrameTranslucent(src, fx, fy, fw, fh);
-  e.pixels.assign(size_t(fh) * size_t(W), 0);
-  std::vector<uint8_t> kinds(size_t(fh) * size_t(W), kUnpainted);
-  // One piece: its destination columns of the frame rows it is taken from (stretched or
-  // tiled across when wider than the piece).
-  auto piece = [&](const FramePiece& p) {
-    const int32_t x0 = int32_t(p.x0), x1 = int32_t(p.x1), r0 = int32_t(p.sy - fy), sx = int32_t(p.sx);
-    const int32_t pw = p.pw, ph = p.ph;
-    if (pw <= 0 || ph <= 0 || x1 <= x0) return;
-    const bool laid = e.translucent && FrameTranslucent(src, sx, fy + r0, pw, ph);
-    const int64_t dw = int64_t(x1) - x0;
-    for (int32_t r = r0; r < r0 + ph; ++r) {
-      const uint32_t* s = src.Row(fy + r);
-      uint32_t* out = e.pixels.data() + size_t(r) * size_t(W);
-      uint8_t* k = kinds.data() + size_t(r) * size_t(W);
-      for (int32_t x = x0; x < x1; ++x) {
-        const int64_t i = x - x0;
-        const int32_t col = sx + int32_t(e.stretch ? i * pw / dw : i % pw);
-        const uint32_t v = s[col];
-        out[x] = v;
-        if (!laid) k[x] = kCopied;
-        else if ((v >> 24) == 255) k[x] = kOpaque;
-        else if (v == 0) k[x] = kClear;
-        else if ((v >> 24) == 0 && !IsExactHole(v)) k[x] = kCopied;
-        else k[x] = kLaid;
-      }
-    }
-  };
-  for (int k = 0; k < 4; ++k) piece(f.Side(k));
-  if (e.centre) piece(f.Centre());
-  // Spans: short clear or opaque runs between laid runs join them (the kernel gives the
-  // same pixels there); copied and unpainted runs never do.
-  e.spans.clear();
-  e.rowSpans.assign(size_t(fh) + 1, 0);
-  struct Run {
-    int32_t x, n;
-    uint8_t kind;
-  };
-  std::vector<Run> runs;
-  for (int32_t r = 0; r < fh; ++r) {
-    const uint8_t* k = kinds.data() + size_t(r) * size_t(W);
-    runs.clear();
-    for (int32_t x = 0; x < W;) {
-      int32_t j = x + 1;
-      while (j < W && k[j] == k[x]) ++j;
-      runs.push_back({x, j - x, k[x]});
-      x = j;
-    }
-    for (size_t i = 1; i + 1 < runs.size(); ++i)
-      if ((runs[i].kind == kClear || runs[i].kind == kOpaque) && runs[i].n < 16 && runs[i - 1].kind == kLaid &&
-          runs[i + 1].kind == kLaid)
-        runs[i].kind = kLaid;
-    for (const Run& run : runs) {
-      const PieceLayout::Op op = run.kind == kLaid                              ? PieceLayout::Over
-                                 : run.kind == kOpaque || run.kind == kCopied ? PieceLayout::Copy
-                                                                                : PieceLayout::Skip;
-      if (op == PieceLayout::Skip) continue;
-      if (!e.spans.empty() && int32_t(e.spans.size()) > e.rowSpans[size_t(r)] && e.spans.back().op == op &&
-          e.spans.back().x + e.spans.back().n == run.x)
-        e.spans.back().n += run.n;
-      else
-        e.spans.push_back({run.x, run.n, op});
-    }
-    e.rowSpans[size_t(r) + 1] = int32_t(e.spans.size());
-  }
-  // Corners: row-laid unless the frame is copied by key or the corner holds a colour
-  // without alpha (those take the painter's own way every time).
-  for (int k = 0; k < 4; ++k) {
-    PieceLayout::Corner& c = e.corners[k];
-    const FramePiece& p = f.Corner(k);
-    const int32_t csx = int32_t(p.sx), csy = int32_t(p.sy);
-    c = {};
-    c.x = int32_t(p.x0);
-    c.y = int32_t(p.y0);
-    c.w = p.pw;
-    c.h = p.ph;
-    if (c.w <= 0 || c.h <= 0) continue;
-    c.ready = e.translucent && !HasColourWithoutAlpha(src, {csx, csy, csx + c.w, csy + c.h});
-    if (!c.ready) continue;
-    c.pixels.resize(size_t(c.w) * size_t(c.h));
-    c.holes.resize(size_t(c.w) * size_t(c.h));
-    for (int32_t y = 0; y < c.h; ++y)
-      for (int32_t x = 0; x < c.w; ++x) {
-        const uint32_t v = src.Row(csy + y)[csx + x];
-        c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 0 : v;
-        c.holes[size_t(y) * size_t(c.w) + size_t(x)] = IsExactHole(v) ? 1 : 0;
-      }
-  }
-  // The frame row of every destination row: the top and bottom bands one to one, the
-  // middle stretched or tiled; rows of an empty band show nothing.
-  e.rowOf.assign(size_t(H), -1);
-  const int64_t mid = int64_t(H) - w.t - w.b;
-  for (int32_t y = 0; y < H; ++y) {
-    if (y < w.t) e.rowOf[size_t(y)] = y;
-    else if (y >= H - w.b) e.rowOf[size_t(y)] = fh - (H - y);
-    else if (ch > 0) e.rowOf[size_t(y)] = w.t + int32_t(e.stretch ? (y - w.t) * int64_t(ch) / mid : (y - w.t) % ch);
-  }
-  // The covered rectangle: the widest Copy span of the middle row, grown up and down over
-  // the rows whose Copy spans hold the same columns.
-  e.cover = {};
-  auto copied = [&](int32_t y, int32_t x0, int32_t x1) {
-    const int32_t r = e.rowOf[size_t(y)];
-    if (r < 0) return false;
-    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
-      const PieceLayout::Span& sp = e.spans[size_t(i)];
-      if (sp.op == PieceLayout::Copy && sp.x <= x0 && sp.x + sp.n >= x1) return true;
-    }
-    return false;
-  };
-  const int32_t ym = H / 2, rm = e.rowOf[size_t(ym)];
-  if (rm >= 0) {
-    int32_t x0 = 0, x1 = 0;
-    for (int32_t i = e.rowSpans[size_t(rm)]; i < e.rowSpans[size_t(rm) + 1]; ++i) {
-      const PieceLayout::Span& sp = e.spans[size_t(i)];
-      if (sp.op == PieceLayout::Copy && sp.n > x1 - x0) x0 = sp.x, x1 = sp.x + sp.n;
-    }
-    if (x1 > x0) {
-      int32_t y0 = ym, y1 = ym + 1;
-      while (y0 > 0 && copied(y0 - 1, x0, x1)) --y0;
-      while (y1 < H && copied(y1, x0, x1)) ++y1;
-      e.cover = {x0, y0, x1, y1};
-    }
-  }
-}
-
-// The layout for a frame and size, made when none is kept (a few are kept per thread).
-// A size met for the first time gets none (nullptr): a layout pays from the second paint
-// on, and a window being resized meets every size once.
-thread_local std::vector<PieceLayout> tKeptLayouts;
-thread_local uint64_t tLayoutClock = 0;
-
-// The kept layout for a frame and size whose frame is unchanged, else nullptr; a layout
-// that `plan` found (and checked) is taken without checking its frame again.
-PieceLayout* KeptLayout(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
-                        const SkinImageRectPlan* plan) {
-  for (PieceLayout& e : tKeptLayouts)
-    if (e.Matches(src, f, W, H, stretch, centre)) {
-      if ((plan && plan->Layout == &e && plan->Stamp == e.used) || e.FrameUnchanged(src)) return &e;
-    }
-  return nullptr;
-}
-
-// A free entry of `entries` (at most kKept), else the one used longest ago.
-PieceLayout& LayoutSlot(std::vector<PieceLayout>& entries) {
-  constexpr size_t kKept = 8;
-  if (entries.size() < kKept) return entries.emplace_back();
-  PieceLayout* slot = &entries[0];
-  for (PieceLayout& e : entries)
-    if (e.used < slot->used) slot = &e;
-  return *slot;
-}
-
-const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
-                             const SkinImageRectPlan* plan) {
-  const uint64_t clock = ++tLayoutClock;
-  if (PieceLayout* e = KeptLayout(src, f, W, H, stretch, centre, plan)) {
-    e->used = clock;
-    return e;
-  }
-  // Sizes met once, by key only.
-  thread_local std::vector<PieceLayout> met;
-  bool again = false;
-  for (PieceLayout& e : met)
-    if (e.Matches(src, f, W, H, stretch, centre)) {
-      again = true;
-      e.first = nullptr;  // forgotten: the layout is kept from now on
-      break;
-    }
-  PieceLayout& e = LayoutSlot(again ? tKeptLayouts : met);
-  e.SetKey(src, f, W, H, stretch, centre);
-  e.used = clock;
-  if (!again) return nullptr;
-  BuildLayout(e, src);
-  return &e;
-}
-
-// Over() for one pixel in vector lanes (the row kernel's arithmetic).
-inline uint32_t OverOne(uint32_t s, uint32_t b) {
-#ifdef QV_SSE2
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(s)), zero);
-  const __m128i b16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero);
-  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xFF));
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, k), _mm_set1_epi16(127));
-  const __m128i below = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
-  return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int32_t(s)), _mm_packus_epi16(below, below))));
-#else
-  return Over(s, b);
-#endif
-}
-
-// Sides and centre of a layout into the picture with its top-left at (L, T).
-void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T) {
-  for (int32_t y = 0; y < e.H; ++y) {
-    const int32_t r = e.rowOf[size_t(y)];
-    if (r < 0) continue;
-    uint32_t* d = bmp.Row(T + y) + L;
-    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(e.W);
-    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
-      const PieceLayout::Span& sp = e.spans[size_t(i)];
-      if (sp.op == PieceLayout::Copy) {
-        std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
-      } else if (sp.n <= 2) {  // an edge pixel or two: cheaper than the row kernel's set-up
-        for (int32_t i = sp.x; i < sp.x + sp.n; ++i) d[i] = OverOne(s[i], d[i]);
-      } else {
-        OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
-      }
-    }
-  }
-}
-
-// A prepared corner into the picture with the area's top-left at (L, T), as the keyed
-// piece painter lays it: over the background's pixels (up to the background's edge) when
-// filling from it, exact holes in the fill colour without a background, else over the
-// picture. False when the corner is not prepared.
-bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,
-                       const TacBgSource& bg, bool fillHoles) {
-  if (c.w <= 0 || c.h <= 0) return true;
-  if (!c.ready) return false;
-  const bool ready = bg.HasPixels();
-  const bool onBg = ready && fillHoles && !SameMemory(bmp, bg.Bmp);
-  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
-  const int64_t x0 = int64_t(L) + c.x;
-  for (int32_t y = 0; y < c.h; ++y) {
-    const int64_t dy = int64_t(T) + c.y + y;
-    uint32_t* d = bmp.Row(int32_t(dy)) + x0;
-    const uint32_t* s = c.pixels.data() + size_t(y) * size_t(c.w);
-    if (!ready) {
-      for (int32_t i = 0; i < c.w; ++i)
-        if (c.holes[size_t(y) * size_t(c.w) + size_t(i)]) d[i] = fill;
-    }
-    int64_t m = c.w;
-    if (onBg) {
-      const int64_t by = int64_t(bg.Y) + dy, bx = int64_t(bg.X) + x0;
-      if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
-      m = std::min<int64_t>(m, bg.Bmp.Width - bx);
-      if (m <= 0) continue;
-      const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
-      for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
-    }
-    OverPremultipliedRow(d, s, int32_t(m));
-  }
-  return true;
 }
 
 }  // namespace
@@ -1128,7 +682,7 @@ SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSk
   if (m.MaskType != 0 || !MapRectFrame(bmp, r, tables, m, state, src, f) || !LayoutFits(bmp, r, src, f)) return plan;
   PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), (m.DrawMode & 1) != 0, (m.DrawMode & 4) != 0, nullptr);
   if (!e) return plan;
-  e->used = ++tLayoutClock;
+  MarkLayoutUsed(*e);
   plan.Layout = e;
   plan.Stamp = e->used;
   if (!e->cover.Empty())

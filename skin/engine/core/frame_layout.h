@@ -1,0 +1,178 @@
+// The nine-part geometry of a skin image's frame over an area, and the prepared layouts of
+// plain frames that repeated paints of one size take instead of cutting the frame into
+// pieces again. Used by the skin image painters only (skin_image_paint.cpp). No windows.h.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/bg_source.h"
+#include "core/pixel_view.h"
+#include "core/skin_image_paint.h"
+
+namespace qv::skin::frame_layout {
+
+inline uint32_t Ch(uint32_t p, int i) { return (p >> (8 * i)) & 0xFFu; }
+
+// One piece of a nine-part frame: the destination block [x0, x1) x [y0, y1) and the source
+// piece of pw x ph at (sx, sy) that is stretched or tiled over it.
+struct FramePiece {
+  int64_t x0, y0, x1, y1;
+  int64_t sx, sy;
+  int32_t pw, ph;
+};
+
+// One axis of a frame laid over an area: the near border band, the middle and the far
+// border band, each with where it lands ([d0, d1)) and where it comes from (n from s).
+struct FrameBand {
+  int64_t d0, d1, s;
+  int32_t n;
+};
+
+// The column map (or the row map) of a frame `size` long at `from` with border widths
+// nearW and farW over [lo, hi); a middle the borders leave no room for is 0 long.
+inline void MapFrameAxis(int64_t lo, int64_t hi, int32_t nearW, int32_t farW, int64_t from, int32_t size, FrameBand (&b)[3]) {
+  b[0] = {lo, lo + nearW, from, nearW};
+  b[1] = {lo + nearW, hi - farW, from + nearW, std::max(size - nearW - farW, 0)};
+  b[2] = {hi - farW, hi, from + size - farW, farW};
+}
+
+enum FrameCorner { kTopLeft, kBottomLeft, kBottomRight, kTopRight };
+enum FrameSide { kLeftSide, kTopSide, kBottomSide, kRightSide };
+
+// Where the nine pieces of a state frame (fw x fh at (fx, fy), border widths w) land over
+// an area, worked out once for every painter of the frame: its column map and row map, a
+// piece being where a column band crosses a row band. cw x ch is the frame's middle.
+struct FrameMap {
+  SkinBorderWidths w;
+  int64_t fx, fy;
+  int32_t fw, fh, cw, ch;
+  FrameBand cols[3], rows[3];
+
+  FramePiece At(int col, int row) const {
+    return {cols[col].d0, rows[row].d0, cols[col].d1, rows[row].d1, cols[col].s, rows[row].s, cols[col].n,
+            rows[row].n};
+  }
+  FramePiece Corner(int k) const {  // a FrameCorner
+    static constexpr int kCol[4] = {0, 0, 2, 2}, kRow[4] = {0, 2, 2, 0};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Side(int k) const {  // a FrameSide
+    static constexpr int kCol[4] = {0, 1, 1, 2}, kRow[4] = {1, 0, 2, 1};
+    return At(kCol[k], kRow[k]);
+  }
+  FramePiece Centre() const { return At(1, 1); }
+};
+
+inline FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinBorderWidths& w, int64_t fx, int64_t fy,
+                  int32_t fw, int32_t fh) {
+  FrameMap f{w, fx, fy, fw, fh, 0, 0, {}, {}};
+  MapFrameAxis(L, R, w.l, w.r, fx, fw, f.cols);
+  MapFrameAxis(T, B, w.t, w.b, fy, fh, f.rows);
+  f.cw = f.cols[1].n;
+  f.ch = f.rows[1].n;
+  return f;
+}
+
+inline bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
+
+// A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
+inline uint32_t Over(uint32_t s, uint32_t b) {
+  const uint32_t a = s >> 24, k = 255 - a;
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t c = Ch(s, i) + (Ch(b, i) * k + 127) / 255;
+    v |= std::min<uint32_t>(c, 255) << (8 * i);
+  }
+  return v;
+}
+
+// True when a frame of a plain image has pixels of partial or no cover other than exact
+// holes: a PNG image with an alpha channel (premultiplied when loaded) instead of fuchsia.
+bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, int64_t fh);
+// True when the source rectangle has a colour under alpha 0 (a picture without alpha data),
+// which is copied as it is rather than laid over what lies below.
+bool HasColourWithoutAlpha(const PixelView& src, PixRect sr);
+
+// The nine-piece picture of a plain frame for one size, kept between paints. Every
+// destination row shows one frame row across its whole width (the bands of the sides and
+// the centre share their row mapping), so the sides and the centre are prepared once per
+// frame row: their pixels put where they land, and the row's spans (copied, laid over,
+// left alone). A paint then copies or blends spans; only the corners, which depend on the
+// background, are painted every time. Entries are checked against the frame's pixels, so
+// a changed or reallocated picture is never painted from a stale entry.
+struct PieceLayout {
+  enum Op : uint8_t { Skip, Copy, Over };
+  struct Span {
+    int32_t x, n;
+    Op op;
+  };
+  // Key.
+  const uint8_t* first = nullptr;
+  ptrdiff_t step = 0;
+  int32_t srcW = 0, srcH = 0, fx = 0, fy = 0, fw = 0, fh = 0, W = 0, H = 0;
+  SkinBorderWidths w{};
+  bool stretch = false, centre = false;
+  // Contents.
+  std::vector<uint32_t> frame;   // the frame's pixels when the layout was made
+  std::vector<uint32_t> pixels;  // fh rows of W pixels
+  std::vector<Span> spans;
+  std::vector<int32_t> rowSpans;  // fh + 1 offsets into spans
+  std::vector<int32_t> rowOf;     // the frame row of every destination row, -1 for none
+  // The corners (top-left, bottom-left, bottom-right, top-right), when they are laid over
+  // what lies below by rows: their place in the area, size, and pixels with exact holes as 0.
+  struct Corner {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool ready = false;
+    std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
+  } corners[4];
+  bool translucent = false;
+  // The rectangle of the area (x0, y0, x1, y1) whose every pixel a Copy span writes: what
+  // lies there before is never seen. Empty when there is none.
+  PixRect cover{};
+  uint64_t used = 0;
+
+  bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
+    return first == src.FirstRow && step == src.RowStep && srcW == src.Width && srcH == src.Height && fx == f.fx &&
+           fy == f.fy && fw == f.fw && fh == f.fh && W == W_ && H == H_ && w.l == f.w.l && w.t == f.w.t &&
+           w.r == f.w.r && w.b == f.w.b && stretch == stretch_ && centre == centre_;
+  }
+  void SetKey(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) {
+    first = src.FirstRow;
+    step = src.RowStep;
+    srcW = src.Width;
+    srcH = src.Height;
+    fx = int32_t(f.fx);
+    fy = int32_t(f.fy);
+    fw = f.fw;
+    fh = f.fh;
+    W = W_;
+    H = H_;
+    w = f.w;
+    stretch = stretch_;
+    centre = centre_;
+  }
+  bool FrameUnchanged(const PixelView& src) const {
+    for (int32_t r = 0; r < fh; ++r)
+      if (std::memcmp(src.Row(fy + r) + fx, frame.data() + size_t(r) * size_t(fw), size_t(fw) * 4) != 0) return false;
+    return true;
+  }
+};
+
+// The layout for a frame and size whose frame is unchanged, else nullptr; a layout that
+// `plan` found (and checked) is taken without checking its frame again.
+PieceLayout* KeptLayout(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
+                        const SkinImageRectPlan* plan);
+// Marks a kept layout as used now; the mark is the plan's stamp.
+uint64_t MarkLayoutUsed(PieceLayout& e);
+// The layout for a frame and size, made when it is met again (nullptr the first time).
+const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
+                             const SkinImageRectPlan* plan);
+// Sides and centre of a layout into the picture with its top-left at (L, T).
+void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T);
+// A prepared corner into the picture with the area's top-left at (L, T); false when the
+// corner is not prepared.
+bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,
+                       const TacBgSource& bg, bool fillHoles);
+
+}  // namespace qv::skin::frame_layout
