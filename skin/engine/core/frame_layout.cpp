@@ -13,6 +13,15 @@
 
 namespace qv::skin::frame_layout {
 
+int64_t PutBackgroundRow(uint32_t* d, int64_t n, const TacBgSource& bg, int64_t x, int64_t y) {
+  const int64_t by = int64_t(bg.Y) + y, bx = int64_t(bg.X) + x;
+  if (by < 0 || by >= bg.Bmp.Height || bx < 0) return 0;
+  const int64_t m = std::min<int64_t>(n, bg.Bmp.Width - bx);
+  const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
+  for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
+  return std::max<int64_t>(m, 0);
+}
+
 bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, int64_t fh) {
   const int64_t x0 = std::max<int64_t>(fx, 0), x1 = std::min<int64_t>(fx + fw, src.Width);
   const int64_t y0 = std::max<int64_t>(fy, 0), y1 = std::min<int64_t>(fy + fh, src.Height);
@@ -318,16 +327,8 @@ bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32
       for (int32_t i = 0; i < c.w; ++i)
         if (c.holes[size_t(y) * size_t(c.w) + size_t(i)]) d[i] = fill;
     }
-    int64_t m = c.w;
-    if (onBg) {
-      const int64_t by = int64_t(bg.Y) + dy, bx = int64_t(bg.X) + x0;
-      if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
-      m = std::min<int64_t>(m, bg.Bmp.Width - bx);
-      if (m <= 0) continue;
-      const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
-      for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
-    }
-    OverPremultipliedRow(d, s, int32_t(m));
+    const int64_t m = onBg ? PutBackgroundRow(d, c.w, bg, x0, dy) : c.w;
+    if (m > 0) OverPremultipliedRow(d, s, int32_t(m));
   }
   return true;
 }

@@ -87,6 +87,11 @@ inline uint32_t Over(uint32_t s, uint32_t b) {
   return v;
 }
 
+// The background's pixels, made opaque, into the n pixels at d whose first is seen from bg at
+// (x, y): as many as the background holds from there on. Returns how many; 0 when the
+// background has no such row or column.
+int64_t PutBackgroundRow(uint32_t* d, int64_t n, const TacBgSource& bg, int64_t x, int64_t y);
+
 // True when a frame of a plain image has pixels of partial or no cover other than exact
 // holes: a PNG image with an alpha channel (premultiplied when loaded) instead of fuchsia.
 bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, int64_t fh);

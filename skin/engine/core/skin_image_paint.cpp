@@ -499,16 +499,8 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         s = g;
       }
       lastSy = sy;
-      int64_t m = n;
-      if (onBg) {
-        const int64_t by = int64_t(bg.Y) + y, bx = int64_t(bg.X) + x0;
-        if (by < 0 || by >= bg.Bmp.Height || bx < 0) continue;
-        m = std::min<int64_t>(n, bg.Bmp.Width - bx);
-        if (m <= 0) continue;
-        const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
-        for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
-      }
-      OverPremultipliedRow(d, s, int32_t(m));
+      const int64_t m = onBg ? PutBackgroundRow(d, n, bg, x0, y) : n;
+      if (m > 0) OverPremultipliedRow(d, s, int32_t(m));
     }
     return;
   }
