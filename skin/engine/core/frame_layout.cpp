@@ -13,12 +13,34 @@
 
 namespace qv::skin::frame_layout {
 
+namespace {
+
+// n pixels from s to d with alpha 255.
+void CopyOpaque(uint32_t* d, const uint32_t* s, int64_t n) {
+  int64_t i = 0;
+#ifdef QV_SSE2
+  const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), opaque));
+  if (i + 2 <= n) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)), opaque));
+    i += 2;
+  }
+  if (i < n) d[i] = s[i] | 0xFF000000u;
+  return;
+#endif
+  for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
+}  // namespace
+
 int64_t PutBackgroundRow(uint32_t* d, int64_t n, const TacBgSource& bg, int64_t x, int64_t y) {
   const int64_t by = int64_t(bg.Y) + y, bx = int64_t(bg.X) + x;
   if (by < 0 || by >= bg.Bmp.Height || bx < 0) return 0;
   const int64_t m = std::min<int64_t>(n, bg.Bmp.Width - bx);
-  const uint32_t* b = bg.Bmp.Row(int32_t(by)) + bx;
-  for (int64_t i = 0; i < m; ++i) d[i] = b[i] | 0xFF000000u;
+  if (m > 0) CopyOpaque(d, bg.Bmp.Row(int32_t(by)) + bx, m);
   return std::max<int64_t>(m, 0);
 }
 
@@ -183,6 +205,37 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     else if (y >= H - w.b) e.rowOf[size_t(y)] = fh - (H - y);
     else if (ch > 0) e.rowOf[size_t(y)] = w.t + int32_t(e.stretch ? (y - w.t) * int64_t(ch) / mid : (y - w.t) % ch);
   }
+  // The paint's steps and the batch of short laid spans, then the corners' rows.
+  constexpr int32_t kBatched = 16;  // laid spans shorter than this go through the batch
+  e.steps.clear();
+  e.stepRows.clear();
+  e.sidePlaces.clear();
+  e.cornerRows.clear();
+  e.batch.clear();
+  for (int32_t y = 0; y < H; ++y) {
+    const int32_t r = e.rowOf[size_t(y)];
+    if (r < 0) continue;
+    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(W);
+    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Over && sp.n < kBatched) {
+        for (int32_t x = sp.x; x < sp.x + sp.n; ++x) e.sidePlaces.push_back({y, x});
+        e.batch.insert(e.batch.end(), s + sp.x, s + sp.x + sp.n);
+      } else {
+        e.steps.push_back({sp.x, sp.n, r * W + sp.x, sp.op == PieceLayout::Over});
+      }
+    }
+    e.stepRows.push_back({y, int32_t(e.steps.size())});
+  }
+  e.cornersBatched = true;
+  for (const PieceLayout::Corner& c : e.corners)
+    if (c.w > 0 && c.h > 0 && !c.ready) e.cornersBatched = false;
+  if (e.cornersBatched)
+    for (const PieceLayout::Corner& c : e.corners) {
+      if (c.w <= 0) continue;
+      for (int32_t y = 0; y < c.h; ++y) e.cornerRows.push_back({c.y + y, c.x, c.w});
+      e.batch.insert(e.batch.end(), c.pixels.begin(), c.pixels.end());
+    }
   // The covered rectangle: the widest Copy span of the middle row, grown up and down over
   // the rows whose Copy spans hold the same columns.
   e.cover = {};
@@ -270,41 +323,96 @@ const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W,
 
 namespace {
 
-// Over() for one pixel in vector lanes (the row kernel's arithmetic).
-inline uint32_t OverOne(uint32_t s, uint32_t b) {
+// The byte range of a picture's rows.
+void PictureBytes(const PixelView& v, uintptr_t& lo, uintptr_t& hi) {
+  const uintptr_t first = uintptr_t(v.FirstRow), last = first + uintptr_t(ptrdiff_t(v.Height - 1) * v.RowStep);
+  lo = std::min(first, last);
+  hi = std::max(first, last) + uintptr_t(v.Width) * 4;
+}
+
+// Whether the corners of a layout may be laid over the background with the sides: all of
+// them prepared, a background with pixels that is not the picture and shares no memory
+// with it (so reading it before the sides are painted changes nothing), and every corner
+// row inside it (the keyed piece painter stops where the background ends).
+bool CornersOverWholeBackground(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T,
+                                const TacBgSource& bg, bool fillHoles) {
+  if (!e.cornersBatched || !fillHoles || !bg.HasPixels() || SameMemory(bmp, bg.Bmp)) return false;
+  uintptr_t alo, ahi, blo, bhi;
+  PictureBytes(bmp, alo, ahi);
+  PictureBytes(bg.Bmp, blo, bhi);
+  if (ahi > blo && bhi > alo) return false;
+  for (const PieceLayout::Corner& c : e.corners) {
+    if (c.w <= 0 || c.h <= 0) continue;
+    const int64_t bx = int64_t(bg.X) + L + c.x, by = int64_t(bg.Y) + T + c.y;
+    if (bx < 0 || by < 0 || bx + c.w > bg.Bmp.Width || by + c.h > bg.Bmp.Height) return false;
+  }
+  return true;
+}
+
+// n pixels from s to d: the few of an alpha edge or a corner row without a call.
+inline void CopyFew(uint32_t* d, const uint32_t* s, int32_t n) {
+  if (n >= 16) {
+    std::memcpy(d, s, size_t(n) * 4);
+    return;
+  }
+  int32_t i = 0;
 #ifdef QV_SSE2
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(s)), zero);
-  const __m128i b16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero);
-  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xFF));
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(b16, k), _mm_set1_epi16(127));
-  const __m128i below = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
-  return uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int32_t(s)), _mm_packus_epi16(below, below))));
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+  if (i + 2 <= n) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)));
+    i += 2;
+  }
+  if (i < n) d[i] = s[i];
 #else
-  return Over(s, b);
+  for (; i < n; ++i) d[i] = s[i];
 #endif
 }
 
 }  // namespace
 
-// Sides and centre of a layout into the picture with its top-left at (L, T).
-void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T) {
-  for (int32_t y = 0; y < e.H; ++y) {
-    const int32_t r = e.rowOf[size_t(y)];
-    if (r < 0) continue;
-    uint32_t* d = bmp.Row(T + y) + L;
-    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(e.W);
-    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
-      const PieceLayout::Span& sp = e.spans[size_t(i)];
-      if (sp.op == PieceLayout::Copy) {
-        std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
-      } else if (sp.n <= 2) {  // an edge pixel or two: cheaper than the row kernel's set-up
-        for (int32_t i = sp.x; i < sp.x + sp.n; ++i) d[i] = OverOne(s[i], d[i]);
-      } else {
-        OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
-      }
+bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
+                 bool fillHoles) {
+  const bool corners = CornersOverWholeBackground(e, bmp, L, T, bg, fillHoles);
+  const size_t sides = e.sidePlaces.size(), n = corners ? e.batch.size() : sides;
+  // The area's rows, and what lies below the batch's pixels: the picture under the short
+  // spans, the background under the corners; laid over by one call of the row kernel, then
+  // put in place.
+  thread_local std::vector<uint32_t*> rowsStore;
+  thread_local std::vector<uint32_t> below;
+  if (rowsStore.size() < size_t(e.H)) rowsStore.resize(size_t(e.H));
+  if (below.size() < n) below.resize(n);
+  uint32_t** const rows = rowsStore.data();
+  for (int32_t y = 0; y < e.H; ++y) rows[y] = bmp.Row(T + y) + L;
+  uint32_t* const u = below.data();
+  const PieceLayout::Place* const places = e.sidePlaces.data();
+  for (size_t i = 0; i < sides; ++i) u[i] = rows[places[i].y][places[i].x];
+  uint32_t* k = u + sides;
+  if (corners)
+    for (const PieceLayout::CornerRow& c : e.cornerRows) {
+      CopyOpaque(k, bg.Bmp.Row(bg.Y + T + c.y) + (bg.X + L + c.x), c.n);
+      k += c.n;
+    }
+  if (n > 0) OverPremultipliedRow(u, e.batch.data(), int32_t(n));
+  const PieceLayout::Step* const steps = e.steps.data();
+  const uint32_t* const px = e.pixels.data();
+  int32_t i = 0;
+  for (const PieceLayout::StepRow& row : e.stepRows) {
+    uint32_t* d = rows[row.y];
+    for (; i < row.end; ++i) {
+      const PieceLayout::Step& st = steps[i];
+      if (st.over) OverPremultipliedRow(d + st.x, px + st.src, st.n);
+      else std::memcpy(d + st.x, px + st.src, size_t(st.n) * 4);
     }
   }
+  for (size_t j = 0; j < sides; ++j) rows[places[j].y][places[j].x] = u[j];
+  if (!corners) return false;
+  k = u + sides;
+  for (const PieceLayout::CornerRow& c : e.cornerRows) {
+    CopyFew(rows[c.y] + c.x, k, c.n);
+    k += c.n;
+  }
+  return true;
 }
 
 // A prepared corner into the picture with the area's top-left at (L, T), as the keyed

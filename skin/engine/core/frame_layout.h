@@ -132,6 +132,30 @@ struct PieceLayout {
     std::vector<uint32_t> pixels, holes;  // holes: 1 where the frame has an exact hole
   } corners[4];
   bool translucent = false;
+  // The paint's steps in destination order: row y's spans, each copied from `pixels` (at
+  // src) or laid over the picture in place. Short laid spans (a frame's alpha edges) and the
+  // corners' rows are laid over together instead: `batch` holds their source pixels in the
+  // order of `sidePlaces` (a pixel each), then of `cornerRows` (when all corners are
+  // prepared), which a paint lays over the background's pixels.
+  struct Step {
+    int32_t x, n, src;
+    bool over;
+  };
+  struct StepRow {
+    int32_t y, end;  // the row's steps end at steps[end], its first follows the row before
+  };
+  struct Place {
+    int32_t y, x;
+  };
+  struct CornerRow {
+    int32_t y, x, n;
+  };
+  std::vector<Step> steps;
+  std::vector<StepRow> stepRows;
+  std::vector<Place> sidePlaces;     // where each of the batch's side pixels lands
+  std::vector<CornerRow> cornerRows;
+  std::vector<uint32_t> batch;
+  bool cornersBatched = false;
   // The rectangle of the area (x0, y0, x1, y1) whose every pixel a Copy span writes: what
   // lies there before is never seen. Empty when there is none.
   PixRect cover{};
@@ -173,8 +197,11 @@ uint64_t MarkLayoutUsed(PieceLayout& e);
 // The layout for a frame and size, made when it is met again (nullptr the first time).
 const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W, int32_t H, bool stretch, bool centre,
                              const SkinImageRectPlan* plan);
-// Sides and centre of a layout into the picture with its top-left at (L, T).
-void PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T);
+// Sides and centre of a layout into the picture with its top-left at (L, T), and the
+// corners too where they are laid over the background's pixels in full (bg seen from the
+// area, fillHoles): true when the corners are painted, else they are left to the caller.
+bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
+                 bool fillHoles);
 // A prepared corner into the picture with the area's top-left at (L, T); false when the
 // corner is not prepared.
 bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,

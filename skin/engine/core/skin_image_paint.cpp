@@ -658,7 +658,7 @@ struct PlainFramePainter {
 // The sides and the centre from a kept layout, the corners prepared with it where they are.
 void PaintFromLayout(const PieceLayout& e, const FrameMap& f, const PixelView& bmp, PixRect r,
                      const PlainFramePainter& painter) {
-  PaintLayout(e, bmp, r.Left, r.Top);
+  if (PaintLayout(e, bmp, r.Left, r.Top, painter.bg, painter.fillCorners)) return;
   for (int k = 0; k < 4; ++k)
     if (!PaintLayoutCorner(e.corners[k], bmp, r.Left, r.Top, painter.bg, painter.fillCorners))
       painter.Corner(f.Corner(k));
