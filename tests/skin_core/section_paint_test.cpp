@@ -342,6 +342,48 @@ TEST(ProjectSkinPainting, EverySectionStaysInside) {
   }
 }
 
+// The project's bordered controls (alpha-edged PNG borders) look the same when painted
+// again at their size, from what was prepared for it, as at their first paint, which cuts
+// the border into pieces: over the parent's picture, over its colour, and with the parent
+// ending inside the bottom-right corner.
+TEST(ProjectSkinPainting, BorderedControlsLookTheSameWhenPaintedAgain) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(QUORVEL_SOURCE_DIR) / "resources" / "skins" / "Snow Leopard";
+  std::ifstream f(folder / "Options.dat", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  TacSkinFiles files;
+  files.SkinFolder = folder.string() + "/";
+  auto t = LoadSkinTables(text, files, test::StandInDecoder());
+  Pic back(400, 300);
+  back.Pattern(4);
+  for (auto& v : back.mem) v |= 0xFF000000u;
+  for (const char* name : {"BUTTON", "EDIT", "COMBOBTN"}) {
+    TacItemSkin skin;
+    skin.SkinIndex = t->GetSkinIndex(name);
+    ASSERT_GE(skin.SkinIndex, 0) << name;
+    skin.SectionName = name;
+    skin.BorderIndex = t->Sections()[size_t(skin.SkinIndex)].BorderMaskIndex;
+    ASSERT_TRUE(t->IsValidImgIndex(skin.BorderIndex)) << name;
+    for (auto [w, h] : {std::pair{97, 33}, std::pair{305, 21}, std::pair{12, 10}})
+      for (int32_t state : {0, 1, 2})
+        for (int kind = 0; kind < 3; ++kind) {
+          TacBgSource bg = ColorBgSource(0x336699);
+          if (kind == 0) bg = MakeBgSource(back.View(), 12, 40);
+          if (kind == 1) bg = MakeBgSource(back.View(), 400 - w + 2, 300 - h + 2);
+          Pic start(w + 2, h + 2);
+          start.Pattern(uint32_t(w + state));
+          std::vector<uint32_t> first;
+          for (int paint = 0; paint < 3; ++paint) {
+            Pic dst = start;
+            PaintSkinDataItem(*t, skin, bg, state, {1, 1, w + 1, h + 1}, {0, 0}, dst.View(), true);
+            if (paint == 0) first = dst.Pixels();
+            ASSERT_EQ(dst.Pixels(), first) << name << " " << w << "x" << h << " state " << state << " kind " << kind
+                                           << " paint " << paint;
+          }
+        }
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin
 

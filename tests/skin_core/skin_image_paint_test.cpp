@@ -725,8 +725,10 @@ namespace {
 // A stretched border with an alpha channel against a pixel-by-pixel account of it: corners
 // keyed (exact holes take the parent, the fill colour or stay) and laid over the parent or
 // the target, sides and centre laid over the target when their piece has translucent
-// pixels and copied otherwise. Random frames and areas; the parent sometimes ends inside
-// the corners (their rows stop there).
+// pixels and copied otherwise. Random frames and areas, stretched or tiled; the parent
+// sometimes ends inside the corners (their rows stop there), beside them or below them.
+// Every area is painted three times: the first paint cuts the frame into pieces, the
+// others come from what was prepared for the size (the third after its plan).
 TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
   auto over = [](uint32_t s, uint32_t d) {
     const uint32_t k = 255 - (s >> 24);
@@ -752,20 +754,27 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
         px[size_t(y) * fw + x] = v;
       }
     px[0] = 0x80402010u;  // the frame has translucent pixels
-    const TsMaskData m = OwnImage(Image(fw, fh, px), 1, 0, int16_t(wl), int16_t(wt), int16_t(wr), int16_t(wb), 5);
+    const bool stretch = next() % 3 != 0;
+    const TsMaskData m =
+        OwnImage(Image(fw, fh, px), 1, 0, int16_t(wl), int16_t(wt), int16_t(wr), int16_t(wb), stretch ? 5 : 4);
     const int w = wl + wr + 1 + int(next() % 30), h = wt + wb + 1 + int(next() % 12);
     const int left = int(next() % 3), top = int(next() % 3);
     Pic back(w + 6, h + 6);
     back.Pattern(next());
     Pic start(w + 4, h + 4);
     start.Pattern(next());
-    const int kind = int(next() % 4);  // parent: whole, narrow, colour only, parent without fill
+    // Parent: whole, narrow, colour only, parent without fill, ending above the bottom
+    // corners, starting right of the left corners.
+    const int kind = int(next() % 6);
     TacBgSource bg;
     bool fill = true;
     if (kind == 0 || kind == 3) bg = MakeBgSource(back.View(), 1, 2);
     if (kind == 1) bg = MakeBgSource(back.View(), w + 6 - left - wl / 2 - 1, 0);  // ends inside the left corners
     if (kind == 2) bg.FillColor = 0x00336699u;
     if (kind == 3) fill = false;
+    if (kind == 4) bg = MakeBgSource(back.View(), 0, h + 6 - top - h + wb / 2);  // ends inside the bottom corners
+    if (kind == 5) bg = MakeBgSource(back.View(), -left - 1, 0);                 // the left corners' first column
+                                                                                  // lies left of it
     Pic dst = start;
     const PixRect r{left, top, left + w, top + h};
     PaintSkinImageRect(dst.View(), r, bg, tables, m, 0, fill);
@@ -780,7 +789,8 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
         }
       for (int y = dt; y < dt + dh; ++y)
         for (int x = dl; x < dl + dw; ++x) {
-          const uint32_t s = px[size_t(st + (y - dt) * sh / dh) * fw + sl + (x - dl) * sw / dw];
+          const int sy = stretch ? (y - dt) * sh / dh : (y - dt) % sh, sx = stretch ? (x - dl) * sw / dw : (x - dl) % sw;
+          const uint32_t s = px[size_t(st + sy) * fw + sl + sx];
           uint32_t& d = want.Ref(x, y);
           // A colour under alpha 0 (a picture without alpha data) is copied as it is.
           const bool copied = (s >> 24) == 0 && (s & 0x00FFFFFFu) != 0 && s != H;
@@ -817,6 +827,11 @@ TEST(PaintSkinImageRect, TranslucentStretchedFrameMatchesPixelRule) {
     PaintSkinImageRect(again.View(), r, bg, tables, m, 0, fill);
     ASSERT_EQ(again.Pixels(), want.Pixels()) << "second paint, round " << round << " kind " << kind;
     ASSERT_TRUE(again.GuardsIntact());
+    Pic planned = start;
+    const SkinImageRectPlan plan = PlanSkinImageRect(planned.View(), r, tables, m, 0);
+    PaintSkinImageRect(planned.View(), r, bg, tables, m, 0, fill, &plan);
+    ASSERT_EQ(planned.Pixels(), want.Pixels()) << "third paint, round " << round << " kind " << kind;
+    ASSERT_TRUE(planned.GuardsIntact());
   }
 }
 
