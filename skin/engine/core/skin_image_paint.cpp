@@ -693,15 +693,16 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
     PaintFramePieces(f, centre, MaskedFramePainter{bmp, src, RectHeight(m.R) / 2, bg, fillCorners});
     return;
   }
-  // A frame with an alpha channel is laid over what lies below instead of copied.
+  // A frame with an alpha channel is laid over what lies below instead of copied (a kept
+  // layout has looked at the same pixels).
   const bool stretch = m.DrawMode & 1;
-  const PlainFramePainter painter{bmp, src, bg, fillCorners, FrameTranslucent(src, f.fx, f.fy, f.fw, f.fh), stretch};
   if (LayoutFits(bmp, r, src, f))
     if (const PieceLayout* e = LayoutFor(src, f, r.Width(), r.Height(), stretch, centre, plan)) {
-      PaintFromLayout(*e, f, bmp, r, painter);
+      PaintFromLayout(*e, f, bmp, r, PlainFramePainter{bmp, src, bg, fillCorners, e->translucent, stretch});
       return;
     }
-  PaintFramePieces(f, centre, painter);
+  PaintFramePieces(f, centre,
+                   PlainFramePainter{bmp, src, bg, fillCorners, FrameTranslucent(src, f.fx, f.fy, f.fw, f.fh), stretch});
 }
 
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
