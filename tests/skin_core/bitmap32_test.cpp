@@ -723,5 +723,14 @@ TEST(PremultiplyAlpha, MatchesThePerPixelRule) {
   const std::vector<uint32_t> before = img.Pixels;
   PremultiplyAlpha(img);
   for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(img.Pixels[i], PremultipliedPixel(before[i])) << std::hex << before[i];
+  // Pictures whose pixel count is no multiple of the vector width: the tail too.
+  for (int w = 1; w <= 9; ++w) {
+    TacSkinImage small;
+    small.Width = w;
+    small.Height = 1;
+    small.Pixels.assign(before.begin() + 65530, before.begin() + 65530 + w);  // opaque ones, then the holes
+    PremultiplyAlpha(small);
+    for (int i = 0; i < w; ++i) ASSERT_EQ(small.Pixels[i], PremultipliedPixel(before[65530 + i])) << w << " " << i;
+  }
 }
 }  // namespace qv::skin

@@ -23,6 +23,22 @@ TEST(SkinIni, SectionsAndKeysIgnoreCase) {
   EXPECT_FALSE(ini.SectionExists("junk"));
 }
 
+// Names longer than the look-up's own buffer are matched as the short ones, section and key
+// alike, and in every read.
+TEST(SkinIni, LongNamesIgnoreCaseToo) {
+  for (size_t n : {63u, 64u, 65u, 200u}) {
+    const std::string section(n, 's'), key(n, 'k');
+    TacSkinIni ini("[" + section + "]\nPARENTCLASS=Base\n" + key + "=5\n[base]\nOTHER" + key + "=7\n");
+    std::string upperSection(n, 'S'), upperKey(n, 'K');
+    EXPECT_EQ(ini.FindSection(upperSection), 0) << n;
+    EXPECT_EQ(ini.Value(upperSection, upperKey), "5") << n;
+    EXPECT_EQ(ini.ReadInteger(section, upperKey, 0), 5) << n;
+    EXPECT_EQ(ini.ReadInheritedString(upperSection, "other" + key, "-"), "7") << n;
+    EXPECT_EQ(ini.Value(upperSection, upperKey + "X"), std::nullopt) << n;
+    EXPECT_EQ(ini.FindSection(upperSection.substr(1)), -1) << n;
+  }
+}
+
 TEST(SkinIni, InheritedReads) {
   const char* text =
       "[BASE]\nCOLOR=100\nFONT=base\nSYS=-2147483633\nNEG=-1\n"

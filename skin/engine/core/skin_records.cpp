@@ -2,6 +2,10 @@
 
 #include "core/skin_errors.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace qv::skin {
 
 namespace {
@@ -95,15 +99,29 @@ uint32_t PremultipliedPixel(uint32_t p) {
 }
 
 void PremultiplyAlpha(TacSkinImage& img) {
-  // PremultipliedPixel without its branches, so that the loop runs by vector: alpha 255
-  // leaves every channel as it is ((c * 255 + 127) / 255 == c).
-  for (uint32_t& p : img.Pixels) {
-    const uint32_t a = p >> 24;
-    const uint32_t r = (((p >> 16) & 0xFF) * a + 127) / 255, g = (((p >> 8) & 0xFF) * a + 127) / 255,
-                   b = ((p & 0xFF) * a + 127) / 255;
-    const uint32_t q = (a << 24) | (r << 16) | (g << 8) | b;
-    p = IsExactHole(p) ? p : q;
+  uint32_t* p = img.Pixels.data();
+  const size_t n = img.Pixels.size();
+  size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  // Four pixels at a time in 16-bit lanes: c * a + 127 fits, and for x up to 255 * 255 + 127
+  // x / 255 == (x + 1 + (x >> 8)) >> 8. Alpha itself and the exact hole colour are kept.
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u)), hole = _mm_set1_epi32(int(kHoleColor));
+  auto times = [&](__m128i c) {  // two pixels' channels times their alpha, rounded / 255
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, a), bias);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i q = _mm_packus_epi16(times(_mm_unpacklo_epi8(px, zero)), times(_mm_unpackhi_epi8(px, zero)));
+    const __m128i withAlpha = _mm_or_si128(_mm_andnot_si128(alphaMask, q), _mm_and_si128(px, alphaMask));
+    const __m128i isHole = _mm_cmpeq_epi32(px, hole);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                     _mm_or_si128(_mm_and_si128(isHole, px), _mm_andnot_si128(isHole, withAlpha)));
   }
+#endif
+  for (; i < n; ++i) p[i] = PremultipliedPixel(p[i]);
 }
 
 }  // namespace qv::skin

@@ -1,4 +1,6 @@
-// The skin data's answers to background requests from its owner's children.
+// The skin data's background: its answers to background requests from its owner's
+// children, and the copies of its cache around or under them.
+#include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -109,6 +111,86 @@ void TsCommonData::GetParentBgSource(TacBgSource& Source) {
   Source.Y = 0;
   Source.FillColor = static_cast<uint32_t>(GetBgColor(0, nullptr));
   Source.Ready = false;
+}
+
+// ---------------------------------------------------------------- cache copy
+
+void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State) {
+  if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m || !m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) return;
+  TacBgSource bg;
+  SkinData->GetParentBgSource(bg);
+  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
+                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], State,
+                              bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
+}
+
+
+
+void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect,
+                                HDC DC, bool Update, int32_t OffsetX, int32_t OffsetY) {
+  if (!SkinData || !SkinData->CacheBmp || !Parent) return;
+  if (Update) CopyParentIntoCacheCorners(SkinData);
+  const int saved = SaveDC(DC);
+  IntersectClipRect(DC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->Visible()) continue;
+    RECT b = c->BoundsRect(), x{};
+    OffsetRect(&b, OffsetX, OffsetY);
+    if (!IntersectRect(&x, &b, &DstRect)) continue;
+    const bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
+    const bool designing = (c->ComponentState() & csDesigning) != 0;
+    if (graphic || designing || (c->ControlStyle() & csOpaque)) ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
+  }
+  BitBlt(DC, DstRect.left, DstRect.top, DstRect.right - DstRect.left, DstRect.bottom - DstRect.top,
+         SkinData->CacheBmp->Canvas()->Handle(), SrcPos.x, SrcPos.y, SRCCOPY);
+  RestoreDC(DC, saved);
+}
+
+void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect, HDC DC,
+                               bool Update, int32_t OffsetX, int32_t OffsetY) {
+  if (!SkinData || !SkinData->CacheBmp) return;
+  if (Update) CopyParentIntoCacheCorners(SkinData);
+  const int saved = SaveDC(DC);
+  IntersectClipRect(DC, DstRect.left, DstRect.top, DstRect.right, DstRect.bottom);
+  RECT wr{};
+  GetWindowRect(Wnd, &wr);
+  for (HWND child = GetTopWindow(Wnd); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT cr{};
+    GetWindowRect(child, &cr);
+    OffsetRect(&cr, -wr.left - OffsetX, -wr.top - OffsetY);
+    const LONG style = GetWindowLong(child, GWL_STYLE);
+    const LONG ex = GetWindowLong(child, GWL_EXSTYLE);
+    const bool groupBox = (style & 7) == 7 && (ex & WS_EX_CLIENTEDGE) == 0;
+    if (groupBox) {
+      if (!DefaultManager) continue;  // nothing is known of its frame: keep the parent picture
+      const int caption = static_cast<int>(SendAlphaCmd(child, AC_GETCONTAINERINFO, 0));
+      TsSkinManager* m = DefaultManager;
+      const int idx = m->GetSkinIndex("GROUPBOX");
+      int wl = 0, wr2 = 0, wb = 0;
+      if (m->Tables().IsValidSkinIndex(idx)) {
+        const int mask = m->Tables().Sections()[static_cast<size_t>(idx)].BorderMaskIndex;
+        if (m->Tables().IsValidImgIndex(mask)) {
+          const TsMaskData& b = m->Tables().Masks()[static_cast<size_t>(mask)];
+          wl = b.WL;
+          wr2 = b.WR;
+          wb = b.WB;
+        }
+      }
+      ExcludeClipRect(DC, cr.left, cr.top, cr.right, cr.top + caption);
+      ExcludeClipRect(DC, cr.left, cr.top, cr.left + wl, cr.bottom);
+      ExcludeClipRect(DC, cr.right - wr2, cr.top, cr.right, cr.bottom);
+      ExcludeClipRect(DC, cr.left, cr.bottom - wb, cr.right, cr.bottom);
+    } else {
+      ExcludeClipRect(DC, cr.left, cr.top, cr.right, cr.bottom);
+    }
+  }
+  BitBlt(DC, DstRect.left, DstRect.top, DstRect.right - DstRect.left, DstRect.bottom - DstRect.top,
+         SkinData->CacheBmp->Canvas()->Handle(), SrcPos.x, SrcPos.y, SRCCOPY);
+  RestoreDC(DC, saved);
 }
 
 }  // namespace qv::skin

@@ -1,0 +1,375 @@
+#include "core/skin_tables.h"
+
+#include <algorithm>
+
+#include "core/bitmap32.h"
+#include "core/pixel_math.h"
+#include "core/skin_utils.h"
+
+namespace qv::skin {
+
+// ---------------------------------------------------------------------------------------
+// Look-ups
+
+void TacSkinTables::SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGeneralDataArray Sections) {
+  masks_ = std::move(Masks);
+  patterns_ = std::move(Patterns);
+  sections_ = std::move(Sections);
+  BuildIndexes();
+}
+
+void TacSkinTables::BuildIndexes() {
+  sectionIndex_.clear();
+  maskIndex_.clear();
+  patternIndex_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].SectionName, static_cast<int>(i));
+  parentIndex_.assign(sections_.size(), -1);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const TsGeneralData& s = sections_[i];
+    if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
+  }
+  for (size_t i = 0; i < masks_.size(); ++i)
+    maskIndex_[masks_[i].SectionName].emplace(masks_[i].PropertyName, static_cast<int>(i));
+  for (size_t i = 0; i < patterns_.size(); ++i)
+    patternIndex_[patterns_[i].SectionName].emplace(patterns_[i].PropertyName, static_cast<int>(i));
+}
+
+int TacSkinTables::Find(const OwnerMap& map, std::string_view section, std::string_view property) {
+  auto s = map.find(section);
+  if (s == map.end()) return -1;
+  auto p = s->second.find(property);
+  return p == s->second.end() ? -1 : p->second;
+}
+
+int TacSkinTables::GetSkinIndex(std::string_view name) const {
+  auto it = sectionIndex_.find(name);
+  return it == sectionIndex_.end() ? -1 : it->second;
+}
+
+template <typename Match>
+int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
+                                   Match match) const {
+  if (skinIndex < 0 || sectionName.empty()) return -1;
+  int found = match(sectionName);
+  if (found >= 0) return found;
+  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != sections_.size()) return -1;
+  const std::string& parent = sections_[skinIndex].ParentClass;
+  if (parent.empty() || parent == sectionName) return -1;
+  // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping.
+  int idx = GetSkinIndex(parent);
+  for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = parentIndex_[idx]) {
+    found = match(sections_[idx].SectionName);
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
+  return InheritedLookup(skinIndex, sectionName, propertyName,
+                         [&](std::string_view s) { return Find(maskIndex_, s, propertyName); });
+}
+
+int TacSkinTables::GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const {
+  if (sectionName.empty()) return -1;
+  return Find(maskIndex_, sectionName, propertyName);
+}
+
+int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionName,
+                                       std::string_view propertyName) const {
+  return InheritedLookup(skinIndex, sectionName, propertyName, [&](std::string_view s) {
+    int first = Find(maskIndex_, s, propertyName);
+    if (first < 0) return -1;
+    for (size_t i = static_cast<size_t>(first); i < masks_.size(); ++i)
+      if (masks_[i].ImgType == 1 && masks_[i].SectionName == s && masks_[i].PropertyName == propertyName)
+        return static_cast<int>(i);
+    return -1;
+  });
+}
+
+int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
+  if (patterns_.empty()) return -1;
+  return InheritedLookup(skinIndex, sectionName, propertyName,
+                         [&](std::string_view s) { return Find(patternIndex_, s, propertyName); });
+}
+
+int TacSkinTables::MaskWidthLeft(int index) {
+  if (!IsValidImgIndex(index)) return 0;
+  TsMaskData& m = masks_[index];
+  if (m.WL > 0) return m.WL;
+  if (m.BorderWidth > 0) return m.BorderWidth;
+  if (m.ImageCount == 0) m.ImageCount = 1;
+  return MaskFrameWidth(m);
+}
+
+int TacSkinTables::MaskWidthTop(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = masks_[index];
+  if (m.WT > 0) return m.WT;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameHeight(m);
+}
+
+int TacSkinTables::MaskWidthRight(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = masks_[index];
+  if (m.WR > 0) return m.WR;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameWidth(m);
+}
+
+int TacSkinTables::MaskWidthBottom(int index) const {
+  if (!IsValidImgIndex(index)) return 0;
+  const TsMaskData& m = masks_[index];
+  if (m.WB > 0) return m.WB;
+  if (m.BorderWidth >= 1) return m.BorderWidth;
+  return MaskFrameHeight(m);
+}
+
+namespace {
+// System colour values of the platform (COLOR_* index with the top bit).
+constexpr TColor kClBtnFace = static_cast<TColor>(0x8000000F);
+constexpr TColor kClWindow = static_cast<TColor>(0x80000005);
+constexpr TColor kClWindowText = static_cast<TColor>(0x80000008);
+constexpr TColor kClHighlight = static_cast<TColor>(0x8000000D);
+constexpr TColor kClHighlightText = static_cast<TColor>(0x8000000E);
+}  // namespace
+
+TColor TacSkinTables::GetGlobalColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClBtnFace);
+  return SkinColorToRGB(sections_[Cached.GlobalSection].Color);
+}
+
+TColor TacSkinTables::GetGlobalFontColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return kSkinTransparent;
+  return SkinColorToRGB(sections_[Cached.GlobalSection].FontColor);
+}
+
+TColor TacSkinTables::GetGlobalHotColor() const {
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return SkinColorToRGB(kClWindow);
+  return SkinColorToRGB(sections_[Cached.GlobalSection].HotColor);
+}
+
+TColor TacSkinTables::GetEditFontColor() const {
+  int i = GetSkinIndex("EDIT");
+  if (i < 0) return kClWindowText;
+  return SkinColorToRGB(sections_[i].Props[0].FontColor);
+}
+
+TColor TacSkinTables::GetHighLightColor(bool focused) const {
+  int sel = GetSkinIndex("SELECTION");
+  if (sel >= 0) {
+    const TsGeneralData& s = sections_[sel];
+    TColor c = (focused && s.States > 1) ? s.Props[1].Color : s.Props[0].Color;
+    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+  }
+  int mi = GetSkinIndex("MENUITEM");
+  if (mi >= 0) {
+    TColor c = sections_[mi].HotColor;
+    if (c != kSkinTransparent && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
+  }
+  return kClHighlight;
+}
+
+TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
+  int sel = GetSkinIndex("SELECTION");
+  if (sel >= 0) {
+    const TsGeneralData& s = sections_[sel];
+    TColor c = (focused && s.States > 1) ? s.Props[1].FontColor : s.Props[0].FontColor;
+    if (c != -1 && c != kSkinTransparent) return c;
+  }
+  int mi = GetSkinIndex("MENUITEM");
+  if (mi >= 0) {
+    TColor c = sections_[mi].HotFontColor;
+    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+  }
+  return kClHighlightText;
+}
+
+void TacSkinTables::ComputeCachedIndexes() {
+  TacCachedIndexes c;
+  c.GlobalSection = GetSkinIndex("GLOBALINFO");
+  if (c.GlobalSection >= 0) {
+    auto g = [&](const char* name) { return GetMaskIndex(c.GlobalSection, "GLOBALINFO", name); };
+    c.BoxChecked = g("BOXCHECKED");
+    c.BoxUnchecked = g("BOXUNCHECKED");
+    c.BoxGrayed = g("BOXGRAYED");
+    c.RadioChecked = g("RADIOCHECKED");
+    c.RadioUnchecked = g("RADIOUNCHECKED");
+    c.RadioGrayed = g("RADIOGRAYED");
+    c.SmallChecked = g("SMALLCHECKED");
+    c.SmallUnchecked = g("SMALLUNCHECKED");
+    c.SmallGrayed = g("SMALLGRAYED");
+    c.ExBorder = g("EXBORDER");
+  }
+  c.ComboBtn = GetSkinIndex("COMBOBTN");
+  c.ComboBtnBorder = GetOwnMaskIndex("COMBOBTN", "BORDERSMASK");
+  c.ComboBtnPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "PATTERN");
+  c.ComboBtnHotPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "HOTPATTERN");
+  c.ComboGlyph = GetOwnMaskIndex("COMBOBOX", "GLYPHMASK");
+  auto part = [&](const char* name, bool glyph, bool patterns) {
+    TacCachedIndexes::Part p;
+    p.Section = GetSkinIndex(name);
+    p.Border = GetMaskIndex(p.Section, name, "BORDERSMASK");
+    if (glyph) p.Glyph = GetMaskIndex(p.Section, name, "GLYPHMASK");
+    if (patterns) {
+      p.Pattern = GetTextureMaskIndex(p.Section, name, "PATTERN");
+      p.HotPattern = GetTextureMaskIndex(p.Section, name, "HOTPATTERN");
+    }
+    return p;
+  };
+  c.TabTop = part("TABTOP", false, false);
+  c.TabBottom = part("TABBOTTOM", false, false);
+  c.TabLeft = part("TABLEFT", false, false);
+  c.TabRight = part("TABRIGHT", false, false);
+  c.ScrollBtnTop = part("SCROLLBTNTOP", true, true);
+  c.ScrollBtnBottom = part("SCROLLBTNBOTTOM", true, true);
+  c.ScrollBtnLeft = part("SCROLLBTNLEFT", true, true);
+  c.ScrollBtnRight = part("SCROLLBTNRIGHT", true, true);
+  c.ScrollSliderV = part("SCROLLSLIDERV", true, true);
+  c.ScrollSliderH = part("SCROLLSLIDERH", true, true);
+  c.ScrollBar1H = part("SCROLLBAR1H", false, true);
+  c.ScrollBar1V = part("SCROLLBAR1V", false, true);
+  c.ScrollBar2H = part("SCROLLBAR2H", false, true);
+  c.ScrollBar2V = part("SCROLLBAR2V", false, true);
+  Cached = c;
+}
+
+TacShadowInfo ComputeShadowInfo(const TacSkinTables& t, bool extendedBordersActive, bool compositionOn) {
+  TacShadowInfo s;
+  if (!extendedBordersActive) return s;
+  int ex = t.Cached.ExBorder;
+  if (t.IsValidImgIndex(ex)) {
+    const TsMaskData& m = t.Masks()[static_cast<size_t>(ex)];
+    int off = t.SkinData.FrameFormOffset;
+    if (t.SkinData.FrameBorderMode != 0) {
+      s.Left = s.Top = s.Right = s.Bottom = off;
+    } else {
+      s.Left = m.WL - off;
+      s.Top = m.WT - off;
+      s.Right = m.WR - off;
+      s.Bottom = m.WB - off;
+    }
+    int fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+    s.ExBorderIndex = ex;
+    s.InactiveFrame = {0, 0, fw, fh};
+    s.ActiveFrame = m.ImageCount == 1 ? s.InactiveFrame : TacRect{fw, 0, 2 * fw, fh};
+  } else {
+    int extra = compositionOn ? 1 : 0;
+    s.UseBuiltIn = true;
+    s.Left = 11 + extra;
+    s.Top = 7 + extra;
+    s.Right = 11 + extra;
+    s.Bottom = 11 + extra;
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hue and saturation
+
+
+namespace {
+
+// Every colour of a section that the hue and saturation pass changes; -1 (not set) and
+// system colours (negative) stay as they are.
+template <typename F>
+void ForSectionColors(TsGeneralData& s, F f) {
+  auto c = [&](TColor& v) {
+    if (v >= 0) v = f(v);
+  };
+  // Gradient stops hold no system colours (the parser makes negatives 0).
+  auto g = [&](uint32_t& v) { v = static_cast<uint32_t>(f(static_cast<TColor>(v))); };
+  c(s.Color);
+  c(s.HotColor);
+  c(s.GlowColor);
+  c(s.HotGlowColor);
+  for (TColor* v : {&s.FontColor, &s.TCLeft, &s.TCTop, &s.TCRight, &s.TCBottom, &s.HotFontColor, &s.HotTCLeft,
+                    &s.HotTCTop, &s.HotTCRight, &s.HotTCBottom})
+    c(*v);
+  for (TsGradArray* arr : {&s.GradientArray, &s.HotGradientArray})
+    for (TsGradStop& st : *arr) {
+      g(st.Color1);
+      g(st.Color2);
+    }
+  for (TsGenState& st : s.Props) {
+    for (TColor* v : {&st.Color, &st.GlowColor, &st.FontColor, &st.TCLeft, &st.TCTop, &st.TCRight, &st.TCBottom})
+      c(*v);
+    for (TsGradStop& stop : st.GradientArray) {
+      g(stop.Color1);
+      g(stop.Color2);
+    }
+  }
+}
+
+}  // namespace
+
+void TacSkinTables::ApplyHueToSkin(int offset) {
+  if (offset == 0) return;
+  struct Piece {
+    TacRect R;
+    std::vector<uint32_t> Pixels;
+  };
+  std::vector<Piece> pieces;
+  std::vector<bool> keep(masks_.size(), false);
+  TacSkinImage* master = MasterBitmap.get();
+  auto clipToMaster = [&](TacRect r) {
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, master ? master->Width : 0);
+    r.Bottom = std::min(r.Bottom, master ? master->Height : 0);
+    return r;
+  };
+  auto protect = [&](const char* name, bool withGlow) {
+    int i = GetOwnMaskIndex("GLOBALINFO", name);
+    if (i >= 0) {
+      if (masks_[i].Bmp) {
+        keep[i] = true;
+      } else if (master) {
+        Piece p;
+        p.R = clipToMaster(masks_[i].R);
+        for (int y = p.R.Top; y < p.R.Bottom; ++y)
+          for (int x = p.R.Left; x < p.R.Right; ++x) p.Pixels.push_back(master->At(x, y));
+        pieces.push_back(std::move(p));
+      }
+    }
+    if (withGlow) {
+      int gl = GetOwnMaskIndex("GLOBALINFO", std::string(name) + "GLOW0");
+      if (gl >= 0 && masks_[gl].Bmp) keep[gl] = true;
+    }
+  };
+  int keepHue = SkinData.TitleIconKeepHue;
+  if (keepHue != 0) {
+    protect("BICONCLOSE", true);
+    protect("SICONCLOSE", true);
+    if (keepHue == 1)
+      for (const char* n : {"BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX", "SICONMIN", "SICONNORM"})
+        protect(n, true);
+  }
+  if (master) ApplyHueOffset(master->View(), offset);
+  for (const Piece& p : pieces) {
+    size_t k = 0;
+    for (int y = p.R.Top; y < p.R.Bottom; ++y)
+      for (int x = p.R.Left; x < p.R.Right; ++x) master->At(x, y) = p.Pixels[k++];
+  }
+  for (size_t i = 0; i < masks_.size(); ++i)
+    if (masks_[i].Bmp && !keep[i]) ApplyHueOffset(masks_[i].Bmp->View(), offset);
+  auto shift = [&](TColor c) { return static_cast<TColor>(ShiftHueColor(offset, static_cast<uint32_t>(c))); };
+  for (TsGeneralData& s : sections_) ForSectionColors(s, shift);
+  if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = shift(SkinData.Shadow1Color);
+  if (SkinData.BorderColor >= 0) SkinData.BorderColor = shift(SkinData.BorderColor);
+}
+
+void TacSkinTables::ApplySaturationToSkin(int amount) {
+  if (amount == 0) return;
+  amount %= 101;
+  if (amount == 0) return;
+  if (MasterBitmap) ApplySaturation(MasterBitmap->View(), amount);
+  for (TsMaskData& m : masks_)
+    if (m.Bmp) ApplySaturation(m.Bmp->View(), amount);
+  auto satColor = [&](TColor c) { return static_cast<TColor>(ChangeSaturation(amount, static_cast<uint32_t>(c))); };
+  for (TsGeneralData& s : sections_) ForSectionColors(s, satColor);
+  if (SkinData.Shadow1Color >= 0) SkinData.Shadow1Color = satColor(SkinData.Shadow1Color);
+  if (SkinData.BorderColor >= 0) SkinData.BorderColor = satColor(SkinData.BorderColor);
+}
+
+}  // namespace qv::skin

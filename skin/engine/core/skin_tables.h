@@ -1,0 +1,118 @@
+// The tables of a loaded skin (images, textures, sections) with their name indexes, and
+// the look-ups that painters ask of them: inherited image and texture indexes, border
+// widths, global and highlight colours, the cached indexes, the hue and saturation passes
+// and the extended-border shadow. No windows.h.
+#pragma once
+#include <string_view>
+#include <unordered_map>
+
+#include "core/skin_records.h"
+
+namespace qv::skin {
+
+// The indexes that painters use most, looked up once after each load (-1 when absent).
+struct TacCachedIndexes {
+  int GlobalSection = -1;
+  int BoxChecked = -1, BoxUnchecked = -1, BoxGrayed = -1;
+  int RadioChecked = -1, RadioUnchecked = -1, RadioGrayed = -1;
+  int SmallChecked = -1, SmallUnchecked = -1, SmallGrayed = -1;
+  int ExBorder = -1;
+  int ComboBtn = -1, ComboBtnBorder = -1, ComboBtnPattern = -1, ComboBtnHotPattern = -1, ComboGlyph = -1;
+  struct Part { int Section = -1, Border = -1, Glyph = -1, Pattern = -1, HotPattern = -1; };
+  Part TabTop, TabBottom, TabLeft, TabRight;
+  Part ScrollBtnTop, ScrollBtnBottom, ScrollBtnLeft, ScrollBtnRight, ScrollSliderV, ScrollSliderH;
+  Part ScrollBar1H, ScrollBar1V, ScrollBar2H, ScrollBar2V;
+};
+
+// The three tables are read through methods and changed only through SetTables and the
+// Edit methods, which keep the name indexes in step: an index can never point at an entry
+// that a change moved or renamed.
+class TacSkinTables {
+ public:
+  TsSkinData SkinData;
+  TacSkinImagePtr MasterBitmap;  // always set after a load (0 x 0 without "MASTERBITMAP")
+  TacCachedIndexes Cached;
+  bool VersionWarning = false;  // "VERSION" above 7.99: show kSkinVersionWarning
+
+  const TsMaskArray& Masks() const { return masks_; }
+  const TsPatternArray& Patterns() const { return patterns_; }
+  const TsGeneralDataArray& Sections() const { return sections_; }
+  // Replaces the tables and rebuilds the name indexes.
+  void SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGeneralDataArray Sections);
+  // Changes one entry in place (nothing for an invalid index); when the change touched a
+  // name the look-ups use, the indexes are rebuilt.
+  template <class F>
+  void EditMask(int index, F f) {
+    if (!IsValidImgIndex(index)) return;
+    TsMaskData& m = masks_[static_cast<size_t>(index)];
+    const std::string section = m.SectionName, property = m.PropertyName;
+    f(m);
+    if (m.SectionName != section || m.PropertyName != property) BuildIndexes();
+  }
+  template <class F>
+  void EditSection(int index, F f) {
+    if (!IsValidSkinIndex(index)) return;
+    TsGeneralData& s = sections_[static_cast<size_t>(index)];
+    const std::string name = s.SectionName, parent = s.ParentClass;
+    f(s);
+    if (s.SectionName != name || s.ParentClass != parent) BuildIndexes();
+  }
+
+  int GetSkinIndex(std::string_view sectionName) const;
+  int GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
+  int GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const;
+  int GetTextureMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
+  int GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
+  bool IsValidSkinIndex(int index) const { return index >= 0 && index < static_cast<int>(sections_.size()); }
+  bool IsValidImgIndex(int index) const { return index >= 0 && index < static_cast<int>(masks_.size()); }
+
+  // Border widths of image `index` for the nine-part painters (0 for an invalid index).
+  int MaskWidthLeft(int index);
+  int MaskWidthTop(int index) const;
+  int MaskWidthRight(int index) const;
+  int MaskWidthBottom(int index) const;
+
+  TColor GetGlobalColor() const;
+  TColor GetGlobalFontColor() const;
+  TColor GetGlobalHotColor() const;
+  TColor GetEditFontColor() const;
+  TColor GetHighLightColor(bool focused) const;
+  TColor GetHighLightFontColor(bool focused) const;
+
+  void ComputeCachedIndexes();
+  void ApplyHueToSkin(int offset);
+  void ApplySaturationToSkin(int amount);
+
+ private:
+  void BuildIndexes();
+  template <typename Match>
+  int InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
+                      Match match) const;
+
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  using OwnerMap = std::unordered_map<std::string, NameMap, NameHash, std::equal_to<>>;
+  static int Find(const OwnerMap& map, std::string_view section, std::string_view property);
+
+  NameMap sectionIndex_;     // exact name -> first section
+  std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
+  OwnerMap maskIndex_;       // section -> property -> first image
+  OwnerMap patternIndex_;    // section -> property -> first texture
+  TsMaskArray masks_;
+  TsPatternArray patterns_;
+  TsGeneralDataArray sections_;
+};
+
+// Margins and pictures of the extended-border shadow.
+struct TacShadowInfo {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool UseBuiltIn = false;     // use "ACSHDA" / "ACSHDI"
+  int ExBorderIndex = -1;      // else the frames of this image:
+  TacRect InactiveFrame, ActiveFrame;  // relative to the image's R
+};
+TacShadowInfo ComputeShadowInfo(const TacSkinTables& tables, bool extendedBordersActive, bool compositionOn);
+
+}  // namespace qv::skin
