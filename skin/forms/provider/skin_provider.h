@@ -97,7 +97,8 @@ using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdd
 class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
   QV_CLASS(TsSkinProvider)
  public:
-  // ---- life cycle and the published properties (the form, stored layouts, the creation hook)
+  // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
+  // skin_provider.cpp, provider_properties.cpp)
   explicit TsSkinProvider(TComponent* AOwner);
   // A provider made for a form that the window-creation hook adopts: its skin set-up waits
   // for the form's first non-client message; a provider placed later replaces it.
@@ -146,7 +147,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- geometry: the frame's layout as the border window, the animations and the MDI client
   // window measure it
-  // The frame's inputs read from the form and the skin now.
+  // The frame's inputs read from the form and the skin now (provider_frame_layout.cpp).
   TacFrameLayout FrameLayout() const;
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
@@ -347,7 +348,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Ends a caption-button press or an outline drag without acting (the provider goes away).
   void CancelMouseTracking();
 
-  // ---- set-up and the skin engine's commands (skin_provider.cpp)
+  // ---- set-up (skin_provider.cpp) and the skin engine's commands (provider_skin_commands.cpp)
   // The form's messages: FormWindowProc, with the children's questions answered once.
   void FormMessage(TMessage& Message);
   void FormWindowProc(TMessage& Message);
