@@ -6,6 +6,7 @@
 
 #include "core/alpha_commands.h"
 #include "forms/animations/layered_windows.h"
+#include "forms/provider/provider_message_numbers.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
@@ -16,8 +17,6 @@
 namespace qv::skin {
 
 namespace {
-
-constexpr uint16_t kSkinStateMenuChanged = 0x400;
 
 // The plain labels below Parent (at any depth) whose font colour is SkinColour get the
 // system's window text colour.

@@ -1,3 +1,6 @@
+// The provider's life cycle (it takes the form's window procedure over and gives it back),
+// its set-up under a skin with the adapters it makes, and the window procedure that routes
+// each of the form's messages to its handler.
 #include "forms/provider/skin_provider.h"
 
 #include "forms/animations/form_animations.h"
@@ -11,22 +14,15 @@
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
-#include <unordered_map>
 
-#include "classes/publish.h"
 #include "gui/frames.h"
-#include "gui/label.h"
+#include "gui/messages.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/control_tree.h"
 #include "gdi/foreign_adapters.h"
-#include "gdi/engine_flags.h"
 #include "gdi/kept_answers.h"
-#include "gui/loop_turn.h"
 #include "rtl/flag_scope.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 
@@ -44,7 +40,6 @@ std::vector<std::string> ProcessParams() {
   return out;
 }
 
-constexpr UINT CM_MENUCHANGED = 0xB015;
 constexpr int32_t kFormKindCode = 224;
 
 // Every provider alive; an answer to the provider query is trusted only when it is one.
