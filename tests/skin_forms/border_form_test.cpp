@@ -22,6 +22,7 @@
 #include "gui/size_constraints.h"
 #include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -451,15 +452,15 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   ASSERT_GT(s.Left, 2);
   const RECT br = BorderRect();
   const int32_t w = br.right - br.left, h = br.bottom - br.top, fw = SystemFrame();
-  ASSERT_FALSE(provider->ButtonClose.Rect.Empty());
+  ASSERT_FALSE(Internals(provider).ButtonClose().Rect.Empty());
   struct Row {
     const char* what;
     POINT p;
     int32_t code;
   } rows[] = {
-      {"close", Centre(provider->ButtonClose.Rect), HTCLOSE},
-      {"maximise", Centre(provider->ButtonMax.Rect), HTMAXBUTTON},
-      {"minimise", Centre(provider->ButtonMin.Rect), HTMINBUTTON},
+      {"close", Centre(Internals(provider).ButtonClose().Rect), HTCLOSE},
+      {"maximise", Centre(Internals(provider).ButtonMax().Rect), HTMAXBUTTON},
+      {"minimise", Centre(Internals(provider).ButtonMin().Rect), HTMINBUTTON},
       {"icon", Centre(provider->HitFrame().IconRect), HTSYSMENU},
       {"caption", {w / 2, s.Top + fw + 4}, HTCAPTION},
       {"left", {s.Left + 1, h / 2}, HTLEFT},
@@ -474,7 +475,7 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2}))), HTTRANSPARENT);
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, s.Top + fw + 4}))), 19);
   // Hovering a button makes it the hot one.
-  HitAt(Centre(provider->ButtonClose.Rect));
+  HitAt(Centre(Internals(provider).ButtonClose().Rect));
   EXPECT_EQ(provider->HotButton, HTCLOSE);
   HitAt({w / 2, s.Top + fw + 4});
   EXPECT_EQ(provider->HotButton, 0);
@@ -505,7 +506,7 @@ TEST_F(BorderFormTest, TheFormsOwnHitTestAnswersFirstOnTheBorderWindow) {
   provider->OnExtHitTest = TacNCHitTest(&probe, &TBorderExtHit::HitTest);
   probe.next = form->WindowProc;
   form->WindowProc = TWndMethod(&probe, &TBorderExtHit::Proc);
-  POINT c = Centre(provider->ButtonClose.Rect);
+  POINT c = Centre(Internals(provider).ButtonClose().Rect);
   const POINT onScreen = ToScreen(c);
   c.x += (onScreen.x % 2) ? 0 : 1;  // an odd screen column
   const POINT odd = ToScreen(c);
@@ -606,11 +607,11 @@ TEST_F(BorderFormTest, HeldInPlaceWhileTheFormIsUpdatedCoveredOrArranged) {
 TEST_F(BorderFormTest, ClickOnTheCloseButtonClosesTheForm) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
-  const POINT p = ToScreen(Centre(provider->ButtonClose.Rect));
+  const POINT p = ToScreen(Centre(Internals(provider).ButtonClose().Rect));
   ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(p)), 19);
   SendMessageW(Border(), WM_NCLBUTTONDOWN, 19, Pack(p));
   EXPECT_TRUE(provider->CaptionButtonDown) << "the press reached the form";
-  EXPECT_EQ(provider->ButtonClose.State, 2);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 2);
   SendMessageW(Border(), WM_NCLBUTTONUP, 19, Pack(p));
   Pump(30);
   EXPECT_FALSE(IsWindowVisible(form->Handle()));
@@ -1056,11 +1057,11 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
 
 TEST_F(BorderFormTest, CoverFormOverTheCaption) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize, false);
-  provider->ShowCoverForm(false);
-  ASSERT_NE(provider->CoverForm, nullptr);
-  HWND cover = provider->CoverForm->Handle();
+  Internals(provider).ShowCoverForm(false);
+  ASSERT_NE(Internals(provider).CoverForm(), nullptr);
+  HWND cover = Internals(provider).CoverForm()->Handle();
   EXPECT_TRUE(IsWindowVisible(cover));
-  EXPECT_EQ(provider->CoverForm->Tag(), -98);
+  EXPECT_EQ(Internals(provider).CoverForm()->Tag(), -98);
   RECT cr{}, fr{};
   GetWindowRect(cover, &cr);
   GetWindowRect(form->Handle(), &fr);
@@ -1075,19 +1076,19 @@ TEST_F(BorderFormTest, CoverFormOverTheCaption) {
   EXPECT_NE(SendMessageW(cover, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
   ReleaseDC(cover, dc);
 
-  provider->ShowCoverForm(true);
+  Internals(provider).ShowCoverForm(true);
   GetWindowRect(cover, &cr);
   EXPECT_EQ(cr.bottom - cr.top, fr.bottom - fr.top) << "the whole form";
-  provider->RemoveCoverForm();
-  EXPECT_EQ(provider->CoverForm, nullptr);
+  Internals(provider).RemoveCoverForm();
+  EXPECT_EQ(Internals(provider).CoverForm(), nullptr);
   EXPECT_FALSE(IsWindow(cover));
 
   // With a border window and no menu line there is nothing to cover.
   manager->SetExtendedBorders(true);
   Pump(20);
   ASSERT_NE(Border(), nullptr);
-  provider->ShowCoverForm(false);
-  EXPECT_EQ(provider->CoverForm, nullptr);
+  Internals(provider).ShowCoverForm(false);
+  EXPECT_EQ(Internals(provider).CoverForm(), nullptr);
 }
 
 }  // namespace

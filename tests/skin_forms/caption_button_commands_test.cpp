@@ -12,6 +12,7 @@
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(CaptionButtonCommandsTest, MainFormMinimisesWithoutItsHideEffect) {
   for (TCommandRecordingForm* f : {main, other}) {
     const bool isMain = f == main;
     SCOPED_TRACE(isMain ? "main form" : "other form");
-    Click(f, f->provider->ButtonMin, HTMINBUTTON);
+    Click(f, Internals(f->provider).ButtonMin(), HTMINBUTTON);
     ASSERT_EQ(f->commands.size(), 1u);
     EXPECT_EQ(f->commands[0].Code, static_cast<WPARAM>(SC_MINIMIZE));
     EXPECT_EQ(f->commands[0].InHideEffect, isMain);
@@ -119,12 +120,12 @@ TEST_F(CaptionButtonCommandsTest, MainFormMinimisesWithoutItsHideEffect) {
 
 TEST_F(CaptionButtonCommandsTest, HelpButtonAsksForContextHelp) {
   TCommandRecordingForm* f = MakeForm(biSystemMenu | biHelp, 100);
-  ASSERT_FALSE(f->provider->ButtonHelp.Rect.Empty()) << "the title bar shows a help button";
-  Click(f, f->provider->ButtonHelp, HTHELP);
+  ASSERT_FALSE(Internals(f->provider).ButtonHelp().Rect.Empty()) << "the title bar shows a help button";
+  Click(f, Internals(f->provider).ButtonHelp(), HTHELP);
   ASSERT_EQ(f->commands.size(), 1u);
   EXPECT_EQ(f->commands[0].Code, static_cast<WPARAM>(SC_CONTEXTHELP));
   EXPECT_EQ(f->provider->HotButton, 0);
-  EXPECT_EQ(f->provider->ButtonHelp.State, 0);
+  EXPECT_EQ(Internals(f->provider).ButtonHelp().State, 0);
   EXPECT_FALSE(f->provider->CaptionButtonDown);
   EXPECT_TRUE(IsWindowVisible(f->Handle()));
 }

@@ -26,6 +26,7 @@
 #include "gui/panel.h"
 #include "skin_forms/screen_capture.h"
 #include "support/freed_memory_watch.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -737,7 +738,7 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
 TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
   MakeForm();
   provider->StopButtonAnimations();
-  TacCaptionButtonState& b = provider->ButtonClose;
+  TacCaptionButtonState& b = Internals(provider).ButtonClose();
   ASSERT_FALSE(b.Rect.Empty());
   RECT wr{};
   GetWindowRect(Wnd(), &wr);
@@ -771,9 +772,9 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   MakeForm();
   ASSERT_TRUE(manager->Effects()->GetAllowGlowing());
   provider->StopButtonAnimations();
-  provider->ButtonMax.State = 1;
-  provider->RedrawCaptionButton(HTMAXBUTTON);
-  auto* a = dynamic_cast<TacSBAnimation*>(provider->ButtonMax.Animation.get());
+  Internals(provider).ButtonMax().State = 1;
+  Internals(provider).RedrawCaptionButton(HTMAXBUTTON);
+  auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMax().Animation.get());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->State, 1);
   EXPECT_TRUE(a->Rising);
@@ -783,7 +784,7 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   EXPECT_EQ(AllAlphas(), (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 255}));
   EXPECT_EQ(a->StepCount, -1);
   EXPECT_EQ(a->State, 1);
-  EXPECT_EQ(provider->ButtonMax.State, 1);
+  EXPECT_EQ(Internals(provider).ButtonMax().State, 1);
   provider->StopButtonAnimations();
 }
 
@@ -883,7 +884,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
   provider->StopButtonAnimations();
-  TacCaptionButtonState& b = provider->ButtonMax;
+  TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
   ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
@@ -924,7 +925,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
   provider->StopButtonAnimations();
-  TacCaptionButtonState& b = provider->ButtonMax;
+  TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
   ASSERT_TRUE(t.IsValidImgIndex(b.ImageIndex));
@@ -959,7 +960,7 @@ TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreIm
   auto& t = manager->Tables();
   const int norm = t.GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
   ASSERT_TRUE(t.IsValidImgIndex(norm));
-  TacCaptionButtonState& b = provider->ButtonMin;
+  TacCaptionButtonState& b = Internals(provider).ButtonMin();
   ASSERT_NE(b.ImageIndex, norm);
   // Both images one solid colour per frame, told apart by the colour.
   auto paint = [&](int index, uint32_t colour) {
@@ -998,8 +999,8 @@ TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {
   MakeForm();
   provider->StopButtonAnimations();
   g_frames.clear();
-  StartTitleButtonAnimation(provider->ButtonMin, 2, 1, provider, true);
-  auto* a = dynamic_cast<TacSBAnimation*>(provider->ButtonMin.Animation.get());
+  StartTitleButtonAnimation(Internals(provider).ButtonMin(), 2, 1, provider, true);
+  auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMin().Animation.get());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(AllAlphas(), (std::vector<int>{255}));
   EXPECT_FALSE(a->Enabled()) << "one step: nothing left to time";

@@ -26,6 +26,7 @@
 #include "support/import_hook.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -266,7 +267,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     EXPECT_EQ(CachePixel(p, s.Left + 1, midY), Rgb(kEdgeColor));
     if (l.OuterBorderWidth(true) > 5) EXPECT_EQ(CachePixel(p, s.Left + 5, midY), Rgb(kCustomColor));
     // No title section: the band under the caption is the form's colour too.
-    EXPECT_EQ(CachePixel(p, p->TitleWidth() / 2, s.Top + p->CaptionHeight() / 2), Rgb(kCustomColor));
+    EXPECT_EQ(CachePixel(p, Internals(p).TitleWidth() / 2, s.Top + p->CaptionHeight() / 2), Rgb(kCustomColor));
     EXPECT_EQ(WindowPixel(form->Handle(), p->ClientOffsetX() + 100, midY), Rgb(kCustomColor));
     if (c.BorderWindow) p->SyncBorderWindow(false);
     manager->SetExtendedBorders(false);
@@ -285,7 +286,7 @@ TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildre
   Pump(150);
   SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0);
   ASSERT_FALSE(p->SkinData()->ComplexBackground());
-  ASSERT_TRUE(p->GripVisible());
+  ASSERT_TRUE(Internals(p).GripVisible());
   HWND wnd = form->Handle();
   RECT client{};
   GetClientRect(wnd, &client);
@@ -304,7 +305,7 @@ TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildre
   EXPECT_EQ(WindowPixel(wnd, cx + 150, cy + 100), Rgb(kFormHotColor));
   // Without the grip mode there is no grip.
   p->SetGripMode(gmNone);
-  EXPECT_FALSE(p->GripVisible());
+  EXPECT_FALSE(Internals(p).GripVisible());
 }
 
 // A sized form's grip is seen at its new corner only, on the screen: the old place is drawn
@@ -319,7 +320,7 @@ TEST_F(FormBackgroundTest, TheGripFollowsTheCornerWhenTheFormIsSized) {
   SetForegroundWindow(form->Handle());
   SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0);
   Repaint(form->Handle());
-  ASSERT_TRUE(p->GripVisible());
+  ASSERT_TRUE(Internals(p).GripVisible());
   ASSERT_FALSE(p->SkinData()->ComplexBackground());
   HWND wnd = form->Handle();
   // The grip's centre on the screen (10 x 10 at the client's bottom-right corner).
@@ -422,7 +423,7 @@ TEST_F(FormBackgroundTest, SizeChangeInvalidatesTheGripCornersWhenTheGripIsShown
     form->Show();
     Pump(100);
     ASSERT_FALSE(p->SkinData()->ComplexBackground());
-    ASSERT_EQ(p->GripVisible(), c.Shown);
+    ASSERT_EQ(Internals(p).GripVisible(), c.Shown);
     // The provider compares with the client of the last size change it saw.
     form->SetBounds(40, 40, 330, 250);
     Pump(50);
@@ -469,7 +470,7 @@ TEST_F(FormBackgroundTest, ClientPaintTellsTheAdapterAndPrintDoesNot) {
   TsSkinProvider* p = Skin(form);
   form->Show();
   Pump(150);
-  if (!p->Adapter()) p->StartAdapter();
+  if (!p->Adapter()) Internals(p).StartAdapter();
   ASSERT_NE(p->Adapter(), nullptr);
   ASSERT_TRUE(p->SkinData()->ComplexBackground());
   std::unique_ptr<TBitmap> bmp = NewBitmap32(form->Width(), form->Height());
@@ -503,7 +504,7 @@ TEST_F(FormBackgroundTest, SizableFormWithoutFrameShowsThePictureWhereItLies) {
   Pump(150);
   HWND wnd = form->Handle();
   ASSERT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_THICKFRAME);
-  ASSERT_TRUE(p->PaintsEdgeStripsOnly());
+  ASSERT_TRUE(Internals(p).PaintsEdgeStripsOnly());
   p->SkinData()->BgDirty = true;
   Repaint(wnd);
   RECT w{}, c{};

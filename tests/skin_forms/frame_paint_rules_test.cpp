@@ -21,6 +21,7 @@
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {
@@ -233,7 +234,7 @@ TEST_F(FramePaintRulesTest, FrameStripsFollowTheFrameNotTheClientRectangle) {
   Mark(w, RECT{c.right + 1, c.top + 4, c.right + bar - 1, c.top + 30});
   provider->RepaintNonClient();
   EXPECT_EQ(WindowPixel(w, c.right + bar / 2, c.top + 10), kMarker) << "the frame copy covered the scroll bar";
-  const TacRect b = provider->ButtonClose.Rect;
+  const TacRect b = Internals(provider).ButtonClose().Rect;
   ASSERT_GT(b.Right - b.Left, 4);
   const int y = (b.Top + b.Bottom) / 2;
   for (int x = b.Left; x < b.Right; ++x) EXPECT_EQ(WindowPixel(w, x, y), Colour(x, y)) << "x " << x;
@@ -297,7 +298,7 @@ TEST_F(FramePaintRulesTest, NoFramePaintWhileTheHandleIsDestroyed) {
   WriteSkin(dir, "Plain", 30, "");
   MakeForm();
   LoadAndShow("Plain");
-  const POINT t{provider->TitleWidth() / 2, provider->CaptionHeight() / 2 + 2};
+  const POINT t{Internals(provider).TitleWidth() / 2, provider->CaptionHeight() / 2 + 2};
   const uint32_t state = form->ControlState();
   struct Case {
     const char* What;
@@ -331,7 +332,7 @@ TEST_F(FramePaintRulesTest, MDIChildPassesTheFramePaintOnDuringAnAnimation) {
   child->Show();
   Pump(100);
   const HWND cw = child->Handle();
-  const POINT t{childProvider->TitleWidth() / 2, childProvider->CaptionHeight() / 2 + 2};
+  const POINT t{Internals(childProvider).TitleWidth() / 2, childProvider->CaptionHeight() / 2 + 2};
   const RECT spot{t.x - 2, t.y - 2, t.x + 2, t.y + 2};
   Mark(cw, spot);
   SendMessageW(cw, WM_NCPAINT, 1, 0);
@@ -353,19 +354,19 @@ TEST_F(FramePaintRulesTest, HiddenFormBuildsItsRegionAgainOnlyForANewSize) {
   MakeForm();
   LoadAndShow("Plain");
   Pump(200);
-  ASSERT_FALSE(provider->RegionDirty);
+  ASSERT_FALSE(Internals(provider).RegionDirty());
   form->Hide();
   Pump(50);
-  ASSERT_FALSE(provider->RegionDirty);
+  ASSERT_FALSE(Internals(provider).RegionDirty());
   RECT c{};
   GetClientRect(Wnd(), &c);
   SendMessageW(Wnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
-  EXPECT_FALSE(provider->RegionDirty) << "the same size marked the region for a rebuild";
+  EXPECT_FALSE(Internals(provider).RegionDirty()) << "the same size marked the region for a rebuild";
   form->SetBounds(40, 40, 400, 300);
-  EXPECT_TRUE(provider->RegionDirty);
+  EXPECT_TRUE(Internals(provider).RegionDirty());
   form->Show();
   Pump(200);
-  EXPECT_FALSE(provider->RegionDirty);
+  EXPECT_FALSE(Internals(provider).RegionDirty());
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
   RECT box{};

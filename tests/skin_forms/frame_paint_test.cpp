@@ -22,6 +22,7 @@
 #include "support/import_hook.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -135,7 +136,7 @@ class FramePaintTest : public ::testing::Test {
   }
   static POINT Centre(const TacRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
   // A point of the title bar between the caption and the buttons.
-  POINT TitlePoint() { return {provider->TitleWidth() / 2, provider->CaptionHeight() / 2 + 2}; }
+  POINT TitlePoint() { return {Internals(provider).TitleWidth() / 2, provider->CaptionHeight() / 2 + 2}; }
 
   qv_test::TempDir dir{"frame"};
   TForm* form = nullptr;
@@ -156,8 +157,8 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   const int leftX = provider->ClientOffsetX() / 2;
   EXPECT_EQ(CachePixel(leftX, midY), Rgb(kFrameColor));  // the border image itself
   // Close (normal frame) and minimise sit at the right end of the title, close rightmost.
-  EXPECT_GT(provider->ButtonClose.Rect.Left, provider->ButtonMin.Rect.Left);
-  const POINT c = Centre(provider->ButtonClose.Rect);
+  EXPECT_GT(Internals(provider).ButtonClose().Rect.Left, Internals(provider).ButtonMin().Rect.Left);
+  const POINT c = Centre(Internals(provider).ButtonClose().Rect);
   EXPECT_EQ(CachePixel(c.x, c.y), Rgb(kCloseFrames[0]));
   EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
 
@@ -203,7 +204,7 @@ TEST_F(FramePaintTest, CaptionChangeKeepsTheSkinnedTitle) {
   LoadAndShow("Frame A");
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
   const POINT t = TitlePoint();
-  const POINT c = Centre(provider->ButtonClose.Rect);
+  const POINT c = Centre(Internals(provider).ButtonClose().Rect);
   form->SetCaption("Neu");  // the system paints its own caption while it takes the text
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
   EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
@@ -214,27 +215,27 @@ TEST_F(FramePaintTest, HotAndPressedCaptionButtonRepaintOnlyTheirRectangle) {
   manager->Effects()->SetAllowGlowing(false);
   LoadAndShow("Frame A");
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
-  const POINT c = Centre(provider->ButtonClose.Rect);
-  const POINT m = Centre(provider->ButtonMin.Rect);
+  const POINT c = Centre(Internals(provider).ButtonClose().Rect);
+  const POINT m = Centre(Internals(provider).ButtonMin().Rect);
   const POINT t = TitlePoint();
   struct Case {
     int state;
     uint32_t close;
   } cases[] = {{1, kCloseFrames[1]}, {2, kCloseFrames[2]}, {0, kCloseFrames[0]}};
   for (const Case& k : cases) {
-    provider->ButtonClose.State = k.state;
-    provider->RedrawCaptionButton(HTCLOSE);
+    Internals(provider).ButtonClose().State = k.state;
+    Internals(provider).RedrawCaptionButton(HTCLOSE);
     EXPECT_EQ(CachePixel(c.x, c.y), Rgb(k.close)) << "state " << k.state;
     EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(k.close)) << "state " << k.state;
     EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[0])) << "state " << k.state;
     EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleHotColor)) << "state " << k.state;
   }
-  provider->ButtonMin.State = 2;
-  provider->RedrawCaptionButton(HTMINBUTTON);
+  Internals(provider).ButtonMin().State = 2;
+  Internals(provider).RedrawCaptionButton(HTMINBUTTON);
   EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[2]));
   EXPECT_EQ(CachePixel(c.x, c.y), Rgb(kCloseFrames[0]));
   // An unknown hit code changes nothing.
-  provider->RedrawCaptionButton(1234);
+  Internals(provider).RedrawCaptionButton(1234);
   EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[2]));
 }
 
@@ -284,8 +285,8 @@ TEST_F(FramePaintTest, ProjectSkinShapesTheFrame) {
   ASSERT_NE(provider->SkinData()->CacheBmp, nullptr);
   EXPECT_EQ(provider->SkinData()->CacheBmp->Width(), form->Width());
   EXPECT_EQ(provider->SkinData()->CacheBmp->Height(), form->Height());
-  EXPECT_GE(provider->ButtonClose.ImageIndex, 0);
-  EXPECT_GT(RectWidth(provider->ButtonClose.Rect), 0);
+  EXPECT_GE(Internals(provider).ButtonClose().ImageIndex, 0);
+  EXPECT_GT(RectWidth(Internals(provider).ButtonClose().Rect), 0);
 }
 
 TEST_F(FramePaintTest, RemovalGivesTheSystemFrameBackAndANewSkinRepaints) {
@@ -329,7 +330,7 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   EXPECT_LE(counter.paints, 2) << "frame paints while idle";
   // Applying the region does not ask for it to be built again: a redraw that the system
   // delivers later would otherwise apply it once more, and again, for ever.
-  EXPECT_FALSE(provider->RegionDirty);
+  EXPECT_FALSE(Internals(provider).RegionDirty());
   // A size change builds the region again, once.
   counter.paints = 0;
   form->SetBounds(40, 40, 360, 240);
@@ -341,7 +342,7 @@ TEST_F(FramePaintTest, FramePaintsComeToRest) {
   counter.paints = 0;
   Pump(500);
   EXPECT_LE(counter.paints, 2) << "frame paints while idle after a resize";
-  EXPECT_FALSE(provider->RegionDirty);
+  EXPECT_FALSE(Internals(provider).RegionDirty());
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(Wnd(), rgn), ERROR);
   RECT box{};
@@ -460,7 +461,7 @@ TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
   } restore;
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
   g_border.Picture = provider->SkinData()->CacheBmp->Handle();
-  const int x = provider->TitleWidth() / 2;
+  const int x = Internals(provider).TitleWidth() / 2;
   int row = -1;  // a row of the title band in the frame picture
   for (int y = 0; y < provider->CaptionHeight() && row < 0; ++y)
     if (CachePixel(x, y) == Rgb(kTitleHotColor)) row = y + 2;
@@ -537,7 +538,7 @@ TEST_F(FramePaintTest, MaximisedCaptionOfASkinWithoutMaxHeight) {
     int lowest = -1;
     const int top = manager->ShadowMargins().Top;
     for (int y = top; y < provider->ClientOffsetY(); ++y)
-      for (int x = provider->ClientOffsetX() + 20; x < provider->TitleWidth() / 2; ++x)
+      for (int x = provider->ClientOffsetX() + 20; x < Internals(provider).TitleWidth() / 2; ++x)
         if (CachePixel(x, y) == 0) lowest = y;
     ShowWindow(Wnd(), SW_RESTORE);
     manager->SetExtendedBorders(false);
@@ -563,7 +564,7 @@ TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
   GdiFlush();
   const PixelView v = PixelViewOf(bmp.get());
   // Title, left frame strip and client each where the frame picture has them.
-  const int x = provider->TitleWidth() / 2;
+  const int x = Internals(provider).TitleWidth() / 2;
   int titleRow = -1;
   for (int y = 0; y < provider->CaptionHeight() && titleRow < 0; ++y)
     if (CachePixel(x, y) == Rgb(kTitleHotColor)) titleRow = y + 2;
@@ -650,10 +651,10 @@ TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   HDC cache = provider->SkinData()->CacheBmp->Canvas()->Handle();
   const DcState before = StateOf(cache);
   provider->SkinData()->BgDirty = true;
-  provider->FramePainted = false;
+  Internals(provider).FramePainted() = false;
   EXPECT_THROW(provider->PaintAll(), Exception);
   EXPECT_TRUE(StateOf(provider->SkinData()->CacheBmp->Canvas()->Handle()) == before);
-  EXPECT_TRUE(provider->FramePainted);
+  EXPECT_TRUE(Internals(provider).FramePainted());
   EXPECT_FALSE(provider->SkinData()->Updating);
 
   form->OnPaint = TNotifyEvent();

@@ -25,6 +25,7 @@
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -189,8 +190,8 @@ TEST_F(FrameTitlePartsTest, BorderModeOneLaysTheSkinsFrameAndPaintsTheTitleOverI
   WriteSkin(dir, "Mode one", kModeOne, "");
   form->SetCaption("WWWWWWWW");
   LoadAndShow("Mode one", true);
-  ASSERT_TRUE(provider->ExtendedDraw());
-  const int x = provider->TitleWidth() / 2;
+  ASSERT_TRUE(Internals(provider).ExtendedDraw());
+  const int x = Internals(provider).TitleWidth() / 2;
   // Inside the image's top margin the image is the frame, title band included.
   EXPECT_EQ(Colour(x, 10), Rgb(kExFrame));
   EXPECT_EQ(Colour(x, 2), Rgb(kExFrame)) << "the shadow margin";
@@ -199,14 +200,14 @@ TEST_F(FrameTitlePartsTest, BorderModeOneLaysTheSkinsFrameAndPaintsTheTitleOverI
   EXPECT_EQ(TitlePixelsOf(Rgb(kTitleHot)), 0) << "the title section lies under the skin's frame";
   // The caption and the caption buttons are painted over it.
   EXPECT_GT(TitlePixelsOf(Rgb(kTitleHotFont), true), 10);
-  const POINT c = Centre(provider->ButtonClose.Rect);
+  const POINT c = Centre(Internals(provider).ButtonClose().Rect);
   EXPECT_EQ(Colour(c.x, c.y), Rgb(kCloseFrames[0]));
 }
 
 TEST_F(FrameTitlePartsTest, NoGlowSwitchCorrectsTheAlphaOfTheSkinsFrame) {
   WriteSkin(dir, "Mode one", kModeOne, "");
   LoadAndShow("Mode one", true);
-  const int x = provider->TitleWidth() / 2;
+  const int x = Internals(provider).TitleWidth() / 2;
   const uint32_t plain = Pixel(x, 2);
   ASSERT_LT(plain >> 24, 255u) << "the frame image must be soft for this test";
   GlowingSwitchedOff = true;
@@ -218,7 +219,7 @@ TEST_F(FrameTitlePartsTest, NoGlowSwitchCorrectsTheAlphaOfTheSkinsFrame) {
   WriteSkin(dir, "Shadow", "EXBORDER=!EXB.BMP!1!0!0!12!12!12!12!1\r\nFORMOFFSET=8\r\n", "");
   manager->SetSkinName("Shadow");
   ASSERT_TRUE(manager->SkinReady());
-  ASSERT_FALSE(provider->ExtendedDraw());
+  ASSERT_FALSE(Internals(provider).ExtendedDraw());
   Render();
   const uint32_t shadow = Pixel(x, 1);
   GlowingSwitchedOff = true;
@@ -284,7 +285,7 @@ TEST_F(FrameTitlePartsTest, CaptionButtonRepaintedAloneFollowsTheFormsState) {
     TacCaptionButtonState* b = provider->ButtonByCode(k.Code);
     ASSERT_NE(b, nullptr);
     b->State = k.State;
-    provider->RedrawCaptionButton(k.Code);
+    Internals(provider).RedrawCaptionButton(k.Code);
     const POINT c = Centre(b->Rect);
     if (k.Expected) {
       EXPECT_EQ(Colour(c.x, c.y), Rgb(k.Expected));
@@ -328,17 +329,17 @@ TEST_F(FrameTitlePartsTest, OneFrameButtonIsDimmedOnlyWhenNormalOnAnInactiveForm
     SCOPED_TRACE(k.What);
     SendMessageW(Wnd(), WM_NCACTIVATE, k.Active, 0);
     // In the whole frame's paint, then repainted alone.
-    provider->ButtonClose.State = k.State;
+    Internals(provider).ButtonClose().State = k.State;
     Render();
-    const POINT c = Centre(provider->ButtonClose.Rect);
+    const POINT c = Centre(Internals(provider).ButtonClose().Rect);
     for (const char* how : {"whole frame", "alone"}) {
-      if (how[0] == 'a') provider->RedrawCaptionButton(HTCLOSE);
+      if (how[0] == 'a') Internals(provider).RedrawCaptionButton(HTCLOSE);
       if (k.Dimmed)
         EXPECT_NE(Colour(c.x, c.y), Rgb(kOne)) << how;
       else
         EXPECT_EQ(Colour(c.x, c.y), Rgb(kOne)) << how;
     }
-    provider->ButtonClose.State = 0;
+    Internals(provider).ButtonClose().State = 0;
   }
 }
 
@@ -347,7 +348,7 @@ TEST_F(FrameTitlePartsTest, AlignedButtonsOfAMaximisedFormFollowItsFrameUnlessCo
   // screen, so its buttons move down by the frame less one, unless the form limits its size.
   WriteSkin(dir, "Aligned", "BIVALIGN=1\r\n", "");
   LoadAndShow("Aligned");
-  ASSERT_TRUE(provider->ButtonClose.TitleImage);
+  ASSERT_TRUE(Internals(provider).ButtonClose().TitleImage);
   const int frame = GetSystemMetrics(SM_CXDLGFRAME);  // a single border's frame
   const struct {
     bool Maximized;
@@ -361,7 +362,7 @@ TEST_F(FrameTitlePartsTest, AlignedButtonsOfAMaximisedFormFollowItsFrameUnlessCo
     Pump(50);
     ASSERT_EQ(IsZoomed(Wnd()) != FALSE, c.Maximized);
     Render();
-    EXPECT_EQ(provider->ButtonClose.Rect.Top, c.Top);
+    EXPECT_EQ(Internals(provider).ButtonClose().Rect.Top, c.Top);
   }
   ShowWindow(Wnd(), SW_RESTORE);
   form->Constraints()->SetMaxWidth(0);

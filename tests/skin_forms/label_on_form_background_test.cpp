@@ -15,6 +15,7 @@
 #include "gui/forms.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -144,14 +145,14 @@ TEST_F(LabelOnFormBackgroundTest, LabelsPaintThroughOneKeptCopyThatGoesWithSkinA
   };
   repaint();
   Pump(100);
-  const HBITMAP kept = provider->GraphicsScratch().Bitmap();
+  const HBITMAP kept = Internals(provider).GraphicsScratch().Bitmap();
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BITMAP));
-  EXPECT_EQ(GetObjectType(provider->GraphicsScratch().DC()), static_cast<DWORD>(OBJ_MEMDC));
+  EXPECT_EQ(GetObjectType(Internals(provider).GraphicsScratch().DC()), static_cast<DWORD>(OBJ_MEMDC));
   const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   for (int i = 0; i < 100; ++i) {
     repaint();
-    ASSERT_EQ(provider->GraphicsScratch().Bitmap(), kept) << "repaint " << i;
+    ASSERT_EQ(Internals(provider).GraphicsScratch().Bitmap(), kept) << "repaint " << i;
   }
   Pump(50);
   EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
@@ -161,7 +162,7 @@ TEST_F(LabelOnFormBackgroundTest, LabelsPaintThroughOneKeptCopyThatGoesWithSkinA
   form->SetBounds(form->Left(), form->Top(), 360, 200);
   repaint();
   Pump(50);
-  const HBITMAP grown = provider->GraphicsScratch().Bitmap();
+  const HBITMAP grown = Internals(provider).GraphicsScratch().Bitmap();
   ASSERT_NE(grown, nullptr);
   BITMAP info{};
   ASSERT_NE(GetObject(grown, sizeof(info), &info), 0);
@@ -171,10 +172,10 @@ TEST_F(LabelOnFormBackgroundTest, LabelsPaintThroughOneKeptCopyThatGoesWithSkinA
   EXPECT_GT(RedPixelsOnScreen(), 50) << "after the size change";
 
   // The skin goes: so does the copy.
-  const HDC keptDC = provider->GraphicsScratch().DC();
+  const HDC keptDC = Internals(provider).GraphicsScratch().DC();
   manager->SetActive(false);
   Pump(50);
-  EXPECT_EQ(provider->GraphicsScratch().Bitmap(), nullptr);
+  EXPECT_EQ(Internals(provider).GraphicsScratch().Bitmap(), nullptr);
   EXPECT_EQ(GetObjectType(grown), 0u);
   EXPECT_EQ(GetObjectType(keptDC), 0u);
 
@@ -183,7 +184,7 @@ TEST_F(LabelOnFormBackgroundTest, LabelsPaintThroughOneKeptCopyThatGoesWithSkinA
   Pump(100);
   repaint();
   Pump(50);
-  const HBITMAP last = provider->GraphicsScratch().Bitmap();
+  const HBITMAP last = Internals(provider).GraphicsScratch().Bitmap();
   ASSERT_NE(last, nullptr);
   Free(form);
   form = nullptr;

@@ -18,6 +18,7 @@
 #include "gui/menus.h"
 #include "gui/messages.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -86,7 +87,7 @@ class MenuLineEngineSwitchTest : public ::testing::Test {
     form->SetMenu(menu);
     form->HandleNeeded();
     provider = Create<TsSkinProvider>(form);
-    provider->DwmEnabled = Composition;
+    Internals(provider).DwmEnabled() = Composition;
     spy.Saved = form->WindowProc;
     form->WindowProc = TWndMethod(&spy, &TFrameSpy::Proc);
     form->Show();
@@ -188,7 +189,7 @@ TEST_F(MenuLineEngineSwitchTest, ItemsGoToTheEngineAfterTheRenderAndUnderComposi
     EXPECT_TRUE(spy.InsidePaint.empty()) << "the render measured or changed the menu";
     EXPECT_EQ(menu->OwnerDraw(), c.Change == OwnHandlers) << "the render switched the bar";
     EXPECT_EQ(EngineDraws(Item(0)), c.Change == OwnerDrawOff) << "the render changed the first item";
-    EXPECT_EQ(provider->MenuLineSwitchPending(), c.Composition || c.Change == PlainItems);
+    EXPECT_EQ(Internals(provider).MenuLineSwitchPending(), c.Composition || c.Change == PlainItems);
 
     spy.InsidePaint.clear();
     const int paintsBefore = spy.FramePaints;
@@ -198,7 +199,7 @@ TEST_F(MenuLineEngineSwitchTest, ItemsGoToTheEngineAfterTheRenderAndUnderComposi
                                          << spy.InsidePaint.size() << " messages, first 0x" << std::hex
                                          << (spy.InsidePaint.empty() ? 0u : spy.InsidePaint[0]) << ")";
     EXPECT_GT(spy.FramePaints, paintsBefore);
-    EXPECT_FALSE(provider->MenuLineSwitchPending());
+    EXPECT_FALSE(Internals(provider).MenuLineSwitchPending());
     EXPECT_EQ(menu->OwnerDraw(), c.OwnerDrawn);
     EXPECT_EQ(BarOwnerDrawn(0), c.OwnerDrawn);
     EXPECT_EQ(EngineDraws(Item(0)), c.EngineOnFirst);
@@ -233,7 +234,7 @@ TEST_F(MenuLineEngineSwitchTest, RendersPostOneSwitchAndLeaveTheMenuAlone) {
     provider->SkinData()->BgDirty = true;
     SendMessageW(Wnd(), WM_NCPAINT, 1, 0);
   }
-  EXPECT_TRUE(provider->MenuLineSwitchPending());
+  EXPECT_TRUE(Internals(provider).MenuLineSwitchPending());
   MSG msg;
   int posted = 0;
   while (PeekMessageW(&msg, Wnd(), MenuLineSwitchMessage(), MenuLineSwitchMessage(), PM_REMOVE)) ++posted;
@@ -242,7 +243,7 @@ TEST_F(MenuLineEngineSwitchTest, RendersPostOneSwitchAndLeaveTheMenuAlone) {
   // The message answered: the bar is the engine's.
   SendMessageW(Wnd(), MenuLineSwitchMessage(), 0, 0);
   Pump(50);
-  EXPECT_FALSE(provider->MenuLineSwitchPending());
+  EXPECT_FALSE(Internals(provider).MenuLineSwitchPending());
   EXPECT_TRUE(menu->OwnerDraw());
   EXPECT_TRUE(BarOwnerDrawn(0));
   // A stray message when nothing is to be done changes nothing.

@@ -22,6 +22,7 @@
 #include "gui/menus.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -187,9 +188,9 @@ TEST_F(MenuLineTest, BandComesFromTheLineSectionAndItemsAreDrawnWhereTheSystemPl
   for (const Case& c : {Case{"", "MENULINE"}, Case{"ICOLINE", "ICOLINE"}, Case{"NOSUCHSECTION", "MENULINE"}}) {
     SCOPED_TRACE(c.LineSkin);
     MakeForm({"&Datei", "&Bearbeiten", "&Hilfe"}, 420, c.LineSkin);
-    ASSERT_TRUE(provider->HasMainMenuLine());
-    EXPECT_EQ(provider->MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
-    EXPECT_EQ(provider->MenuRowCount(), 1);
+    ASSERT_TRUE(Internals(provider).HasMainMenuLine());
+    EXPECT_EQ(Internals(provider).MenuHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_EQ(Internals(provider).MenuRowCount(), 1);
     // The menu engine draws the items (the bar is owner-drawn by it).
     MENUITEMINFOA mii{};
     mii.cbSize = sizeof(mii);
@@ -209,9 +210,9 @@ TEST_F(MenuLineTest, BandComesFromTheLineSectionAndItemsAreDrawnWhereTheSystemPl
     for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(ItemRect(i)), 5) << i;
     EXPECT_EQ(DarkPixels(free), 0);
     // The band behind the items is kept for the engine: title width by one row + 1.
-    ASSERT_TRUE(provider->MenuLineBitmap);
-    EXPECT_EQ(provider->MenuLineBitmap->Height(), provider->MenuHeight() + 1);
-    EXPECT_EQ(provider->MenuLineBitmap->Width(), provider->TitleWidth());
+    ASSERT_TRUE(Internals(provider).MenuLineBitmap());
+    EXPECT_EQ(Internals(provider).MenuLineBitmap()->Height(), Internals(provider).MenuHeight() + 1);
+    EXPECT_EQ(Internals(provider).MenuLineBitmap()->Width(), Internals(provider).TitleWidth());
     Free(form);
     form = nullptr;
   }
@@ -221,12 +222,12 @@ TEST_F(MenuLineTest, InvisibleItemsGiveNoMenuLine) {
   MakeForm({"&Datei", "&Hilfe"});
   Item(0)->SetVisible(false);
   Item(1)->SetVisible(false);
-  provider->MenuLineBitmap.reset();
+  Internals(provider).MenuLineBitmap().reset();
   provider->RefreshMenuLine();
   Repaint();
-  EXPECT_TRUE(provider->HasMainMenuLine());
-  EXPECT_FALSE(provider->HasVisibleMenuItems());
-  EXPECT_FALSE(provider->MenuLineBitmap) << "no line was painted";
+  EXPECT_TRUE(Internals(provider).HasMainMenuLine());
+  EXPECT_FALSE(Internals(provider).HasVisibleMenuItems());
+  EXPECT_FALSE(Internals(provider).MenuLineBitmap()) << "no line was painted";
 }
 
 TEST_F(MenuLineTest, WrappedBarGivesTwoRowsAndADoubleLine) {
@@ -237,35 +238,35 @@ TEST_F(MenuLineTest, WrappedBarGivesTwoRowsAndADoubleLine) {
     if (std::find(tops.begin(), tops.end(), ItemRect(i).top) == tops.end()) tops.push_back(ItemRect(i).top);
   ASSERT_GE(tops.size(), 2u);
   const int rows = static_cast<int>(tops.size());
-  EXPECT_EQ(provider->MenuRowCount(), rows);
-  ASSERT_TRUE(provider->MenuLineBitmap);
-  EXPECT_EQ(provider->MenuLineBitmap->Height(), rows * provider->MenuHeight() + 1);
+  EXPECT_EQ(Internals(provider).MenuRowCount(), rows);
+  ASSERT_TRUE(Internals(provider).MenuLineBitmap());
+  EXPECT_EQ(Internals(provider).MenuLineBitmap()->Height(), rows * Internals(provider).MenuHeight() + 1);
   // An item of the second row is drawn too.
   const RECT second = ItemRect(5);
   EXPECT_GT(second.top, ItemRect(0).top);
   EXPECT_GT(DarkPixels(second), 5);
   // The count is kept until something drops it; a wider form fits one row again.
   provider->MenuRows = 7;
-  EXPECT_EQ(provider->MenuRowCount(), 7);
+  EXPECT_EQ(Internals(provider).MenuRowCount(), 7);
   form->SetBounds(100, 120, 700, 240);
   Pump(20);
-  EXPECT_EQ(provider->MenuRowCount(), 1);
+  EXPECT_EQ(Internals(provider).MenuRowCount(), 1);
 }
 
 TEST_F(MenuLineTest, ItemDrawnSelectedAndBackToNormal) {
   MakeForm({"&Datei", "&Hilfe"});
   const RECT r = ItemRect(1);
   const std::vector<uint32_t> normal = Pixels(r);
-  provider->DrawMenuLineItem(Item(1), r, ODS_SELECTED);
+  Internals(provider).DrawMenuLineItem(Item(1), r, ODS_SELECTED);
   EXPECT_NE(Pixels(r), normal) << "the hot item looks the same";
-  provider->DrawMenuLineItem(Item(1), r, 0);
+  Internals(provider).DrawMenuLineItem(Item(1), r, 0);
   EXPECT_EQ(Pixels(r), normal);
   // An item of another menu is not drawn into this line.
   TPopupMenu* other = Create<TPopupMenu>(form);
   auto* foreign = Create<TMenuItem>(form);
   foreign->SetCaption("Fremd");
   other->Items()->Add(foreign);
-  provider->DrawMenuLineItem(foreign, r, ODS_SELECTED);
+  Internals(provider).DrawMenuLineItem(foreign, r, ODS_SELECTED);
   EXPECT_EQ(Pixels(r), normal);
 }
 
@@ -303,7 +304,7 @@ TEST_F(MenuLineTest, SkinnedSystemMenuOpensWithItsRegionAndOneSkinList) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     seen = TMenuSeen{};
-    WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+    WithMenuLoop([&] { Internals(provider).PopupSystemMenu(150, 150); });
     ASSERT_TRUE(seen.Wnd) << "no menu window";
     EXPECT_TRUE(seen.HasRegion) << "the menu was not skinned";
     EXPECT_TRUE(sys->OwnerDraw());
@@ -334,7 +335,7 @@ TEST_F(MenuLineTest, TheSkinnedSystemMenuIsTheFormsWhileItIsOpen) {
   loopMessages.clear();
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchMenuLoop, nullptr, GetCurrentThreadId());
   ASSERT_TRUE(hook);
-  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  WithMenuLoop([&] { Internals(provider).PopupSystemMenu(150, 150); });
   UnhookWindowsHookEx(hook);
   loopWnd = nullptr;
   ASSERT_TRUE(seen.Wnd) << "no menu window";
@@ -351,7 +352,7 @@ TEST_F(MenuLineTest, TheSkinnedSystemMenuIsTheFormsWhileItIsOpen) {
 TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   MakeForm({"&Datei"});
   manager->SetSkinnedPopups(false);
-  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  WithMenuLoop([&] { Internals(provider).PopupSystemMenu(150, 150); });
   ASSERT_TRUE(seen.Menu) << "no system menu was shown";
   EXPECT_FALSE(seen.HasRegion);
   auto grayed = [&](UINT cmd) {
@@ -376,7 +377,7 @@ TEST_F(MenuLineTest, WithoutSkinnedPopupsTheSystemsMenuFollowsTheFormsRules) {
   ASSERT_TRUE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU);
   ASSERT_FALSE(sys->VisibleClose());
   seen = TMenuSeen{};
-  WithMenuLoop([&] { provider->PopupSystemMenu(150, 150); });
+  WithMenuLoop([&] { Internals(provider).PopupSystemMenu(150, 150); });
   ASSERT_TRUE(seen.Menu) << "no system menu was shown";
   EXPECT_TRUE(grayed(SC_CLOSE));
 }
@@ -662,11 +663,11 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   SendMessageW(form->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]->Handle()), 0);
   Pump(20);
   ASSERT_TRUE(IsZoomed(children[1]->Handle()));
-  ASSERT_TRUE(provider->HasMDIButtons());
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
   provider->RefreshMenuLine();
   Repaint();
-  const TacRect close = provider->ButtonMDIClose.Rect, restore = provider->ButtonMDIMax.Rect,
-                minimize = provider->ButtonMDIMin.Rect;
+  const TacRect close = Internals(provider).ButtonMDIClose().Rect, restore = Internals(provider).ButtonMDIMax().Rect,
+                minimize = Internals(provider).ButtonMDIMin().Rect;
   ASSERT_FALSE(close.Empty());
   // Right to left: close, restore, minimise, inside the menu band at the right end.
   EXPECT_LT(minimize.Right, restore.Right);
@@ -676,16 +677,16 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   EXPECT_GT(close.Right, l.WindowWidth - l.FrameWidth - 10);
   const int32_t bandTop = l.InnerFrame + l.CaptionHeight(true);
   EXPECT_GE(close.Top, bandTop);
-  EXPECT_LE(close.Bottom, bandTop + provider->MenuHeight() + 1);
+  EXPECT_LE(close.Bottom, bandTop + Internals(provider).MenuHeight() + 1);
   // The user's items still start after the child's window-menu item.
   EXPECT_GT(DarkPixels(ItemRect(1)), 5);
 
   RECT w{};
   GetWindowRect(Wnd(), &w);
   auto centre = [&](const TacRect& r) { return POINT{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2}; };
-  EXPECT_EQ(provider->HitTest(centre(close).x, centre(close).y), HTMDICLOSE);
-  EXPECT_EQ(provider->HitTest(centre(restore).x, centre(restore).y), HTMDIRESTORE);
-  EXPECT_EQ(provider->HitTest(centre(minimize).x, centre(minimize).y), HTMDIMINIMIZE);
+  EXPECT_EQ(Internals(provider).HitTest(centre(close).x, centre(close).y), HTMDICLOSE);
+  EXPECT_EQ(Internals(provider).HitTest(centre(restore).x, centre(restore).y), HTMDIRESTORE);
+  EXPECT_EQ(Internals(provider).HitTest(centre(minimize).x, centre(minimize).y), HTMDIMINIMIZE);
   EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(centre(restore).x, centre(restore).y)), HTMDIRESTORE);
 
   // Pressing and releasing restore restores the child; the buttons go.
@@ -694,7 +695,7 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIRESTORE, MAKELPARAM(p.x, p.y));
   Pump(20);
   EXPECT_FALSE(IsZoomed(children[1]->Handle()));
-  EXPECT_FALSE(provider->HasMDIButtons());
+  EXPECT_FALSE(Internals(provider).HasMDIButtons());
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -721,8 +722,8 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     ASSERT_TRUE(IsZoomed(child->Handle()));
     provider->RefreshMenuLine();
     Repaint();
-    ASSERT_TRUE(provider->HasMDIButtons());
-    const TacRect restore = provider->ButtonMDIMax.Rect;
+    ASSERT_TRUE(Internals(provider).HasMDIButtons());
+    const TacRect restore = Internals(provider).ButtonMDIMax().Rect;
     ASSERT_FALSE(restore.Empty());
     RECT w{};
     GetWindowRect(Wnd(), &w);
@@ -737,7 +738,7 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     Pump(20);
     if (GetCapture()) ReleaseCapture();
     ASSERT_FALSE(IsZoomed(child->Handle()));
-    EXPECT_FALSE(provider->HasMDIButtons());
+    EXPECT_FALSE(Internals(provider).HasMDIButtons());
     Repaint();
     const std::vector<uint32_t> plain = Pixels(spot);
     EXPECT_NE(plain, withButtons) << "the restored child's buttons stayed on the line";
@@ -750,8 +751,8 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     Repaint();
     ASSERT_NE(ActiveChildProvider(), nullptr);
     EXPECT_EQ(ActiveChildProvider()->OwnerForm(), child);
-    ASSERT_TRUE(provider->HasMDIButtons());
-    for (const TacCaptionButtonState* b : {&provider->ButtonMDIClose, &provider->ButtonMDIMax, &provider->ButtonMDIMin})
+    ASSERT_TRUE(Internals(provider).HasMDIButtons());
+    for (const TacCaptionButtonState* b : {&Internals(provider).ButtonMDIClose(), &Internals(provider).ButtonMDIMax(), &Internals(provider).ButtonMDIMin()})
       EXPECT_FALSE(b->Rect.Empty());
         EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTMDIRESTORE);
     EXPECT_EQ(Pixels(spot), withButtons) << "the buttons are not drawn again";
@@ -785,7 +786,7 @@ TEST_F(MDIMenuLineTest, ChildsButtonsWorkInAMaximisedParent) {
     provider->RefreshMenuLine();
     Repaint();
     GetWindowRect(Wnd(), &w);
-    const TacCaptionButtonState& b = row.code == HTMDIRESTORE ? provider->ButtonMDIMax : provider->ButtonMDIMin;
+    const TacCaptionButtonState& b = row.code == HTMDIRESTORE ? Internals(provider).ButtonMDIMax() : Internals(provider).ButtonMDIMin();
     ASSERT_FALSE(b.Rect.Empty());
     const POINT p = centre(b.Rect);
     ASSERT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), row.code);
@@ -867,7 +868,7 @@ TEST_F(MDIMenuLineTest, AMaximisedChildsItemsStayWhenTheBarIsMadeAgain) {
     std::function<void()> Change;
   };
   const Case cases[] = {
-      {"measured again for a skin", [&] { provider->RemeasureMenuLine(); }},
+      {"measured again for a skin", [&] { Internals(provider).RemeasureMenuLine(); }},
       {"an item added", [&] {
          auto* help = Create<TMenuItem>(form);
          help->SetCaption("&Hilfe");
@@ -960,7 +961,7 @@ TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
   ASSERT_EQ(items.back(), edit);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Item->Caption());
-    ASSERT_TRUE(c.Line->MenuLineBitmap && !c.Line->MenuLineBitmap->Empty());
+    ASSERT_TRUE(Internals(c.Line).MenuLineBitmap() && !Internals(c.Line).MenuLineBitmap()->Empty());
     RECT r{}, w{};
     ASSERT_TRUE(GetMenuItemRect(c.Wnd, GetMenu(c.Wnd), static_cast<UINT>(c.Position), &r));
     GetWindowRect(c.Wnd, &w);
@@ -968,7 +969,7 @@ TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
     c.Item->SetEnabled(false);
     auto drawnOver = [&](TsSkinProvider* Line, uint32_t Colour) {
       for (TsSkinProvider* p : {provider, plainProvider}) {
-        const PixelView line = PixelViewOf(p->MenuLineBitmap.get());
+        const PixelView line = PixelViewOf(Internals(p).MenuLineBitmap().get());
         for (int y = 0; y < line.Height; ++y)
           for (int x = 0; x < line.Width; ++x) line.Set(x, y, 0xFF000000u | (p == Line ? Colour : 0x808080u));
       }

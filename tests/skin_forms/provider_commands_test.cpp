@@ -27,6 +27,7 @@
 #include "gui/menus.h"
 #include "gui/panel.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -239,11 +240,11 @@ TEST_F(ProviderCommandsTest, SkinnedCommandRows) {
   EXPECT_EQ(g_log.Scans, scans + 1);
 
   // Scrolling: the form's drawing is held from before the scroll to after it.
-  const int32_t locks = p->RedrawLockCount;
+  const int32_t locks = Internals(p).RedrawLockCount();
   Command(f, AC_BEFORESCROLL, m);
-  EXPECT_EQ(p->RedrawLockCount, locks + 1);
+  EXPECT_EQ(Internals(p).RedrawLockCount(), locks + 1);
   Command(f, AC_AFTERSCROLL, m);
-  EXPECT_EQ(p->RedrawLockCount, locks);
+  EXPECT_EQ(Internals(p).RedrawLockCount(), locks);
 
   // An urgent paint renders the frame at once.
   d->BgDirty = true;
@@ -276,12 +277,12 @@ TEST_F(ProviderCommandsTest, RefreshRepaintsTheFrameUnlessAnAnimationRuns) {
     probe.Seen.clear();
     AnimationInProgress = animating;
     p->MenuRows = 2;
-    p->RegionDirty = false;
+    Internals(p).RegionDirty() = false;
     Command(f, AC_REFRESH, reinterpret_cast<LPARAM>(manager));
     AnimationInProgress = false;
     // The bookkeeping happens either way (the region is marked, and used up by the repaint) ...
     EXPECT_EQ(p->MenuRows, -1);
-    EXPECT_EQ(p->RegionDirty, animating);
+    EXPECT_EQ(Internals(p).RegionDirty(), animating);
     // ... the frame is painted again only when no animation covers the form.
     EXPECT_EQ(probe.Count(WM_NCPAINT) > 0, !animating);
   }
@@ -321,9 +322,9 @@ TEST_F(ProviderCommandsTest, MenuChangeDuringAnUpdateIsReplayedWhenItEnds) {
   auto* p = Create<TsSkinProvider>(f);
   f->Show();
   Pump(30);
-  ASSERT_GE(p->MenuRowCount(), 1);  // measured and cached
+  ASSERT_GE(Internals(p).MenuRowCount(), 1);  // measured and cached
 
-  p->SetRedrawOff(false);
+  Internals(p).SetRedrawOff(false);
   f->Seen.clear();
   auto* edit = Create<TMenuItem>(f);
   edit->SetCaption("Bearbeiten");
@@ -332,13 +333,13 @@ TEST_F(ProviderCommandsTest, MenuChangeDuringAnUpdateIsReplayedWhenItEnds) {
   EXPECT_NE(p->MenuRows, -1);
   EXPECT_TRUE(p->SkinData()->SkinState & 0x400);
 
-  p->SetRedrawOn(false);
+  Internals(p).SetRedrawOn(false);
   EXPECT_EQ(f->Count(CM_MENUCHANGED), 1) << "replayed once by the end of the update";
   EXPECT_FALSE(p->SkinData()->SkinState & 0x400);
   EXPECT_TRUE(p->FrameDirty);
   // The line is measured again with the new item.
-  EXPECT_GE(p->MenuRowCount(), 1);
-  p->SetRedrawOn(false);  // a second end replays nothing
+  EXPECT_GE(Internals(p).MenuRowCount(), 1);
+  Internals(p).SetRedrawOn(false);  // a second end replays nothing
   EXPECT_EQ(f->Count(CM_MENUCHANGED), 1);
 }
 
@@ -406,11 +407,11 @@ TEST_F(ProviderCommandsTest, SetUpWhileTheFormIsReadMakesNoBorderWindow) {
   p->SyncBorderWindow(false);
   ASSERT_EQ(p->BorderForm(), nullptr);
   f->SetLoadingState(true);
-  p->SetupSkin();
+  Internals(p).SetupSkin();
   EXPECT_EQ(p->BorderForm(), nullptr) << "a border window around bounds still being read";
   f->SetLoadingState(false);
   // Set up again once read: the border window comes.
-  p->SetupSkin();
+  Internals(p).SetupSkin();
   EXPECT_NE(p->BorderForm(), nullptr);
   manager->SetExtendedBorders(false);
 }
@@ -430,7 +431,7 @@ TEST_F(ProviderCommandsTest, PopupMenusOfAFrameFollowTheSkin) {
   Command(f, AC_REFRESH, reinterpret_cast<LPARAM>(manager));
   EXPECT_TRUE(popup->OwnerDraw());
   EXPECT_TRUE(static_cast<bool>(item->OnMeasureItem)) << "the frame's popup is drawn by the skin";
-  p->UpdateMenus(false);
+  Internals(p).UpdateMenus(false);
   EXPECT_FALSE(popup->OwnerDraw());
   EXPECT_FALSE(static_cast<bool>(item->OnMeasureItem));
 }

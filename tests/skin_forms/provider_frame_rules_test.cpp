@@ -23,6 +23,7 @@
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(ProviderFrameRulesTest, DockedFormHasNoRegion) {
     ASSERT_TRUE(IsWindowVisible(Wnd()));
     // A region first, as an undocked form had it.
     SetWindowRgn(Wnd(), CreateRectRgn(0, 0, 50, 50), FALSE);
-    provider->RegionDirty = true;
+    Internals(provider).RegionDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(50);
@@ -200,7 +201,7 @@ TEST_F(ProviderFrameRulesTest, AProcedureInFrontKeepsItsRegionUntilTheFrameWasPa
   keeper.wnd = Wnd();
   form->Show();
   Pump(150);
-  ASSERT_TRUE(provider->FramePainted);
+  ASSERT_TRUE(Internals(provider).FramePainted());
   EXPECT_GT(keeper.asked, 0);
   EXPECT_EQ(keeper.firstPaint.right, 100) << "the region of the procedure in front was replaced";
   EXPECT_EQ(keeper.firstPaint.bottom, 80);
@@ -395,14 +396,14 @@ TEST_F(ProviderFrameRulesTest, ButtonImagesFollowTheBorderStyleAndTheSkin) {
     MakeForm(c.style);
     form->SetBorderIcons(c.icons);
     AddProviderAndShow();
-    provider->LoadButtonImages();
+    Internals(provider).LoadButtonImages();
     auto own = [&](const char* n) { return manager->GetOwnMaskIndex("GLOBALINFO", n); };
     EXPECT_GE(own(c.close), 0);
-    EXPECT_EQ(provider->ButtonClose.ImageIndex, own(c.close));
-    EXPECT_EQ(provider->ButtonMin.ImageIndex, own(c.min));
-    EXPECT_EQ(provider->ButtonHelp.ImageIndex, own(c.help));
-    EXPECT_EQ(provider->ButtonClose.TitleImage, c.titleImage);
-    EXPECT_EQ(provider->ButtonMax.TitleImage, c.titleImage);
+    EXPECT_EQ(Internals(provider).ButtonClose().ImageIndex, own(c.close));
+    EXPECT_EQ(Internals(provider).ButtonMin().ImageIndex, own(c.min));
+    EXPECT_EQ(Internals(provider).ButtonHelp().ImageIndex, own(c.help));
+    EXPECT_EQ(Internals(provider).ButtonClose().TitleImage, c.titleImage);
+    EXPECT_EQ(Internals(provider).ButtonMax().TitleImage, c.titleImage);
     Free(form);
     form = nullptr;
   }
@@ -482,13 +483,13 @@ TEST_F(ProviderFrameRulesTest, CaptionAlignmentAndEllipsis) {
   EXPECT_LT(left.first + 20, centre.first);
   EXPECT_LT(centre.first + 20, right.first);
   // The right-aligned text ends before the close button.
-  EXPECT_LT(right.second, provider->ButtonClose.Rect.Left);
+  EXPECT_LT(right.second, Internals(provider).ButtonClose().Rect.Left);
   // A caption wider than the space starts at the left limit, even centred, and is cut.
   form->SetCaption(std::string(80, 'W'));
   const auto longLeft = columns(taLeftJustify), longCentre = columns(taCenter);
   EXPECT_EQ(longCentre.first, left.first);
   EXPECT_EQ(longLeft.first, left.first);
-  EXPECT_LT(longCentre.second, provider->ButtonClose.Rect.Left) << "the long caption runs into the buttons";
+  EXPECT_LT(longCentre.second, Internals(provider).ButtonClose().Rect.Left) << "the long caption runs into the buttons";
 }
 
 TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
@@ -596,7 +597,7 @@ TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
     ASSERT_TRUE(cache);
     GdiFlush();
     const PixelView v = PixelViewOf(cache);
-    const int32_t left = v.Width - (2 * 6 + provider->ButtonsWidth());
+    const int32_t left = v.Width - (2 * 6 + Internals(provider).ButtonsWidth());
     auto at = [&](int x, int y) { return v.At(x, y) & 0xFFFFFF; };
     EXPECT_EQ(at(left + 1, 1) == kBar, c.bar);
     EXPECT_EQ(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame - 1) == kBar, c.bar);

@@ -27,6 +27,7 @@
 #include "gui/messages.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
 
 namespace {
@@ -82,7 +83,7 @@ struct TFrontProbe : TObject {
     Seen.push_back(m.Msg);
     if (m.Msg == SM_ALPHACMD) {
       Commands.push_back(AlphaSubCommand(m));
-      if (AlphaSubCommand(m) == AC_REFRESH && Provider) AdapterAtRefresh = Provider->ScrollAdapter() != nullptr;
+      if (AlphaSubCommand(m) == AC_REFRESH && Provider) AdapterAtRefresh = Internals(Provider).ScrollAdapter() != nullptr;
     }
     Next(m);
   }
@@ -165,7 +166,7 @@ TEST_F(ProviderLifecycleTest, InitAfterLoadTurnsTransitionsOffAndSyncsTheSystemM
   // The menu made earlier no longer fits the form (a restored form can be moved).
   sys->ItemMove->SetEnabled(false);
   UseStandInDwm();
-  p->InitAfterLoad();
+  Internals(p).InitAfterLoad();
   EXPECT_TRUE(sys->ItemMove->Enabled()) << "the system menu follows the form again";
   bool off = false;
   for (const DwmCall& c : g_dwmAttributes) off |= c.Wnd == f->Handle() && c.Attribute == 3 && c.Value == TRUE;
@@ -205,10 +206,10 @@ TEST_F(ProviderLifecycleTest, AutoCreatedProviderIsSetUpOnceByItsFirstMessage) {
     EXPECT_EQ(autoP->SystemMenu, nullptr) << "the set-up waits";
     f->Perform(r.Msg, r.W, 0);
     EXPECT_NE(autoP->SystemMenu, nullptr) << "set up by the message";
-    EXPECT_FALSE(autoP->AutoCreated());
+    EXPECT_FALSE(Internals(autoP).AutoCreated());
     // Set up like a placed provider: one placed now gives way instead of replacing it.
     auto* placed = Create<TsSkinProvider>(f);
-    EXPECT_TRUE(placed->Passive());
+    EXPECT_TRUE(Internals(placed).Passive());
     EXPECT_EQ(reinterpret_cast<IacFormProvider*>(f->Perform(SM_ALPHACMD, AlphaWParam(AC_QUERYPROVIDER), 0)),
               static_cast<IacFormProvider*>(autoP));
   }
@@ -221,8 +222,8 @@ TEST_F(ProviderLifecycleTest, FloatingFormGetsANewScrollAdapterAfterTheOldIsFree
   auto* p = Create<TsSkinProvider>(f);
   f->Show();
   Pump(30);
-  p->CheckScrollAdapter();
-  ASSERT_NE(p->ScrollAdapter(), nullptr);
+  Internals(p).CheckScrollAdapter();
+  ASSERT_NE(Internals(p).ScrollAdapter(), nullptr);
   TFrontProbe probe;
   probe.Provider = p;
   probe.Next = f->WindowProc;
@@ -231,7 +232,7 @@ TEST_F(ProviderLifecycleTest, FloatingFormGetsANewScrollAdapterAfterTheOldIsFree
   f->WindowProc = probe.Next;
   EXPECT_NE(std::find(probe.Commands.begin(), probe.Commands.end(), AC_REFRESH), probe.Commands.end());
   EXPECT_FALSE(probe.AdapterAtRefresh) << "the old window's adapter was still there at the refresh";
-  EXPECT_NE(p->ScrollAdapter(), nullptr) << "the refresh made a new one";
+  EXPECT_NE(Internals(p).ScrollAdapter(), nullptr) << "the refresh made a new one";
 }
 
 TEST_F(ProviderLifecycleTest, RefusedCloseLeavesTheFormUnmarked) {
@@ -276,7 +277,7 @@ TEST_F(ProviderLifecycleTest, MenuLineIsRebuiltWhenRemeasured) {
   TFrontProbe probe;
   probe.Next = f->WindowProc;
   f->WindowProc = TWndMethod(&probe, &TFrontProbe::Proc);
-  EXPECT_TRUE(p->RemeasureMenuLine());
+  EXPECT_TRUE(Internals(p).RemeasureMenuLine());
   f->WindowProc = probe.Next;
   // The item's own change notification with a rebuild: the form hears that its menu changed.
   EXPECT_NE(std::find(probe.Seen.begin(), probe.Seen.end(), CM_MENUCHANGED), probe.Seen.end());
@@ -298,11 +299,11 @@ TEST_F(ProviderLifecycleTest, RemeasuringTheMenuLineHoldsThePressedLookAndWaitsF
   probe.Next = f->WindowProc;
   f->WindowProc = TWndMethod(&probe, &TFlagProbe::Proc);
   PressedLookForced = true;
-  EXPECT_FALSE(p->RemeasureMenuLine());
+  EXPECT_FALSE(Internals(p).RemeasureMenuLine());
   EXPECT_TRUE(PressedLookForced);
   EXPECT_TRUE(probe.Forced.empty()) << "measured while the flag was set";
   PressedLookForced = false;
-  EXPECT_TRUE(p->RemeasureMenuLine());
+  EXPECT_TRUE(Internals(p).RemeasureMenuLine());
   EXPECT_FALSE(PressedLookForced);
   f->WindowProc = probe.Next;
   ASSERT_FALSE(probe.Forced.empty());

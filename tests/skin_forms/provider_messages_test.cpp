@@ -25,6 +25,7 @@
 #include "gui/forms.h"
 #include "support/temp_dir.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -49,7 +50,7 @@ class TSeenForm : public TForm {
   void WndProc(TMessage& m) override {
     Seen.push_back(m.Msg);
     if (m.Msg == WM_SETREDRAW || m.Msg == WM_NCACTIVATE) Trace.emplace_back(m.Msg, m.WParam);
-    if (m.Msg == WM_NCACTIVATE && Watched) CoveredAtActivation = Watched->CoverForm != nullptr;
+    if (m.Msg == WM_NCACTIVATE && Watched) CoveredAtActivation = Internals(Watched).CoverForm() != nullptr;
     if (m.Msg == SM_PREVIEWCMD) {
       m.Result = 55;
       return;
@@ -249,7 +250,7 @@ TEST_F(ProviderMessagesTest, RedrawLockCountNeverGoesBelowZero) {
   } steps[] = {{1, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 0}};
   for (const Step& s : steps) {
     SendMessageW(f->Handle(), WM_SETREDRAW, s.redraw, 0);
-    EXPECT_EQ(p->RedrawLockCount, s.count);
+    EXPECT_EQ(Internals(p).RedrawLockCount(), s.count);
   }
   EXPECT_TRUE(f->Saw(WM_SETREDRAW));  // passed on: the window's redraw state follows
 }
@@ -283,7 +284,7 @@ TEST_F(ProviderMessagesTest, AdapterFollowsTheControlList) {
   g_adapter = AdapterLog{};
   TSeenForm* f = NewForm();
   TsSkinProvider* p = ProviderOf(0);
-  if (!p->Adapter()) p->StartAdapter();
+  if (!p->Adapter()) Internals(p).StartAdapter();
   ProviderFactories() = saved;
   ASSERT_NE(p->Adapter(), nullptr);
 
@@ -357,7 +358,7 @@ TEST_F(ProviderMessagesTest, WindowCommandsThroughTheSkinnedFrame) {
   RECT r{};
   GetWindowRect(wnd, &r);
   EXPECT_EQ(p->SkinData()->CacheBmp->Height(), r.bottom - r.top);
-  EXPECT_EQ(p->SkinData()->CacheBmp->Width(), p->TitleWidth());
+  EXPECT_EQ(p->SkinData()->CacheBmp->Width(), Internals(p).TitleWidth());
 
   SendMessageW(wnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(30);
@@ -647,9 +648,9 @@ TEST_F(ProviderCompositionTest, ActivationKeepsTheCaptionWithoutTheCoverForm) {
     const std::vector<std::pair<UINT, WPARAM>> plain{{WM_NCACTIVATE, FALSE}};
     EXPECT_EQ(f->Trace, r.redrawOff ? offAround : plain);
     EXPECT_EQ(f->CoveredAtActivation, r.covered);
-    EXPECT_EQ(p->CoverForm, nullptr) << "the cover form stays";
+    EXPECT_EQ(Internals(p).CoverForm(), nullptr) << "the cover form stays";
     EXPECT_FALSE(p->FormActive);
-    EXPECT_EQ(p->RedrawLockCount, 0);
+    EXPECT_EQ(Internals(p).RedrawLockCount(), 0);
   }
 }
 
@@ -768,7 +769,7 @@ TEST_F(ProviderMessagesTest, PreviewHandshakeOnceThenLivePushes) {
   EXPECT_EQ(manager->SkinName(), "Live");
   EXPECT_EQ(manager->SkinDirectory(), skinDir);
   EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
-  EXPECT_FALSE(ProviderOf(0)->CopyDataBusy);
+  EXPECT_FALSE(Internals(ProviderOf(0)).CopyDataBusy());
 
   // Strings without a zero byte end at their fields: the name takes nothing of the
   // directory, the text nothing beyond the block.

@@ -15,6 +15,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -62,7 +63,7 @@ class ProviderMouseTest : public ::testing::Test {
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
-    ASSERT_FALSE(provider->ButtonClose.Rect.Empty()) << "the title bar placed no close button";
+    ASSERT_FALSE(Internals(provider).ButtonClose().Rect.Empty()) << "the title bar placed no close button";
   }
   POINT Screen(POINT frame) const {
     RECT r;
@@ -113,9 +114,9 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
     int32_t hot;
   };
   const Row rows[] = {
-      {"close", Centre(provider->ButtonClose), HTCLOSE, HTCLOSE},
-      {"maximise", Centre(provider->ButtonMax), HTMAXBUTTON, HTMAXBUTTON},
-      {"minimise", Centre(provider->ButtonMin), HTMINBUTTON, HTMINBUTTON},
+      {"close", Centre(Internals(provider).ButtonClose()), HTCLOSE, HTCLOSE},
+      {"maximise", Centre(Internals(provider).ButtonMax()), HTMAXBUTTON, HTMAXBUTTON},
+      {"minimise", Centre(Internals(provider).ButtonMin()), HTMINBUTTON, HTMINBUTTON},
       {"caption", CaptionPoint(), HTCAPTION, 0},
       {"client", {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, HTCLIENT, 0},
       {"left edge", {wr.left, (wr.top + wr.bottom) / 2}, HTLEFT, -1},
@@ -127,15 +128,15 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
     EXPECT_EQ(provider->HotButton, r.hot) << r.what;
   }
   // Hovering moves from one button to the next: only one is hot.
-  HitAt(Centre(provider->ButtonClose));
-  EXPECT_EQ(provider->ButtonClose.State, 1);
-  HitAt(Centre(provider->ButtonMin));
-  EXPECT_EQ(provider->ButtonClose.State, 0);
-  EXPECT_EQ(provider->ButtonMin.State, 1);
+  HitAt(Centre(Internals(provider).ButtonClose()));
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 1);
+  HitAt(Centre(Internals(provider).ButtonMin()));
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
+  EXPECT_EQ(Internals(provider).ButtonMin().State, 1);
   // Leaving the frame clears it.
   SendMessageW(Wnd(), 0x02A2 /* WM_NCMOUSELEAVE */, 0, 0);
   EXPECT_EQ(provider->HotButton, 0);
-  EXPECT_EQ(provider->ButtonMin.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonMin().State, 0);
 }
 
 // The real mouse moving from the client area onto a caption button: the client area's leave
@@ -148,7 +149,7 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
   Pump(50);
   RECT wr;
   GetWindowRect(Wnd(), &wr);
-  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, button = Centre(provider->ButtonClose);
+  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, button = Centre(Internals(provider).ButtonClose());
   SetCursorPos(client.x, client.y);
   Pump(80);
   for (int i = 1; i <= 4; ++i) {
@@ -157,12 +158,12 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
   }
   Pump(150);
   EXPECT_EQ(provider->HotButton, HTCLOSE);
-  EXPECT_EQ(provider->ButtonClose.State, 1);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 1);
   // Off the form: the hover goes.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
   Pump(150);
   EXPECT_EQ(provider->HotButton, 0);
-  EXPECT_EQ(provider->ButtonClose.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
 }
 
 // The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
@@ -193,10 +194,10 @@ TEST_F(ProviderMouseTest, ButtonRulesOfLiveForms) {
 
 TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
-  const POINT p = Centre(provider->ButtonClose);
+  const POINT p = Centre(Internals(provider).ButtonClose());
   ASSERT_EQ(HitAt(p), HTCLOSE);
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTCLOSE, Pack(p));
-  EXPECT_EQ(provider->ButtonClose.State, 2);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 2);
   EXPECT_TRUE(provider->CaptionButtonDown);
   EXPECT_EQ(GetCapture(), Wnd());
   // Moving off the held button drops the pressed look; back on, it returns.
@@ -204,14 +205,14 @@ TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
   ScreenToClient(Wnd(), &off);
   ScreenToClient(Wnd(), &on);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(off));
-  EXPECT_EQ(provider->ButtonClose.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
-  EXPECT_EQ(provider->ButtonClose.State, 2);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 2);
   // Another window taking the mouse cancels the press.
   HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   SetCapture(other);
   EXPECT_FALSE(provider->CaptionButtonDown);
-  EXPECT_EQ(provider->ButtonClose.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   ReleaseCapture();
   DestroyWindow(other);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
@@ -229,7 +230,7 @@ TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   TFormMoves moves;
   form->OnMouseMove = TMouseMoveEvent(&moves, &TFormMoves::Move);
-  const POINT p = Centre(provider->ButtonMin);
+  const POINT p = Centre(Internals(provider).ButtonMin());
   ASSERT_EQ(HitAt(p), HTMINBUTTON);
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, Pack(p));
   ASSERT_TRUE(provider->CaptionButtonDown);
@@ -238,10 +239,10 @@ TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
   ScreenToClient(Wnd(), &on);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(off));
   EXPECT_EQ(moves.moves, 1);
-  EXPECT_EQ(provider->ButtonMin.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonMin().State, 0);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
   EXPECT_EQ(moves.moves, 2);
-  EXPECT_EQ(provider->ButtonMin.State, 2);
+  EXPECT_EQ(Internals(provider).ButtonMin().State, 2);
   EXPECT_TRUE(provider->CaptionButtonDown);
   EXPECT_EQ(GetCapture(), Wnd());
   SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
@@ -255,17 +256,17 @@ TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
 // test, so the press stays with the held button.
 TEST_F(ProviderMouseTest, HeldButtonKeepsItsPressWhereverTheCursorRests) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
-  const POINT p = Centre(provider->ButtonMin);
+  const POINT p = Centre(Internals(provider).ButtonMin());
   ASSERT_EQ(HitAt(p), HTMINBUTTON);
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, Pack(p));
-  SetCursorPos(Centre(provider->ButtonClose).x, Centre(provider->ButtonClose).y);
+  SetCursorPos(Centre(Internals(provider).ButtonClose()).x, Centre(Internals(provider).ButtonClose()).y);
   POINT on = p;
   ScreenToClient(Wnd(), &on);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
   EXPECT_TRUE(provider->CaptionButtonDown);
   EXPECT_EQ(provider->HotButton, HTMINBUTTON);
-  EXPECT_EQ(provider->ButtonMin.State, 2);
-  EXPECT_EQ(provider->ButtonClose.State, 0);
+  EXPECT_EQ(Internals(provider).ButtonMin().State, 2);
+  EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
   Pump(20);
   EXPECT_TRUE(IsIconic(Wnd()));
@@ -274,8 +275,8 @@ TEST_F(ProviderMouseTest, HeldButtonKeepsItsPressWhereverTheCursorRests) {
 
 TEST_F(ProviderMouseTest, CloseButtonClosesTheForm) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
-  ASSERT_EQ(HitAt(Centre(provider->ButtonClose)), HTCLOSE);
-  Click(Centre(provider->ButtonClose), Centre(provider->ButtonClose));
+  ASSERT_EQ(HitAt(Centre(Internals(provider).ButtonClose())), HTCLOSE);
+  Click(Centre(Internals(provider).ButtonClose()), Centre(Internals(provider).ButtonClose()));
   EXPECT_FALSE(IsWindowVisible(Wnd()));
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(GetCapture(), nullptr);
@@ -285,7 +286,7 @@ TEST_F(ProviderMouseTest, CloseButtonClosesTheForm) {
 
 TEST_F(ProviderMouseTest, MinimiseButtonMinimisesAnotherForm) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
-  Click(Centre(provider->ButtonMin), Centre(provider->ButtonMin));
+  Click(Centre(Internals(provider).ButtonMin()), Centre(Internals(provider).ButtonMin()));
   EXPECT_TRUE(IsIconic(Wnd()));
   EXPECT_EQ(provider->HotButton, 0);
 }
@@ -298,13 +299,13 @@ TEST_F(ProviderMouseTest, PressReleasedElsewhereDoesNothing) {
     bool toNeighbour;  // released over the next button instead of the caption
   };
   const Row rows[] = {
-      {"close, released on the caption", &provider->ButtonClose, false},
-      {"close, released on maximise", &provider->ButtonClose, true},
-      {"minimise, released on the caption", &provider->ButtonMin, false},
-      {"maximise, released on minimise", &provider->ButtonMax, true},
+      {"close, released on the caption", &Internals(provider).ButtonClose(), false},
+      {"close, released on maximise", &Internals(provider).ButtonClose(), true},
+      {"minimise, released on the caption", &Internals(provider).ButtonMin(), false},
+      {"maximise, released on minimise", &Internals(provider).ButtonMax(), true},
   };
   for (const Row& r : rows) {
-    const POINT up = r.toNeighbour ? Centre(r.button == &provider->ButtonMax ? provider->ButtonMin : provider->ButtonMax)
+    const POINT up = r.toNeighbour ? Centre(r.button == &Internals(provider).ButtonMax() ? Internals(provider).ButtonMin() : Internals(provider).ButtonMax())
                                    : CaptionPoint();
     Click(Centre(*r.button), up);
     EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
@@ -334,9 +335,9 @@ TEST_F(ProviderMouseTest, ReleaseOfMinimiseElsewhereReachesTheForm) {
     int ups;  // releases the form hears of
   };
   const Row rows[] = {
-      {"minimise", &provider->ButtonMin, 1},
-      {"close", &provider->ButtonClose, 0},
-      {"maximise", &provider->ButtonMax, 0},
+      {"minimise", &Internals(provider).ButtonMin(), 1},
+      {"close", &Internals(provider).ButtonClose(), 0},
+      {"maximise", &Internals(provider).ButtonMax(), 0},
   };
   for (const Row& r : rows) {
     mouse.ups = 0;
@@ -353,7 +354,7 @@ TEST_F(ProviderMouseTest, ReleaseOfMinimiseElsewhereReachesTheForm) {
 TEST_F(ProviderMouseTest, PaintedIconOfAFormWithoutSystemMenuStyleIsTheSystemMenu) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_EQ(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU, 0);
-  ASSERT_TRUE(provider->ShowsIcon());
+  ASSERT_TRUE(Internals(provider).ShowsIcon());
   const TacRect icon = provider->FrameLayout().IconRect();
   ASSERT_FALSE(icon.Empty());
   EXPECT_EQ(HitAt(Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2})), HTSYSMENU);
@@ -362,14 +363,14 @@ TEST_F(ProviderMouseTest, PaintedIconOfAFormWithoutSystemMenuStyleIsTheSystemMen
 
 TEST_F(ProviderMouseTest, ReleasesWithoutAPressDoNothing) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
-  POINT c = Centre(provider->ButtonClose);
+  POINT c = Centre(Internals(provider).ButtonClose());
   HitAt(c);
   // A left-button release whose key flags read as the close code (shift + middle button).
   POINT client = c;
   ScreenToClient(Wnd(), &client);
   SendMessageW(Wnd(), WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, Pack(client));
   SendMessageW(Wnd(), WM_NCLBUTTONUP, HTCLOSE, Pack(c));
-  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMINBUTTON, Pack(Centre(provider->ButtonMin)));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMINBUTTON, Pack(Centre(Internals(provider).ButtonMin())));
   Pump(20);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
   EXPECT_FALSE(IsIconic(Wnd()));
@@ -404,10 +405,10 @@ TEST_F(ProviderMouseTest, StrayReleasesOfCloseAndHelpStayWithTheFrame) {
     TacCaptionButtonState* button;
     int reaching;
   } rows[] = {
-      {"close", HTCLOSE, &provider->ButtonClose, 0},
-      {"help", HTHELP, &provider->ButtonClose, 0},
-      {"minimise", HTMINBUTTON, &provider->ButtonMin, 1},
-      {"maximise", HTMAXBUTTON, &provider->ButtonMax, 1},
+      {"close", HTCLOSE, &Internals(provider).ButtonClose(), 0},
+      {"help", HTHELP, &Internals(provider).ButtonClose(), 0},
+      {"minimise", HTMINBUTTON, &Internals(provider).ButtonMin(), 1},
+      {"maximise", HTMAXBUTTON, &Internals(provider).ButtonMax(), 1},
   };
   for (const auto& r : rows) {
     counting->ncUps = 0;
@@ -428,8 +429,8 @@ TEST_F(ProviderMouseTest, StrayReleaseOfADisabledMaximiseStaysWithTheFrame) {
   auto* counting = Create<TFrameClickCountingForm>(Application);
   MakeForm(bsSizeable, biSystemMenu | biMinimize, counting);
   ASSERT_FALSE(provider->SysMenuRules().EnabledMax);
-  HitAt(Centre(provider->ButtonMax));
-  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMAXBUTTON, Pack(Centre(provider->ButtonMax)));
+  HitAt(Centre(Internals(provider).ButtonMax()));
+  SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMAXBUTTON, Pack(Centre(Internals(provider).ButtonMax())));
   Pump(20);
   EXPECT_EQ(counting->ncUps, 0);
   EXPECT_FALSE(IsZoomed(Wnd()));
@@ -465,7 +466,7 @@ TEST_F(ProviderMouseTest, BorderWindowsFrameAnswerIsPassedOnUntouched) {
 
 TEST_F(ProviderMouseTest, MaximiseGivesTheWorkAreaPlusTheFrame) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
-  Click(Centre(provider->ButtonMax), Centre(provider->ButtonMax));
+  Click(Centre(Internals(provider).ButtonMax()), Centre(Internals(provider).ButtonMax()));
   ASSERT_TRUE(IsZoomed(Wnd()));
   RECT work, wr;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -477,8 +478,8 @@ TEST_F(ProviderMouseTest, MaximiseGivesTheWorkAreaPlusTheFrame) {
   EXPECT_EQ(wr.bottom - wr.top, work.bottom - work.top + 2 * a);
   // The same button restores.
   PlaceButtons();
-  ASSERT_EQ(HitAt(Centre(provider->ButtonMax)), HTMAXBUTTON);
-  Click(Centre(provider->ButtonMax), Centre(provider->ButtonMax));
+  ASSERT_EQ(HitAt(Centre(Internals(provider).ButtonMax())), HTMAXBUTTON);
+  Click(Centre(Internals(provider).ButtonMax()), Centre(Internals(provider).ButtonMax()));
   EXPECT_FALSE(IsZoomed(Wnd()));
   GetWindowRect(Wnd(), &wr);
   EXPECT_EQ(wr.left, 120);
@@ -591,7 +592,7 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   b->OnMouseUp = TMouseEvent(&clicks, &TTitleClicks::Up);
   PlaceButtons();
   ASSERT_FALSE(b->State.Rect.Empty());
-  EXPECT_LT(b->State.Rect.Right, provider->ButtonMin.Rect.Left);
+  EXPECT_LT(b->State.Rect.Right, Internals(provider).ButtonMin().Rect.Left);
   const POINT p = Screen({b->State.Rect.Left + 10, b->State.Rect.Top + 5});
 
   EXPECT_EQ(HitAt(p), kTitleButtonCodeBase);
@@ -636,8 +637,8 @@ TEST_F(ProviderMouseTest, FormHitTestLeavesTheExtendedHitTestToTheBorderWindow) 
   ASSERT_EQ(provider->BorderForm(), nullptr);
   TExtHitProbe probe;
   provider->OnExtHitTest = TacNCHitTest(&probe, &TExtHitProbe::HitTest);
-  EXPECT_EQ(HitAt(Centre(provider->ButtonClose)), HTCLOSE);
-  EXPECT_EQ(HitAt(Centre(provider->ButtonMin)), HTMINBUTTON);
+  EXPECT_EQ(HitAt(Centre(Internals(provider).ButtonClose())), HTCLOSE);
+  EXPECT_EQ(HitAt(Centre(Internals(provider).ButtonMin())), HTMINBUTTON);
   EXPECT_EQ(probe.asked, 0);
 }
 
@@ -667,7 +668,7 @@ TEST_F(ProviderMouseTest, SystemMenuOpensFromTheIconAndTheCaption) {
   SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCAPTION, Pack(CaptionPoint()));
   EXPECT_EQ(probe.popups, 1);
   // Not over a caption button.
-  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCLOSE, Pack(Centre(provider->ButtonClose)));
+  SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCLOSE, Pack(Centre(Internals(provider).ButtonClose())));
   EXPECT_EQ(probe.popups, 1);
   // A click on the icon.
   const TacRect icon = provider->HitFrame().IconRect;

@@ -19,6 +19,7 @@
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -201,7 +202,7 @@ class TRaisingForm : public TForm {
     if (m.Msg == RaiseOn) {
       RaiseOn = 0;
       Raised = true;
-      CoveredAtRaise = Watched && Watched->CoverForm != nullptr;
+      CoveredAtRaise = Watched && Internals(Watched).CoverForm() != nullptr;
       DrawingAtRaise = IsWindowVisible(Handle()) != FALSE;
       throw EAbort("Abbruch im Formular");
     }
@@ -251,12 +252,12 @@ TEST_P(ProviderRaisingFormTest, CoverAndDrawingAreUndoneWhenTheFormsHandlerRaise
   ASSERT_TRUE(form->Raised);
   ASSERT_EQ(form->CoveredAtRaise, c.Covers) << "the provider's work around the handler";
   ASSERT_EQ(form->DrawingAtRaise, c.Covers);
-  EXPECT_EQ(p->CoverForm, nullptr) << "the cover form stays over the caption";
+  EXPECT_EQ(Internals(p).CoverForm(), nullptr) << "the cover form stays over the caption";
   EXPECT_TRUE(IsWindowVisible(wnd)) << "drawing stays off";
   EXPECT_EQ(p->StateFlags & kInNCActivate, 0u) << "the provider stays inside the activation";
   // The next one goes through as usual.
   EXPECT_NO_THROW(send());
-  EXPECT_EQ(p->CoverForm, nullptr);
+  EXPECT_EQ(Internals(p).CoverForm(), nullptr);
   EXPECT_TRUE(IsWindowVisible(wnd));
 }
 

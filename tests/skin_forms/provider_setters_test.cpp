@@ -14,6 +14,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -58,12 +59,12 @@ class ProviderSettersTest : public ::testing::Test {
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     if (!cache) return 0xDEADBEEF;
     GdiFlush();
-    return GetPixel(cache->Canvas()->Handle(), provider->TitleWidth() / 2, provider->CaptionHeight() / 2);
+    return GetPixel(cache->Canvas()->Handle(), Internals(provider).TitleWidth() / 2, provider->CaptionHeight() / 2);
   }
   void MarkTitleInCache(COLORREF Colour) {
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     ASSERT_NE(cache, nullptr);
-    SetPixelV(cache->Canvas()->Handle(), provider->TitleWidth() / 2, provider->CaptionHeight() / 2, Colour);
+    SetPixelV(cache->Canvas()->Handle(), Internals(provider).TitleWidth() / 2, provider->CaptionHeight() / 2, Colour);
     GdiFlush();
   }
 
@@ -133,7 +134,7 @@ TEST_F(ProviderSettersTest, StoredUseGlobalColorOffKeepsTheStoredFormColour) {
 // The title icon switched off and on on a shown form: the frame on screen follows at once.
 TEST_F(ProviderSettersTest, ShowAppIconRepaintsTheTitleOnScreen) {
   ShowForm();
-  ASSERT_TRUE(provider->ShowsIcon());
+  ASSERT_TRUE(Internals(provider).ShowsIcon());
   const TacRect icon = provider->FrameLayout().IconRect();
   ASSERT_GT(icon.Width(), 0);
   auto iconPixels = [&] {
@@ -146,7 +147,7 @@ TEST_F(ProviderSettersTest, ShowAppIconRepaintsTheTitleOnScreen) {
   };
   const std::vector<COLORREF> shown = iconPixels();
   provider->SetShowAppIcon(false);
-  EXPECT_FALSE(provider->ShowsIcon());
+  EXPECT_FALSE(Internals(provider).ShowsIcon());
   EXPECT_NE(iconPixels(), shown) << "the icon stayed on screen";
   provider->SetShowAppIcon(true);
   EXPECT_EQ(iconPixels(), shown);
@@ -163,14 +164,14 @@ TEST_F(ProviderSettersTest, WindowMadeAgainStartsFromItsOwnSystemMenuStyle) {
   for (const Case c : {Case{0, false}, Case{biSystemMenu | biMinimize, true}}) {
     ShowForm();
     ASSERT_TRUE(provider->SysMenuStyleRemoved());
-    ASSERT_GT(provider->SystemButtonCount(), 0);
+    ASSERT_GT(Internals(provider).SystemButtonCount(), 0);
     const HWND before = Wnd();
     form->SetBorderIcons(c.Icons);
     Pump(50);
     ASSERT_NE(Wnd(), before) << "the window is made again";
     EXPECT_EQ(provider->SysMenuStyleRemoved(), c.SystemMenuAfter) << c.Icons;
-    EXPECT_EQ(provider->SystemButtonCount() > 0, c.SystemMenuAfter) << c.Icons;
-    EXPECT_EQ(provider->ShowsIcon(), c.SystemMenuAfter) << c.Icons;
+    EXPECT_EQ(Internals(provider).SystemButtonCount() > 0, c.SystemMenuAfter) << c.Icons;
+    EXPECT_EQ(Internals(provider).ShowsIcon(), c.SystemMenuAfter) << c.Icons;
     EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the skin draws the frame";
     manager->SetActive(false);
     Pump(50);

@@ -20,6 +20,7 @@
 #include "gui/menus.h"
 #include "gui/messages.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -247,15 +248,15 @@ TEST_F(ProviderStateMessagesTest, CoverFormStaysAwayWhileTheFormIsLocked) {
     if (r.lock == kRedrawLock) SendMessageW(Wnd(), WM_SETREDRAW, 0, 0);
     if (r.lock == kShowPending) provider->ShowPending = true;
     if (r.lock == kBlending) provider->StateFlags |= kBlendOnMoving;
-    provider->ShowCoverForm(false);
-    const bool covered = provider->CoverForm != nullptr && IsWindowVisible(provider->CoverForm->Handle());
-    provider->RemoveCoverForm();
+    Internals(provider).ShowCoverForm(false);
+    const bool covered = Internals(provider).CoverForm() != nullptr && IsWindowVisible(Internals(provider).CoverForm()->Handle());
+    Internals(provider).RemoveCoverForm();
     if (r.lock == kRedrawLock) SendMessageW(Wnd(), WM_SETREDRAW, 1, 0);
     provider->ShowPending = false;
     provider->StateFlags &= ~kBlendOnMoving;
     EXPECT_EQ(covered, r.covered);
   }
-  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
 }
 
 TEST_F(ProviderStateMessagesTest, ContextMenuTakesTheManagersPopupSkinning) {

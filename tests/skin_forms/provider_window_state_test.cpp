@@ -20,6 +20,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {
@@ -323,12 +324,12 @@ TEST_F(ProviderWindowStateTest, PositionChangesAreSwallowedWhileARegionIsSetOrTh
     SCOPED_TRACE(testing::Message() << "hold " << r.hold);
     SetWindowPos(Wnd(), nullptr, 200, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     form->PosChanging = 0;
-    if (r.hold == kRegion) provider->InRegionUpdate = true;
+    if (r.hold == kRegion) Internals(provider).InRegionUpdate() = true;
     if (r.hold == kProviderLoading) provider->SetLoadingState(true);
     if (r.hold == kFormLoading) form->SetLoadingState(true);
     // Near the work area's left edge: snapped to it unless swallowed.
     SetWindowPos(Wnd(), nullptr, work.left + 4, work.top + 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    provider->InRegionUpdate = false;
+    Internals(provider).InRegionUpdate() = false;
     provider->SetLoadingState(false);
     form->SetLoadingState(false);
     RECT w{};
@@ -359,8 +360,8 @@ TEST_F(ProviderWindowStateTest, BorderWindowHoleFollowsASmallerSizeUnlessSkinned
     MakeForm(true, r.scrolling);
     ASSERT_NE(Border(), nullptr);
     if (r.scrolling) {
-      provider->CheckScrollAdapter();
-      ASSERT_TRUE(provider->SkinnedScrollBarShown());
+      Internals(provider).CheckScrollAdapter();
+      ASSERT_TRUE(Internals(provider).SkinnedScrollBarShown());
     }
     // Below the client's right edge: the border window's hole is too large for the new size.
     if (r.follows) {

@@ -13,6 +13,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(ProviderTest, HooksTheFormAndGivesItBack) {
   auto* p = Create<TsSkinProvider>(form);
   EXPECT_TRUE(Listed());
   EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(p));
-  EXPECT_FALSE(p->Passive());
+  EXPECT_FALSE(Internals(p).Passive());
   EXPECT_EQ(p->SkinData()->SkinSection(), "FORM");
   // The new provider asked the form for an earlier one before hooking it.
   EXPECT_EQ(form->Commands, std::vector<uint16_t>{AC_QUERYPROVIDER});
@@ -97,10 +98,10 @@ TEST_F(ProviderTest, HooksTheFormAndGivesItBack) {
 
 TEST_F(ProviderTest, PlacedProviderReplacesAutoCreatedThirdIsPassive) {
   TsSkinProvider* autoP = TsSkinProvider::CreateAuto(form);
-  EXPECT_TRUE(autoP->AutoCreated());
+  EXPECT_TRUE(Internals(autoP).AutoCreated());
   EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(autoP));
   auto* placed = Create<TsSkinProvider>(form);
-  EXPECT_FALSE(placed->Passive());
+  EXPECT_FALSE(Internals(placed).Passive());
   EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(placed));
   EXPECT_EQ(std::count(SkinnedForms().begin(), SkinnedForms().end(), form), 1);
   bool autoStillOwned = false;
@@ -108,7 +109,7 @@ TEST_F(ProviderTest, PlacedProviderReplacesAutoCreatedThirdIsPassive) {
   EXPECT_FALSE(autoStillOwned);
 
   auto* third = Create<TsSkinProvider>(form);
-  EXPECT_TRUE(third->Passive());
+  EXPECT_TRUE(Internals(third).Passive());
   EXPECT_EQ(QueryProvider(form), static_cast<IacFormProvider*>(placed));
   // A passive provider's destruction neither unhooks nor removes the form.
   Free(third);
@@ -171,10 +172,10 @@ TEST_F(ProviderTest, AutoCreatedSetsUpAtTheFirstNonClientMessage) {
   HWND wnd = form->Handle();
   TsSkinProvider* p = TsSkinProvider::CreateAuto(form);
   EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);  // nothing set up yet
-  EXPECT_EQ(p->ButtonClose.ImageIndex, -1);
+  EXPECT_EQ(Internals(p).ButtonClose().ImageIndex, -1);
   form->Perform(WM_NCHITTEST, 0, 0);
   EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_GE(p->ButtonClose.ImageIndex, 0);
+  EXPECT_GE(Internals(p).ButtonClose().ImageIndex, 0);
   Free(p);
 }
 
@@ -214,9 +215,9 @@ TEST_F(ProviderTest, SkinSetUpTakesSystemMenuStyleAndGivesItBackOnRemoval) {
   EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
   EXPECT_TRUE(p->SysMenuStyleRemoved());
   EXPECT_EQ(form->Color(), manager->GetGlobalColor());
-  EXPECT_GE(p->ButtonClose.ImageIndex, 0);
-  EXPECT_EQ(p->ButtonClose.HitCode, HTCLOSE);
-  EXPECT_GE(p->TitleSkinIndex(), 0);
+  EXPECT_GE(Internals(p).ButtonClose().ImageIndex, 0);
+  EXPECT_EQ(Internals(p).ButtonClose().HitCode, HTCLOSE);
+  EXPECT_GE(Internals(p).TitleSkinIndex(), 0);
   // The manager's removal message for this provider's manager.
   Command(AC_SKINREMOVED, reinterpret_cast<LPARAM>(manager));
   EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
@@ -288,9 +289,9 @@ TEST_F(ProviderTest, PublishedDefaults) {
   EXPECT_EQ(p->SnapBuffer(), 10);
   EXPECT_TRUE(p->ShowAppIcon());
   EXPECT_TRUE(p->UseGlobalColor());
-  EXPECT_EQ(p->TitleSkinName(), "FORMTITLE");
+  EXPECT_EQ(Internals(p).TitleSkinName(), "FORMTITLE");
   p->SetTitleSkin("DIALOG");
-  EXPECT_EQ(p->TitleSkinName(), "DIALOG");
+  EXPECT_EQ(Internals(p).TitleSkinName(), "DIALOG");
   EXPECT_EQ(p->TitleButtons()->Owner(), p);
   const TClassInfo& ci = TsSkinProvider::StaticClass();
   for (const char* name : {"AddedTitle", "AllowExtBorders", "CaptionAlignment", "DrawNonClientArea", "SkinData",

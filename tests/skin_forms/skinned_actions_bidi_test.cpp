@@ -30,6 +30,7 @@
 #include "windows/base/main_wnd.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -248,7 +249,7 @@ class ScrollAdapterTest : public ::testing::Test {
 TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) {
   MakeForm(true);
   ASSERT_NE(ForeignHooks().CreateScrollAdapter, nullptr);
-  IacScrollAdapter* a = provider->ScrollAdapter();
+  IacScrollAdapter* a = Internals(provider).ScrollAdapter();
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->AdaptedWindow(), form->Handle());
   EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
@@ -262,15 +263,15 @@ TEST_F(ScrollAdapterTest, AnAutoScrollFormGetsSkinnedBarsThatScrollItsControls) 
   EXPECT_EQ(bottom->Top(), 600 - form->VertScrollBar()->Increment());
 
   // Removing the skin frees the adapter; the next check makes none for an unskinned form.
-  provider->FreeScrollAdapter();
-  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
-  provider->CheckScrollAdapter();
-  EXPECT_NE(provider->ScrollAdapter(), nullptr);
+  Internals(provider).FreeScrollAdapter();
+  EXPECT_EQ(Internals(provider).ScrollAdapter(), nullptr);
+  Internals(provider).CheckScrollAdapter();
+  EXPECT_NE(Internals(provider).ScrollAdapter(), nullptr);
 }
 
 TEST_F(ScrollAdapterTest, TheClientOffsetLeavesTheVerticalBarOut) {
   MakeForm(true);
-  IacScrollAdapter* a = provider->ScrollAdapter();
+  IacScrollAdapter* a = Internals(provider).ScrollAdapter();
   ASSERT_NE(a, nullptr);
   a->UpdateScrollInfo(false);
   ASSERT_TRUE(a->BarShown(1));
@@ -331,7 +332,7 @@ TEST_F(ScrollAdapterTest, TheResizeAfterARebuildReachesTheNewWindowsAdapter) {
 
 TEST_F(ScrollAdapterTest, TheResizeAfterARebuildOfTheFormReachesItsNewScrollAdapter) {
   MakeForm(true);
-  ASSERT_NE(provider->ScrollAdapter(), nullptr);
+  ASSERT_NE(Internals(provider).ScrollAdapter(), nullptr);
   RECT before{};
   GetWindowRect(form->Handle(), &before);
   ResizeLog log;
@@ -340,8 +341,8 @@ TEST_F(ScrollAdapterTest, TheResizeAfterARebuildOfTheFormReachesItsNewScrollAdap
   const HWND oldWnd = form->Handle();
   form->RecreateWnd();
   ASSERT_NE(form->Handle(), oldWnd);
-  ASSERT_NE(provider->ScrollAdapter(), nullptr);
-  EXPECT_EQ(provider->ScrollAdapter()->AdaptedWindow(), form->Handle()) << "made for the new window";
+  ASSERT_NE(Internals(provider).ScrollAdapter(), nullptr);
+  EXPECT_EQ(Internals(provider).ScrollAdapter()->AdaptedWindow(), form->Handle()) << "made for the new window";
   // Its answer: the window at the size the adapter saw, with its frame worked out anew.
   auto at = std::find(log.Seen.begin(), log.Seen.end(), "resize");
   ASSERT_NE(at, log.Seen.end());
@@ -369,21 +370,21 @@ TEST_F(ScrollAdapterTest, EveryCheckSwitchesTheFlatScrollBarsByTheSkinnedState) 
   BoundUninitializeFlatSB() = &CountUninitFlat;
   g_flatCalls.clear();
   MakeForm(true);
-  ASSERT_NE(provider->ScrollAdapter(), nullptr);
+  ASSERT_NE(Internals(provider).ScrollAdapter(), nullptr);
   const HWND w = form->Handle();
   ASSERT_FALSE(g_flatCalls.empty());
   EXPECT_TRUE(g_flatCalls.back() == std::make_pair(w, true));
   // With the adapter in place, each later check switches them on again.
   g_flatCalls.clear();
-  provider->CheckScrollAdapter();
-  provider->CheckScrollAdapter();
+  Internals(provider).CheckScrollAdapter();
+  Internals(provider).CheckScrollAdapter();
   EXPECT_EQ(g_flatCalls, (std::vector<std::pair<HWND, bool>>{{w, true}, {w, true}}));
   // Not skinned: the check frees the adapter and switches them off, also when there was none.
   manager->SetActive(false);
   qv_test::PumpMessages(20);
   g_flatCalls.clear();
-  provider->CheckScrollAdapter();
-  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+  Internals(provider).CheckScrollAdapter();
+  EXPECT_EQ(Internals(provider).ScrollAdapter(), nullptr);
   ASSERT_FALSE(g_flatCalls.empty());
   for (const auto& c : g_flatCalls) EXPECT_TRUE(c == std::make_pair(w, false));
   BoundInitializeFlatSB() = savedInit;
@@ -392,13 +393,13 @@ TEST_F(ScrollAdapterTest, EveryCheckSwitchesTheFlatScrollBarsByTheSkinnedState) 
 
 TEST_F(ScrollAdapterTest, AFormWithoutAutoScrollGetsNoneUntilItScrolls) {
   MakeForm(false);
-  provider->CheckScrollAdapter();
-  EXPECT_EQ(provider->ScrollAdapter(), nullptr);
+  Internals(provider).CheckScrollAdapter();
+  EXPECT_EQ(Internals(provider).ScrollAdapter(), nullptr);
   EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
   // Switched on while shown: the bars' frame change brings the adapter.
   form->SetAutoScroll(true);
   EXPECT_TRUE(GetWindowLongA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
-  EXPECT_NE(provider->ScrollAdapter(), nullptr);
+  EXPECT_NE(Internals(provider).ScrollAdapter(), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "solid_skin.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -132,8 +133,8 @@ TEST(WindowRegion, TransparentFrameCornersAreCutOutOfTheShownForm) {
   const int width = w.right - w.left, height = w.bottom - w.top;
 
   // The provider found cut-outs, and each lies in a corner.
-  ASSERT_FALSE(provider->CutRects.empty());
-  for (const TacRect& r : provider->CutRects) {
+  ASSERT_FALSE(Internals(provider).CutRects().empty());
+  for (const TacRect& r : Internals(provider).CutRects()) {
     EXPECT_TRUE(r.Right <= kCorner || r.Left >= width - kCorner) << r.Left << "," << r.Top;
     EXPECT_TRUE(r.Bottom <= kCorner || r.Top >= height - kCorner) << r.Left << "," << r.Top;
   }
@@ -243,14 +244,14 @@ TEST(WindowRegion, FramePaintThatSetsTheRegionEndsAndTheRedrawPaintsTheFrame) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.What);
     SetWindowRgn(wnd, nullptr, FALSE);
-    provider->RegionDirty = true;
+    Internals(provider).RegionDirty() = true;
     AnimationInProgress = k.Animation;
     g_ncPaints = 0;
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     qv_test::PumpMessages(200);
     AnimationInProgress = false;
     EXPECT_EQ(g_ncPaints, k.Paints);
-    EXPECT_FALSE(provider->RegionDirty);
+    EXPECT_FALSE(Internals(provider).RegionDirty());
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
     EXPECT_NE(GetWindowRgn(wnd, rgn), ERROR) << "the form has its region";
     DeleteObject(rgn);

@@ -30,6 +30,7 @@
 #include "windows/controls/tool_bar_wnd.h"
 #include "windows/controls/track_wnd.h"
 #include "windows/controls/tree_view_wnd.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin::test {
 
@@ -433,7 +434,7 @@ TEST_F(AdoptionTest, FormTagsThatKeepAFormPlain) {
     EXPECT_EQ(p != nullptr, c.Adopted);
     if (p) {
       ASSERT_NE(p->Provider, nullptr);
-      EXPECT_TRUE(p->Provider->AutoCreated());
+      EXPECT_TRUE(Internals(p->Provider).AutoCreated());
       EXPECT_FALSE(p->Provider->UseGlobalColor());
       EXPECT_FALSE(p->Provider->MakeSkinMenu());
       EXPECT_NE(std::find(AdoptedProviders()->begin(), AdoptedProviders()->end(), p), AdoptedProviders()->end());
@@ -470,7 +471,7 @@ TEST_F(AdoptionTest, PlacedProviderLeavesNoDanglingEntry) {
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->Provider, nullptr);
   auto* placed = Create<TsSkinProvider>(form);  // the automatic one gives way
-  EXPECT_FALSE(placed->Passive());
+  EXPECT_FALSE(Internals(placed).Passive());
   EXPECT_EQ(p->Provider, nullptr);
   EXPECT_EQ(std::find(AdoptedProviders()->begin(), AdoptedProviders()->end(), p), AdoptedProviders()->end());
   // A skin broadcast and the hook's removal meet no freed provider.

@@ -41,6 +41,7 @@
 #include "windows/controls/tool_bar_wnd.h"
 #include "windows/controls/track_wnd.h"
 #include "windows/controls/tree_view_wnd.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin::test {
 namespace {
@@ -143,7 +144,7 @@ class CrossProcessCommandTest : public AdapterTest {
     form->SetBounds(-3000, -3000, 420, 300);
     form->HandleNeeded();
     auto* provider = Create<TsSkinProvider>(form);
-    provider->StartAdapter();
+    Internals(provider).StartAdapter();
     targets.push_back({"skinned form", form->Handle(), provider->SkinData()});
     auto add = [&](TWinControl* c, int y) {
       c->SetParent(form);

@@ -20,6 +20,7 @@
 #include "gui/panel.h"
 #include "gui/speed_button.h"
 #include "windows/controls/edit_wnd.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -126,7 +127,7 @@ class CtrlAdapterTest : public ::testing::Test {
   TacCtrlAdapter* Start() {
     provider = Create<TsSkinProvider>(form);
     provider->OnSkinItem = TAddItemEvent(&filter, &TItemFilter::Ask);
-    provider->StartAdapter();
+    Internals(provider).StartAdapter();
     return Adapter();
   }
   TacCtrlAdapter* Adapter() const { return provider ? dynamic_cast<TacCtrlAdapter*>(provider->Adapter()) : nullptr; }
@@ -225,7 +226,7 @@ TEST_F(CtrlAdapterTest, AScanEndedByAnExceptionDoesNotBlockTheNext) {
   };
   provider = Create<TsSkinProvider>(form);
   provider->OnSkinItem = TAddItemEvent(&filter, &TItemFilter::Ask);
-  EXPECT_THROW(provider->StartAdapter(), std::runtime_error);
+  EXPECT_THROW(Internals(provider).StartAdapter(), std::runtime_error);
   EXPECT_FALSE(AdapterScanning);
   filter.Rule = nullptr;
   TacCtrlAdapter* a = Adapter();

@@ -22,6 +22,7 @@
 #include "gui/menus.h"
 #include "real_mouse.h"
 #include "windows/mdi/mdi_wnd.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin::test {
 namespace {
@@ -63,7 +64,7 @@ void CALLBACK RecordLoop(HWND, UINT, UINT_PTR Id, DWORD) {
     g_loop.StripShown = IsWindowVisible(strip->Handle()) != FALSE;
     GetWindowRect(strip->Handle(), &g_loop.Strip);
   }
-  if (g_loopParent) g_loop.ParentNoRegion = g_loopParent->NoRegion;
+  if (g_loopParent) g_loop.ParentNoRegion = Internals(g_loopParent).NoRegion();
   EndMenu();
 }
 
@@ -107,7 +108,7 @@ LRESULT CALLBACK WatchParentFrame(int Code, WPARAM WParam, LPARAM LParam) {
   const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
   if (Code == HC_ACTION && m && m->hwnd == g_frame.Parent && (m->message == WM_NCCALCSIZE || m->message == WM_NCPAINT)) {
     ++g_frame.Seen;
-    TForm* cover = g_frame.Provider ? g_frame.Provider->CoverForm : nullptr;
+    TForm* cover = g_frame.Provider ? Internals(g_frame.Provider).CoverForm() : nullptr;
     if (cover && cover->HandleAllocated() && IsWindowVisible(cover->Handle())) ++g_frame.Covered;
   }
   return CallNextHookEx(nullptr, Code, WParam, LParam);
@@ -264,9 +265,9 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   ASSERT_TRUE(IsZoomed(child));
   EXPECT_TRUE(IsWindowVisible(child)) << "shown again after its hidden maximise";
   EXPECT_EQ(ActiveChildProvider(), childProviders[0]);
-  EXPECT_TRUE(provider->HasMDIButtons());
+  EXPECT_TRUE(Internals(provider).HasMDIButtons());
   EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
-  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // The second child, behind the maximised one, prints nothing.
   auto bmp = NewBitmap32(50, 50);
   PaintSolidRect(bmp->Canvas()->Handle(), RECT{0, 0, 50, 50}, 0x123456);
@@ -281,11 +282,11 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   EXPECT_FALSE(IsZoomed(child));
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_EQ(ActiveChildProvider(), nullptr);
-  EXPECT_FALSE(provider->HasMDIButtons());
+  EXPECT_FALSE(Internals(provider).HasMDIButtons());
   EXPECT_FALSE(provider->SkinData()->Updating);
   EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
-  EXPECT_EQ(provider->RedrawLockCount, 0);
-  EXPECT_EQ(childProviders[0]->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
+  EXPECT_EQ(Internals(childProviders[0]).RedrawLockCount(), 0);
   EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
 
   // Activating the other child makes it the active child provider.
@@ -310,7 +311,7 @@ TEST_F(MDIFormsTest, BesideAnUnskinnedMaximisedChildTheLinesItemsAreDrawnWhereTh
   ASSERT_TRUE(IsZoomed(plain->Handle()));
   ASSERT_EQ(form->ActiveMDIChild(), plain);
   ActiveChildProvider() = nullptr;
-  EXPECT_FALSE(provider->HasMDIButtons());
+  EXPECT_FALSE(Internals(provider).HasMDIButtons());
   HMENU bar = GetMenu(Wnd());
   const std::vector<TMenuItem*> line = menu->LineItems();
   ASSERT_EQ(line.size(), 2u);  // "&Datei", "&Fenster"
@@ -346,15 +347,15 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
   SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   ASSERT_TRUE(IsZoomed(child));
-  provider->NoRegion = false;
+  Internals(provider).NoRegion() = false;
   SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump(50);
-  EXPECT_FALSE(provider->NoRegion) << "the region lock is only held around the close";
+  EXPECT_FALSE(Internals(provider).NoRegion()) << "the region lock is only held around the close";
   EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
-  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // The line shows buttons only for a maximised active child.
   TCustomForm* active = form->ActiveMDIChild();
-  EXPECT_EQ(provider->HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
+  EXPECT_EQ(Internals(provider).HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
 }
 
 TEST_F(MDIFormsTest, TileAndCascadeArrangeTheChildren) {
@@ -383,7 +384,7 @@ TEST_F(MDIFormsTest, TheMDIButtonsStayVisibleWhileTheMenuLoopRuns) {
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   Repaint();
-  ASSERT_TRUE(provider->HasMDIButtons());
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
   g_loop = TLoopSeen{};
   g_loopParent = provider;
   const UINT_PTR record = SetTimer(nullptr, 0, 300, &RecordLoop);
@@ -399,14 +400,14 @@ TEST_F(MDIFormsTest, TheMDIButtonsStayVisibleWhileTheMenuLoopRuns) {
   // The strip lies over the right end of the menu band, where the buttons are.
   RECT w{};
   GetWindowRect(Wnd(), &w);
-  const TacRect close = provider->ButtonMDIClose.Rect;
+  const TacRect close = Internals(provider).ButtonMDIClose().Rect;
   EXPECT_LE(g_loop.Strip.left, w.left + close.Left);
   EXPECT_GE(g_loop.Strip.right, w.left + close.Right);
   EXPECT_LE(g_loop.Strip.top, w.top + close.Top);
   EXPECT_GE(g_loop.Strip.bottom, w.top + close.Bottom);
   // After the loop: gone.
   EXPECT_EQ(MDIIconsForm(), nullptr);
-  EXPECT_FALSE(provider->NoRegion);
+  EXPECT_FALSE(Internals(provider).NoRegion());
 }
 
 // The window menu opened from the line by the system's menu loop, twice: the popup shows the
@@ -460,8 +461,8 @@ TEST_F(MDIFormsTest, TheMDIIconStripShowsTheFrameUnderIt) {
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   Repaint();
-  ASSERT_TRUE(provider->HasMDIButtons());
-  provider->ShowMDIIcons();
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  Internals(provider).ShowMDIIcons();
   TForm* strip = MDIIconsForm();
   ASSERT_TRUE(strip && strip->HandleAllocated());
   // What the strip's window shows, read back from its DC after it painted.
@@ -493,7 +494,7 @@ TEST_F(MDIFormsTest, TheMDIIconStripShowsTheFrameUnderIt) {
   for (int y = 0; y < sh; ++y)
     for (int x = 0; x < sw; ++x) same += (got.At(x, y) & 0xFFFFFF) == (cache.At(cx + x, cy + y) & 0xFFFFFF);
   EXPECT_EQ(same, sw * sh) << "the strip differs from the frame under it";
-  provider->HideMDIIcons();
+  Internals(provider).HideMDIIcons();
   EXPECT_EQ(MDIIconsForm(), nullptr);
 }
 
@@ -568,7 +569,7 @@ TEST_F(MDIFormsTest, TheSystemMenuOfAMaximisedChildOpensFromTheParentsLine) {
   Pump(20);
   Repaint();
   ASSERT_TRUE(IsZoomed(child));
-  ASSERT_TRUE(provider->HasMDIButtons());
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
   // The system puts the child's window menu in front of the parent's items.
   HMENU bar = GetMenu(Wnd());
   ASSERT_TRUE(bar);
@@ -600,9 +601,9 @@ TEST_F(MDIFormsTest, TheSystemMenuOfAMaximisedChildOpensFromTheParentsLine) {
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_FALSE(provider->SkinData()->Updating);
   EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
-  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   EXPECT_EQ(MDIIconsForm(), nullptr);
-  EXPECT_FALSE(provider->NoRegion);
+  EXPECT_FALSE(Internals(provider).NoRegion());
 }
 
 TEST_F(MDIFormsTest, AMaximisedChildsNewCaptionChangesTheParentsTitleUnderItsCover) {
@@ -625,7 +626,7 @@ TEST_F(MDIFormsTest, AMaximisedChildsNewCaptionChangesTheParentsTitleUnderItsCov
   EXPECT_NE(std::wstring(title).find(L"Kind 1 neu"), std::wstring::npos);
   ASSERT_GT(g_frame.Seen, 0);
   EXPECT_GT(g_frame.Covered, 0) << "the system's caption drawing happens under the parent's cover";
-  EXPECT_TRUE(provider->CoverForm == nullptr || !IsWindowVisible(provider->CoverForm->Handle()))
+  EXPECT_TRUE(Internals(provider).CoverForm() == nullptr || !IsWindowVisible(Internals(provider).CoverForm()->Handle()))
       << "the cover goes afterwards";
   EXPECT_FALSE(provider->SkinData()->Updating);
 
@@ -660,9 +661,9 @@ TEST_F(MDIFormsTest, AChildMadeBesideAMaximisedOneMaximisesItselfWithItsFirstPai
   EXPECT_TRUE(IsZoomed(child));
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
-  EXPECT_TRUE(provider->HasMDIButtons());
+  EXPECT_TRUE(Internals(provider).HasMDIButtons());
   EXPECT_FALSE(provider->SkinData()->Updating);
-  EXPECT_EQ(provider->RedrawLockCount, 0);
+  EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // Its restore is not swallowed any more.
   SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
   Pump(20);
@@ -698,7 +699,7 @@ TEST_F(MDIFormsTest, APlainChildsEraseKeepsOnlyTheTitlePartOfItsCache) {
     SendMessageW(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(child, dc);
     const TacFrameLayout l = p->FrameLayout();
-    const int title = l.InnerFrameExt + p->CaptionHeight(true) + std::max(0, p->MenuRowCount()) * p->MenuHeight() + 1;
+    const int title = l.InnerFrameExt + p->CaptionHeight(true) + std::max(0, Internals(p).MenuRowCount()) * Internals(p).MenuHeight() + 1;
     if (c.Shrinks) {
       EXPECT_EQ(cache->Height(), title);
       EXPECT_TRUE(p->SkinData()->BgDirty) << "the rest is drawn again";
@@ -727,9 +728,9 @@ TEST_F(MDIFormsTest, RefreshingTheMDIParentFreesItsCaptionGlowCaches) {
   form->SetCaption("Nachrichten");
   provider->SkinData()->BgDirty = true;
   Repaint();
-  ASSERT_TRUE(provider->CaptionCachesHeld()) << "the parent's caption was drawn glowing";
+  ASSERT_TRUE(Internals(provider).CaptionCachesHeld()) << "the parent's caption was drawn glowing";
   RefreshMDIParent(false);
-  EXPECT_FALSE(provider->CaptionCachesHeld());
+  EXPECT_FALSE(Internals(provider).CaptionCachesHeld());
   EXPECT_FALSE(provider->SkinData()->Updating);
 }
 
@@ -808,7 +809,7 @@ TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
   EXPECT_GT(clientPaints, 0);
   EXPECT_FALSE(provider->SkinData()->Updating);
   Pump(20);
-  EXPECT_TRUE(provider->HasMDIButtons());
+  EXPECT_TRUE(Internals(provider).HasMDIButtons());
 }
 
 TEST_F(MDIFormsTest, AParentResizedPaintsItsFrameOnce) {
@@ -902,11 +903,11 @@ TEST_F(MDIFormsTest, WithoutSmallButtonImagesTheMDIButtonsTakeTheBigOnes) {
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   Repaint();
-  ASSERT_TRUE(provider->HasMDIButtons());
-  EXPECT_EQ(provider->ButtonMDIClose.ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE"));
-  EXPECT_EQ(provider->ButtonMDIMin.ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONMIN"));
-  EXPECT_TRUE(t.IsValidImgIndex(provider->ButtonMDIClose.ImageIndex));
-  EXPECT_FALSE(provider->ButtonMDIClose.Rect.Empty());
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  EXPECT_EQ(Internals(provider).ButtonMDIClose().ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE"));
+  EXPECT_EQ(Internals(provider).ButtonMDIMin().ImageIndex, t.GetOwnMaskIndex("GLOBALINFO", "BICONMIN"));
+  EXPECT_TRUE(t.IsValidImgIndex(Internals(provider).ButtonMDIClose().ImageIndex));
+  EXPECT_FALSE(Internals(provider).ButtonMDIClose().Rect.Empty());
 }
 
 }  // namespace
@@ -1065,8 +1066,8 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
   SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   Repaint();
-  ASSERT_TRUE(provider->HasMDIButtons());
-  const int rows = provider->MenuRowCount();
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  const int rows = Internals(provider).MenuRowCount();
   struct Case {
     const char* Name;
     WPARAM Active;
@@ -1079,14 +1080,14 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
       SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
       Pump(20);
       Repaint();
-      ASSERT_FALSE(provider->HasMDIButtons());
+      ASSERT_FALSE(Internals(provider).HasMDIButtons());
     }
     // A count the line does not have: kept unless the line is measured again.
     provider->MenuRows = rows + 2;
     if (!c.Active) SetFocus(children[0]->Handle());
     SendMessageW(Wnd(), WM_NCACTIVATE, c.Active, 0);
     if (c.Buttons && (c.Active || children[0]->Active()))
-      EXPECT_EQ(provider->MenuRowCount(), rows);
+      EXPECT_EQ(Internals(provider).MenuRowCount(), rows);
     else
       EXPECT_EQ(provider->MenuRows, rows + 2);
   }
@@ -1148,8 +1149,8 @@ TEST_F(MDIFormsTest, TheParentWaitsWhileTheLinesMinimiseButtonMinimisesTheChild)
   Pump(20);
   Repaint();
   ASSERT_TRUE(IsZoomed(child->Handle()));
-  ASSERT_TRUE(provider->HasMDIButtons());
-  const TacRect r = provider->ButtonMDIMin.Rect;
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  const TacRect r = Internals(provider).ButtonMDIMin().Rect;
   RECT w{};
   GetWindowRect(Wnd(), &w);
   const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
@@ -1204,8 +1205,8 @@ TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) 
     Pump(20);
     Repaint();
     ASSERT_TRUE(IsZoomed(child->Handle()));
-    ASSERT_TRUE(provider->HasMDIButtons());
-    const TacRect r = provider->ButtonMDIMin.Rect;
+    ASSERT_TRUE(Internals(provider).HasMDIButtons());
+    const TacRect r = Internals(provider).ButtonMDIMin().Rect;
     ASSERT_FALSE(r.Empty());
     RECT w{};
     GetWindowRect(Wnd(), &w);

@@ -16,6 +16,7 @@
 #include "real_mouse.h"
 #include "windows/mdi/mdi_wnd.h"
 #include "windows/scroll/scroll_bar.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin::test {
 namespace {
@@ -112,9 +113,9 @@ TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
   EXPECT_EQ(ClientAdapter(), a);
 
   // Without MDI support the client gets its own procedure back; with it again a new adapter.
-  provider->SetMDISupport(false);
+  Internals(provider).SetMDISupport(false);
   EXPECT_FALSE(GetPropA(Client(), kAdapterProp));
-  provider->SetMDISupport(true);
+  Internals(provider).SetMDISupport(true);
   ASSERT_TRUE(ClientAdapter());
 
   // The provider's end takes the adapter and the parent provider with it.
@@ -173,7 +174,7 @@ TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
 // no longer designed.
 TEST_F(MDIWndTest, AtDesignTimeNoClientAdapterIsAttached) {
   MakeParent(0);
-  provider->SetMDISupport(false);
+  Internals(provider).SetMDISupport(false);
   ASSERT_FALSE(GetPropA(Client(), kAdapterProp));
   form->SetDesigning(true);
   auto* support = Create<TsMDIForm>(provider);

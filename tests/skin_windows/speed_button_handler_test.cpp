@@ -18,6 +18,7 @@
 #include "gui/speed_button.h"
 #include "windows/base/ctrl_adapter.h"
 #include "windows/controls/speed_button_handler.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -69,7 +70,7 @@ class SpeedButtonHandlerTest : public ::testing::Test {
   }
   TacCtrlAdapter* Start() {
     provider = Create<TsSkinProvider>(form);
-    provider->StartAdapter();
+    Internals(provider).StartAdapter();
     return provider ? dynamic_cast<TacCtrlAdapter*>(provider->Adapter()) : nullptr;
   }
   // What the button paints of itself into a 32-bit bitmap of its size.

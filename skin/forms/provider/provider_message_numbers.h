@@ -1,7 +1,9 @@
 // The numbers of the window messages a skinned form's provider answers that the system's
-// headers do not name.
+// headers do not name, and the skin state bit that holds a menu change back.
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 
 namespace qv::skin {
 
@@ -10,5 +12,8 @@ namespace qv::skin {
 inline constexpr UINT WM_POPUPSYSTEMMENU = 0x313;
 // Answered 0, like the region query.
 inline constexpr UINT kQueryOwnerMsg = 0xB04C;
+// Set in the form's skin state when its menu changed while the skin updated it: the change
+// (CM_MENUCHANGED) is replayed when the update ends.
+inline constexpr uint16_t kSkinStateMenuChanged = 0x400;
 
 }  // namespace qv::skin

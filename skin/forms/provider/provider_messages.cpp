@@ -10,6 +10,7 @@
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/min_timer.h"
+#include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
 #include "core/live_skin_block.h"
 #include "forms/provider/system_menu.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
 constexpr uint16_t kSkinStateUpdating = 0x800;
-constexpr uint16_t kSkinStateMenuChanged = 0x400;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
 
 TacFormHide* HideEffect(TsSkinManager* M) { return M ? M->AnimEffects()->FormHide() : nullptr; }

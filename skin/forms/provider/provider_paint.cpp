@@ -582,4 +582,40 @@ bool TsSkinProvider::WmPrint(TMessage& Message) {
   return true;
 }
 
+COLORREF TsSkinProvider::BackgroundColor() const {
+  if (Skinned() && !skinData_->CustomColor()) {
+    if (const TsGeneralData* s = skinData_->Section())
+      return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
+  }
+  return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
+}
+
+void TsSkinProvider::RepaintNonClient() {
+  MDIRepaintParentFrame();
+  FrameDirty = true;
+  if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
+      (ownerForm_->ControlState() & csDestroyingHandle) || !IsWindowVisible(ownerForm_->Handle()))
+    return;
+  HWND wnd = ownerForm_->Handle();
+  skinData_->BgDirty = true;
+  if (borderForm_) {
+    // The border window shows the frame.
+    DropCaptionCaches();
+    borderForm_->UpdateBorderWindow(true, 255);
+    return;
+  }
+  if (!skinData_->CacheBmp) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
+    if (borderForm_) {
+      borderForm_->UpdateBorderWindow(true, 255);
+      return;
+    }
+  }
+  if (HDC dc = GetWindowDC(wnd)) {
+    PaintFrameToDC(dc);
+    ReleaseDC(wnd, dc);
+  }
+}
+
 }  // namespace qv::skin

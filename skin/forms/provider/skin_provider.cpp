@@ -1,3 +1,6 @@
+// The provider's life cycle (it takes the form's window procedure over and gives it back),
+// its set-up under a skin with the adapters it makes, and the window procedure that routes
+// each of the form's messages to its handler.
 #include "forms/provider/skin_provider.h"
 
 #include "forms/animations/form_animations.h"
@@ -5,53 +8,25 @@
 #include "forms/animations/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
+#include "forms/provider/provider_frame_layout.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/window_region.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
-#include <unordered_map>
 
-#include "classes/publish.h"
 #include "gui/frames.h"
-#include "gui/label.h"
+#include "gui/messages.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/control_tree.h"
 #include "gdi/foreign_adapters.h"
-#include "gdi/engine_flags.h"
 #include "gdi/kept_answers.h"
-#include "gui/loop_turn.h"
 #include "rtl/flag_scope.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 
 namespace qv::skin {
-
-namespace {
-
-// The frame layout is measured once per message: it is kept until any skinned form takes a
-// message (before and after the message is handled), the application's loop takes the next
-// message, or what the provider holds of it changes.
-struct TKeptLayout {
-  uint32_t FormMessages = 0;
-  uint32_t Turn = 0;
-  const void* Border = nullptr;
-  bool ZoomedCaption = false;
-  bool Icon = false;
-  int32_t IconWidth = 0, IconHeight = 0, MenuHeight = 0;
-  TacFrameLayout Layout;
-};
-uint32_t formMessages = 1;
-std::unordered_map<const TsSkinProvider*, TKeptLayout>& KeptLayouts() {
-  static std::unordered_map<const TsSkinProvider*, TKeptLayout> kept;
-  return kept;
-}
-
-}  // namespace
 
 bool PreviewMode = false;
 
@@ -65,16 +40,6 @@ std::vector<std::string> ProcessParams() {
   return out;
 }
 
-void DefaultTrue(TPropInfo& Info) {
-  Info.HasDefault = true;
-  Info.Default = 1;
-}
-
-const std::vector<std::string> kGripNames{"gmNone", "gmRightBottom"};
-const std::vector<std::string> kResizeNames{"rmStandard", "rmBorder"};
-
-constexpr uint16_t kSkinStateMenuChanged = 0x400;
-constexpr UINT CM_MENUCHANGED = 0xB015;
 constexpr int32_t kFormKindCode = 224;
 
 // Every provider alive; an answer to the provider query is trusted only when it is one.
@@ -88,19 +53,6 @@ TsSkinProvider* LiveProvider(LRESULT Answer) {
   for (TsSkinProvider* p : LiveProviders())
     if (reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(p)) == Answer) return p;
   return nullptr;
-}
-
-// The plain labels below Parent (at any depth) whose font colour is SkinColour get the
-// system's window text colour.
-void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
-  for (int i = 0; i < Parent->ControlCount(); ++i) {
-    TControl* c = Parent->Controls(i);
-    if (auto* l = dynamic_cast<TLabel*>(c); l && l->Font()->Color() == SkinColour) {
-      l->Font()->SetColor(clWindowText);
-      l->Invalidate();
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(c)) ResetPlainLabels(w, SkinColour);
-  }
 }
 
 }  // namespace
@@ -139,30 +91,6 @@ TacProviderFactories& ProviderFactories() {
   }();
   return f;
 }
-
-QV_BEGIN_CLASS(TsSkinProvider, TComponent)
-  p.Obj("AddedTitle", &TsSkinProvider::AddedTitle);
-  DefaultTrue(p.Bool("AllowExtBorders", &TsSkinProvider::AllowExtBorders, &TsSkinProvider::SetAllowExtBorders));
-  DefaultTrue(p.Bool("AllowBlendOnMoving", &TsSkinProvider::AllowBlendOnMoving, &TsSkinProvider::SetAllowBlendOnMoving));
-  p.Enum("CaptionAlignment", AlignmentNames(), &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment)
-      .HasDefault = true;
-  DefaultTrue(p.Bool("DrawNonClientArea", &TsSkinProvider::DrawNonClientArea, &TsSkinProvider::SetDrawNonClientArea));
-  p.Obj("SkinData", &TsSkinProvider::SkinData);
-  p.Enum("GripMode", kGripNames, &TsSkinProvider::GripMode, &TsSkinProvider::SetGripMode).HasDefault = true;
-  p.Bool("MakeSkinMenu", &TsSkinProvider::MakeSkinMenu, &TsSkinProvider::SetMakeSkinMenu).HasDefault = true;
-  p.Str("MenuLineSkin", &TsSkinProvider::MenuLineSkin, &TsSkinProvider::SetMenuLineSkin);
-  p.Enum("ResizeMode", kResizeNames, &TsSkinProvider::ResizeMode, &TsSkinProvider::SetResizeMode).HasDefault = true;
-  p.Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::SetScreenSnap).HasDefault = true;
-  p.Int("SnapBuffer", &TsSkinProvider::SnapBuffer, &TsSkinProvider::SetSnapBuffer, 10);
-  DefaultTrue(p.Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon));
-  p.Obj("TitleButtons", &TsSkinProvider::TitleButtons);
-  p.Obj("TitleIcon", &TsSkinProvider::TitleIcon);
-  p.Str("TitleSkin", &TsSkinProvider::TitleSkin, &TsSkinProvider::SetTitleSkin);
-  DefaultTrue(p.Bool("UseGlobalColor", &TsSkinProvider::UseGlobalColor, &TsSkinProvider::SetUseGlobalColor));
-  p.Event("OnAfterAnimation", &TsSkinProvider::OnAfterAnimation);
-  p.Event("OnExtHitTest", &TsSkinProvider::OnExtHitTest);
-  p.Event("OnSkinItem", &TsSkinProvider::OnSkinItem);
-QV_END_CLASS
 
 // ---------------------------------------------------------------- life cycle
 
@@ -230,7 +158,7 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TCustomForm* Owner) {
 
 TsSkinProvider::~TsSkinProvider() {
   *alive_ = false;  // window messages: nested loops stop touching this provider
-  KeptLayouts().erase(this);
+  DropKeptLayout(this);
   DropSnapshot();
   auto& live = LiveProviders();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -467,126 +395,6 @@ void TsSkinProvider::SyncBorderWindow(bool Needed) {
   borderForm_->UpdateBorderWindow(true, 255);
 }
 
-bool TsSkinProvider::HasFrame() const {
-  if (!ownerForm_) return false;
-  if (ownerForm_->BorderStyle() != bsNone || ownerForm_->FormStyle() == fsMDIChild) return true;
-  return ownerForm_->HandleAllocated() && (GetWindowLongW(ownerForm_->Handle(), GWL_STYLE) & WS_CHILD);
-}
-
-COLORREF TsSkinProvider::BackgroundColor() const {
-  if (Skinned() && !skinData_->CustomColor()) {
-    if (const TsGeneralData* s = skinData_->Section())
-      return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
-  }
-  return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
-}
-
-// ---------------------------------------------------------------- property setters
-
-void TsSkinProvider::RepaintNonClient() {
-  MDIRepaintParentFrame();
-  FrameDirty = true;
-  if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
-      (ownerForm_->ControlState() & csDestroyingHandle) || !IsWindowVisible(ownerForm_->Handle()))
-    return;
-  HWND wnd = ownerForm_->Handle();
-  skinData_->BgDirty = true;
-  if (borderForm_) {
-    // The border window shows the frame.
-    DropCaptionCaches();
-    borderForm_->UpdateBorderWindow(true, 255);
-    return;
-  }
-  if (!skinData_->CacheBmp) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-    if (borderForm_) {
-      borderForm_->UpdateBorderWindow(true, 255);
-      return;
-    }
-  }
-  if (HDC dc = GetWindowDC(wnd)) {
-    PaintFrameToDC(dc);
-    ReleaseDC(wnd, dc);
-  }
-}
-
-void TsSkinProvider::SetAllowExtBorders(bool Value) {
-  if (Value == allowExtBorders_) return;
-  allowExtBorders_ = Value;
-  if (Loading()) return;
-  TsSkinManager* m = SkinManager();
-  SyncBorderWindow(m && m->ExtendedBorders());
-  RepaintNonClient();
-}
-
-void TsSkinProvider::SetCaptionAlignment(TAlignment Value) {
-  if (Value == captionAlignment_) return;
-  captionAlignment_ = Value;
-  if (Skinned()) RepaintNonClient();
-}
-
-void TsSkinProvider::SetShowAppIcon(bool Value) {
-  if (Value == showAppIcon_) return;
-  showAppIcon_ = Value;
-  RepaintNonClient();
-}
-
-void TsSkinProvider::SetTitleSkin(const std::string& Value) {
-  if (Value == titleSkin_) return;
-  titleSkin_ = Value;
-  titleSkinIndex_ = -1;
-  RepaintNonClient();
-}
-
-void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
-  if (Value == menuLineSkin_) return;
-  menuLineSkin_ = Value;
-  // The designer shows the new line at once; at run time the next frame render takes it.
-  if ((ComponentState() & csDesigning) && skinData_) skinData_->Invalidate();
-}
-
-void TsSkinProvider::SetUseGlobalColor(bool Value) {
-  useGlobalColor_ = Value;
-  // Read from a stored layout: the form's own stored colour stays; the skin set-up gives the
-  // global colour when the switch is on.
-  if (!ownerForm_ || Loading()) return;
-  TsSkinManager* m = SkinManager();
-  if (Skinned() && m && Value && !skinData_->CustomColor())
-    ownerForm_->SetColor(m->GetGlobalColor());
-  else
-    ownerForm_->SetColor(clBtnFace);
-}
-
-void TsSkinProvider::SetDrawNonClientArea(bool Value) {
-  if (Value == drawNonClientArea_) return;
-  drawNonClientArea_ = Value;
-  if (Value) {
-    // The frame was the system's meanwhile (its region taken off, the caption or size may
-    // have changed): shape and picture are made anew at the next frame paint.
-    RegionDirty = true;
-    skinData_->BgDirty = true;
-    SyncSysMenuStyle(true);
-    if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
-      FrameDirty = true;
-      UpdateMenus(true);  // the main menu drawn by the menu engine again
-      TsSkinManager* m = SkinManager();
-      SyncBorderWindow(m && m->ExtendedBorders());
-      RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
-      CheckScrollAdapter();
-    }
-  } else {
-    borderForm_.reset();
-    UpdateMenus(Skinned());  // the main menu's owner drawing goes with the frame
-    // The window's visual style back, where the theme library is there.
-    if (TSetWindowThemeProc setTheme = SetWindowThemeProc(); setTheme && ownerForm_ && ownerForm_->HandleAllocated())
-      setTheme(ownerForm_->Handle(), nullptr, nullptr);
-    FreeScrollAdapter();
-    SyncSysMenuStyle(false);
-    if (ownerForm_ && ownerForm_->Showing()) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
-  }
-}
-
 // ---------------------------------------------------------------- the window procedure
 
 bool TsSkinProvider::Skinned() const { return skinData_ && skinData_->Skinned(true); }
@@ -599,236 +407,12 @@ void TsSkinProvider::CallSaved(TMessage& Message) {
   if (savedWndProc_) savedWndProc_(Message);
 }
 
-void TsSkinProvider::ApplyGlobalColor() {
-  TsSkinManager* m = SkinManager();
-  if (ownerForm_ && m && useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(m->GetGlobalColor());
-}
-
-void TsSkinProvider::SkinRemoved(TMessage& Message) {
-  FreeScrollAdapter();
-  graphicsScratch_.Reset();
-  if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), false);
-  skinData_->BgDirty = true;
-  HandleAlphaCmd(Message, skinData_.get());
-  MenuRows = -1;
-  titleSkinIndex_ = -1;
-  CaptionSkinIndex = -1;
-  if (ownerForm_) BroadcastToControls(ownerForm_, Message);
-  DropAdapter();
-  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
-  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
-  UpdateMenus(false);
-  SyncSysMenuStyle(false);
-  MDISkinRemoved();
-  if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
-  RemeasureMenuLine();
-  SyncBorderWindow(false);
-  // The plain labels: the control adapter gave each label it coloured its own colour back
-  // (DropAdapter above); a label that still shows the skin's font colour (no adapter gave it
-  // back) gets the system's window text colour. A colour of the label's own stays.
-  if (TsSkinManager* m = SkinManager()) ResetPlainLabels(ownerForm_, m->GetGlobalFontColor());
-  if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
-  skinData_->CacheBmp.reset();
-  TitleButtonsBitmap.reset();
-  // The system draws the frame again.
-  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
-  TsSkinManager* mine = SkinManager();
-  switch (AlphaSubCommand(Message)) {
-    case AC_NEWSKIN:
-      if (!FormDestroying() && reinterpret_cast<TsSkinManager*>(Message.LParam) == mine && !systemMenuMade_)
-        SetupSkin();
-      return false;
-    case AC_SKINREMOVED:
-      if (reinterpret_cast<TsSkinManager*>(Message.LParam) == mine)
-        SkinRemoved(Message);
-      else if (ownerForm_)
-        BroadcastToControls(ownerForm_, Message);
-      return true;
-    case AC_QUERYSKINNED:
-      Message.Result = 1;
-      return true;
-    case AC_ENDUPDATE:
-      if (skinData_->SkinState & kSkinStateMenuChanged) {
-        skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
-        if (ownerForm_) ownerForm_->Perform(CM_MENUCHANGED, 0, 0);
-      }
-      return false;
-    case AC_GETBGINFO:
-      if (Message.LParam && ownerForm_) {
-        auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
-        r->OffsetX = r->OffsetY = 0;
-        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
-        const TacFrameLayout l = FrameLayout();
-        if (r->PaintToDC) {
-          r->OffsetX += l.ClientOffsetX();
-          r->OffsetY += l.ClientOffsetY();
-        }
-        const TsGeneralData* s = skinData_->Section();
-        const int32_t states = s ? std::max<int32_t>(s->States, 1) : 1;
-        skinData_->FillBgRequest(*r, std::min<int32_t>(FormActive ? 1 : 0, states - 1),
-                                 ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr);
-        if (r->Kind == bgkBitmap && !r->PaintToDC && !r->Bmp) {
-          // A picture answer needs the picture: the frame is rendered now.
-          PaintAll();
-          r->Bmp = skinData_->CacheBmp.get();
-        }
-        r->OffsetX += l.ClientOffsetX();
-        r->OffsetY += l.ClientOffsetY();
-      }
-      return true;
-    case AC_SKINSTATE:
-      Message.Result = skinData_->SkinState;
-      return true;
-    case AC_GETAPPLICATION:
-      Message.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
-    case AC_GETCLIENTOFFSET: {
-      const TacFrameLayout l = FrameLayout();
-      Message.Result = static_cast<LRESULT>(MAKELONG(l.ClientOffsetX(), l.ClientOffsetY()));
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
-  if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
-  StopButtonAnimations();
-  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
-  skinData_->UpdateIndexes();
-  titleSkinIndex_ = -1;
-  titleSkinIndex_ = TitleSkinIndex();
-  TsSkinManager* m = SkinManager();
-  CaptionSkinIndex = m ? m->GetSkinIndex("CAPTION") : -1;
-  if (m) {
-    UpdateButtonImages();
-    SyncSysMenuStyle(true);
-    if (!m->Loading()) UpdateMenus(true);
-    skinData_->BgDirty = true;
-    FrameDirty = RegionDirty = true;
-    MenuRows = -1;
-    ApplyGlobalColor();
-    if (ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
-    MDINewSkin();
-  }
-  if (adapter_)
-    adapter_->ScanControls(nullptr);
-  else
-    StartAdapter();
-}
-
-void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
-  TsSkinManager* mine = SkinManager();
-  const bool ours = reinterpret_cast<TsSkinManager*>(Message.LParam) == mine;
-  switch (AlphaSubCommand(Message)) {
-    case AC_NEWSKIN:
-      if (!ours) return;
-      if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
-      skinData_->UpdateIndexes();
-      titleSkinIndex_ = -1;
-      titleSkinIndex_ = TitleSkinIndex();
-      CaptionSkinIndex = mine ? mine->GetSkinIndex("CAPTION") : -1;
-      if (mine) {
-        UpdateButtonImages();
-        // The popup backgrounds painted meanwhile (under the old indexes) go too.
-        if (mine->MenuEngine()) {
-          mine->MenuEngine()->ClearBackgrounds();
-          // The menu engine takes the menus over or gives them back by the skin's state
-          // (while the manager still applies the skin, it makes the engine follow itself).
-          if (mine->SkinReady()) mine->MenuEngine()->FollowSkinState();
-        }
-        SyncSysMenuStyle(drawNonClientArea_);
-        skinData_->BgDirty = true;
-        RegionDirty = true;
-        MenuRows = -1;
-        RepaintNonClient();
-        if (ownerForm_->FormStyle() == fsMDIForm && !mdiForm_) SetMDISupport(true);
-      }
-      return;
-    case AC_REFRESH:
-      if (!ours) return;
-      if (adapter_)
-        adapter_->ScanControls(nullptr);
-      else
-        StartAdapter();
-      if (drawNonClientArea_) CheckScrollAdapter();
-      if (ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild)
-        skinData_->SkinState &= static_cast<uint16_t>(~kStatePlainColor);
-      MenuRows = -1;
-      if (mine && !mine->Loading()) {
-        RemeasureMenuLine();
-        UpdateMenus(skinData_->Skinned(false));
-      }
-      if (HasFrame()) RegionDirty = true;
-      // The form's Visible, not the window style: a skin-change freeze takes the style off.
-      if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
-        skinData_->BgDirty = true;
-        SyncBorderWindow(mine && mine->ExtendedBorders());
-      }
-      if (!MDIRefreshRedraw() && !AnimationInProgress && ownerForm_->HandleAllocated())
-        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
-                     RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-      ApplyGlobalColor();
-      if (mdiForm_) mdiForm_->ConnectToClient();
-      skinData_->SetUpdating(false);
-      NotifyAdapter(Message);
-      if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
-      return;
-    case AC_QUERYPROVIDER:
-      Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
-      return;
-    case AC_SETUPDATING:
-      skinData_->SetUpdating(LOWORD(Message.WParam) == 1);
-      if (skinData_->Preparing()) skinData_->BgDirty = true;
-      return;
-    case AC_SETPAINTURGENT:
-      CommonWndProc(Message, skinData_.get());
-      if (skinData_->PaintUrgent) PaintAll();
-      return;
-    case AC_QUERYPREPARING:
-      Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->Updating;
-      return;
-    case AC_QUERYPOSDEPENDENT: {
-      const TsGeneralData* s = skinData_->Section();
-      const bool dependent = s && s->Props[0].GradientPercent + s->Props[0].ImagePercent > 0;
-      Message.Result = dependent;
-      Message.LParam = dependent;
-      return;
-    }
-    case AC_GETBGCOLOR:
-      Message.Result = static_cast<LRESULT>(skinData_->GetBgColor(0, ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr));
-      return;
-    case AC_CHILDADDED:
-      if (!ownerForm_->Loading() && adapter_)
-        adapter_->ScanControls(reinterpret_cast<TWinControl*>(Message.LParam));
-      return;
-    case AC_BEFORESCROLL:
-      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated())
-        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 0, 0);
-      return;
-    case AC_AFTERSCROLL:
-      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated()) {
-        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
-        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
-                     RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-        MDIAfterScroll();
-      }
-      return;
-    default:
-      return;  // every other sub-command stops here
-  }
-}
-
 void TsSkinProvider::FormMessage(TMessage& Message) {
-  ++formMessages;
+  FormMessageTurn();
   // The children's read-only questions asked while they paint are answered once and kept;
   // any other message may change the answers, before and while it is handled.
   const HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
-  ScopeExit next([] { ++formMessages; });
+  ScopeExit next([] { FormMessageTurn(); });
   const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
   // The children's colour questions while they paint change nothing of the form.
   if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) {
@@ -1003,76 +587,6 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     default:
       return false;
   }
-}
-
-// ---------------------------------------------------------------- geometry
-
-TacFrameLayout TsSkinProvider::FrameLayout() const {
-  TacFrameLayout l;
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return l;
-  const TKeptLayout& kept = KeptLayouts()[this];
-  const int32_t iconW = titleIcon_ ? titleIcon_->Width() : 0, iconH = titleIcon_ ? titleIcon_->Height() : 0;
-  // The provider's own settings change without a message to the form.
-  const bool icon = ShowsIcon();
-  const int32_t menu = MenuHeight();
-  if (kept.FormMessages == formMessages && kept.Turn == LoopTurn() && kept.Border == borderForm_.get() &&
-      kept.ZoomedCaption == ZoomedSkinCaption && kept.Icon == icon && kept.IconWidth == iconW &&
-      kept.IconHeight == iconH && kept.MenuHeight == menu)
-    return kept.Layout;
-  HWND wnd = ownerForm_->Handle();
-  const IacBorderWindow* border = borderForm_.get();
-  l.Style = static_cast<uint32_t>(GetWindowLongW(wnd, GWL_STYLE));
-  l.HasFrame = HasFrame();
-  l.ToolWindow = ownerForm_->BorderStyle() == bsToolWindow || ownerForm_->BorderStyle() == bsSizeToolWin;
-  l.Minimized = IsIconic(wnd) != FALSE;
-  l.Maximized = IsZoomed(wnd) != FALSE;
-  l.MDIChild = ownerForm_->FormStyle() == fsMDIChild;
-  l.MainForm = Application && Application->MainForm() == ownerForm_;
-  l.BorderWidth = ownerForm_->BorderWidth();
-  l.WindowWidth = WindowRectWidth(wnd);
-  l.WindowHeight = WindowRectHeight(wnd);
-  l.ClientWidth = ClientRectWidth(wnd);
-  l.ClientHeight = ClientRectHeight(wnd);
-  {
-    RECT w{}, c{};
-    GetWindowRect(wnd, &w);
-    GetClientRect(wnd, &c);
-    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
-    l.ClientTop = c.top - w.top;
-  }
-  l.ZoomedSkinCaption = ZoomedSkinCaption;
-  FillFrameWidths(l, wnd, border);
-  if (border)
-    if (TsSkinManager* m = SkinManager()) l.Shadow = m->ShadowMargins();
-  l.SysCaption = GetSystemMetrics(SM_CYCAPTION);
-  l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
-  l.MenuHeight = MenuHeight();
-  l.MenuRows = l.MenuHeight > 0 ? MenuRowCount() : 0;
-  // The skinned horizontal bar of a scrolling form takes space below the client area.
-  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(0))
-    l.HScrollThickness = scrollAdapter_->BarThickness(0);
-  // ... and the vertical one beside it, so the frame's left strip keeps its own width.
-  if (scrollAdapter_ && !scrollAdapter_->IsReleased() && skinData_->Skinned(false) && scrollAdapter_->BarShown(1))
-    l.VScrollThickness = scrollAdapter_->BarThickness(1);
-  if (ShowsIcon()) {
-    // The icon is drawn at the size of its rectangle (IconSizeFor of the caption height), not
-    // at the caption height less the icon's top: a 16-pixel icon drawn one pixel smaller would
-    // be scaled (blurred) and no longer centred on the rectangle the caption and the hit test use.
-    const int32_t size = IconSizeFor(l.CaptionHeight(true));
-    l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
-    l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
-  }
-  if (TsSkinManager* m = SkinManager()) {
-    const TsSkinData& d = m->Tables().SkinData;
-    l.IconLeftMargin = d.TitleIconLeftMargin;
-    l.CenterOffset = d.FrameCenterOffset;
-    l.SkinTitleHeightValue = d.FrameTitleHeight;
-    l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
-  }
-  // (Looked up again: measuring may have kept another form's layout meanwhile.)
-  KeptLayouts()[this] =
-      TKeptLayout{formMessages, LoopTurn(), borderForm_.get(), ZoomedSkinCaption, icon, iconW, iconH, menu, l};
-  return l;
 }
 
 }  // namespace qv::skin

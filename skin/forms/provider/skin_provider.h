@@ -97,7 +97,8 @@ using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdd
 class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
   QV_CLASS(TsSkinProvider)
  public:
-  // ---- life cycle and the published properties (the form, stored layouts, the creation hook)
+  // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
+  // skin_provider.cpp, provider_properties.cpp)
   explicit TsSkinProvider(TComponent* AOwner);
   // A provider made for a form that the window-creation hook adopts: its skin set-up waits
   // for the form's first non-client message; a provider placed later replaces it.
@@ -131,7 +132,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool ShowAppIcon() const { return showAppIcon_; }
   void SetShowAppIcon(bool Value);
   TsTitleButtons* TitleButtons() const { return titleButtons_.get(); }
-  void SetTitleButtons(TsTitleButtons* Value) { titleButtons_->Assign(Value); }
   TsTitleIcon* TitleIcon() const { return titleIcon_.get(); }
   std::string TitleSkin() const { return titleSkin_; }
   void SetTitleSkin(const std::string& Value);
@@ -141,136 +141,54 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacNCHitTest OnExtHitTest;
   TAddItemEvent OnSkinItem;
   TCustomForm* OwnerForm() const { return ownerForm_; }
-  bool Passive() const { return passive_; }
-  bool AutoCreated() const { return autoCreated_; }
   // False once this provider is freed: for code that calls out (a window command) and
   // touches the provider afterwards.
   std::shared_ptr<bool> AliveFlag() const { return alive_; }
-  void SetupSkin();
-  void InitAfterLoad();
 
   // ---- geometry: the frame's layout as the border window, the animations and the MDI client
   // window measure it
-  // The frame's inputs read from the form and the skin now.
+  // The frame's inputs read from the form and the skin now (provider_frame_layout.cpp).
   TacFrameLayout FrameLayout() const;
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
-  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
   int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
   bool HasFrame() const;
   COLORREF BackgroundColor() const;
   // Where the MDI client window lies in the frame cache (empty without one).
   RECT MDIClientCacheRect() const;
-  // SM_CYMENU - 1 with a main-menu line, else 0.
-  int32_t MenuHeight() const;
-  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
-  int32_t MenuRowCount() const;
   mutable int32_t MenuRows = -1;  // cached by MenuRowCount
-  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
-  // frame, no MDI child); ...and at least one item of it is visible.
-  bool HasMainMenuLine() const;
-  bool HasVisibleMenuItems() const;
-  // An MDI parent with a menu whose active child is maximised and has a system menu: the
-  // child's minimise, restore and close buttons sit at the right end of the line.
-  bool HasMDIButtons() const;
-  int32_t ButtonsWidth() const;
-  int32_t SystemButtonCount() const;
-  bool ShowsIcon() const;
-  // The skin draws the whole outer frame with its extended-border image (a border window
-  // and the skin's BORDERMODE 1): no title section under it.
-  bool ExtendedDraw() const;
-  // GripMode gmRightBottom on a sizable form that is not maximised.
-  bool GripVisible() const;
-  // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
-  // window shows only the four edge strips of the cache, each at its own place.
-  bool PaintsEdgeStripsOnly() const;
-  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
-  int32_t TitleSkinIndex();
   bool ZoomedSkinCaption = false;
   // The form's bounds (screen) before an edge double-click of the border window stretched
   // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
   // window (hide effect, skin change, extended borders toggled) still restores them.
   RECT NormalBounds{};
   RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
-  HRGN BuildRegion(int32_t X, int32_t Y);
-  TAOR CutRects;
-  bool NoRegion = false;
-  bool InRegionUpdate = false;
 
   // ---- painting: the frame picture and what marks it for painting again
   // Renders the whole non-client area into SkinData's cache when it is dirty.
   void PaintAll();
-  // Repaints one caption or title button (by its hit code) in its current state.
-  void RedrawCaptionButton(int32_t HitCode);
   bool FrameDirty = true;
-  bool RegionDirty = true;
-  bool FramePainted = false;
   bool FormActive = true;
   bool ShowPending = false;
   bool AnimPending = false;
-  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
-  // BeginUpdate and WM_SETREDRAW 0 on the form (and with WithParent on an MDI child's
-  // parent); SetRedrawOn undoes both.
-  void SetRedrawOff(bool WithParent);
-  void SetRedrawOn(bool WithParent);
-  void LoadButtonImages();
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
-  // The glowing caption text, cached per activation state, freed (drawn again when needed);
-  // true while one of them is held.
+  // The glowing caption text, cached per activation state, freed (drawn again when needed).
   void DropCaptionCaches();
-  bool CaptionCachesHeld() const { return captionGlowActive_ || captionGlowInactive_; }
-  // The cover form (provider_cover.cpp): a window that keeps the screen's pixels over the
-  // caption (or the whole form) while the system's own caption painting runs below it.
-  void ShowCoverForm(bool WholeForm);
-  void RemoveCoverForm();
-  TForm* CoverForm = nullptr;
-  // The frame band behind the menu line, taken before the items are drawn on it.
-  std::unique_ptr<TBitmap> MenuLineBitmap;
-  // One item of the form's main menu drawn again in State, in the cache and on the window
-  // (Rect in the window's coordinates).
-  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
   // The whole line measured and painted again.
   void RefreshMenuLine();
-  // Tells the first item of the main menu that the menu changed; True when there was one.
-  bool RemeasureMenuLine();
-  bool MenuLineSwitchPending() const { return menuLineSwitchPending_; }
   std::unique_ptr<TBitmap> SkinChangeBitmap;
-  // The off-screen copy the windowless children are painted through, kept across paints
-  // (freed with the skin and with the provider).
-  const TacPaintScratch& GraphicsScratch() const { return graphicsScratch_; }
 
   // ---- commands: what the skin engine, the border window, the animations, the system menu
   // and the window adapters switch on the form
-  // The form's menus handed to the menu engine, skinned or given back to the system.
-  void UpdateMenus(bool Skinned);
   // Frees the border window unless it is needed (the border window itself comes later).
   void SyncBorderWindow(bool Needed);
-  virtual void StartAdapter();
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  // The skinned scroll bars of a form with AutoScroll (nil: none). The check makes the
-  // adapter for a skinned AutoScroll form and frees it for an unskinned one; it runs after
-  // showing, activation, frame changes and refreshes.
-  IacScrollAdapter* ScrollAdapter() const { return scrollAdapter_; }
-  void CheckScrollAdapter();
-  void FreeScrollAdapter();
-  // One of the form's own skinned scroll bars shows.
-  bool SkinnedScrollBarShown() const;
   // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
   IacMDISupport* MDIForm() const { return mdiForm_.get(); }
-  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
-  // to the client window; Off: the support is freed.
-  void SetMDISupport(bool On);
   // The skinned system menu (nil until the skin is set up); freed with the provider.
   TsCustomSysMenu* SystemMenu = nullptr;
   bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
-  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
-  // else the system's own with items enabled by the form's rules; a chosen command is
-  // posted to the form.
-  void PopupSystemMenu(int32_t X, int32_t Y);
-  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
-  void ShowMDIIcons();
-  void HideMDIIcons();
   // A released MDI button: its command to the active child.
   void MDIButtonCommand(int32_t HitCode);
   // The maximise button of an MDI child released: the parent waits for the refresh.
@@ -278,23 +196,15 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void StopButtonAnimations();
   // The caption drag with fading (the system's move loop runs inside).
   void StartBlendOnMoving();
-  void StopBlendOnMoving();
   // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
   TacThreadedTimer* AnimTimer = nullptr;
   // The snapshot left on screen by a hide effect; the hide animation takes it over.
   TForm* SnapshotForm = nullptr;
   uint32_t StateFlags = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
   bool InHideEffect = false;    // the hide animation runs
-  bool CopyDataBusy = false;    // a live skin push is being applied
-  // Composition was on when the provider was made.
-  bool DwmEnabled = false;
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
-  // The window procedure the form had before the provider took it over.
-  const TWndMethod& SavedWndProc() const { return savedWndProc_; }
 
   // ---- the mouse over the frame, as the border window forwards it (provider_mouse.cpp)
-  // The hit code at a screen point; updates the hovered button.
-  int32_t HitTest(int32_t X, int32_t Y);
   // The frame as the hit test sees it, with the buttons where the last render placed them.
   TacHitFrame HitFrame() const;
   // The caption buttons the form shows and which of them work.
@@ -304,26 +214,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool CaptionButtonDown = false;  // the hot button is pressed
   // A caption or title button's state by its hit code; nil for other codes.
   TacCaptionButtonState* ButtonByCode(int32_t Code);
-  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
   // Screen point to frame coordinates.
   POINT ScreenToFrame(int32_t X, int32_t Y) const;
-  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
-  void SetPressedButton(int32_t Code);
-  // The hint window of a hovered title button (by its hit code), shown under the cursor and
-  // freed again; nothing for other codes or a button without hint.
-  void ShowButtonHint(int32_t Code);
-  void HideButtonHint(int32_t Code);
-  // WM_GETMINMAXINFO: the maximised position and size of the skinned frame; False when the
-  // form keeps the system's (no painted frame, no border, an MDI child or a parented form).
-  bool GetMinMaxInfo(MINMAXINFO& Info);
-  // The outline move or size (ResizeMode rmBorder), screen coordinates.
-  void BeginOutlineDrag(int32_t X, int32_t Y);
+  // Ends the outline move or size (ResizeMode rmBorder) at a screen point.
   void EndOutlineDrag(int32_t X, int32_t Y);
-  // ResizeMode rmBorder: SC_MOVE or SC_SIZE (menu, keyboard) starts the outline drag instead
-  // of the system's loop; False when the command is left to the system.
-  bool PrepareOutlineFromCommand(WPARAM Command);
-  // Ends a caption-button press or an outline drag without acting (the provider goes away).
-  void CancelMouseTracking();
 
   // ---- IacFormProvider and IacTitleHost: the skin engine and the title options
   // Takes a command the skin engine hands to a form's provider, without effect.
@@ -344,7 +238,117 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void ShowSkinChangeSnapshot() override;
 
  private:
-  // ---- set-up and the skin engine's commands (skin_provider.cpp)
+  // The tests reach the members below through TacProviderTestAccess (tests/support).
+  friend struct TacProviderTestAccess;
+
+  // ---- life cycle (skin_provider.cpp)
+  bool AutoCreated() const { return autoCreated_; }
+  void SetupSkin();
+  void InitAfterLoad();
+
+  // ---- geometry: what the frame's painting and hit testing measure
+  int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  // SM_CYMENU - 1 with a main-menu line, else 0.
+  int32_t MenuHeight() const;
+  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
+  int32_t MenuRowCount() const;
+  // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
+  // frame, no MDI child); ...and at least one item of it is visible.
+  bool HasMainMenuLine() const;
+  bool HasVisibleMenuItems() const;
+  // An MDI parent with a menu whose active child is maximised and has a system menu: the
+  // child's minimise, restore and close buttons sit at the right end of the line.
+  bool HasMDIButtons() const;
+  int32_t ButtonsWidth() const;
+  int32_t SystemButtonCount() const;
+  bool ShowsIcon() const;
+  // The skin draws the whole outer frame with its extended-border image (a border window
+  // and the skin's BORDERMODE 1): no title section under it.
+  bool ExtendedDraw() const;
+  // GripMode gmRightBottom on a sizable form that is not maximised.
+  bool GripVisible() const;
+  // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
+  // window shows only the four edge strips of the cache, each at its own place.
+  bool PaintsEdgeStripsOnly() const;
+  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
+  int32_t TitleSkinIndex();
+  HRGN BuildRegion(int32_t X, int32_t Y);
+  TAOR CutRects;
+  bool NoRegion = false;
+  bool InRegionUpdate = false;
+
+  // ---- painting
+  // Repaints one caption or title button (by its hit code) in its current state.
+  void RedrawCaptionButton(int32_t HitCode);
+  bool RegionDirty = true;
+  bool FramePainted = false;
+  int32_t RedrawLockCount = 0;  // WM_SETREDRAW 0 not yet balanced by a 1
+  // BeginUpdate and WM_SETREDRAW 0 on the form (and with WithParent on an MDI child's
+  // parent); SetRedrawOn undoes both.
+  void SetRedrawOff(bool WithParent);
+  void SetRedrawOn(bool WithParent);
+  void LoadButtonImages();
+  // The cover form (provider_cover.cpp): a window that keeps the screen's pixels over the
+  // caption (or the whole form) while the system's own caption painting runs below it.
+  void ShowCoverForm(bool WholeForm);
+  void RemoveCoverForm();
+  TForm* CoverForm = nullptr;
+  // The frame band behind the menu line, taken before the items are drawn on it.
+  std::unique_ptr<TBitmap> MenuLineBitmap;
+  // One item of the form's main menu drawn again in State, in the cache and on the window
+  // (Rect in the window's coordinates).
+  void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
+  // Tells the first item of the main menu that the menu changed; True when there was one.
+  bool RemeasureMenuLine();
+
+  // ---- commands
+  // The form's menus handed to the menu engine, skinned or given back to the system.
+  void UpdateMenus(bool Skinned);
+  virtual void StartAdapter();
+  // The skinned scroll bars of a form with AutoScroll: the check makes the adapter for a
+  // skinned AutoScroll form and frees it for an unskinned one; it runs after showing,
+  // activation, frame changes and refreshes.
+  void CheckScrollAdapter();
+  void FreeScrollAdapter();
+  // One of the form's own skinned scroll bars shows.
+  bool SkinnedScrollBarShown() const;
+  // On: the provider becomes the MDI parent provider and gets its MDI support, connected
+  // to the client window; Off: the support is freed.
+  void SetMDISupport(bool On);
+  // Opens the form's system menu at a screen point: the skinned one with skinned popups,
+  // else the system's own with items enabled by the form's rules; a chosen command is
+  // posted to the form.
+  void PopupSystemMenu(int32_t X, int32_t Y);
+  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
+  void ShowMDIIcons();
+  void HideMDIIcons();
+  void StopBlendOnMoving();
+  bool CopyDataBusy = false;    // a live skin push is being applied
+  // Composition was on when the provider was made.
+  bool DwmEnabled = false;
+
+  // ---- the mouse over the frame (provider_mouse.cpp)
+  // The hit code at a screen point; updates the hovered button.
+  int32_t HitTest(int32_t X, int32_t Y);
+  TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
+  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  void SetPressedButton(int32_t Code);
+  // The hint window of a hovered title button (by its hit code), shown under the cursor and
+  // freed again; nothing for other codes or a button without hint.
+  void ShowButtonHint(int32_t Code);
+  void HideButtonHint(int32_t Code);
+  // WM_GETMINMAXINFO: the maximised position and size of the skinned frame; False when the
+  // form keeps the system's (no painted frame, no border, an MDI child or a parented form).
+  bool GetMinMaxInfo(MINMAXINFO& Info);
+  // The outline move or size (ResizeMode rmBorder), screen coordinates.
+  void BeginOutlineDrag(int32_t X, int32_t Y);
+  // ResizeMode rmBorder: SC_MOVE or SC_SIZE (menu, keyboard) starts the outline drag instead
+  // of the system's loop; False when the command is left to the system.
+  bool PrepareOutlineFromCommand(WPARAM Command);
+  // Ends a caption-button press or an outline drag without acting (the provider goes away).
+  void CancelMouseTracking();
+
+  // ---- set-up (skin_provider.cpp) and the skin engine's commands (provider_skin_commands.cpp)
   // The form's messages: FormWindowProc, with the children's questions answered once.
   void FormMessage(TMessage& Message);
   void FormWindowProc(TMessage& Message);
@@ -640,7 +644,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   HWND sysMenuStyleWnd_ = nullptr;  // the window whose style lost WS_SYSMENU
   bool iconMenuWaiting_ = false;   // an icon press waits to see whether a double click follows
   int32_t titleSkinIndex_ = -1;
-  TWndMethod savedWndProc_;
+  TWndMethod savedWndProc_;  // the form's procedure before the provider took it over
   // Stands in the form's procedure chain for this provider; outlives it when a procedure
   // was placed in front of it.
   TacFormProcForwarder* procForwarder_ = nullptr;
@@ -649,11 +653,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   std::unique_ptr<TsTitleIcon> titleIcon_;
   std::unique_ptr<TsTitleButtons> titleButtons_;
   std::unique_ptr<IacCtrlAdapter> adapter_;
-  IacScrollAdapter* scrollAdapter_ = nullptr;
+  IacScrollAdapter* scrollAdapter_ = nullptr;  // nil: none
   std::unique_ptr<IacMDISupport> mdiForm_;
   std::unique_ptr<TacBorderForm> borderForm_;
   std::unique_ptr<TBitmap> captionGlowActive_, captionGlowInactive_;  // glow masks of the caption
-  TacPaintScratch graphicsScratch_;  // lent to PaintGraphicControls for the form's labels
+  // Lent to PaintGraphicControls for the form's labels; kept across paints (freed with the
+  // skin and with the provider).
+  TacPaintScratch graphicsScratch_;
 
   bool allowExtBorders_ = true;
   bool allowBlendOnMoving_ = true;

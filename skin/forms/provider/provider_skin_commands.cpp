@@ -1,0 +1,260 @@
+// The skin engine's commands to a form's provider (SM_ALPHACMD): a new skin, the skin
+// removed, refreshes, and the questions about the form's background and state.
+#include "forms/provider/skin_provider.h"
+
+#include <algorithm>
+
+#include "core/alpha_commands.h"
+#include "forms/animations/layered_windows.h"
+#include "forms/provider/provider_message_numbers.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bg_request.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gui/label.h"
+#include "gui/messages.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The plain labels below Parent (at any depth) whose font colour is SkinColour get the
+// system's window text colour.
+void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (auto* l = dynamic_cast<TLabel*>(c); l && l->Font()->Color() == SkinColour) {
+      l->Font()->SetColor(clWindowText);
+      l->Invalidate();
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ResetPlainLabels(w, SkinColour);
+  }
+}
+
+}  // namespace
+
+void TsSkinProvider::ApplyGlobalColor() {
+  TsSkinManager* m = SkinManager();
+  if (ownerForm_ && m && useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(m->GetGlobalColor());
+}
+
+void TsSkinProvider::SkinRemoved(TMessage& Message) {
+  FreeScrollAdapter();
+  graphicsScratch_.Reset();
+  if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), false);
+  skinData_->BgDirty = true;
+  HandleAlphaCmd(Message, skinData_.get());
+  MenuRows = -1;
+  titleSkinIndex_ = -1;
+  CaptionSkinIndex = -1;
+  if (ownerForm_) BroadcastToControls(ownerForm_, Message);
+  DropAdapter();
+  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
+  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  UpdateMenus(false);
+  SyncSysMenuStyle(false);
+  MDISkinRemoved();
+  if (HasFrame() && !NoRegion) SetWindowRgn(ownerForm_->Handle(), nullptr, TRUE);
+  RemeasureMenuLine();
+  SyncBorderWindow(false);
+  // The plain labels: the control adapter gave each label it coloured its own colour back
+  // (DropAdapter above); a label that still shows the skin's font colour (no adapter gave it
+  // back) gets the system's window text colour. A colour of the label's own stays.
+  if (TsSkinManager* m = SkinManager()) ResetPlainLabels(ownerForm_, m->GetGlobalFontColor());
+  if (useGlobalColor_ && !skinData_->CustomColor()) ownerForm_->SetColor(clBtnFace);
+  skinData_->CacheBmp.reset();
+  TitleButtonsBitmap.reset();
+  // The system draws the frame again.
+  RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
+  TsSkinManager* mine = SkinManager();
+  switch (AlphaSubCommand(Message)) {
+    case AC_NEWSKIN:
+      if (!FormDestroying() && reinterpret_cast<TsSkinManager*>(Message.LParam) == mine && !systemMenuMade_)
+        SetupSkin();
+      return false;
+    case AC_SKINREMOVED:
+      if (reinterpret_cast<TsSkinManager*>(Message.LParam) == mine)
+        SkinRemoved(Message);
+      else if (ownerForm_)
+        BroadcastToControls(ownerForm_, Message);
+      return true;
+    case AC_QUERYSKINNED:
+      Message.Result = 1;
+      return true;
+    case AC_ENDUPDATE:
+      if (skinData_->SkinState & kSkinStateMenuChanged) {
+        skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
+        if (ownerForm_) ownerForm_->Perform(CM_MENUCHANGED, 0, 0);
+      }
+      return false;
+    case AC_GETBGINFO:
+      if (Message.LParam && ownerForm_) {
+        auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
+        r->OffsetX = r->OffsetY = 0;
+        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
+        const TacFrameLayout l = FrameLayout();
+        if (r->PaintToDC) {
+          r->OffsetX += l.ClientOffsetX();
+          r->OffsetY += l.ClientOffsetY();
+        }
+        const TsGeneralData* s = skinData_->Section();
+        const int32_t states = s ? std::max<int32_t>(s->States, 1) : 1;
+        skinData_->FillBgRequest(*r, std::min<int32_t>(FormActive ? 1 : 0, states - 1),
+                                 ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr);
+        if (r->Kind == bgkBitmap && !r->PaintToDC && !r->Bmp) {
+          // A picture answer needs the picture: the frame is rendered now.
+          PaintAll();
+          r->Bmp = skinData_->CacheBmp.get();
+        }
+        r->OffsetX += l.ClientOffsetX();
+        r->OffsetY += l.ClientOffsetY();
+      }
+      return true;
+    case AC_SKINSTATE:
+      Message.Result = skinData_->SkinState;
+      return true;
+    case AC_GETAPPLICATION:
+      Message.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    case AC_GETCLIENTOFFSET: {
+      const TacFrameLayout l = FrameLayout();
+      Message.Result = static_cast<LRESULT>(MAKELONG(l.ClientOffsetX(), l.ClientOffsetY()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
+  if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
+  StopButtonAnimations();
+  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
+  skinData_->UpdateIndexes();
+  titleSkinIndex_ = -1;
+  titleSkinIndex_ = TitleSkinIndex();
+  TsSkinManager* m = SkinManager();
+  CaptionSkinIndex = m ? m->GetSkinIndex("CAPTION") : -1;
+  if (m) {
+    UpdateButtonImages();
+    SyncSysMenuStyle(true);
+    if (!m->Loading()) UpdateMenus(true);
+    skinData_->BgDirty = true;
+    FrameDirty = RegionDirty = true;
+    MenuRows = -1;
+    ApplyGlobalColor();
+    if (ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
+    MDINewSkin();
+  }
+  if (adapter_)
+    adapter_->ScanControls(nullptr);
+  else
+    StartAdapter();
+}
+
+void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
+  TsSkinManager* mine = SkinManager();
+  const bool ours = reinterpret_cast<TsSkinManager*>(Message.LParam) == mine;
+  switch (AlphaSubCommand(Message)) {
+    case AC_NEWSKIN:
+      if (!ours) return;
+      if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
+      skinData_->UpdateIndexes();
+      titleSkinIndex_ = -1;
+      titleSkinIndex_ = TitleSkinIndex();
+      CaptionSkinIndex = mine ? mine->GetSkinIndex("CAPTION") : -1;
+      if (mine) {
+        UpdateButtonImages();
+        // The popup backgrounds painted meanwhile (under the old indexes) go too.
+        if (mine->MenuEngine()) {
+          mine->MenuEngine()->ClearBackgrounds();
+          // The menu engine takes the menus over or gives them back by the skin's state
+          // (while the manager still applies the skin, it makes the engine follow itself).
+          if (mine->SkinReady()) mine->MenuEngine()->FollowSkinState();
+        }
+        SyncSysMenuStyle(drawNonClientArea_);
+        skinData_->BgDirty = true;
+        RegionDirty = true;
+        MenuRows = -1;
+        RepaintNonClient();
+        if (ownerForm_->FormStyle() == fsMDIForm && !mdiForm_) SetMDISupport(true);
+      }
+      return;
+    case AC_REFRESH:
+      if (!ours) return;
+      if (adapter_)
+        adapter_->ScanControls(nullptr);
+      else
+        StartAdapter();
+      if (drawNonClientArea_) CheckScrollAdapter();
+      if (ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild)
+        skinData_->SkinState &= static_cast<uint16_t>(~kStatePlainColor);
+      MenuRows = -1;
+      if (mine && !mine->Loading()) {
+        RemeasureMenuLine();
+        UpdateMenus(skinData_->Skinned(false));
+      }
+      if (HasFrame()) RegionDirty = true;
+      // The form's Visible, not the window style: a skin-change freeze takes the style off.
+      if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
+        skinData_->BgDirty = true;
+        SyncBorderWindow(mine && mine->ExtendedBorders());
+      }
+      if (!MDIRefreshRedraw() && !AnimationInProgress && ownerForm_->HandleAllocated())
+        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+      ApplyGlobalColor();
+      if (mdiForm_) mdiForm_->ConnectToClient();
+      skinData_->SetUpdating(false);
+      NotifyAdapter(Message);
+      if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+      return;
+    case AC_QUERYPROVIDER:
+      Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
+      return;
+    case AC_SETUPDATING:
+      skinData_->SetUpdating(LOWORD(Message.WParam) == 1);
+      if (skinData_->Preparing()) skinData_->BgDirty = true;
+      return;
+    case AC_SETPAINTURGENT:
+      CommonWndProc(Message, skinData_.get());
+      if (skinData_->PaintUrgent) PaintAll();
+      return;
+    case AC_QUERYPREPARING:
+      Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->Updating;
+      return;
+    case AC_QUERYPOSDEPENDENT: {
+      const TsGeneralData* s = skinData_->Section();
+      const bool dependent = s && s->Props[0].GradientPercent + s->Props[0].ImagePercent > 0;
+      Message.Result = dependent;
+      Message.LParam = dependent;
+      return;
+    }
+    case AC_GETBGCOLOR:
+      Message.Result = static_cast<LRESULT>(skinData_->GetBgColor(0, ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr));
+      return;
+    case AC_CHILDADDED:
+      if (!ownerForm_->Loading() && adapter_)
+        adapter_->ScanControls(reinterpret_cast<TWinControl*>(Message.LParam));
+      return;
+    case AC_BEFORESCROLL:
+      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated())
+        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 0, 0);
+      return;
+    case AC_AFTERSCROLL:
+      if (skinData_->RepaintOnMove() && ownerForm_->HandleAllocated()) {
+        SendMessageW(ownerForm_->Handle(), WM_SETREDRAW, 1, 0);
+        RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        MDIAfterScroll();
+      }
+      return;
+    default:
+      return;  // every other sub-command stops here
+  }
+}
+
+}  // namespace qv::skin
