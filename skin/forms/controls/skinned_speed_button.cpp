@@ -621,12 +621,7 @@ void TsSpeedButton::PaintSiblingsIntoCache() {
 }
 
 void TsSpeedButton::PaintUnskinned(bool Full) {
-  if (!Enabled()) {
-    SetState(bsDisabled);
-    dragging_ = false;
-  } else if (State() == bsDisabled) {
-    SetState(Down() && GroupIndex() != 0 ? bsExclusive : bsUp);
-  }
+  UpdateDisabledState();
   TCanvas* c = Canvas();
   c->Font()->Assign(Font());
   c->Font()->SetColor(clBtnText);
@@ -642,22 +637,8 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
   const int32_t dd = DropDownWidth();
   if (Full) {
     RECT r{0, 0, Width() - dd, Height()};
-    const bool designing = (ComponentState() & csDesigning) != 0;
-    if (Flat()) {
-      if (pushed || (MouseInControl() && State() != bsDisabled) || designing)
-        DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-      else if (!Transparent()) {
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(Color());
-        c->FillRect(r);
-      }
-      InflateRect(&r, -1, -1);
-    } else {
-      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
-    }
-    if (State() == bsExclusive && (!Flat() || !MouseInControl())) {
-      FillGroupDownPattern(dc, r);
-    }
+    // The designer shows where a flat button is.
+    PaintFace(r, (ComponentState() & csDesigning) != 0);
     if (buttonStyle_ == tbsDropDown) {
       RECT part{Width() - dd, 0, Width(), Height()};
       const bool partPushed = (MenuOpen && dropdownMenu_) || Down() || pushed;
