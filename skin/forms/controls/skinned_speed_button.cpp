@@ -20,6 +20,8 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
+#include "forms/controls/classic_caption.h"
+#include "forms/controls/image_list_link.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
@@ -151,32 +153,26 @@ void TsSpeedButton::LayoutChanged() {
   if (Visible() || (ComponentState() & csDesigning)) RedrawNow();
 }
 
-void TsSpeedButton::SetAlignment(TAlignment Value) {
-  if (SetIfChanged(alignment_, Value)) LayoutChanged();
+void TsSpeedButton::GlyphLookChanged(TacGlyphLookValue Value) {
+  if ((Value == glBlend || Value == glGrayed) && skinData_->Updating) return;
+  if (Value == glShowCaption) {
+    // Hiding empties the caption; the text comes back when it is shown again.
+    if (!ShowCaption()) {
+      savedCaption_ = Caption();
+      SetCaption("");
+    } else if (!savedCaption_.empty()) {
+      SetCaption(savedCaption_);
+      savedCaption_.clear();
+    }
+  }
+  LayoutChanged();
 }
-void TsSpeedButton::SetTextAlignment(TAlignment Value) {
-  if (SetIfChanged(textAlignment_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetBlend(int32_t Value) {
-  if (SetIfChanged(blend_, std::clamp(Value, 0, 100)) && !skinData_->Updating) LayoutChanged();
-}
-void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value) {
-  if (SetIfChanged(disabledGlyphKind_, Value)) LayoutChanged();
-}
+
 void TsSpeedButton::SetDisabledKind(TsDisabledKind Value) {
   if (SetIfChanged(disabledKind_, Value)) LayoutChanged();
 }
-void TsSpeedButton::SetGrayed(bool Value) {
-  if (SetIfChanged(grayed_, Value) && !skinData_->Updating) LayoutChanged();
-}
 void TsSpeedButton::SetReflected(bool Value) {
   if (SetIfChanged(reflected_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetDrawOverBorder(bool Value) {
-  if (SetIfChanged(drawOverBorder_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetTextOffset(int32_t Value) {
-  if (SetIfChanged(textOffset_, Value)) LayoutChanged();
 }
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
@@ -200,35 +196,11 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value) {
 }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value) {
-  if (Value == images_) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_.get());
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = Value;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_.get());
-    images_->FreeNotification(this);
-  }
-  if (!skinData_->Updating) LayoutChanged();
+  if (ReplaceImageList(images_, Value, imageChangeLink_.get(), this) && !skinData_->Updating) LayoutChanged();
 }
 
 void TsSpeedButton::SetImageIndex(int32_t Value) {
   if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) LayoutChanged();
-}
-
-void TsSpeedButton::SetShowCaption(bool Value) {
-  if (Value == showCaption_) return;
-  showCaption_ = Value;
-  // Hiding empties the caption; the text comes back when it is shown again.
-  if (!Value) {
-    savedCaption_ = Caption();
-    SetCaption("");
-  } else if (!savedCaption_.empty()) {
-    SetCaption(savedCaption_);
-    savedCaption_.clear();
-  }
-  LayoutChanged();
 }
 
 void TsSpeedButton::SetDown(bool Value) {
@@ -259,7 +231,7 @@ bool TsSpeedButton::ImageValid() const {
   return images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
 }
 
-bool TsSpeedButton::CaptionShown() const { return showCaption_ && !Caption().empty(); }
+bool TsSpeedButton::CaptionShown() const { return ShowCaption() && !Caption().empty(); }
 
 int32_t TsSpeedButton::GlyphFrameWidth() {
   const int32_t n = std::max(NumGlyphs(), 1);
@@ -316,12 +288,12 @@ RECT TsSpeedButton::GlyphBounds() {
   int32_t x = 0, y = 0;
   switch (Layout()) {
     case blGlyphLeft:
-      x = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
+      x = Alignment() == taLeftJustify ? mo : Alignment() == taRightJustify ? mo + 2 * hx : mo + hx;
       y = (H - gh) / 2;
       break;
     case blGlyphRight:
-      x = alignment_ == taLeftJustify    ? W - dd - mo - 2 * hx - sp - gw
-          : alignment_ == taRightJustify ? W - dd - gw - mo
+      x = Alignment() == taLeftJustify    ? W - dd - mo - 2 * hx - sp - gw
+          : Alignment() == taRightJustify ? W - dd - gw - mo
                                          : (W + sp + cw - dd - gw) / 2;
       y = (H - gh) / 2;
       break;
@@ -352,10 +324,10 @@ RECT TsSpeedButton::CaptionBounds() {
       t = (H - ch) / 2;
       b = H - t;
       if (Layout() == blGlyphLeft) {
-        if (alignment_ == taLeftJustify) {
+        if (Alignment() == taLeftJustify) {
           l = gw + Margin() + gsp;
           r = W - dd - mo - 2 * hx;
-        } else if (alignment_ == taRightJustify) {
+        } else if (Alignment() == taRightJustify) {
           l = mo + 2 * hx + gw + gsp;
           r = W - dd - mo;
         } else {
@@ -363,7 +335,7 @@ RECT TsSpeedButton::CaptionBounds() {
           r = W - dd - mo - hx;
         }
       } else {
-        l = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
+        l = Alignment() == taLeftJustify ? mo : Alignment() == taRightJustify ? mo + 2 * hx : mo + hx;
         r = l + cw;
       }
       break;
@@ -380,7 +352,7 @@ RECT TsSpeedButton::CaptionBounds() {
       b = H - vy - mo - gh - sp;
       break;
   }
-  RECT rc{l + textOffset_ - 1, t, r + textOffset_ + 2, b};
+  RECT rc{l + TextOffset() - 1, t, r + TextOffset() + 2, b};
   if (VisualState() == 2) OffsetRect(&rc, 1, 1);
   return rc;
 }
@@ -399,25 +371,14 @@ void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
   }
   HDC dc = Canvas()->Handle();
   SelectObject(dc, Canvas()->Font()->Handle());
-  SetBkMode(dc, TRANSPARENT);
-  if (Enabled()) {
-    // The canvas font carries the system's button-text colour (PaintUnskinned).
-    SetTextColor(dc, ColorToRGB(Canvas()->Font()->Color()));
-    DrawTextStr(dc, text, R, Flags);
-  } else {
-    RECT e = R;
-    OffsetRect(&e, 1, 1);
-    SetTextColor(dc, ColorToRGB(clBtnHighlight));
-    DrawTextStr(dc, text, e, Flags);
-    SetTextColor(dc, ColorToRGB(clBtnShadow));
-    DrawTextStr(dc, text, R, Flags);
-  }
+  // The canvas font carries the system's button-text colour (PaintUnskinned).
+  DrawClassicCaption(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
 }
 
 void TsSpeedButton::PaintCaption() {
-  if (!showCaption_ || Caption().empty()) return;
+  if (!ShowCaption() || Caption().empty()) return;
   RECT r = CaptionBounds();
-  PaintText(r, GetTextAlignFlags(this, textAlignment_) | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER);
+  PaintText(r, GetTextAlignFlags(this, TextAlignment()) | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER);
 }
 
 void TsSpeedButton::PaintGlyph() {
@@ -445,7 +406,7 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
     state = 1;
   const RECT part{W - dd, 0, W, H};
   PaintPart(Bg, state, part, POINT{Left() + W - dd, Top()});
-  if (!drawOverBorder_) PaintPartBorder(Bg, state, part);
+  if (!DrawOverBorder()) PaintPartBorder(Bg, state, part);
   TsSkinManager* m = d.GetSkinManager();
   const int arrowSection = m ? m->GetSkinIndex("SCROLLBTNBOTTOM") : -1;
   const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, "SCROLLBTNBOTTOM", "GLYPHMASK") : -1;
@@ -462,7 +423,7 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
 void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& R, POINT Offset) {
   TsCommonData& d = *skinData_;
   TBitmap* cache = d.CacheBmp.get();
-  if (drawOverBorder_) {
+  if (DrawOverBorder()) {
     PaintSkinDataItem(cache, &d, Bg, State, R, Offset, true);
     return;
   }
@@ -530,7 +491,7 @@ bool TsSpeedButton::RebuildCache() {
     PaintPart(bg, state, main, POINT{Left(), Top()});
     PaintCaption();
     PaintGlyph();
-    if (!drawOverBorder_) PaintPartBorder(bg, state, main);
+    if (!DrawOverBorder()) PaintPartBorder(bg, state, main);
     if (buttonStyle_ == tbsDropDown) PaintDropDownPart(bg);
   }
   if (!Enabled()) {
@@ -917,7 +878,7 @@ void TsSpeedButton::WndProc(TMessage& m) {
         m.Result = 1;
         return;
       case CM_TEXTCHANGED:
-        if (showCaption_) {
+        if (ShowCaption()) {
           d.BgDirty = true;
           TSpeedButton::WndProc(m);
           RedrawNow();
