@@ -13,6 +13,7 @@
 #include "core/skin_records.h"
 #include "core/skin_types.h"
 #include "gdi/glyph_paint.h"
+#include "gui/bitbtn.h"
 #include "gui/controls.h"
 
 namespace qv::skin {
@@ -28,6 +29,15 @@ enum TacGlyphLookValue {
   glDrawOverBorder,
   glTextOffset
 };
+
+// The widest a caption may be in a button Width wide: less both margins (Margin -1 gives
+// two pixels), and less the glyph and the spacing when the glyph (GlyphWidth, 0: none) sits
+// beside it. Negative when nothing is left.
+inline int32_t CaptionRoom(int32_t Width, int32_t Margin, TButtonLayout Layout, int32_t GlyphWidth, int32_t Spacing) {
+  int32_t w = Width - 2 * Margin;
+  if ((Layout == blGlyphLeft || Layout == blGlyphRight) && GlyphWidth > 0) w -= GlyphWidth + Spacing;
+  return w;
+}
 
 class TacGlyphButtonLook : public IacGlyphSource {
  public:

@@ -91,10 +91,7 @@ void TsBitBtn::LayOut(TCanvas* Canvas) {
   const SIZE g = GlyphSize();
   const std::string text = GetText();
   int maxWidth = 0;
-  if (ShowCaption() && !text.empty()) {
-    maxWidth = Width() - 2 * Margin();
-    if ((Layout() == blGlyphLeft || Layout() == blGlyphRight) && g.cx != 0) maxWidth -= g.cx + Spacing();
-  }
+  if (ShowCaption() && !text.empty()) maxWidth = CaptionRoom(Width(), Margin(), Layout(), g.cx, Spacing());
   SIZE t{0, 0};
   if (maxWidth > 0 || (ShowCaption() && !text.empty())) {
     Canvas->Font()->Assign(Font());

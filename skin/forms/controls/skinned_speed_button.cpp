@@ -220,7 +220,7 @@ void TsSpeedButton::Invalidate() {
   TSpeedButton::Invalidate();
 }
 
-// ---------------------------------------------------------------- geometry
+// ---------------------------------------------------------------- state
 
 int32_t TsSpeedButton::VisualState() {
   if (State() == bsDown || State() == bsExclusive) return 2;

@@ -12,6 +12,7 @@
 #include "core/skin_records.h"
 #include "core/skin_types.h"
 #include "forms/controls/glyph_button_look.h"
+#include "forms/controls/speed_button_layout.h"
 #include "gdi/common_data.h"
 #include "gdi/fade_timer.h"
 #include "gui/image_list.h"
@@ -108,11 +109,11 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public TacG
 
  private:
   int32_t DropDownWidth() const { return buttonStyle_ == tbsDropDown ? kDropDownWidth : 0; }
-  int32_t MarginOffset() const { return Margin() < 0 ? 0 : Margin() + 3; }
   bool ImageValid() const;
   bool CaptionShown() const;
   int32_t MaxCaptionWidth();
-  void Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx, int32_t& vy);
+  // The sizes the placement of glyph and caption is computed from.
+  TacSpeedButtonLayout LayoutSnapshot();
   void PaintDropDownPart(const TacBgSource& Bg);
   // A property that changes the picture: the cache is made again and shown at once.
   void LayoutChanged();
