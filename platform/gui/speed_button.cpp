@@ -303,32 +303,42 @@ void TSpeedButton::DrawGlyphFrame(TCanvas* Canvas, int X, int Y) {
   TransparentBlt(Canvas->Handle(), X, Y, w, h, src, frame * w, 0, w, h, key);
 }
 
-void TSpeedButton::Paint() {
+void TSpeedButton::UpdateDisabledState() {
   if (!Enabled()) {
     state_ = bsDisabled;
     dragging_ = false;
   } else if (state_ == bsDisabled) {
     state_ = down_ && groupIndex_ != 0 ? bsExclusive : bsUp;
   }
+}
+
+void TSpeedButton::PaintFace(RECT& R, bool EdgeAlways) {
   TCanvas* c = Canvas();
   HDC dc = c->Handle();
-  RECT r = ClientRect();
   const bool pushed = state_ == bsDown || state_ == bsExclusive;
   if (flat_) {
-    if (pushed || (mouseInControl_ && state_ != bsDisabled)) {
-      DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    if (pushed || (mouseInControl_ && state_ != bsDisabled) || EdgeAlways) {
+      DrawEdge(dc, &R, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     } else if (!transparent_) {
       c->Brush()->SetStyle(bsSolid);
       c->Brush()->SetColor(Color());
-      c->FillRect(r);
+      c->FillRect(R);
     }
-    InflateRect(&r, -1, -1);
+    InflateRect(&R, -1, -1);
   } else {
-    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+    DrawFrameControl(dc, &R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
   }
   if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
-    FillGroupDownPattern(dc, r);
+    FillGroupDownPattern(dc, R);
   }
+}
+
+void TSpeedButton::Paint() {
+  UpdateDisabledState();
+  TCanvas* c = Canvas();
+  HDC dc = c->Handle();
+  RECT r = ClientRect();
+  PaintFace(r, false);
   const std::string text = Caption();
   c->Font()->Assign(Font());
   SIZE ts{0, 0};

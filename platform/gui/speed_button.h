@@ -70,6 +70,14 @@ class TSpeedButton : public TGraphicControl {
   void UpdateTracking();
   // Glyph frame of the current state drawn at (X, Y) of Canvas.
   void DrawGlyphFrame(TCanvas* Canvas, int X, int Y);
+  // The state drawn follows Enabled: a disabled button is drawn disabled and its drag ends;
+  // enabled again, it is up, or down when it is the down button of its group.
+  void UpdateDisabledState();
+  // The face of the unskinned look over R: flat, an edge while pushed or under the mouse (or
+  // always, with EdgeAlways), else the button's colour unless transparent; not flat, a push
+  // button's frame. A group's down button gets its dotted pattern. R comes back as the room
+  // inside the edge.
+  void PaintFace(RECT& R, bool EdgeAlways);
 
   bool dragging_ = false;
 

@@ -6,7 +6,7 @@
 #include "forms/animations/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/border/min_timer.h"
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_blend.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"
@@ -108,34 +108,22 @@ void TsSkinProvider::StartBlendOnMoving() {
   HWND wnd = HandleOf(ownerForm_);
   if (!wnd) return;
   StateFlags |= kBlendOnMoving;
-  if (AnimTimer) {
-    TacThreadedTimer* old = AnimTimer;
-    AnimTimer = nullptr;
-    Free(old);
-  }
   TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
-  auto* timer = Create<TacMoveTimer>(this);
-  AnimTimer = timer;
   TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
   const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
-  timer->Aim(wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
-  HWND moving = wnd;
+  TacThreadedTimer* old = AnimTimer;
+  AnimTimer = nullptr;
+  TacMoveTimer* timer = NewMoveTimer(old, this, wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
+  AnimTimer = timer;
+  HWND bw = nullptr;
   if (border) {
     border->UpdateBorderWindow(false, 255);
     // The border window is the one that moves: no update puts it back over the form.
     border->HoldShown();
-    HWND bw = BorderWndOf(border);
+    bw = BorderWndOf(border);
     SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
-    timer->SetEnabled(true);
-    moving = bw;
-  } else {
-    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
-    SetWindowAlpha(wnd, 255);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    snapshot.reset();
-    timer->SetEnabled(true);
   }
+  const HWND moving = BeginMoveBlend(timer, wnd, bw, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   // The system's move loop; the blend ends with it, whatever happens inside.
   // The form (and this provider with it) may be freed inside the loop: the stop then
   // touches nothing.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
+#include "forms/controls/classic_caption.h"
 #include "classes/publish.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_text.h"
@@ -42,47 +43,8 @@ TsBitBtn::TsBitBtn(TComponent* AOwner) : TacSkinnedPushButton<TBitBtn>(AOwner, k
 
 TsBitBtn::~TsBitBtn() { CancelFade(FadeTimer, skinData_.get()); }
 
-void TsBitBtn::SetAlignment(TAlignment Value) {
-  if (Value == alignment_) return;
-  alignment_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetTextAlignment(TAlignment Value) {
-  if (Value == textAlignment_) return;
-  textAlignment_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetBlend(int32_t Value) {
-  Value = std::clamp(Value, 0, 100);
-  if (Value == blend_) return;
-  blend_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetDisabledGlyphKind(TsDisabledGlyphKind Value) {
-  if (Value == disabledGlyphKind_) return;
-  disabledGlyphKind_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetGrayed(bool Value) {
-  if (Value == grayed_) return;
-  grayed_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetShowCaption(bool Value) {
-  if (Value == showCaption_) return;
-  showCaption_ = Value;
-  skinData_->Invalidate();
-}
-
-void TsBitBtn::SetDrawOverBorder(bool Value) {
-  if (Value == drawOverBorder_) return;
-  drawOverBorder_ = Value;
-  skinData_->Invalidate();
+void TsBitBtn::GlyphLookChanged(TacGlyphLookValue Value) {
+  if (Value != glTextOffset) skinData_->Invalidate();
 }
 
 void TsBitBtn::Invalidate() {
@@ -122,19 +84,16 @@ SIZE TsBitBtn::GlyphSize() {
 }
 
 UINT TsBitBtn::CaptionFlags() {
-  return GetTextAlignFlags(this, textAlignment_) | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
+  return GetTextAlignFlags(this, TextAlignment()) | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
 }
 
 void TsBitBtn::LayOut(TCanvas* Canvas) {
   const SIZE g = GlyphSize();
   const std::string text = GetText();
   int maxWidth = 0;
-  if (showCaption_ && !text.empty()) {
-    maxWidth = Width() - 2 * Margin();
-    if ((Layout() == blGlyphLeft || Layout() == blGlyphRight) && g.cx != 0) maxWidth -= g.cx + Spacing();
-  }
+  if (ShowCaption() && !text.empty()) maxWidth = CaptionRoom(Width(), Margin(), Layout(), g.cx, Spacing());
   SIZE t{0, 0};
-  if (maxWidth > 0 || (showCaption_ && !text.empty())) {
+  if (maxWidth > 0 || (ShowCaption() && !text.empty())) {
     Canvas->Font()->Assign(Font());
     RECT r{0, 0, std::max(maxWidth, 0), 0};
     DrawTextA(Canvas->Handle(), text.c_str(), int(text.size()), &r,
@@ -142,7 +101,7 @@ void TsBitBtn::LayOut(TCanvas* Canvas) {
     t = SIZE{r.right - r.left, r.bottom - r.top};
   }
   const RECT client{0, 0, Width(), Height()};
-  CalcGlyphCaptionLayout(client, POINT{g.cx, g.cy}, POINT{t.cx, t.cy}, Layout(), alignment_, Margin(), Spacing(),
+  CalcGlyphCaptionLayout(client, POINT{g.cx, g.cy}, POINT{t.cx, t.cy}, Layout(), Alignment(), Margin(), Spacing(),
                          GlyphPos, CaptionRect, DrawTextBiDiModeFlags(0));
 }
 
@@ -159,7 +118,7 @@ void TsBitBtn::PaintContent(int32_t) {
   if (Spacing() != LastSpacing) LastSpacing = Spacing();
   LayOut(c);
   const std::string text = GetText();
-  if (showCaption_) {
+  if (ShowCaption()) {
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);
     RECT r = CaptionRect;
@@ -174,23 +133,10 @@ void TsBitBtn::PaintContent(int32_t) {
 void TsBitBtn::PaintClassicContent(TCanvas* Canvas, bool Selected) {
   LayOut(Canvas);
   const std::string text = GetText();
-  if (showCaption_ && !text.empty()) {
+  if (ShowCaption() && !text.empty()) {
     RECT r = CaptionRect;
     if (Selected) OffsetRect(&r, 1, 1);
-    const UINT flags = CaptionFlags() | DT_END_ELLIPSIS;
-    HDC dc = Canvas->Handle();
-    SetBkMode(dc, TRANSPARENT);
-    if (Enabled()) {
-      SetTextColor(dc, ColorToRGB(Font()->Color()));
-      DrawTextStr(dc, text, r, flags);
-    } else {
-      RECT e = r;
-      OffsetRect(&e, 1, 1);
-      SetTextColor(dc, ColorToRGB(clBtnHighlight));
-      DrawTextStr(dc, text, e, flags);
-      SetTextColor(dc, ColorToRGB(clBtnShadow));
-      DrawTextStr(dc, text, r, flags);
-    }
+    DrawClassicCaption(Canvas->Handle(), text, r, CaptionFlags() | DT_END_ELLIPSIS, Enabled(), Font()->Color());
   }
   PaintButtonGlyph(this, Canvas);
 }

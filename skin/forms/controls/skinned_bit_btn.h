@@ -3,35 +3,19 @@
 #pragma once
 #include <windows.h>
 
+#include "forms/controls/glyph_button_look.h"
 #include "forms/controls/skinned_push_button.h"
-#include "gdi/glyph_paint.h"
 
 namespace qv::skin {
 
 using TBmpPaintEvent = TEvent<void(TObject* Sender, TBitmap* Bmp)>;
 
-class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public IacGlyphSource {
+class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public TacGlyphButtonLook {
   QV_CLASS(TsBitBtn)
  public:
   explicit TsBitBtn(TComponent* AOwner);
   ~TsBitBtn() override;
 
-  TAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TAlignment Value);
-  TAlignment TextAlignment() const { return textAlignment_; }
-  void SetTextAlignment(TAlignment Value);
-  int32_t Blend() const { return blend_; }
-  void SetBlend(int32_t Value);  // 0..100
-  TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
-  void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
-  bool Grayed() const { return grayed_; }
-  void SetGrayed(bool Value);
-  bool ShowCaption() const { return showCaption_; }
-  void SetShowCaption(bool Value);
-  bool DrawOverBorder() const { return drawOverBorder_; }
-  void SetDrawOverBorder(bool Value);
-  int32_t TextOffset() const { return textOffset_; }
-  void SetTextOffset(int32_t Value) { textOffset_ = Value; }  // stored only
   TBmpPaintEvent OnPaint;
 
   RECT CaptionRect{};
@@ -54,16 +38,15 @@ class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public IacGlyphSource {
   TsCommonData* GlyphSkinData() override { return skinData_.get(); }
   RECT GlyphRect() override { return GlyphBounds(); }
   int32_t GlyphState() override { return VisualState(); }
-  int32_t GlyphBlend() override { return blend_; }
   bool GlyphDown() override { return Down(); }
-  bool GlyphGrayed() override { return grayed_; }
-  TsDisabledGlyphKind GlyphDisabledKind() override { return disabledGlyphKind_; }
   bool GlyphReflected() override { return Reflected(); }
 
  protected:
   void PaintContent(int32_t State) override;
   void PaintClassicContent(TCanvas* Canvas, bool Selected) override;
-  bool BorderAfterContent() override { return !drawOverBorder_; }
+  bool BorderAfterContent() override { return !DrawOverBorder(); }
+  // Any change repaints but that of the caption's offset, which is only kept.
+  void GlyphLookChanged(TacGlyphLookValue Value) override;
   void CachePainted() override;
 
  private:
@@ -71,15 +54,6 @@ class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public IacGlyphSource {
   // Lays glyph and caption out inside the client area, measuring on Canvas.
   void LayOut(TCanvas* Canvas);
   UINT CaptionFlags();
-
-  TAlignment alignment_ = taCenter;
-  TAlignment textAlignment_ = taCenter;
-  int32_t blend_ = 0;
-  TsDisabledGlyphKind disabledGlyphKind_ = SetOf(dgBlended);
-  bool grayed_ = false;
-  bool showCaption_ = true;
-  bool drawOverBorder_ = true;
-  int32_t textOffset_ = 0;
 };
 
 }  // namespace qv::skin

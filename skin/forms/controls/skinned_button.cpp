@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
+#include "forms/controls/classic_caption.h"
 #include "classes/publish.h"
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
@@ -307,18 +308,7 @@ void TsButton::PaintCaption(TCanvas* Canvas) {
                                     : DT_CENTER | DT_VCENTER | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
     if (Canvas && !skinData_->Skinned(true)) {
       // The classic look: the platform's colours, embossed when disabled.
-      SetBkMode(c->Handle(), TRANSPARENT);
-      if (Enabled()) {
-        SetTextColor(c->Handle(), ColorToRGB(Font()->Color()));
-        DrawTextStr(c->Handle(), text, r, flags);
-      } else {
-        RECT e = r;
-        OffsetRect(&e, 1, 1);
-        SetTextColor(c->Handle(), ColorToRGB(clBtnHighlight));
-        DrawTextStr(c->Handle(), text, e, flags);
-        SetTextColor(c->Handle(), ColorToRGB(clBtnShadow));
-        DrawTextStr(c->Handle(), text, r, flags);
-      }
+      DrawClassicCaption(c->Handle(), text, r, flags, Enabled(), Font()->Color());
     } else {
       WriteSkinDataText(c, text.c_str(), Enabled(), r, flags, skinData_.get(), hot);
     }

@@ -8,6 +8,7 @@
 #include "core/bitmap32.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
+#include "forms/controls/image_list_link.h"
 #include "forms/controls/push_button_kind.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -154,17 +155,7 @@ void TacSkinnedPushButton<Base>::SetWordWrap(bool Value) {
 
 template <class Base>
 void TacSkinnedPushButton<Base>::SetImages(TCustomImageList* Value) {
-  if (Value == images_) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_.get());
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = Value;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_.get());
-    images_->FreeNotification(this);
-  }
-  skinData_->Invalidate();
+  if (ReplaceImageList(images_, Value, imageChangeLink_.get(), this)) skinData_->Invalidate();
 }
 
 template <class Base>

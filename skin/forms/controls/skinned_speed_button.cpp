@@ -20,6 +20,8 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
+#include "forms/controls/classic_caption.h"
+#include "forms/controls/image_list_link.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
@@ -151,32 +153,26 @@ void TsSpeedButton::LayoutChanged() {
   if (Visible() || (ComponentState() & csDesigning)) RedrawNow();
 }
 
-void TsSpeedButton::SetAlignment(TAlignment Value) {
-  if (SetIfChanged(alignment_, Value)) LayoutChanged();
+void TsSpeedButton::GlyphLookChanged(TacGlyphLookValue Value) {
+  if ((Value == glBlend || Value == glGrayed) && skinData_->Updating) return;
+  if (Value == glShowCaption) {
+    // Hiding empties the caption; the text comes back when it is shown again.
+    if (!ShowCaption()) {
+      savedCaption_ = Caption();
+      SetCaption("");
+    } else if (!savedCaption_.empty()) {
+      SetCaption(savedCaption_);
+      savedCaption_.clear();
+    }
+  }
+  LayoutChanged();
 }
-void TsSpeedButton::SetTextAlignment(TAlignment Value) {
-  if (SetIfChanged(textAlignment_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetBlend(int32_t Value) {
-  if (SetIfChanged(blend_, std::clamp(Value, 0, 100)) && !skinData_->Updating) LayoutChanged();
-}
-void TsSpeedButton::SetDisabledGlyphKind(TsDisabledGlyphKind Value) {
-  if (SetIfChanged(disabledGlyphKind_, Value)) LayoutChanged();
-}
+
 void TsSpeedButton::SetDisabledKind(TsDisabledKind Value) {
   if (SetIfChanged(disabledKind_, Value)) LayoutChanged();
 }
-void TsSpeedButton::SetGrayed(bool Value) {
-  if (SetIfChanged(grayed_, Value) && !skinData_->Updating) LayoutChanged();
-}
 void TsSpeedButton::SetReflected(bool Value) {
   if (SetIfChanged(reflected_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetDrawOverBorder(bool Value) {
-  if (SetIfChanged(drawOverBorder_, Value)) LayoutChanged();
-}
-void TsSpeedButton::SetTextOffset(int32_t Value) {
-  if (SetIfChanged(textOffset_, Value)) LayoutChanged();
 }
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
@@ -200,35 +196,11 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value) {
 }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value) {
-  if (Value == images_) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_.get());
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = Value;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_.get());
-    images_->FreeNotification(this);
-  }
-  if (!skinData_->Updating) LayoutChanged();
+  if (ReplaceImageList(images_, Value, imageChangeLink_.get(), this) && !skinData_->Updating) LayoutChanged();
 }
 
 void TsSpeedButton::SetImageIndex(int32_t Value) {
   if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) LayoutChanged();
-}
-
-void TsSpeedButton::SetShowCaption(bool Value) {
-  if (Value == showCaption_) return;
-  showCaption_ = Value;
-  // Hiding empties the caption; the text comes back when it is shown again.
-  if (!Value) {
-    savedCaption_ = Caption();
-    SetCaption("");
-  } else if (!savedCaption_.empty()) {
-    SetCaption(savedCaption_);
-    savedCaption_.clear();
-  }
-  LayoutChanged();
 }
 
 void TsSpeedButton::SetDown(bool Value) {
@@ -248,7 +220,7 @@ void TsSpeedButton::Invalidate() {
   TSpeedButton::Invalidate();
 }
 
-// ---------------------------------------------------------------- geometry
+// ---------------------------------------------------------------- state
 
 int32_t TsSpeedButton::VisualState() {
   if (State() == bsDown || State() == bsExclusive) return 2;
@@ -259,131 +231,7 @@ bool TsSpeedButton::ImageValid() const {
   return images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
 }
 
-bool TsSpeedButton::CaptionShown() const { return showCaption_ && !Caption().empty(); }
-
-int32_t TsSpeedButton::GlyphFrameWidth() {
-  const int32_t n = std::max(NumGlyphs(), 1);
-  if (Glyph()->Width() > 0) return Glyph()->Width() / n;
-  if (ImageValid()) return images_->Width() / n;
-  return 0;
-}
-
-int32_t TsSpeedButton::GlyphFrameHeight() {
-  if (Glyph()->Height() > 0 && Glyph()->Width() > 0) return Glyph()->Height();
-  if (ImageValid()) return images_->Height();
-  return 0;
-}
-
-int32_t TsSpeedButton::MaxCaptionWidth() {
-  if (!CaptionShown()) return 0;
-  int32_t w = Width() - 2 * Margin() - DropDownWidth();
-  const int32_t gw = GlyphFrameWidth();
-  if ((Layout() == blGlyphLeft || Layout() == blGlyphRight) && gw > 0) w -= gw + Spacing();
-  return w;
-}
-
-void TsSpeedButton::MeasureCaption(SIZE& Size) {
-  Size = SIZE{0, 0};
-  if (!CaptionShown()) return;
-  const std::string text = Caption();
-  skinData_->InitCacheBmp();
-  TCanvas* c = skinData_->CacheBmp->Canvas();
-  c->Font()->Assign(Font());
-  RECT r{0, 0, std::max(MaxCaptionWidth(), 0), 0};
-  DrawTextA(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
-            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-  Size = SIZE{r.right - r.left, r.bottom - r.top};
-}
-
-void TsSpeedButton::Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx,
-                            int32_t& vy) {
-  gw = GlyphFrameWidth();
-  gh = GlyphFrameHeight();
-  SIZE cs;
-  MeasureCaption(cs);
-  cw = cs.cx;
-  ch = cs.cy;
-  sp = CaptionShown() && gw > 0 ? Spacing() : 0;
-  const int32_t dd = DropDownWidth(), mo = MarginOffset();
-  hx = (Width() - dd - gw - sp - cw) / 2 - mo;
-  vy = (Height() - gh - sp - ch) / 2 - mo;
-}
-
-RECT TsSpeedButton::GlyphBounds() {
-  int32_t gw, gh, cw, ch, sp, hx, vy;
-  Metrics(gw, gh, cw, ch, sp, hx, vy);
-  const int32_t W = Width(), H = Height(), dd = DropDownWidth(), mo = MarginOffset();
-  int32_t x = 0, y = 0;
-  switch (Layout()) {
-    case blGlyphLeft:
-      x = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
-      y = (H - gh) / 2;
-      break;
-    case blGlyphRight:
-      x = alignment_ == taLeftJustify    ? W - dd - mo - 2 * hx - sp - gw
-          : alignment_ == taRightJustify ? W - dd - gw - mo
-                                         : (W + sp + cw - dd - gw) / 2;
-      y = (H - gh) / 2;
-      break;
-    case blGlyphTop:
-      x = (W - dd - gw) / 2 + 1;
-      y = vy + mo;
-      break;
-    case blGlyphBottom:
-      x = (W - dd - gw) / 2 + 1;
-      y = H - mo - vy - gh;
-      break;
-  }
-  RECT r{x, y, x + gw, y + gh};
-  if (VisualState() == 2) OffsetRect(&r, 1, 1);
-  if (reflected_) OffsetRect(&r, 0, -(gh / 6));
-  return r;
-}
-
-RECT TsSpeedButton::CaptionBounds() {
-  int32_t gw, gh, cw, ch, sp, hx, vy;
-  Metrics(gw, gh, cw, ch, sp, hx, vy);
-  const int32_t W = Width(), H = Height(), dd = DropDownWidth(), mo = MarginOffset();
-  const int32_t gsp = gw > 0 ? Spacing() : 0;
-  int32_t l = 0, t = 0, r = 0, b = 0;
-  switch (Layout()) {
-    case blGlyphLeft:
-    case blGlyphRight:
-      t = (H - ch) / 2;
-      b = H - t;
-      if (Layout() == blGlyphLeft) {
-        if (alignment_ == taLeftJustify) {
-          l = gw + Margin() + gsp;
-          r = W - dd - mo - 2 * hx;
-        } else if (alignment_ == taRightJustify) {
-          l = mo + 2 * hx + gw + gsp;
-          r = W - dd - mo;
-        } else {
-          l = gw + mo + hx + gsp;
-          r = W - dd - mo - hx;
-        }
-      } else {
-        l = alignment_ == taLeftJustify ? mo : alignment_ == taRightJustify ? mo + 2 * hx : mo + hx;
-        r = l + cw;
-      }
-      break;
-    case blGlyphTop:
-      l = (W - cw - dd) / 2;
-      r = W - l - dd;
-      t = gh + mo + vy + sp;
-      b = H - vy - mo;
-      break;
-    case blGlyphBottom:
-      l = (W - cw - dd) / 2;
-      r = W - (W - cw - dd) / 2 - dd;
-      t = mo + vy;
-      b = H - vy - mo - gh - sp;
-      break;
-  }
-  RECT rc{l + textOffset_ - 1, t, r + textOffset_ + 2, b};
-  if (VisualState() == 2) OffsetRect(&rc, 1, 1);
-  return rc;
-}
+bool TsSpeedButton::CaptionShown() const { return ShowCaption() && !Caption().empty(); }
 
 // ---------------------------------------------------------------- painting
 
@@ -399,25 +247,14 @@ void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
   }
   HDC dc = Canvas()->Handle();
   SelectObject(dc, Canvas()->Font()->Handle());
-  SetBkMode(dc, TRANSPARENT);
-  if (Enabled()) {
-    // The canvas font carries the system's button-text colour (PaintUnskinned).
-    SetTextColor(dc, ColorToRGB(Canvas()->Font()->Color()));
-    DrawTextStr(dc, text, R, Flags);
-  } else {
-    RECT e = R;
-    OffsetRect(&e, 1, 1);
-    SetTextColor(dc, ColorToRGB(clBtnHighlight));
-    DrawTextStr(dc, text, e, Flags);
-    SetTextColor(dc, ColorToRGB(clBtnShadow));
-    DrawTextStr(dc, text, R, Flags);
-  }
+  // The canvas font carries the system's button-text colour (PaintUnskinned).
+  DrawClassicCaption(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
 }
 
 void TsSpeedButton::PaintCaption() {
-  if (!showCaption_ || Caption().empty()) return;
+  if (!ShowCaption() || Caption().empty()) return;
   RECT r = CaptionBounds();
-  PaintText(r, GetTextAlignFlags(this, textAlignment_) | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER);
+  PaintText(r, GetTextAlignFlags(this, TextAlignment()) | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER);
 }
 
 void TsSpeedButton::PaintGlyph() {
@@ -445,7 +282,7 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
     state = 1;
   const RECT part{W - dd, 0, W, H};
   PaintPart(Bg, state, part, POINT{Left() + W - dd, Top()});
-  if (!drawOverBorder_) PaintPartBorder(Bg, state, part);
+  if (!DrawOverBorder()) PaintPartBorder(Bg, state, part);
   TsSkinManager* m = d.GetSkinManager();
   const int arrowSection = m ? m->GetSkinIndex("SCROLLBTNBOTTOM") : -1;
   const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, "SCROLLBTNBOTTOM", "GLYPHMASK") : -1;
@@ -462,7 +299,7 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
 void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& R, POINT Offset) {
   TsCommonData& d = *skinData_;
   TBitmap* cache = d.CacheBmp.get();
-  if (drawOverBorder_) {
+  if (DrawOverBorder()) {
     PaintSkinDataItem(cache, &d, Bg, State, R, Offset, true);
     return;
   }
@@ -530,7 +367,7 @@ bool TsSpeedButton::RebuildCache() {
     PaintPart(bg, state, main, POINT{Left(), Top()});
     PaintCaption();
     PaintGlyph();
-    if (!drawOverBorder_) PaintPartBorder(bg, state, main);
+    if (!DrawOverBorder()) PaintPartBorder(bg, state, main);
     if (buttonStyle_ == tbsDropDown) PaintDropDownPart(bg);
   }
   if (!Enabled()) {
@@ -621,12 +458,7 @@ void TsSpeedButton::PaintSiblingsIntoCache() {
 }
 
 void TsSpeedButton::PaintUnskinned(bool Full) {
-  if (!Enabled()) {
-    SetState(bsDisabled);
-    dragging_ = false;
-  } else if (State() == bsDisabled) {
-    SetState(Down() && GroupIndex() != 0 ? bsExclusive : bsUp);
-  }
+  UpdateDisabledState();
   TCanvas* c = Canvas();
   c->Font()->Assign(Font());
   c->Font()->SetColor(clBtnText);
@@ -642,22 +474,8 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
   const int32_t dd = DropDownWidth();
   if (Full) {
     RECT r{0, 0, Width() - dd, Height()};
-    const bool designing = (ComponentState() & csDesigning) != 0;
-    if (Flat()) {
-      if (pushed || (MouseInControl() && State() != bsDisabled) || designing)
-        DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-      else if (!Transparent()) {
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(Color());
-        c->FillRect(r);
-      }
-      InflateRect(&r, -1, -1);
-    } else {
-      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
-    }
-    if (State() == bsExclusive && (!Flat() || !MouseInControl())) {
-      FillGroupDownPattern(dc, r);
-    }
+    // The designer shows where a flat button is.
+    PaintFace(r, (ComponentState() & csDesigning) != 0);
     if (buttonStyle_ == tbsDropDown) {
       RECT part{Width() - dd, 0, Width(), Height()};
       const bool partPushed = (MenuOpen && dropdownMenu_) || Down() || pushed;
@@ -936,7 +754,7 @@ void TsSpeedButton::WndProc(TMessage& m) {
         m.Result = 1;
         return;
       case CM_TEXTCHANGED:
-        if (showCaption_) {
+        if (ShowCaption()) {
           d.BgDirty = true;
           TSpeedButton::WndProc(m);
           RedrawNow();

@@ -11,9 +11,10 @@
 
 #include "core/skin_records.h"
 #include "core/skin_types.h"
+#include "forms/controls/glyph_button_look.h"
+#include "forms/controls/speed_button_layout.h"
 #include "gdi/common_data.h"
 #include "gdi/fade_timer.h"
-#include "gdi/glyph_paint.h"
 #include "gui/image_list.h"
 #include "gui/menus.h"
 #include "gui/speed_button.h"
@@ -27,7 +28,7 @@ using TBmpPaintEvent = TEvent<void(TObject* Sender, TBitmap* Bmp)>;
 // Width of the drop-down part of a tbsDropDown button.
 inline constexpr int32_t kDropDownWidth = 16;
 
-class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacGlyphSource {
+class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public TacGlyphButtonLook {
   QV_CLASS(TsSpeedButton)
  public:
   explicit TsSpeedButton(TComponent* AOwner);
@@ -39,34 +40,18 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
   // ---- published
   TacAnimatEvents AnimatEvents() const { return animatEvents_; }
   void SetAnimatEvents(TacAnimatEvents Value) { animatEvents_ = Value; }
-  TAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TAlignment Value);
-  TAlignment TextAlignment() const { return textAlignment_; }
-  void SetTextAlignment(TAlignment Value);
-  int32_t Blend() const { return blend_; }
-  void SetBlend(int32_t Value);  // 0..100
   TToolButtonStyle ButtonStyle() const { return buttonStyle_; }
   void SetButtonStyle(TToolButtonStyle Value);
   TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
   void SetDropdownMenu(TPopupMenu* Value);
-  TsDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
-  void SetDisabledGlyphKind(TsDisabledGlyphKind Value);
   TsDisabledKind DisabledKind() const { return disabledKind_; }
   void SetDisabledKind(TsDisabledKind Value);
-  bool Grayed() const { return grayed_; }
-  void SetGrayed(bool Value);
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* Value);
   int32_t ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int32_t Value);
   bool Reflected() const { return reflected_; }
   void SetReflected(bool Value);
-  bool ShowCaption() const { return showCaption_; }
-  void SetShowCaption(bool Value);
-  bool DrawOverBorder() const { return drawOverBorder_; }
-  void SetDrawOverBorder(bool Value);
-  int32_t TextOffset() const { return textOffset_; }
-  void SetTextOffset(int32_t Value);
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TBmpPaintEvent OnPaint;
@@ -106,10 +91,7 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
   TsCommonData* GlyphSkinData() override { return skinData_.get(); }
   RECT GlyphRect() override { return GlyphBounds(); }
   int32_t GlyphState() override { return VisualState(); }
-  int32_t GlyphBlend() override { return blend_; }
   bool GlyphDown() override { return Down(); }
-  bool GlyphGrayed() override { return grayed_; }
-  TsDisabledGlyphKind GlyphDisabledKind() override { return disabledGlyphKind_; }
   bool GlyphReflected() override { return reflected_; }
 
  protected:
@@ -121,14 +103,17 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
   virtual void PaintText(RECT& R, UINT Flags);
   virtual void PaintCaption();
   virtual void PaintGlyph();
+  // A changed look is painted again at once (the blend and the grey look wait while the skin
+  // data updates); a hidden caption is kept aside and comes back when it is shown again.
+  void GlyphLookChanged(TacGlyphLookValue Value) override;
 
  private:
   int32_t DropDownWidth() const { return buttonStyle_ == tbsDropDown ? kDropDownWidth : 0; }
-  int32_t MarginOffset() const { return Margin() < 0 ? 0 : Margin() + 3; }
   bool ImageValid() const;
   bool CaptionShown() const;
   int32_t MaxCaptionWidth();
-  void Metrics(int32_t& gw, int32_t& gh, int32_t& cw, int32_t& ch, int32_t& sp, int32_t& hx, int32_t& vy);
+  // The sizes the placement of glyph and caption is computed from.
+  TacSpeedButtonLayout LayoutSnapshot();
   void PaintDropDownPart(const TacBgSource& Bg);
   // A property that changes the picture: the cache is made again and shown at once.
   void LayoutChanged();
@@ -154,21 +139,13 @@ class TsSpeedButton : public TSpeedButton, public IacSkinnedControl, public IacG
   std::unique_ptr<TChangeLink> imageChangeLink_;
   TNotifyEvent prevGlyphChange_;
   TacAnimatEvents animatEvents_ = 1u << aeGlobalDef;
-  TAlignment alignment_ = taCenter;
-  TAlignment textAlignment_ = taCenter;
-  int32_t blend_ = 0;
   TToolButtonStyle buttonStyle_ = tbsButton;
   TPopupMenu* dropdownMenu_ = nullptr;
-  TsDisabledGlyphKind disabledGlyphKind_ = SetOf(dgBlended);
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
-  bool grayed_ = false;
   TCustomImageList* images_ = nullptr;
   int32_t imageIndex_ = -1;
   bool reflected_ = false;
-  bool showCaption_ = true;
   std::string savedCaption_;
-  bool drawOverBorder_ = true;
-  int32_t textOffset_ = 0;
   bool lastDown_ = false;
   int32_t lastState_ = -1;
   int32_t lastNumGlyphs_ = 1;

@@ -2,7 +2,7 @@
 #include "forms/animations/form_animations.h"
 #include "forms/provider/frame_hit_test.h"
 #include "forms/animations/layered_windows.h"
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_blend.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "windows/base/adopted_windows.h"
@@ -123,35 +123,24 @@ void TacDialogWnd::StartBlendOnMoving() {
   HWND wnd = CtrlHandle;
   if (!wnd || !IsWindow(wnd) || !SkinManager || !SkinManager->AnimEffects()) return;
   StateFlags |= kDialogBlending;
-  if (MoveTimer) {
-    TacMoveTimer* old = MoveTimer;
-    MoveTimer = nullptr;
-    Free(old);
-  }
   TacBlendOnMoving* blend = SkinManager->AnimEffects()->BlendOnMoving();
-  auto* timer = Create<TacMoveTimer>(Application);
-  MoveTimer = timer;
   TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
-  timer->Aim(wnd, border, nullptr, blend->BlendValue(), DialogBlendStep(blend->BlendValue()));
-  HWND moving = wnd;
+  TacMoveTimer* old = MoveTimer;
+  MoveTimer = nullptr;
+  TacMoveTimer* timer =
+      NewMoveTimer(old, Application, wnd, border, nullptr, blend->BlendValue(), DialogBlendStep(blend->BlendValue()));
+  MoveTimer = timer;
+  HWND bw = nullptr;
   if (border) {
     // The border window shows the whole dialog (frame and client) while it is dragged; the
     // dialog itself waits invisible.
     border->UpdateBorderWindow(true, 255);
     border->HeldAsPicture = true;
-    HWND bw = BorderHandle(border);
+    bw = BorderHandle(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
     SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, kAboveBorderFlags | SWP_NOACTIVATE);
-    UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
-    timer->SetEnabled(true);
-    moving = bw;
-  } else {
-    TacOwned<TForm> snapshot(MakeSnapshotForm(wnd));
-    SetWindowAlpha(wnd, 255);
-    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-    snapshot.reset();
-    timer->SetEnabled(true);
   }
+  const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
   // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
   // be freed inside the loop (the skin removed): then its destructor has ended the blend.
   struct Stop {
