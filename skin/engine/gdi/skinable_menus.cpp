@@ -102,6 +102,15 @@ void CopyBits(TBitmap* dst, int dx, int dy, TBitmap* src, int sx, int sy, int w,
   if (d.Valid() && s.Valid()) CopyPixels(d, dx, dy, s, sx, sy, w, h);
 }
 
+// A w x h 32-bit copy of the popup background Bg from (x, y): what lies under an item; nil
+// for an empty item.
+std::unique_ptr<TBitmap> UnderItem(TBitmap* bg, int x, int y, int w, int h) {
+  std::unique_ptr<TBitmap> b = NewBitmap32(w, h);
+  if (!b || b->Empty()) return nullptr;
+  CopyBits(b.get(), 0, 0, bg, x, y, w, h);
+  return b;
+}
+
 // The menu window when WindowFromDC names one of this process (nil otherwise).
 HWND OwnWindow(HWND wnd) {
   if (!wnd || !IsWindow(wnd)) return nullptr;
@@ -621,9 +630,8 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
                                   int Elw) {
   const TacSkinTables& t = manager_->Tables();
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
-  if (!tmp || tmp->Empty()) return;
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  if (!tmp) return;
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
   const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
   const int x2 = w - margin_;
@@ -646,10 +654,9 @@ void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT 
                                         int Elw) {
   const TacSkinTables& t = manager_->Tables();
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
-  if (!tmp || tmp->Empty()) return;
   // What lies under the item (the extra-line strip and the frame) comes from the background.
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  if (!tmp) return;
   const int idx = t.GetSkinIndex("TOOLBAR");
   if (t.IsValidSkinIndex(idx)) {
     const PixelView pv = PixelViewOf(tmp.get());
@@ -726,11 +733,10 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
                                           ARect.left - 4 + 3, ARect.top + 3);
 
   const int w = std::max<int>(ARect.right - ARect.left - elw, 0), h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
-  if (!ib || ib->Empty()) return;
-  const PixelView iv = PixelViewOf(ib.get());
   const PixPoint at{borderWidth_ + elw + ARect.left, borderWidth_ + ARect.top};
-  CopyBits(ib.get(), 0, 0, bg, at.X, at.Y, w, h);
+  std::unique_ptr<TBitmap> ib = UnderItem(bg, at.X, at.Y, w, h);
+  if (!ib) return;
+  const PixelView iv = PixelViewOf(ib.get());
   const bool enabled = item->Enabled();
   const bool selected = (State & ODS_SELECTED) != 0;
   const bool hot = enabled && (selected || (State & ODS_HOTLIGHT));
