@@ -1,3 +1,7 @@
+// Drawing the skinned menus: the items' sizes, the popup backgrounds (built once per popup,
+// cached by its first item, with the window region cut from the border image), the popup
+// items, dividers and titled dividers drawn over them, and the items of the menu line drawn
+// over the form's line picture. Which menus get these handlers: skinable_menus_switch.cpp.
 #include "gdi/skinable_menus.h"
 
 #include <algorithm>

@@ -7,6 +7,29 @@
 
 namespace qv::skin {
 
+namespace {
+
+// Takes Engine's measure and draw handlers off Item (other handlers stay).
+void DropHandlers(TMenuItem* Item, const TObject* Engine) {
+  if (Item->OnAdvancedDrawItem.Data() == Engine) Item->OnAdvancedDrawItem = {};
+  if (Item->OnMeasureItem.Data() == Engine) Item->OnMeasureItem = {};
+}
+
+// The menus of one component: a main menu's line (MainLine) and the items of its popups, a
+// popup menu, the items below a loose menu item of a popup (Popups).
+void SwitchMenusOf(TsSkinableMenus& Engine, TComponent* C, bool MainLine, bool Popups) {
+  if (auto* mm = dynamic_cast<TMainMenu*>(C)) {
+    Engine.SetMainMenuSkinned(mm, MainLine);
+    for (int k = 0; k < mm->Items()->Count(); ++k) Engine.SetItemsSkinned(mm->Items()->Items(k), Popups);
+  } else if (auto* pm = dynamic_cast<TPopupMenu*>(C)) {
+    Engine.SetPopupSkinned(pm, Popups);
+  } else if (auto* mi = dynamic_cast<TMenuItem*>(C)) {
+    if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) Engine.SetItemsSkinned(mi, Popups);
+  }
+}
+
+}  // namespace
+
 void TsSkinableMenus::FollowSkinState() { SetActive(manager_ && manager_->Active() && manager_->SkinReady()); }
 
 void TsSkinableMenus::SetActive(bool Value) {
@@ -21,14 +44,7 @@ void TsSkinableMenus::VisitComponents(TComponent* Root, bool Value) {
   const bool popups = Value && manager_ && manager_->SkinnedPopups();
   for (int i = 0; i < Root->ComponentCount(); ++i) {
     TComponent* c = Root->Components(i);
-    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
-      SetMainMenuSkinned(mm, Value);
-      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
-    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-      SetPopupSkinned(pm, popups);
-    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
-      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
-    }
+    SwitchMenusOf(*this, c, Value, popups);
     VisitComponents(c, Value);
   }
 }
@@ -36,17 +52,8 @@ void TsSkinableMenus::VisitComponents(TComponent* Root, bool Value) {
 void TsSkinableMenus::UpdateMenus(TComponent* Root, bool Skinned, bool MainMenuOwnerDraw) {
   if (!Root || !manager_ || !manager_->IsDefault()) return;
   const bool popups = Skinned && manager_->SkinnedPopups();
-  for (int i = 0; i < Root->ComponentCount(); ++i) {
-    TComponent* c = Root->Components(i);
-    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
-      SetMainMenuSkinned(mm, Skinned && MainMenuOwnerDraw);
-      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
-    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-      SetPopupSkinned(pm, popups);
-    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
-      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
-    }
-  }
+  for (int i = 0; i < Root->ComponentCount(); ++i)
+    SwitchMenusOf(*this, Root->Components(i), Skinned && MainMenuOwnerDraw, popups);
 }
 
 bool TsSkinableMenus::IsOurs(TMenuItem* Item) const {
@@ -63,8 +70,7 @@ void TsSkinableMenus::SetHandlers(TMenuItem* Item, bool Value, bool Recursive) {
       if (!c->OnAdvancedDrawItem) c->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
       if (!c->OnMeasureItem) c->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
     } else if (!lineItems) {
-      if (c->OnAdvancedDrawItem.Data() == this) c->OnAdvancedDrawItem = {};
-      if (c->OnMeasureItem.Data() == this) c->OnMeasureItem = {};
+      DropHandlers(c, this);
     }
     if (Recursive) SetHandlers(c, Value, true);
   }
@@ -97,8 +103,7 @@ void TsSkinableMenus::SetMainMenuSkinned(TMainMenu* Menu, bool Value) {
       item->OnMeasureItem = {this, &TsSkinableMenus::MeasureMenuLineItem};
       if (!manager_->SkinnedPopups()) return;
     } else if (!Value) {
-      if (item->OnAdvancedDrawItem.Data() == this) item->OnAdvancedDrawItem = {};
-      if (item->OnMeasureItem.Data() == this) item->OnMeasureItem = {};
+      DropHandlers(item, this);
     }
   }
   if (!Menu->Destroying()) Menu->SetOwnerDraw(Value);
@@ -119,8 +124,7 @@ void TsSkinableMenus::SetItemSkinned(TMenuItem* Item, bool Value) {
   TMenu* menu = Item->GetParentMenu();
   if (menu) menu->SetOwnerDraw(Value);
   if (!Value) {
-    if (Item->OnAdvancedDrawItem.Data() == this) Item->OnAdvancedDrawItem = {};
-    if (Item->OnMeasureItem.Data() == this) Item->OnMeasureItem = {};
+    DropHandlers(Item, this);
     return;
   }
   if (!manager_ || !manager_->SkinnedPopups()) return;
