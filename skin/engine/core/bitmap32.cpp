@@ -511,6 +511,29 @@ PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, 
   }
 }
 
+namespace {
+
+// One row of a block over a ready background: exact holes take the background's pixel (only
+// with fillHoles; the row ends where the background does, Bx/By being the background's
+// coordinates of the row's first pixel), every other pixel becomes Blend(s, d).
+template <class BlendFn>
+void BlendRowOverBackground(uint32_t* d, const uint32_t* s, int32_t n, const TacBgSource& bg, int64_t bx, int64_t by,
+                            bool fillHoles, BlendFn Blend) {
+  const PixelView back = bg.Bmp;  // a copy: the pixel stores below cannot change it
+  for (int32_t c = 0; c < n; ++c) {
+    const uint32_t sp = s[c];
+    if (IsExactHole(sp)) {
+      if (!fillHoles) continue;
+      if (bx + c < 0 || by < 0 || bx + c >= back.Width || by >= back.Height) break;
+      d[c] = back.At(int32_t(bx + c), int32_t(by)) | 0xFF000000u;
+      continue;
+    }
+    d[c] = Blend(sp, d[c]);
+  }
+}
+
+}  // namespace
+
 void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
                      const TacBgSource& bg, bool fillHoles) {
   Block b;
@@ -519,22 +542,11 @@ void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelVi
   for (int32_t row = 0; row < b.h; ++row) {
     const uint32_t* s = src.Row(b.st + row) + b.sl;
     uint32_t* d = dst.Row(b.dt + row) + b.dl;
-    if (!ready) {
+    if (!ready)
       SourceAlphaRow<true>(d, s, b.w);
-      continue;
-    }
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int32_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (IsExactHole(sp)) {
-        if (!fillHoles) continue;
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        continue;
-      }
-      d[c] = SourceAlphaPixel<true>(sp, d[c]);
-    }
+    else
+      BlendRowOverBackground(d, s, b.w, bg, int64_t(bg.X) + b.dl, int64_t(bg.Y) + b.dt + row, fillHoles,
+                             SourceAlphaPixel<true>);
   }
 }
 
@@ -545,7 +557,6 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const int32_t tr = std::clamp(transparency, 0, 100);
   const bool tinted = blendColor != kClNone;
-  const bool ready = bg.Ready && bg.Bmp.Valid();
   // Tinted target per grey level: min(Round(g * k / 255), 255) with k each channel of the
   // blend colour (red from the low byte).
   uint32_t tint[256] = {};
@@ -559,31 +570,21 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   };
   auto weight = [tr](uint32_t a) { return tr == 0 ? a : uint32_t((100 - tr) * int32_t(a) / 100); };
 
+  const auto blend = [&](uint32_t sp, uint32_t dp) {
+    const uint32_t a = sp >> 24;
+    const uint32_t v = BlendPixel(target(sp), dp, weight(a));
+    return tr == 0 && !tinted ? (v & 0x00FFFFFFu) | (std::max(v >> 24, a) << 24) : v;
+  };
+  const bool ready = bg.Ready && bg.Bmp.Valid();
   for (int32_t row = 0; row < b.h; ++row) {
     const uint32_t* s = src.Row(b.st + row) + b.sl;
     uint32_t* d = dst.Row(b.dt + row) + b.dl;
-    if (!ready) {
-      if (!tinted && tr == 0) {
-        SourceAlphaRow<false>(d, s, b.w);
-      } else {
-        for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
-      }
-      continue;
-    }
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int32_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (IsExactHole(sp)) {
-        if (!fillHoles) continue;
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        continue;
-      }
-      const uint32_t a = sp >> 24;
-      uint32_t v = BlendPixel(target(sp), d[c], weight(a));
-      if (tr == 0 && !tinted) v = (v & 0x00FFFFFFu) | (std::max(v >> 24, a) << 24);
-      d[c] = v;
+    if (ready) {
+      BlendRowOverBackground(d, s, b.w, bg, int64_t(bg.X) + b.dl, int64_t(bg.Y) + b.dt + row, fillHoles, blend);
+    } else if (!tinted && tr == 0) {
+      SourceAlphaRow<false>(d, s, b.w);
+    } else {
+      for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
     }
   }
 
