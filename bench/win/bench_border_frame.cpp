@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "admin_classes.h"
+#include "admin_start.h"
 #include "compose_form.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
@@ -41,12 +41,7 @@ void Pump(DWORD Millis) {
 }  // namespace
 
 int main() {
-  InitializeClassLibrary();
-  decor::InitDecorComponents();
-  admin::RegisterAdminClasses();
-  Application->Initialize();
-  skin::InitSkinEngine();
-  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  qv_bench::StartAdminProgram();
   try {
     Application->CreateForm(admin::Form1);
     admin::Form1->SetBounds(60, 60, admin::Form1->Width(), admin::Form1->Height());

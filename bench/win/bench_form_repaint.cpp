@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "admin_classes.h"
+#include "admin_start.h"
 #include "compose_form.h"
 #include "classes/layout_reader.h"
 #include "gdi/alpha_message.h"
@@ -39,7 +39,8 @@
 #include "gui/decor_startup.h"
 #include "gui/forms.h"
 #include "machine_names.h"
-#include "system_calls.h"
+#include "micros_per_call.h"
+#include "support/call_counter.h"
 
 namespace {
 
@@ -139,15 +140,16 @@ BOOL CALLBACK CountSkinned(HWND h, LPARAM lp) {
   return TRUE;
 }
 
+// One full repaint, the message queue emptied and GDI flushed after it.
+void RepaintOnce(TCustomForm* Form) {
+  RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  GdiFlush();
+}
+
 // Median over 31 samples of the time of one full repaint (each sample 5 repaints), in ms.
 double RepaintMillis(TCustomForm* Form) {
-  const HWND h = Form->Handle();
-  const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-  auto once = [&] {
-    RedrawWindow(h, nullptr, nullptr, flags);
-    Application->ProcessMessages();
-    GdiFlush();
-  };
+  auto once = [&] { RepaintOnce(Form); };
   for (int i = 0; i < 10; ++i) once();  // warm
   LARGE_INTEGER freq, t0, t1;
   QueryPerformanceFrequency(&freq);
@@ -162,26 +164,13 @@ double RepaintMillis(TCustomForm* Form) {
   return runs[runs.size() / 2];
 }
 
-// What one repaint sends, counted by a hook on this thread's window procedures in a repaint
-// of its own (the hook is not there while timing).
-qv_bench::SendCount CountOneRepaint(TCustomForm* Form) {
-  return qv_bench::CountSends(skin::SM_ALPHACMD, [&] {
-    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    GdiFlush();
-  });
-}
-
 // The system calls a repaint makes, counted by name where the executable makes them (its own
 // code and the libraries linked into it; what the system libraries call among themselves is
-// not counted), in a repaint of its own, as the tests' call counter does.
-qv_bench::CallTallies CallsOfOneRepaint(TCustomForm* Form) {
-  qv_bench::TSystemCallProfile profile;
-  return profile.Take([&] {
-    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Application->ProcessMessages();
-    GdiFlush();
-  });
+// not counted), in a repaint of its own, by the tests' call counter.
+qv_test::TCallTallies CallsOfOneRepaint(TCustomForm* Form) {
+  qv_test::TCallCounter counter(0, true);
+  RepaintOnce(Form);
+  return counter.Calls;
 }
 
 using qv_bench::MicrosPerCall;
@@ -245,11 +234,11 @@ std::vector<CallKind> MeasureCallCosts(HWND Form, HWND Child) {
   return k;
 }
 
-int CountOf(const qv_bench::CallTallies& Calls, const CallKind& Kind) { return qv_bench::CountOf(Calls, Kind.names); }
+int CountOf(const qv_test::TCallTallies& Calls, const CallKind& Kind) { return qv_test::CountOf(Calls, Kind.names); }
 
 // The table: per kind the cost of one call and how often one repaint of each form makes it.
-void PrintCallTable(const std::vector<CallKind>& Kinds, const qv_bench::CallTallies& Plain,
-                    const qv_bench::CallTallies& Skinned, double PlainMillis, double SkinnedMillis) {
+void PrintCallTable(const std::vector<CallKind>& Kinds, const qv_test::TCallTallies& Plain,
+                    const qv_test::TCallTallies& Skinned, double PlainMillis, double SkinnedMillis) {
   std::printf("\n%-50s %9s %8s %8s %10s %10s\n", "kind of call", "us/call", "skinned", "plain", "skinned us",
               "plain us");
   double sumSkinned = 0, sumPlain = 0;
@@ -260,8 +249,8 @@ void PrintCallTable(const std::vector<CallKind>& Kinds, const qv_bench::CallTall
     std::printf("%-50s %9.2f %8d %8d %10.1f %10.1f\n", k.kind, k.micros, s, p, s * k.micros, p * k.micros);
   }
   for (const char* extra : {"ReleaseDC", "DeleteDC"})
-    std::printf("%-50s %9s %8d %8d\n", extra, "(above)", qv_bench::CountOf(Skinned, {extra}),
-                qv_bench::CountOf(Plain, {extra}));
+    std::printf("%-50s %9s %8d %8d\n", extra, "(above)", qv_test::CountOf(Skinned, {extra}),
+                qv_test::CountOf(Plain, {extra}));
   std::printf("these calls: skinned %.1f us, plain %.1f us, difference %.1f us of the %.1f us measured\n", sumSkinned,
               sumPlain, sumSkinned - sumPlain, 1000.0 * (SkinnedMillis - PlainMillis));
 }
@@ -272,20 +261,25 @@ void Describe(const char* what, TCustomForm* Form, double Millis) {
   std::printf("%-8s form %s, %d of %d child windows skinned: %8.3f ms per repaint\n", what,
               skin::AskWindow(Form->Handle(), skin::AC_QUERYSKINNED) ? "skinned" : "not skinned", count.skinned,
               count.windows, Millis);
-  const qv_bench::SendCount sent = CountOneRepaint(Form);
-  std::printf("%-8s one repaint sends %d messages (%d WM_PAINT, %d WM_NCPAINT, %d skin commands)\n", what,
-              sent.Sends, sent.Paints, sent.NcPaints, sent.SkinCommands);
+  // What one repaint sends, counted by a hook on this thread's window procedures in a repaint
+  // of its own (the hook is not there while timing).
+  int sends = 0, paints = 0, ncPaints = 0, skinCommands = 0;
+  {
+    qv_test::TCallCounter sent(skin::SM_ALPHACMD);
+    RepaintOnce(Form);
+    sends = sent.ReceivedTotal();
+    paints = sent.PaintTotal();
+    ncPaints = sent.NcPaintTotal();
+    skinCommands = sent.AlphaTotal();
+  }
+  std::printf("%-8s one repaint sends %d messages (%d WM_PAINT, %d WM_NCPAINT, %d skin commands)\n", what, sends,
+              paints, ncPaints, skinCommands);
 }
 
 }  // namespace
 
 int main() {
-  InitializeClassLibrary();
-  decor::InitDecorComponents();
-  admin::RegisterAdminClasses();
-  Application->Initialize();
-  skin::InitSkinEngine();
-  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  qv_bench::StartAdminProgram();
 
   const std::string stored = StoredComposeLayout();
   if (stored.empty()) {
@@ -308,7 +302,7 @@ int main() {
     ShowSettled(plainForm, 40, 40);
     plain = RepaintMillis(plainForm);
     Describe("plain", plainForm, plain);
-    const qv_bench::CallTallies plainCalls = CallsOfOneRepaint(plainForm);
+    const qv_test::TCallTallies plainCalls = CallsOfOneRepaint(plainForm);
     Free(plainForm);
     Pump(200);
 
@@ -317,7 +311,7 @@ int main() {
     ShowSettled(admin::Form1, 40, 40);
     skinned = RepaintMillis(admin::Form1);
     Describe("skinned", admin::Form1, skinned);
-    const qv_bench::CallTallies skinnedCalls = CallsOfOneRepaint(admin::Form1);
+    const qv_test::TCallTallies skinnedCalls = CallsOfOneRepaint(admin::Form1);
     HWND child = GetWindow(admin::Form1->Handle(), GW_CHILD);
     const std::vector<CallKind> kinds = MeasureCallCosts(admin::Form1->Handle(), child ? child : admin::Form1->Handle());
     PrintCallTable(kinds, plainCalls, skinnedCalls, plain, skinned);

@@ -10,7 +10,7 @@
 // Timed with QueryPerformanceCounter (medians of 15 sweeps of each memo, taken in turn).
 // After the timing, the profile of one step of each kind against the plain memo's: the system
 // calls by name with the time inside them, the messages sent, and the skinned bar's paint
-// taken apart (system_calls.h). Run by hand under Wine:
+// taken apart (the tests' call counter, tests/support/call_counter.h). Run by hand under Wine:
 //   wine build/bench/bench_memo_scroll.exe <skin folder, e.g. resources/skins> [--profile]
 // (--profile: the profile alone, without the timed sweeps).
 #include <windows.h>
@@ -28,7 +28,9 @@
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/forms.h"
-#include "system_calls.h"
+#include "micros_per_call.h"
+#include "project_skin.h"
+#include "support/call_counter.h"
 #include "windows/controls/edit_wnd.h"
 
 namespace {
@@ -174,28 +176,35 @@ void MedianMillis(S SkinnedSweep, P PlainSweep, double& Skinned, double& Plain) 
 // counted; per step.
 constexpr int kFrom = kSteps / 2, kProfiled = kSteps - kFrom + 1, kRounds = 5;
 
+// What the steps sent: every message delivered, the skin commands and paints among them, and
+// the messages by id.
+struct StepSends {
+  int Delivered = 0, SkinCommands = 0, Paints = 0, NcPaints = 0;
+  std::map<UINT, int> ByMessage;
+};
+
 struct StepProfile {
-  qv_bench::CallTallies Calls;  // over the kProfiled steps
-  qv_bench::SendCount Sent;
+  qv_test::TCallTallies Calls;  // over the kProfiled steps
+  StepSends Sent;
   double Micros = 0;  // the kProfiled steps with the hooks in place
 };
 
 // Per call the median count and times of the rounds.
-qv_bench::CallTallies MedianOf(const std::vector<qv_bench::CallTallies>& Rounds) {
+qv_test::TCallTallies MedianOf(const std::vector<qv_test::TCallTallies>& Rounds) {
   std::map<std::string, int> names;
   for (const auto& r : Rounds)
     for (const auto& c : r) names[c.first] = 0;
-  qv_bench::CallTallies m;
+  qv_test::TCallTallies m;
   for (const auto& n : names) {
     std::vector<double> count, micros, own;
     for (const auto& r : Rounds) {
       auto i = r.find(n.first);
-      const qv_bench::CallTally t = i == r.end() ? qv_bench::CallTally{} : i->second;
+      const qv_test::TCallTally t = i == r.end() ? qv_test::TCallTally{} : i->second;
       count.push_back(t.Count);
       micros.push_back(t.Micros);
       own.push_back(t.OwnMicros);
     }
-    m[n.first] = qv_bench::CallTally{static_cast<int>(Median(count)), Median(micros), Median(own)};
+    m[n.first] = qv_test::TCallTally{static_cast<int>(Median(count)), Median(micros), Median(own)};
   }
   return m;
 }
@@ -203,28 +212,31 @@ qv_bench::CallTallies MedianOf(const std::vector<qv_bench::CallTallies>& Rounds)
 template <class Begin, class StepsFn, class End>
 StepProfile ProfileSteps(Begin BeginSweep, StepsFn Steps, End EndSweep) {
   StepProfile p;
-  std::vector<qv_bench::CallTallies> rounds;
+  std::vector<qv_test::TCallTallies> rounds;
   std::vector<double> whole;
   for (int r = 0; r < kRounds; ++r) {
+    BeginSweep();
+    Steps(1, kFrom - 1);
     {
-      qv_bench::TSystemCallProfile hooks;
-      BeginSweep();
-      Steps(1, kFrom - 1);
-      const double t0 = qv_bench::MicrosNow();
-      rounds.push_back(hooks.Take([&] {
-        Steps(kFrom, kSteps);
-        GdiFlush();
-      }));
-      whole.push_back(qv_bench::MicrosNow() - t0);
-      EndSweep();
+      qv_test::TCallCounter hooks(0, true);
+      const double t0 = qv_test::MicrosNow();
+      Steps(kFrom, kSteps);
+      GdiFlush();
+      whole.push_back(qv_test::MicrosNow() - t0);
+      rounds.push_back(hooks.Calls);
     }
+    EndSweep();
     Pump();
   }
   p.Calls = MedianOf(rounds);
   p.Micros = Median(whole);
   BeginSweep();
   Steps(1, kFrom - 1);
-  p.Sent = qv_bench::CountSends(SM_ALPHACMD, [&] { Steps(kFrom, kSteps); });
+  {
+    qv_test::TCallCounter sent(SM_ALPHACMD);
+    Steps(kFrom, kSteps);
+    p.Sent = {sent.ReceivedTotal(), sent.AlphaTotal(), sent.PaintTotal(), sent.NcPaintTotal(), sent.Received};
+  }
   EndSweep();
   Pump();
   return p;
@@ -234,7 +246,7 @@ StepProfile ProfileSteps(Begin BeginSweep, StepsFn Steps, End EndSweep) {
 // here in its place while the profile runs.
 GetScrollBarInfoFn realScrollBarInfo = nullptr;
 BOOL WINAPI CountedScrollBarInfo(HWND W, LONG Id, PSCROLLBARINFO Info) {
-  return qv_bench::detail::Timed<BOOL>("GetScrollBarInfo", [&] { return realScrollBarInfo(W, Id, Info); });
+  return qv_test::TCallCounter::Tally<BOOL>("GetScrollBarInfo", [&] { return realScrollBarInfo(W, Id, Info); });
 }
 
 // Per step: how often each call is made and the time inside it less the hooked calls inside
@@ -253,7 +265,7 @@ void PrintProfile(const StepProfile& Msg, const StepProfile& Drag, const StepPro
     int k = 0;
     for (const StepProfile* p : {&Msg, &Drag, &Plain}) {
       auto i = p->Calls.find(n.first);
-      const qv_bench::CallTally t = i == p->Calls.end() ? qv_bench::CallTally{} : i->second;
+      const qv_test::TCallTally t = i == p->Calls.end() ? qv_test::TCallTally{} : i->second;
       std::printf(" %9.2f %10.1f", double(t.Count) / kProfiled, t.OwnMicros / kProfiled);
       sums[k++] += t.OwnMicros / kProfiled;
     }
@@ -264,15 +276,15 @@ void PrintProfile(const StepProfile& Msg, const StepProfile& Drag, const StepPro
               Plain.Micros / kProfiled);
   std::printf("%-22s %20.1f %20.1f %20.1f\n", "outside hooked calls", Msg.Micros / kProfiled - sums[0],
               Drag.Micros / kProfiled - sums[1], Plain.Micros / kProfiled - sums[2]);
-  auto sent = [](const char* what, int qv_bench::SendCount::*field, const StepProfile& a, const StepProfile& b,
+  auto sent = [](const char* what, int StepSends::*field, const StepProfile& a, const StepProfile& b,
                  const StepProfile& c) {
     std::printf("%-22s %20.2f %20.2f %20.2f\n", what, double(a.Sent.*field) / kProfiled,
                 double(b.Sent.*field) / kProfiled, double(c.Sent.*field) / kProfiled);
   };
-  sent("messages delivered", &qv_bench::SendCount::Sends, Msg, Drag, Plain);
-  sent("  skin commands", &qv_bench::SendCount::SkinCommands, Msg, Drag, Plain);
-  sent("  WM_PAINT", &qv_bench::SendCount::Paints, Msg, Drag, Plain);
-  sent("  WM_NCPAINT", &qv_bench::SendCount::NcPaints, Msg, Drag, Plain);
+  sent("messages delivered", &StepSends::Delivered, Msg, Drag, Plain);
+  sent("  skin commands", &StepSends::SkinCommands, Msg, Drag, Plain);
+  sent("  WM_PAINT", &StepSends::Paints, Msg, Drag, Plain);
+  sent("  WM_NCPAINT", &StepSends::NcPaints, Msg, Drag, Plain);
   std::map<UINT, int> ids;
   for (const StepProfile* p : {&Msg, &Drag, &Plain})
     for (const auto& m : p->Sent.ByMessage) ids[m.first] = 0;
@@ -291,18 +303,17 @@ void PrintProfile(const StepProfile& Msg, const StepProfile& Drag, const StepPro
 void PrintBarPaint(TacScrollWnd* Adapter, HWND PlainMemo) {
   constexpr int kPaints = 50;
   const double micros = qv_bench::MicrosPerCall([&] { Adapter->PaintBars(); }, kPaints);
-  std::vector<qv_bench::CallTallies> rounds;
+  std::vector<qv_test::TCallTallies> rounds;
   std::vector<double> whole;
   for (int r = 0; r < kRounds; ++r) {
-    qv_bench::TSystemCallProfile hooks;
-    const double t0 = qv_bench::MicrosNow();
-    rounds.push_back(hooks.Take([&] {
-      for (int i = 0; i < kPaints; ++i) Adapter->PaintBars();
-      GdiFlush();
-    }));
-    whole.push_back((qv_bench::MicrosNow() - t0) / kPaints);
+    qv_test::TCallCounter hooks(0, true);
+    const double t0 = qv_test::MicrosNow();
+    for (int i = 0; i < kPaints; ++i) Adapter->PaintBars();
+    GdiFlush();
+    whole.push_back((qv_test::MicrosNow() - t0) / kPaints);
+    rounds.push_back(hooks.Calls);
   }
-  const qv_bench::CallTallies calls = MedianOf(rounds);
+  const qv_test::TCallTallies calls = MedianOf(rounds);
   const double hooked = Median(whole);
   std::printf("\nthe skinned bar painted alone (PaintBars): %.1f us (%.1f us with the hooks); per paint:\n", micros,
               hooked);
@@ -343,13 +354,8 @@ int main(int argc, char** argv) {
   InitializeClassLibrary();
   InitSkinEngine();
   InitWindowAdapters();
-  auto* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(folder);
-  manager->SetSkinName("Snow Leopard");
-  if (!manager->SkinReady()) {
-    std::fprintf(stderr, "no skin \"Snow Leopard\" in %s\n", folder.c_str());
-    return 1;
-  }
+  TsSkinManager* manager = qv_bench::ProjectSkinManager(folder);
+  if (!manager) return 1;
   std::string text;
   text.reserve(kLines * 48);
   for (int i = 0; i < kLines; ++i) text += "Zeile " + std::to_string(i) + " der Nachricht an alle Benutzer\r\n";

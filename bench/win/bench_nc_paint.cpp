@@ -18,6 +18,7 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "project_skin.h"
 
 namespace {
 
@@ -70,13 +71,8 @@ int main(int argc, char** argv) {
   TForm* plain = ComposeLikeForm(420);
   TForm* skinned = ComposeLikeForm(40);
   auto* provider = Create<TsSkinProvider>(skinned);
-  auto* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(folder);
-  manager->SetSkinName("Snow Leopard");
-  if (!manager->SkinReady()) {
-    std::fprintf(stderr, "no skin \"Snow Leopard\" in %s\n", folder.c_str());
-    return 1;
-  }
+  TsSkinManager* manager = qv_bench::ProjectSkinManager(folder);
+  if (!manager) return 1;
   plain->Show();
   skinned->Show();
   for (int i = 0; i < 20; ++i) {

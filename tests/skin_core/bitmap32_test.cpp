@@ -583,6 +583,33 @@ TEST(FrameBlends, MatchPerPixelFormulas) {
   }
 }
 
+// Every source alpha over every destination alpha (colour bytes from both), in rows of four
+// and of sixteen pixels: the four- and the eight-pixel steps each meet every pair.
+TEST(FrameBlends, EveryAlphaPairInVectorSteps) {
+  for (int32_t w : {4, 16}) {
+    const int32_t h = 256 * 256 / w;
+    test::Pic src(w, h, 0), d0(w, h, 0);
+    for (int32_t i = 0; i < 256 * 256; ++i) {
+      const uint32_t a = uint32_t(i) >> 8, da = uint32_t(i) & 255;
+      src.Ref(i % w, i / w) = a << 24 | (255 - da) << 16 | a << 8 | da;
+      d0.Ref(i % w, i / w) = da << 24 | a << 16 | (255 - a) << 8 | (da ^ 0x5A);
+    }
+    test::Pic d = d0, e = d0;
+    DrawAlphaBitmap({0, 0, w, h}, {0, 0, w, h}, d.View(), src.View(), TacBgSource{}, false);
+    DrawBitmap32({0, 0, w, h}, {0, 0, w, h}, e.View(), src.View(), TacBgSource{}, false, kClNone, 0, false);
+    for (int32_t i = 0; i < 256 * 256; ++i) {
+      const uint32_t s = src(i % w, i / w), dp = d0(i % w, i / w), a = s >> 24, da = dp >> 24;
+      uint32_t colour = 0;
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t sc = (s >> (8 * k)) & 255, dc = (dp >> (8 * k)) & 255;
+        colour |= ((sc * a + dc * (256 - a)) >> 8) << (8 * k);
+      }
+      ASSERT_EQ(d(i % w, i / w), colour | (da + a * (255 - da) / 255) << 24) << w << " " << a << " " << da;
+      ASSERT_EQ(e(i % w, i / w), colour | (dp & 0xFF000000u)) << w << " " << a << " " << da;
+    }
+  }
+}
+
 TEST(FrameBlends, PictureOntoItself) {
   test::Pic p(9, 3, 0);
   p.Pattern(4);

@@ -498,7 +498,7 @@ TEST_F(MemoTest, AScrollStepPaintsTheSkinnedBarOnce) {
       cost = count.Summary();
       // One window DC for the bar; the client's paint takes its DC from BeginPaint. The bar
       // is composed in a kept picture: no bitmap and no memory DC made for the step.
-      EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
+      EXPECT_EQ(count.CallsOf("GetWindowDC"), 1) << cost;
       EXPECT_EQ(count.DCCalls, 1) << cost;
       EXPECT_EQ(count.BitmapCalls, 0) << cost;
       // The step itself, and the bar asks once what lies behind it.
@@ -547,7 +547,7 @@ TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
       SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
       UpdateWindow(w);
       cost = count.Summary();
-      EXPECT_EQ(count.ByName["GetWindowDC"], 1) << cost;
+      EXPECT_EQ(count.CallsOf("GetWindowDC"), 1) << cost;
       EXPECT_EQ(count.DCCalls, 1) << cost;
       EXPECT_EQ(count.BitmapCalls, 0) << cost;
       // The move, the notes before and after the scroll message, the scroll message and the

@@ -3,17 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_SSE2 1
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define QV_AVX2 1
-#define QV_TARGET_AVX2 __attribute__((target("avx2")))
-#endif
-
 #include "core/pixel_math.h"
+#include "core/row_kernels.h"
 
 namespace qv::skin {
 namespace {
@@ -72,156 +63,39 @@ inline bool Disjoint(const uint32_t* p, const uint32_t* q, int32_t n) {
   return p == q || p + n <= q || q + n <= p;  // the same pixels: each lane reads its own
 }
 
-// Row kernels of the per-frame blends. Each gives exactly the result of its scalar formula;
-// SSE2 (present on every x86-64 processor) handles four pixels at a time.
-
+// Rows of the per-frame blends. Each gives exactly the result of its scalar formula; where the
+// source and destination runs are apart, the vector bodies of row_kernels.h do whole steps
+// first: eight pixels at a time with AVX2 (chosen at run time), then four with SSE2 (present
+// on every x86-64 processor).
 
 #ifdef QV_AVX2
-// AVX2 versions of the row kernels (eight pixels at a time), chosen at run time. Each returns
-// how many bytes or pixels it did; the SSE2 and scalar loops finish the row.
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
-}
-
-QV_TARGET_AVX2 size_t FadeAvx2(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {
-  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
-                viw = _mm256_set1_epi16(short(255 - w)), half = _mm256_set1_epi16(127);
-  size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), vw),
-                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), viw));
-    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), vw),
-                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), viw));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
-  }
-  return i;
-}
-
-QV_TARGET_AVX2 int32_t CrossFadeAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
-  const __m256i zero = _mm256_setzero_si256(), vw = _mm256_set1_epi16(short(w)),
-                viw = _mm256_set1_epi16(short(256 - w)), alpha = _mm256_set1_epi32(int(0xFF000000u));
-  int32_t x = 0;
-  for (; x + 8 <= n; x += 8) {
-    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
-    const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(av, zero), vw),
-                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(bv, zero), viw));
-    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(av, zero), vw),
-                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(bv, zero), viw));
-    const __m256i mix = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
-                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, dv)));
-  }
-  return x;
-}
-
-QV_TARGET_AVX2 inline __m256i AlphaOf256(__m256i s16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-}
-QV_TARGET_AVX2 inline __m256i AlphaMix256(__m256i s16, __m256i d16) {
-  const __m256i a = AlphaOf256(s16);
-  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(256), a);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), 8);
-}
-
-// withUnion: DrawAlphaBitmap (alpha union); otherwise DrawBitmap32 (destination alpha kept).
-QV_TARGET_AVX2 int32_t AlphaAvx2(uint32_t* d, const uint32_t* s, int32_t n, bool withUnion) {
-  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
-  int32_t x = 0;
-  for (; x + 8 <= n; x += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
-    const __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
-    const __m256i mix = _mm256_packus_epi16(AlphaMix256(slo, dlo), AlphaMix256(shi, dhi));
-    __m256i top = dv;
-    if (withUnion) {
-      // Per 32-bit lane: dA + a * (255 - dA) div 255, both alphas moved to the low byte.
-      const __m256i a = _mm256_srli_epi32(sv, 24), da = _mm256_srli_epi32(dv, 24);
-      const __m256i t = _mm256_mullo_epi16(a, _mm256_sub_epi32(_mm256_set1_epi32(255), da));
-      const __m256i q = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(t, _mm256_set1_epi32(1)),
-                                                           _mm256_srli_epi32(t, 8)), 8);
-      top = _mm256_slli_epi32(_mm256_add_epi32(da, q), 24);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
-                        _mm256_or_si256(_mm256_andnot_si256(alpha, mix), _mm256_and_si256(alpha, top)));
-  }
-  return x;
-}
-
-// Premultiplied over: every byte min(s + (d * (255 - sA) + 127) div 255, 255).
-QV_TARGET_AVX2 inline __m256i OverBelow256(__m256i s16, __m256i d16) {
-  const __m256i t = _mm256_add_epi16(
-      _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), AlphaOf256(s16))), _mm256_set1_epi16(127));
-  return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);  // t div 255, any 16-bit t
-}
-QV_TARGET_AVX2 int32_t OverAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
-  const __m256i zero = _mm256_setzero_si256();
-  int32_t x = 0;
-  for (; x + 8 <= n; x += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    const __m256i below =
-        _mm256_packus_epi16(OverBelow256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero)),
-                            OverBelow256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_adds_epu8(sv, below));
-  }
-  return x;
 }
 #endif
 
 // Every byte: d := (d * w + s * (255 - w) + 127) shr 8.
 void FadeRow(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {  // d and s apart
-  const uint32_t iw = 255 - w;
   size_t i = 0;
 #ifdef QV_AVX2
-  if (HasAvx2()) i = FadeAvx2(d, s, bytes, w);
+  if (HasAvx2()) i = FadeBytesAvx2(d, s, bytes, w);
 #endif
 #ifdef QV_SSE2
-  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(iw)),
-                half = _mm_set1_epi16(127);
-  for (; i + 16 <= bytes; i += 16) {
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), vw),
-                               _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), viw));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), vw),
-                               _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), viw));
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-  }
+  i = FadeBytes<Lanes128>(d, s, bytes, w, i);
 #endif
-  for (; i < bytes; ++i) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
+  for (; i < bytes; ++i) d[i] = uint8_t((d[i] * w + s[i] * (255 - w) + 127) >> 8);
 }
 
 // Colour bytes: d := (w * a + (256 - w) * b) shr 8 (w <= 256); d's alpha kept.
 void CrossFadeRow(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, uint32_t w) {
   int32_t x = 0;
 #ifdef QV_SSE2
-  const bool apart = Disjoint(d, a, n) && Disjoint(d, b, n);
+  if (Disjoint(d, a, n) && Disjoint(d, b, n)) {
 #ifdef QV_AVX2
-  if (apart && HasAvx2()) x = CrossFadeAvx2(d, a, b, n, w);
+    if (HasAvx2()) x = CrossFadePixelsAvx2(d, a, b, n, w);
 #endif
-  const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(short(w)), viw = _mm_set1_epi16(short(256 - w)),
-                alpha = _mm_set1_epi32(int(0xFF000000u));
-  for (; apart && x + 4 <= n; x += 4) {
-    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-    const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), vw),
-                               _mm_mullo_epi16(_mm_unpacklo_epi8(bv, zero), viw));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), vw),
-                               _mm_mullo_epi16(_mm_unpackhi_epi8(bv, zero), viw));
-    const __m128i mix = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+    x = CrossFadePixels<Lanes128>(d, a, b, n, w, x);
   }
 #endif
   for (; x < n; ++x) {
@@ -232,70 +106,30 @@ void CrossFadeRow(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, 
   }
 }
 
-#ifdef QV_SSE2
-// Two pixels widened to 16-bit lanes: colour lanes (t * a + d * (256 - a)) shr 8 with a the
-// source alpha of each pixel; the alpha lane gets `alphaLane`.
-inline __m128i AlphaMix16(__m128i s16, __m128i d16) {
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);  // alpha in all 4 lanes
-  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(256), a);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, ia)), 8);
-}
-// dA + a * (255 - dA) div 255 in every lane (only the alpha lane is used).
-inline __m128i AlphaUnion16(__m128i s16, __m128i d16) {
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-  const __m128i t = _mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(255), d16));
-  // t div 255 = (t + 1 + t shr 8) shr 8 for 0 <= t <= 65025.
-  const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
-  return _mm_add_epi16(d16, q);
-}
-#endif
-
-// DrawAlphaBitmap without background: colour blend and alpha union.
-void AlphaRow(uint32_t* d, const uint32_t* s, int32_t n) {
-  int32_t x = 0;
-#ifdef QV_SSE2
-  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
-  const bool apart = Disjoint(d, s, n);
-#ifdef QV_AVX2
-  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, true);
-#endif
-  for (; apart && x + 4 <= n; x += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i mix = _mm_packus_epi16(AlphaMix16(slo, dlo), AlphaMix16(shi, dhi));
-    const __m128i uni = _mm_packus_epi16(AlphaUnion16(slo, dlo), AlphaUnion16(shi, dhi));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, uni)));
-  }
-#endif
-  for (; x < n; ++x) {
-    const uint32_t sp = s[x], dp = d[x], a = sp >> 24, da = dp >> 24;
-    const uint32_t na = da + a * (255 - da) / 255;  // a = 0 keeps da
-    d[x] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
-  }
+// One pixel of SourceAlphaRow.
+template <bool kAlphaUnion>
+uint32_t SourceAlphaPixel(uint32_t sp, uint32_t dp) {
+  const uint32_t a = sp >> 24;
+  if constexpr (!kAlphaUnion) return BlendPixel(sp, dp, a);
+  const uint32_t da = dp >> 24;
+  const uint32_t na = da + a * (255 - da) / 255;  // a = 0 keeps da
+  return (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
 }
 
-// DrawBitmap32's plain case: colour blend with the source alpha, destination alpha kept.
-void PlainRow(uint32_t* d, const uint32_t* s, int32_t n) {
+// Colour blend with the source alpha of each pixel. kAlphaUnion: DrawAlphaBitmap without
+// background (alpha union); otherwise DrawBitmap32's plain case (destination alpha kept).
+template <bool kAlphaUnion>
+void SourceAlphaRow(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t x = 0;
 #ifdef QV_SSE2
-  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
-  const bool apart = Disjoint(d, s, n);
+  if (Disjoint(d, s, n)) {
 #ifdef QV_AVX2
-  if (apart && HasAvx2()) x = AlphaAvx2(d, s, n, false);
+    if (HasAvx2()) x = SourceAlphaPixelsAvx2<kAlphaUnion>(d, s, n);
 #endif
-  for (; apart && x + 4 <= n; x += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i mix = _mm_packus_epi16(AlphaMix16(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
-                                         AlphaMix16(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                     _mm_or_si128(_mm_andnot_si128(alpha, mix), _mm_and_si128(alpha, dv)));
+    x = SourceAlphaPixels<Lanes128, kAlphaUnion>(d, s, n, x);
   }
 #endif
-  for (; x < n; ++x) d[x] = BlendPixel(s[x], d[x], s[x] >> 24);
+  for (; x < n; ++x) d[x] = SourceAlphaPixel<kAlphaUnion>(s[x], d[x]);
 }
 
 }  // namespace
@@ -303,37 +137,26 @@ void PlainRow(uint32_t* d, const uint32_t* s, int32_t n) {
 void OverPremultipliedRow(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t x = 0;
 #ifdef QV_SSE2
-  const bool apart = Disjoint(d, s, n);
+  if (Disjoint(d, s, n)) {
 #ifdef QV_AVX2
-  if (apart && HasAvx2()) x = OverAvx2(d, s, n);
+    if (HasAvx2()) x = OverPixelsAvx2(d, s, n);
 #endif
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127),
-                by255 = _mm_set1_epi16(short(0x8081));
-  auto part = [&](__m128i s16, __m128i d16) {
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), half);
-    return _mm_srli_epi16(_mm_mulhi_epu16(t, by255), 7);  // t div 255 for every 16-bit t
-  };
-  for (; apart && x + 4 <= n; x += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i below = _mm_packus_epi16(part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
-                                           part(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(sv, below));
-  }
-  // The last one to three pixels: two, then one, through the low lanes.
-  if (apart && x + 2 <= n) {
-    const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i below = part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(sv, _mm_packus_epi16(below, below)));
-    x += 2;
-  }
-  if (apart && x < n) {
-    const __m128i sv = _mm_cvtsi32_si128(int32_t(s[x])), dv = _mm_cvtsi32_si128(int32_t(d[x]));
-    const __m128i below = part(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-    d[x] = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(sv, _mm_packus_epi16(below, below))));
-    ++x;
+    x = OverPixels<Lanes128>(d, s, n, x);
+    // The last one to three pixels: two, then one, through the low lanes.
+    using L = Lanes128;
+    if (x + 2 <= n) {
+      const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + x));
+      const __m128i below = OverBelow<L>(L::Lo(sv), L::Lo(dv));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), L::AddSaturated8(sv, L::Pack(below, below)));
+      x += 2;
+    }
+    if (x < n) {
+      const __m128i sv = _mm_cvtsi32_si128(int32_t(s[x])), dv = _mm_cvtsi32_si128(int32_t(d[x]));
+      const __m128i below = OverBelow<L>(L::Lo(sv), L::Lo(dv));
+      d[x] = uint32_t(_mm_cvtsi128_si32(L::AddSaturated8(sv, L::Pack(below, below))));
+      ++x;
+    }
   }
 #endif
   for (; x < n; ++x) {
@@ -688,6 +511,29 @@ PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, 
   }
 }
 
+namespace {
+
+// One row of a block over a ready background: exact holes take the background's pixel (only
+// with fillHoles; the row ends where the background does, Bx/By being the background's
+// coordinates of the row's first pixel), every other pixel becomes Blend(s, d).
+template <class BlendFn>
+void BlendRowOverBackground(uint32_t* d, const uint32_t* s, int32_t n, const TacBgSource& bg, int64_t bx, int64_t by,
+                            bool fillHoles, BlendFn Blend) {
+  const PixelView back = bg.Bmp;  // a copy: the pixel stores below cannot change it
+  for (int32_t c = 0; c < n; ++c) {
+    const uint32_t sp = s[c];
+    if (IsExactHole(sp)) {
+      if (!fillHoles) continue;
+      if (bx + c < 0 || by < 0 || bx + c >= back.Width || by >= back.Height) break;
+      d[c] = back.At(int32_t(bx + c), int32_t(by)) | 0xFF000000u;
+      continue;
+    }
+    d[c] = Blend(sp, d[c]);
+  }
+}
+
+}  // namespace
+
 void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
                      const TacBgSource& bg, bool fillHoles) {
   Block b;
@@ -696,24 +542,11 @@ void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelVi
   for (int32_t row = 0; row < b.h; ++row) {
     const uint32_t* s = src.Row(b.st + row) + b.sl;
     uint32_t* d = dst.Row(b.dt + row) + b.dl;
-    if (!ready) {
-      AlphaRow(d, s, b.w);
-      continue;
-    }
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int32_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (IsExactHole(sp)) {
-        if (!fillHoles) continue;
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        continue;
-      }
-      const uint32_t dp = d[c], a = sp >> 24, da = dp >> 24;
-      const uint32_t na = da + a * (255 - da) / 255;
-      d[c] = (BlendPixel(sp, dp, a) & 0x00FFFFFFu) | (na << 24);
-    }
+    if (!ready)
+      SourceAlphaRow<true>(d, s, b.w);
+    else
+      BlendRowOverBackground(d, s, b.w, bg, int64_t(bg.X) + b.dl, int64_t(bg.Y) + b.dt + row, fillHoles,
+                             SourceAlphaPixel<true>);
   }
 }
 
@@ -724,7 +557,6 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const int32_t tr = std::clamp(transparency, 0, 100);
   const bool tinted = blendColor != kClNone;
-  const bool ready = bg.Ready && bg.Bmp.Valid();
   // Tinted target per grey level: min(Round(g * k / 255), 255) with k each channel of the
   // blend colour (red from the low byte).
   uint32_t tint[256] = {};
@@ -738,31 +570,21 @@ void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView&
   };
   auto weight = [tr](uint32_t a) { return tr == 0 ? a : uint32_t((100 - tr) * int32_t(a) / 100); };
 
+  const auto blend = [&](uint32_t sp, uint32_t dp) {
+    const uint32_t a = sp >> 24;
+    const uint32_t v = BlendPixel(target(sp), dp, weight(a));
+    return tr == 0 && !tinted ? (v & 0x00FFFFFFu) | (std::max(v >> 24, a) << 24) : v;
+  };
+  const bool ready = bg.Ready && bg.Bmp.Valid();
   for (int32_t row = 0; row < b.h; ++row) {
     const uint32_t* s = src.Row(b.st + row) + b.sl;
     uint32_t* d = dst.Row(b.dt + row) + b.dl;
-    if (!ready) {
-      if (!tinted && tr == 0) {
-        PlainRow(d, s, b.w);
-      } else {
-        for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
-      }
-      continue;
-    }
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int32_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (IsExactHole(sp)) {
-        if (!fillHoles) continue;
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        continue;
-      }
-      const uint32_t a = sp >> 24;
-      uint32_t v = BlendPixel(target(sp), d[c], weight(a));
-      if (tr == 0 && !tinted) v = (v & 0x00FFFFFFu) | (std::max(v >> 24, a) << 24);
-      d[c] = v;
+    if (ready) {
+      BlendRowOverBackground(d, s, b.w, bg, int64_t(bg.X) + b.dl, int64_t(bg.Y) + b.dt + row, fillHoles, blend);
+    } else if (!tinted && tr == 0) {
+      SourceAlphaRow<false>(d, s, b.w);
+    } else {
+      for (int32_t c = 0; c < b.w; ++c) d[c] = BlendPixel(target(s[c]), d[c], weight(s[c] >> 24));
     }
   }
 

@@ -81,17 +81,6 @@ class TsAlphaUpdating {
 
 namespace {
 
-// A 1-bit mask bitmap; Transparent(x, y) sets the bit.
-template <class F>
-HBITMAP MakeMask(int w, int h, F Transparent) {
-  const int stride = ((w + 15) / 16) * 2;
-  std::vector<uint8_t> bits(size_t(stride) * size_t(h), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (Transparent(x, y)) bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-  return CreateBitmap(w, h, 1, 1, bits.data());
-}
-
 // The colour bitmap of an icon as 32-bit pixels in Out, and its mask (true = transparent).
 // False for an icon without colour bitmap.
 bool ReadIcon(HICON Icon, TBitmap* Out, std::vector<bool>* Mask) {
@@ -163,14 +152,7 @@ HICON IconOf32(TBitmap* Bmp) {
   const PixelView v = PixelViewOf(Bmp);
   if (!v.Valid()) return nullptr;
   HBITMAP mask = MakeMask(v.Width, v.Height, [&](int x, int y) { return (v.At(x, y) >> 24) == 0; });
-  if (!mask) return nullptr;
-  ICONINFO ii{};
-  ii.fIcon = TRUE;
-  ii.hbmMask = mask;
-  ii.hbmColor = Bmp->Handle();
-  HICON icon = CreateIconIndirect(&ii);
-  DeleteObject(mask);
-  return icon;
+  return IconOverMask(Bmp->Handle(), mask);
 }
 
 // A fully transparent icon of the given size: the stand-in for an item that cannot be read.

@@ -74,6 +74,17 @@ std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp) {
   return like;
 }
 
+HICON IconOverMask(HBITMAP colour, HBITMAP mask) {
+  if (!mask) return nullptr;
+  ICONINFO ii{};
+  ii.fIcon = TRUE;
+  ii.hbmMask = mask;
+  ii.hbmColor = colour;
+  HICON icon = CreateIconIndirect(&ii);
+  DeleteObject(mask);
+  return icon;
+}
+
 PixelView PixelViewOf(TBitmap* bmp) {
   if (!bmp || bmp->PixelFormat() != pf32bit || bmp->Empty() || !bmp->Handle()) return {};
   // The class library knows its rows; a bitmap adopted through SetHandle without row

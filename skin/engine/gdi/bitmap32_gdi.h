@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/bitmap32.h"
 #include "core/gradient.h"
@@ -32,6 +33,19 @@ PixelView PixelViewOf(TBitmap* bmp);
 // What lies behind a control, as the pixel routines take it: Bmp's pixels (32-bit only),
 // the offset of the parent's origin in it, whether it is ready, and the fill colour.
 TacBgSource BgSourceOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t fillColor);
+
+// A monochrome bitmap of W x H, the bit set where Transparent(x, y) says so: an icon's mask.
+template <class F>
+HBITMAP MakeMask(int w, int h, F Transparent) {
+  const size_t stride = size_t((w + 15) / 16) * 2;  // rows of monochrome bitmaps are word-aligned
+  std::vector<uint8_t> bits(stride * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (Transparent(x, y)) bits[stride * size_t(y) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+  return CreateBitmap(w, h, 1, 1, bits.data());
+}
+// An icon of the colour bitmap Colour over Mask, which is deleted; nil for a nil Mask.
+HICON IconOverMask(HBITMAP colour, HBITMAP mask);
 
 // The general painter of 32-bit pictures on bitmaps. Src is first made 32-bit (the bitmap
 // itself changes); a Dst that is not 32-bit is left alone. Nothing for nil bitmaps.

@@ -69,19 +69,24 @@ uint8_t FadeWeight(int32_t StepIndex, int32_t StepCount) {
   return uint8_t(std::clamp<int64_t>(a, 0, 255));
 }
 
-// ---------------------------------------------------------------- TsFadeTimer
+// ---------------------------------------------------------------- TsFadeStepTimer
 
-QV_BEGIN_CLASS(TsFadeTimer, TTimer)
+QV_BEGIN_CLASS(TsFadeStepTimer, TTimer)
 QV_END_CLASS
 
-TsFadeTimer::TsFadeTimer(TComponent* AOwner) : TTimer(AOwner) {
+TsFadeStepTimer::TsFadeStepTimer(TComponent* AOwner) : TTimer(AOwner) {
   ++FadeTimerCount;
 }
 
-TsFadeTimer::~TsFadeTimer() {
+TsFadeStepTimer::~TsFadeStepTimer() {
   *alive_ = false;
   --FadeTimerCount;
 }
+
+// ---------------------------------------------------------------- TsFadeTimer
+
+QV_BEGIN_CLASS(TsFadeTimer, TsFadeStepTimer)
+QV_END_CLASS
 
 void TsFadeTimer::Prepare(TsCommonData* Data) {
   SkinData = Data;
@@ -179,17 +184,8 @@ void TsFadeTimer::Step() {
 
 // ---------------------------------------------------------------- TsAnimTimer
 
-QV_BEGIN_CLASS(TsAnimTimer, TTimer)
+QV_BEGIN_CLASS(TsAnimTimer, TsFadeStepTimer)
 QV_END_CLASS
-
-TsAnimTimer::TsAnimTimer(TComponent* AOwner) : TTimer(AOwner) {
-  ++FadeTimerCount;
-}
-
-TsAnimTimer::~TsAnimTimer() {
-  *alive_ = false;
-  --FadeTimerCount;
-}
 
 void TsAnimTimer::Prepare(TsCtrlSkinData* Data) {
   SkinData = Data;

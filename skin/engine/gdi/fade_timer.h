@@ -32,55 +32,58 @@ extern bool FadesStopped;
 // StepCount, limited to 0..255 (0 for a count of 0).
 uint8_t FadeWeight(int32_t StepIndex, int32_t StepCount);
 
-class TsFadeTimer : public TTimer {
-  QV_CLASS(TsFadeTimer)
+// What both fade timers share: the frame counter over the old picture, 10 ms apart, and the
+// count of live timers. A step that the control may answer by freeing the timer checks
+// alive_ (held in a copy) before touching the timer again.
+class TsFadeStepTimer : public TTimer {
+  QV_CLASS(TsFadeStepTimer)
  public:
-  explicit TsFadeTimer(TComponent* AOwner);
-  ~TsFadeTimer() override;
+  explicit TsFadeStepTimer(TComponent* AOwner);
+  ~TsFadeStepTimer() override;
 
-  uint8_t FadeMode = 0;  // 0 stopped, 1 and 2 running
-  TsCommonData* SkinData = nullptr;
   int32_t StepCount = 0;
   int32_t StepIndex = 0;
   std::unique_ptr<TBitmap> OldImage;
+
+  // One tick as the window timer gives it (tests step the fade with it).
+  void Tick() { Timer(); }
+
+ protected:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class TsFadeTimer : public TsFadeStepTimer {
+  QV_CLASS(TsFadeTimer)
+ public:
+  using TsFadeStepTimer::TsFadeStepTimer;
+
+  uint8_t FadeMode = 0;  // 0 stopped, 1 and 2 running
+  TsCommonData* SkinData = nullptr;
 
   void Prepare(TsCommonData* Data);
   void SetMode(uint8_t Value);
   void Step();
   bool Finished();
-  // One tick as the window timer gives it (tests step the fade with it).
-  void Tick() { Timer(); }
 
  protected:
   void Timer() override;
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class TsAnimTimer : public TTimer {
+class TsAnimTimer : public TsFadeStepTimer {
   QV_CLASS(TsAnimTimer)
  public:
-  explicit TsAnimTimer(TComponent* AOwner);
-  ~TsAnimTimer() override;
+  using TsFadeStepTimer::TsFadeStepTimer;
 
   bool Busy = false;
-  std::unique_ptr<TBitmap> OldImage;
   std::unique_ptr<TBitmap> Frame;
   TsCtrlSkinData* SkinData = nullptr;
-  int32_t StepCount = 0;
-  int32_t StepIndex = 0;
 
   void Prepare(TsCtrlSkinData* Data);
   void Step();
   bool Finished();
-  void Tick() { Timer(); }
 
  protected:
   void Timer() override;
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // True when Event is in Events; else, with aeGlobalDef in Events, when the matching button

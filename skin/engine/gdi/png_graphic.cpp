@@ -23,17 +23,6 @@ constexpr int64_t kMaxPngStreamBytes = int64_t(1) << 30;
 
 int BitsOf(qv::skin::PixelFormat pf) { return qv::skin::BitsOfPixelFormat(pf); }
 
-// A monochrome bitmap of W x H with the bits set where Set(x, y) says so.
-template <typename Pred>
-HBITMAP MakeMask(int w, int h, Pred set) {
-  const size_t stride = size_t((w + 15) / 16) * 2;  // rows of monochrome bitmaps are word-aligned
-  std::vector<uint8_t> bits(stride * size_t(h), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (set(x, y)) bits[stride * size_t(y) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-  return CreateBitmap(w, h, 1, 1, bits.data());
-}
-
 }  // namespace
 
 void RaiseGraphicError(const GraphicError& e) {
@@ -181,14 +170,7 @@ HICON TPNGGraphic::CreateIcon(bool MaskFromCorner) {
   } else {
     mask = MakeMask(w, h, [](int, int) { return false; });
   }
-  if (!mask) return nullptr;
-  ICONINFO ii{};
-  ii.fIcon = TRUE;
-  ii.hbmMask = mask;
-  ii.hbmColor = Handle();
-  HICON icon = CreateIconIndirect(&ii);
-  DeleteObject(mask);
-  return icon;
+  return IconOverMask(Handle(), mask);
 }
 
 HICON TPNGGraphic::CreateIconOver(TColor Color) {
@@ -213,14 +195,7 @@ HICON TPNGGraphic::CreateIconOver(TColor Color) {
   reflected_ = wasReflected;
   const PixelView v = PixelViewOf(this);
   HBITMAP mask = MakeMask(w, h, [&](int x, int y) { return (v.At(x, y) >> 24) == 0; });
-  if (!mask) return nullptr;
-  ICONINFO ii{};
-  ii.fIcon = TRUE;
-  ii.hbmMask = mask;
-  ii.hbmColor = colour->Handle();
-  HICON icon = CreateIconIndirect(&ii);
-  DeleteObject(mask);
-  return icon;
+  return IconOverMask(colour->Handle(), mask);
 }
 
 void ClearWhiteTransparent(TBitmap* Bmp) {

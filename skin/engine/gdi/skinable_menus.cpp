@@ -1,3 +1,7 @@
+// Drawing the skinned menus: the items' sizes, the popup backgrounds (built once per popup,
+// cached by its first item, with the window region cut from the border image), the popup
+// items, dividers and titled dividers drawn over them, and the items of the menu line drawn
+// over the form's line picture. Which menus get these handlers: skinable_menus_switch.cpp.
 #include "gdi/skinable_menus.h"
 
 #include <algorithm>
@@ -102,6 +106,15 @@ void CopyBits(TBitmap* dst, int dx, int dy, TBitmap* src, int sx, int sy, int w,
   if (d.Valid() && s.Valid()) CopyPixels(d, dx, dy, s, sx, sy, w, h);
 }
 
+// A w x h 32-bit copy of the popup background Bg from (x, y): what lies under an item; nil
+// for an empty item.
+std::unique_ptr<TBitmap> UnderItem(TBitmap* bg, int x, int y, int w, int h) {
+  std::unique_ptr<TBitmap> b = NewBitmap32(w, h);
+  if (!b || b->Empty()) return nullptr;
+  CopyBits(b.get(), 0, 0, bg, x, y, w, h);
+  return b;
+}
+
 // The menu window when WindowFromDC names one of this process (nil otherwise).
 HWND OwnWindow(HWND wnd) {
   if (!wnd || !IsWindow(wnd)) return nullptr;
@@ -163,135 +176,8 @@ int TsSkinableMenus::SkinBorderWidth() {
   return skinBorderWidth_;
 }
 
-void TsSkinableMenus::FollowSkinState() { SetActive(manager_ && manager_->Active() && manager_->SkinReady()); }
-
 bool TsSkinableMenus::ManagerDesigning() const {
   return manager_ && (manager_->ComponentState() & csDesigning) != 0;
-}
-
-void TsSkinableMenus::SetActive(bool Value) {
-  if (Value == active_) return;
-  active_ = Value;
-  if (!Value) ClearPopupBgCache();
-  // A designer's manager leaves the menus of the designed forms alone.
-  if (Application && !ManagerDesigning()) VisitComponents(Application, Value);
-}
-
-void TsSkinableMenus::VisitComponents(TComponent* Root, bool Value) {
-  const bool popups = Value && manager_ && manager_->SkinnedPopups();
-  for (int i = 0; i < Root->ComponentCount(); ++i) {
-    TComponent* c = Root->Components(i);
-    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
-      SetMainMenuSkinned(mm, Value);
-      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
-    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-      SetPopupSkinned(pm, popups);
-    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
-      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
-    }
-    VisitComponents(c, Value);
-  }
-}
-
-void TsSkinableMenus::UpdateMenus(TComponent* Root, bool Skinned, bool MainMenuOwnerDraw) {
-  if (!Root || !manager_ || !manager_->IsDefault()) return;
-  const bool popups = Skinned && manager_->SkinnedPopups();
-  for (int i = 0; i < Root->ComponentCount(); ++i) {
-    TComponent* c = Root->Components(i);
-    if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
-      SetMainMenuSkinned(mm, Skinned && MainMenuOwnerDraw);
-      for (int k = 0; k < mm->Items()->Count(); ++k) SetItemsSkinned(mm->Items()->Items(k), popups);
-    } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-      SetPopupSkinned(pm, popups);
-    } else if (auto* mi = dynamic_cast<TMenuItem*>(c)) {
-      if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) SetItemsSkinned(mi, popups);
-    }
-  }
-}
-
-bool TsSkinableMenus::IsOurs(TMenuItem* Item) const {
-  return Item->OnAdvancedDrawItem.Data() == this || Item->OnMeasureItem.Data() == this;
-}
-
-void TsSkinableMenus::SetHandlers(TMenuItem* Item, bool Value, bool Recursive) {
-  // The top-level items of a main menu are the menu line's, not the popups'.
-  TMenu* menu = Item->GetParentMenu();
-  const bool lineItems = dynamic_cast<TMainMenu*>(menu) && Item == menu->Items();
-  for (int i = 0; i < Item->Count(); ++i) {
-    TMenuItem* c = Item->Items(i);
-    if (!lineItems && Value) {
-      if (!c->OnAdvancedDrawItem) c->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
-      if (!c->OnMeasureItem) c->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
-    } else if (!lineItems) {
-      if (c->OnAdvancedDrawItem.Data() == this) c->OnAdvancedDrawItem = {};
-      if (c->OnMeasureItem.Data() == this) c->OnMeasureItem = {};
-    }
-    if (Recursive) SetHandlers(c, Value, true);
-  }
-}
-
-void TsSkinableMenus::SetPopupSkinned(TPopupMenu* PopupMenu, bool Value) {
-  if (!PopupMenu) return;
-  const bool skinned = Value && manager_ && manager_->SkinnedPopups();
-  if (Value)
-    PopupMenu->SetMenuAnimation(PopupMenu->MenuAnimation() | maNone);
-  else
-    PopupMenu->SetMenuAnimation(PopupMenu->MenuAnimation() & static_cast<uint8_t>(~maNone));
-  SetHandlers(PopupMenu->Items(), Value, true);
-  PopupMenu->SetOwnerDraw(skinned);
-}
-
-void TsSkinableMenus::SetItemsSkinned(TMenuItem* Item, bool Value) {
-  // Only the items' handlers: the owner drawing of their menu is its owner's business
-  // (SetPopupSkinned, SetMainMenuSkinned, SetItemSkinned).
-  if (Item) SetHandlers(Item, Value, true);
-}
-
-void TsSkinableMenus::SetMainMenuSkinned(TMainMenu* Menu, bool Value) {
-  if (!Menu) return;
-  TMenuItem* root = Menu->Items();
-  for (int i = 0; i < root->Count(); ++i) {
-    TMenuItem* item = root->Items(i);
-    if (Value && manager_ && manager_->SkinReady()) {
-      item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawMenuLineItem};
-      item->OnMeasureItem = {this, &TsSkinableMenus::MeasureMenuLineItem};
-      if (!manager_->SkinnedPopups()) return;
-    } else if (!Value) {
-      if (item->OnAdvancedDrawItem.Data() == this) item->OnAdvancedDrawItem = {};
-      if (item->OnMeasureItem.Data() == this) item->OnMeasureItem = {};
-    }
-  }
-  if (!Menu->Destroying()) Menu->SetOwnerDraw(Value);
-}
-
-bool TsSkinableMenus::MainMenuSkinned(TMainMenu* Menu) {
-  if (!Menu || !Menu->OwnerDraw()) return false;
-  const TAdvancedMenuDrawItemEvent draw{this, &TsSkinableMenus::DrawMenuLineItem};
-  const TMenuMeasureItemEvent measure{this, &TsSkinableMenus::MeasureMenuLineItem};
-  TMenuItem* root = Menu->Items();
-  for (int i = 0; i < root->Count(); ++i)
-    if (root->Items(i)->OnAdvancedDrawItem != draw || root->Items(i)->OnMeasureItem != measure) return false;
-  return true;
-}
-
-void TsSkinableMenus::SetItemSkinned(TMenuItem* Item, bool Value) {
-  if (!Item) return;
-  TMenu* menu = Item->GetParentMenu();
-  if (menu) menu->SetOwnerDraw(Value);
-  if (!Value) {
-    if (Item->OnAdvancedDrawItem.Data() == this) Item->OnAdvancedDrawItem = {};
-    if (Item->OnMeasureItem.Data() == this) Item->OnMeasureItem = {};
-    return;
-  }
-  if (!manager_ || !manager_->SkinnedPopups()) return;
-  const bool topOfMain = dynamic_cast<TMainMenu*>(menu) && Item->ParentItem() == menu->Items();
-  if (topOfMain) {
-    Item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawMenuLineItem};
-    Item->OnMeasureItem = {this, &TsSkinableMenus::MeasureMenuLineItem};
-  } else {
-    if (!Item->OnAdvancedDrawItem) Item->OnAdvancedDrawItem = {this, &TsSkinableMenus::DrawPopupItem};
-    if (!Item->OnMeasureItem) Item->OnMeasureItem = {this, &TsSkinableMenus::MeasurePopupItem};
-  }
 }
 
 // ---------------------------------------------------------------- metrics
@@ -621,9 +507,8 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
                                   int Elw) {
   const TacSkinTables& t = manager_->Tables();
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
-  if (!tmp || tmp->Empty()) return;
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  if (!tmp) return;
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
   const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
   const int x2 = w - margin_;
@@ -646,10 +531,9 @@ void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT 
                                         int Elw) {
   const TacSkinTables& t = manager_->Tables();
   const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
-  if (!tmp || tmp->Empty()) return;
   // What lies under the item (the extra-line strip and the frame) comes from the background.
-  CopyBits(tmp.get(), 0, 0, Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
+  if (!tmp) return;
   const int idx = t.GetSkinIndex("TOOLBAR");
   if (t.IsValidSkinIndex(idx)) {
     const PixelView pv = PixelViewOf(tmp.get());
@@ -726,11 +610,10 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
                                           ARect.left - 4 + 3, ARect.top + 3);
 
   const int w = std::max<int>(ARect.right - ARect.left - elw, 0), h = ARect.bottom - ARect.top;
-  std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
-  if (!ib || ib->Empty()) return;
-  const PixelView iv = PixelViewOf(ib.get());
   const PixPoint at{borderWidth_ + elw + ARect.left, borderWidth_ + ARect.top};
-  CopyBits(ib.get(), 0, 0, bg, at.X, at.Y, w, h);
+  std::unique_ptr<TBitmap> ib = UnderItem(bg, at.X, at.Y, w, h);
+  if (!ib) return;
+  const PixelView iv = PixelViewOf(ib.get());
   const bool enabled = item->Enabled();
   const bool selected = (State & ODS_SELECTED) != 0;
   const bool hot = enabled && (selected || (State & ODS_HOTLIGHT));
