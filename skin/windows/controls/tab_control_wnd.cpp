@@ -319,14 +319,10 @@ void TacTabControlWnd::WndProc(TMessage& m) {
   }
   if (skinned) {
     switch (m.Msg) {
-      case WM_PAINT: {
-        InvalidateRect(CtrlHandle, nullptr, TRUE);
-        PAINTSTRUCT ps;
-        BeginPaint(CtrlHandle, &ps);
-        EndPaint(CtrlHandle, &ps);
+      case WM_PAINT:
+        PaintThroughErase(CtrlHandle);
         m.Result = 0;
         return;
-      }
       case WM_ERASEBKGND:
         if (IsWindowVisible(CtrlHandle)) {
           if (!AnimationInProgress) PaintControl(m);

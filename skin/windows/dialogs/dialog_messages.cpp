@@ -150,9 +150,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       return;
     case WM_PAINT:
       if (ValidateOnlyPaint) {
-        PAINTSTRUCT ps{};
-        BeginPaint(wnd, &ps);
-        EndPaint(wnd, &ps);
+        ValidateUnpainted(wnd);
         m.Result = 0;
         return;
       }

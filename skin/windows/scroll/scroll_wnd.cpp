@@ -915,18 +915,9 @@ void TacScrollWnd::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
     const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    // Unlike the base adapter's, a new skin leaves the background mark as it is.
+    if (TakeSkinChange(m, own, false) || AnswerAdapterQuestion(m)) return;
     switch (cmd) {
-      case AC_NEWSKIN:
-        if (own) {
-          SkinData->UpdateIndexes();
-          RelayToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), CtrlHandle, m);
-        }
-        CallPrev(m);
-        return;
-      case AC_SKINREMOVED:
-        if (own) RestoreStdParams();
-        CallPrev(m);
-        return;
       case AC_REFRESH:
         if (own) {
           SkinData->UpdateIndexes();
@@ -942,9 +933,6 @@ void TacScrollWnd::WndProc(TMessage& m) {
         }
         CallPrev(m);
         return;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
       case AC_SETUPDATING:
         SkinData->SetUpdating(LOWORD(m.WParam) == 1);
         CallPrev(m);
@@ -957,9 +945,6 @@ void TacScrollWnd::WndProc(TMessage& m) {
         CallPrev(m);
         if (m.LParam && reinterpret_cast<TacBgRequest*>(m.LParam)->Kind == bgkNone)
           SkinData->FillBgRequest(*reinterpret_cast<TacBgRequest*>(m.LParam), 0, CtrlHandle);
-        return;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
         return;
       case AC_PREPARECACHE:
         // The plain picture of a control is not this window's: the edit-type adapters make
