@@ -466,7 +466,7 @@ void TacMainWnd::WndProc(TMessage& m) {
     return;
   }
   const uint16_t cmd = AlphaSubCommand(m);
-  const bool own = reinterpret_cast<LPARAM>(man) == m.LParam;
+  const bool own = OwnCommand(m);
   if (TakeSkinChange(m, own, true) || AnswerAdapterQuestion(m)) return;
   switch (cmd) {
     case AC_REFRESH:
@@ -499,8 +499,7 @@ void TacMainWnd::WndProc(TMessage& m) {
       CallPrev(m);
       return;
     case AC_GETBGCOLOR:
-      CallPrev(m);
-      if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
+      AnswerBgColor(m);
       return;
     case AC_PREPARECACHE:
       PrepareAdapterCache(SkinData, CtrlHandle, false);
@@ -535,6 +534,11 @@ bool TacMainWnd::TakeSkinChange(TMessage& m, bool Own, bool MarkBgDirty) {
   }
   CallPrev(m);
   return true;
+}
+
+void TacMainWnd::AnswerBgColor(TMessage& m) {
+  CallPrev(m);
+  if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
 }
 
 bool TacMainWnd::PassOnUndrawn(TMessage& m) {

@@ -107,12 +107,21 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   // this is for visible windows only. False when the adapter was released meanwhile (its
   // window went): the drawing stays off and nothing of the window may be touched.
   bool PassOnUndrawn(TMessage& Message);
+  // The adapter skins its window now: it is not released and its data is skinned (by a
+  // manager whose skin has the data's section), whether or not that skin is ready.
+  bool SkinsWindow() const { return !Released && SkinData && SkinData->Skinned(false); }
+  // The command message comes from the manager the adapter's data uses.
+  bool OwnCommand(const TMessage& Message) const {
+    return SkinData && Message.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+  }
   // A new skin or the skin's removal (Message is the command; Own: it comes from the
   // adapter's manager): with a new skin of its own the adapter reads the section's indexes
   // again (and marks its background dirty with MarkBgDirty) and the command goes on to the
   // children; with its skin removed the window gets its own colours and font back. Either
   // then goes on to the window. False, and nothing done, for any other command.
   bool TakeSkinChange(TMessage& Message, bool Own, bool MarkBgDirty);
+  // AC_GETBGCOLOR: the window's own answer, else the skin's background colour for it.
+  void AnswerBgColor(TMessage& Message);
 
   // Builds the picture (Prepare) and copies the whole cache bitmap to DC, or to the
   // window's own DC when DC is 0; nothing when no DC can be had.

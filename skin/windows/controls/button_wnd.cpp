@@ -154,6 +154,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
       return;
     case WM_ENABLE:
     case WM_SETTEXT:
+    case BM_SETSTATE:
       if (IsWindowVisible(CtrlHandle)) {
         // The base procedure takes a new text into Caption.
         if (!PassOnUndrawn(m)) return;
@@ -175,14 +176,6 @@ void TacBtnWnd::WndProc(TMessage& m) {
     case WM_UPDATEUISTATE:
       m.Result = 1;
       return;
-    case BM_SETSTATE:
-      if (IsWindowVisible(CtrlHandle)) {
-        if (!PassOnUndrawn(m)) return;
-        SkinData->BgDirty = true;
-        RepaintRequest();
-        return;
-      }
-      break;
     case WM_MOUSEHOVER:
       SendAlphaCmd(CtrlHandle, AC_MOUSEENTER, 0);
       break;

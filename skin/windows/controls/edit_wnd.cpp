@@ -42,13 +42,13 @@ TacBaseWnd::TacBaseWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
     : TacScrollWnd(Handle, Data, Manager, Section, Repaint) {}
 
 void TacBaseWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacScrollWnd::WndProc(m);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    const bool own = OwnCommand(m);
     if (cmd == AC_REFRESH && own) {
       TacScrollWnd::WndProc(m);
       if (!Released && Visible(CtrlHandle)) SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
@@ -340,13 +340,13 @@ void TacEditWnd::WndProc(TMessage& m) {
 
 void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
   const bool barsPainted = BarsShown;
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacBaseWnd::WndProc(m);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    const bool own = OwnCommand(m);
     if (AnswerAdapterQuestion(m)) return;
     switch (cmd) {
       case AC_REFRESH:

@@ -144,15 +144,22 @@ bool TacStaticWnd::BuildCache() {
   return true;
 }
 
-void TacStaticWnd::Paint(TMessage& m) {
+void TacStaticWnd::Paint(TMessage& m) { PaintCache(m, false); }
+
+void TacStaticWnd::PaintCache(TMessage& m, bool FrameOnly) {
   Snapshot();
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   const bool own = dc == nullptr;
   if (own) dc = GetWindowDC(CtrlHandle);
   if (!dc) return;
   const int saved = SaveDC(dc);
-  if (BuildCache())
-    BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  if (BuildCache()) {
+    HDC cache = SkinData->CacheBmp->Canvas()->Handle();
+    if (FrameOnly)
+      CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, 2);
+    else
+      BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, SRCCOPY);
+  }
   RestoreDC(dc, saved);
   if (own) ReleaseDC(CtrlHandle, dc);
 }
@@ -203,18 +210,7 @@ void TacEdgeWnd::WndProc(TMessage& m) {
   }
 }
 
-void TacEdgeWnd::Paint(TMessage& m) {
-  Snapshot();
-  HDC dc = reinterpret_cast<HDC>(m.WParam);
-  const bool own = dc == nullptr;
-  if (own) dc = GetWindowDC(CtrlHandle);
-  if (!dc) return;
-  const int saved = SaveDC(dc);
-  if (BuildCache())
-    CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, 2);
-  RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
-}
+void TacEdgeWnd::Paint(TMessage& m) { PaintCache(m, true); }
 
 // ---------------------------------------------------------------------------------------
 // TacIconWnd

@@ -29,6 +29,9 @@ class TacStaticWnd : public TacMainWnd {
   // Rebuilds the cache (window size, parent background, section, content). False when the
   // window has no area or no cache could be made.
   bool BuildCache();
+  // Rebuilds the cache and copies it into the DC in the message's WParam (the window DC when
+  // it is 0): the whole picture, or with FrameOnly the two-pixel frame alone.
+  void PaintCache(TMessage& Message, bool FrameOnly);
   // Writes the text into the cache: Format plus DT_RIGHT / DT_CENTER by the window's
   // alignment.
   void WriteText(const std::string& Text, RECT R, UINT Format);

@@ -251,7 +251,7 @@ int TacTabControlWnd::TabRow(int Item) {
 }
 
 void TacTabControlWnd::UpdateSpinAdapter() {
-  if (Released || !SkinData || !SkinData->Skinned(false)) return;
+  if (!SkinsWindow()) return;
   HWND spin = FindWindowExA(CtrlHandle, nullptr, UPDOWN_CLASSA, nullptr);
   FreeSpinAdapter();
   if (spin) SpinAdapter = Create<TacSpinWnd>(spin, nullptr, SkinData->GetSkinManager(), "UPDOWNBTN", true);
@@ -639,7 +639,7 @@ void TacPageControlWnd::AdoptPages() {
 }
 
 void TacPageControlWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacTabControlWnd::WndProc(m);
     return;
   }

@@ -1,16 +1,15 @@
+// The scroll adapter at work: the system functions it binds, the bars' places in the window,
+// the scroll notifications, the mouse operation on the bars (arrows with auto-repeat, page
+// areas, thumb dragging, hover), the bars' space in the frame and the window procedure. Its
+// painting is in scroll_wnd_paint.cpp.
 #include "windows/scroll/scroll_wnd.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
-#include <vector>
 
-#include "core/section_paint.h"
-#include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
-#include "core/bitmap32.h"
-#include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/combo_box.h"
@@ -161,12 +160,16 @@ void TacScrollWnd::GetVertBarRect(RECT& R) {
   const int32_t v = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr) * VertBar->Shown;
   R.top += TopEdge;
   R.bottom -= h + BottomEdge;
+  PlaceAtVertBarSide(R, v);
+}
+
+void TacScrollWnd::PlaceAtVertBarSide(RECT& R, int32_t Width) const {
   if (LeftScrollBar) {
     R.left += LeftEdge;
-    R.right = R.left + v;
+    R.right = R.left + Width;
   } else {
     R.right -= RightEdge;
-    R.left = R.right - v;
+    R.left = R.right - Width;
   }
 }
 
@@ -185,14 +188,7 @@ RECT TacScrollWnd::CornerRect() {
   GetWindowRect(CtrlHandle, &r);
   r.bottom -= BottomEdge;
   r.top = r.bottom - GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr);
-  const int32_t v = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr);
-  if (LeftScrollBar) {
-    r.left += LeftEdge;
-    r.right = r.left + v;
-  } else {
-    r.right -= RightEdge;
-    r.left = r.right - v;
-  }
+  PlaceAtVertBarSide(r, GetScrollMetric(*VertBar, kMetricThickness, false, nullptr));
   return r;
 }
 
@@ -602,8 +598,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
     return;
   }
   if (!SkinData || !SkinData->Skinned(false)) {
-    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_NEWSKIN && SkinData &&
-        m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager()))
+    if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_NEWSKIN && OwnCommand(m))
       SkinData->UpdateIndexes();
     CallPrev(m);
     return;
@@ -619,7 +614,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    const bool own = OwnCommand(m);
     // Unlike the base adapter's, a new skin leaves the background mark as it is.
     if (TakeSkinChange(m, own, false) || AnswerAdapterQuestion(m)) return;
     switch (cmd) {
@@ -643,8 +638,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
         CallPrev(m);
         return;
       case AC_GETBGCOLOR:
-        CallPrev(m);
-        if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
+        AnswerBgColor(m);
         return;
       case AC_GETBGINFO:
         CallPrev(m);
