@@ -100,9 +100,10 @@ class TRestoreCounter : public Base {
 };
 
 // A new skin and the skin's removal, as the base adapter and the scroll adapter take them:
-// only a command of the adapter's own manager is acted on, only the base adapter marks its
-// background dirty on a new skin, and the window gets the command in every case.
-TEST_F(AdapterTest, SkinChangesOfTheOwnManagerOnlyAndTheBackgroundMarkByAdapter) {
+// only a command of the adapter's own manager is acted on (a new skin reads the indexes, which
+// marks the background dirty; the removal gives the window its own colours back), and the
+// window gets the command in every case.
+TEST_F(AdapterTest, SkinChangesAreActedOnOnlyFromTheOwnManagerAndAlwaysPassedOn) {
   LoadSkin();
   TsSkinManager* other = Create<TsSkinManager>(nullptr);
   struct Case {
@@ -115,7 +116,7 @@ TEST_F(AdapterTest, SkinChangesOfTheOwnManagerOnlyAndTheBackgroundMarkByAdapter)
   const Case cases[] = {
       {false, AC_NEWSKIN, true, true, 0},      {false, AC_NEWSKIN, false, false, 0},
       {false, AC_SKINREMOVED, true, false, 1}, {false, AC_SKINREMOVED, false, false, 0},
-      {true, AC_NEWSKIN, true, false, 0},      {true, AC_NEWSKIN, false, false, 0},
+      {true, AC_NEWSKIN, true, true, 0},       {true, AC_NEWSKIN, false, false, 0},
       {true, AC_SKINREMOVED, true, false, 1},  {true, AC_SKINREMOVED, false, false, 0},
   };
   for (const Case& c : cases) {

@@ -615,7 +615,8 @@ void TacScrollWnd::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
     const bool own = OwnCommand(m);
-    // Unlike the base adapter's, a new skin leaves the background mark as it is.
+    // No mark of its own on a new skin: reading the indexes marks the background dirty
+    // already, except for a component of a frame being designed (never skinned).
     if (TakeSkinChange(m, own, false) || AnswerAdapterQuestion(m)) return;
     switch (cmd) {
       case AC_REFRESH:
