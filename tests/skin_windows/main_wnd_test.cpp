@@ -90,6 +90,62 @@ TEST_F(MainWndTest, NewSkinOfAnotherManagerLeavesTheIndexesAlone) {
   Free(other);
 }
 
+// Counts how often the window is given its own colours and font back.
+template <typename Base>
+class TRestoreCounter : public Base {
+ public:
+  using Base::Base;
+  void RestoreStdParams() override { ++Restored; }
+  int Restored = 0;
+};
+
+// A new skin and the skin's removal, as the base adapter and the scroll adapter take them:
+// only a command of the adapter's own manager is acted on (a new skin reads the indexes, which
+// marks the background dirty; the removal gives the window its own colours back), and the
+// window gets the command in every case.
+TEST_F(AdapterTest, SkinChangesAreActedOnOnlyFromTheOwnManagerAndAlwaysPassedOn) {
+  LoadSkin();
+  TsSkinManager* other = Create<TsSkinManager>(nullptr);
+  struct Case {
+    bool Scroll;
+    uint16_t Cmd;
+    bool Own;
+    bool BgDirty;
+    int Restored;
+  };
+  const Case cases[] = {
+      {false, AC_NEWSKIN, true, true, 0},      {false, AC_NEWSKIN, false, false, 0},
+      {false, AC_SKINREMOVED, true, false, 1}, {false, AC_SKINREMOVED, false, false, 0},
+      {true, AC_NEWSKIN, true, true, 0},       {true, AC_NEWSKIN, false, false, 0},
+      {true, AC_SKINREMOVED, true, false, 1},  {true, AC_SKINREMOVED, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Scroll ? "scroll " : "base ") << c.Cmd << (c.Own ? " own" : " other"));
+    HWND w = PlainChild();
+    TacMainWnd* a = nullptr;
+    int* restored = nullptr;
+    if (c.Scroll) {
+      auto* s = Create<TRestoreCounter<TacScrollWnd>>(w, nullptr, manager, "EDIT", false);
+      restored = &s->Restored;
+      a = s;
+    } else {
+      auto* m = Create<TRestoreCounter<TacMainWnd>>(w, nullptr, manager, "EDIT", false);
+      restored = &m->Restored;
+      a = m;
+    }
+    ASSERT_FALSE(a->Released);
+    a->SkinData->BgDirty = false;
+    OriginalLog().clear();
+    SendOwnMessage(w, SM_ALPHACMD, AlphaWParam(c.Cmd), reinterpret_cast<LPARAM>(c.Own ? manager : other));
+    EXPECT_EQ(a->SkinData->BgDirty, c.BgDirty);
+    EXPECT_EQ(*restored, c.Restored);
+    EXPECT_EQ(OriginalCount(SM_ALPHACMD), 1);
+    UnsubclassWnd(w, true, false, a);
+    DestroyWindow(w);
+  }
+  Free(other);
+}
+
 TEST_F(MainWndTest, SetTextReachesTheWindowOnceAndUpdatesTheCaption) {
   SetWindowTextA(w, "Neuer Text");
   EXPECT_EQ(OriginalCount(WM_SETTEXT), 1);

@@ -27,6 +27,14 @@ class TsCustomSysMenu : public TPopupMenu {
   virtual bool EnabledMax() = 0;
   virtual bool EnabledMin() = 0;
   virtual bool EnabledRestore() = 0;
+
+  // The standard items, each sending its command to the window (nil until made).
+  TMenuItem* ItemRestore = nullptr;
+  TMenuItem* ItemMove = nullptr;
+  TMenuItem* ItemSize = nullptr;
+  TMenuItem* ItemMinimize = nullptr;
+  TMenuItem* ItemMaximize = nullptr;
+  TMenuItem* ItemClose = nullptr;
 };
 
 class TsSystemMenu : public TsCustomSysMenu {
@@ -38,12 +46,6 @@ class TsSystemMenu : public TsCustomSysMenu {
   int32_t ExtraCount = 0;
   TsSkinProvider* Provider = nullptr;
   TCustomForm* Form = nullptr;
-  TMenuItem* ItemRestore = nullptr;
-  TMenuItem* ItemMove = nullptr;
-  TMenuItem* ItemSize = nullptr;
-  TMenuItem* ItemMinimize = nullptr;
-  TMenuItem* ItemMaximize = nullptr;
-  TMenuItem* ItemClose = nullptr;
 
   // All items again from the window's system menu.
   void BuildItems();

@@ -466,20 +466,9 @@ void TacMainWnd::WndProc(TMessage& m) {
     return;
   }
   const uint16_t cmd = AlphaSubCommand(m);
-  const bool own = reinterpret_cast<LPARAM>(man) == m.LParam;
+  const bool own = OwnCommand(m);
+  if (TakeSkinChange(m, own, true) || AnswerAdapterQuestion(m)) return;
   switch (cmd) {
-    case AC_NEWSKIN:
-      if (own) {
-        SkinData->UpdateIndexes();
-        SkinData->BgDirty = true;
-        RelayToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), CtrlHandle, m);
-      }
-      CallPrev(m);
-      return;
-    case AC_SKINREMOVED:
-      if (own) RestoreStdParams();
-      CallPrev(m);
-      return;
     case AC_REFRESH:
       if (!own) {
         CallPrev(m);
@@ -499,9 +488,6 @@ void TacMainWnd::WndProc(TMessage& m) {
       if (!SkinData->Updating)
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return;
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      return;
     case AC_QUERYPREPARING:
       m.Result = SkinData->Updating ? 1 : 0;
       return;
@@ -513,8 +499,7 @@ void TacMainWnd::WndProc(TMessage& m) {
       CallPrev(m);
       return;
     case AC_GETBGCOLOR:
-      CallPrev(m);
-      if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
+      AnswerBgColor(m);
       return;
     case AC_PREPARECACHE:
       PrepareAdapterCache(SkinData, CtrlHandle, false);
@@ -531,13 +516,37 @@ void TacMainWnd::WndProc(TMessage& m) {
       SkinData->PrintingDC = reinterpret_cast<HDC>(m.LParam);
       CallPrev(m);
       return;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
-      return;
     default:
       CallPrev(m);
       return;
   }
+}
+
+bool TacMainWnd::TakeSkinChange(TMessage& m, bool Own, bool MarkBgDirty) {
+  const uint16_t cmd = AlphaSubCommand(m);
+  if (cmd != AC_NEWSKIN && cmd != AC_SKINREMOVED) return false;
+  if (Own && cmd == AC_NEWSKIN) {
+    SkinData->UpdateIndexes();
+    if (MarkBgDirty) SkinData->BgDirty = true;
+    RelayToChildren(dynamic_cast<TWinControl*>(SkinData->OwnerControl), CtrlHandle, m);
+  } else if (Own) {
+    RestoreStdParams();
+  }
+  CallPrev(m);
+  return true;
+}
+
+void TacMainWnd::AnswerBgColor(TMessage& m) {
+  CallPrev(m);
+  if (m.Result == 0) m.Result = static_cast<LRESULT>(SkinData->GetBgColor(0, CtrlHandle));
+}
+
+bool TacMainWnd::PassOnUndrawn(TMessage& m) {
+  SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
+  TacMainWnd::WndProc(m);
+  if (Released) return false;
+  SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -710,6 +719,30 @@ LRESULT NotifyTopParent(HWND Handle) {
   HWND top = Handle;
   while (HWND p = GetParent(top)) top = p;
   return SendAlphaCmd(top, AC_CHILDADDED, 0);
+}
+
+bool AnswerAdapterQuestion(TMessage& m) {
+  if (m.Msg != SM_ALPHACMD) return false;
+  switch (AlphaSubCommand(m)) {
+    case AC_QUERYSKINNED:
+      m.Result = 1;
+      return true;
+    case AC_GETAPPLICATION:
+      m.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ValidateUnpainted(HWND Handle) {
+  PAINTSTRUCT ps{};
+  if (BeginPaint(Handle, &ps)) EndPaint(Handle, &ps);
+}
+
+void PaintThroughErase(HWND Handle) {
+  InvalidateRect(Handle, nullptr, TRUE);
+  ValidateUnpainted(Handle);
 }
 
 void RedrawNonClient(HWND Handle, bool Full) {

@@ -101,6 +101,27 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
     void Call(TMessage& Message) const;
   };
   TPrevProc PrevProc() const;
+  // Passes the message on to the base procedure with the window's own drawing held off
+  // (WM_SETREDRAW 0, then 1): the window draws itself on such a message, and only the
+  // skinned picture may reach the screen. Drawing turned back on shows a hidden window, so
+  // this is for visible windows only. False when the adapter was released meanwhile (its
+  // window went): the drawing stays off and nothing of the window may be touched.
+  bool PassOnUndrawn(TMessage& Message);
+  // The adapter skins its window now: it is not released and its data is skinned (by a
+  // manager whose skin has the data's section), whether or not that skin is ready.
+  bool SkinsWindow() const { return !Released && SkinData && SkinData->Skinned(false); }
+  // The command message comes from the manager the adapter's data uses.
+  bool OwnCommand(const TMessage& Message) const {
+    return SkinData && Message.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+  }
+  // A new skin or the skin's removal (Message is the command; Own: it comes from the
+  // adapter's manager): with a new skin of its own the adapter reads the section's indexes
+  // again (and marks its background dirty with MarkBgDirty) and the command goes on to the
+  // children; with its skin removed the window gets its own colours and font back. Either
+  // then goes on to the window. False, and nothing done, for any other command.
+  bool TakeSkinChange(TMessage& Message, bool Own, bool MarkBgDirty);
+  // AC_GETBGCOLOR: the window's own answer, else the skin's background colour for it.
+  void AnswerBgColor(TMessage& Message);
 
   // Builds the picture (Prepare) and copies the whole cache bitmap to DC, or to the
   // window's own DC when DC is 0; nothing when no DC can be had.
@@ -217,6 +238,16 @@ using TacAdapterFactory = TacMainWnd* (*)(HWND Handle, TsCommonData* SkinData, T
 TacAdapterFactory& ListAdapterFactory();
 LRESULT NotifyTopParent(HWND Handle);
 void RedrawNonClient(HWND Handle, bool Full);
+// Answers the command-message questions that every adapter answers alike, whoever asks:
+// AC_QUERYSKINNED (1: the window is skinned) and AC_GETAPPLICATION (the program's
+// application object). False, and nothing answered, for any other message.
+bool AnswerAdapterQuestion(TMessage& Message);
+// Validates the window without painting anything in it (BeginPaint and EndPaint): its own
+// paint, which would draw over the skinned picture, never runs.
+void ValidateUnpainted(HWND Handle);
+// Paints the window through the erase that BeginPaint sends: the whole window is invalidated
+// with erasing, then validated (the adapters that paint on WM_ERASEBKGND).
+void PaintThroughErase(HWND Handle);
 
 // SetWindowTheme bound by name from uxtheme (nil where the system has none).
 using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);

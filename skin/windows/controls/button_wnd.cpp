@@ -55,13 +55,6 @@ int32_t TacBtnWnd::State() {
 
 void TacBtnWnd::RepaintRequest() { RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
-void TacBtnWnd::PassWithoutRedraw(TMessage& m) {
-  SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-  CallPrev(m);
-  if (Released) return;
-  SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
-}
-
 bool TacBtnWnd::InitCache() {
   SkinData->InitCacheBmp();
   const int w = std::max<int>(WindowSize.cx, 0), h = std::max<int>(WindowSize.cy, 0);
@@ -154,18 +147,17 @@ void TacBtnWnd::WndProc(TMessage& m) {
         if (m.Msg == WM_SETFOCUS) return;
         break;
       }
-      PassWithoutRedraw(m);
-      if (Released) return;
+      if (!PassOnUndrawn(m)) return;
       SkinData->Focused = m.Msg == WM_SETFOCUS;
       SkinData->BgDirty = true;
       RepaintRequest();
       return;
     case WM_ENABLE:
     case WM_SETTEXT:
+    case BM_SETSTATE:
       if (IsWindowVisible(CtrlHandle)) {
-        PassWithoutRedraw(m);
-        if (Released) return;
-        if (m.Msg == WM_SETTEXT) Caption = GetWndTextA(CtrlHandle);
+        // The base procedure takes a new text into Caption.
+        if (!PassOnUndrawn(m)) return;
         SkinData->BgDirty = true;
         RepaintRequest();
         return;
@@ -184,17 +176,6 @@ void TacBtnWnd::WndProc(TMessage& m) {
     case WM_UPDATEUISTATE:
       m.Result = 1;
       return;
-    case BM_SETSTATE:
-      if (IsWindowVisible(CtrlHandle)) {
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-        CallPrev(m);
-        if (Released) return;
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
-        SkinData->BgDirty = true;
-        RepaintRequest();
-        return;
-      }
-      break;
     case WM_MOUSEHOVER:
       SendAlphaCmd(CtrlHandle, AC_MOUSEENTER, 0);
       break;

@@ -41,8 +41,6 @@ class TacBtnWnd : public TacMainWnd {
 
  protected:
   void Paint(TMessage& Message);
-  // WM_SETREDRAW off, the message passed on, WM_SETREDRAW on.
-  void PassWithoutRedraw(TMessage& Message);
   void RepaintRequest();
   // The cache canvas gets the control's font (or the window's): measuring and writing use it.
   // Without an owner control the window's font is selected into the cache DC: the DC's

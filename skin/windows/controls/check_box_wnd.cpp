@@ -182,10 +182,7 @@ void TacCheckBoxWnd::WndProc(TMessage& m) {
     case WM_SETTEXT:
       // The window draws itself on these: only the skinned picture may reach the screen.
       if (IsWindowVisible(CtrlHandle)) {
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-        TacMainWnd::WndProc(m);
-        if (Released) return;
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+        if (!PassOnUndrawn(m)) return;
         SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
         return;
       }

@@ -238,13 +238,12 @@ void TacComboBoxWnd::Print(TMessage& m) {
 }
 
 void TacComboBoxWnd::WndProc(TMessage& m) {
-  if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && !Released && SkinData &&
-      m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager())) {
+  if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && !Released && OwnCommand(m)) {
     TacEditWnd::WndProc(m);
     ReleaseList();
     return;
   }
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacEditWnd::WndProc(m);
     return;
   }

@@ -154,7 +154,7 @@ void TacComboListWnd::Print(TMessage& m) {
 }
 
 void TacComboListWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacEditWnd::WndProc(m);
     return;
   }

@@ -42,13 +42,13 @@ TacBaseWnd::TacBaseWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
     : TacScrollWnd(Handle, Data, Manager, Section, Repaint) {}
 
 void TacBaseWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacScrollWnd::WndProc(m);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    const bool own = OwnCommand(m);
     if (cmd == AC_REFRESH && own) {
       TacScrollWnd::WndProc(m);
       if (!Released && Visible(CtrlHandle)) SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
@@ -238,9 +238,7 @@ void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
   SkinData->Updating = SkinData->Preparing();
   if (SkinData->Updating || (AnimationInProgress && !SkinData->PrintingDC)) {
     // Not now: the window is only validated and is painted once its parent is ready.
-    PAINTSTRUCT ps;
-    BeginPaint(CtrlHandle, &ps);
-    EndPaint(CtrlHandle, &ps);
+    ValidateUnpainted(CtrlHandle);
     m.Result = 0;
     Done = true;
     return;
@@ -342,13 +340,14 @@ void TacEditWnd::WndProc(TMessage& m) {
 
 void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
   const bool barsPainted = BarsShown;
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacBaseWnd::WndProc(m);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+    const bool own = OwnCommand(m);
+    if (AnswerAdapterQuestion(m)) return;
     switch (cmd) {
       case AC_REFRESH:
         if (!own) break;
@@ -363,9 +362,6 @@ void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
                          RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         }
         break;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
       case AC_PREPARECACHE:
         Snapshot();
         PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
@@ -373,9 +369,6 @@ void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
         return;
       case AC_GETSKININDEX:
         if (m.LParam) reinterpret_cast<TacSectionInfo*>(m.LParam)->SectionIndex = SkinData->SectionIndex;
-        return;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
         return;
       default:
         break;

@@ -115,7 +115,7 @@ void TacGridWnd::SetSkinParams() {
 }
 
 void TacGridWnd::WndProc(TMessage& m) {
-  const bool skinned = !Released && SkinData && SkinData->Skinned(false);
+  const bool skinned = SkinsWindow();
   TControl* grid = SkinData ? SkinData->OwnerControl : nullptr;
   if (skinned) {
     switch (m.Msg) {
@@ -168,8 +168,7 @@ void TacGridWnd::WndProc(TMessage& m) {
       if (skinned && IsWindowVisible(CtrlHandle)) SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
       break;
     default:
-      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && SkinData &&
-          reinterpret_cast<LPARAM>(SkinData->GetSkinManager()) == m.LParam && OwnerAlive(grid)) {
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && OwnCommand(m) && OwnerAlive(grid)) {
         // A grid's own scroll bars come back when it sets them up again. Other controls
         // with a "ScrollBars" property are left alone: setting theirs may rebuild their window.
         if (auto* g = dynamic_cast<TCustomGrid*>(grid)) {

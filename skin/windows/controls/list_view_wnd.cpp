@@ -150,12 +150,11 @@ void TacListViewWnd::RepaintHeader() {
 // The list view's messages.
 
 void TacListViewWnd::WndProc(TMessage& m) {
-  const bool skinned = !Released && SkinData && SkinData->Skinned(false);
+  const bool skinned = SkinsWindow();
   if (skinned) {
-    TsSkinManager* man = SkinData->GetSkinManager();
     if (m.Msg == SM_ALPHACMD) {
       const uint16_t cmd = AlphaSubCommand(m);
-      if (cmd == AC_REFRESH && reinterpret_cast<LPARAM>(man) == m.LParam) {
+      if (cmd == AC_REFRESH && OwnCommand(m)) {
         TacEditWnd::WndProc(m);
         RepaintHeader();
         return;
@@ -330,7 +329,7 @@ int TacListViewWnd::ColumnAt(POINT Screen) const {
 void TacListViewWnd::HeaderWndProc(TMessage& m) {
   TacHeaderHook* hook = headerHook_;
   if (!hook) return;
-  const bool skinned = !Released && SkinData && SkinData->Skinned(false);
+  const bool skinned = SkinsWindow();
   if (!skinned || ViewStyle() != TacListViewStyle::Report) {
     hook->CallPrev(m);
     if (m.Msg == WM_NCDESTROY) HookHeader(nullptr);

@@ -66,6 +66,7 @@ void TacPanelWnd::WndProc(TMessage& m) {
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
+    if (AnswerAdapterQuestion(m)) return;
     switch (AlphaSubCommand(m)) {
       case AC_NEWSKIN:
       case AC_REFRESH:
@@ -81,13 +82,7 @@ void TacPanelWnd::WndProc(TMessage& m) {
         SkinData->Updating = false;
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         return;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
       case AC_PREPARECACHE:
-        return;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
         return;
       default:
         TacMainWnd::WndProc(m);
@@ -101,25 +96,16 @@ void TacPanelWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_SETTEXT:
       if (IsWindowVisible(CtrlHandle)) {
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-        TacMainWnd::WndProc(m);
-        // The base procedure may have released the adapter (the window was destroyed).
-        if (Released) return;
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+        if (!PassOnUndrawn(m)) return;
         SkinData->BgDirty = true;
         SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
         return;
       }
       break;
-    case WM_PAINT: {
-      // The painting happens in the erase that BeginPaint sends.
-      InvalidateRect(CtrlHandle, nullptr, TRUE);
-      PAINTSTRUCT ps;
-      BeginPaint(CtrlHandle, &ps);
-      EndPaint(CtrlHandle, &ps);
+    case WM_PAINT:
+      PaintThroughErase(CtrlHandle);
       m.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
       Paint(reinterpret_cast<HDC>(m.WParam));
       m.Result = 1;
@@ -275,14 +261,11 @@ void TacDlgPanelWnd::WndProc(TMessage& m) {
         return;
       }
       break;
-    case WM_PAINT: {
+    case WM_PAINT:
       if (man) SetPanelColor(man->GetGlobalColor());
-      PAINTSTRUCT ps;
-      BeginPaint(CtrlHandle, &ps);
-      EndPaint(CtrlHandle, &ps);
+      ValidateUnpainted(CtrlHandle);
       m.Result = 0;
       return;
-    }
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(m.WParam);
       if (!dc) break;

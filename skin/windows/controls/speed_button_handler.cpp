@@ -11,6 +11,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/speed_button.h"
+#include "windows/base/main_wnd.h"
 
 namespace qv::skin {
 
@@ -84,6 +85,7 @@ void TacSpeedButtonHandler::WndProc(TMessage& m) {
     PassOn(m);
     return;
   }
+  if (AnswerAdapterQuestion(m)) return;
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(HandlerManager);
     switch (AlphaSubCommand(m)) {
@@ -108,17 +110,11 @@ void TacSpeedButtonHandler::WndProc(TMessage& m) {
         d->Updating = false;
         c->Repaint();
         return;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
       case AC_REPAINTNOW:
         d->Updating = false;
         d->BgDirty = true;
         c->Repaint();
         break;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
-        return;
       default:
         break;
     }

@@ -67,27 +67,22 @@ void TacStaticWnd::WndProc(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
+  if (AnswerSharedMessage(m)) return;
   switch (m.Msg) {
-    case WM_MOVE:
     case WM_ENABLE:
-      SkinData->BgDirty = true;
-      TacMainWnd::WndProc(m);
-      if (!Released) RedrawWindow(CtrlHandle, nullptr, nullptr, kRedrawNow);
+      RepaintOnFreshBackground(m);
       return;
-    case WM_SETTEXT: {
-      // WM_SETREDRAW 1 makes a window visible: a hidden static stays hidden.
-      const bool visible = IsWindowVisible(CtrlHandle) != FALSE;
-      if (visible) SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-      TacMainWnd::WndProc(m);
-      if (Released) return;
-      Caption = GetWndTextA(CtrlHandle);
-      SkinData->BgDirty = true;
-      if (visible) {
-        SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
+    case WM_SETTEXT:
+      // The base procedure takes the new text into Caption.
+      if (IsWindowVisible(CtrlHandle)) {
+        if (!PassOnUndrawn(m)) return;
+        SkinData->BgDirty = true;
         RedrawWindow(CtrlHandle, nullptr, nullptr, kRedrawNow);
+        return;
       }
+      TacMainWnd::WndProc(m);
+      if (!Released) SkinData->BgDirty = true;
       return;
-    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
@@ -102,17 +97,35 @@ void TacStaticWnd::WndProc(TMessage& m) {
         return;
       }
       break;
-    case WM_NCPAINT:
-      m.Result = 0;
-      return;
-    case WM_PRINT:
-      Paint(m);
-      m.Result = 0;
-      return;
     default:
       break;
   }
   TacMainWnd::WndProc(m);
+}
+
+void TacStaticWnd::RepaintOnFreshBackground(TMessage& m) {
+  SkinData->BgDirty = true;
+  TacMainWnd::WndProc(m);
+  if (!Released) RedrawWindow(CtrlHandle, nullptr, nullptr, kRedrawNow);
+}
+
+bool TacStaticWnd::AnswerSharedMessage(TMessage& m) {
+  switch (m.Msg) {
+    case WM_MOVE:
+      RepaintOnFreshBackground(m);
+      return true;
+    case WM_NCPAINT:
+      m.Result = 0;
+      return true;
+    case WM_PRINT:
+      // A link mostly carries WS_TABSTOP, which would leave printing to the window's own
+      // (suppressed) painting: the adapter prints its picture.
+      Paint(m);
+      m.Result = 0;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TacStaticWnd::BuildCache() {
@@ -131,15 +144,22 @@ bool TacStaticWnd::BuildCache() {
   return true;
 }
 
-void TacStaticWnd::Paint(TMessage& m) {
+void TacStaticWnd::Paint(TMessage& m) { PaintCache(m, false); }
+
+void TacStaticWnd::PaintCache(TMessage& m, bool FrameOnly) {
   Snapshot();
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   const bool own = dc == nullptr;
   if (own) dc = GetWindowDC(CtrlHandle);
   if (!dc) return;
   const int saved = SaveDC(dc);
-  if (BuildCache())
-    BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  if (BuildCache()) {
+    HDC cache = SkinData->CacheBmp->Canvas()->Handle();
+    if (FrameOnly)
+      CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, 2);
+    else
+      BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, SRCCOPY);
+  }
   RestoreDC(dc, saved);
   if (own) ReleaseDC(CtrlHandle, dc);
 }
@@ -190,18 +210,7 @@ void TacEdgeWnd::WndProc(TMessage& m) {
   }
 }
 
-void TacEdgeWnd::Paint(TMessage& m) {
-  Snapshot();
-  HDC dc = reinterpret_cast<HDC>(m.WParam);
-  const bool own = dc == nullptr;
-  if (own) dc = GetWindowDC(CtrlHandle);
-  if (!dc) return;
-  const int saved = SaveDC(dc);
-  if (BuildCache())
-    CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, 2);
-  RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
-}
+void TacEdgeWnd::Paint(TMessage& m) { PaintCache(m, true); }
 
 // ---------------------------------------------------------------------------------------
 // TacIconWnd
@@ -263,12 +272,8 @@ void TacLinkWnd::WndProc(TMessage& m) {
     TacStaticWnd::WndProc(m);
     return;
   }
+  if (AnswerSharedMessage(m)) return;
   switch (m.Msg) {
-    case WM_MOVE:
-      SkinData->BgDirty = true;
-      TacMainWnd::WndProc(m);
-      if (!Released) RedrawWindow(CtrlHandle, nullptr, nullptr, kRedrawNow);
-      return;
     case WM_SETTEXT:
       TacMainWnd::WndProc(m);
       if (Released) return;
@@ -276,13 +281,11 @@ void TacLinkWnd::WndProc(TMessage& m) {
       SkinData->BgDirty = true;
       RedrawWindow(CtrlHandle, nullptr, nullptr, kRedrawNow);
       return;
-    case WM_PAINT: {
+    case WM_PAINT:
       // The link is drawn on WM_ERASEBKGND; here the window is only validated.
-      PAINTSTRUCT ps;
-      if (BeginPaint(CtrlHandle, &ps)) EndPaint(CtrlHandle, &ps);
+      ValidateUnpainted(CtrlHandle);
       m.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
       if (IsWindowVisible(CtrlHandle)) {
         Paint(m);
@@ -290,15 +293,6 @@ void TacLinkWnd::WndProc(TMessage& m) {
         return;
       }
       break;
-    case WM_NCPAINT:
-      m.Result = 0;
-      return;
-    case WM_PRINT:
-      // Links mostly carry WS_TABSTOP, which would leave printing to the window's own
-      // (suppressed) painting.
-      Paint(m);
-      m.Result = 0;
-      return;
     default:
       break;
   }

@@ -29,9 +29,19 @@ class TacStaticWnd : public TacMainWnd {
   // Rebuilds the cache (window size, parent background, section, content). False when the
   // window has no area or no cache could be made.
   bool BuildCache();
+  // Rebuilds the cache and copies it into the DC in the message's WParam (the window DC when
+  // it is 0): the whole picture, or with FrameOnly the two-pixel frame alone.
+  void PaintCache(TMessage& Message, bool FrameOnly);
   // Writes the text into the cache: Format plus DT_RIGHT / DT_CENTER by the window's
   // alignment.
   void WriteText(const std::string& Text, RECT R, UINT Format);
+  // What a painted static and a link answer alike: a move repaints the window at once from a
+  // fresh background, the window draws no frame of its own, a print gets the adapter's
+  // picture. False, and nothing done, for any other message.
+  bool AnswerSharedMessage(TMessage& Message);
+  // The message passed on to the base procedure, then the window repainted at once from a
+  // fresh background.
+  void RepaintOnFreshBackground(TMessage& Message);
 };
 
 // A static with an edge: the window paints its own client area; the adapter replaces only

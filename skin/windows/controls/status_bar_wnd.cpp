@@ -160,10 +160,7 @@ void TacStatusBarWnd::WndProc(TMessage& m) {
         m.Result = 0;
         return;
       }
-      InvalidateRect(CtrlHandle, nullptr, TRUE);
-      PAINTSTRUCT ps{};
-      BeginPaint(CtrlHandle, &ps);
-      EndPaint(CtrlHandle, &ps);
+      PaintThroughErase(CtrlHandle);
       m.Result = 0;
       return;
     }

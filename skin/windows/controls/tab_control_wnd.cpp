@@ -251,7 +251,7 @@ int TacTabControlWnd::TabRow(int Item) {
 }
 
 void TacTabControlWnd::UpdateSpinAdapter() {
-  if (Released || !SkinData || !SkinData->Skinned(false)) return;
+  if (!SkinsWindow()) return;
   HWND spin = FindWindowExA(CtrlHandle, nullptr, UPDOWN_CLASSA, nullptr);
   FreeSpinAdapter();
   if (spin) SpinAdapter = Create<TacSpinWnd>(spin, nullptr, SkinData->GetSkinManager(), "UPDOWNBTN", true);
@@ -319,14 +319,10 @@ void TacTabControlWnd::WndProc(TMessage& m) {
   }
   if (skinned) {
     switch (m.Msg) {
-      case WM_PAINT: {
-        InvalidateRect(CtrlHandle, nullptr, TRUE);
-        PAINTSTRUCT ps;
-        BeginPaint(CtrlHandle, &ps);
-        EndPaint(CtrlHandle, &ps);
+      case WM_PAINT:
+        PaintThroughErase(CtrlHandle);
         m.Result = 0;
         return;
-      }
       case WM_ERASEBKGND:
         if (IsWindowVisible(CtrlHandle)) {
           if (!AnimationInProgress) PaintControl(m);
@@ -643,7 +639,7 @@ void TacPageControlWnd::AdoptPages() {
 }
 
 void TacPageControlWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacTabControlWnd::WndProc(m);
     return;
   }

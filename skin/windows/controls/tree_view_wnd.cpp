@@ -43,7 +43,7 @@ bool TacTreeViewWnd::SkinColors(TColor& Color, TColor& FontColor) const {
 }
 
 void TacTreeViewWnd::WndProc(TMessage& m) {
-  const bool skinned = !Released && SkinData && SkinData->Skinned(false);
+  const bool skinned = SkinsWindow();
   if (skinned && m.Msg == WM_ERASEBKGND && OwnerDrawsBackground()) {
     // The control draws its background itself: the erase is its own, untouched.
     CallPrev(m);

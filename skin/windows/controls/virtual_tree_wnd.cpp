@@ -206,7 +206,7 @@ void TacVirtualTreeViewWnd::HeaderDraw(TObject*, TacVTHeaderPaintInfo& PaintInfo
 }
 
 void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacEditWnd::WndProc(m);
     return;
   }

@@ -23,14 +23,14 @@ constexpr UINT kDialogNotify = 0xB00B;
 
 void TacDialogWnd::WndProc(TMessage& m) {
   HWND wnd = CtrlHandle;
-  if (Released || !SkinData || !SkinData->Skinned(false)) {
+  if (!SkinsWindow()) {
     TacScrollWnd::WndProc(m);
     return;
   }
   TsSkinManager* man = Manager();
   if (m.Msg == SM_ALPHACMD) {
     const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(man);
+    const bool own = OwnCommand(m);
     switch (cmd) {
       case AC_NEWSKIN:
         SyncBorderForm();
@@ -150,9 +150,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       return;
     case WM_PAINT:
       if (ValidateOnlyPaint) {
-        PAINTSTRUCT ps{};
-        BeginPaint(wnd, &ps);
-        EndPaint(wnd, &ps);
+        ValidateUnpainted(wnd);
         m.Result = 0;
         return;
       }

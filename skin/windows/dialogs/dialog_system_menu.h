@@ -22,12 +22,6 @@ class TacSystemMenu : public TsCustomSysMenu {
   bool EnabledRestore() override { return false; }
 
   TacDialogWnd* Dialog = nullptr;
-  TMenuItem* ItemRestore = nullptr;
-  TMenuItem* ItemMove = nullptr;
-  TMenuItem* ItemSize = nullptr;
-  TMenuItem* ItemMinimize = nullptr;
-  TMenuItem* ItemMaximize = nullptr;
-  TMenuItem* ItemClose = nullptr;
 
  private:
   TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);

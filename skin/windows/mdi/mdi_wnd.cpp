@@ -163,9 +163,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
       break;
     case WM_PAINT:
       if (AnimationInProgress) {
-        PAINTSTRUCT ps{};
-        BeginPaint(CtrlHandle, &ps);
-        EndPaint(CtrlHandle, &ps);
+        ValidateUnpainted(CtrlHandle);
         return;
       }
       break;

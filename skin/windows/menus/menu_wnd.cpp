@@ -57,18 +57,13 @@ void TacMnuWnd::PrepareCache() {
 }
 
 void TacMnuWnd::AlphaCommand(TMessage& m) {
+  if (AnswerAdapterQuestion(m)) return;
   switch (AlphaSubCommand(m)) {
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      break;
     case AC_SETUPDATING:
       m.Result = BorderDrawn;
       break;
     case AC_DROPPEDDOWN:
       if (IsWindowVisible(CtrlHandle)) BorderDrawn = 1;
-      break;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
       break;
     default:
       break;  // the menu window itself knows nothing of the command

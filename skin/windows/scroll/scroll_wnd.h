@@ -94,6 +94,9 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
   bool IsOperated() const;
 
  private:
+  // Narrows R (the window rectangle, screen) to Width at the side the vertical bar stands
+  // on, inside the frame's edge there.
+  void PlaceAtVertBarSide(RECT& R, int32_t Width) const;
   void DragThumb(POINT Screen);
   void PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos = nullptr);
   void PaintCorner(HDC DC);
