@@ -13,6 +13,7 @@
 #include "gui/menus.h"
 #include "gui/reflected_messages.h"
 #include "rtl/sysutils.h"
+#include "rtl/window_class.h"
 #include "gui/nonclient_metrics.h"
 
 namespace qv {
@@ -773,15 +774,7 @@ HWND TApplication::Handle() {
   if (!handle_) {
     GuardReflectedMessages();
     HINSTANCE inst = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(inst, "TApplication", &wc)) {
-      wc.lpfnWndProc = AppWndProc;
-      wc.hInstance = inst;
-      wc.hIcon = Icon();
-      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      wc.lpszClassName = "TApplication";
-      RegisterClassA(&wc);
-    }
+    RegisterWindowClassOnce(inst, "TApplication", AppWndProc, Icon(), LoadCursorA(nullptr, IDC_ARROW));
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     handle_ = CreateWindowExA(0, "TApplication", title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
