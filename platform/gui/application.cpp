@@ -1,21 +1,16 @@
+// TApplication: the application window, the message loop and its turns, and the reporting
+// of errors that reach the loop.
 #include "gui/forms.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
-#include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
 #include "gui/loop_turn.h"
-#include "gui/menus.h"
 #include "gui/reflected_messages.h"
 #include "gui/tab_order.h"
 #include "rtl/sysutils.h"
 #include "rtl/window_class.h"
-#include "gui/nonclient_metrics.h"
 
 namespace qv {
 

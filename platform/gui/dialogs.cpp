@@ -1,20 +1,7 @@
+// The dialogs seam: message boxes and the folder chooser, by default the system's own.
 #include "gui/forms.h"
 
 #include <shlobj.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
-#include "classes/layout_reader.h"
-#include "classes/publish.h"
-#include "gui/exception_handler.h"
-#include "gui/loop_turn.h"
-#include "gui/menus.h"
-#include "gui/reflected_messages.h"
-#include "rtl/sysutils.h"
-#include "rtl/window_class.h"
-#include "gui/nonclient_metrics.h"
 
 namespace qv {
 

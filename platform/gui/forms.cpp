@@ -1,21 +1,14 @@
 #include "gui/forms.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/exception_handler.h"
-#include "gui/loop_turn.h"
 #include "gui/menus.h"
-#include "gui/reflected_messages.h"
 #include "gui/tab_order.h"
 #include "rtl/sysutils.h"
-#include "rtl/window_class.h"
-#include "gui/nonclient_metrics.h"
 
 namespace qv {
 
@@ -178,7 +171,6 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     }
   }
 }
-
 
 void TCustomForm::SetWindowMenu(TMenuItem* v) {
   windowMenu_ = v;

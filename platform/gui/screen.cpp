@@ -1,19 +1,7 @@
+// TScreen: the forms on the screen, the work area, the menu font and the cursors.
 #include "gui/forms.h"
 
-#include <shlobj.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
-#include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/exception_handler.h"
-#include "gui/loop_turn.h"
-#include "gui/menus.h"
-#include "gui/reflected_messages.h"
-#include "rtl/sysutils.h"
-#include "rtl/window_class.h"
 #include "gui/nonclient_metrics.h"
 
 namespace qv {

@@ -1,21 +1,10 @@
 #include "gui/tab_order.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <vector>
 
-#include "classes/layout_reader.h"
-#include "classes/publish.h"
-#include "gui/exception_handler.h"
 #include "gui/forms.h"
-#include "gui/loop_turn.h"
-#include "gui/menus.h"
-#include "gui/reflected_messages.h"
-#include "rtl/sysutils.h"
-#include "rtl/window_class.h"
-#include "gui/nonclient_metrics.h"
 
 namespace qv {
 
@@ -27,7 +16,6 @@ TCustomForm* FormOfWindow(HWND h) {
   return nullptr;
 }
 
-// Next control in tab order after Current inside Root (depth first), wrapping around.
 TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forward) {
   std::vector<TWinControl*> order;
   std::function<void(TWinControl*)> walk = [&](TWinControl* p) {
@@ -48,8 +36,6 @@ TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forwar
   return nullptr;
 }
 
-// The next (or previous) control after Current among its parent's controls in tab order,
-// tab stop or not, coming round at the end; null when no other can take the focus.
 TWinControl* NextInGroup(TWinControl* Current, bool Forward) {
   if (!Current || !Current->Parent()) return nullptr;
   const std::vector<TWinControl*> group = Current->Parent()->TabList();

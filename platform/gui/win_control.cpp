@@ -5,16 +5,13 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_set>
 
 #include "classes/publish.h"
-#include "gui/actions.h"
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
-#include "gui/hint_window.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
 #include "gui/reflected_messages.h"
