@@ -1,11 +1,10 @@
-// TApplication: the application window, the message loop and its turns, and the reporting
-// of errors that reach the loop.
-#include "gui/forms.h"
+#include "gui/application.h"
 
 #include <algorithm>
 
 #include "classes/publish.h"
 #include "gui/exception_handler.h"
+#include "gui/forms.h"
 #include "gui/loop_turn.h"
 #include "gui/reflected_messages.h"
 #include "gui/tab_order.h"

@@ -1,5 +1,4 @@
-// The dialogs seam: message boxes and the folder chooser, by default the system's own.
-#include "gui/forms.h"
+#include "gui/dialogs.h"
 
 #include <shlobj.h>
 

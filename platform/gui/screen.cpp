@@ -1,5 +1,4 @@
-// TScreen: the forms on the screen, the work area, the menu font and the cursors.
-#include "gui/forms.h"
+#include "gui/screen.h"
 
 #include "classes/publish.h"
 #include "gui/nonclient_metrics.h"
