@@ -53,25 +53,16 @@ class TPublish {
   template <class G, class S>
   TPropInfo& Bool(const char* name, G get, S set) {
     static const std::vector<std::string> names{"False", "True"};
-    TPropInfo& p = Int(name, get, set);
-    p.Kind = TPropKind::Enum;
-    p.Names = &names;
-    return p;
+    return Named(name, TPropKind::Enum, names, get, set);
   }
   template <class G, class S>
   TPropInfo& Enum(const char* name, const std::vector<std::string>& names, G get, S set) {
-    TPropInfo& p = Int(name, get, set);
-    p.Kind = TPropKind::Enum;
-    p.Names = &names;
-    return p;
+    return Named(name, TPropKind::Enum, names, get, set);
   }
   // Sets are bit masks: element i of names is bit i.
   template <class G, class S>
   TPropInfo& Set(const char* name, const std::vector<std::string>& names, G get, S set) {
-    TPropInfo& p = Int(name, get, set);
-    p.Kind = TPropKind::Set;
-    p.Names = &names;
-    return p;
+    return Named(name, TPropKind::Set, names, get, set);
   }
   template <class G, class S>
   TPropInfo& Str(const char* name, G get, S set) {
@@ -142,6 +133,15 @@ class TPublish {
   }
 
  private:
+  // An ordinal property whose values have names: an enumeration or a set.
+  template <class G, class S>
+  TPropInfo& Named(const char* name, TPropKind kind, const std::vector<std::string>& names, G get, S set) {
+    TPropInfo& p = Int(name, get, set);
+    p.Kind = kind;
+    p.Names = &names;
+    return p;
+  }
+
   TClassInfo& ci_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
+#include "rtl/window_class.h"
 
 namespace qv {
 
@@ -89,13 +90,7 @@ void InitThreadSynchronization(bool (*Terminated)()) {
   if (syncWindow) return;
   mainThreadId = GetCurrentThreadId();
   HINSTANCE inst = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(inst, "TThreadSyncWindow", &wc)) {
-    wc.lpfnWndProc = SyncWndProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = "TThreadSyncWindow";
-    RegisterClassA(&wc);
-  }
+  RegisterWindowClassOnce(inst, "TThreadSyncWindow", SyncWndProc);
   // A message-only window: never shown, never enumerated with the top-level windows.
   syncWindow = CreateWindowExA(0, "TThreadSyncWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
 }

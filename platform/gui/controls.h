@@ -16,6 +16,7 @@
 #include "classes/component.h"
 #include "gui/drag_drop.h"
 #include "gui/graphics.h"
+#include "gui/keyboard.h"
 #include "gui/messages.h"
 
 namespace qv {
@@ -33,16 +34,6 @@ const std::vector<std::string>& AlignmentNames();
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
-using TShiftState = uint32_t;
-enum : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-TShiftState KeysToShiftState(WPARAM keys);
-TShiftState KeyboardStateToShiftState();
-// The shift state of a key message's key data (Alt from bit 29, Shift and Ctrl from the
-// keyboard state).
-TShiftState KeyDataToShiftState(LPARAM KeyData);
-// Whether the character is the accelerator of the caption: the letter after a single "&"
-// ("&&" is a plain ampersand), without regard to case.
-bool IsAccel(WPARAM CharCode, const std::string& Caption);
 
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

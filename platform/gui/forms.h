@@ -1,4 +1,5 @@
-// Forms, the application object and the screen.
+// Forms: TCustomForm and TForm. The application, the screen and the dialogs seam that
+// the forms work with have headers of their own, included here.
 #pragma once
 #include <windows.h>
 
@@ -6,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/application.h"
 #include "gui/controls.h"
+#include "gui/dialogs.h"
+#include "gui/screen.h"
 #include "gui/scrolling_win_control.h"
 
 namespace qv {
@@ -159,118 +163,6 @@ class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
 };
-
-// Message boxes and the folder chooser go through this seam so that tests can answer
-// them without a modal window.
-struct TDialogSeam {
-  std::function<int(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags)> MessageBox;
-  // Returns false on cancel.
-  std::function<bool(HWND Owner, const std::string& Title, std::string& Folder)> BrowseForFolder;
-};
-TDialogSeam& Dialogs();
-void ResetDialogs();  // back to the real system dialogs
-
-using TMessageHook = TEvent<bool(TMessage& Message)>;
-
-class TApplication : public TComponent {
-  QV_CLASS(TApplication)
- public:
-  explicit TApplication(TComponent* AOwner);
-  ~TApplication() override;
-
-  void Initialize();
-  HWND Handle();
-  std::string Title() const { return title_; }
-  void SetTitle(const std::string& v);
-  bool ShowMainForm() const { return showMainForm_; }
-  void SetShowMainForm(bool v) { showMainForm_ = v; }
-  TCustomForm* MainForm() const { return mainForm_; }
-  HICON Icon();
-  // True when the program carries an icon of its own ("MAINICON"); Icon() then returns it,
-  // else a copy of the system's default icon.
-  bool HasIcon();
-  bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool v) { showHint_ = v; }
-
-  // Creates a form; Reference is set before the form's layout is read and OnCreate runs.
-  template <class T>
-  void CreateForm(T*& Reference) {
-    T* form = new T(this);
-    Reference = form;
-    try {
-      form->AfterConstruction();
-    } catch (...) {
-      Reference = nullptr;
-      Free(form);
-      throw;
-    }
-    FormCreated(form);
-  }
-  void Run();
-  void Terminate();
-  bool Terminated() const { return terminated_; }
-  void ProcessMessages();
-  void HandleMessage();
-  void Minimize();
-  void Restore();
-  void HookMainWindow(const TMessageHook& Hook);
-  void UnhookMainWindow(const TMessageHook& Hook);
-  void HandleException(TObject* Sender, const std::exception& E);
-  void ShowException(const std::exception& E);
-
-  TNotifyEvent OnIdle;
-
- private:
-  void FormCreated(TCustomForm* form);
-  bool ProcessMessage(MSG& msg);
-  static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
-  void WndProcApp(TMessage& m);
-
-  HWND handle_ = nullptr;
-  std::string title_;
-  bool showMainForm_ = true;
-  bool terminated_ = false;
-  bool showHint_ = true;
-  TCustomForm* mainForm_ = nullptr;
-  std::vector<TMessageHook> hooks_;
-  HICON icon_ = nullptr;
-  bool ownIcon_ = false;
-  friend class TCustomForm;
-};
-
-class TScreen : public TComponent {
-  QV_CLASS(TScreen)
- public:
-  explicit TScreen(TComponent* AOwner);
-  int FormCount() const { return static_cast<int>(forms_.size()); }
-  TCustomForm* Forms(int i) const { return forms_.at(static_cast<size_t>(i)); }
-  int CustomFormCount() const { return FormCount(); }
-  TCustomForm* CustomForms(int i) const { return Forms(i); }
-  TCustomForm* ActiveForm() const { return activeForm_; }
-  int Width() const { return GetSystemMetrics(SM_CXSCREEN); }
-  int Height() const { return GetSystemMetrics(SM_CYSCREEN); }
-  RECT WorkAreaRect() const;
-  TFont* MenuFont();
-  HCURSOR Cursors(int index) const;
-  void SetCursors(int index, HCURSOR cursor);
-  // Aligning of the forms held off while they are arranged together (nesting level).
-  void DisableAlign() { ++alignLevel_; }
-  void EnableAlign() {
-    if (alignLevel_ > 0) --alignLevel_;
-  }
-  int AlignLevel() const { return alignLevel_; }
-
- private:
-  friend class TCustomForm;
-  int alignLevel_ = 0;
-  std::vector<TCustomForm*> forms_;
-  TCustomForm* activeForm_ = nullptr;
-  std::unique_ptr<TFont> menuFont_;
-  std::vector<std::pair<int, HCURSOR>> cursors_;
-};
-
-extern TApplication* Application;
-extern TScreen* Screen;
 
 // Module start-up and shut-down of the class library, called from the program's entry.
 void InitializeClassLibrary();

@@ -4,6 +4,7 @@
 #include "gui/reflected_messages.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
+#include "rtl/window_class.h"
 
 namespace qv {
 
@@ -33,13 +34,7 @@ LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 HWND AllocateHWnd(const TWndMethod& Method) {
   GuardReflectedMessages();
   HINSTANCE inst = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(inst, "TPUtilWindow", &wc)) {
-    wc.lpfnWndProc = UtilWndProc;
-    wc.hInstance = inst;
-    wc.lpszClassName = "TPUtilWindow";
-    RegisterClassA(&wc);
-  }
+  RegisterWindowClassOnce(inst, "TPUtilWindow", UtilWndProc);
   HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
   if (h) SetWindowLongPtrA(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Binding{Method}));
   return h;

@@ -759,6 +759,19 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   return (hour * 3600000.0 + min * 60000.0 + sec * 1000.0 + msec) / kMSecsPerDay;
 }
 
+// The whole cycles of Length days in the Days counted from a cycle's start, at most Most;
+// Days keeps what is left. The day past Most cycles (the last day of a leap year, or of the
+// 400-year cycle) belongs to the last cycle.
+static int64_t WholeCycles(int64_t& Days, int64_t Length, int64_t Most = std::numeric_limits<int64_t>::max()) {
+  int64_t cycles = Days / Length;
+  Days %= Length;
+  if (cycles > Most) {
+    cycles = Most;
+    Days += Length;
+  }
+  return cycles;
+}
+
 void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
   if (!std::isfinite(dt) || std::fabs(dt) > 3.0e6) {
     year = month = day = 0;
@@ -771,22 +784,10 @@ void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
   }
   int64_t n = t - 1;
   int y = 1;
-  int64_t c400 = n / 146097;
-  n %= 146097;
-  int64_t c100 = n / 36524;
-  n %= 36524;
-  if (c100 == 4) {
-    c100 = 3;
-    n += 36524;
-  }
-  int64_t c4 = n / 1461;
-  n %= 1461;
-  int64_t c1 = n / 365;
-  n %= 365;
-  if (c1 == 4) {
-    c1 = 3;
-    n += 365;
-  }
+  const int64_t c400 = WholeCycles(n, 146097);
+  const int64_t c100 = WholeCycles(n, 36524, 3);
+  const int64_t c4 = WholeCycles(n, 1461);
+  const int64_t c1 = WholeCycles(n, 365, 3);
   y += static_cast<int>(c400 * 400 + c100 * 100 + c4 * 4 + c1);
   int m = 1;
   while (n >= DaysInMonth(y, m)) {

@@ -388,7 +388,7 @@ TEST(RtlDates, EncodeDecodeRoundTrip) {
     int y, m, d;
   };
   const D dates[] = {{1, 1, 1}, {1899, 12, 29}, {1900, 2, 28}, {1900, 3, 1}, {2000, 2, 29},
-                     {2024, 12, 31}, {2100, 3, 1}, {9999, 12, 31}};
+                     {2000, 12, 31}, {2024, 12, 31}, {2100, 3, 1}, {9999, 12, 31}};
   for (const D& t : dates) {
     int y, m, d;
     const TDateTime day = EncodeDate(t.y, t.m, t.d);
