@@ -19,7 +19,6 @@ namespace qv::skin {
 namespace {
 
 constexpr COLORREF kNoColorKey = 0x1FFFFFFF;
-constexpr LRESULT kFrameHit = 19;  // what the border window answers inside the frame
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
 constexpr UINT kShowFlags = 0x253;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
@@ -564,7 +563,7 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
         CallSaved(Message);
         Message.Result = HTTRANSPARENT;
       } else {
-        Message.Result = kFrameHit;
+        Message.Result = HTBORDERFRAME;
       }
       return;
     case WM_NCLBUTTONDOWN: {

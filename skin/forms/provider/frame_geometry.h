@@ -25,6 +25,8 @@ class TacSkinTables;
 inline constexpr int32_t HTMDICLOSE = 101;
 inline constexpr int32_t HTMDIRESTORE = 102;
 inline constexpr int32_t HTMDIMINIMIZE = 103;
+// What the border window answers to a hit test inside its frame.
+inline constexpr int32_t HTBORDERFRAME = 19;
 
 // The fade of a hot caption button; made by the animation code when first needed.
 class IacButtonAnimation {

@@ -6,15 +6,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-constexpr UINT kMouseLeave = 0x02A3;    // WM_MOUSELEAVE
-constexpr UINT kNCMouseLeave = 0x02A2;  // WM_NCMOUSELEAVE
-constexpr UINT kCMMouseLeave = 0xB014;  // CM_MOUSELEAVE
-constexpr int32_t kBorderFrameHit = 19;  // what the border window answers inside its frame
-
-}  // namespace
-
 void TsSkinProvider::CancelMouseTracking() {
   HWND wnd = FormWnd(*this);
   if (outline_.Active()) outline_.Cancel(wnd);
@@ -54,9 +45,9 @@ bool TsSkinProvider::MouseMessage(TMessage& Message) {
     case WM_CAPTURECHANGED:
       CaptureChanged(Message, wnd);
       return false;
-    case kMouseLeave:
-    case kNCMouseLeave:
-    case kCMMouseLeave:
+    case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
+    case CM_MOUSELEAVE:
       HoverLeaves(wnd);
       return false;
     case WM_NCLBUTTONDBLCLK:
@@ -83,7 +74,7 @@ bool TsSkinProvider::NCLButtonDown(TMessage& Message, HWND Wnd) {
   // The system draws the frame, but its icon still opens the skinned system menu.
   if (!drawNonClientArea_) return code == HTSYSMENU && PlainFrameIconPress(Message, Wnd);
   // The border window's answer inside its frame is not ours to act on.
-  if (code == HTMENU || (borderForm_ && code == kBorderFrameHit)) return false;
+  if (code == HTMENU || (borderForm_ && code == HTBORDERFRAME)) return false;
   if (IsButtonCode(code)) return PressCaptionButton(Message, Wnd, code);
   if (code == HTSYSMENU) return IconPress(Wnd);
   return PressMovesOrSizes(Message, Wnd, code);

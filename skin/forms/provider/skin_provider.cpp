@@ -518,7 +518,8 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       // Snapping and the bounds from before a stretch, then the hide effect.
       return MouseMessage(Message) || (window && HideOnPosChanging(Message));
 
-    // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp)
+    // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp,
+    //      provider_size.cpp)
     case WM_CREATE: return WmCreate(Message);
     case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
     case WM_NCACTIVATE: return window && WmNcActivate(Message);
@@ -540,8 +541,8 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);
     case WM_ENTERMENULOOP: return WmEnterMenuLoop(Message);
     case WM_EXITMENULOOP: return WmExitMenuLoop(Message);
-    case WM_CONTEXTMENU: return window && WmContextMenu(Message);
-    case CM_MENUCHANGED: return window && CmMenuChanged(Message);
+    case WM_CONTEXTMENU: return window && WmContextMenu(Message);  // provider_messages.cpp
+    case CM_MENUCHANGED: return window && CmMenuChanged(Message);  // provider_messages.cpp
 
     // ---- the window's life, state and commands (provider_messages.cpp)
     case WM_NCCREATE: return window && WmNcCreate(Message);
