@@ -1,6 +1,6 @@
 // The skin library's small routines that need Windows or the class library: the program's
 // folder, file search, published properties by name, system settings, a message-pumping
-// delay, the error dialog and a file's shell icon. The portable ones are in core/skin_utils.h.
+// delay, the error dialog, a file's shell icon and a window's class name. The portable ones are in core/skin_utils.h.
 #pragma once
 #include <windows.h>
 
@@ -74,5 +74,10 @@ HICON FileIcon(const std::string& FileName, UINT Flags);
 // lets the theme library go again).
 void InitSkinUtils();
 void DoneSkinUtils();
+
+// The class name of a window (at most 128 characters), and whether it is the given one (case
+// ignored).
+std::string GetClassNameStr(HWND Wnd);
+bool WindowClassIs(HWND Wnd, const char* ClassName);
 
 }  // namespace qv::skin

@@ -477,12 +477,6 @@ TacProvider* FormAdoptedProvider(TCustomForm* Form) {
   return nullptr;
 }
 
-std::string GetClassNameStr(HWND Wnd) {
-  char buf[129] = {};
-  const int n = GetClassNameA(Wnd, buf, sizeof buf);
-  return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
-}
-
 int VisibleAdoptedDialogs() {
   int n = 0;
   for (TacProvider* p : ListedProviders())

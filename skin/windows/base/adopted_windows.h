@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "classes/component.h"
+#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 
 namespace qv::skin {
@@ -82,8 +83,6 @@ void FreeAdoptedProviders();
 TacProvider* FindAdoptedProvider(HWND Wnd);
 // The provider that an adopted form carries, or nil.
 TacProvider* FormAdoptedProvider(TCustomForm* Form);
-// The class name of a window (at most 128 characters).
-std::string GetClassNameStr(HWND Wnd);
 // The number of adopted dialogs whose window is visible.
 int VisibleAdoptedDialogs();
 // True when a window below Wnd (any depth) has the lower-case class name LowerName.

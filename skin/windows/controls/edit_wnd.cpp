@@ -147,9 +147,7 @@ int32_t TacEditWnd::ColourState() const {
 }
 
 bool TacEditWnd::IsEmptyListBox() const {
-  char cls[64] = {};
-  GetClassNameA(CtrlHandle, cls, sizeof(cls));
-  bool list = lstrcmpiA(cls, "ListBox") == 0 || lstrcmpiA(cls, "ComboLBox") == 0;
+  bool list = WindowClassIs(CtrlHandle, "ListBox") || WindowClassIs(CtrlHandle, "ComboLBox");
   if (!list && SkinData && SkinData->OwnerControl) list = EndsWith(SkinData->OwnerControl->ClassName(), "ListBox");
   return list && SendMessageA(CtrlHandle, LB_GETCOUNT, 0, 0) <= 0;
 }

@@ -55,11 +55,7 @@ namespace {
 constexpr UINT kHeaderItemMask = HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;  // $36
 constexpr UINT kHeaderTextFlags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;  // $8064
 
-bool IsHeaderClass(HWND Wnd) {
-  char cls[96] = {};
-  GetClassNameA(Wnd, cls, sizeof(cls));
-  return lstrcmpiA(cls, WC_HEADERA) == 0;
-}
+bool IsHeaderClass(HWND Wnd) { return WindowClassIs(Wnd, WC_HEADERA); }
 
 int HeaderCount(HWND Header) { return static_cast<int>(SendMessageA(Header, HDM_GETITEMCOUNT, 0, 0)); }
 

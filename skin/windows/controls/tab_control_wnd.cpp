@@ -159,11 +159,7 @@ void AddPageAdapter(TacPageWnd* Page) {
 
 HDC CacheDC(TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
 
-bool IsUpDown(HWND Wnd) {
-  char cls[32] = {};
-  GetClassNameA(Wnd, cls, sizeof cls);
-  return lstrcmpiA(cls, UPDOWN_CLASSA) == 0;
-}
+bool IsUpDown(HWND Wnd) { return WindowClassIs(Wnd, UPDOWN_CLASSA); }
 
 BOOL CALLBACK AdoptPageProc(HWND Child, LPARAM Param) {
   const HWND tab = reinterpret_cast<HWND>(Param);

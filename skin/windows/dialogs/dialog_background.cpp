@@ -20,9 +20,7 @@ struct ExcludeChildren {
 BOOL CALLBACK ExcludeChildProc(HWND Child, LPARAM LParam) {
   auto* e = reinterpret_cast<ExcludeChildren*>(LParam);
   if (GetParent(Child) != e->Parent || !IsWindowVisible(Child)) return TRUE;
-  char cls[16] = {};
-  GetClassNameA(Child, cls, sizeof cls);
-  if (lstrcmpiA(cls, "Button") == 0 && (GetWindowLongA(Child, GWL_STYLE) & 0xF) == BS_GROUPBOX) return TRUE;
+  if (WindowClassIs(Child, "Button") && (GetWindowLongA(Child, GWL_STYLE) & 0xF) == BS_GROUPBOX) return TRUE;
   RECT r{};
   GetWindowRect(Child, &r);
   MapWindowPoints(nullptr, e->Parent, reinterpret_cast<POINT*>(&r), 2);
