@@ -14,6 +14,10 @@ struct TMessage {
   LRESULT Result = 0;
 };
 
+// The point a mouse message carries in its LParam (client or screen coordinates, as the
+// message says), each coordinate signed.
+inline POINT PointFromLParam(LPARAM L) { return {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))}; }
+
 using TWndMethod = TEvent<void(TMessage& Message)>;
 
 // Component messages.

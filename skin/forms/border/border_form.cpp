@@ -24,7 +24,6 @@ constexpr UINT kShowFlags = 0x253;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
 constexpr UINT kShowForHideFlags = 0x65B;
 
-POINT PointOf(LPARAM L) { return {static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))}; }
 LPARAM PackPoint(POINT P) { return MAKELPARAM(static_cast<int16_t>(P.x), static_cast<int16_t>(P.y)); }
 
 bool IsClientMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK; }
@@ -307,7 +306,7 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
 // ---------------------------------------------------------------- hit testing
 
 int32_t TacBorderForm::HitTest(TMessage& Message) {
-  const POINT screen = PointOf(Message.LParam);
+  const POINT screen = PointFromLParam(Message.LParam);
   if (Provider && Provider->OnExtHitTest) {
     int code = 0;
     Provider->OnExtHitTest(Provider, code, screen.x, screen.y);
@@ -329,7 +328,7 @@ bool TacBorderForm::OutsideFrame(const TMessage& Message) {
   if (!m || !m->Active() || OwnerMaximized()) return false;
   RECT r{};
   GetWindowRect(Handle(), &r);
-  POINT p = PointOf(Message.LParam);
+  POINT p = PointFromLParam(Message.LParam);
   // Client mouse messages carry client coordinates (the border window has no frame).
   if (!IsClientMouseMessage(Message.Msg)) {
     p.x -= r.left;
@@ -365,7 +364,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
   HWND b = Handle();
   if (!b) return;
   InMouseMsg = true;
-  POINT screen = PointOf(Message.LParam);
+  POINT screen = PointFromLParam(Message.LParam);
   ClientToScreen(b, &screen);
   const bool modal = Provider && Provider->OwnerForm() && (Provider->OwnerForm()->FormState() & fsModal);
   if (!modal) {
@@ -457,7 +456,7 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
 void TacBorderForm::NCDoubleClick(TMessage& Message) {
   if (Provider && Provider->ResizeMode() == rmBorder) {
     // A non-client message's point is on the screen already: the drag ends right there.
-    const POINT p = PointOf(Message.LParam);
+    const POINT p = PointFromLParam(Message.LParam);
     Provider->EndOutlineDrag(p.x, p.y);
   }
   const int32_t hit = HitTest(Message);

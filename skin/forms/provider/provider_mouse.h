@@ -13,9 +13,7 @@ inline HWND FormWnd(const TsSkinProvider& P) {
   return f && f->HandleAllocated() ? f->Handle() : nullptr;
 }
 
-inline POINT MessagePoint(const TMessage& M) {
-  return {static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
-}
+inline POINT MessagePoint(const TMessage& M) { return PointFromLParam(M.LParam); }
 
 // A client-area mouse message's point on the screen.
 inline POINT ClientPointOnScreen(const TMessage& M, HWND Wnd) {

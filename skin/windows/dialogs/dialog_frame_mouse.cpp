@@ -15,9 +15,6 @@ namespace {
 // Hit codes of the added title buttons that a caption press takes as well.
 constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
 
-POINT ScreenPoint(LPARAM LParam) {
-  return POINT{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
-}
 
 }  // namespace
 
@@ -29,7 +26,7 @@ TacDialogPress& DialogButtonPress() {
 int32_t TacDialogWnd::HitTest(TMessage& Message) {
   HWND wnd = CtrlHandle;
   GetWindowRect(wnd, &WindowRectNow);
-  const POINT s = ScreenPoint(Message.LParam);
+  const POINT s = PointFromLParam(Message.LParam);
   if (IsZoomed(wnd)) {
     RECT inner = WindowRectNow;
     InflateRect(&inner, -2, -2);
@@ -98,7 +95,7 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
   if (b && RectWidth(b->Rect) > 0) {
     RECT w{};
     GetWindowRect(wnd, &w);
-    const POINT s = ScreenPoint(m.LParam);
+    const POINT s = PointFromLParam(m.LParam);
     inside = RectHolds(b->Rect, POINT{s.x - w.left, s.y - w.top}) || BorderForm;
   }
   const bool act = ours && press.HitCode == code && inside;
@@ -181,7 +178,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
       if (IsZoomed(wnd)) {
         RECT w{};
         GetWindowRect(wnd, &w);
-        const POINT s = ScreenPoint(m.LParam);
+        const POINT s = PointFromLParam(m.LParam);
         if (s.y - w.top < CaptionHeight(false) + InnerFrameWidth(wnd, Border(), false)) {
           if (GetActiveWindow() != wnd) SetFocus(wnd);
           m.Result = 0;
@@ -240,7 +237,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
       if (m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
       if (code == HTCAPTION || code == HTSYSMENU) {
         SetHotButton(0, true);
-        const POINT s = ScreenPoint(m.LParam);
+        const POINT s = PointFromLParam(m.LParam);
         ShowSystemMenu(s.x, s.y);
         m.Result = 0;
         return;

@@ -72,7 +72,6 @@ bool ScrollBarLibrariesHeld() { return g_user32 || g_comctl32; }
 
 namespace {
 
-POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
@@ -266,7 +265,7 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
   const int kind = m.WParam == HTHSCROLL ? 0 : 1;
   TacScrollBar& bar = Bar(kind);
   bar.ReadInfo(CtrlHandle);
-  const POINT p = PointOf(m.LParam);
+  const POINT p = PointFromLParam(m.LParam);
   const RECT r = BarRect(kind);
   const int32_t arrow = GetScrollMetric(bar, kMetricArrow, false, nullptr);
   op.HotScrollWindow = CtrlHandle;
@@ -542,7 +541,7 @@ void TacScrollWnd::NcCalcSize(TMessage& m) {
 }
 
 void TacScrollWnd::NcHitTest(TMessage& m) {
-  const POINT p = PointOf(m.LParam);
+  const POINT p = PointFromLParam(m.LParam);
   if (HorzBar->Shown && InRect(BarRect(0), p)) {
     m.Result = ScrollBarEnabled(*HorzBar) ? HTHSCROLL : HTNOWHERE;
     return;
@@ -693,7 +692,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
       Timer(m);
       return;
     case WM_MOUSEMOVE: {
-      POINT s = PointOf(m.LParam);
+      POINT s = PointFromLParam(m.LParam);
       ClientToScreen(CtrlHandle, &s);
       MouseMove(m, s);
       return;
