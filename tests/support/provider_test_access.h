@@ -91,7 +91,5 @@ struct TacProviderTestAccess {
 };
 
 inline TacProviderTestAccess Internals(TsSkinProvider* P) { return {P}; }
-inline TacProviderTestAccess Internals(const TsSkinProvider* P) { return {const_cast<TsSkinProvider*>(P)}; }
-inline TacProviderTestAccess Internals(TsSkinProvider& P) { return {&P}; }
 
 }  // namespace qv::skin
