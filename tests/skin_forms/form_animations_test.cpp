@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "forms/provider/button_animation.h"
+#include "forms/animations/button_animation.h"
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/border/border_form.h"
-#include "forms/border/min_timer.h"
-#include "forms/border/move_timer.h"
+#include "forms/animations/min_timer.h"
+#include "forms/animations/move_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "classes/thread.h"
 #include "gdi/bitmap32_gdi.h"

@@ -10,7 +10,7 @@
 #include "core/skin_loader.h"
 #include "solid_skin.h"
 #include "forms/border/border_form.h"
-#include "forms/border/min_timer.h"
+#include "forms/animations/min_timer.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"

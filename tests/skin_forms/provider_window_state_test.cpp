@@ -10,7 +10,7 @@
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"
-#include "forms/border/min_timer.h"
+#include "forms/animations/min_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

@@ -9,7 +9,7 @@
 
 #include "forms/border/border_form.h"
 #include "forms/animations/form_animations.h"
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_timer.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

@@ -5,7 +5,7 @@
 #include "forms/border/border_form.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/animations/form_animations.h"
-#include "forms/border/min_timer.h"
+#include "forms/animations/min_timer.h"
 #include "forms/animations/move_blend.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_timer.h"
 
 namespace qv::skin {
 

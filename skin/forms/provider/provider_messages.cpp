@@ -9,7 +9,7 @@
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
-#include "forms/border/min_timer.h"
+#include "forms/animations/min_timer.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
 #include "core/live_skin_block.h"

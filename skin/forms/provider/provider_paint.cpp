@@ -11,7 +11,7 @@
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 
-#include "forms/provider/button_animation.h"
+#include "forms/animations/button_animation.h"
 #include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/foreign_adapters.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_image_paint.h"
-#include "forms/provider/button_animation.h"
+#include "forms/animations/button_animation.h"
 #include "forms/provider/frame_hit_test.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"

@@ -4,7 +4,7 @@
 
 #include "forms/animations/layered_windows.h"
 #include "forms/border/border_form.h"
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_timer.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"

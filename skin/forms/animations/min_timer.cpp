@@ -1,4 +1,4 @@
-#include "forms/border/min_timer.h"
+#include "forms/animations/min_timer.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "forms/border/move_timer.h"
+#include "forms/animations/move_timer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "forms/provider/button_animation.h"
+#include "forms/animations/button_animation.h"
 
 #include <algorithm>
 
