@@ -14,7 +14,7 @@
 #include "classes/publish.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
-#include "windows/base/adopted_windows.h"
+#include "windows/adoption/adopted_windows.h"
 #include "windows/controls/button_wnd.h"
 #include "windows/controls/check_box_wnd.h"
 #include "windows/controls/combo_box_wnd.h"

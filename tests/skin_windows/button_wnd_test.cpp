@@ -15,7 +15,7 @@
 #include "gui/bitbtn.h"
 #include "gui/button.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/base/listed_adapters.h"
+#include "windows/adoption/listed_adapters.h"
 
 namespace qv::skin::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "skin_windows/adapter_fixture.h"
 #include "windows/controls/check_box_wnd.h"
 #include "windows/controls/group_box_wnd.h"
-#include "windows/base/listed_adapters.h"
+#include "windows/adoption/listed_adapters.h"
 
 namespace qv::skin::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "skin_windows/adapter_fixture.h"
 #include "windows/controls/combo_box_wnd.h"
 #include "windows/controls/combo_list_wnd.h"
-#include "windows/base/listed_adapters.h"
+#include "windows/adoption/listed_adapters.h"
 #include "windows/controls/ww_combo_box_wnd.h"
 
 namespace qv::skin::test {

@@ -1,6 +1,6 @@
 // The control adapter of a skinned form: which controls get a window adapter, the labels'
 // colours, the items' lifetime and the messages it passes on.
-#include "windows/base/ctrl_adapter.h"
+#include "windows/adoption/ctrl_adapter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "skin_forms/screen_capture.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
-#include "windows/base/adopted_windows.h"
+#include "windows/adoption/adopted_windows.h"
 #include "windows/menus/menu_wnd.h"
 
 namespace qv::skin::test {

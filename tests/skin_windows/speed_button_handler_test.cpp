@@ -16,7 +16,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
 #include "gui/speed_button.h"
-#include "windows/base/ctrl_adapter.h"
+#include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/speed_button_handler.h"
 #include "support/provider_test_access.h"
 

@@ -7,7 +7,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gui/forms.h"
-#include "windows/base/adopted_windows.h"
+#include "windows/adoption/adopted_windows.h"
 
 namespace qv::skin {
 

@@ -1,4 +1,4 @@
-#include "windows/base/adopted_windows.h"
+#include "windows/adoption/adopted_windows.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "windows/base/listed_adapters.h"
+#include "windows/adoption/listed_adapters.h"
 
 #include "gui/controls.h"
 #include "windows/controls/button_wnd.h"

@@ -2,9 +2,9 @@
 // and their entries in the skin engine's foreign-window hooks.
 #include "forms/controls/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
-#include "windows/base/adopted_windows.h"
+#include "windows/adoption/adopted_windows.h"
 #include "windows/controls/combo_list_wnd.h"
-#include "windows/base/ctrl_adapter.h"
+#include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/edit_wnd.h"
 #include "windows/base/main_wnd.h"
 #include "windows/mdi/mdi_wnd.h"

@@ -1,4 +1,4 @@
-#include "windows/base/ctrl_adapter.h"
+#include "windows/adoption/ctrl_adapter.h"
 
 #include "gui/frames.h"
 
@@ -12,7 +12,7 @@
 #include "gui/reflected_messages.h"
 #include "gui/speed_button.h"
 #include "rtl/flag_scope.h"
-#include "windows/base/listed_adapters.h"
+#include "windows/adoption/listed_adapters.h"
 
 namespace qv::skin {
 
