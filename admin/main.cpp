@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "gdi/skin_engine_startup.h"
-#include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 #include "admin_classes.h"
 #include "compose_form.h"

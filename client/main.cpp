@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "gdi/skin_engine_startup.h"
-#include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 #include "client_classes.h"
 #include "gui/hand_cursor.h"

@@ -32,6 +32,7 @@
 #include "project_skin.h"
 #include "support/call_counter.h"
 #include "windows/controls/edit_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "support/message_pump.h"
 #include "windows/controls/combo_list_wnd.h"
 #include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 using admin::Form2;
 

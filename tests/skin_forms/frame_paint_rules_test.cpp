@@ -23,6 +23,7 @@
 #include "support/temp_dir.h"
 #include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
 namespace {

@@ -28,6 +28,7 @@
 #include "gui/image_list.h"
 #include "skinned_controls_fixture.h"
 #include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "support/message_pump.h"
 #include "support/provider_test_access.h"

@@ -13,6 +13,7 @@
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
 #include "windows/base/main_wnd.h"
+#include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
 
 namespace qv::skin::test {

@@ -21,6 +21,7 @@
 #include "gui/speed_button.h"
 #include "windows/controls/edit_wnd.h"
 #include "support/provider_test_access.h"
+#include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
 namespace {

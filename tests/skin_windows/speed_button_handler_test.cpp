@@ -19,6 +19,7 @@
 #include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/speed_button_handler.h"
 #include "support/provider_test_access.h"
+#include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
 namespace {

@@ -6,6 +6,7 @@
 #include "gdi/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/scroll/scroll_wnd.h"
+#include "windows/adoption/window_adapters.h"
 
 namespace qv::skin::test {
 namespace {

@@ -435,12 +435,6 @@ void AdoptPopupMenu(HWND Wnd) {
   TacMnuArray().push_back(a);
 }
 
-void FreePopupAdapters() {
-  std::vector<TacMnuWnd*> adapters;
-  adapters.swap(TacMnuArray());
-  for (TacMnuWnd* a : adapters) Free(a);
-}
-
 void FreeDeadDialogProviders() {
   // Only once the dialog's window is gone: while it is being destroyed its adapter may
   // still be running.

@@ -18,10 +18,10 @@
 #include "classes/component.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
+#include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {
 
-class TacDialogWnd;
 class TacMainWnd;
 class TsSkinProvider;
 
@@ -30,7 +30,7 @@ extern uint32_t AdoptedDialogStyle;
 
 // One adopted window: a class-library form (with its automatic provider) or a system
 // dialog (with its frame adapter and the adapters of its children).
-class TacProvider : public TComponent, public IacAdoptedEntry {
+class TacProvider : public TComponent, public IacAdoptedEntry, public IacDialogChildren {
   QV_CLASS(TacProvider)
  public:
   explicit TacProvider(TComponent* AOwner);
@@ -46,9 +46,9 @@ class TacProvider : public TComponent, public IacAdoptedEntry {
   // when an adapter could not be installed.
   bool ChooseAdapter(HWND Child);
   // Every child window below Wnd, depth first; False at the first failure.
-  bool AdaptChildren(HWND Wnd);
+  bool AdaptChildren(HWND Wnd) override;
   // Renders all visible child windows of Wnd into DC (the dialog animations' picture).
-  void PrintChildren(HWND Wnd, HDC DC);
+  void PrintChildren(HWND Wnd, HDC DC) override;
   // Frees the adapters of child windows that are gone, so that a dialog which keeps making
   // new children does not collect the adapters of the old ones.
   void FreeDeadChildren();
@@ -72,7 +72,6 @@ LRESULT AdoptionHookNotify(int Code, WPARAM WParam, LPARAM LParam);
 bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct);
 // A new popup-menu window: its frame adapter while the default manager skins popups.
 void AdoptPopupMenu(HWND Wnd);
-void FreePopupAdapters();
 // Frees the providers of dialogs whose window is gone, and the adapters of children gone
 // from dialogs that stay.
 void FreeDeadDialogProviders();

@@ -1,5 +1,7 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
 // and their entries in the skin engine's foreign-window hooks.
+#include "windows/adoption/window_adapters.h"
+
 #include "forms/controls/skinned_combo_box.h"
 #include "gdi/skinned_forms.h"
 #include "windows/adoption/adopted_windows.h"
@@ -8,6 +10,7 @@
 #include "windows/controls/edit_wnd.h"
 #include "windows/base/main_wnd.h"
 #include "windows/mdi/mdi_wnd.h"
+#include "windows/menus/menu_wnd.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "windows/controls/speed_button_handler.h"
 #include "windows/controls/tab_control_wnd.h"

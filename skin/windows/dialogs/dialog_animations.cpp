@@ -10,7 +10,6 @@
 #include "gdi/common_data.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
-#include "windows/adoption/adopted_windows.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {

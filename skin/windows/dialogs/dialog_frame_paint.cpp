@@ -15,7 +15,6 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
-#include "windows/adoption/adopted_windows.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
 
 namespace qv::skin {

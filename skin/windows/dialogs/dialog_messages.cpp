@@ -8,7 +8,6 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/menus.h"
-#include "windows/adoption/adopted_windows.h"
 
 namespace qv::skin {
 

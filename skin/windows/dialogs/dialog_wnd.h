@@ -29,9 +29,20 @@ namespace qv::skin {
 
 class TacBorderForm;
 class TacMoveTimer;
-class TacProvider;
 class TacSystemMenu;
 class IacBorderOwner;
+
+// The child windows of an adopted dialog as its frame adapter reaches them: the adoption
+// that skinned the dialog gives new child windows their adapters and renders them.
+class IacDialogChildren {
+ public:
+  virtual ~IacDialogChildren() = default;
+  // Every child window below Wnd gets the adapter of its class and style, depth first;
+  // False at the first failure.
+  virtual bool AdaptChildren(HWND Wnd) = 0;
+  // Renders all visible child windows of Wnd into DC.
+  virtual void PrintChildren(HWND Wnd, HDC DC) = 0;
+};
 
 // Border kinds.
 inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3;
@@ -144,7 +155,7 @@ class TacDialogWnd : public TacScrollWnd {
   TBitmap* ButtonBmp = nullptr;
   TObject* ReservedObject = nullptr;
   TacSystemMenu* SystemMenu = nullptr;
-  TacProvider* Provider = nullptr;
+  IacDialogChildren* Provider = nullptr;  // the adopted dialog's entry
 
  private:
   void ReadIcon();

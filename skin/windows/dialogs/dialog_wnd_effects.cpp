@@ -5,7 +5,6 @@
 #include "forms/animations/move_blend.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
-#include "windows/adoption/adopted_windows.h"
 #include "windows/dialogs/dialog_animations.h"
 #include "windows/dialogs/dialog_wnd.h"
 

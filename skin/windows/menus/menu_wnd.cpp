@@ -7,7 +7,6 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gui/forms.h"
-#include "windows/adoption/adopted_windows.h"
 
 namespace qv::skin {
 
@@ -36,6 +35,12 @@ void CopyMenuFrame(HDC Dst, int W, int H, TBitmap* Src) {
 std::vector<TacMnuWnd*>& TacMnuArray() {
   static std::vector<TacMnuWnd*> array;
   return array;
+}
+
+void FreePopupAdapters() {
+  std::vector<TacMnuWnd*> adapters;
+  adapters.swap(TacMnuArray());
+  for (TacMnuWnd* a : adapters) Free(a);
 }
 
 TacMnuWnd::TacMnuWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,

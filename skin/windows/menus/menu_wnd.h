@@ -31,5 +31,7 @@ class TacMnuWnd : public TacScrollWnd {
 
 // The popup-menu adapters made by the window-creation hook.
 std::vector<TacMnuWnd*>& TacMnuArray();
+// Frees every popup-menu adapter in TacMnuArray (the list is empty afterwards).
+void FreePopupAdapters();
 
 }  // namespace qv::skin
