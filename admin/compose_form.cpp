@@ -7,7 +7,7 @@
 #include "message_files.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
-#include "rtl/ini_files.h"
+#include "classes/ini_files.h"
 #include "rtl/sysutils.h"
 #include "settings_form.h"
 

@@ -3,7 +3,7 @@
 #include "classes/publish.h"
 #include "compose_form.h"
 #include "info_form.h"
-#include "rtl/ini_files.h"
+#include "classes/ini_files.h"
 #include "rtl/sysutils.h"
 
 namespace admin {

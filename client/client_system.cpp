@@ -4,7 +4,7 @@
 
 #include "gui/menus.h"
 #include "machine_names.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace client {
 

@@ -10,8 +10,8 @@
 #include "client_system.h"
 #include "message_header.h"
 #include "rtl/consts.h"
-#include "rtl/ini_files.h"
-#include "rtl/streams.h"
+#include "classes/ini_files.h"
+#include "classes/streams.h"
 #include "rtl/sysutils.h"
 
 namespace client {

@@ -15,8 +15,8 @@
 #include "forms/controls/skinned_label.h"
 #include "gui/menus.h"
 #include "gui/timer.h"
-#include "rtl/ini_files.h"
-#include "rtl/streams.h"
+#include "classes/ini_files.h"
+#include "classes/streams.h"
 
 namespace client {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/dcr_component.h"
-#include "rtl/ini_files.h"
+#include "classes/ini_files.h"
 
 namespace qv::decor {
 

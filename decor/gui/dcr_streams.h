@@ -12,8 +12,8 @@
 #include "core/block_stream.h"
 #include "core/list_format.h"
 #include "gui/graphics.h"
-#include "rtl/streams.h"
-#include "rtl/strings.h"
+#include "classes/streams.h"
+#include "classes/strings.h"
 
 namespace qv::decor {
 

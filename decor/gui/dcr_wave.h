@@ -11,7 +11,7 @@
 
 #include "gui/dcr_objects.h"
 #include "rtl/exceptions.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::decor {
 

@@ -1,5 +1,5 @@
 // TCustomIniFile, TIniFile and TMemIniFile.
-#include "rtl/ini_files.h"
+#include "classes/ini_files.h"
 
 #include <windows.h>
 

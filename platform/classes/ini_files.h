@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "classes/object.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Streams: the shared TStream operations and the handle, file, memory, string and resource
 // streams.
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // TStrings and TStringList.
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 #include <utility>
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "rtl/sysutils.h"
 
 namespace qv {

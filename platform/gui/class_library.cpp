@@ -20,7 +20,7 @@
 #include "gui/tool_bar.h"
 #include "classes/thread.h"
 #include "gui/mouse_tracking.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 #include <commctrl.h>
 

@@ -6,7 +6,7 @@
 #include "classes/layout_reader.h"
 #include "classes/layout_value.h"
 #include "classes/publish.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "rtl/sysutils.h"
 
 namespace qv {

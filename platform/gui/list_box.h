@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/controls.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include "gui/lists/dcr_bitmap_list.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "support/temp_dir.h"
 
 namespace qv::decor {

@@ -9,7 +9,7 @@
 #include "classes/component.h"
 #include "gui/lists/dcr_custom_container.h"
 #include "platform/gui_test_support.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::decor {
 namespace {

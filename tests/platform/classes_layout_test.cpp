@@ -14,7 +14,7 @@
 #include "classes/publish.h"
 #include "rtl/exceptions.h"
 #include "rtl/consts.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace {
 

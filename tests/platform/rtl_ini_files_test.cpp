@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rtl/ini_files.h"
-#include "rtl/strings.h"
+#include "classes/ini_files.h"
+#include "classes/strings.h"
 #include "rtl/sysutils.h"
 #include "support/temp_dir.h"
 

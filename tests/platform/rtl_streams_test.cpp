@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "rtl/sysutils.h"
 #include "support/temp_dir.h"
 

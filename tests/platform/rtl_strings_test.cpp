@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "classes/layout_value.h"
-#include "rtl/streams.h"
-#include "rtl/strings.h"
+#include "classes/streams.h"
+#include "classes/strings.h"
 #include "rtl/sysutils.h"
 #include "support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include "engine/gdi/png_graphic.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "skin_core/png_test_encoder.h"
 
 // The skin engine's names are used unqualified: written inside its namespace.

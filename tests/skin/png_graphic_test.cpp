@@ -11,7 +11,7 @@
 #include "core/picture.h"
 #include "engine/gdi/bitmap32_gdi.h"
 #include "engine/gdi/png_graphic.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 #include "skin_core/png_test_encoder.h"
 
 namespace qv::skin {

@@ -7,7 +7,7 @@
 
 #include "core/list_format.h"
 #include "gui/dcr_component.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::decor {
 

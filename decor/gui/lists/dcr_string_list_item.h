@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "gui/lists/dcr_list_item.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv::decor {
 

@@ -10,7 +10,7 @@
 #include "classes/collection.h"
 #include "gui/graphics.h"
 #include "gui/image_list.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::skin {
 

@@ -7,7 +7,7 @@
 #include "classes/publish.h"
 #include "gdi/bitmap32_gdi.h"
 #include "rtl/consts.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::skin {
 

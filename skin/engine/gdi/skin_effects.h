@@ -13,7 +13,7 @@
 
 #include "classes/component.h"
 #include "core/skin_records.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv::skin {
 

@@ -8,7 +8,7 @@
 #include "core/skin_utils.h"
 #include "gdi/png_graphic.h"
 #include "rtl/consts.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::skin {
 

@@ -17,7 +17,7 @@
 #include "gdi/stored_skins.h"
 #include "gui/graphics.h"
 #include "gui/messages.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv {
 class TMenuItem;

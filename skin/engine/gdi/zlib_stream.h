@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/skin_errors.h"
-#include "rtl/streams.h"
+#include "classes/streams.h"
 
 namespace qv::skin {
 

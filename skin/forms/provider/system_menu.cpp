@@ -8,7 +8,7 @@
 #include "core/skin_records.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
-#include "rtl/strings.h"
+#include "classes/strings.h"
 
 namespace qv::skin {
 
