@@ -20,7 +20,7 @@
 #include "forms/controls/skinned_edit.h"
 #include "forms/controls/skinned_speed_button.h"
 #include "gdi/control_tree.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
 #include "gui/actions.h"
 #include "gui/button.h"

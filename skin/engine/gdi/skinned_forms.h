@@ -68,7 +68,7 @@ struct TacForeignHooks {
   // Adopts one top-level window (CreateStruct may be nil); True when it was taken.
   bool (*AdoptWindow)(HWND Wnd, CREATESTRUCTA* CreateStruct) = nullptr;
   void (*FreePopupAdapters)() = nullptr;
-  // The window adapters (foreign_adapters.h); nil until their unit has started.
+  // The window adapters (adapter_seams.h); nil until their unit has started.
   IacScrollAdapter* (*CreateScrollAdapter)(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager,
                                            bool Repaint) = nullptr;
   // Gives the window back whatever else subclassed it; with FreeIt the adapter is freed

@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"
 #include "gui/loop_turn.h"
 

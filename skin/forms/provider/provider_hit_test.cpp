@@ -5,7 +5,7 @@
 
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mouse.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {

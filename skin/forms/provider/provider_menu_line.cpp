@@ -11,7 +11,7 @@
 #include "core/skin_loader.h"
 #include "forms/provider/skin_provider.h"
 
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "forms/controls/skinned_push_button.h"
 #include "forms/provider/system_menu.h"
 #include "core/alpha_commands.h"

@@ -15,7 +15,7 @@
 #include "core/live_skin_block.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"

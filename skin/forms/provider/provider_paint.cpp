@@ -14,7 +14,7 @@
 #include "forms/animations/button_animation.h"
 #include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"

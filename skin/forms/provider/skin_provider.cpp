@@ -19,7 +19,7 @@
 #include "gui/messages.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/kept_answers.h"
 #include "rtl/flag_scope.h"
 #include "gdi/skin_manager.h"

@@ -19,7 +19,7 @@
 
 #include "classes/object.h"
 #include "gdi/common_data.h"
-#include "gdi/foreign_adapters.h"
+#include "gdi/adapter_seams.h"
 #include "gui/messages.h"
 
 namespace qv::skin {
