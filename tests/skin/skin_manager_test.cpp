@@ -12,6 +12,7 @@
 #include "classes/publish.h"
 #include "core/live_skin_block.h"
 #include "core/packed_skin.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"

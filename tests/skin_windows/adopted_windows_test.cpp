@@ -13,6 +13,7 @@
 #include "adapter_fixture.h"
 #include "classes/publish.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
 #include "windows/adoption/adopted_windows.h"
 #include "windows/controls/button_wnd.h"

@@ -3,6 +3,7 @@
 // that was given back stays bound).
 #include <windows.h>
 
+#include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/scroll/scroll_wnd.h"

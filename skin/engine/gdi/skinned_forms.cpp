@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gdi/adapter_seams.h"
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
@@ -62,11 +63,6 @@ LRESULT CALLBACK AlphaCBTHook(int Code, WPARAM WParam, LPARAM LParam) {
 }
 
 }  // namespace
-
-TacForeignHooks& ForeignHooks() {
-  static TacForeignHooks hooks;
-  return hooks;
-}
 
 TacFormAnimationHooks& FormAnimationHooks() {
   static TacFormAnimationHooks hooks;

@@ -59,26 +59,6 @@ class IacAdoptedEntry {
   virtual HWND Wnd() const = 0;
 };
 
-// The hook's procedures, filled by the foreign-window skinning. While HookNotify is nil
-// the installed hook adopts nothing.
-struct TacForeignHooks {
-  // The creation hook's notifications HCBT_CREATEWND, HCBT_DESTROYWND and HCBT_ACTIVATE,
-  // with the hook's own WParam and LParam (never while the application is being destroyed).
-  void (*HookNotify)(int Code, WPARAM WParam, LPARAM LParam) = nullptr;
-  // Adopts one top-level window (CreateStruct may be nil); True when it was taken.
-  bool (*AdoptWindow)(HWND Wnd, CREATESTRUCTA* CreateStruct) = nullptr;
-  void (*FreePopupAdapters)() = nullptr;
-  // The window adapters (adapter_seams.h); nil until their unit has started.
-  IacScrollAdapter* (*CreateScrollAdapter)(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager,
-                                           bool Repaint) = nullptr;
-  // Gives the window back whatever else subclassed it; with FreeIt the adapter is freed
-  // and the variable cleared.
-  void (*UnhookAdapter)(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) = nullptr;
-  // Switches the system's flat scroll bars of a window on or off (when the system has them).
-  void (*FlatScrollBars)(HWND Wnd, bool On) = nullptr;
-};
-TacForeignHooks& ForeignHooks();
-
 // The form animations, filled by the skinned forms at start-up (nil: none).
 struct TacFormAnimationHooks {
   // The skin-change animation of one form at the thaw (without it the new skin simply

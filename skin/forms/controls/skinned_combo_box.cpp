@@ -87,10 +87,6 @@ bool ReadOnlySysKey(WPARAM key) { return key >= 32 && key <= 40; }
 TsSkinManager* ManagerOf(TsCommonData* d) { return d ? d->GetSkinManager() : nullptr; }
 }  // namespace
 
-TacComboListAdapterFactory& ComboListAdapterFactory() {
-  static TacComboListAdapterFactory factory = nullptr;
-  return factory;
-}
 
 QV_BEGIN_CLASS(TsCustomComboBox, TComboBox)
   p.Obj("BoundLabel", &TsCustomComboBox::BoundLabel);

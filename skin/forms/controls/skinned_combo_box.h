@@ -10,26 +10,13 @@
 
 #include "core/skin_types.h"
 #include "forms/controls/bound_label.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/common_data.h"
 #include "gui/combo_box.h"
 
 namespace qv::skin {
 
 class TsSkinManager;
-
-// The adapter of a combo box's drop-down list window. Freeing it detaches it from the
-// window (the list's own window procedure comes back).
-class IacComboListAdapter {
- public:
-  virtual ~IacComboListAdapter() = default;
-  // The adapter's window procedure, for the command messages the box passes on.
-  virtual void WndProc(TMessage& Message) = 0;
-};
-using TacComboListAdapterFactory = std::unique_ptr<IacComboListAdapter> (*)(
-    HWND ListWnd, TsCommonData* SkinData, TsSkinManager* Manager, const std::string& Section, bool Repaint,
-    bool Simple);
-// Empty until the foreign-window skinning fills it.
-TacComboListAdapterFactory& ComboListAdapterFactory();
 
 using TDrawItemEvent = TEvent<void(TObject* Control, int Index, const RECT& Rect, UINT State)>;
 

@@ -83,15 +83,6 @@ void TsSkinProvider::SetMDISupport(bool On) {
   if (mdiForm_) mdiForm_->ConnectToClient();
 }
 
-TacProviderFactories& ProviderFactories() {
-  static TacProviderFactories f = [] {
-    TacProviderFactories d;
-    d.CreateSystemMenu = &NewSystemMenu;
-    return d;
-  }();
-  return f;
-}
-
 // ---------------------------------------------------------------- life cycle
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
@@ -250,7 +241,7 @@ void TsSkinProvider::SetupSkin() {
   if (autoSetupPending_ || passive_ || !ownerForm_ || !SkinManager() || !ownerForm_->HandleAllocated()) return;
   skinData_->Loaded();
   systemMenuMade_ = true;
-  if (!SystemMenu && ProviderFactories().CreateSystemMenu) SystemMenu = ProviderFactories().CreateSystemMenu(this);
+  if (!SystemMenu) SystemMenu = NewSystemMenu(this);
   SyncSysMenuStyle(true);
   TsSkinManager* m = SkinManager();
   if (firstSetup_ && m->Active()) {

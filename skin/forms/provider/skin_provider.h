@@ -8,9 +8,9 @@
 // forwards it) and the skin engine's interfaces. The window procedure (FormWindowProc)
 // routes each message to one handler; the handlers and the rest are the provider's own.
 //
-// Objects of later units (control adapter, border window, system menu, scroll adapter,
-// MDI support) reach the provider through the small interfaces below; while a unit has not
-// filled its factory the provider runs without that object.
+// The window adapters (control adapter, scroll adapter, MDI support) are reached through
+// their seams (gdi/adapter_seams.h); while they have not started the provider runs without
+// them.
 #pragma once
 #include <windows.h>
 
@@ -23,6 +23,7 @@
 #include "forms/provider/frame_hit_test.h"
 #include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/common_data.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_forms.h"
@@ -34,36 +35,6 @@ namespace qv::skin {
 class TsSkinProvider;
 class TsCustomSysMenu;
 class TacFormProcForwarder;
-
-// The control adapter: skins the child controls the skin library does not own.
-class IacCtrlAdapter {
- public:
-  virtual ~IacCtrlAdapter() = default;
-  // Hooks the children of Parent (nil: the whole form).
-  virtual void ScanControls(TWinControl* Parent) = 0;
-  virtual bool CanHook(TWinControl* Control) = 0;
-  virtual void AttachControl(TWinControl* Control) = 0;
-  virtual void BroadcastMessage(TMessage& Message) = 0;
-};
-
-// The support of an MDI parent form: the adapter of its MDI client window.
-class IacMDISupport {
- public:
-  virtual ~IacMDISupport() = default;
-  // Attaches the client adapter unless one is attached already.
-  virtual void ConnectToClient() = 0;
-  // The parent's menu line measured and painted again.
-  virtual void RefreshFrame() = 0;
-};
-
-// Factories of the later units; nil: the provider runs without that object.
-struct TacProviderFactories {
-  IacMDISupport* (*CreateMDISupport)(TsSkinProvider* Provider) = nullptr;
-  IacCtrlAdapter* (*CreateCtrlAdapter)(TsSkinProvider* Provider) = nullptr;
-  // The skinned system menu (owned by the provider as a component).
-  TsCustomSysMenu* (*CreateSystemMenu)(TsSkinProvider* Provider) = nullptr;
-};
-TacProviderFactories& ProviderFactories();
 
 // The provider of the MDI parent form (set when its MDI support is made, cleared when that
 // provider goes) and the provider of the active, maximised MDI child.

@@ -14,10 +14,10 @@
 
 #include "classes/component.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/common_data.h"
 #include "gui/label.h"
 #include "windows/base/main_wnd.h"
-#include "windows/base/speed_button_support.h"
 
 namespace qv::skin {
 

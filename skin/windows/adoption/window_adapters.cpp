@@ -1,8 +1,9 @@
-// Start-up and shut-down of the window adapters: the optional system functions they call
-// and their entries in the skin engine's foreign-window hooks.
+// Start-up and shut-down of the window adapters: the optional system functions they call,
+// and the one place that fills (and empties) the seams by which the skin engine, the
+// provider and the skinned controls reach them (gdi/adapter_seams.h).
 #include "windows/adoption/window_adapters.h"
 
-#include "forms/controls/skinned_combo_box.h"
+#include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
 #include "windows/adoption/adopted_windows.h"
 #include "windows/controls/combo_list_wnd.h"
@@ -94,7 +95,8 @@ void InitWindowAdapters() {
   ComboListAdapterFactory() = &CreateComboListAdapter;
   ProviderFactories().CreateCtrlAdapter = &CreateCtrlAdapter;
   ProviderFactories().CreateMDISupport = &CreateMDISupport;
-  InstallSpeedButtonSupport();
+  SpeedButtonSupport().IsFlat = &IsFlatSpeedButton;
+  SpeedButtonSupport().CreateHandler = &NewSpeedButtonHandler;
   if (ListAdapterFactory() != &CreateListAdapter) {
     g_plainListAdapterFactory = ListAdapterFactory();
     ListAdapterFactory() = &CreateListAdapter;
@@ -116,7 +118,7 @@ void DoneWindowAdapters() {
   ComboListAdapterFactory() = nullptr;
   ProviderFactories().CreateCtrlAdapter = nullptr;
   ProviderFactories().CreateMDISupport = nullptr;
-  RemoveSpeedButtonSupport();
+  SpeedButtonSupport() = TacSpeedButtonSupport{};
   if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
   g_plainListAdapterFactory = nullptr;
   ForeignHooks().HookNotify = nullptr;

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
-// and their entries in the skin engine's foreign-window hooks.
+// and the seams by which lower folders reach them (gdi/adapter_seams.h).
 #pragma once
 
 namespace qv::skin {

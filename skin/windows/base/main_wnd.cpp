@@ -689,14 +689,6 @@ void FillCornerHoles(TsCommonData* d, int32_t State, TacMainWnd* Adapter) {
                               State, bg);
 }
 
-TacAdapterFactory& ListAdapterFactory() {
-  static TacAdapterFactory factory = [](HWND Handle, TsCommonData* Data, TsSkinManager* Manager,
-                                        const std::string& Section, bool Repaint) -> TacMainWnd* {
-    return Create<TacMainWnd>(Handle, Data, Manager, Section, Repaint);
-  };
-  return factory;
-}
-
 void SyncListAdapter(TsCommonData* d, TacMainWnd*& ListAdapter) {
   if (!d) return;
   if (d->Skinned(false)) {
@@ -707,7 +699,9 @@ void SyncListAdapter(TsCommonData* d, TacMainWnd*& ListAdapter) {
     }
     auto* owner = dynamic_cast<TWinControl*>(d->OwnerControl);
     if (!ListAdapter && owner && owner->HandleAllocated())
-      ListAdapter = ListAdapterFactory()(owner->Handle(), d, d->GetSkinManager(), d->SkinSection(), true);
+      ListAdapter = ListAdapterFactory()
+                        ? ListAdapterFactory()(owner->Handle(), d, d->GetSkinManager(), d->SkinSection(), true)
+                        : Create<TacMainWnd>(owner->Handle(), d, d->GetSkinManager(), d->SkinSection(), true);
   } else if (ListAdapter) {
     TacMainWnd* a = ListAdapter;
     ListAdapter = nullptr;

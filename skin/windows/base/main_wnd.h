@@ -232,10 +232,6 @@ void FillCornerHoles(TsCommonData* SkinData, int32_t State, TacMainWnd* Adapter)
 // Keeps the list adapter of a drop-down combo box of another component set in step with
 // its skin data: made when skinned (a released one is replaced), freed when not.
 void SyncListAdapter(TsCommonData* SkinData, TacMainWnd*& ListAdapter);
-// The class the list adapter is made of; the edit adapters put theirs here.
-using TacAdapterFactory = TacMainWnd* (*)(HWND Handle, TsCommonData* SkinData, TsSkinManager* Manager,
-                                          const std::string& SkinSection, bool Repaint);
-TacAdapterFactory& ListAdapterFactory();
 LRESULT NotifyTopParent(HWND Handle);
 void RedrawNonClient(HWND Handle, bool Full);
 // Answers the command-message questions that every adapter answers alike, whoever asks:

@@ -255,26 +255,15 @@ bool TacSpeedButtonHandler::PrepareCache() {
 
 // ---------------------------------------------------------------- the adapter's seam
 
-namespace {
-
 bool IsFlatSpeedButton(TControl* Control) {
   auto* sb = dynamic_cast<TSpeedButton*>(Control);
   return sb && sb->Flat();
 }
 
-IacSpeedButtonHandler* MakeHandler(TControl* Control, bool Repaint, const std::string& SkinSection,
-                                   TsSkinManager* Manager, TsCommonData* SkinData) {
+IacSpeedButtonHandler* NewSpeedButtonHandler(TControl* Control, bool Repaint, const std::string& SkinSection,
+                                             TsSkinManager* Manager, TsCommonData* SkinData) {
   if (!Control) return nullptr;
   return new TacSpeedButtonHandler(Control, SkinData, Manager, SkinSection, Repaint);
 }
-
-}  // namespace
-
-void InstallSpeedButtonSupport() {
-  SpeedButtonSupport().IsFlat = &IsFlatSpeedButton;
-  SpeedButtonSupport().CreateHandler = &MakeHandler;
-}
-
-void RemoveSpeedButtonSupport() { SpeedButtonSupport() = TacSpeedButtonSupport{}; }
 
 }  // namespace qv::skin

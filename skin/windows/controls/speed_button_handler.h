@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "gdi/adapter_seams.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 #include "gui/controls.h"
-#include "windows/base/speed_button_support.h"
 
 namespace qv::skin {
 
@@ -54,9 +54,10 @@ class TacSpeedButtonHandler : public TObject, public IacSpeedButtonHandler {
 void HandlerButtonLayout(int32_t W, int32_t H, int32_t D, SIZE Text, SIZE Glyph, int32_t Layout, int32_t Margin,
                          int32_t Spacing, RECT& GlyphRect, RECT& CaptionRect);
 
-// Fills the control adapter's seam with the handler (window adapters' start-up) and
-// empties it again.
-void InstallSpeedButtonSupport();
-void RemoveSpeedButtonSupport();
+// The entries of the control adapter's seam (SpeedButtonSupport): a flat speed button of the
+// class library, and a new handler of Control (nil without one).
+bool IsFlatSpeedButton(TControl* Control);
+IacSpeedButtonHandler* NewSpeedButtonHandler(TControl* Control, bool Repaint, const std::string& SkinSection,
+                                             TsSkinManager* Manager, TsCommonData* SkinData);
 
 }  // namespace qv::skin
