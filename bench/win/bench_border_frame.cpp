@@ -17,7 +17,7 @@
 #include "admin_start.h"
 #include "compose_form.h"
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

@@ -3,7 +3,7 @@
 
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"

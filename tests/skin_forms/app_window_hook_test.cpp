@@ -7,7 +7,7 @@
 
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"

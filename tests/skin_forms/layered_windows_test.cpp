@@ -1,6 +1,6 @@
 // Layered windows, the snapshot form, a form's picture and the optional composition
 // functions, on plain windows of our own class.
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 
 #include <gtest/gtest.h>
 

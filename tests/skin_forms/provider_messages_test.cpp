@@ -10,7 +10,7 @@
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "rtl/os_version.h"
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_check_box.h"

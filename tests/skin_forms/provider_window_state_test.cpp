@@ -8,7 +8,7 @@
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/min_timer.h"
 #include "forms/provider/skin_provider.h"

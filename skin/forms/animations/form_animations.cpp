@@ -9,7 +9,7 @@
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"

@@ -8,7 +8,7 @@
 #include "classes/publish.h"
 #include "rtl/flag_scope.h"
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"

@@ -3,7 +3,7 @@
 #include "forms/animations/minimize_restore_blend.h"
 
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/min_timer.h"
 #include "forms/animations/move_blend.h"

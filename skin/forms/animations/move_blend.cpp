@@ -1,7 +1,7 @@
 #include "forms/animations/move_blend.h"
 
 #include "forms/animations/anim_frames.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "gui/forms.h"
 
 namespace qv::skin {

@@ -2,7 +2,7 @@
 // while it handles these messages; the skinned one is kept on screen throughout: under a
 // cover form or with redrawing switched off while the system works, then the frame is
 // painted again, and a border window (extended borders) shows the new state as well.
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"

@@ -7,7 +7,7 @@
 
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 

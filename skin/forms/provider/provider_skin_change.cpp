@@ -1,7 +1,7 @@
 // A form with a border window through a skin change: before the new skin is loaded its
 // whole picture under the old skin is kept, shown in the border window while the form is
 // frozen, and handed to the skin-change animation as the picture it fades from.
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 

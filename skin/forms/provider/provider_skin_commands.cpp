@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/alpha_commands.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"

@@ -5,7 +5,7 @@
 
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
 #include "forms/provider/provider_frame_layout.h"

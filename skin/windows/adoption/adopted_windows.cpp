@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "classes/publish.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/glyph_paint.h"

@@ -4,7 +4,7 @@
 
 #include "core/bitmap32.h"
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"

@@ -3,7 +3,7 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "forms/border/border_form.h"
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"

@@ -2,7 +2,7 @@
 // system menu style it takes and gives back, and what the dialog's buttons may do.
 #include "windows/dialogs/dialog_wnd.h"
 
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/move_timer.h"
 #include "gdi/skin_manager.h"

@@ -1,4 +1,4 @@
-#include "forms/animations/layered_windows.h"
+#include "gdi/layered_windows.h"
 
 #include <algorithm>
 #include <memory>
