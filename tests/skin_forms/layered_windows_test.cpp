@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bitmap32.h"
+#include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"

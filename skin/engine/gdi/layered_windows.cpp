@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "core/bitmap32.h"
-#include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
-#include "gdi/control_tree.h"
 #include "gdi/skin_effects.h"
 #include "rtl/os_version.h"
 
@@ -181,28 +179,6 @@ TForm* MakeSnapshotForm(HWND Wnd) {
                SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE |
                    SWP_NOSIZE);
   return snap;
-}
-
-void PaintFormToBitmap(TBitmap* Bmp, TsSkinProvider* Provider) {
-  if (!Bmp || !Provider || !Provider->OwnerForm() || Bmp->Width() <= 0 || Bmp->Height() <= 0) return;
-  TCustomForm* form = Provider->OwnerForm();
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(Bmp->Width(), Bmp->Height());
-  if (!tmp || tmp->Width() == 0) return;
-  TacFormPaintInfo info;
-  info.HasBorderForm = Provider->BorderForm() != nullptr;
-  info.ClientOffsetX = Provider->ClientOffsetX();
-  info.ClientOffsetY = Provider->ClientOffsetY();
-  TCanvas* canvas = tmp->Canvas();
-  HDC dc = canvas->Handle();
-  canvas->Lock();
-  const int saved = SaveDC(dc);
-  PaintControlToBitmap(tmp.get(), form, 0, 0, &info);
-  RestoreDC(dc, saved);
-  canvas->Unlock();
-  GdiFlush();
-  BitBlt(Bmp->Canvas()->Handle(), 0, 0, tmp->Width(), tmp->Height(), dc, 0, 0, SRCCOPY);
-  GdiFlush();
-  if (!info.HasBorderForm) SetRectAlpha(PixelViewOf(Bmp), PixRect{0, 0, Bmp->Width(), Bmp->Height()}, 255, false);
 }
 
 HWND TaskbarWindow() { return FindWindowA("Shell_TrayWnd", nullptr); }

@@ -11,8 +11,6 @@
 
 namespace qv::skin {
 
-class TsSkinProvider;
-
 // Composition (bound by name from the system's composition library on first use).
 void LoadDwmApi();
 bool IsDwmCompositionEnabled();
@@ -37,8 +35,6 @@ bool ShowBitmapLayered(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPo
 bool SetLayeredMode(HWND Wnd, bool Active);
 // A layered, non-activating copy of the window's pixels shown over it (owned by the caller).
 TForm* MakeSnapshotForm(HWND Wnd);
-// The whole form with its children into Bmp at (0, 0) (alpha 255 without border window).
-void PaintFormToBitmap(TBitmap* Bmp, TsSkinProvider* Provider);
 // The taskbar window (0 when there is none).
 HWND TaskbarWindow();
 

@@ -3,6 +3,7 @@
 #include "forms/animations/minimize_restore_blend.h"
 
 #include "forms/border/border_form.h"
+#include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/min_timer.h"

@@ -4,6 +4,7 @@
 
 #include "core/bitmap32.h"
 #include "core/skin_image_paint.h"
+#include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"

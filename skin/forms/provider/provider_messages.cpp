@@ -8,6 +8,7 @@
 #include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
+#include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/min_timer.h"
 #include "forms/provider/provider_message_numbers.h"

@@ -2,6 +2,7 @@
 // whole picture under the old skin is kept, shown in the border window while the form is
 // frozen, and handed to the skin-change animation as the picture it fades from.
 #include "gdi/layered_windows.h"
+#include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 
