@@ -1,6 +1,9 @@
-// The application window's hooks into the form animations: its minimise and restore
-// commands, its going while the application terminates, and the skin change of a form.
+// The hooks into the form animations: the application window's (its minimise and restore
+// commands, its going while the application terminates, the skin change of a form) and the
+// skin provider's (FormEffectCalls: show and hide, minimise and restore, caption buttons).
 #include "forms/animations/app_window_hooks.h"
+
+#include "forms/animations/button_animation.h"
 
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
@@ -94,7 +97,32 @@ void AppWindowHiddenHook(TsSkinManager* Manager) {
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(provider);
 }
 
+bool MinimizedByAnimationCall(TsSkinProvider* Provider) {
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  return timer && timer->Minimized;
+}
+
+void WorkAreaChangedCall(TsSkinProvider* Provider) {
+  if (auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer)) timer->WorkAreaChanged();
+}
+
 }  // namespace
+
+TacFormEffectCalls& FormEffectCalls() {
+  static TacFormEffectCalls calls = [] {
+    TacFormEffectCalls c;
+    c.ShowForm = &AnimShowForm;
+    c.HideForm = &AnimHideForm;
+    c.ForgetHideTimer = &ForgetHideTimer;
+    c.MinimizedByAnimation = &MinimizedByAnimationCall;
+    c.StartRestoreAnimation = &StartRestoreAnimation;
+    c.WorkAreaChanged = &WorkAreaChangedCall;
+    c.FreeAnimationObjects = &FreeAnimationObjects;
+    c.FadeTitleButton = &StartTitleButtonAnimation;  // the provider's overload
+    return c;
+  }();
+  return calls;
+}
 
 void InstallFormAnimationHooks() {
   FormAnimationHooks().AnimateSkinChange = &AnimateSkinChangeHook;

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
-#include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
 #include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
-#include "forms/animations/min_timer.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
 #include "core/live_skin_block.h"
@@ -27,16 +24,6 @@
 namespace qv::skin {
 
 HWND PreviewWnd = nullptr;
-
-TacFormEffectCalls& FormEffectCalls() {
-  static TacFormEffectCalls calls = [] {
-    TacFormEffectCalls c;
-    c.ShowForm = &AnimShowForm;
-    c.HideForm = &AnimHideForm;
-    return c;
-  }();
-  return calls;
-}
 
 namespace {
 
@@ -189,7 +176,7 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
   // A form without a skin of its own (its section is not in the skin) still fades out.
   const std::shared_ptr<bool> alive = alive_;
   // This form's fade gets a timer of its own: one still fading another form runs on.
-  ForgetHideTimer();
+  if (FormEffectCalls().ForgetHideTimer) FormEffectCalls().ForgetHideTimer();
   InHideEffect = true;
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
   if (!*alive) return;
@@ -432,11 +419,11 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       NoSystemAnimation quiet;
       CallSaved(Message);
       return;
-    } else if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer);
-               command == SC_MAXIMIZE && !ownerForm_->Parent() && timer && timer->Minimized) {
+    } else if (command == SC_MAXIMIZE && !ownerForm_->Parent() && FormEffectCalls().MinimizedByAnimation &&
+               FormEffectCalls().MinimizedByAnimation(this)) {
       // Minimised by the animation: it plays backwards while the system maximises quietly.
       NoSystemAnimation quiet;
-      StartRestoreAnimation(this);
+      if (FormEffectCalls().StartRestoreAnimation) FormEffectCalls().StartRestoreAnimation(this);
       CallSaved(Message);
       return;
     }
@@ -584,7 +571,7 @@ bool TsSkinProvider::WmSettingChange(TMessage& Message) {
   skinData_->BgDirty = true;
   // The taskbar moved or changed size: the minimise picture aims at its new place.
   if (Message.WParam == SPI_SETWORKAREA)
-    if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer)) timer->WorkAreaChanged();
+    if (FormEffectCalls().WorkAreaChanged) FormEffectCalls().WorkAreaChanged(this);
   return false;
 }
 

@@ -11,7 +11,6 @@
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 
-#include "forms/animations/button_animation.h"
 #include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/adapter_seams.h"
@@ -319,7 +318,8 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   // With glowing or a border window the system and title buttons change through their fade.
   if (HitCode < HTMDICLOSE || HitCode > HTMDIMINIMIZE)
     if (m->Effects()->GetAllowGlowing() || BorderForm()) {
-      StartTitleButtonAnimation(*b, b->State, b->State == 2 ? 1 : 10, this, b->State != 0);
+      if (FormEffectCalls().FadeTitleButton)
+        FormEffectCalls().FadeTitleButton(*b, b->State, b->State == 2 ? 1 : 10, this, b->State != 0);
       return;
     }
   TBitmap* cache = skinData_->CacheBmp.get();

@@ -3,8 +3,6 @@
 // each of the form's messages to its handler.
 #include "forms/provider/skin_provider.h"
 
-#include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
 #include "gdi/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
@@ -181,7 +179,7 @@ TsSkinProvider::~TsSkinProvider() {
     StopButtonAnimations();
   }
   RemoveCoverForm();
-  FreeAnimationObjects(this);
+  if (FormEffectCalls().FreeAnimationObjects) FormEffectCalls().FreeAnimationObjects(this);
   borderForm_.reset();
   addedTitle_.reset();
   titleButtons_.reset();
