@@ -6,7 +6,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_records.h"
 #include "forms/border/border_form.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"

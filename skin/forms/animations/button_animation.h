@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "forms/animations/anim_frames.h"
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 #include "gui/timer.h"
 
 namespace qv::skin {

@@ -16,8 +16,8 @@
 #include "classes/object.h"
 #include "core/picture.h"
 #include "core/pixel_view.h"
-#include "forms/provider/frame_geometry.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_geometry.h"
+#include "forms/frame/frame_hit_test.h"
 #include "gdi/common_data.h"
 #include "gui/forms.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "gui/forms.h"
 
 namespace qv::skin {

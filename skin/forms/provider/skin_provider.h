@@ -19,8 +19,8 @@
 
 #include "classes/component.h"
 #include "forms/border/border_form.h"
-#include "forms/provider/frame_geometry.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_geometry.h"
+#include "forms/frame/frame_hit_test.h"
 #include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
 #include "gdi/adapter_seams.h"

@@ -1,6 +1,6 @@
 #include "forms/provider/system_menu.h"
 
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 
 #include <algorithm>
 

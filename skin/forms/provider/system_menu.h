@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "gui/forms.h"
 #include "gui/menus.h"
 

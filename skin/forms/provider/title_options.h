@@ -6,7 +6,7 @@
 #include <string>
 
 #include "classes/collection.h"
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 #include "gui/controls.h"
 #include "gui/graphics.h"
 

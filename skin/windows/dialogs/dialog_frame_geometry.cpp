@@ -7,7 +7,7 @@
 #include "windows/dialogs/dialog_frame_geometry.h"
 
 #include "forms/border/border_form.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_wnd.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 
 namespace qv::skin {
 

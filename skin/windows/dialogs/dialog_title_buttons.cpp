@@ -6,7 +6,7 @@
 
 #include "core/skin_image_paint.h"
 #include "forms/animations/button_animation.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "forms/animations/anim_frames.h"
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "forms/provider/window_region.h"

@@ -1,6 +1,6 @@
 #include "forms/border/border_form.h"
 #include "forms/animations/form_animations.h"
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/move_blend.h"
 #include "gdi/skin_effects.h"

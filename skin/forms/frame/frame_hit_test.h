@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/skin_utils.h"
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 #include "gui/forms.h"
 
 namespace qv::skin {

@@ -1,4 +1,4 @@
-#include "forms/provider/frame_geometry.h"
+#include "forms/frame/frame_geometry.h"
 
 #include <algorithm>
 

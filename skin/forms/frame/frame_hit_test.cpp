@@ -1,4 +1,4 @@
-#include "forms/provider/frame_hit_test.h"
+#include "forms/frame/frame_hit_test.h"
 
 #include <cstdlib>
 
