@@ -4,16 +4,12 @@
 
 #include "core/bitmap32.h"
 #include "core/skin_image_paint.h"
-#include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
-#include "forms/provider/skin_provider.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
-#include "gui/size_constraints.h"
 
 namespace qv::skin {
 
@@ -28,37 +24,6 @@ constexpr UINT kShowForHideFlags = 0x65B;
 LPARAM PackPoint(POINT P) { return MAKELPARAM(static_cast<int16_t>(P.x), static_cast<int16_t>(P.y)); }
 
 bool IsClientMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK; }
-
-// The provider as the owner of a border window.
-class TacProviderBorderOwner : public IacBorderOwner {
- public:
-  explicit TacProviderBorderOwner(TsSkinProvider* P) : p_(P) {}
-  HWND OwnerWindow() const override {
-    TCustomForm* f = p_->OwnerForm();
-    return f && f->HandleAllocated() ? f->Handle() : nullptr;
-  }
-  uint32_t OwnerStateFlags() const override { return p_->StateFlags; }
-  void PaintFrame() override { p_->PaintAll(); }
-  void SetHotButton(int32_t Code, bool Repaint) override { p_->SetHotButton(Code, Repaint); }
-  int32_t OwnerCaptionHeight(bool UseExtended) const override { return p_->CaptionHeight(UseExtended); }
-  int32_t OwnerMenuHeight() const override { return p_->FrameLayout().MenuHeight; }
-  int32_t OwnerMenuRows() const override { return p_->FrameLayout().MenuRows; }
-  TacRect OwnerIconRect() const override { return p_->HitFrame().IconRect; }
-  void StopButtonAnimations() override { p_->StopButtonAnimations(); }
-  TacHitFrame CaptionButtons() const override {
-    TacHitFrame f = p_->HitFrame();
-    f.HasBorderWindow = false;  // the buttons are hit here, in border-window coordinates
-    return f;
-  }
-  TsCommonData* OwnerSkinData() const override { return p_->SkinData(); }
-  bool StartBlendOnMoving() override {
-    p_->StartBlendOnMoving();
-    return true;
-  }
-
- private:
-  TsSkinProvider* p_;
-};
 
 bool ApplicationGoing() { return !Application || Application->Destroying(); }
 
@@ -181,13 +146,9 @@ void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const Tac
 
 // ---------------------------------------------------------------- life cycle
 
-TacBorderForm::TacBorderForm(TObject* AOwner) : Owner(AOwner), Provider(dynamic_cast<TsSkinProvider*>(AOwner)) {
-  if (Provider) {
-    ownAdapter_ = std::make_unique<TacProviderBorderOwner>(Provider);
-    owner_ = ownAdapter_.get();
-  } else {
-    owner_ = dynamic_cast<IacBorderOwner*>(AOwner);
-  }
+TacBorderForm::TacBorderForm(TObject* AOwner, std::unique_ptr<IacBorderOwner> OwnAdapter)
+    : Owner(AOwner), ownAdapter_(std::move(OwnAdapter)) {
+  owner_ = ownAdapter_ ? ownAdapter_.get() : dynamic_cast<IacBorderOwner*>(AOwner);
   if (owner_) SkinData = owner_->OwnerSkinData();
   PrevParent = nullptr;
   HeldAsPicture = false;
@@ -297,8 +258,9 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.MenuBand = owner_->OwnerMenuRows() * owner_->OwnerMenuHeight();
   f.IconRect = owner_->OwnerIconRect();
   // The grip belongs to a provider's form only.
-  f.GripCounts = Provider && f.Buttons.GripCounts;
-  if (Provider) f.ScrollCorner = f.Buttons.ScrollCorner;
+  const bool grip = owner_->OwnerHasGrip();
+  f.GripCounts = grip && f.Buttons.GripCounts;
+  if (grip) f.ScrollCorner = f.Buttons.ScrollCorner;
   f.GripImage = f.Buttons.GripImage;
   f.GripPos = f.Buttons.GripPos;
   return f;
@@ -308,11 +270,8 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
 
 int32_t TacBorderForm::HitTest(TMessage& Message) {
   const POINT screen = PointFromLParam(Message.LParam);
-  if (Provider && Provider->OnExtHitTest) {
-    int code = 0;
-    Provider->OnExtHitTest(Provider, code, screen.x, screen.y);
-    if (code != 0) return code;
-  }
+  if (owner_)
+    if (const int32_t code = owner_->OwnerHitTest(screen)) return code;
   HWND o = OwnerWnd();
   HWND b = Handle();
   if (!o || !b || !owner_ || !IsWindowEnabled(o)) return -1;
@@ -367,7 +326,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
   InMouseMsg = true;
   POINT screen = PointFromLParam(Message.LParam);
   ClientToScreen(b, &screen);
-  const bool modal = Provider && Provider->OwnerForm() && (Provider->OwnerForm()->FormState() & fsModal);
+  const bool modal = owner_ && owner_->OwnerModal();
   if (!modal) {
     // The pixel under the mouse leaves the window's shape, so the window below is found.
     RECT r{};
@@ -391,14 +350,15 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
 }
 
 bool TacBorderForm::ShowForHide(TMessage& Message) {
-  if (!LayeredWindowsAvailable() || !Provider || AnimationInProgress || (Provider->StateFlags & kSkinChanging) ||
-      !Provider->DrawNonClientArea() || Message.WParam != 0 || (Message.LParam != 0 && Message.LParam != 1))
+  if (!LayeredWindowsAvailable() || !owner_ || !owner_->HideInBorderWindow() || AnimationInProgress ||
+      (owner_->OwnerStateFlags() & kSkinChanging) || Message.WParam != 0 ||
+      (Message.LParam != 0 && Message.LParam != 1))
     return false;
-  if (Provider->StateFlags & kMinimizing) {
+  if (owner_->OwnerStateFlags() & kMinimizing) {
     Message.Result = 0;
     return true;
   }
-  if (Provider->StateFlags & kHiddenByEffect) return true;
+  if (owner_->OwnerStateFlags() & kHiddenByEffect) return true;
   // The owner being minimised (parent closing) is no hide: no hide animation follows, so a
   // picture held now would stay on the screen while the form is minimised. The system hides
   // the window (with a nested hide of its own) as it hides any owned window.
@@ -418,8 +378,8 @@ bool TacBorderForm::ShowForHide(TMessage& Message) {
   if (Application && Application->Handle() && IsIconic(Application->Handle())) return false;
   TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
   if (!cache) return false;
-  Provider->StateFlags |= kHiddenByEffect;
-  PaintFormToBitmap(cache, Provider);
+  owner_->AddOwnerStateFlags(kHiddenByEffect);
+  owner_->PaintWholeOwner(cache);
   HoldShown();
   HWND b = Handle();
   UpdateLayeredFromBitmap(b, cache, 255, nullptr);
@@ -429,7 +389,8 @@ bool TacBorderForm::ShowForHide(TMessage& Message) {
 }
 
 bool TacBorderForm::ShadowSnap(TMessage& Message) {
-  if (!Provider || !(Provider->StateFlags & kBlendOnMoving) || !Provider->ScreenSnap() || OwnerMaximized()) return false;
+  if (!owner_ || !(owner_->OwnerStateFlags() & kBlendOnMoving) || !owner_->ScreenSnap() || OwnerMaximized())
+    return false;
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (!pos || (pos->flags & SWP_NOMOVE) || (pos->x == 0 && pos->y == 0)) return false;
   RECT work{};
@@ -439,7 +400,7 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
   const int32_t w = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
   const int32_t h = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
   const RECT s = ShadowMargins();
-  const int32_t buffer = Provider->SnapBuffer();
+  const int32_t buffer = owner_->SnapBuffer();
   // The visible frame snaps, not the shadow around it nor the skin's alignment offset.
   TsSkinManager* m = SkinManager();
   const int32_t a = m ? m->Tables().SkinData.FrameAlignOffset : 0;
@@ -455,84 +416,11 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
 }
 
 void TacBorderForm::NCDoubleClick(TMessage& Message) {
-  if (Provider && Provider->ResizeMode() == rmBorder) {
-    // A non-client message's point is on the screen already: the drag ends right there.
-    const POINT p = PointFromLParam(Message.LParam);
-    Provider->EndOutlineDrag(p.x, p.y);
-  }
+  // A non-client message's point is on the screen already: an outline drag ends right there.
+  if (owner_) owner_->EndOutlineDrag(PointFromLParam(Message.LParam));
   const int32_t hit = HitTest(Message);
   Message.WParam = static_cast<WPARAM>(hit);
-  if (!Provider || !Provider->OwnerForm()) return;
-  TCustomForm* form = Provider->OwnerForm();
-  HWND o = OwnerWnd();
-  if (!o) return;
-  switch (hit) {
-    case HTCAPTION: {
-      const TacSysMenuRules r = Provider->SysMenuRules();
-      const bool iconic = IsIconic(o) != FALSE, zoomed = IsZoomed(o) != FALSE;
-      WPARAM command = 0;
-      if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!Provider->HasFrame() && iconic))
-        command = zoomed || iconic ? SC_RESTORE : SC_MAXIMIZE;
-      else if (iconic)
-        command = SC_RESTORE;
-      if (command) {
-        SendMessageW(o, WM_SYSCOMMAND, command, 0);
-        if (auto* menu = dynamic_cast<TsSystemMenu*>(Provider->SystemMenu)) menu->SyncItems(false);
-      }
-      Message.WParam = 0;
-      return;
-    }
-    case HTSYSMENU:
-      // The form may be freed by the command: nothing of this object is touched after it.
-      SendMessageW(o, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return;
-    case HTLEFT:
-    case HTRIGHT:
-    case HTTOP:
-    case HTBOTTOM: {
-      if (form->BorderStyle() != bsSizeable) return;
-      RECT work{};
-      GetWorkArea(work);
-      const bool horizontal = hit == HTLEFT || hit == HTRIGHT;
-      const uint32_t flag = horizontal ? kStretchedHorz : kStretchedVert;
-      // The bounds before the stretch are the provider's: they outlive this window.
-      RECT& normal = Provider->NormalBounds;
-      int32_t left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();
-      const bool restore = (Provider->StateFlags & flag) != 0;
-      if (restore) {
-        if (horizontal) {
-          left = normal.left;
-          width = normal.right - normal.left;
-        } else {
-          top = normal.top;
-          height = normal.bottom - normal.top;
-        }
-        Provider->StateFlags &= ~flag;
-      } else {
-        if (horizontal) {
-          normal.left = left;
-          normal.right = left + width;
-          const int32_t extra = FrameWidthExtra(this);
-          left = work.left + extra;
-          width = (work.right - work.left) - 2 * extra;
-        } else {
-          normal.top = top;
-          normal.bottom = top + height;
-          const int32_t title = TitleHeightExtra(this), frame = FrameWidthExtra(this);
-          top = work.top + title;
-          height = (work.bottom - work.top) - title - frame;
-        }
-      }
-      form->SetBounds(left, top, width, height);
-      // Set after the stretch itself: the provider's bookkeeping of later moves must not
-      // take this one for a move of the user's.
-      if (!restore) Provider->StateFlags |= flag;
-      UpdateBorderWindow(true, 255);
-      return;
-    }
-    default:
-      return;
-  }
+  if (owner_) owner_->OwnerDoubleClick(*this, hit, Message);
 }
 
 void TacBorderForm::BorderWndProc(TMessage& Message) {
@@ -570,18 +458,7 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
       if (OutsideFrame(Message)) return;
       HWND o = OwnerWnd();
       const int32_t hit = HitTest(Message);
-      if (hit == HTCAPTION && Provider) {
-        TsSkinManager* m = SkinManager();
-        const bool blend = m && m->AnimEffects() && m->AnimEffects()->BlendOnMoving()->Active();
-        if (blend && !OwnerMaximized() && !OwnerIconic() &&
-            !(IsDwmCompositionEnabled() &&
-              (m->AnimEffects()->BlendOnMoving()->BlendValue() == 255 || !Provider->AllowBlendOnMoving()))) {
-          owner_->StartBlendOnMoving();
-          return;
-        }
-      } else if (hit == HTCAPTION && owner_ && !Provider) {
-        if (owner_->StartBlendOnMoving()) return;
-      }
+      if (hit == HTCAPTION && owner_ && owner_->CaptionPressed(*this)) return;
       if (o) SendMessageW(o, WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), Message.LParam);
       return;
     }
@@ -622,24 +499,8 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   HWND o = OwnerWnd();
   RECT ownerRect{};
   if (!o || !GetWindowRect(o, &ownerRect) || !SkinData || SkinData->PrintingDC) return;
-  if (Provider) {
-    if (Provider->Destroying() || !Provider->OwnerForm() || Provider->OwnerForm()->Destroying()) {
-      // Frees this object: nothing may follow.
-      Provider->SyncBorderWindow(false);
-      return;
-    }
-    // Not while the form's skin data is being updated, while an animation covers the
-    // form, or while the screen arranges its forms.
-    if ((SkinData->SkinState & kStateUpdating) || Provider->AnimPending || SkinData->Updating ||
-        !Provider->DrawNonClientArea() || (Screen && Screen->AlignLevel() == 1))
-      return;
-    if (!IsWindowVisible(o) && (Provider->StateFlags == 0 || Provider->StateFlags == kInNCActivate)) {
-      ShowWindow(Handle(), SW_HIDE);
-      return;
-    }
-  } else if (!IsWindowVisible(o)) {
-    return;
-  }
+  // The owner may free this object here: nothing may follow then.
+  if (owner_->HoldBorderUpdate(*this, o)) return;
   placing_ = true;
   struct Guard {
     bool& flag;
@@ -652,9 +513,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     owner_->PaintFrame();
     Repaint = true;
     cache = SkinData->CacheBmp.get();
-    if (Provider) {
-      PaintFormToBitmap(cache, Provider);
-    } else if (cache) {
+    if (!owner_->PaintWholeOwner(cache) && cache) {
       // A dialog's client area copied from its window DC: the window's top-left corner
       // lies at (OwnerLeft, OwnerTop) of the cache, so window coordinates move by that
       // offset. (Taken from the window's corner instead, the copy would carry the window's
@@ -682,7 +541,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
 
   const RECT s = ShadowMargins();
   const int32_t frame = WindowFrameWidth(o, this, false);
-  const int32_t top = Provider && Provider->ZoomedSkinCaption ? frame + s.top + TitleHeightExtra(this) : OwnerTop();
+  const int32_t top = owner_->ZoomedSkinCaption() ? frame + s.top + TitleHeightExtra(this) : OwnerTop();
   const int32_t left = SkinFrameWidth(this) + s.left - frame;
   HWND after = o;
   if (IsIconic(o) || (flags & kBorderFollowsSize)) {
@@ -698,7 +557,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   POINT pos{ownerRect.left - left, ownerRect.top - top};
   if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
     SIZE size{cache->Width(), cache->Height()};
-    if (Provider && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
+    if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
     if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
     SetRegionIfChanged(b, BuildRegion(0, 0));
@@ -742,31 +601,7 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
   GetClientRect(o, &client);
   int32_t cw = client.right, ch = client.bottom;
   RECT hole{};
-  if (Provider) {
-    const TacFrameLayout l = Provider->FrameLayout();
-    TCustomForm* form = Provider->OwnerForm();
-    if ((flags & kBorderFollowsSize) && form && !form->Showing()) {
-      // The border follows a size change of a form that is not shown: the hole takes the
-      // new size when it lies above the form's minimum size, else the client as the last
-      // size change left it.
-      const TSizeConstraints* c = form->Constraints();
-      const int32_t minWidth = c ? c->MinWidth() : 0, minHeight = c ? c->MinHeight() : 0;
-      if (NewWidth > minWidth && NewHeight > minHeight) {
-        RECT wr{};
-        GetWindowRect(o, &wr);
-        cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
-        ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
-      } else {
-        cw = Provider->LastClientRect.right - Provider->LastClientRect.left;
-        ch = Provider->LastClientRect.bottom - Provider->LastClientRect.top;
-      }
-    }
-    hole.left = l.ClientOffsetX();
-    hole.top = l.ClientOffsetY();
-    hole.right = hole.left + cw + l.VScrollThickness;
-    hole.bottom = hole.top + ch + l.HScrollThickness;
-    hole.top -= l.MenuRows * l.MenuHeight;
-  } else {
+  if (!owner_->ClientHole(flags, NewWidth, NewHeight, SIZE{cw, ch}, hole)) {
     TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
     const int32_t cacheHeight = cache ? cache->Height() : height;
     hole.left = s.left + SkinFrameWidth(this);

@@ -3,9 +3,11 @@
 // form's client area, answers hit tests, sets the sizing cursors and forwards mouse input
 // on the frame to the form.
 //
-// The window it serves (its owner) is reached through IacBorderOwner: a skin provider's
-// form now, a skinned system dialog later. Only a few branches ask for the provider itself
-// (its hit-test event, the grip, the hide effect and the edge double-click stretch).
+// The window it serves (its owner) is reached through IacBorderOwner: a skinned form (its
+// provider's adapter, forms/provider/provider_border_owner) or a skinned system dialog. What
+// only a form adds (its hit-test event, the grip, the hide effect, screen snapping, the edge
+// double-click stretch, the client hole as the form lays it out) are owner calls whose
+// defaults are the dialog's.
 #pragma once
 #include <functional>
 #include <windows.h>
@@ -23,7 +25,7 @@
 
 namespace qv::skin {
 
-class TsSkinProvider;
+class TacBorderForm;
 
 // Owner state flags the border window reads (the provider's StateFlags).
 inline constexpr uint32_t kBorderFollowsSize = 0x1;
@@ -58,6 +60,41 @@ class IacBorderOwner {
   virtual TsCommonData* OwnerSkinData() const = 0;
   // The caption drag with fading; False when the owner has none.
   virtual bool StartBlendOnMoving() = 0;
+
+  // ---- what a skinned form adds; a dialog keeps these defaults
+  // The owner's own hit code at the screen point Screen (0: none).
+  virtual int32_t OwnerHitTest(POINT Screen) { return 0; }
+  // The size grip and the corner between the two scroll bars are hit on the border window.
+  virtual bool OwnerHasGrip() const { return false; }
+  // The owner is a modal form: the mouse on the shadow is not passed to the window below.
+  virtual bool OwnerModal() const { return false; }
+  // The hide effect may show the owner's picture in the border window.
+  virtual bool HideInBorderWindow() const { return false; }
+  virtual void AddOwnerStateFlags(uint32_t Flags) {}
+  // The whole owner with its children into Bmp; False when the owner has no such picture.
+  virtual bool PaintWholeOwner(TBitmap* Bmp) { return false; }
+  // While dragged the owner snaps to the work area's edges within SnapBuffer pixels.
+  virtual bool ScreenSnap() const { return false; }
+  virtual int32_t SnapBuffer() const { return 0; }
+  // A double click on the border window at the screen point Screen ends an outline drag.
+  virtual void EndOutlineDrag(POINT Screen) {}
+  // Then acts on the hit code Hit (maximise or restore on the caption, close on the icon,
+  // the stretch to the work area's edges on a sizing edge).
+  virtual void OwnerDoubleClick(TacBorderForm& Border, int32_t Hit, TMessage& Message) {}
+  // The caption pressed on the border window: True when the drag with fading started.
+  virtual bool CaptionPressed(TacBorderForm& Border) { return StartBlendOnMoving(); }
+  // Before the border window is placed and painted for the owner window Owner: True when
+  // it must not be now (the owner may free Border then).
+  virtual bool HoldBorderUpdate(TacBorderForm& Border, HWND Owner) { return !IsWindowVisible(Owner); }
+  // The owner is maximised with the skin's smaller caption.
+  virtual bool ZoomedSkinCaption() const { return false; }
+  // A maximised owner's border window leaves its bottom frame and shadow out.
+  virtual bool TrimZoomedBottom() const { return false; }
+  // The hole over the owner's client area (Client: its client size, NewWidth and NewHeight
+  // as BuildRegion has them), in border-window coordinates; False: the dialog's rule.
+  virtual bool ClientHole(uint32_t Flags, int32_t NewWidth, int32_t NewHeight, SIZE Client, RECT& Hole) {
+    return false;
+  }
 };
 
 // Everything the border window's hit test depends on, in border-window coordinates.
@@ -98,9 +135,9 @@ bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result = nullp
 
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
-  // Owner: the provider, or any object that implements IacBorderOwner. The creator sets
-  // SkinData.
-  explicit TacBorderForm(TObject* Owner);
+  // Owner: any object that implements IacBorderOwner, or (with OwnAdapter) the object the
+  // adapter serves, which then belongs to the border window. The creator sets SkinData.
+  explicit TacBorderForm(TObject* Owner, std::unique_ptr<IacBorderOwner> OwnAdapter = nullptr);
   ~TacBorderForm() override;
 
   // Places, repaints (with Repaint) and shows the border window at constant alpha Alpha.
@@ -127,7 +164,6 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   int32_t OwnerCaptionHeight(bool UseExtended) const override;
 
   TObject* Owner = nullptr;
-  TsSkinProvider* Provider = nullptr;
   bool InMouseMsg = false;
   TForm* BorderWnd = nullptr;
   TWndMethod SavedWndProc;

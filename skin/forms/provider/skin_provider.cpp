@@ -6,6 +6,7 @@
 #include "gdi/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
+#include "forms/provider/provider_border_owner.h"
 #include "forms/provider/provider_frame_layout.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/window_region.h"
@@ -375,7 +376,7 @@ void TsSkinProvider::SyncBorderWindow(bool Needed) {
     return;
   }
   if (!borderForm_) {
-    borderForm_ = std::make_unique<TacBorderForm>(this);
+    borderForm_ = std::make_unique<TacBorderForm>(this, NewProviderBorderOwner(this));
     borderForm_->SkinData = skinData_.get();
     RegionDirty = true;
   }
