@@ -3,6 +3,9 @@
 // that was given back stays bound).
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
@@ -13,6 +16,35 @@ namespace qv::skin::test {
 namespace {
 
 using WindowAdaptersStartupTest = AdapterTest;
+
+// Every entry of the window adapters' seams, and whether it is filled.
+std::vector<std::pair<const char*, bool>> SeamEntries() {
+  const TacForeignHooks& h = ForeignHooks();
+  return {{"HookNotify", h.HookNotify != nullptr},
+          {"AdoptWindow", h.AdoptWindow != nullptr},
+          {"FreePopupAdapters", h.FreePopupAdapters != nullptr},
+          {"CreateScrollAdapter", h.CreateScrollAdapter != nullptr},
+          {"UnhookAdapter", h.UnhookAdapter != nullptr},
+          {"FlatScrollBars", h.FlatScrollBars != nullptr},
+          {"CreateMDISupport", ProviderFactories().CreateMDISupport != nullptr},
+          {"CreateCtrlAdapter", ProviderFactories().CreateCtrlAdapter != nullptr},
+          {"ComboListAdapterFactory", ComboListAdapterFactory() != nullptr},
+          {"ListAdapterFactory", ListAdapterFactory() != nullptr},
+          {"SpeedButtonSupport.IsFlat", SpeedButtonSupport().IsFlat != nullptr},
+          {"SpeedButtonSupport.CreateHandler", SpeedButtonSupport().CreateHandler != nullptr}};
+}
+
+// The start-up fills every seam by which lower folders reach the adapters, and the last
+// shut-down empties every one: no entry is left pointing into adapters that stopped.
+TEST_F(WindowAdaptersStartupTest, TheSeamsAreFilledWhileTheAdaptersRunAndEmptyAfter) {
+  const int starts = WindowAdapterStarts();
+  ASSERT_GT(starts, 0);
+  for (const auto& [name, filled] : SeamEntries()) EXPECT_TRUE(filled) << name;
+  for (int i = 0; i < starts; ++i) DoneWindowAdapters();
+  for (const auto& [name, filled] : SeamEntries()) EXPECT_FALSE(filled) << name;
+  for (int i = 0; i < starts; ++i) InitWindowAdapters();
+  for (const auto& [name, filled] : SeamEntries()) EXPECT_TRUE(filled) << name;
+}
 
 TEST_F(WindowAdaptersStartupTest, StartUpAndShutDownAreCounted) {
   // The fixture has started the adapters (maybe more than once over the run).

@@ -76,8 +76,6 @@ TacMainWnd* CreateListAdapter(HWND Wnd, TsCommonData* SkinData, TsSkinManager* M
 IacMDISupport* CreateMDISupport(TsSkinProvider* Provider) { return Create<TsMDIForm>(Provider); }
 void AdoptionHookNotifyHook(int Code, WPARAM WParam, LPARAM LParam) { AdoptionHookNotify(Code, WParam, LParam); }
 
-// What the factory made before start-up, put back at shut-down.
-TacAdapterFactory g_plainListAdapterFactory = nullptr;
 // Start-ups not yet matched by a shut-down: only the first starts, only the last shuts down.
 int g_adapterStarts = 0;
 
@@ -97,10 +95,7 @@ void InitWindowAdapters() {
   ProviderFactories().CreateMDISupport = &CreateMDISupport;
   SpeedButtonSupport().IsFlat = &IsFlatSpeedButton;
   SpeedButtonSupport().CreateHandler = &NewSpeedButtonHandler;
-  if (ListAdapterFactory() != &CreateListAdapter) {
-    g_plainListAdapterFactory = ListAdapterFactory();
-    ListAdapterFactory() = &CreateListAdapter;
-  }
+  ListAdapterFactory() = &CreateListAdapter;
   ForeignHooks().HookNotify = &AdoptionHookNotifyHook;
   ForeignHooks().AdoptWindow = &AdoptWindow;
   ForeignHooks().FreePopupAdapters = &FreePopupAdapters;
@@ -119,8 +114,7 @@ void DoneWindowAdapters() {
   ProviderFactories().CreateCtrlAdapter = nullptr;
   ProviderFactories().CreateMDISupport = nullptr;
   SpeedButtonSupport() = TacSpeedButtonSupport{};
-  if (g_plainListAdapterFactory) ListAdapterFactory() = g_plainListAdapterFactory;
-  g_plainListAdapterFactory = nullptr;
+  ListAdapterFactory() = nullptr;
   ForeignHooks().HookNotify = nullptr;
   ForeignHooks().AdoptWindow = nullptr;
   ForeignHooks().FreePopupAdapters = nullptr;
