@@ -268,12 +268,10 @@ class Loader {
   };
   std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
-      if (entries_.empty() && !files_.Packed->Images.empty())
-        for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
-      auto it = entries_.find(UpperCase(name));
-      if (it == entries_.end()) return std::nullopt;
+      const TacImageItem* item = Entry(name);
+      if (!item) return std::nullopt;
       FileBytes b;
-      b.lent = &it->second->Data;
+      b.lent = &item->Data;
       return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
@@ -282,6 +280,28 @@ class Loader {
     FileBytes b;
     b.owned = std::move(*data);
     return b;
+  }
+
+  // The first container entry of a name, without regard to case; null when none.
+  const TacImageItem* Entry(std::string_view name) {
+    const auto& items = files_.Packed->Images;
+    if (entrySlots_.empty()) {
+      size_t size = 16;
+      while (size < 2 * items.size()) size *= 2;
+      entrySlots_.assign(size, 0);
+      for (uint32_t i = 0; i < items.size(); ++i)
+        for (size_t s = TacSkinIni::HashName(items[i].Name) & (size - 1);; s = (s + 1) & (size - 1)) {
+          if (entrySlots_[s] == 0) {
+            entrySlots_[s] = i + 1;
+            break;
+          }
+          if (SameText(items[entrySlots_[s] - 1].Name, items[i].Name)) break;
+        }
+    }
+    const size_t mask = entrySlots_.size() - 1;
+    for (size_t s = TacSkinIni::HashName(name) & mask; entrySlots_[s] != 0; s = (s + 1) & mask)
+      if (SameText(items[entrySlots_[s] - 1].Name, name)) return &items[entrySlots_[s] - 1];
+    return nullptr;
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
@@ -552,7 +572,7 @@ class Loader {
 
   TacSkinIni ini_;
   TacSkinIni common_;
-  std::unordered_map<std::string, const TacImageItem*> entries_;  // upper-cased name -> first entry
+  std::vector<uint32_t> entrySlots_;  // open addressing over the container's names: index + 1
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
   const TacImageDecoder& decoder_;
