@@ -510,6 +510,32 @@ TEST(SkinColours, PassOverLoadedSkin) {
 // Both passes, hue and saturation: a system colour (negative) keeps its value wherever it
 // stands, and every state's own gradient follows its section
 // (a hot state in the old hue beside a shifted normal one would show both).
+// Images naming the same file each get a picture of their own: the hue pass spares the
+// close button's and shifts the other's, and the plain file form alike.
+TEST(SkinColours, ImagesOfOneFileAreChangedEachOnItsOwn) {
+  MemFolder f;
+  f.Files["A.BMP"] = test::MakeBmp24(6, 3, 0x0000FF);
+  TacSkinLoadOptions o;
+  o.HueOffset = 120;
+  auto t = LoadText(
+      "[GLOBALINFO]\nBIKEEPHUE=2\nBICONCLOSE=!A.BMP!1!0!0\nOTHER=!A.BMP!1!0!0\n"
+      "[B]\nX=a.bmp\nY=A.BMP\n",
+      f, o);
+  const TsMaskData& kept = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE")];
+  const TsMaskData& other = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "OTHER")];
+  ASSERT_TRUE(kept.Bmp && other.Bmp);
+  EXPECT_NE(kept.Bmp, other.Bmp);
+  EXPECT_EQ(kept.Bmp->At(0, 0), 0xFF0000FFu);
+  const uint32_t shifted = other.Bmp->At(0, 0);
+  EXPECT_NE(shifted, 0xFF0000FFu);
+  const TsMaskData& x = t->Masks()[t->GetOwnMaskIndex("B", "X")];
+  const TsMaskData& y = t->Masks()[t->GetOwnMaskIndex("B", "Y")];
+  ASSERT_TRUE(x.Bmp && y.Bmp);
+  EXPECT_NE(x.Bmp, y.Bmp);
+  EXPECT_EQ(x.Bmp->At(0, 0), shifted);  // shifted once, not once per image of the file
+  EXPECT_EQ(y.Bmp->At(0, 0), shifted);
+}
+
 TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {
   MemFolder f;
   const char* text =

@@ -327,6 +327,32 @@ class Loader {
     if (auto img = ReadBitmap(std::string(*v))) t_->MasterBitmap = img;
   }
 
+  // The picture of an image file as the images use it: a plain file as a bitmap, an
+  // external one made opaque or premultiplied. A file named again gets a copy of the first
+  // reading instead of being decoded again (a copy: the hue and saturation passes change
+  // each image's pixels).
+  TacSkinImagePtr Picture(const std::string& file, bool fromContainer, bool plain) {
+    std::string key;
+    key.reserve(file.size() + 2);
+    key += plain ? 'P' : 'E';
+    key += fromContainer ? 'C' : 'F';
+    key += file;
+    auto [it, added] = pictures_.try_emplace(std::move(key));
+    if (!added) return it->second ? std::make_shared<TacSkinImage>(*it->second) : nullptr;
+    TacSkinImagePtr pic;
+    if (plain) {
+      pic = ReadBitmap(file, fromContainer);
+    } else if (TacDecodedImage d = Decode(file, fromContainer); d.Image) {
+      if (!d.Has32Bits) MakeOpaque(*d.Image);
+      // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
+      // picture without alpha has none (alpha 0 is left only on the exact hole colour).
+      if (ContainsText(file, ".PNG") && d.Has32Bits) PremultiplyAlpha(*d.Image);
+      pic = d.Image;
+    }
+    it->second = pic;
+    return pic;
+  }
+
   void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
     TsMaskData m = d.Mask;
     m.Manager = opts_.Manager;
@@ -334,17 +360,13 @@ class Loader {
     m.SectionName = upperNames ? UpperCase(section) : std::string(section);
     m.PropertyName = upperNames ? UpperCase(key) : std::string(key);
     if (d.Form == TacDescriptorForm::External) {
-      TacDecodedImage pic = Decode(d.File, fromContainer);
-      if (!pic.Image) return;
-      if (!pic.Has32Bits) MakeOpaque(*pic.Image);
-      // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
-      // picture without alpha has none (alpha 0 is left only on the exact hole colour).
-      if (ContainsText(d.File, ".PNG") && pic.Has32Bits) PremultiplyAlpha(*pic.Image);
-      m.Bmp = pic.Image;
-      m.R = {0, 0, pic.Image->Width, pic.Image->Height};
-      if (!d.OwnWidths) DefaultWidths(m, pic.Image->Width, pic.Image->Height);
+      TacSkinImagePtr pic = Picture(d.File, fromContainer, false);
+      if (!pic) return;
+      m.Bmp = pic;
+      m.R = {0, 0, pic->Width, pic->Height};
+      if (!d.OwnWidths) DefaultWidths(m, pic->Width, pic->Height);
     } else if (d.Form == TacDescriptorForm::PlainFile) {
-      TacSkinImagePtr pic = ReadBitmap(UpperCase(d.File), fromContainer);
+      TacSkinImagePtr pic = Picture(UpperCase(d.File), fromContainer, true);
       if (!pic) return;
       m.Bmp = pic;
       m.R = {0, 0, pic->Width, pic->Height};
@@ -572,6 +594,7 @@ class Loader {
 
   TacSkinIni ini_;
   TacSkinIni common_;
+  std::unordered_map<std::string, TacSkinImagePtr> pictures_;  // the images' pictures by file (see Picture)
   std::vector<uint32_t> entrySlots_;  // open addressing over the container's names: index + 1
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
