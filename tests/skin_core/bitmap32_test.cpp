@@ -759,5 +759,24 @@ TEST(PremultiplyAlpha, MatchesThePerPixelRule) {
     PremultiplyAlpha(small);
     for (int i = 0; i < w; ++i) ASSERT_EQ(small.Pixels[i], PremultipliedPixel(before[65530 + i])) << w << " " << i;
   }
+  // Runs of one kind (opaque, alpha 0) beside the hole colour and mixed runs, at every
+  // position of a vector step.
+  const uint32_t runs[][4] = {
+      {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFF00FFu}, {0x00102030u, 0x00FFFFFFu, 0u, 0x00000001u},
+      {0x00102030u, kHoleColor, 0x00FFFFFFu, 0u},          {kHoleColor, kHoleColor, kHoleColor, kHoleColor},
+      {0xFF102030u, 0x00102030u, 0xFF102030u, 0x00102030u}, {0xFF102030u, 0xFF102030u, 0xFF102030u, kHoleColor},
+      {0x80FF00FFu, 0x00FF00FEu, 0x01FFFFFFu, 0x00FFFFFFu},
+  };
+  for (const auto& run : runs)
+    for (int shift = 0; shift < 4; ++shift) {
+      TacSkinImage r;
+      r.Width = 11;
+      r.Height = 1;
+      r.Pixels.assign(11, 0x40404040u);
+      for (int i = 0; i < 4; ++i) r.Pixels[shift + i] = run[i];
+      const std::vector<uint32_t> was = r.Pixels;
+      PremultiplyAlpha(r);
+      for (int i = 0; i < 11; ++i) ASSERT_EQ(r.Pixels[i], PremultipliedPixel(was[i])) << std::hex << was[i];
+    }
 }
 }  // namespace qv::skin

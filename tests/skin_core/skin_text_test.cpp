@@ -23,6 +23,58 @@ TEST(SkinIni, SectionsAndKeysIgnoreCase) {
   EXPECT_FALSE(ini.SectionExists("junk"));
 }
 
+// The rules of the text, one case each: what a read of a section's key finds.
+TEST(SkinIni, TextRules) {
+  struct Case {
+    const char* What;
+    const char* Text;
+    const char* Section;
+    const char* Key;
+    std::optional<std::string> Expected;
+  } cases[] = {
+      {"lines before any section are dropped", "A=1\n[S]\nB=2\n", "S", "A", std::nullopt},
+      {"a repeated key: the first wins", "[S]\nA=1\na=2\n", "S", "A", "1"},
+      {"a repeated section: the first wins", "[S]\nA=1\n[s]\nA=2\nB=3\n", "S", "A", "1"},
+      {"keys of a repeated section's later text are not read", "[S]\nA=1\n[s]\nB=3\n", "S", "B", std::nullopt},
+      {"a comment line", "[S]\n;A=1\nA=2\n", "S", "A", "2"},
+      {"a semicolon after a blank is no comment", "[S]\n ;A=1\n", "S", " ;A", "1"},
+      {"blanks around a key are part of it", "[S]\nA =1\n", "S", "A", std::nullopt},
+      {"blanks around a key are part of it (read with them)", "[S]\nA =1\n", "S", "A ", "1"},
+      {"values keep their blanks", "[S]\nA= 1 \n", "S", "A", " 1 "},
+      {"a value holds further equal signs", "[S]\nA=b=c\n", "S", "A", "b=c"},
+      {"a line without an equal sign is a key without value", "[S]\nFLAG\n", "S", "FLAG", ""},
+      {"an empty value", "[S]\nA=\n", "S", "A", ""},
+      {"an empty key", "[S]\n=5\n", "S", "", "5"},
+      {"section names keep their blanks", "[ S ]\nA=1\n", " s ", "A", "1"},
+      {"section names keep their blanks (without)", "[ S ]\nA=1\n", "S", "A", std::nullopt},
+      {"an unclosed bracket is a key of the open section", "[S]\n[T\nA=1\n", "S", "[T", ""},
+      {"an unclosed bracket opens nothing", "[S]\n[T\nA=1\n", "S", "A", "1"},
+      {"an empty section name", "[]\nA=1\n", "", "A", "1"},
+      {"brackets inside a name", "[a]b]\nA=1\n", "A]B", "A", "1"},
+      {"CR line ends", "[S]\rA=1\rB=2", "S", "B", "2"},
+      {"CR LF line ends", "[S]\r\nA=1\r\nB=2\r\n", "S", "A", "1"},
+      {"an empty line inside a section", "[S]\n\nA=1\n", "S", "A", "1"},
+      {"the last line without a line end", "[S]\nA=1", "S", "A", "1"},
+      {"letters beyond ASCII keep their case", "[S]\n\xC4=1\n", "S", "\xE4", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TacSkinIni ini(c.Text);
+    std::optional<std::string> v;
+    if (auto found = ini.Value(c.Section, c.Key)) v = std::string(*found);
+    EXPECT_EQ(v, c.Expected) << c.What;
+  }
+}
+
+// Every occurrence of a section is listed in text order, with its own lines.
+TEST(SkinIni, RepeatedSectionsAreListedEach) {
+  TacSkinIni ini("[A]\nX=1\n[B]\n[a]\nY=2\nZ\n");
+  ASSERT_EQ(ini.Sections().size(), 3u);
+  EXPECT_EQ(ini.Sections()[2].Name, "a");
+  EXPECT_EQ(ini.FindSection("A"), 0);
+  EXPECT_EQ(ini.FindSection("b"), 1);
+  EXPECT_EQ(ini.ReadInteger("A", "Y", -5), -5);
+}
+
 // Names longer than the look-up's own buffer are matched as the short ones, section and key
 // alike, and in every read.
 TEST(SkinIni, LongNamesIgnoreCaseToo) {
@@ -458,6 +510,32 @@ TEST(SkinColours, PassOverLoadedSkin) {
 // Both passes, hue and saturation: a system colour (negative) keeps its value wherever it
 // stands, and every state's own gradient follows its section
 // (a hot state in the old hue beside a shifted normal one would show both).
+// Images naming the same file each get a picture of their own: the hue pass spares the
+// close button's and shifts the other's, and the plain file form alike.
+TEST(SkinColours, ImagesOfOneFileAreChangedEachOnItsOwn) {
+  MemFolder f;
+  f.Files["A.BMP"] = test::MakeBmp24(6, 3, 0x0000FF);
+  TacSkinLoadOptions o;
+  o.HueOffset = 120;
+  auto t = LoadText(
+      "[GLOBALINFO]\nBIKEEPHUE=2\nBICONCLOSE=!A.BMP!1!0!0\nOTHER=!A.BMP!1!0!0\n"
+      "[B]\nX=a.bmp\nY=A.BMP\n",
+      f, o);
+  const TsMaskData& kept = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "BICONCLOSE")];
+  const TsMaskData& other = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "OTHER")];
+  ASSERT_TRUE(kept.Bmp && other.Bmp);
+  EXPECT_NE(kept.Bmp, other.Bmp);
+  EXPECT_EQ(kept.Bmp->At(0, 0), 0xFF0000FFu);
+  const uint32_t shifted = other.Bmp->At(0, 0);
+  EXPECT_NE(shifted, 0xFF0000FFu);
+  const TsMaskData& x = t->Masks()[t->GetOwnMaskIndex("B", "X")];
+  const TsMaskData& y = t->Masks()[t->GetOwnMaskIndex("B", "Y")];
+  ASSERT_TRUE(x.Bmp && y.Bmp);
+  EXPECT_NE(x.Bmp, y.Bmp);
+  EXPECT_EQ(x.Bmp->At(0, 0), shifted);  // shifted once, not once per image of the file
+  EXPECT_EQ(y.Bmp->At(0, 0), shifted);
+}
+
 TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {
   MemFolder f;
   const char* text =

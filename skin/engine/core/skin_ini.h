@@ -1,12 +1,13 @@
 // The in-memory ini text of a skin ("Options.dat"): sections in text order, section and key
 // names matched without regard to case, values untrimmed, PARENTCLASS inheritance for the
-// reads of a section's keys. No windows.h.
+// reads of a section's keys. The text is read once into views of the reader's own copy of
+// it: no string per line, key or read. No windows.h.
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qv::skin {
@@ -14,17 +15,40 @@ namespace qv::skin {
 class TacSkinIni {
  public:
   struct Line {
-    std::string Key;    // text before the first "=" (as written)
-    std::string Value;  // text after it, untrimmed
+    std::string_view Key;    // text before the first "=" (as written)
+    std::string_view Value;  // text after it, untrimmed
+    uint32_t Hash = 0;       // of the key without regard to case
+    uint32_t Section = 0;    // the occurrence of a section it belongs to
+    uint32_t First = 0;      // the first line of the same key in that occurrence (the one reads find)
   };
   struct Section {
-    std::string Name;  // as written between the brackets, untrimmed
-    std::vector<Line> Lines;
-    std::unordered_map<std::string, size_t> KeyIndex;  // upper-cased key -> first line
+    std::string_view Name;  // as written between the brackets, untrimmed
+    uint32_t Begin = 0, End = 0;  // its lines in Lines()
   };
+  // A key name with its hash, worked out once for the fixed keys of the loader.
+  struct Key {
+    constexpr Key(std::string_view name) : Name(name), Hash(HashName(name)) {}
+    constexpr Key(const char* name) : Key(std::string_view(name)) {}
+    Key(const std::string& name) : Key(std::string_view(name)) {}
+    std::string_view Name;
+    uint32_t Hash;
+  };
+  // FNV-1a over the name with ASCII letters in upper case.
+  static constexpr uint32_t HashName(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    }
+    return h;
+  }
 
   TacSkinIni() = default;
   explicit TacSkinIni(std::string_view text) { SetText(text); }
+  // The lines are views of the reader's own text.
+  TacSkinIni(const TacSkinIni&) = delete;
+  TacSkinIni& operator=(const TacSkinIni&) = delete;
+
   // Empty lines and lines beginning with ";" are ignored; "[name]" opens a section; other
   // lines belong to the open section (lines before the first section are dropped); a line
   // without "=" is kept as a key with an empty value.
@@ -32,19 +56,28 @@ class TacSkinIni {
 
   // Every occurrence of a section, in text order (a repeated name appears twice).
   const std::vector<Section>& Sections() const { return sections_; }
+  // The lines of one occurrence, in text order; a line's value as a read finds it is
+  // ValueOf(line) (the first of its key).
+  std::span<const Line> LinesOf(int section) const {
+    const Section& s = sections_[static_cast<size_t>(section)];
+    return {lines_.data() + s.Begin, s.End - s.Begin};
+  }
+  std::string_view ValueOf(const Line& line) const { return lines_[line.First].Value; }
   // The first occurrence of a section name (case-insensitive), -1 when none.
   int FindSection(std::string_view name) const;
   bool SectionExists(std::string_view name) const { return FindSection(name) >= 0; }
-  // The keys of the first occurrence of a section, in text order.
-  std::vector<std::string> ReadSectionKeys(std::string_view section) const;
+  // The first occurrence of the name of occurrence `section` (reads use that one).
+  int FirstOccurrence(int section) const { return first_[static_cast<size_t>(section)]; }
 
-  // Direct reads of the first occurrence, no inheritance.
-  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
-  std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
+  // Direct reads of the first occurrence, no inheritance. The texts returned are views of
+  // the reader's text (or the default given).
+  std::optional<std::string_view> Value(std::string_view section, const Key& key) const;
+  std::optional<std::string_view> ValueAt(int section, const Key& key) const;
+  std::string_view ReadString(std::string_view section, const Key& key, std::string_view def) const;
   // Integer rules of the skin text: decimal, "$" or "0x" hexadecimal; a value that does not
   // convert and the value -1 count as absent.
-  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
-  std::optional<int32_t> OwnInteger(std::string_view section, std::string_view key) const;
+  int32_t ReadInteger(std::string_view section, const Key& key, int32_t def) const;
+  std::optional<int32_t> OwnInteger(std::string_view section, const Key& key) const;
 
   // Inherited reads along "PARENTCLASS". A parent that is empty, "?" or exactly the
   // section's own name ends the chain. A cycle (A -> B -> A, or a section naming itself in
@@ -53,26 +86,31 @@ class TacSkinIni {
   // first revisit (the default when no section on the way has the key).
   // Integer: own value as stored; a value found in a parent passes through ColorToRGB;
   // none found: the default, unchanged.
-  int32_t ReadInheritedInteger(std::string_view section, std::string_view key, int32_t def) const;
+  int32_t ReadInheritedInteger(std::string_view section, const Key& key, int32_t def) const;
   // String: an absent value is "?"; none found: the default.
-  std::string ReadInheritedString(std::string_view section, std::string_view key, const std::string& def) const;
+  std::string_view ReadInheritedString(std::string_view section, const Key& key, std::string_view def) const;
   // The same reads for a section given by its index in Sections() (reads then use the
-  // first occurrence of its name) and a key already in upper case; no allocation for keys
-  // of up to 15 characters.
-  int32_t ReadInheritedIntegerAt(int section, const std::string& upperKey, int32_t def) const;
-  std::string ReadInheritedStringAt(int section, const std::string& upperKey, const std::string& def) const;
+  // first occurrence of its name).
+  int32_t ReadInheritedIntegerAt(int section, const Key& key, int32_t def) const;
+  std::string_view ReadInheritedStringAt(int section, const Key& key, std::string_view def) const;
   // The upper-cased "TRUE" or "1" is true, anything else false (default text as given).
-  bool ReadInheritedBool(std::string_view section, std::string_view key, const std::string& def) const;
+  bool ReadInheritedBool(std::string_view section, const Key& key, std::string_view def) const;
 
  private:
   static constexpr int kMaxInheritanceDepth = 100;
-  const Line* Find(int section, const std::string& upperKey) const;
+  // The line of `key` in occurrence `section` (the first of that key), null when none.
+  const Line* Find(int section, const Key& key) const;
+  static uint32_t Slot(uint32_t hash, uint32_t section);
   static std::optional<int32_t> IntegerOf(const Line* line);
 
+  std::string text_;
+  std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::vector<int> parent_;  // per occurrence: the first occurrence of its PARENTCLASS, -1 none
   std::vector<int> first_;   // per occurrence: the first occurrence of its name
-  std::unordered_map<std::string, int> sectionIndex_;  // upper-cased name -> first occurrence
+  // Open addressing, index + 1 (0 empty): the first line of each key per occurrence, and
+  // the first occurrence of each section name.
+  std::vector<uint32_t> keySlots_, sectionSlots_;
 };
 
 }  // namespace qv::skin

@@ -59,6 +59,36 @@ TacRect MasterRect(std::string_view v) {
 
 bool IsGlobalInfo(std::string_view s) { return SameText(s, "GLOBALINFO"); }
 
+// `part` (upper case, no letters first) anywhere in `s`, without regard to the case of `s`.
+bool ContainsUpper(std::string_view s, std::string_view part) {
+  if (part.empty()) return true;
+  for (size_t i = s.find(part[0]); i != std::string_view::npos && i + part.size() <= s.size();
+       i = s.find(part[0], i + 1))
+    if (SameText(s.substr(i, part.size()), part)) return true;
+  return false;
+}
+
+// The words of a value between "!" signs (runs of them count as one), the first kMax kept.
+struct BangWords {
+  static constexpr int kMax = 9;
+  std::string_view Words[kMax];
+  int Count = 0;
+  explicit BangWords(std::string_view v) {
+    for (size_t i = 0; i < v.size();) {
+      if (v[i] == '!') {
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < v.size() && v[i] != '!') ++i;
+      if (Count < kMax) Words[Count] = v.substr(start, i - start);
+      ++Count;
+    }
+  }
+  // Word n (1-based); empty past the last.
+  std::string_view operator[](int n) const { return n <= std::min(Count, kMax) ? Words[n - 1] : std::string_view(); }
+};
+
 }  // namespace
 
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
@@ -67,23 +97,23 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
   TsMaskData& m = d.Mask;
   switch (v[0]) {
     case '!': {
-      static const TacCharSet bang = MakeCharSet("!");
+      const BangWords w(v);
       d.Form = TacDescriptorForm::External;
-      d.File = NthWord(1, v, bang);
-      if (!ContainsText(d.File, ".BMP") && !ContainsText(d.File, ".PNG")) return std::nullopt;
-      int fields = CountWords(v, bang);
-      m.ImageCount = Count16(StrToInt(NthWord(2, v, bang)));
-      m.MaskType = I16(StrToInt(NthWord(3, v, bang)));
-      int32_t kind = StrToInt(NthWord(4, v, bang));
+      if (!ContainsText(w[1], ".BMP") && !ContainsText(w[1], ".PNG")) return std::nullopt;
+      d.File = w[1];
+      const int fields = w.Count;
+      m.ImageCount = Count16(StrToInt(w[2]));
+      m.MaskType = I16(StrToInt(w[3]));
+      int32_t kind = StrToInt(w[4]);
       m.ImgType = static_cast<uint8_t>(std::clamp(kind, 0, 4));  // a negative kind reads as 0
       if (fields >= 5) {
         d.OwnWidths = true;
-        m.WL = I16(StrToInt(NthWord(5, v, bang)));
-        m.WT = I16(StrToInt(NthWord(6, v, bang)));
-        m.WR = I16(StrToInt(NthWord(7, v, bang)));
-        m.WB = I16(StrToInt(NthWord(8, v, bang)));
+        m.WL = I16(StrToInt(w[5]));
+        m.WT = I16(StrToInt(w[6]));
+        m.WR = I16(StrToInt(w[7]));
+        m.WB = I16(StrToInt(w[8]));
       }
-      m.DrawMode = I16(fields >= 9 ? StrToInt(NthWord(9, v, bang)) : 4);
+      m.DrawMode = I16(fields >= 9 ? StrToInt(w[9]) : 4);
       return d;
     }
     case '@':
@@ -136,8 +166,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
     FrameWidths(m);
     return d;
   }
-  std::string upper = UpperCase(v);
-  if (ContainsText(upper, ".BMP")) {
+  if (ContainsUpper(v, ".BMP")) {
     d.Form = TacDescriptorForm::PlainFile;
     d.File = std::string(v);
     m.ImageCount = 3;
@@ -239,12 +268,10 @@ class Loader {
   };
   std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
-      if (entries_.empty() && !files_.Packed->Images.empty())
-        for (const auto& item : files_.Packed->Images) entries_.emplace(UpperCase(item.Name), &item);
-      auto it = entries_.find(UpperCase(name));
-      if (it == entries_.end()) return std::nullopt;
+      const TacImageItem* item = Entry(name);
+      if (!item) return std::nullopt;
       FileBytes b;
-      b.lent = &it->second->Data;
+      b.lent = &item->Data;
       return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
@@ -253,6 +280,28 @@ class Loader {
     FileBytes b;
     b.owned = std::move(*data);
     return b;
+  }
+
+  // The first container entry of a name, without regard to case; null when none.
+  const TacImageItem* Entry(std::string_view name) {
+    const auto& items = files_.Packed->Images;
+    if (entrySlots_.empty()) {
+      size_t size = 16;
+      while (size < 2 * items.size()) size *= 2;
+      entrySlots_.assign(size, 0);
+      for (uint32_t i = 0; i < items.size(); ++i)
+        for (size_t s = TacSkinIni::HashName(items[i].Name) & (size - 1);; s = (s + 1) & (size - 1)) {
+          if (entrySlots_[s] == 0) {
+            entrySlots_[s] = i + 1;
+            break;
+          }
+          if (SameText(items[entrySlots_[s] - 1].Name, items[i].Name)) break;
+        }
+    }
+    const size_t mask = entrySlots_.size() - 1;
+    for (size_t s = TacSkinIni::HashName(name) & mask; entrySlots_[s] != 0; s = (s + 1) & mask)
+      if (SameText(items[entrySlots_[s] - 1].Name, name)) return &items[entrySlots_[s] - 1];
+    return nullptr;
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
@@ -273,32 +322,51 @@ class Loader {
 
   void LoadMaster() {
     t_->MasterBitmap = std::make_shared<TacSkinImage>();
-    int g = ini_.FindSection("GLOBALINFO");
-    if (g < 0) return;
     auto v = ini_.Value("GLOBALINFO", "MASTERBITMAP");
     if (!v || v->empty()) return;
-    if (auto img = ReadBitmap(*v)) t_->MasterBitmap = img;
+    if (auto img = ReadBitmap(std::string(*v))) t_->MasterBitmap = img;
   }
 
-  void AddDescribed(TacImageDescriptor& d, const std::string& section, const std::string& key, bool fromContainer) {
+  // The picture of an image file as the images use it: a plain file as a bitmap, an
+  // external one made opaque or premultiplied. A file named again gets a copy of the first
+  // reading instead of being decoded again (a copy: the hue and saturation passes change
+  // each image's pixels).
+  TacSkinImagePtr Picture(const std::string& file, bool fromContainer, bool plain) {
+    std::string key;
+    key.reserve(file.size() + 2);
+    key += plain ? 'P' : 'E';
+    key += fromContainer ? 'C' : 'F';
+    key += file;
+    auto [it, added] = pictures_.try_emplace(std::move(key));
+    if (!added) return it->second ? std::make_shared<TacSkinImage>(*it->second) : nullptr;
+    TacSkinImagePtr pic;
+    if (plain) {
+      pic = ReadBitmap(file, fromContainer);
+    } else if (TacDecodedImage d = Decode(file, fromContainer); d.Image) {
+      if (!d.Has32Bits) MakeOpaque(*d.Image);
+      // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
+      // picture without alpha has none (alpha 0 is left only on the exact hole colour).
+      if (ContainsText(file, ".PNG") && d.Has32Bits) PremultiplyAlpha(*d.Image);
+      pic = d.Image;
+    }
+    it->second = pic;
+    return pic;
+  }
+
+  void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
     TsMaskData m = d.Mask;
     m.Manager = opts_.Manager;
     bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
-    m.SectionName = upperNames ? UpperCase(section) : section;
-    m.PropertyName = upperNames ? UpperCase(key) : key;
+    m.SectionName = upperNames ? UpperCase(section) : std::string(section);
+    m.PropertyName = upperNames ? UpperCase(key) : std::string(key);
     if (d.Form == TacDescriptorForm::External) {
-      TacDecodedImage pic = Decode(d.File, fromContainer);
-      if (!pic.Image) return;
-      if (!pic.Has32Bits) MakeOpaque(*pic.Image);
-      if (ContainsText(d.File, ".PNG")) {
-        ClearWhiteTransparent(*pic.Image);
-        if (pic.Has32Bits) PremultiplyAlpha(*pic.Image);
-      }
-      m.Bmp = pic.Image;
-      m.R = {0, 0, pic.Image->Width, pic.Image->Height};
-      if (!d.OwnWidths) DefaultWidths(m, pic.Image->Width, pic.Image->Height);
+      TacSkinImagePtr pic = Picture(d.File, fromContainer, false);
+      if (!pic) return;
+      m.Bmp = pic;
+      m.R = {0, 0, pic->Width, pic->Height};
+      if (!d.OwnWidths) DefaultWidths(m, pic->Width, pic->Height);
     } else if (d.Form == TacDescriptorForm::PlainFile) {
-      TacSkinImagePtr pic = ReadBitmap(UpperCase(d.File), fromContainer);
+      TacSkinImagePtr pic = Picture(UpperCase(d.File), fromContainer, true);
       if (!pic) return;
       m.Bmp = pic;
       m.R = {0, 0, pic->Width, pic->Height};
@@ -308,28 +376,34 @@ class Loader {
     masks_.push_back(std::move(m));
   }
 
-  void LoadImages() {
-    for (const std::string& section : UniqueSections(ini_)) {
-      bool global = IsGlobalInfo(section);
-      for (const std::string& key : ini_.ReadSectionKeys(section)) {
-        if (global && SameText(key, "MASTERBITMAP")) continue;
-        auto d = ParseImageDescriptor(ini_.ReadString(section, key, std::string()));
-        if (d) AddDescribed(*d, section, key, true);
-      }
-    }
-    if (!hasCommon_) return;
-    for (const std::string& section : UniqueSections(common_)) {
-      if (IsGlobalInfo(section)) continue;
-      for (const std::string& key : common_.ReadSectionKeys(section)) {
-        std::string v = UpperCase(common_.ReadString(section, key, "-"));
-        auto d = ParseImageDescriptor(v);
-        if (!d || (d->Form != TacDescriptorForm::PlainFile && d->Form != TacDescriptorForm::Hash)) continue;
-        AddDescribed(*d, section, key, false);
-      }
+  // Every key of every section (first occurrences, in text order) with the value a read
+  // of that key finds.
+  template <typename F>
+  static void ForEachKey(const TacSkinIni& ini, F f) {
+    for (size_t i = 0; i < ini.Sections().size(); ++i) {
+      const int at = static_cast<int>(i);
+      if (ini.FirstOccurrence(at) != at) continue;
+      const std::string_view section = ini.Sections()[i].Name;
+      for (const TacSkinIni::Line& line : ini.LinesOf(at)) f(section, line.Key, ini.ValueOf(line));
     }
   }
 
-  void AddTexture(const std::string& section, const std::string& key, const std::string& value, bool common) {
+  void LoadImages() {
+    ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
+      if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
+      auto d = ParseImageDescriptor(value);
+      if (d) AddDescribed(*d, section, key, true);
+    });
+    if (!hasCommon_) return;
+    ForEachKey(common_, [&](std::string_view section, std::string_view key, std::string_view value) {
+      if (IsGlobalInfo(section)) return;
+      auto d = ParseImageDescriptor(UpperCase(value));
+      if (!d || (d->Form != TacDescriptorForm::PlainFile && d->Form != TacDescriptorForm::Hash)) return;
+      AddDescribed(*d, section, key, false);
+    });
+  }
+
+  void AddTexture(std::string_view section, std::string_view key, const std::string& value, bool common) {
     TacDecodedImage pic = Decode(value, !common);
     if (!pic.Image) return;
     int64_t pixels = static_cast<int64_t>(pic.Image->Width) * pic.Image->Height;
@@ -353,29 +427,16 @@ class Loader {
     masks_.push_back(std::move(m));
   }
 
-  static bool IsJpegName(const std::string& upper) {
-    return ContainsText(upper, ".JPG") || ContainsText(upper, ".JPEG");
-  }
+  static bool IsJpegName(std::string_view v) { return ContainsUpper(v, ".JPG") || ContainsUpper(v, ".JPEG"); }
 
   void LoadTextures() {
-    for (const std::string& section : UniqueSections(ini_))
-      for (const std::string& key : ini_.ReadSectionKeys(section)) {
-        std::string v = UpperCase(ini_.ReadString(section, key, "-"));
-        if (IsJpegName(v)) AddTexture(section, key, v, false);
-      }
+    ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
+      if (IsJpegName(value)) AddTexture(section, key, UpperCase(value), false);
+    });
     if (!hasCommon_) return;
-    for (const std::string& section : UniqueSections(common_))
-      for (const std::string& key : common_.ReadSectionKeys(section)) {
-        std::string v = UpperCase(common_.ReadString(section, key, "-"));
-        if (IsJpegName(v)) AddTexture(section, key, v, true);
-      }
-  }
-
-  static std::vector<std::string> UniqueSections(const TacSkinIni& ini) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < ini.Sections().size(); ++i)
-      if (ini.FindSection(ini.Sections()[i].Name) == static_cast<int>(i)) out.push_back(ini.Sections()[i].Name);
-    return out;
+    ForEachKey(common_, [&](std::string_view section, std::string_view key, std::string_view value) {
+      if (IsJpegName(value)) AddTexture(section, key, UpperCase(value), true);
+    });
   }
 
   void LoadGlobals() {
@@ -417,7 +478,7 @@ class Loader {
   // Reads one section through two readers (integers and strings) that know where the
   // values come from; `states` is the section's STATES value.
   template <typename IntRead, typename StrRead>
-  TsGeneralData ReadSection(const std::string& name, IntRead ri, StrRead rs, int32_t states) {
+  TsGeneralData ReadSection(std::string_view name, IntRead ri, StrRead rs, int32_t states) {
     TsGeneralData s;
     s.SectionName = name;
     s.Color = SkinColorToRGB(ri("COLOR", 0xFFFFFF));
@@ -491,39 +552,38 @@ class Loader {
     return s;
   }
 
-  static bool BoolText(const std::string& v) {
-    std::string u = UpperCase(v);
-    return u == "1" || u == "TRUE";
-  }
+  static bool BoolText(std::string_view v) { return v == "1" || SameText(v, "TRUE"); }
 
   void LoadSections() {
     sections_.clear();
     sections_.reserve(ini_.Sections().size() + common_.Sections().size());
     for (size_t i = 0; i < ini_.Sections().size(); ++i) {
-      const std::string& name = ini_.Sections()[i].Name;
-      int at = static_cast<int>(i);
-      std::string key;
-      auto ri = [&](const char* k, int32_t def) { return ini_.ReadInheritedIntegerAt(at, key.assign(k), def); };
-      auto rs = [&](const char* k, const char* def) { return ini_.ReadInheritedStringAt(at, key.assign(k), def); };
+      const std::string_view name = ini_.Sections()[i].Name;
+      const int at = static_cast<int>(i);
+      auto ri = [&](const TacSkinIni::Key& k, int32_t def) { return ini_.ReadInheritedIntegerAt(at, k, def); };
+      auto rs = [&](const TacSkinIni::Key& k, std::string_view def) { return ini_.ReadInheritedStringAt(at, k, def); };
       TsGeneralData s = ReadSection(name, ri, rs, ri("STATES", 4));
-      s.ParentClass = ini_.ReadString(name, "PARENTCLASS", "");
+      s.ParentClass = ini_.ValueAt(at, "PARENTCLASS").value_or(std::string_view());
       sections_.push_back(std::move(s));
     }
     if (!hasCommon_) return;
-    for (const std::string& name : UniqueSections(common_)) {
+    for (size_t i = 0; i < common_.Sections().size(); ++i) {
+      if (common_.FirstOccurrence(static_cast<int>(i)) != static_cast<int>(i)) continue;
+      const std::string_view name = common_.Sections()[i].Name;
       bool known = std::any_of(sections_.begin(), sections_.end(),
                                [&](const TsGeneralData& s) { return s.SectionName == name; });
       if (known) continue;  // a skin section of the same name keeps its own values
       std::string parent = UpperCase(common_.ReadString(name, "PARENTCLASS", "-1"));
-      auto ri = [&](const char* key, int32_t def) {
+      const int parentAt = ini_.FindSection(parent);
+      auto ri = [&](const TacSkinIni::Key& key, int32_t def) {
         if (auto v = common_.OwnInteger(name, key)) return *v;
-        if (ini_.SectionExists(parent)) return ini_.ReadInheritedInteger(parent, key, def);
+        if (parentAt >= 0) return ini_.ReadInheritedIntegerAt(parentAt, key, def);
         return def;
       };
-      auto rs = [&](const char* key, const char* def) -> std::string {
+      auto rs = [&](const TacSkinIni::Key& key, std::string_view def) -> std::string_view {
         auto v = common_.Value(name, key);
         if (v && *v != "?") return *v;
-        if (ini_.SectionExists(parent)) return ini_.ReadInheritedString(parent, key, def);
+        if (parentAt >= 0) return ini_.ReadInheritedStringAt(parentAt, key, def);
         return def;
       };
       TsGeneralData s = ReadSection(name, ri, rs, ini_.ReadInheritedInteger(name, "STATES", 4));
@@ -534,7 +594,8 @@ class Loader {
 
   TacSkinIni ini_;
   TacSkinIni common_;
-  std::unordered_map<std::string, const TacImageItem*> entries_;  // upper-cased name -> first entry
+  std::unordered_map<std::string, TacSkinImagePtr> pictures_;  // the images' pictures by file (see Picture)
+  std::vector<uint32_t> entrySlots_;  // open addressing over the container's names: index + 1
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
   const TacImageDecoder& decoder_;

@@ -112,8 +112,15 @@ void PremultiplyAlpha(TacSkinImage& img) {
     const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, a), bias);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
   };
+  // Runs of opaque pixels stay as they are; runs of alpha 0 become 0 but for exact holes.
   for (; i + 4 <= n; i += 4) {
     const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i alpha = _mm_and_si128(px, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_and_si128(_mm_cmpeq_epi32(px, hole), px));
+      continue;
+    }
     const __m128i q = _mm_packus_epi16(times(_mm_unpacklo_epi8(px, zero)), times(_mm_unpackhi_epi8(px, zero)));
     const __m128i withAlpha = _mm_or_si128(_mm_andnot_si128(alphaMask, q), _mm_and_si128(px, alphaMask));
     const __m128i isHole = _mm_cmpeq_epi32(px, hole);

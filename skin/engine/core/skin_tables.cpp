@@ -18,33 +18,76 @@ void TacSkinTables::SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGene
   BuildIndexes();
 }
 
+namespace {
+
+uint32_t NameHash(std::string_view s, uint32_t h = 2166136261u) {
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+// The home slot of a section and property name (a section alone: an empty property).
+uint32_t PairHash(std::string_view section, std::string_view property) {
+  uint32_t h = NameHash(property, NameHash(section) ^ 0x9E3779B9u);
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  return h;
+}
+
+// Entry names as the look-ups see them: sections by their name alone.
+std::string_view SectionOf(const TsGeneralData& s) { return s.SectionName; }
+std::string_view PropertyOf(const TsGeneralData&) { return {}; }
+template <class T>
+std::string_view SectionOf(const T& t) { return t.SectionName; }
+template <class T>
+std::string_view PropertyOf(const T& t) { return t.PropertyName; }
+
+// Slots for every entry's names, the first of equal names kept.
+template <class Items>
+void BuildSlots(std::vector<uint32_t>& slots, const Items& items) {
+  size_t size = 16;
+  while (size < 2 * items.size()) size *= 2;
+  slots.assign(size, 0);
+  const size_t mask = size - 1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string_view section = SectionOf(items[i]), property = PropertyOf(items[i]);
+    for (size_t s = PairHash(section, property) & mask;; s = (s + 1) & mask) {
+      if (slots[s] == 0) {
+        slots[s] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      const auto& o = items[slots[s] - 1];
+      if (SectionOf(o) == section && PropertyOf(o) == property) break;
+    }
+  }
+}
+
+}  // namespace
+
 void TacSkinTables::BuildIndexes() {
-  sectionIndex_.clear();
-  maskIndex_.clear();
-  patternIndex_.clear();
-  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].SectionName, static_cast<int>(i));
+  BuildSlots(sectionSlots_, sections_);
+  BuildSlots(maskSlots_, masks_);
+  BuildSlots(patternSlots_, patterns_);
   parentIndex_.assign(sections_.size(), -1);
   for (size_t i = 0; i < sections_.size(); ++i) {
     const TsGeneralData& s = sections_[i];
     if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
   }
-  for (size_t i = 0; i < masks_.size(); ++i)
-    maskIndex_[masks_[i].SectionName].emplace(masks_[i].PropertyName, static_cast<int>(i));
-  for (size_t i = 0; i < patterns_.size(); ++i)
-    patternIndex_[patterns_[i].SectionName].emplace(patterns_[i].PropertyName, static_cast<int>(i));
 }
 
-int TacSkinTables::Find(const OwnerMap& map, std::string_view section, std::string_view property) {
-  auto s = map.find(section);
-  if (s == map.end()) return -1;
-  auto p = s->second.find(property);
-  return p == s->second.end() ? -1 : p->second;
+template <class Items>
+int TacSkinTables::Find(const std::vector<uint32_t>& slots, const Items& items, std::string_view section,
+                        std::string_view property) {
+  if (slots.empty()) return -1;
+  const size_t mask = slots.size() - 1;
+  for (size_t s = PairHash(section, property) & mask; slots[s] != 0; s = (s + 1) & mask) {
+    const auto& o = items[slots[s] - 1];
+    if (SectionOf(o) == section && PropertyOf(o) == property) return static_cast<int>(slots[s] - 1);
+  }
+  return -1;
 }
 
-int TacSkinTables::GetSkinIndex(std::string_view name) const {
-  auto it = sectionIndex_.find(name);
-  return it == sectionIndex_.end() ? -1 : it->second;
-}
+int TacSkinTables::GetSkinIndex(std::string_view name) const { return Find(sectionSlots_, sections_, name, {}); }
 
 template <typename Match>
 int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
@@ -66,18 +109,18 @@ int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, 
 
 int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
   return InheritedLookup(skinIndex, sectionName, propertyName,
-                         [&](std::string_view s) { return Find(maskIndex_, s, propertyName); });
+                         [&](std::string_view s) { return Find(maskSlots_, masks_, s, propertyName); });
 }
 
 int TacSkinTables::GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const {
   if (sectionName.empty()) return -1;
-  return Find(maskIndex_, sectionName, propertyName);
+  return Find(maskSlots_, masks_, sectionName, propertyName);
 }
 
 int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionName,
                                        std::string_view propertyName) const {
   return InheritedLookup(skinIndex, sectionName, propertyName, [&](std::string_view s) {
-    int first = Find(maskIndex_, s, propertyName);
+    int first = Find(maskSlots_, masks_, s, propertyName);
     if (first < 0) return -1;
     for (size_t i = static_cast<size_t>(first); i < masks_.size(); ++i)
       if (masks_[i].ImgType == 1 && masks_[i].SectionName == s && masks_[i].PropertyName == propertyName)
@@ -89,7 +132,7 @@ int TacSkinTables::GetTextureMaskIndex(int skinIndex, std::string_view sectionNa
 int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const {
   if (patterns_.empty()) return -1;
   return InheritedLookup(skinIndex, sectionName, propertyName,
-                         [&](std::string_view s) { return Find(patternIndex_, s, propertyName); });
+                         [&](std::string_view s) { return Find(patternSlots_, patterns_, s, propertyName); });
 }
 
 int TacSkinTables::MaskWidthLeft(int index) {

@@ -4,7 +4,7 @@
 // and the extended-border shadow. No windows.h.
 #pragma once
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "core/skin_records.h"
 
@@ -89,18 +89,16 @@ class TacSkinTables {
   int InheritedLookup(int skinIndex, std::string_view sectionName, std::string_view propertyName,
                       Match match) const;
 
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
-  using OwnerMap = std::unordered_map<std::string, NameMap, NameHash, std::equal_to<>>;
-  static int Find(const OwnerMap& map, std::string_view section, std::string_view property);
+  // The first entry of an exact section and property name in `items`, -1 when none.
+  template <class Items>
+  static int Find(const std::vector<uint32_t>& slots, const Items& items, std::string_view section,
+                  std::string_view property);
 
-  NameMap sectionIndex_;     // exact name -> first section
-  std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
-  OwnerMap maskIndex_;       // section -> property -> first image
-  OwnerMap patternIndex_;    // section -> property -> first texture
+  // Open addressing (entry index + 1, 0 empty, at most half full) over exact names.
+  std::vector<uint32_t> sectionSlots_;  // name -> first section
+  std::vector<int> parentIndex_;        // per section: its PARENTCLASS section, -1 none
+  std::vector<uint32_t> maskSlots_;     // section and property -> first image
+  std::vector<uint32_t> patternSlots_;  // section and property -> first texture
   TsMaskArray masks_;
   TsPatternArray patterns_;
   TsGeneralDataArray sections_;
