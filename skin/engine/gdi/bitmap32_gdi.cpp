@@ -4,6 +4,7 @@
 
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
 
@@ -12,7 +13,7 @@ GradientFillProc GradientFill = nullptr;
 }
 
 namespace {
-HMODULE msimg32 = nullptr;
+TSystemFunction<bound::GradientFillProc> g_gradientFill("msimg32.dll", "GradientFill");
 
 // A memory DC with a bitmap selected; both put back on destruction.
 class SelectedBitmap {
@@ -263,12 +264,7 @@ bool PaintCornersIntoPicture(const PixelView& v, PixRect r, const TsGradArray& s
 }  // namespace
 
 bool BindGradientFill() {
-  if (!bound::GradientFill) {
-    if (!msimg32) msimg32 = LoadLibraryA("msimg32.dll");
-    if (!msimg32) return false;
-    bound::GradientFill = reinterpret_cast<bound::GradientFillProc>(
-        reinterpret_cast<void*>(GetProcAddress(msimg32, "GradientFill")));
-  }
+  if (!bound::GradientFill) bound::GradientFill = g_gradientFill.Get();
   SetCornerGradientPainter(bound::GradientFill ? &PaintCornersIntoPicture : nullptr);
   return bound::GradientFill != nullptr;
 }
@@ -276,8 +272,7 @@ bool BindGradientFill() {
 void UnbindGradientFill() {
   SetCornerGradientPainter(nullptr);
   bound::GradientFill = nullptr;
-  if (msimg32) FreeLibrary(msimg32);
-  msimg32 = nullptr;
+  g_gradientFill.Release();
 }
 
 bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
