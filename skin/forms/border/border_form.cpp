@@ -10,6 +10,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gui/size_constraints.h"
@@ -250,7 +251,7 @@ RECT TacBorderForm::ShadowMargins() const {
   TsSkinManager* m = SkinManager();
   if (!m) return RECT{};
   const TacRect s = m->ShadowMargins();
-  return RECT{s.Left, s.Top, s.Right, s.Bottom};
+  return ToRECT(s);
 }
 
 int32_t TacBorderForm::OwnerLeft() const {
@@ -289,7 +290,7 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.Width = r.right - r.left;
   f.Height = r.bottom - r.top;
   const RECT s = ShadowMargins();
-  f.Shadow = {s.left, s.top, s.right, s.bottom};
+  f.Shadow = ToPixRect(s);
   f.FrameWidth = WindowFrameWidth(o, this, false);
   f.InnerFrameExt = InnerFrameWidth(o, this, true);
   f.CaptionHeightExt = owner_->OwnerCaptionHeight(true);
@@ -335,7 +336,7 @@ bool TacBorderForm::OutsideFrame(const TMessage& Message) {
     p.y -= r.top;
   }
   const RECT s = ShadowMargins();
-  if (!InShadowZone(r.right - r.left, r.bottom - r.top, TacRect{s.left, s.top, s.right, s.bottom}, p)) return false;
+  if (!InShadowZone(r.right - r.left, r.bottom - r.top, ToPixRect(s), p)) return false;
   owner_->SetHotButton(0, true);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "forms/provider/frame_hit_test.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/animations/move_blend.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "windows/base/adopted_windows.h"
@@ -22,8 +23,6 @@ HWND BorderHandle(TacBorderForm* B) {
   return B && B->BorderWnd && B->BorderWnd->HandleAllocated() ? B->BorderWnd->Handle() : nullptr;
 }
 
-TacRect ToTacRect(const RECT& R) { return TacRect{R.left, R.top, R.right, R.bottom}; }
-
 // The dialog adapter as the owner of its border window.
 class TacDialogBorderOwner : public TObject, public IacBorderOwner {
  public:
@@ -38,7 +37,7 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
   TacRect OwnerIconRect() const override {
     RECT r{};
     d_->GetIconRect(r);
-    return ToTacRect(r);
+    return ToPixRect(r);
   }
   void StopButtonAnimations() override { d_->FreeButtonAnimations(); }
   // A dialog's border offers close (with a system menu) and help (with context help) only:
