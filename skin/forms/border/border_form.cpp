@@ -35,7 +35,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
   explicit TacProviderBorderOwner(TsSkinProvider* P) : p_(P) {}
   HWND OwnerWindow() const override {
     TCustomForm* f = p_->OwnerForm();
-    return f && f->HandleAllocated() ? f->Handle() : nullptr;
+    return TWinControl::HandleIfAllocated(f);
   }
   uint32_t OwnerStateFlags() const override { return p_->StateFlags; }
   void PaintFrame() override { p_->PaintAll(); }
@@ -237,7 +237,7 @@ void TacBorderForm::ForgetShown() {
 
 // ---------------------------------------------------------------- geometry
 
-HWND TacBorderForm::Handle() const { return BorderWnd && BorderWnd->HandleAllocated() ? BorderWnd->Handle() : nullptr; }
+HWND TacBorderForm::Handle() const { return TWinControl::HandleIfAllocated(BorderWnd); }
 
 TsSkinManager* TacBorderForm::SkinManager() const { return SkinData ? SkinData->GetSkinManager() : nullptr; }
 

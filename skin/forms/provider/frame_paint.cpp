@@ -86,7 +86,7 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   TacCaptionButtonsShown s;
   TCustomForm* f = P.OwnerForm();
   if (!f) return s;
-  HWND wnd = f->HandleAllocated() ? f->Handle() : nullptr;
+  HWND wnd = TWinControl::HandleIfAllocated(f);
   s.Iconic = wnd && IsIconic(wnd);
   s.Zoomed = wnd && IsZoomed(wnd);
   // The system menu answers which buttons exist and work; before the skin set-up made it,

@@ -20,7 +20,7 @@ constexpr UINT kRedrawAll = 0x585;
 constexpr UINT kAboveBorderFlags = 0x60B;
 
 HWND BorderHandle(TacBorderForm* B) {
-  return B && B->BorderWnd && B->BorderWnd->HandleAllocated() ? B->BorderWnd->Handle() : nullptr;
+  return B ? B->Handle() : nullptr;
 }
 
 // The dialog adapter as the owner of its border window.
