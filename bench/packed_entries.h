@@ -2,12 +2,13 @@
 // entry of a packed skin file, each entry then handed to the caller (who decodes its image).
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "rtl/zlib_inflate.h"
 
 namespace qv::bench {
 
@@ -20,6 +21,7 @@ void InflateEachEntry(const std::vector<uint8_t>& Packed, std::vector<uint8_t>& 
     return v;
   };
   size_t pos = 8;
+  TInflater inflater;
   const uint32_t count = le32(4);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t nameLen = le32(pos);
@@ -27,16 +29,9 @@ void InflateEachEntry(const std::vector<uint8_t>& Packed, std::vector<uint8_t>& 
     pos += 4 + nameLen;
     const uint32_t size = le32(pos);
     pos += 4;
-    Out.resize(size);
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = const_cast<Bytef*>(&Packed[pos]);
-    z.avail_in = static_cast<uInt>(Packed.size() - pos);
-    z.next_out = Out.data();
-    z.avail_out = size;
-    inflate(&z, Z_FINISH);
-    pos += z.total_in;
-    inflateEnd(&z);
+    const TInflateResult r = inflater.Inflate(std::span<const uint8_t>(Packed).subspan(pos), size,
+                                              TInflateOverflow::Drop, Out);
+    pos += r.Consumed;
     each(i, name, Out);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "lzrw1kh.h"
 #include "rtl/exceptions.h"
+#include "rtl/zlib_inflate.h"
 
 namespace qv::decor {
 
@@ -86,31 +87,8 @@ std::vector<uint8_t> ZBlockCompress(std::span<const uint8_t> data) {
 }
 
 std::vector<uint8_t> ZBlockDecompress(std::span<const uint8_t> data, size_t maxOutput) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) throw EReadError("zlib: inflateInit");
-  const size_t step = std::max<size_t>((data.size() + 255) / 256 * 256, 256);
-  std::vector<uint8_t> out(std::min(step, maxOutput + 1));
-  zs.next_in = const_cast<Bytef*>(data.data());
-  zs.avail_in = static_cast<uInt>(data.size());
-  for (;;) {
-    zs.next_out = out.data() + zs.total_out;
-    zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-    const uLong before = zs.total_out;
-    const uInt inBefore = zs.avail_in;
-    const int rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc == Z_STREAM_END) break;
-    const bool progress = zs.total_out != before || zs.avail_in != inBefore;
-    if ((rc != Z_OK && rc != Z_BUF_ERROR) || !progress || zs.total_out > maxOutput) {
-      inflateEnd(&zs);
-      RaiseFormatError();
-    }
-    // The one byte beyond the cap tells a stream that is too long from one that fits.
-    if (zs.avail_out == 0) out.resize(std::min(out.size() + step, maxOutput + 1));
-  }
-  const size_t n = zs.total_out;
-  inflateEnd(&zs);
-  if (n > maxOutput) RaiseFormatError();
-  out.resize(n);
+  std::vector<uint8_t> out;
+  if (!InflateBuffer(data, maxOutput, TInflateOverflow::Fail, out).Ok()) RaiseFormatError();
   return out;
 }
 

@@ -2,27 +2,21 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_system.h"
+#include "rtl/system_function.h"
 
 namespace qv::decor {
 
 namespace {
 using TransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-HMODULE graphMsimg = nullptr;
+TSystemFunction<TransparentBltProc> graphTransparentBltBinding("msimg32.dll", "TransparentBlt");
 TransparentBltProc graphTransparentBlt = nullptr;
 }  // namespace
 
-void BindGraphFunctions() {
-  if (graphMsimg) return;
-  graphMsimg = LoadLibraryA("msimg32.dll");
-  if (graphMsimg)
-    graphTransparentBlt =
-        reinterpret_cast<TransparentBltProc>(reinterpret_cast<void*>(GetProcAddress(graphMsimg, "TransparentBlt")));
-}
+void BindGraphFunctions() { graphTransparentBlt = graphTransparentBltBinding.Get(); }
 
 void UnbindGraphFunctions() {
   graphTransparentBlt = nullptr;
-  if (graphMsimg) FreeLibrary(graphMsimg);
-  graphMsimg = nullptr;
+  graphTransparentBltBinding.Release();
 }
 
 HPALETTE PaletteFromColorList(const std::vector<uint32_t>& colors) {

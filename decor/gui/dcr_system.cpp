@@ -1,5 +1,7 @@
 #include "gui/dcr_system.h"
 
+#include "rtl/system_function.h"
+
 #include <array>
 #include <exception>
 #include <string>
@@ -51,9 +53,10 @@ HMODULE SafeLoadLibrary(const char* name) {
   return m;
 }
 
+TSystemFunction<FARPROC> optionalAlphaBlend("msimg32.dll", "AlphaBlend");
+TSystemFunction<FARPROC> optionalTransparentBlt("msimg32.dll", "TransparentBlt");
+TSystemFunction<FARPROC> optionalChangeFilter("user32.dll", "ChangeWindowMessageFilter");
 struct Optional {
-  HMODULE msimg = nullptr;
-  HMODULE user = nullptr;
   FARPROC alphaBlend = nullptr, transparentBlt = nullptr, changeFilter = nullptr;
 };
 Optional& Opt() {
@@ -128,25 +131,17 @@ void ThemeCloseData(HANDLE Theme) {
 
 void BindOptionalFunctions() {
   Optional& o = Opt();
-  if (!o.msimg) {
-    o.msimg = LoadLibraryA("msimg32.dll");
-    if (o.msimg) {
-      o.alphaBlend = GetProcAddress(o.msimg, "AlphaBlend");
-      o.transparentBlt = GetProcAddress(o.msimg, "TransparentBlt");
-    }
-  }
-  if (!o.user) {
-    o.user = LoadLibraryA("user32.dll");
-    if (o.user) o.changeFilter = GetProcAddress(o.user, "ChangeWindowMessageFilter");
-  }
+  o.alphaBlend = optionalAlphaBlend.Get();
+  o.transparentBlt = optionalTransparentBlt.Get();
+  o.changeFilter = optionalChangeFilter.Get();
 }
 
 void UnbindOptionalFunctions() {
   Optional& o = Opt();
   o.alphaBlend = o.transparentBlt = o.changeFilter = nullptr;
-  if (o.msimg) FreeLibrary(o.msimg);
-  if (o.user) FreeLibrary(o.user);
-  o.msimg = o.user = nullptr;
+  optionalAlphaBlend.Release();
+  optionalTransparentBlt.Release();
+  optionalChangeFilter.Release();
 }
 
 FARPROC OptionalAlphaBlend() { return Opt().alphaBlend; }

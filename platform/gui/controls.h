@@ -325,6 +325,9 @@ class TWinControl : public TControl {
 
   HWND Handle();
   bool HandleAllocated() const { return handle_ != nullptr; }
+  // The control's window when it has one, null otherwise (and for a null control); never
+  // creates the window.
+  static HWND HandleIfAllocated(const TWinControl* Control) { return Control ? Control->handle_ : nullptr; }
   void HandleNeeded();
   void RecreateWnd();
   HWND ParentWindow() const { return parentWindow_; }

@@ -133,6 +133,17 @@ TEST_F(FormTest, LayoutGivesClientSizeChildrenAndEvents) {
   EXPECT_EQ(SendMessageA(form->Box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+TEST_F(FormTest, HandleIfAllocatedNeverCreatesTheWindow) {
+  EXPECT_EQ(TWinControl::HandleIfAllocated(nullptr), nullptr);
+  // The button has no window until asked for one.
+  ASSERT_FALSE(form->OkButton->HandleAllocated());
+  EXPECT_EQ(TWinControl::HandleIfAllocated(form->OkButton), nullptr);
+  EXPECT_FALSE(form->OkButton->HandleAllocated()) << "asking made no window";
+  const HWND h = form->OkButton->Handle();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(TWinControl::HandleIfAllocated(form->OkButton), h);
+}
+
 TEST_F(FormTest, SizeSurvivesARecreatedWindow) {
   HWND h = form->Handle();
   // Client size set by code after the window exists.

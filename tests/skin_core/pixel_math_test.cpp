@@ -109,6 +109,30 @@ TEST(MixColors, Table) {
   for (auto c : cases) EXPECT_EQ(MixColors(c.c1, c.c2, c.x), c.out) << c.x;
 }
 
+// Each colour byte on its own lane: no carry between the bytes at the largest products, the
+// top byte dropped, W 256 and W 0 giving either side whole.
+TEST(MixColorBytes, Table) {
+  struct { uint32_t a, b, w, want; } cases[] = {
+      {0xFFFFFFFF, 0x00000000, 256, 0x00FFFFFF},  // all of A
+      {0xFFFFFFFF, 0x00000000, 0, 0x00000000},    // all of B
+      {0x00000000, 0xFFFFFFFF, 0, 0x00FFFFFF},
+      {0x00FFFFFF, 0x00FFFFFF, 128, 0x00FFFFFF},  // equal sides stay
+      {0x00FF0000, 0x000000FF, 128, 0x007F007F},  // (255 * 128) shr 8 = 127 on both lanes
+      {0x00102030, 0x00405060, 64, 0x00344454},   // (16*64 + 64*192) shr 8 = 52, ...
+      {0x80FF00FF, 0x7F00FF00, 1, 0x0000FE00},    // one part in 256 of A
+  };
+  for (auto c : cases) EXPECT_EQ(MixColorBytes(c.a, c.b, c.w), c.want) << std::hex << c.a << " " << c.b << " " << c.w;
+}
+
+// The fade's byte: weights 255 in all, divided by 256 with 127 added.
+TEST(FadeByte, Table) {
+  struct { uint32_t d, s, w; uint8_t want; } cases[] = {
+      {0, 0, 128, 0},     {255, 255, 255, 254}, {255, 255, 0, 254}, {200, 0, 255, 199},
+      {0, 200, 0, 199},   {100, 50, 128, 75},   {1, 0, 128, 0},     {255, 0, 128, 127},
+  };
+  for (auto c : cases) EXPECT_EQ(FadeByte(c.d, c.s, c.w), c.want) << c.d << " " << c.s << " " << c.w;
+}
+
 TEST(ChangeSaturation, Table) {
   const uint32_t c = 0xAB0064C8;  // red 200, green 100, blue 0, top byte $AB
   EXPECT_EQ(ChangeSaturation(0, c), c);

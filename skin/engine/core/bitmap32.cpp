@@ -51,10 +51,7 @@ bool ClipBlock(const PixRect& dr, const PixRect& sr, const PixelView& dst, const
 
 inline uint32_t BlendPixel(uint32_t target, uint32_t d, uint32_t w) {
   // ((t - d) * w + d * 256) shr 8 = (t * w + d * (256 - w)) shr 8 for the three colour bytes.
-  const uint32_t iw = 256 - w;
-  const uint32_t rb = ((target & 0x00FF00FFu) * w + (d & 0x00FF00FFu) * iw) >> 8;
-  const uint32_t g = ((target & 0x0000FF00u) * w + (d & 0x0000FF00u) * iw) >> 8;
-  return (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d & 0xFF000000u);
+  return MixColorBytes(target, d, w) | (d & 0xFF000000u);
 }
 
 // True when two runs of n pixels share no byte (or are the very same pixels); the vector loops
@@ -84,7 +81,7 @@ void FadeRow(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {  // d and
 #ifdef QV_SSE2
   i = FadeBytes<Lanes128>(d, s, bytes, w, i);
 #endif
-  for (; i < bytes; ++i) d[i] = uint8_t((d[i] * w + s[i] * (255 - w) + 127) >> 8);
+  for (; i < bytes; ++i) d[i] = FadeByte(d[i], s[i], w);
 }
 
 // Colour bytes: d := (w * a + (256 - w) * b) shr 8 (w <= 256); d's alpha kept.
@@ -98,12 +95,7 @@ void CrossFadeRow(uint32_t* d, const uint32_t* a, const uint32_t* b, int32_t n, 
     x = CrossFadePixels<Lanes128>(d, a, b, n, w, x);
   }
 #endif
-  for (; x < n; ++x) {
-    const uint32_t av = a[x], bv = b[x], iw = 256 - w;
-    const uint32_t rb = ((av & 0x00FF00FFu) * w + (bv & 0x00FF00FFu) * iw) >> 8;
-    const uint32_t g = ((av & 0x0000FF00u) * w + (bv & 0x0000FF00u) * iw) >> 8;
-    d[x] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | (d[x] & 0xFF000000u);
-  }
+  for (; x < n; ++x) d[x] = MixColorBytes(a[x], b[x], w) | (d[x] & 0xFF000000u);
 }
 
 // One pixel of SourceAlphaRow.
@@ -218,14 +210,14 @@ void TacFastSum32::BlendRect() const {
   const int64_t y0 = std::max<int64_t>({DstTop, 0, -dy});
   const int64_t y1 = std::min<int64_t>({DstBottom, Dst.Height, Src.Height - dy});
   if (x0 >= x1 || y0 >= y1) return;
-  const uint32_t w = DstWeight, iw = 255 - w;
+  const uint32_t w = DstWeight;
   const size_t bytes = size_t(x1 - x0) * 4;
   for (int64_t y = y1 - 1; y >= y0; --y) {
     uint8_t* d = reinterpret_cast<uint8_t*>(Dst.Row(int32_t(y)) + x0);
     const uint8_t* s = reinterpret_cast<const uint8_t*>(Src.Row(int32_t(y + dy)) + (x0 + dx));
     if (d < s + bytes && s < d + bytes) {
       // The same picture with overlapping parts: keep the documented walking order.
-      for (size_t i = bytes; i-- > 0;) d[i] = uint8_t((d[i] * w + s[i] * iw + 127) >> 8);
+      for (size_t i = bytes; i-- > 0;) d[i] = FadeByte(d[i], s[i], w);
     } else {
       FadeRow(d, s, bytes, w);
     }

@@ -129,12 +129,7 @@ void HorizontalRow(const PixelView& bmp, const PixRect& r, const TsGradArray& st
   }
 }
 
-inline uint32_t Mix(uint32_t p, uint32_t x, uint32_t w) {
-  const uint32_t iw = 256 - w;
-  const uint32_t rb = ((x & 0x00FF00FFu) * w + (p & 0x00FF00FFu) * iw) >> 8;
-  const uint32_t g = ((x & 0x0000FF00u) * w + (p & 0x0000FF00u) * iw) >> 8;
-  return 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
-}
+inline uint32_t Mix(uint32_t p, uint32_t x, uint32_t w) { return 0xFF000000u | MixColorBytes(x, p, w); }
 
 std::atomic<CornerGradientPainter> cornerPainter{nullptr};
 

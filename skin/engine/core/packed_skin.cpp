@@ -8,6 +8,7 @@
 
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
+#include "rtl/zlib_inflate.h"
 
 namespace qv::skin {
 
@@ -51,58 +52,18 @@ class Reader {
   size_t pos_ = 0;
 };
 
-struct Inflater {
-  z_stream z{};
-  bool open = false;
-  Inflater() {
-    int rc = inflateInit(&z);
-    if (rc != Z_OK) throw EZDecompressionError(zError(rc), rc);
-    open = true;
-  }
-  ~Inflater() {
-    if (open) inflateEnd(&z);
-  }
-};
-
-[[noreturn]] void ZFail(int rc) {
-  // Z_NEED_DICT and the other positive codes are failures here as well.
-  throw EZDecompressionError(zError(rc), rc);
-}
+[[noreturn]] void ZFail(int rc) { throw EZDecompressionError(zError(rc), rc); }
 
 // Inflates one zlib stream from `in` into exactly `size` bytes, then on to the stream's
 // end; returns the number of compressed bytes consumed.
-size_t InflateEntry(Inflater& inf, std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
-  // One inflater serves every entry: reset instead of set up again.
-  if (const int rc = inflateReset(&inf.z); rc != Z_OK) ZFail(rc);
-  out.assign(size, 0);
-  inf.z.next_in = const_cast<Bytef*>(in.data());
-  inf.z.avail_in = static_cast<uInt>(in.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : in.size());
-  inf.z.next_out = out.data();
-  inf.z.avail_out = size;
-  uint8_t scratch[4096];
-  bool intoScratch = size == 0;
-  while (true) {
-    if (intoScratch) {
-      inf.z.next_out = scratch;
-      inf.z.avail_out = sizeof scratch;
-    }
-    uInt inBefore = inf.z.avail_in, outBefore = inf.z.avail_out;
-    int rc = inflate(&inf.z, Z_NO_FLUSH);
-    if (rc == Z_STREAM_END) break;
-    if (rc != Z_OK && rc != Z_BUF_ERROR) ZFail(rc);
-    bool progress = inf.z.avail_in != inBefore || inf.z.avail_out != outBefore;
-    if (!progress || rc == Z_BUF_ERROR) {
-      // No input left before the stream's end: the container was cut short.
-      if (inf.z.avail_in == 0) throw EacSkinStreamError(kStreamReadErrorText);
-      ZFail(rc == Z_OK ? Z_DATA_ERROR : rc);
-    }
-    if (!intoScratch && inf.z.avail_out == 0) intoScratch = true;
-  }
-  if (!intoScratch && inf.z.avail_out != 0) {
-    // The stream ended before the stored size was produced.
+size_t InflateEntry(TInflater& inf, std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
+  const TInflateResult r = inf.Inflate(in, size, TInflateOverflow::Drop, out);
+  // No input left before the stream's end: the container was cut short; so was a stream that
+  // ended before the stored size was produced.
+  if (r.Status == TInflateStatus::Truncated || (r.Ok() && out.size() != size))
     throw EacSkinStreamError(kStreamReadErrorText);
-  }
-  return inf.z.total_in;
+  if (!r.Ok()) ZFail(r.ZlibCode);
+  return r.Consumed;
 }
 
 }  // namespace
@@ -118,7 +79,7 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
     // Every entry needs at least its two lengths and a zlib header and trailer.
     if (count > r.Left() / 14) throw EacSkinStreamError(kStreamReadErrorText);
     conv.ImageCount = static_cast<int32_t>(count) - 1;
-    Inflater inflater;
+    TInflater inflater;
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t nameLen = r.U32();
       if (nameLen > kPackedNameCap || nameLen > r.Left()) throw EacSkinStreamError(kStreamReadErrorText);

@@ -16,6 +16,18 @@ uint8_t RoundByte(double v);
 // Per channel Round(X * c1 + (1 - X) * c2), limited to 0..255; the top byte is C1's.
 uint32_t MixColors(uint32_t c1, uint32_t c2, double x);
 
+// The three colour bytes of A weighted W against B weighted 256 - W (W 0..256), each
+// (a * W + b * (256 - W)) shr 8; the result's top byte is 0.
+constexpr uint32_t MixColorBytes(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t iw = 256 - w;
+  const uint32_t rb = ((a & 0x00FF00FFu) * w + (b & 0x00FF00FFu) * iw) >> 8;
+  const uint32_t g = ((a & 0x0000FF00u) * w + (b & 0x0000FF00u) * iw) >> 8;
+  return (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+}
+// One byte faded: (d * W + s * (255 - W) + 127) shr 8 (W 0..255). The total weight is 255 but
+// the division 256, so a byte 255 kept whole (W 255) or copied whole (W 0) comes out as 254.
+constexpr uint8_t FadeByte(uint32_t d, uint32_t s, uint32_t w) { return uint8_t((d * w + s * (255 - w) + 127) >> 8); }
+
 // Amount 0 returns Value. Otherwise every low byte c becomes Round(c - (a - c) * Amount / 100)
 // limited to 0..255, a the average of the three low bytes; the top byte is kept. The same
 // formula serves colour-order and pixel-order values.

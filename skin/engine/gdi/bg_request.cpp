@@ -3,6 +3,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
 
@@ -102,23 +103,23 @@ UpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
 SetLayeredWindowAttributesProc SetLayeredWindowAttributes = nullptr;
 }  // namespace bound
 
-static HMODULE g_user32 = nullptr;
+namespace {
+TSystemFunction<bound::UpdateLayeredWindowProc> g_updateLayeredWindow("user32.dll", "UpdateLayeredWindow");
+TSystemFunction<bound::SetLayeredWindowAttributesProc> g_setLayeredWindowAttributes("user32.dll",
+                                                                                     "SetLayeredWindowAttributes");
+}  // namespace
 
 void BindLayeredWindowFunctions() {
   if (bound::UpdateLayeredWindow) return;
-  if (!g_user32) g_user32 = LoadLibraryA("user32.dll");
-  if (!g_user32) return;
-  bound::UpdateLayeredWindow =
-      reinterpret_cast<bound::UpdateLayeredWindowProc>(GetProcAddress(g_user32, "UpdateLayeredWindow"));
-  bound::SetLayeredWindowAttributes =
-      reinterpret_cast<bound::SetLayeredWindowAttributesProc>(GetProcAddress(g_user32, "SetLayeredWindowAttributes"));
+  bound::UpdateLayeredWindow = g_updateLayeredWindow.Get();
+  bound::SetLayeredWindowAttributes = g_setLayeredWindowAttributes.Get();
 }
 
 void UnbindLayeredWindowFunctions() {
   bound::UpdateLayeredWindow = nullptr;
   bound::SetLayeredWindowAttributes = nullptr;
-  if (g_user32) FreeLibrary(g_user32);
-  g_user32 = nullptr;
+  g_updateLayeredWindow.Release();
+  g_setLayeredWindowAttributes.Release();
 }
 
 }  // namespace qv::skin

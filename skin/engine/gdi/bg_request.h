@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/bg_source.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/controls.h"
 #include "gui/graphics.h"
 
@@ -14,8 +15,8 @@ namespace qv::skin {
 // The request's bitmap and DC as the window glue stores them.
 inline TBitmap* RequestBitmap(const TacBgRequest& r) { return static_cast<TBitmap*>(r.Bmp); }
 inline HDC RequestDC(const TacBgRequest& r) { return static_cast<HDC>(r.DC); }
-inline RECT RequestRect(const TacBgRequest& r) { return RECT{r.R.Left, r.R.Top, r.R.Right, r.R.Bottom}; }
-inline void SetRequestRect(TacBgRequest& r, const RECT& v) { r.R = PixRect{v.left, v.top, v.right, v.bottom}; }
+inline RECT RequestRect(const TacBgRequest& r) { return ToRECT(r.R); }
+inline void SetRequestRect(TacBgRequest& r, const RECT& v) { r.R = ToPixRect(v); }
 
 // Asks the window Wnd. True when it answered; otherwise the request holds the fallback (the
 // window painted into DC when the caller had preset PaintToDC, else the skin's global colour).

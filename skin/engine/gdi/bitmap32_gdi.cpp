@@ -4,6 +4,8 @@
 
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
+#include "gdi/pix_rect_win.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
 
@@ -12,7 +14,7 @@ GradientFillProc GradientFill = nullptr;
 }
 
 namespace {
-HMODULE msimg32 = nullptr;
+TSystemFunction<bound::GradientFillProc> g_gradientFill("msimg32.dll", "GradientFill");
 
 // A memory DC with a bitmap selected; both put back on destruction.
 class SelectedBitmap {
@@ -108,24 +110,20 @@ TacBgSource BgSourceOf(TBitmap* bmp, int32_t x, int32_t y, bool ready, uint32_t 
   return bg;
 }
 
-namespace {
-PixRect ToPix(const RECT& r) { return {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)}; }
-}  // namespace
-
 void DrawBitmap32(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                   bool fillHoles, TColor blendColor, int32_t transparency, bool reflected) {
   if (!src || !dst) return;
   src->SetPixelFormat(pf32bit);
   const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
   if (!d.Valid() || !s.Valid()) return;
-  DrawBitmap32(ToPix(dstRect), ToPix(srcRect), d, s, bg, fillHoles, uint32_t(blendColor), transparency, reflected);
+  DrawBitmap32(ToPixRect(dstRect), ToPixRect(srcRect), d, s, bg, fillHoles, uint32_t(blendColor), transparency, reflected);
 }
 
 void DrawAlphaBitmap(const RECT& dstRect, const RECT& srcRect, TBitmap* dst, TBitmap* src, const TacBgSource& bg,
                      bool fillHoles) {
   const PixelView d = PixelViewOf(dst), s = PixelViewOf(src);
   if (!d.Valid() || !s.Valid()) return;
-  DrawAlphaBitmap(ToPix(dstRect), ToPix(srcRect), d, s, bg, fillHoles);
+  DrawAlphaBitmap(ToPixRect(dstRect), ToPixRect(srcRect), d, s, bg, fillHoles);
 }
 
 void CopyBitmapKeyed(TBitmap* dst, TBitmap* src, int32_t x, int32_t y, TColor key) {
@@ -263,12 +261,7 @@ bool PaintCornersIntoPicture(const PixelView& v, PixRect r, const TsGradArray& s
 }  // namespace
 
 bool BindGradientFill() {
-  if (!bound::GradientFill) {
-    if (!msimg32) msimg32 = LoadLibraryA("msimg32.dll");
-    if (!msimg32) return false;
-    bound::GradientFill = reinterpret_cast<bound::GradientFillProc>(
-        reinterpret_cast<void*>(GetProcAddress(msimg32, "GradientFill")));
-  }
+  if (!bound::GradientFill) bound::GradientFill = g_gradientFill.Get();
   SetCornerGradientPainter(bound::GradientFill ? &PaintCornersIntoPicture : nullptr);
   return bound::GradientFill != nullptr;
 }
@@ -276,8 +269,7 @@ bool BindGradientFill() {
 void UnbindGradientFill() {
   SetCornerGradientPainter(nullptr);
   bound::GradientFill = nullptr;
-  if (msimg32) FreeLibrary(msimg32);
-  msimg32 = nullptr;
+  g_gradientFill.Release();
 }
 
 bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
@@ -306,7 +298,7 @@ void PaintGradient(TBitmap* bmp, const RECT& r, const TsGradArray& stops, int32_
   const PixelView v = PixelViewOf(bmp);
   if (!v.Valid()) return;
   GdiFlush();
-  PaintGradient(v, PixRect{r.left, r.top, r.right, r.bottom}, stops, offset);
+  PaintGradient(v, ToPixRect(r), stops, offset);
 }
 
 void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {

@@ -264,7 +264,7 @@ TacGlowEffect* GlowEffectOf(int Handle) { return Find(Handle); }
 
 HWND GlowWindowHandle(int Handle) {
   TacGlowEffect* g = Find(Handle);
-  return g && g->Window && g->Window->HandleAllocated() ? g->Window->Handle() : nullptr;
+  return g ? TWinControl::HandleIfAllocated(g->Window) : nullptr;
 }
 
 int ShownGlowCount() {

@@ -8,6 +8,7 @@
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_manager.h"
 
@@ -295,7 +296,7 @@ void PaintKeyedGlyphStrip(const GlyphJob& j, TBitmap* glyph, int32_t numGlyphs) 
   const bool fourBit = glyph->PixelFormat() == pf4bit;
   const RECT& gr = j.gr;
   if (j.target) {
-    DrawGlyphStrip(cv, fourBit, PixelViewOf(j.target), PixRect{gr.left, gr.top, gr.right, gr.bottom}, numGlyphs,
+    DrawGlyphStrip(cv, fourBit, PixelViewOf(j.target), ToPixRect(gr), numGlyphs,
                    j.enabled, j.kind, j.state, j.blend, j.src->GlyphDown());
     return;
   }

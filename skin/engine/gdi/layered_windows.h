@@ -1,28 +1,16 @@
-// Window-level routines of skinned forms: the optional desktop-composition functions,
-// layered-window updates from a 32-bit bitmap, and the snapshot form that keeps a form's
-// picture on screen while the form itself changes below it.
+// Window-level routines of skinned forms: layered-window updates from a 32-bit bitmap, and
+// the snapshot form that keeps a form's picture on screen while the form itself changes
+// below it (the composition functions they ask are in gdi/dwm_composition.h).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
+#include "gdi/dwm_composition.h"  // the composition functions the form routines use
 #include "gui/forms.h"
 #include "gui/graphics.h"
 
 namespace qv::skin {
-
-// Composition (bound by name from the system's composition library on first use).
-void LoadDwmApi();
-bool IsDwmCompositionEnabled();
-HRESULT CallDwmSetWindowAttribute(HWND Wnd, DWORD Attribute, const void* Value, DWORD Size);
-void DisableDwmTransitions(HWND Wnd, bool Value);
-void InvalidateIconicBitmaps(HWND Wnd);
-// Whether the composition library is loaded; tests forget it to ask again.
-bool DwmApiLoaded();
-void ResetDwmApiForTests();
-// Loads the composition library (the system's by default; tests put in another).
-using TDwmLoader = HMODULE (*)();
-TDwmLoader& DwmLoader();
 
 // Shows the 32-bit bitmap in Wnd (made layered when it is not) at constant alpha Alpha,
 // at DstPoint (nil: where the window is). A nil Bmp shows a fully transparent window.

@@ -1,6 +1,7 @@
 #include "gdi/skin_effects.h"
 
 #include "gdi/bg_request.h"
+#include "gdi/dwm_composition.h"
 
 #include <windows.h>
 
@@ -112,18 +113,6 @@ void TacAnimEffects::SetManager(TComponent* m) {
 namespace {
 // Layered windows are there when UpdateLayeredWindow was bound at start-up.
 bool RealLayeredWindows() { return bound::UpdateLayeredWindow != nullptr; }
-
-// Desktop composition, asked of dwmapi (bound by name; absent before Windows 6).
-bool CompositionOn() {
-  HMODULE dwm = LoadLibraryA("dwmapi.dll");
-  if (!dwm) return false;
-  using Fn = HRESULT(WINAPI*)(BOOL*);
-  auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-  BOOL on = FALSE;
-  bool result = fn && SUCCEEDED(fn(&on)) && on;
-  FreeLibrary(dwm);
-  return result;
-}
 }  // namespace
 
 TLayeredWindowsSource& LayeredWindowsSource() {
@@ -136,7 +125,7 @@ bool LayeredWindowsAvailable() { return LayeredWindowsSource()(); }
 bool GlowingSwitchedOff = false;
 
 TGlowSwitchFacts& GlowSwitchFacts() {
-  static TGlowSwitchFacts facts{IsWow64, CompositionOn};
+  static TGlowSwitchFacts facts{IsWow64, IsDwmCompositionEnabled};
   return facts;
 }
 

@@ -4,6 +4,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"
 
@@ -35,7 +36,7 @@ bool PaintSkinDataItem(TBitmap* Bmp, TsCommonData* SkinData, const TacBgSource& 
   PixelView v = PixelViewOf(Bmp);
   if (!v.Valid()) return false;
   PaintSkinDataItem(SkinData->GetSkinManager()->Tables(), ItemSkinOf(*SkinData), Bg, State,
-                    PixRect{R.left, R.top, R.right, R.bottom}, PixPoint{Offset.x, Offset.y}, v, FillCorners);
+                    ToPixRect(R), PixPoint{Offset.x, Offset.y}, v, FillCorners);
   return true;
 }
 
@@ -102,10 +103,10 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
     if (owner) bg = bg.Moved(owner->Left(), owner->Top());
     const TsGeneralData* section = SkinData->Section();
     PixRect client{};
-    if (!PaintSkinBorderToCache(PixelViewOf(cache), PixRect{R.left, R.top, R.right, R.bottom}, ExtraWidth, m->Tables(),
+    if (!PaintSkinBorderToCache(PixelViewOf(cache), ToPixRect(R), ExtraWidth, m->Tables(),
                                 SkinData->BorderMaskIndex, section ? section->States : 1, State, colour, bg, client))
       return;
-    ClientRect = RECT{client.Left, client.Top, client.Right, client.Bottom};
+    ClientRect = ToRECT(client);
     const HDC cacheDC = cache->Canvas()->Handle();
     if (DC && DC != cacheDC && ExtraWidth != 0)
       CopyBorderStrips(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, cacheDC, R.left, R.top, ExtraWidth);
@@ -154,8 +155,8 @@ void CopyFromSourceWhereKey(TBitmap* Dst, TBitmap* Src, const RECT& DstRect, con
   const PixelView d = PixelViewOf(Dst), s = PixelViewOf(Src);
   if (!d.Valid() || !s.Valid()) return;
   GdiFlush();
-  const PixRect dr{DstRect.left, DstRect.top, DstRect.right, DstRect.bottom};
-  const PixRect sr{SrcRect.left, SrcRect.top, SrcRect.right, SrcRect.bottom};
+  const PixRect dr = ToPixRect(DstRect);
+  const PixRect sr = ToPixRect(SrcRect);
   if (MaskIndex == -1 || !Manager) {
     if (MaskIndex == -1) CopyFromSourceWhereKey(d, s, dr, sr, nullptr, PixPoint{});
     return;

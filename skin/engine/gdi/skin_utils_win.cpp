@@ -7,14 +7,15 @@
 #include "core/skin_utils.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
 
 namespace {
-HMODULE kernelLibrary = nullptr;
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+TSystemFunction<IsWow64ProcessFn> isWow64Binding("kernel32.dll", "IsWow64Process");
 IsWow64ProcessFn isWow64Process = nullptr;
-HMODULE themeLibrary = nullptr;
+TSystemFunction<TSetWindowThemeProc> setWindowThemeBinding("UXTHEME", "SetWindowTheme");
 TSetWindowThemeProc setWindowTheme = nullptr;
 
 }  // namespace
@@ -203,25 +204,15 @@ HICON FileIcon(const std::string& FileName, UINT Flags) {
 TSetWindowThemeProc SetWindowThemeProc() { return setWindowTheme; }
 
 void InitSkinUtils() {
-  if (!themeLibrary) {
-    themeLibrary = LoadLibraryA("UXTHEME");
-    if (themeLibrary)
-      setWindowTheme =
-          reinterpret_cast<TSetWindowThemeProc>(reinterpret_cast<void*>(GetProcAddress(themeLibrary, "SetWindowTheme")));
-  }
-  if (kernelLibrary) return;
-  kernelLibrary = LoadLibraryA("kernel32.dll");
-  if (kernelLibrary)
-    isWow64Process = reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(GetProcAddress(kernelLibrary, "IsWow64Process")));
+  setWindowTheme = setWindowThemeBinding.Get();
+  isWow64Process = isWow64Binding.Get();
 }
 
 void DoneSkinUtils() {
   isWow64Process = nullptr;
-  if (kernelLibrary) FreeLibrary(kernelLibrary);
-  kernelLibrary = nullptr;
+  isWow64Binding.Release();
   setWindowTheme = nullptr;
-  if (themeLibrary) FreeLibrary(themeLibrary);
-  themeLibrary = nullptr;
+  setWindowThemeBinding.Release();
 }
 
 std::string GetClassNameStr(HWND Wnd) {

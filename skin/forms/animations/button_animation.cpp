@@ -40,7 +40,7 @@ TacFadeOwner FadeOwnerOf(TsSkinProvider* Provider) {
   o.SkinData = Provider->SkinData();
   o.Manager = Provider->SkinManager();
   TCustomForm* f = Provider->OwnerForm();
-  o.Wnd = f && f->HandleAllocated() ? f->Handle() : nullptr;
+  o.Wnd = TWinControl::HandleIfAllocated(f);
   return o;
 }
 

@@ -62,7 +62,7 @@ void FreeSkinChangeObjects() {
 
 // ---------------------------------------------------------------- shared by the animations
 
-HWND HandleOf(TWinControl* C) { return C && C->HandleAllocated() ? C->Handle() : nullptr; }
+HWND HandleOf(TWinControl* C) { return TWinControl::HandleIfAllocated(C); }
 
 HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 

@@ -301,7 +301,7 @@ void TacMinTimer::EndMinimize() {
 void TacMinTimer::EndRestore() {
   SetEnabled(false);
   TForm* anim = AnimForm();
-  HWND animWnd = anim && anim->HandleAllocated() ? anim->Handle() : nullptr;
+  HWND animWnd = TWinControl::HandleIfAllocated(anim);
   if (animWnd && FrameBmp && !FrameBmp->Empty()) {
     const POINT pos{StartRect.left, StartRect.top};
     ShowLayeredBitmap(animWnd, FrameBmp.get(), EndAlpha, &pos);
@@ -330,7 +330,7 @@ void TacMinTimer::EndRestore() {
   }
   // The show may have changed the provider's border window: look it up again.
   anim = AnimForm();
-  animWnd = anim && anim->HandleAllocated() ? anim->Handle() : nullptr;
+  animWnd = TWinControl::HandleIfAllocated(anim);
   if (animWnd) SetWindowPos(animWnd, HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
   if (alive) RemoveExStyle(wnd, WS_EX_LAYERED);
   if (Provider) {

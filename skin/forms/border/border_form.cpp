@@ -8,6 +8,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 
@@ -198,7 +199,7 @@ void TacBorderForm::ForgetShown() {
 
 // ---------------------------------------------------------------- geometry
 
-HWND TacBorderForm::Handle() const { return BorderWnd && BorderWnd->HandleAllocated() ? BorderWnd->Handle() : nullptr; }
+HWND TacBorderForm::Handle() const { return TWinControl::HandleIfAllocated(BorderWnd); }
 
 TsSkinManager* TacBorderForm::SkinManager() const { return SkinData ? SkinData->GetSkinManager() : nullptr; }
 
@@ -212,7 +213,7 @@ RECT TacBorderForm::ShadowMargins() const {
   TsSkinManager* m = SkinManager();
   if (!m) return RECT{};
   const TacRect s = m->ShadowMargins();
-  return RECT{s.Left, s.Top, s.Right, s.Bottom};
+  return ToRECT(s);
 }
 
 int32_t TacBorderForm::OwnerLeft() const {
@@ -251,7 +252,7 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.Width = r.right - r.left;
   f.Height = r.bottom - r.top;
   const RECT s = ShadowMargins();
-  f.Shadow = {s.left, s.top, s.right, s.bottom};
+  f.Shadow = ToPixRect(s);
   f.FrameWidth = WindowFrameWidth(o, this, false);
   f.InnerFrameExt = InnerFrameWidth(o, this, true);
   f.CaptionHeightExt = owner_->OwnerCaptionHeight(true);
@@ -295,7 +296,7 @@ bool TacBorderForm::OutsideFrame(const TMessage& Message) {
     p.y -= r.top;
   }
   const RECT s = ShadowMargins();
-  if (!InShadowZone(r.right - r.left, r.bottom - r.top, TacRect{s.left, s.top, s.right, s.bottom}, p)) return false;
+  if (!InShadowZone(r.right - r.left, r.bottom - r.top, ToPixRect(s), p)) return false;
   owner_->SetHotButton(0, true);
   return true;
 }

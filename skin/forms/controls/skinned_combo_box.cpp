@@ -13,6 +13,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -268,7 +269,7 @@ void TsCustomComboBox::PaintButton() {
   if (t.IsValidSkinIndex(btnIndex)) {
     // The button lies over the box: the cache itself is its background.
     const TacBgSource bg = MakeBgSource(cache, 0, 0);
-    PaintSectionItem(t, btnIndex, "COMBOBTN", bg, state, PixRect{b.left, b.top, b.right, b.bottom},
+    PaintSectionItem(t, btnIndex, "COMBOBTN", bg, state, ToPixRect(b),
                      PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, "COMBOBTN", "PATTERN"),
                      m->GetTextureIndex(btnIndex, "COMBOBTN", "HOTPATTERN"));
   }

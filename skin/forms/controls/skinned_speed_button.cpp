@@ -1,5 +1,6 @@
 #include "forms/controls/skinned_speed_button.h"
 
+#include "gdi/pix_rect_win.h"
 #include "gui/actions.h"
 
 #include <windowsx.h>
@@ -308,7 +309,7 @@ void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& 
   if (!m || !v.Valid() || R.left < 0 || R.top < 0 || R.right > v.Width || R.bottom > v.Height || R.right <= R.left ||
       R.bottom <= R.top)
     return;
-  PaintSkinDataBackground(m->Tables(), ItemSkinOf(d), Bg, State, PixRect{R.left, R.top, R.right, R.bottom},
+  PaintSkinDataBackground(m->Tables(), ItemSkinOf(d), Bg, State, ToPixRect(R),
                           PixPoint{Offset.x, Offset.y}, v);
   // Hue and saturation of the skin data, on this part only.
   PixelView part = v;
@@ -326,7 +327,7 @@ void TsSpeedButton::PaintPartBorder(const TacBgSource& Bg, int32_t State, const 
   const TsMaskData& border = m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
   if (State == 0 && (border.DrawMode & 2)) return;  // the image has no normal frame
   const PixelView v = PixelViewOf(d.CacheBmp.get());
-  PaintSkinImageRect(v, PixRect{R.left, R.top, R.right, R.bottom}, Bg.Moved(Left(), Top()), m->Tables(), border, State,
+  PaintSkinImageRect(v, ToPixRect(R), Bg.Moved(Left(), Top()), m->Tables(), border, State,
                      true);
 }
 

@@ -30,6 +30,6 @@ TacButtonHint::~TacButtonHint() {
   if (window_) Free(window_);
 }
 
-HWND TacButtonHint::Handle() const { return window_ && window_->HandleAllocated() ? window_->Handle() : nullptr; }
+HWND TacButtonHint::Handle() const { return TWinControl::HandleIfAllocated(window_); }
 
 }  // namespace qv::skin

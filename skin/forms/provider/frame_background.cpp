@@ -14,6 +14,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 
@@ -67,7 +68,7 @@ void TsSkinProvider::PaintFrameBackground(const TacFrameLayout& L, int32_t W, in
     return;
   }
   if (L.HasFrame || (parent && !extendedDraw)) {
-    PaintSkinDataItem(cache, skinData_.get(), bg, state, RECT{r.Left, r.Top, r.Right, r.Bottom}, at, true);
+    PaintSkinDataItem(cache, skinData_.get(), bg, state, ToRECT(r), at, true);
   } else {
     const TacItemSkin item = ItemSkinOf(*skinData_);
     PaintSectionBackground(t, item.SkinIndex, item.SectionName, bg, state, r, PixPoint{0, 0}, view, item.TextureIndex,

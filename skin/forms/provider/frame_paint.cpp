@@ -16,6 +16,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/kept_answers.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -85,7 +86,7 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   TacCaptionButtonsShown s;
   TCustomForm* f = P.OwnerForm();
   if (!f) return s;
-  HWND wnd = f->HandleAllocated() ? f->Handle() : nullptr;
+  HWND wnd = TWinControl::HandleIfAllocated(f);
   s.Iconic = wnd && IsIconic(wnd);
   s.Zoomed = wnd && IsZoomed(wnd);
   // The system menu answers which buttons exist and work; before the skin set-up made it,
@@ -349,7 +350,7 @@ void TsSkinProvider::PaintMDIArea(const TacFrameLayout& L) {
   const RECT r = MDIClientCacheRect();
   if (IsRectEmpty(&r)) return;
   PaintSectionItem(m->Tables(), index, "MDIAREA", CacheAsBackground(cache), 0,
-                   PixRect{r.left, r.top, r.right, r.bottom}, PixPoint{r.left, r.top}, PixelViewOf(cache));
+                   ToPixRect(r), PixPoint{r.left, r.top}, PixelViewOf(cache));
 }
 
 void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {
@@ -509,7 +510,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
       RECT plate = ext;
       InflateRect(&plate, 4, 2);
       PaintSectionItem(t, captionIndex, "CAPTION", CacheAsBackground(cache), SectionState(t, captionIndex, FormActive),
-                       PixRect{plate.left, plate.top, plate.right, plate.bottom}, PixPoint{plate.left, plate.top},
+                       ToPixRect(plate), PixPoint{plate.left, plate.top},
                        PixelViewOf(cache));
     }
     if (t.IsValidSkinIndex(textSection)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/provider/provider_mouse.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/size_constraints.h"
 
@@ -40,7 +41,7 @@ void TacOutlineDrag::Begin(HWND Wnd, POINT Screen, int32_t MinWidth, int32_t Min
   SelectObject(dc_, GetStockObject(WHITE_PEN));
   RECT r{};
   GetWindowRect(Wnd, &r);
-  outline_ = {r.left, r.top, r.right, r.bottom};
+  outline_ = ToPixRect(r);
   last_ = Screen;
   minWidth_ = MinWidth;
   minHeight_ = MinHeight;
@@ -71,7 +72,7 @@ void TacOutlineDrag::Track(HWND Wnd, POINT Screen) {
     outline_.Top += Screen.y - last_.y;
     last_ = Screen;
   } else {
-    outline_ = SizedOutline(outline_, {r.left, r.top, r.right, r.bottom}, kind_, Screen.x - last_.x,
+    outline_ = SizedOutline(outline_, ToPixRect(r), kind_, Screen.x - last_.x,
                             Screen.y - last_.y, minWidth_, minHeight_);
   }
   Draw(Wnd, outline_.Left, outline_.Top);

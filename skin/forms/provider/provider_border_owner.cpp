@@ -23,7 +23,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
   explicit TacProviderBorderOwner(TsSkinProvider* P) : p_(P) {}
   HWND OwnerWindow() const override {
     TCustomForm* f = p_->OwnerForm();
-    return f && f->HandleAllocated() ? f->Handle() : nullptr;
+    return TWinControl::HandleIfAllocated(f);
   }
   uint32_t OwnerStateFlags() const override { return p_->StateFlags; }
   void PaintFrame() override { p_->PaintAll(); }

@@ -32,7 +32,7 @@ TForm* g_mdiIconsForm = nullptr;
 TsSkinProvider* g_mdiIconsOwner = nullptr;
 constexpr int32_t kMDIIconsWidth = 60;
 
-HWND WndOf(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
+HWND WndOf(TCustomForm* F) { return TWinControl::HandleIfAllocated(F); }
 
 TCustomForm* MaximizedChildOf(TCustomForm* Parent) {
   if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;

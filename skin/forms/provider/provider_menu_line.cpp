@@ -28,7 +28,7 @@ namespace {
 // What the render asks the items to draw: not selected, no accelerator underline.
 constexpr UINT kRenderItemState = 0x500;
 
-HWND FormWnd(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
+HWND FormWnd(TCustomForm* F) { return TWinControl::HandleIfAllocated(F); }
 
 bool MenuLineForm(const TCustomForm* F) {
   if (!F || F->FormStyle() == fsMDIChild || F->BorderStyle() == bsDialog) return false;

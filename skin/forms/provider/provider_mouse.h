@@ -10,7 +10,7 @@ namespace qv::skin {
 
 inline HWND FormWnd(const TsSkinProvider& P) {
   TCustomForm* f = P.OwnerForm();
-  return f && f->HandleAllocated() ? f->Handle() : nullptr;
+  return TWinControl::HandleIfAllocated(f);
 }
 
 inline POINT MessagePoint(const TMessage& M) { return PointFromLParam(M.LParam); }

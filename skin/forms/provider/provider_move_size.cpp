@@ -4,6 +4,7 @@
 // the skinned frame.
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 
@@ -138,7 +139,7 @@ bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
   TacMaxInputs in;
   RECT work{};
   GetWorkArea(work);
-  in.WorkArea = {work.left, work.top, work.right, work.bottom};
+  in.WorkArea = ToPixRect(work);
   in.HasBorderWindow = l.HasBorderWindow;
   in.FullCaption = (l.Style & WS_CAPTION) == WS_CAPTION;
   in.FrameWidth = l.FrameWidth;

@@ -37,7 +37,7 @@ void TsSkinProvider::EndSkinChange(bool) {
   SkinChangeBitmap.reset();
   // A maximised form with a border window is shown maximised again for the new frame,
   // without showing itself for the moment (and without taking the activation away).
-  HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !borderForm_ || !IsZoomed(wnd)) return;
   HWND active = GetActiveWindow();
   const LONG style = GetWindowLongW(wnd, GWL_STYLE);

@@ -401,7 +401,7 @@ void TsSkinProvider::FormMessage(TMessage& Message) {
   FormMessageTurn();
   // The children's read-only questions asked while they paint are answered once and kept;
   // any other message may change the answers, before and while it is handled.
-  const HWND wnd = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
+  const HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   ScopeExit next([] { FormMessageTurn(); });
   const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
   // The children's colour questions while they paint change nothing of the form.

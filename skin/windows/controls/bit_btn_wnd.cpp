@@ -6,6 +6,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/bitbtn.h"
 #include "windows/controls/button_wnd.h"
 
@@ -120,12 +121,12 @@ void TacBitBtnWnd::DrawGlyph() {
     // The strip painter keys on the bottom-left colour over all 32 bits.
     for (int32_t y = 0; y < cv.Height; ++y)
       for (int32_t x = 0; x < cv.Width; ++x) cv.Row(y)[x] &= 0x00FFFFFFu;
-    DrawGlyphStrip(cv, glyph->PixelFormat() == pf4bit, PixelViewOf(cache), PixRect{r.left, r.top, r.right, r.bottom},
+    DrawGlyphStrip(cv, glyph->PixelFormat() == pf4bit, PixelViewOf(cache), ToPixRect(r),
                    b->NumGlyphs(), enabled, SetOf(dgBlended), State(), 0, Pressed());
     return;
   }
   // One 32-bit glyph: drawn through its alpha channel.
-  DrawAlphaBitmap(PixRect{r.left, r.top, r.right, r.bottom}, PixRect{0, 0, cv.Width, cv.Height}, PixelViewOf(cache), cv,
+  DrawAlphaBitmap(ToPixRect(r), PixRect{0, 0, cv.Width, cv.Height}, PixelViewOf(cache), cv,
                   TacBgSource{}, false);
 }
 

@@ -9,6 +9,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "windows/controls/combo_list_wnd.h"
@@ -77,7 +78,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   const TacBgSource bg = MakeBgSource(bmp.get(), 0, 0);
   const int btn = man->GetSkinIndex("COMBOBTN");
   if (t.IsValidSkinIndex(btn))
-    PaintSectionItem(t, btn, "COMBOBTN", bg, state, PixRect{b.left, b.top, b.right, b.bottom}, PixPoint{b.left, b.top},
+    PaintSectionItem(t, btn, "COMBOBTN", bg, state, ToPixRect(b), PixPoint{b.left, b.top},
                      v, man->GetTextureIndex(btn, "COMBOBTN", "PATTERN"),
                      man->GetTextureIndex(btn, "COMBOBTN", "HOTPATTERN"));
   const int arrow = man->GetMaskIndex(man->GetSkinIndex("COMBOBOX"), "COMBOBOX", "GLYPHMASK");

@@ -8,6 +8,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -81,7 +82,7 @@ void TacGroupBoxWnd::PrepareCache() {
       CopyPixels(view, r.left, r.top, bg.Bmp, pos.x + bg.X + r.left, pos.y + bg.Y + r.top, r.right - r.left,
                  r.bottom - r.top);
     else
-      FillBitmapRect32(view, PixRect{r.left, r.top, r.right, r.bottom},
+      FillBitmapRect32(view, ToPixRect(r),
                        bg.FillColor == kHoleColor ? ColorToRGB(clBtnFace) : bg.FillColor);
   };
   fillFromParent(RECT{0, 0, W, c.bottom});

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/speed_button.h"
@@ -240,7 +241,7 @@ bool TacSpeedButtonHandler::PrepareCache() {
     } else {
       TBitmap copy;
       CopyGlyphForKeying(glyph, copy);
-      DrawGlyphStrip(PixelViewOf(&copy), glyph->PixelFormat() == pf4bit, PixelViewOf(cache), PixRect{gr.left, gr.top, gr.right, gr.bottom},
+      DrawGlyphStrip(PixelViewOf(&copy), glyph->PixelFormat() == pf4bit, PixelViewOf(cache), ToPixRect(gr),
                      numGlyphs, c->Enabled(), SetOf(dgBlended), state, 0, sb && sb->Down());
     }
   }

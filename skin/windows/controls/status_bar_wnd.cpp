@@ -10,6 +10,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -65,7 +66,7 @@ void TacStatusBarWnd::PaintPanel(int Index, const RECT& R) {
     const PixelView cv = PixelViewOf(cache);
     const int panelMask = man->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "STATUSPANELMASK");
     if (t.IsValidImgIndex(panelMask)) {
-      const PixRect pr = simple ? PixRect{0, 0, cache->Width(), cache->Height()} : PixRect{R.left, R.top, R.right, R.bottom};
+      const PixRect pr = simple ? PixRect{0, 0, cache->Width(), cache->Height()} : ToPixRect(R);
       PaintSkinImageRect(cv, pr, MakeBgSource(cv, 0, 0), t, t.Masks()[static_cast<size_t>(panelMask)], 0, false);
     } else if (!simple && Index < parts - 1) {
       const int divSection = man->GetSkinIndex("DIVIDER");

@@ -13,6 +13,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
@@ -412,7 +413,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   RECT frame{};
   PageFrameRect(frame);
   PaintSectionItem(man->Tables(), SkinData->SectionIndex, name, bg, 0,
-                   PixRect{frame.left, frame.top, frame.right, frame.bottom},
+                   ToPixRect(frame),
                    PixPoint{WindowPos.x + frame.left, WindowPos.y + frame.top}, cache);
   SkinData->BgDirty = false;
 

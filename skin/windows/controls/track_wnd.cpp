@@ -13,6 +13,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "windows/base/adapter_background.h"
@@ -183,7 +184,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
       ch.bottom = b;
     }
     const int32_t active = SkinData->ControlIsActive() ? 1 : 0;
-    PaintSkinImageRect(v, PixRect{ch.left, ch.top, ch.right, ch.bottom}, self, t, *img, FrameOf(*img, active), true);
+    PaintSkinImageRect(v, ToPixRect(ch), self, t, *img, FrameOf(*img, active), true);
   }
   PaintedChannel = ch;
   PaintedThumb = th;

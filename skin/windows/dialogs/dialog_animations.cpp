@@ -18,7 +18,7 @@ namespace {
 
 HWND BorderWindowOf(TacDialogWnd* D) {
   TacBorderForm* b = D ? D->BorderForm : nullptr;
-  return b && b->BorderWnd && b->BorderWnd->HandleAllocated() ? b->BorderWnd->Handle() : nullptr;
+  return b ? b->Handle() : nullptr;
 }
 
 // The dialog's client rectangle in its window's coordinates.

@@ -8,6 +8,7 @@
 
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_hit_test.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_wnd.h"
 
@@ -110,7 +111,7 @@ void TacDialogWnd::ExtBorderOffsets(RECT& R) const {
   R = RECT{};
   if (!BorderForm || !Manager()) return;
   const TacRect s = Manager()->ShadowMargins();
-  R = RECT{s.Left, s.Top, s.Right, s.Bottom};
+  R = ToRECT(s);
 }
 
 void TacDialogWnd::GetIconRect(RECT& R) const {
@@ -118,7 +119,7 @@ void TacDialogWnd::GetIconRect(RECT& R) const {
   TsSkinManager* m = Manager();
   if (!CtrlHandle) return;
   const TacRect r = DialogIconRect(FrameLayout(), m && m->Tables().SkinData.FrameBorderMode == 1);
-  R = RECT{r.Left, r.Top, r.Right, r.Bottom};
+  R = ToRECT(r);
 }
 
 TacFrameLayout TacDialogWnd::FrameLayout() const {

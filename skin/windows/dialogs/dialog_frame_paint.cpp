@@ -12,6 +12,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -126,7 +127,7 @@ void TacDialogWnd::PaintAll() {
           RECT plate = ext;
           InflateRect(&plate, 4, 2);
           PaintSectionItem(t, CaptionIndex, "CAPTION", CacheAsBackground(bmp), SectionState(t, CaptionIndex, Active),
-                           PixRect{plate.left, plate.top, plate.right, plate.bottom}, PixPoint{plate.left, plate.top},
+                           ToPixRect(plate), PixPoint{plate.left, plate.top},
                            view);
         }
       }

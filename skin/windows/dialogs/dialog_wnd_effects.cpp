@@ -3,6 +3,7 @@
 #include "forms/frame/frame_hit_test.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/move_blend.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_animations.h"
@@ -18,10 +19,8 @@ constexpr UINT kRedrawAll = 0x585;
 constexpr UINT kAboveBorderFlags = 0x60B;
 
 HWND BorderHandle(TacBorderForm* B) {
-  return B && B->BorderWnd && B->BorderWnd->HandleAllocated() ? B->BorderWnd->Handle() : nullptr;
+  return B ? B->Handle() : nullptr;
 }
-
-TacRect ToTacRect(const RECT& R) { return TacRect{R.left, R.top, R.right, R.bottom}; }
 
 // The dialog adapter as the owner of its border window.
 class TacDialogBorderOwner : public TObject, public IacBorderOwner {
@@ -37,7 +36,7 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
   TacRect OwnerIconRect() const override {
     RECT r{};
     d_->GetIconRect(r);
-    return ToTacRect(r);
+    return ToPixRect(r);
   }
   void StopButtonAnimations() override { d_->FreeButtonAnimations(); }
   // A dialog's border offers close (with a system menu) and help (with context help) only:

@@ -14,6 +14,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/combo_box.h"
 #include "rtl/flag_scope.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
 
@@ -40,35 +41,30 @@ FlatSBFn& BoundUninitializeFlatSB() {
   return fn;
 }
 namespace {
-// The two libraries the bound functions live in, held from binding to unbinding.
-HMODULE g_user32 = nullptr, g_comctl32 = nullptr;
+// The bindings hold their libraries from binding to unbinding.
+TSystemFunction<GetScrollBarInfoFn> g_getScrollBarInfo("user32.dll", "GetScrollBarInfo");
+TSystemFunction<FlatSBFn> g_initializeFlatSB("comctl32.dll", "InitializeFlatSB");
+TSystemFunction<FlatSBFn> g_uninitializeFlatSB("comctl32.dll", "UninitializeFlatSB");
 }  // namespace
 
 void BindScrollBarFunctions() {
-  // Loaded once however often the adapters start: each load is one reference to give back.
-  if (!g_user32) g_user32 = LoadLibraryA("user32.dll");
-  if (!g_comctl32) g_comctl32 = LoadLibraryA("comctl32.dll");
-  if (g_user32)
-    BoundGetScrollBarInfo() =
-        reinterpret_cast<GetScrollBarInfoFn>(reinterpret_cast<void*>(GetProcAddress(g_user32, "GetScrollBarInfo")));
-  if (g_comctl32) {
-    BoundInitializeFlatSB() =
-        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "InitializeFlatSB")));
-    BoundUninitializeFlatSB() =
-        reinterpret_cast<FlatSBFn>(reinterpret_cast<void*>(GetProcAddress(g_comctl32, "UninitializeFlatSB")));
-  }
+  BoundGetScrollBarInfo() = g_getScrollBarInfo.Get();
+  BoundInitializeFlatSB() = g_initializeFlatSB.Get();
+  BoundUninitializeFlatSB() = g_uninitializeFlatSB.Get();
 }
 
 void UnbindScrollBarFunctions() {
   BoundGetScrollBarInfo() = nullptr;
   BoundInitializeFlatSB() = nullptr;
   BoundUninitializeFlatSB() = nullptr;
-  if (g_comctl32) FreeLibrary(g_comctl32);
-  if (g_user32) FreeLibrary(g_user32);
-  g_comctl32 = g_user32 = nullptr;
+  g_getScrollBarInfo.Release();
+  g_initializeFlatSB.Release();
+  g_uninitializeFlatSB.Release();
 }
 
-bool ScrollBarLibrariesHeld() { return g_user32 || g_comctl32; }
+bool ScrollBarLibrariesHeld() {
+  return g_getScrollBarInfo.Held() || g_initializeFlatSB.Held() || g_uninitializeFlatSB.Held();
+}
 
 namespace {
 

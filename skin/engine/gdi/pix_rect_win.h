@@ -1,0 +1,15 @@
+// The system's RECT and the engine's PixRect, one into the other: the same four edges in the
+// same order, right and bottom exclusive.
+#pragma once
+#include <windows.h>
+
+#include "core/pixel_view.h"
+
+namespace qv::skin {
+
+constexpr PixRect ToPixRect(const RECT& R) {
+  return PixRect{int32_t(R.left), int32_t(R.top), int32_t(R.right), int32_t(R.bottom)};
+}
+constexpr RECT ToRECT(const PixRect& R) { return RECT{LONG(R.Left), LONG(R.Top), LONG(R.Right), LONG(R.Bottom)}; }
+
+}  // namespace qv::skin

@@ -1,0 +1,106 @@
+// One zlib stream inflated from a byte buffer: the bound on the output (a cap that fails, or a
+// size wanted with the rest dropped), streams cut short or damaged, what follows the stream,
+// and one state serving stream after stream.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "rtl/zlib_inflate.h"
+
+using namespace qv;
+
+namespace {
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
+  uLongf len = compressBound(uLong(data.size()));
+  std::vector<uint8_t> out(len);
+  EXPECT_EQ(compress2(out.data(), &len, data.data(), uLong(data.size()), 9), Z_OK);
+  out.resize(len);
+  return out;
+}
+
+std::vector<uint8_t> Counting(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 7 + i / 251);
+  return v;
+}
+
+struct Case {
+  const char* name;
+  size_t plain;             // bytes of the stream's content
+  size_t maxOutput;
+  TInflateOverflow overflow;
+  size_t cut;               // compressed bytes taken away from the end (0: whole)
+  TInflateStatus status;
+  size_t produced;          // bytes in Out afterwards
+};
+
+TEST(ZlibInflate, BoundsAndFailures) {
+  const Case cases[] = {
+      {"fits the cap exactly", 5000, 5000, TInflateOverflow::Fail, 0, TInflateStatus::Ok, 5000},
+      {"one byte over the cap", 5000, 4999, TInflateOverflow::Fail, 0, TInflateStatus::TooLong, 4999},
+      {"cap zero, empty stream", 0, 0, TInflateOverflow::Fail, 0, TInflateStatus::Ok, 0},
+      {"cap zero, one byte", 1, 0, TInflateOverflow::Fail, 0, TInflateStatus::TooLong, 0},
+      {"grows far beyond its first buffer", 300000, 1000000, TInflateOverflow::Fail, 0, TInflateStatus::Ok, 300000},
+      {"size wanted, rest dropped", 20000, 100, TInflateOverflow::Drop, 0, TInflateStatus::Ok, 100},
+      {"size wanted zero", 20000, 0, TInflateOverflow::Drop, 0, TInflateStatus::Ok, 0},
+      {"stream shorter than wanted", 50, 100, TInflateOverflow::Drop, 0, TInflateStatus::Ok, 50},
+      {"cut short", 5000, 5000, TInflateOverflow::Fail, 4, TInflateStatus::Truncated, 5000},
+      {"cut short while dropping", 5000, 10, TInflateOverflow::Drop, 4, TInflateStatus::Truncated, 10},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> plain = Counting(c.plain);
+    std::vector<uint8_t> z = Deflate(plain);
+    z.resize(z.size() - c.cut);
+    std::vector<uint8_t> out{1, 2, 3};  // replaced, not added to
+    const TInflateResult r = InflateBuffer(z, c.maxOutput, c.overflow, out);
+    EXPECT_EQ(r.Status, c.status) << c.name;
+    ASSERT_EQ(out.size(), c.produced) << c.name;
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin())) << c.name;
+    if (c.status == TInflateStatus::Ok) EXPECT_EQ(r.Consumed, z.size()) << c.name;
+  }
+}
+
+TEST(ZlibInflate, DamagedDataIsZlibsError) {
+  const std::vector<uint8_t> notZlib{1, 2, 3, 4, 5, 6};
+  std::vector<uint8_t> out;
+  TInflateResult r = InflateBuffer(notZlib, 100, TInflateOverflow::Fail, out);
+  EXPECT_EQ(r.Status, TInflateStatus::Failed);
+  EXPECT_EQ(r.ZlibCode, Z_DATA_ERROR);
+  // A wrong check sum at the end.
+  std::vector<uint8_t> z = Deflate(Counting(1000));
+  z.back() ^= 0x55;
+  r = InflateBuffer(z, 1000, TInflateOverflow::Drop, out);
+  EXPECT_EQ(r.Status, TInflateStatus::Failed);
+  EXPECT_EQ(r.ZlibCode, Z_DATA_ERROR);
+  // Nothing at all.
+  EXPECT_EQ(InflateBuffer({}, 10, TInflateOverflow::Fail, out).Status, TInflateStatus::Truncated);
+}
+
+TEST(ZlibInflate, OneStateStreamAfterStreamAndWhatFollowsIsLeft) {
+  const std::vector<uint8_t> a = Counting(3000), b(777, 0x42);
+  std::vector<uint8_t> joined = Deflate(a);
+  const size_t first = joined.size();
+  const std::vector<uint8_t> zb = Deflate(b);
+  joined.insert(joined.end(), zb.begin(), zb.end());
+  joined.push_back(0xEE);  // what follows the second stream
+
+  TInflater inflater;
+  std::vector<uint8_t> out;
+  TInflateResult r = inflater.Inflate(joined, a.size(), TInflateOverflow::Drop, out);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.Consumed, first);
+  EXPECT_EQ(out, a);
+  // A failed stream in between does not spoil the next one.
+  const std::vector<uint8_t> bad{0x78, 0x9C, 0xFF, 0xFF};
+  EXPECT_FALSE(inflater.Inflate(bad, 10, TInflateOverflow::Fail, out).Ok());
+  r = inflater.Inflate(std::span<const uint8_t>(joined).subspan(first), 1000, TInflateOverflow::Fail, out);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.Consumed, zb.size());
+  EXPECT_EQ(out, b);
+}
+
+}  // namespace
