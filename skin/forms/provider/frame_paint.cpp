@@ -40,12 +40,12 @@ int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
 
 TacBgSource CacheAsBackground(TBitmap* Cache) { return BgSourceOf(Cache, 0, 0, true, kHoleColor); }
 
+bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
+
 namespace {
 
 constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
-
-bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
 
 // The glyph of a title button centred in its rectangle: a 32-bit glyph blended by its alpha,
 // another keyed on its bottom-left pixel.
@@ -113,74 +113,6 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
 }
 
 int32_t TsSkinProvider::FrameState() const { return SkinManager() ? SectionState(SkinManager()->Tables(), skinData_->SectionIndex, FormActive) : 0; }
-
-bool TsSkinProvider::ShowsIcon() const {
-  if (!ownerForm_ || !BigButtonsOf(ownerForm_) || !showAppIcon_) return false;
-  if (sysMenuStyleRemoved_) return true;
-  return ownerForm_->HandleAllocated() && GetSystemMenu(ownerForm_->Handle(), FALSE) != nullptr;
-}
-
-int32_t TsSkinProvider::SystemButtonCount() const {
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  if (!s.Close) return 0;
-  return 1 + s.Max + s.Min + s.Help;
-}
-
-int32_t TsSkinProvider::ButtonsWidth() const {
-  TsSkinManager* m = SkinManager();
-  if (!m || !ownerForm_) return 0;
-  const TacSkinTables& t = m->Tables();
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  TacButtonBlock b;
-  b.RightMargin = t.SkinData.TitleIconRightMargin;
-  b.Spacing = t.SkinData.TitleIconSpacing;
-  b.BigButtons = BigButtonsOf(ownerForm_);
-  b.HasClose = s.Close;
-  b.HasMax = s.Max;
-  b.HasMin = s.Min;
-  b.HasHelp = (ownerForm_->BorderIcons() & biHelp) != 0;
-  b.CloseWidth = ButtonWidth(ButtonClose);
-  b.MaxWidth = ButtonWidth(ButtonMax);
-  b.MinWidth = ButtonWidth(ButtonMin);
-  b.HelpWidth = ButtonWidth(ButtonHelp);
-  for (int i = 0; i < titleButtons_->Count(); ++i) {
-    TsTitleButton* tb = titleButtons_->Items(i);
-    if (tb->Visible()) b.TitleButtonWidths.push_back(TitleButtonWidth(tb));
-  }
-  return qv::skin::ButtonsWidth(b);
-}
-
-int32_t TsSkinProvider::ButtonWidth(const TacCaptionButtonState& Button) const {
-  TsSkinManager* m = SkinManager();
-  return m ? CaptionButtonWidth(m->Tables(), Button.ImageIndex) : 21;
-}
-
-int32_t TsSkinProvider::ButtonHeight() const {
-  TsSkinManager* m = SkinManager();
-  return m ? CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex) : 21;
-}
-
-int32_t TsSkinProvider::TitleButtonWidth(TsTitleButton* Button) const {
-  TsSkinManager* m = SkinManager();
-  const int32_t glyph = Button && Button->Glyph() ? Button->Glyph()->Width() : 0;
-  return m ? TitleButtonWidthFor(m->Tables(), TitleButtonImage, glyph) : std::max(glyph > 0 ? glyph + 2 : 0, 21);
-}
-
-int32_t TsSkinProvider::TitleBarRightWidth(int32_t MaskIndex) const {
-  TsSkinManager* m = SkinManager();
-  const TsMaskData* img = m ? ValidImage(m->Tables(), MaskIndex) : nullptr;
-  return (img ? 2 * MaskFrameWidth(*img) : 0) + ButtonsWidth();
-}
-
-int32_t TsSkinProvider::MDIButtonWidth() const {
-  TsSkinManager* m = SkinManager();
-  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cx : 16;
-}
-
-int32_t TsSkinProvider::MDIButtonHeight() const {
-  TsSkinManager* m = SkinManager();
-  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cy : 16;
-}
 
 // ---------------------------------------------------------------- button images
 

@@ -8,7 +8,7 @@
 #include "forms/animations/layered_windows.h"
 
 #include "forms/provider/form_proc_forwarder.h"
-#include "forms/provider/provider_frame_layout.h"
+#include "forms/provider/provider_geometry.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/window_region.h"
 #include "forms/provider/system_menu.h"

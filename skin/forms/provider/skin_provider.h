@@ -147,7 +147,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- geometry: the frame's layout as the border window, the animations and the MDI client
   // window measure it
-  // The frame's inputs read from the form and the skin now (provider_frame_layout.cpp).
+  // The frame's inputs read from the form and the skin now (provider_geometry.cpp).
   TacFrameLayout FrameLayout() const;
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
@@ -246,8 +246,20 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetupSkin();
   void InitAfterLoad();
 
-  // ---- geometry: what the frame's painting and hit testing measure
+  // ---- geometry: what the frame's painting and hit testing measure (provider_geometry.cpp)
   int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  // One caption button's width from its image (21 without one); the height of the close
+  // button's image (21 without one); a user title button's width.
+  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
+  int32_t ButtonHeight() const;
+  int32_t TitleButtonWidth(TsTitleButton* Button) const;
+  // The right end of the title bar that the form section's TITLEBAR image covers.
+  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
+  // One button of the maximised MDI child's line (from the MDI close button's image).
+  int32_t MDIButtonWidth() const;
+  int32_t MDIButtonHeight() const;
+  // The screen point that frame coordinates count from (an MDI child's from its client).
+  POINT FormScreenOrigin() const;
   // SM_CYMENU - 1 with a main-menu line, else 0.
   int32_t MenuHeight() const;
   // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
@@ -469,18 +481,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- the frame picture (frame_paint.cpp, frame_background.cpp, provider_paint.cpp,
   // provider_extended_frame.cpp)
-  // One caption button's width from its image (21 without one); the height of the close
-  // button's image (21 without one); a user title button's width.
-  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
-  int32_t ButtonHeight() const;
-  int32_t TitleButtonWidth(TsTitleButton* Button) const;
-  // The right end of the title bar that the form section's TITLEBAR image covers.
-  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
-  // One button of the maximised MDI child's line (from the MDI close button's image).
-  int32_t MDIButtonWidth() const;
-  int32_t MDIButtonHeight() const;
-  // The screen point that frame coordinates count from (an MDI child's from its client).
-  POINT FormScreenOrigin() const;
   // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
   int32_t FrameState() const;
   void PaintNonClient();            // the WM_NCPAINT body
