@@ -3,7 +3,6 @@
 // and title buttons and the size grip. Everything the window shows of the frame is copied
 // from this picture (provider_paint.cpp).
 #include "forms/provider/frame_paint.h"
-#include "forms/provider/caption_button_place.h"
 
 #include <algorithm>
 
@@ -500,32 +499,11 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   GdiFlush();
 }
 
-void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width,
-                                        bool Enabled, const TacFrameLayout& L) {
+void TsSkinProvider::PaintCaptionButton(const TacCaptionButtonState& Button, int32_t ImageIndex, bool Enabled) {
   TsSkinManager* m = SkinManager();
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  const TacRect s = L.ShadowMargins();
-  const int32_t height = ButtonHeight();
-  TacButtonTopInput in;
-  in.TitleImage = Button.TitleImage;
-  in.VAlign = t.SkinData.TitleIconVAlign;
-  in.BiTop = t.SkinData.TitleIconTopMargin;
-  in.HasBorderWindow = L.HasBorderWindow;
-  in.Maximized = L.Maximized;
-  if (TSizeConstraints* c = ownerForm_->Constraints()) in.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
-  in.FrameWidth = L.FrameWidth;
-  in.InnerFrameExt = L.InnerFrameExt;
-  in.CaptionHeightExt = L.CaptionHeight(true);
-  in.ButtonHeight = height;
-  in.ShadowTop = s.Top;
-  in.CenterOffset = L.CenterOffset;
-  in.TitleHeight = L.SkinTitleHeightValue;
-  in.MaxHeight = L.SkinMaxHeight;
-  const int32_t top = CaptionButtonTop(in);
-  Button.Rect = TacRect{X - Width, top, X, top + height};
-  X = Button.Rect.Left;
   if (const TsMaskData* img = ValidImage(t, ImageIndex)) {
     // The button's own state decides the dimming, not the frame its image can show: a hot
     // button whose image has one frame is not dimmed on an inactive form.
@@ -542,47 +520,30 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache || !HasFrame()) return;
   const TacSkinTables& t = m->Tables();
-  const TacRect s = L.ShadowMargins();
-  int32_t x = cache->Width() - t.SkinData.TitleIconRightMargin - s.Right - L.FrameWidthExt;
+  // The buttons are drawn where the layout puts them (the hit test finds them there too).
+  LayoutCaptionButtons(L);
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  const int32_t space = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
   auto normIcon = [&]() {
     const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
   };
-  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) {
-    PlaceCaptionButton(ButtonClose, x, ButtonClose.ImageIndex, ButtonWidth(ButtonClose), true, L);
-    x -= space;
-  }
-  if (shown.Max) {
-    const int32_t img = shown.Zoomed ? normIcon() : ButtonMax.ImageIndex;
-    PlaceCaptionButton(ButtonMax, x, img, ButtonWidth(ButtonMax),
-                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax, L);
-    x -= space;
-  }
-  if (shown.Min) {
-    const int32_t img = shown.Iconic ? normIcon() : ButtonMin.ImageIndex;
-    PlaceCaptionButton(ButtonMin, x, img, ButtonWidth(ButtonMin),
-                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin, L);
-    x -= space;
-  }
-  if (ownerForm_->BorderIcons() & biHelp) {
-    PlaceCaptionButton(ButtonHelp, x, ButtonHelp.ImageIndex, ButtonWidth(ButtonHelp), true, L);
-    x -= space;
-  }
-  if (titleButtons_->Count() > 0) {
-    x -= 8;
-    for (int i = 0; i < titleButtons_->Count(); ++i) {
-      TsTitleButton* b = titleButtons_->Items(i);
-      if (!b->Visible()) continue;
-      const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
-      b->State.HitCode = 1000 + i;
-      b->State.ImageIndex = img;
-      PlaceCaptionButton(b->State, x, img, TitleButtonWidth(b), b->Enabled(), L);
-      DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
-      x -= space;
-    }
+  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
+  if (shown.Max)
+    PaintCaptionButton(ButtonMax, shown.Zoomed ? normIcon() : ButtonMax.ImageIndex,
+                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax);
+  if (shown.Min)
+    PaintCaptionButton(ButtonMin, shown.Iconic ? normIcon() : ButtonMin.ImageIndex,
+                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin);
+  if (ownerForm_->BorderIcons() & biHelp) PaintCaptionButton(ButtonHelp, ButtonHelp.ImageIndex, true);
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    TsTitleButton* b = titleButtons_->Items(i);
+    if (!b->Visible()) continue;
+    const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
+    b->State.HitCode = 1000 + i;
+    b->State.ImageIndex = img;
+    PaintCaptionButton(b->State, img, b->Enabled());
+    DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
   }
   PaintMDIButtons(L);
 }

@@ -10,11 +10,13 @@
 #include <unordered_map>
 
 #include "core/skin_loader.h"
+#include "forms/provider/caption_button_place.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/foreign_adapters.h"
 #include "gdi/skin_manager.h"
 #include "gui/loop_turn.h"
+#include "gui/size_constraints.h"
 
 namespace qv::skin {
 
@@ -244,6 +246,40 @@ POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
     origin = {r.left, r.top};
   }
   return {X - origin.x, Y - origin.y};
+}
+
+// ---------------------------------------------------------------- the caption buttons' places
+
+void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  if (!m || !ownerForm_) return;
+  const TacSkinTables& t = m->Tables();
+  const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
+  TacCaptionButtonRow row;
+  row.RightMargin = t.SkinData.TitleIconRightMargin;
+  row.Spacing = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
+  row.VAlign = t.SkinData.TitleIconVAlign;
+  row.BiTop = t.SkinData.TitleIconTopMargin;
+  if (TSizeConstraints* c = ownerForm_->Constraints()) row.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
+  row.ButtonHeight = ButtonHeight();
+  auto button = [this](const TacCaptionButtonState& B, bool Shown) {
+    return TacCaptionButtonRow::TButton{Shown, ButtonWidth(B), B.TitleImage};
+  };
+  // A close button without an image is not drawn and takes no place.
+  row.Close = button(ButtonClose, shown.Close && ValidImage(t, ButtonClose.ImageIndex));
+  row.Max = button(ButtonMax, shown.Max);
+  row.Min = button(ButtonMin, shown.Min);
+  row.Help = button(ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    TsTitleButton* b = titleButtons_->Items(i);
+    row.TitleButtons.push_back({b->Visible(), TitleButtonWidth(b), b->State.TitleImage});
+  }
+  const TacCaptionButtonRects r = qv::skin::LayoutCaptionButtons(L, row);
+  ButtonClose.Rect = r.Close;
+  ButtonMax.Rect = r.Max;
+  ButtonMin.Rect = r.Min;
+  ButtonHelp.Rect = r.Help;
+  for (int i = 0; i < titleButtons_->Count(); ++i) titleButtons_->Items(i)->State.Rect = r.TitleButtons[static_cast<size_t>(i)];
 }
 
 }  // namespace qv::skin

@@ -23,11 +23,13 @@ TacSysMenuRules TsSkinProvider::SysMenuRules() const {
   return r;
 }
 
-TacHitFrame TsSkinProvider::HitFrame() const {
+TacHitFrame TsSkinProvider::HitFrame() {
   TacHitFrame f;
   HWND wnd = FormWnd(*this);
   if (!wnd) return f;
   TacFrameLayout l = FrameLayout();
+  // The buttons where the frame as it is now has them, not where the last paint put them.
+  LayoutCaptionButtons(l);
   f.Rules = SysMenuRules();
   f.Help = (ownerForm_->BorderIcons() & biHelp) != 0;
   f.Minimized = l.Minimized;
@@ -83,7 +85,7 @@ TacHitFrame TsSkinProvider::HitFrame() const {
   return f;
 }
 
-int32_t TsSkinProvider::ButtonIndexAt(POINT P) const { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+int32_t TsSkinProvider::ButtonIndexAt(POINT P) { return qv::skin::ButtonIndexAt(HitFrame(), P); }
 
 bool TsSkinProvider::NCHitTestMessage(TMessage& Message) {
   if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;

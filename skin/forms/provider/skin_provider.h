@@ -205,8 +205,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
 
   // ---- the mouse over the frame, as the border window forwards it (provider_mouse.cpp)
-  // The frame as the hit test sees it, with the buttons where the last render placed them.
-  TacHitFrame HitFrame() const;
+  // The frame as the hit test sees it, with the caption buttons laid out on the frame as it
+  // is now (also before the next paint).
+  TacHitFrame HitFrame();
   // The caption buttons the form shows and which of them work.
   TacSysMenuRules SysMenuRules() const;
   void SetHotButton(int32_t Code, bool Repaint = true);
@@ -260,6 +261,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t MDIButtonHeight() const;
   // The screen point that frame coordinates count from (an MDI child's from its client).
   POINT FormScreenOrigin() const;
+  // The caption and title buttons' rectangles laid out on the frame of L: the frame's paint
+  // and its hit test both lay them out first.
+  void LayoutCaptionButtons(const TacFrameLayout& L);
   // SM_CYMENU - 1 with a main-menu line, else 0.
   int32_t MenuHeight() const;
   // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
@@ -343,7 +347,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The hit code at a screen point; updates the hovered button.
   int32_t HitTest(int32_t X, int32_t Y);
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
-  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  int32_t ButtonIndexAt(POINT P);  // P in frame coordinates
   void SetPressedButton(int32_t Code);
   // The hint window of a hovered title button (by its hit code), shown under the cursor and
   // freed again; nothing for other codes or a button without hint.
@@ -511,8 +515,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintIcon(const TacFrameLayout& L);
   void PaintCaption(const TacFrameLayout& L);
   void PaintCaptionButtons(const TacFrameLayout& L);
-  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
-                          const TacFrameLayout& L);
+  // One caption or title button's image drawn at its laid-out place, in its state.
+  void PaintCaptionButton(const TacCaptionButtonState& Button, int32_t ImageIndex, bool Enabled);
   void PaintGrip(const TacFrameLayout& L);
   // With a border window: the shadow under the frame (its corners where the shadow template
   // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.
