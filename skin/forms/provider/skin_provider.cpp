@@ -271,6 +271,17 @@ void TsSkinProvider::SetupSkin() {
   MDIAfterSetup();
 }
 
+bool TsSkinProvider::WmCreate(TMessage& Message) {
+  MDIChildCreating();
+  if (!ownerForm_->HandleAllocated()) return false;
+  // The skin is set up with each new window of the form (a form made after its manager
+  // was loaded, a window made again); an MDI child's when it is first activated.
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
+}
+
 void TsSkinProvider::UpdateMenus(bool Skinned) {
   TsSkinManager* m = SkinManager();
   if (!m || !m->MenuEngine() || !ownerForm_) return;

@@ -389,7 +389,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // form's own procedure takes it.
   bool RouteMessage(TMessage& Message);
   // One handler per message; true when the message is answered.
-  // (provider_paint.cpp)
+  // (skin_provider.cpp, provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmCreate(TMessage& Message);
   bool WmNcPaint(TMessage& Message);
   bool WmNcActivate(TMessage& Message);
@@ -483,8 +483,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PosChanging(TMessage& Message, HWND Wnd);
   TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
 
-  // ---- the frame picture (frame_paint.cpp, frame_background.cpp, provider_paint.cpp,
-  // provider_extended_frame.cpp)
+  // ---- the frame picture and the client area (frame_paint.cpp, frame_background.cpp,
+  // provider_paint.cpp, provider_extended_frame.cpp, provider_region.cpp, provider_client_paint.cpp)
   // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
   int32_t FrameState() const;
   void PaintNonClient();            // the WM_NCPAINT body
