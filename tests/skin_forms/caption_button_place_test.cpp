@@ -1,7 +1,9 @@
-// The vertical place of a caption button: aligned by the skin (BIVALIGN 1, BITOP) or centred
-// in the title, with and without the border window's taller title, normal and maximised.
+// The places of the caption buttons: the row from the title's right end leftwards, and the
+// vertical place of a button, aligned by the skin (BIVALIGN 1, BITOP) or centred in the title,
+// with and without the border window's taller title, normal and maximised.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "forms/provider/caption_button_place.h"
@@ -73,6 +75,98 @@ TEST(CaptionButtonTop, AlignedAndCentredButtonsWithTheirOffsets) {
     cases.push_back(c);
   }
   for (const Case& c : cases) EXPECT_EQ(CaptionButtonTop(c.In), c.Top) << c.What;
+}
+
+// A sizeable 300-pixel form with a 22-pixel caption and a 4-pixel frame; close 20, maximise
+// and minimise 18, help 16 pixels wide, all 16 high; BIRIGHT 2, BISPACE 1.
+TacFrameLayout PlainFrame() {
+  TacFrameLayout l;
+  l.Style = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+  l.WindowWidth = 300;
+  l.WindowHeight = 200;
+  l.FrameWidth = l.FrameWidthExt = l.InnerFrame = l.InnerFrameExt = 4;
+  l.SysCaption = 22;
+  l.SysSmallCaption = 16;
+  return l;
+}
+TacCaptionButtonRow ThreeButtons() {
+  TacCaptionButtonRow r;
+  r.RightMargin = 2;
+  r.Spacing = 1;
+  r.ButtonHeight = 16;
+  r.Close = {true, 20, false};
+  r.Max = {true, 18, false};
+  r.Min = {true, 18, false};
+  r.Help = {false, 16, false};
+  return r;
+}
+
+TEST(LayoutCaptionButtons, RowFromTheTitlesRightEnd) {
+  struct Case {
+    const char* What;
+    std::function<void(TacFrameLayout&, TacCaptionButtonRow&)> Change;
+    TacRect Close, Max, Min, Help;
+    std::vector<TacRect> Titles;
+  };
+  // Centred: (4 + 22 - 16) / 2 = 5. The row starts at 300 - 2 - 4 = 294.
+  const std::vector<Case> cases = {
+      {"close, maximise, minimise", [](TacFrameLayout&, TacCaptionButtonRow&) {},
+       {274, 5, 294, 21}, {255, 5, 273, 21}, {236, 5, 254, 21}, {}, {}},
+      {"a close button without image leaves its place to maximise",
+       [](TacFrameLayout&, TacCaptionButtonRow& r) { r.Close.Shown = false; },
+       {}, {276, 5, 294, 21}, {257, 5, 275, 21}, {}, {}},
+      {"help beside close",
+       [](TacFrameLayout&, TacCaptionButtonRow& r) {
+         r.Max.Shown = r.Min.Shown = false;
+         r.Help.Shown = true;
+       },
+       {274, 5, 294, 21}, {}, {}, {257, 5, 273, 21}, {}},
+      {"title buttons 8 pixels left of the system buttons; a hidden one takes no place",
+       [](TacFrameLayout&, TacCaptionButtonRow& r) {
+         r.Max.Shown = r.Min.Shown = false;
+         r.TitleButtons = {{true, 24, false}, {false, 24, false}, {true, 22, false}};
+       },
+       {274, 5, 294, 21}, {}, {}, {}, {{241, 5, 265, 21}, {}, {218, 5, 240, 21}}},
+      {"small buttons without spacing", [](TacFrameLayout&, TacCaptionButtonRow& r) { r.Spacing = 0; },
+       {274, 5, 294, 21}, {256, 5, 274, 21}, {238, 5, 256, 21}, {}, {}},
+      {"a big title image aligned from the top by the skin",
+       [](TacFrameLayout&, TacCaptionButtonRow& r) {
+         r.VAlign = 1;
+         r.Close.TitleImage = true;
+       },
+       {274, 0, 294, 16}, {255, 5, 273, 21}, {236, 5, 254, 21}, {}, {}},
+      // Title 300 + 2 x 2 + 10 + 12 = 326 wide; the row starts at 326 - 2 - 12 - 6 = 306 and
+      // is centred in the skin's 30-pixel title below the 8-pixel shadow: (30 - 16) / 2 + 8.
+      {"border window: wider frame, shadow and the skin's title height",
+       [](TacFrameLayout& l, TacCaptionButtonRow& r) {
+         l.HasBorderWindow = true;
+         l.Shadow = {10, 8, 12, 14};
+         l.FrameExtra = 2;
+         l.FrameWidthExt = 6;
+         l.InnerFrame = l.InnerFrameExt = 0;
+         l.SkinTitle = 30;
+         r.Max.Shown = r.Min.Shown = false;
+       },
+       {286, 15, 306, 31}, {}, {}, {}, {}},
+      {"no caption: no buttons",
+       [](TacFrameLayout& l, TacCaptionButtonRow& r) {
+         l.Style = WS_THICKFRAME;
+         r.TitleButtons = {{true, 24, false}};
+       },
+       {}, {}, {}, {}, {{}}},
+      {"no frame: no buttons", [](TacFrameLayout& l, TacCaptionButtonRow&) { l.HasFrame = false; }, {}, {}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    TacFrameLayout l = PlainFrame();
+    TacCaptionButtonRow row = ThreeButtons();
+    c.Change(l, row);
+    const TacCaptionButtonRects r = LayoutCaptionButtons(l, row);
+    EXPECT_EQ(r.Close, c.Close) << c.What;
+    EXPECT_EQ(r.Max, c.Max) << c.What;
+    EXPECT_EQ(r.Min, c.Min) << c.What;
+    EXPECT_EQ(r.Help, c.Help) << c.What;
+    EXPECT_EQ(r.TitleButtons, c.Titles) << c.What;
+  }
 }
 
 }  // namespace

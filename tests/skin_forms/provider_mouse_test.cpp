@@ -103,6 +103,22 @@ class ProviderMouseTest : public ::testing::Test {
   TsSkinProvider* provider = nullptr;
 };
 
+TEST_F(ProviderMouseTest, CaptionButtonsAnswerAtTheirNewPlaceBeforeTheFrameIsPainted) {
+  // A form sized while hidden gets no frame paint: its hit test still finds the caption
+  // buttons at the right end of the new width, not where the last paint put them.
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  const TacRect close = Internals(provider).ButtonClose().Rect;
+  const TacRect min = Internals(provider).ButtonMin().Rect;
+  form->Hide();
+  Pump(20);
+  form->SetBounds(120, 150, 420, 220);  // 100 pixels wider
+  Pump(20);
+  auto at = [&](const TacRect& r, int32_t dx) { return Screen({(r.Left + r.Right) / 2 + dx, (r.Top + r.Bottom) / 2}); };
+  EXPECT_EQ(HitAt(at(close, 100)), HTCLOSE);
+  EXPECT_EQ(HitAt(at(min, 100)), HTMINBUTTON);
+  EXPECT_EQ(HitAt(at(close, 0)), HTCAPTION) << "the close button's old place";
+}
+
 TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   RECT wr;

@@ -32,4 +32,42 @@ int32_t CaptionButtonTop(const TacButtonTopInput& In) {
   return top;
 }
 
+TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row) {
+  TacCaptionButtonRects r;
+  r.TitleButtons.resize(Row.TitleButtons.size());
+  if (!L.HasFrame || L.CaptionHeight(true) == 0) return r;
+  const TacRect s = L.ShadowMargins();
+  TacButtonTopInput top;
+  top.VAlign = Row.VAlign;
+  top.BiTop = Row.BiTop;
+  top.HasBorderWindow = L.HasBorderWindow;
+  top.Maximized = L.Maximized;
+  top.Constrained = Row.Constrained;
+  top.FrameWidth = L.FrameWidth;
+  top.InnerFrameExt = L.InnerFrameExt;
+  top.CaptionHeightExt = L.CaptionHeight(true);
+  top.ButtonHeight = Row.ButtonHeight;
+  top.ShadowTop = s.Top;
+  top.CenterOffset = L.CenterOffset;
+  top.TitleHeight = L.SkinTitleHeightValue;
+  top.MaxHeight = L.SkinMaxHeight;
+  // From the title's right end leftwards, each button followed by the spacing.
+  int32_t x = L.TitleWidth() - Row.RightMargin - s.Right - L.FrameWidthExt;
+  auto place = [&](const TacCaptionButtonRow::TButton& B, TacRect& Rect) {
+    if (!B.Shown) return;
+    top.TitleImage = B.TitleImage;
+    const int32_t y = CaptionButtonTop(top);
+    Rect = TacRect{x - B.Width, y, x, y + Row.ButtonHeight};
+    x = Rect.Left - Row.Spacing;
+  };
+  place(Row.Close, r.Close);
+  place(Row.Max, r.Max);
+  place(Row.Min, r.Min);
+  place(Row.Help, r.Help);
+  // The user's title buttons keep a gap of 8 pixels to the system buttons.
+  if (!Row.TitleButtons.empty()) x -= 8;
+  for (size_t i = 0; i < Row.TitleButtons.size(); ++i) place(Row.TitleButtons[i], r.TitleButtons[i]);
+  return r;
+}
+
 }  // namespace qv::skin

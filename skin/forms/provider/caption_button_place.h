@@ -1,9 +1,16 @@
-// Where a caption button of a skinned title bar sits vertically: aligned by the skin's
-// BIVALIGN / BITOP for the big title images, else centred in the title, with the offsets of
-// the layered border window's taller title (CENTEROFFSET) and of a maximised form (the
-// frame pushed off the screen, the skin's MAXHEIGHT title).
+// Where the caption buttons of a skinned title bar sit: side by side from the title's right
+// end leftwards (close, maximise, minimise, help, then the user's title buttons), and
+// vertically aligned by the skin's BIVALIGN / BITOP for the big title images, else centred in
+// the title, with the offsets of the layered border window's taller title (CENTEROFFSET) and
+// of a maximised form (the frame pushed off the screen, the skin's MAXHEIGHT title).
+//
+// The frame's paint and its hit test both take the rectangles from LayoutCaptionButtons, so
+// that the mouse finds a button where the frame shows it, also before the next paint.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "forms/frame/frame_geometry.h"
 
 namespace qv::skin {
 
@@ -26,5 +33,31 @@ struct TacButtonTopInput {
 
 // The button's top in frame-cache coordinates.
 int32_t CaptionButtonTop(const TacButtonTopInput& In);
+
+// The caption buttons of a title bar, as the skin and the form give them.
+struct TacCaptionButtonRow {
+  struct TButton {
+    bool Shown = false;        // the title bar shows the button
+    int32_t Width = 21;        // CaptionButtonWidth / TitleButtonWidthFor
+    bool TitleImage = false;   // the button uses the big title images
+  };
+  int32_t RightMargin = 0;     // BIRIGHT
+  int32_t Spacing = 0;         // BISPACE between big buttons; 0 with small ones
+  int32_t VAlign = 0;          // BIVALIGN
+  int32_t BiTop = 0;           // BITOP
+  bool Constrained = false;    // the form limits its maximum width or height
+  int32_t ButtonHeight = 21;   // CaptionButtonHeight
+  TButton Close, Max, Min, Help;
+  std::vector<TButton> TitleButtons;  // every user title button, in order
+};
+
+// The buttons' rectangles in frame-cache coordinates; a button not shown gets an empty one.
+struct TacCaptionButtonRects {
+  TacRect Close, Max, Min, Help;
+  std::vector<TacRect> TitleButtons;  // one for each of the row's title buttons
+};
+
+// The row laid out on the frame of the layout snapshot L: nothing without a frame or a caption.
+TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row);
 
 }  // namespace qv::skin

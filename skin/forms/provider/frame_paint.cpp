@@ -3,7 +3,6 @@
 // and title buttons and the size grip. Everything the window shows of the frame is copied
 // from this picture (provider_paint.cpp).
 #include "forms/provider/frame_paint.h"
-#include "forms/provider/caption_button_place.h"
 
 #include <algorithm>
 
@@ -41,12 +40,12 @@ int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
 
 TacBgSource CacheAsBackground(TBitmap* Cache) { return BgSourceOf(Cache, 0, 0, true, kHoleColor); }
 
+bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
+
 namespace {
 
 constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
-
-bool BigButtonsOf(const TCustomForm* F) { return F->BorderStyle() == bsSingle || F->BorderStyle() == bsSizeable; }
 
 // The glyph of a title button centred in its rectangle: a 32-bit glyph blended by its alpha,
 // another keyed on its bottom-left pixel.
@@ -114,74 +113,6 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
 }
 
 int32_t TsSkinProvider::FrameState() const { return SkinManager() ? SectionState(SkinManager()->Tables(), skinData_->SectionIndex, FormActive) : 0; }
-
-bool TsSkinProvider::ShowsIcon() const {
-  if (!ownerForm_ || !BigButtonsOf(ownerForm_) || !showAppIcon_) return false;
-  if (sysMenuStyleRemoved_) return true;
-  return ownerForm_->HandleAllocated() && GetSystemMenu(ownerForm_->Handle(), FALSE) != nullptr;
-}
-
-int32_t TsSkinProvider::SystemButtonCount() const {
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  if (!s.Close) return 0;
-  return 1 + s.Max + s.Min + s.Help;
-}
-
-int32_t TsSkinProvider::ButtonsWidth() const {
-  TsSkinManager* m = SkinManager();
-  if (!m || !ownerForm_) return 0;
-  const TacSkinTables& t = m->Tables();
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  TacButtonBlock b;
-  b.RightMargin = t.SkinData.TitleIconRightMargin;
-  b.Spacing = t.SkinData.TitleIconSpacing;
-  b.BigButtons = BigButtonsOf(ownerForm_);
-  b.HasClose = s.Close;
-  b.HasMax = s.Max;
-  b.HasMin = s.Min;
-  b.HasHelp = (ownerForm_->BorderIcons() & biHelp) != 0;
-  b.CloseWidth = ButtonWidth(ButtonClose);
-  b.MaxWidth = ButtonWidth(ButtonMax);
-  b.MinWidth = ButtonWidth(ButtonMin);
-  b.HelpWidth = ButtonWidth(ButtonHelp);
-  for (int i = 0; i < titleButtons_->Count(); ++i) {
-    TsTitleButton* tb = titleButtons_->Items(i);
-    if (tb->Visible()) b.TitleButtonWidths.push_back(TitleButtonWidth(tb));
-  }
-  return qv::skin::ButtonsWidth(b);
-}
-
-int32_t TsSkinProvider::ButtonWidth(const TacCaptionButtonState& Button) const {
-  TsSkinManager* m = SkinManager();
-  return m ? CaptionButtonWidth(m->Tables(), Button.ImageIndex) : 21;
-}
-
-int32_t TsSkinProvider::ButtonHeight() const {
-  TsSkinManager* m = SkinManager();
-  return m ? CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex) : 21;
-}
-
-int32_t TsSkinProvider::TitleButtonWidth(TsTitleButton* Button) const {
-  TsSkinManager* m = SkinManager();
-  const int32_t glyph = Button && Button->Glyph() ? Button->Glyph()->Width() : 0;
-  return m ? TitleButtonWidthFor(m->Tables(), TitleButtonImage, glyph) : std::max(glyph > 0 ? glyph + 2 : 0, 21);
-}
-
-int32_t TsSkinProvider::TitleBarRightWidth(int32_t MaskIndex) const {
-  TsSkinManager* m = SkinManager();
-  const TsMaskData* img = m ? ValidImage(m->Tables(), MaskIndex) : nullptr;
-  return (img ? 2 * MaskFrameWidth(*img) : 0) + ButtonsWidth();
-}
-
-int32_t TsSkinProvider::MDIButtonWidth() const {
-  TsSkinManager* m = SkinManager();
-  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cx : 16;
-}
-
-int32_t TsSkinProvider::MDIButtonHeight() const {
-  TsSkinManager* m = SkinManager();
-  return m ? MDIButtonSize(m->Tables(), ButtonMDIClose.ImageIndex).cy : 16;
-}
 
 // ---------------------------------------------------------------- button images
 
@@ -569,32 +500,11 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   GdiFlush();
 }
 
-void TsSkinProvider::PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width,
-                                        bool Enabled, const TacFrameLayout& L) {
+void TsSkinProvider::PaintCaptionButton(const TacCaptionButtonState& Button, int32_t ImageIndex, bool Enabled) {
   TsSkinManager* m = SkinManager();
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  const TacRect s = L.ShadowMargins();
-  const int32_t height = ButtonHeight();
-  TacButtonTopInput in;
-  in.TitleImage = Button.TitleImage;
-  in.VAlign = t.SkinData.TitleIconVAlign;
-  in.BiTop = t.SkinData.TitleIconTopMargin;
-  in.HasBorderWindow = L.HasBorderWindow;
-  in.Maximized = L.Maximized;
-  if (TSizeConstraints* c = ownerForm_->Constraints()) in.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
-  in.FrameWidth = L.FrameWidth;
-  in.InnerFrameExt = L.InnerFrameExt;
-  in.CaptionHeightExt = L.CaptionHeight(true);
-  in.ButtonHeight = height;
-  in.ShadowTop = s.Top;
-  in.CenterOffset = L.CenterOffset;
-  in.TitleHeight = L.SkinTitleHeightValue;
-  in.MaxHeight = L.SkinMaxHeight;
-  const int32_t top = CaptionButtonTop(in);
-  Button.Rect = TacRect{X - Width, top, X, top + height};
-  X = Button.Rect.Left;
   if (const TsMaskData* img = ValidImage(t, ImageIndex)) {
     // The button's own state decides the dimming, not the frame its image can show: a hot
     // button whose image has one frame is not dimmed on an inactive form.
@@ -611,47 +521,30 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache || !HasFrame()) return;
   const TacSkinTables& t = m->Tables();
-  const TacRect s = L.ShadowMargins();
-  int32_t x = cache->Width() - t.SkinData.TitleIconRightMargin - s.Right - L.FrameWidthExt;
+  // The buttons are drawn where the layout puts them (the hit test finds them there too).
+  LayoutCaptionButtons(L);
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  const int32_t space = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
   auto normIcon = [&]() {
     const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
   };
-  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) {
-    PlaceCaptionButton(ButtonClose, x, ButtonClose.ImageIndex, ButtonWidth(ButtonClose), true, L);
-    x -= space;
-  }
-  if (shown.Max) {
-    const int32_t img = shown.Zoomed ? normIcon() : ButtonMax.ImageIndex;
-    PlaceCaptionButton(ButtonMax, x, img, ButtonWidth(ButtonMax),
-                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax, L);
-    x -= space;
-  }
-  if (shown.Min) {
-    const int32_t img = shown.Iconic ? normIcon() : ButtonMin.ImageIndex;
-    PlaceCaptionButton(ButtonMin, x, img, ButtonWidth(ButtonMin),
-                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin, L);
-    x -= space;
-  }
-  if (ownerForm_->BorderIcons() & biHelp) {
-    PlaceCaptionButton(ButtonHelp, x, ButtonHelp.ImageIndex, ButtonWidth(ButtonHelp), true, L);
-    x -= space;
-  }
-  if (titleButtons_->Count() > 0) {
-    x -= 8;
-    for (int i = 0; i < titleButtons_->Count(); ++i) {
-      TsTitleButton* b = titleButtons_->Items(i);
-      if (!b->Visible()) continue;
-      const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
-      b->State.HitCode = 1000 + i;
-      b->State.ImageIndex = img;
-      PlaceCaptionButton(b->State, x, img, TitleButtonWidth(b), b->Enabled(), L);
-      DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
-      x -= space;
-    }
+  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
+  if (shown.Max)
+    PaintCaptionButton(ButtonMax, shown.Zoomed ? normIcon() : ButtonMax.ImageIndex,
+                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax);
+  if (shown.Min)
+    PaintCaptionButton(ButtonMin, shown.Iconic ? normIcon() : ButtonMin.ImageIndex,
+                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin);
+  if (ownerForm_->BorderIcons() & biHelp) PaintCaptionButton(ButtonHelp, ButtonHelp.ImageIndex, true);
+  for (int i = 0; i < titleButtons_->Count(); ++i) {
+    TsTitleButton* b = titleButtons_->Items(i);
+    if (!b->Visible()) continue;
+    const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
+    b->State.HitCode = 1000 + i;
+    b->State.ImageIndex = img;
+    PaintCaptionButton(b->State, img, b->Enabled());
+    DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);
   }
   PaintMDIButtons(L);
 }

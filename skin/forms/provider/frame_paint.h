@@ -11,6 +11,7 @@
 
 namespace qv {
 class TBitmap;
+class TCustomForm;
 }
 
 namespace qv::skin {
@@ -23,6 +24,9 @@ const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index);
 int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active);
 // A frame cache as the background of what is painted over it.
 TacBgSource CacheAsBackground(TBitmap* Cache);
+
+// A single or sizeable border: the title bar shows the big caption buttons (and the icon).
+bool BigButtonsOf(const TCustomForm* F);
 
 struct TacCaptionButtonsShown {
   bool Close = false, Max = false, Min = false, Help = false;

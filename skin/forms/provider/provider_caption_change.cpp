@@ -4,6 +4,7 @@
 // painted again, and a border window (extended borders) shows the new state as well.
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"
 
@@ -132,6 +133,27 @@ void TsSkinProvider::IconChange(TMessage& Message) {
     CallSaved(Message);
   }
   if (*alive) RepaintNonClient();
+}
+
+// ---------------------------------------------------------------- the messages
+
+bool TsSkinProvider::WmNcActivate(TMessage& Message) {
+  if (FormDestroying()) return false;
+  NcActivate(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmSetText(TMessage& Message) {
+  if (!FormShowing(ownerForm_->Handle()) || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
+  CaptionTextChange(Message);
+  return true;
+}
+
+bool TsSkinProvider::WmSetIcon(TMessage& Message) {
+  if (!FormShowing(ownerForm_->Handle()) || Loading() || Message.LParam == 0 || AnimationInProgress || AnimPending)
+    return false;
+  IconChange(Message);
+  return true;
 }
 
 }  // namespace qv::skin

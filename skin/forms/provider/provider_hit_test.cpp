@@ -1,6 +1,6 @@
 // The skin provider's hit test: the frame as the mouse sees it (the form's state, its laid-out
-// buttons, the icon, the menu line, the grip and the scroll corner), screen points turned into
-// frame coordinates, and WM_NCHITTEST's answer, with the hovered button kept up to date.
+// buttons, the icon, the menu line, the grip and the scroll corner) and WM_NCHITTEST's answer,
+// with the hovered button kept up to date.
 #include <algorithm>
 
 #include "forms/provider/frame_paint.h"
@@ -23,41 +23,13 @@ TacSysMenuRules TsSkinProvider::SysMenuRules() const {
   return r;
 }
 
-POINT TsSkinProvider::FormScreenOrigin() const {
-  HWND wnd = FormWnd(*this);
-  if (!wnd) return {0, 0};
-  POINT origin{};
-  if (ownerForm_->FormStyle() == fsMDIChild) {
-    ClientToScreen(wnd, &origin);
-    const TacFrameLayout l = FrameLayout();
-    origin.x -= l.FrameWidthExt;
-    origin.y -= l.InnerFrameExt + (l.Minimized ? 0 : l.CaptionHeight(true));
-  } else {
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    origin = {r.left, r.top};
-  }
-  return origin;
-}
-
-POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
-  HWND wnd = FormWnd(*this);
-  if (!wnd) return {X, Y};
-  POINT origin = FormScreenOrigin();
-  if (borderForm_ && borderForm_->Handle()) {
-    // The frame picture is the border window's.
-    RECT r{};
-    GetWindowRect(borderForm_->Handle(), &r);
-    origin = {r.left, r.top};
-  }
-  return {X - origin.x, Y - origin.y};
-}
-
-TacHitFrame TsSkinProvider::HitFrame() const {
+TacHitFrame TsSkinProvider::HitFrame() {
   TacHitFrame f;
   HWND wnd = FormWnd(*this);
   if (!wnd) return f;
   TacFrameLayout l = FrameLayout();
+  // The buttons where the frame as it is now has them, not where the last paint put them.
+  LayoutCaptionButtons(l);
   f.Rules = SysMenuRules();
   f.Help = (ownerForm_->BorderIcons() & biHelp) != 0;
   f.Minimized = l.Minimized;
@@ -113,7 +85,7 @@ TacHitFrame TsSkinProvider::HitFrame() const {
   return f;
 }
 
-int32_t TsSkinProvider::ButtonIndexAt(POINT P) const { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+int32_t TsSkinProvider::ButtonIndexAt(POINT P) { return qv::skin::ButtonIndexAt(HitFrame(), P); }
 
 bool TsSkinProvider::NCHitTestMessage(TMessage& Message) {
   if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;

@@ -89,30 +89,6 @@ bool TsSkinProvider::HasVisibleMenuItems() const {
   return false;
 }
 
-int32_t TsSkinProvider::MenuHeight() const { return HasMainMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
-
-int32_t TsSkinProvider::MenuRowCount() const {
-  if (MenuRows != -1) return MenuRows;
-  HWND wnd = FormWnd(ownerForm_);
-  if (!wnd || !HasMainMenuLine()) return 0;
-  HMENU bar = GetMenu(wnd);
-  RECT item{};
-  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return 1;
-  RECT w{}, c{};
-  GetWindowRect(wnd, &w);
-  GetClientRect(wnd, &c);
-  const int32_t border = ownerForm_->BorderWidth();
-  const int32_t inner = InnerFrameWidth(wnd, borderForm_.get(), false) + border;
-  // The skinned horizontal bar of a scrolling form lies between the client area and the
-  // bottom edge.
-  const int32_t hbar = scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0)
-                           ? GetSystemMetrics(SM_CYHSCROLL)
-                           : 0;
-  const int32_t clientTop = w.bottom - c.bottom - inner - hbar - 2 * border;
-  MenuRows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
-  return MenuRows;
-}
-
 // ---------------------------------------------------------------- the render
 
 void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {

@@ -1,8 +1,7 @@
-// The skin provider's painting: the frame rendered into the provider's cache bitmap and
-// copied to the window, the client background and the window region.
-//
-// The region is built again only after a size or skin change (RegionDirty): applying it
-// never re-arms it, so a region whose redraw arrives later cannot start another paint.
+// The skin provider's frame on the window: WM_NCPAINT from the message to the copy of the
+// frame cache (the steps are listed below, each with the file that holds it), the frame
+// painted again outside WM_NCPAINT, one caption button repainted in its new state, and the
+// redraw after a skin change.
 #include <algorithm>
 
 #include "core/skin_image_paint.h"
@@ -11,7 +10,6 @@
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 
-#include "forms/provider/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/bitmap32_gdi.h"
@@ -19,119 +17,81 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "gui/size_constraints.h"
 #include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
 
-namespace {
+// ---------------------------------------------------------------- WM_NCPAINT
+// The way of WM_NCPAINT, one named step a call:
+//   WmNcPaint               whether the frame is painted now at all (this file)
+//   PaintNonClient          the driver (this file):
+//     RemeasureMenuLine       the menu line measured once under the skin (provider_menu_line.cpp)
+//     ApplyRegionBeforePaint  the window region after a size or skin change (provider_region.cpp)
+//     PaintFrameToDC          the cache's frame parts copied to the window (this file), after
+//       PaintAll              the render of a stale cache (frame_paint.cpp): the layout
+//                             (FrameLayout, provider_geometry.cpp), the background, the title,
+//                             the menu line (PaintMenuLine, provider_menu_line.cpp), the caption,
+//                             the caption buttons (laid out by LayoutCaptionButtons,
+//                             provider_geometry.cpp and caption_button_place.cpp) and the MDI buttons
 
-// The client rectangle of Wnd in window coordinates.
-RECT ClientInWindow(HWND Wnd) {
-  RECT w{}, c{};
-  GetWindowRect(Wnd, &w);
-  GetClientRect(Wnd, &c);
-  MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
-  OffsetRect(&c, -w.left, -w.top);
-  return c;
-}
+bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
 
-}  // namespace
-
-// ---------------------------------------------------------------- the window region
-
-void TsSkinProvider::CollectCutRects() {
-  TsSkinManager* m = SkinManager();
-  CutRects.clear();
-  if (!m || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  const TacSkinTables& t = m->Tables();
-  const int32_t ti = TitleSkinIndex();
-  const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, TitleSkinName(), "BORDERSMASK") : -1;
-  const TacFrameLayout l = FrameLayout();
-  CutRects = CollectFrameCutRects(t, skinData_->BorderMaskIndex, titleMask, l.TitleWidth(), l.WindowHeight);
-}
-
-HRGN TsSkinProvider::BuildRegion(int32_t X, int32_t Y) {
-  const TacFrameLayout l = FrameLayout();
-  return BuildFrameRegion(CutRects, X, Y, l.TitleWidth(), l.WindowHeight);
-}
-
-bool TsSkinProvider::ApplyWindowRegion(bool Repaint) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return false;
+bool TsSkinProvider::WmNcPaint(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  const TacFrameLayout l = FrameLayout();
-  TacRegionInput in;
-  in.DrawNonClient = drawNonClientArea_;
-  in.NoRegion = NoRegion;
-  in.HasFrame = l.HasFrame;
-  in.Sizable = IsSizable(wnd);
-  in.Minimized = l.Minimized;
-  in.Maximized = l.Maximized;
-  in.FramePainted = FramePainted;
-  if (!FramePainted && in.DrawNonClient && !in.NoRegion)
-    in.OwnerKeepsRegion = SendMessageW(wnd, kRegionQueryMsg, kRegionQueryCode, 0) == static_cast<LRESULT>(kRegionQueryCode);
-  // A form docked into another control leaves its shape to the dock site.
-  in.Docked = ownerForm_->Parent() != nullptr && ownerForm_->DragKind() == dkDock;
-  // A form with a largest size is not sized to the work area when maximised: it keeps its
-  // shaped corners.
-  const TSizeConstraints* limits = ownerForm_->Constraints();
-  in.MaxConstraint = limits && (limits->MaxWidth() > 0 || limits->MaxHeight() > 0);
-  in.HasBorderWindow = l.HasBorderWindow;
-  in.ZoomedSkinCaption = ZoomedSkinCaption;
-  in.MDIChild = l.MDIChild;
-  in.FrameWidth = l.FrameWidth;
-  in.InnerFrame = l.InnerFrame;
-  in.CaptionHeight = l.CaptionHeight(false);
-  in.Width = l.WindowWidth;
-  in.Height = l.WindowHeight;
-  const TacRegionChoice c = ChooseWindowRegion(in);
-  switch (c.Kind) {
-    case TacRegionKind::Keep:
-      return false;
-    case TacRegionKind::Remove:
-      SetWindowRgn(wnd, nullptr, FALSE);
-      return false;
-    default:
-      break;
+  const bool showing = FormShowing(wnd);
+  // An MDI child leaves its frame to the system while an animation runs.
+  if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
+  Message.Result = 0;
+  // Nothing while the window goes away.
+  if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
+  if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
+  if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
+      !systemMenuMade_)
+    return true;
+  // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
+  if (HasMainMenuLine() && !GetMenu(wnd)) return true;
+  if (IsIconic(wnd)) skinData_->BgDirty = true;
+  if (Skinned() && !adapter_) StartAdapter();
+  if (!skinData_->CacheBmp) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
   }
-  InRegionUpdate = true;
-  HRGN rgn = c.Kind == TacRegionKind::Rect ? CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom)
-                                           : BuildRegion(0, 0);
-  const bool set = rgn && SetWindowRgn(wnd, rgn, Repaint);
-  if (rgn && !set) DeleteObject(rgn);
-  InRegionUpdate = false;
-  return set;
+  PaintNonClient();
+  return true;
 }
 
-// The region step at the start of a frame paint.
-void TsSkinProvider::ApplyRegionBeforePaint(bool& PaintEnds) {
-  PaintEnds = false;
-  if (InRegionUpdate || !RegionDirty || !ownerForm_->HandleAllocated()) return;
+void TsSkinProvider::PaintNonClient() {
+  if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  // A child made beside a maximised one maximises itself at its first paint: until then
+  // the MDI frames wait (only they: a mark left set never stops other forms' frames).
+  if (ChildCreatedMaximized && (ownerForm_->FormStyle() == fsMDIChild || ownerForm_->FormStyle() == fsMDIForm))
+    return;
+  // The outline drag does not show under composition: the system's move and size take over.
+  if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
+  // The menu line is measured once under the skin (a menu that had no item at set-up too).
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  bool ends = false;
+  ApplyRegionBeforePaint(ends);
+  if (ends) return;
+  skinData_->SetUpdating(false);
+  if (!skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) skinData_->BgDirty = true;
   HWND wnd = ownerForm_->Handle();
-  RegionDirty = false;
-  RegionSize = SIZE{WindowRectWidth(wnd), WindowRectHeight(wnd)};
-  if (HasFrame() || IsSizable(wnd) || IsIconic(wnd)) {
-    CollectCutRects();
-    // A form being shown at a place of its own gets the region quietly and this paint goes
-    // on. Otherwise the region comes with a redraw of its own and this paint ends: the
-    // redraw paints the frame with the region in place (the region is not built again for
-    // it). Where no region was set, or no redraw was asked for during an animation, this
-    // paint goes on, so the frame is never left unpainted.
-    const bool beingShown = (ownerForm_->FormState() & fsShowing) && ownerForm_->Position() != poDefault &&
-                            !IsZoomed(wnd);
-    if (beingShown) {
-      ApplyWindowRegion(false);
-    } else {
-      const bool repaint = !AnimationInProgress;
-      PaintEnds = ApplyWindowRegion(repaint) && repaint;
-    }
+  HDC dc = GetWindowDC(wnd);
+  if (!dc) return;
+  if (borderForm_) {
+    // The border window shows the frame; the form's own window shows only what lies
+    // between its caption and its client: the menu line and the frame strips beside it.
+    if (skinData_->BgDirty) PaintAll();
+    PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
+  } else if (PaintsEdgeStripsOnly()) {
+    PaintEdgeStrips(dc);
   } else {
-    SetWindowRgn(wnd, nullptr, FALSE);
+    PaintFrameToDC(dc);
   }
+  ReleaseDC(wnd, dc);
+  InRegionUpdate = false;
 }
-
-// ---------------------------------------------------------------- the frame
 
 void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
@@ -183,110 +143,32 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
     BitBlt(DC, 0, height - side, width, side, src, ox, oy + height - side, SRCCOPY);
 }
 
-void TsSkinProvider::PaintNonClient() {
-  if (!drawNonClientArea_ || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  // A child made beside a maximised one maximises itself at its first paint: until then
-  // the MDI frames wait (only they: a mark left set never stops other forms' frames).
-  if (ChildCreatedMaximized && (ownerForm_->FormStyle() == fsMDIChild || ownerForm_->FormStyle() == fsMDIForm))
+void TsSkinProvider::RepaintNonClient() {
+  MDIRepaintParentFrame();
+  FrameDirty = true;
+  if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
+      (ownerForm_->ControlState() & csDestroyingHandle) || !IsWindowVisible(ownerForm_->Handle()))
     return;
-  // The outline drag does not show under composition: the system's move and size take over.
-  if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
-  // The menu line is measured once under the skin (a menu that had no item at set-up too).
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  bool ends = false;
-  ApplyRegionBeforePaint(ends);
-  if (ends) return;
-  skinData_->SetUpdating(false);
-  if (!skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) skinData_->BgDirty = true;
   HWND wnd = ownerForm_->Handle();
-  HDC dc = GetWindowDC(wnd);
-  if (!dc) return;
+  skinData_->BgDirty = true;
   if (borderForm_) {
-    // The border window shows the frame; the form's own window shows only what lies
-    // between its caption and its client: the menu line and the frame strips beside it.
-    if (skinData_->BgDirty) PaintAll();
-    PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
-  } else if (PaintsEdgeStripsOnly()) {
-    PaintEdgeStrips(dc);
-  } else {
-    PaintFrameToDC(dc);
-  }
-  ReleaseDC(wnd, dc);
-  InRegionUpdate = false;
-}
-
-// ---------------------------------------------------------------- the client area
-
-void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  RECT client{};
-  GetClientRect(ownerForm_->Handle(), &client);
-  if (!(skinData_->SkinState & kStatePlainColor)) {
-    const bool changed = skinData_->BgDirty || ClientBgDirty;
-    if (!skinData_->PaintUrgent) PaintAll();
-    if (ownerForm_->FormStyle() != fsMDIForm && skinData_->CacheBmp) {
-      const TacFrameLayout l = FrameLayout();
-      CopyCacheExcludingControls(ownerForm_, skinData_.get(), POINT{l.ClientOffsetX(), l.ClientOffsetY()}, client, DC,
-                                 changed, 0, 0);
-      if (WithGraphicControls) PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
-    }
-    if (WithChildren) {
-      // The children that show the form through hear of the new picture: the direct ones,
-      // and through the adapter the adapted windows further down.
-      SendParentPainted(ownerForm_);
-      TMessage painted{SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0, 0};
-      NotifyAdapter(painted);
-    }
-  } else if (ownerForm_->FormStyle() != fsMDIForm) {
-    PaintSolidRect(DC, client, BackgroundColor());
-  }
-  ClientBgDirty = false;
-}
-
-void TsSkinProvider::PaintClient(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  PAINTSTRUCT ps{};
-  if (AnimPending || (AnimationInProgress && Message.WParam == 0) || FormDestroying()) {
-    BeginPaint(wnd, &ps);
-    EndPaint(wnd, &ps);
+    // The border window shows the frame.
+    DropCaptionCaches();
+    borderForm_->UpdateBorderWindow(true, 255);
     return;
   }
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  bool began = false;
-  if (!dc) {
-    dc = BeginPaint(wnd, &ps);
-    began = true;
+  if (!skinData_->CacheBmp) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
+    if (borderForm_) {
+      borderForm_->UpdateBorderWindow(true, 255);
+      return;
+    }
   }
-  // The paint ends also when the form's OnPaint raises.
-  ScopeExit end([&] {
-    if (began) EndPaint(wnd, &ps);
-  });
-  skinData_->SetUpdating(false);
-  const int saved = SaveDC(dc);
-  PaintClientBackground(dc, true);
-  RestoreDC(dc, saved);
-  if (!ShowPending) RunOnPaint(dc);
-}
-
-void TsSkinProvider::RunOnPaint(HDC DC) {
-  // The form's handler draws on the form's canvas, which holds the paint DC meanwhile.
-  if (!ownerForm_->OnPaint) return;
-  // The DC is given back as it was also when the handler raises.
-  const int saved = SaveDC(DC);
-  ScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
-  TCanvasDCLease lease(ownerForm_->Canvas(), DC);
-  ownerForm_->OnPaint(ownerForm_);
-}
-
-void TsSkinProvider::PaintClientOnErase(HDC DC) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  HWND wnd = ownerForm_->Handle();
-  const bool own = DC && DC == skinData_->PrintingDC;
-  HDC dc = own ? DC : GetDC(wnd);
-  if (!dc) return;
-  skinData_->SetUpdating(false);
-  if (!AnimPending && !FormDestroying() && !HiddenBehindMaximizedChild()) PaintClientArea(dc, true);
-  if (!own) ReleaseDC(wnd, dc);
+  if (HDC dc = GetWindowDC(wnd)) {
+    PaintFrameToDC(dc);
+    ReleaseDC(wnd, dc);
+  }
 }
 
 // ---------------------------------------------------------------- one caption button
@@ -425,197 +307,6 @@ void TsSkinProvider::RedrawAfterSkinChange(bool WithChildren) {
   RedrawWindow(wnd, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | (WithChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
   if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
-}
-
-// ---------------------------------------------------------------- the messages
-// One handler per message (FormWindowProc routes them); true when the message is answered.
-
-bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
-
-bool TsSkinProvider::WmCreate(TMessage& Message) {
-  MDIChildCreating();
-  if (!ownerForm_->HandleAllocated()) return false;
-  // The skin is set up with each new window of the form (a form made after its manager
-  // was loaded, a window made again); an MDI child's when it is first activated.
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
-  return true;
-}
-
-bool TsSkinProvider::WmNcPaint(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  const bool showing = FormShowing(wnd);
-  // An MDI child leaves its frame to the system while an animation runs.
-  if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
-  Message.Result = 0;
-  // Nothing while the window goes away.
-  if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
-  if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
-  if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
-      !systemMenuMade_)
-    return true;
-  // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
-  if (HasMainMenuLine() && !GetMenu(wnd)) return true;
-  if (IsIconic(wnd)) skinData_->BgDirty = true;
-  if (Skinned() && !adapter_) StartAdapter();
-  if (!skinData_->CacheBmp) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-  }
-  PaintNonClient();
-  return true;
-}
-
-bool TsSkinProvider::WmNcActivate(TMessage& Message) {
-  if (FormDestroying()) return false;
-  NcActivate(Message);
-  return true;
-}
-
-bool TsSkinProvider::WmSetText(TMessage& Message) {
-  if (!FormShowing(ownerForm_->Handle()) || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
-  CaptionTextChange(Message);
-  return true;
-}
-
-bool TsSkinProvider::WmSetIcon(TMessage& Message) {
-  if (!FormShowing(ownerForm_->Handle()) || Loading() || Message.LParam == 0 || AnimationInProgress || AnimPending)
-    return false;
-  IconChange(Message);
-  return true;
-}
-
-bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  const bool showing = FormShowing(wnd);
-  if (!showing) return false;
-  if (skinData_->Updating) {
-    Message.Result = 0;
-    return true;
-  }
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  const bool paintCopy = (ownerForm_->ControlState() & csPaintCopy) || Message.WParam == static_cast<WPARAM>(Message.LParam);
-  if (paintCopy && dc && !skinData_->BgDirty) {
-    RECT client{};
-    GetClientRect(wnd, &client);
-    if (skinData_->ComplexBackground() && skinData_->CacheBmp) {
-      const TacFrameLayout l = FrameLayout();
-      BitBlt(dc, 0, 0, client.right, client.bottom, skinData_->CacheBmp->Canvas()->Handle(), l.ClientOffsetX(),
-             l.ClientOffsetY(), SRCCOPY);
-    } else {
-      PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
-    }
-  } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
-    MDIEraseShrinksCache();
-    PaintClientOnErase(dc);
-    MDIErased();
-  } else if (dc && !skinData_->Updating) {
-    // A complex background is painted by WM_PAINT; the children that show it through
-    // hear of it now when the whole area is erased.
-    RECT clip{};
-    const int kind = GetClipBox(dc, &clip);
-    if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
-  }
-  Message.Result = 1;
-  return true;
-}
-
-bool TsSkinProvider::WmPaint(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  const bool showing = FormShowing(wnd);
-  if (ownerForm_->ControlState() & csPaintCopy) return false;
-  if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
-    // The frame lies in the border window: one taken away (by an animation) or hidden
-    // comes back with the form's paint.
-    if (!borderForm_->BorderWnd) borderForm_->CreateLayeredForm();
-    borderForm_->UpdateBorderWindow(true, 255);
-  }
-  if (!showing) return false;
-  if (skinData_->ComplexBackground()) {
-    PaintClient(Message);
-    MDIPaintGraphicControls(reinterpret_cast<HDC>(Message.WParam));
-  } else {
-    PAINTSTRUCT ps{};
-    if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
-    HDC dc = BeginPaint(wnd, &ps);
-    ScopeExit end([&] { EndPaint(wnd, &ps); });
-    PaintClientArea(dc, true);
-    if (!ShowPending) RunOnPaint(dc);
-  }
-  Message.Result = 0;
-  return true;
-}
-
-bool TsSkinProvider::WmPrint(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  skinData_->SetUpdating(false);
-  RECT c = ClientInWindow(wnd);
-  if (borderForm_) {
-    // The whole frame picture as the border window shows it, shadow included; the
-    // client lies at its place in that picture.
-    if (skinData_->BgDirty || !skinData_->CacheBmp) PaintAll();
-    if (TBitmap* cache = skinData_->CacheBmp.get()) {
-      BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-      const TacFrameLayout l = FrameLayout();
-      OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
-    }
-  } else if (drawNonClientArea_) {
-    if (PaintsEdgeStripsOnly())
-      PaintEdgeStrips(dc);
-    else
-      PaintFrameToDC(dc);
-  }
-  const int saved = SaveDC(dc);
-  ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
-  POINT org{};
-  GetWindowOrgEx(dc, &org);
-  SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
-  IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
-  PaintClientArea(dc, false);
-  MDIPrintClient(dc);
-  RunOnPaint(dc);
-  Message.Result = 0;
-  return true;
-}
-
-COLORREF TsSkinProvider::BackgroundColor() const {
-  if (Skinned() && !skinData_->CustomColor()) {
-    if (const TsGeneralData* s = skinData_->Section())
-      return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
-  }
-  return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
-}
-
-void TsSkinProvider::RepaintNonClient() {
-  MDIRepaintParentFrame();
-  FrameDirty = true;
-  if (ShowPending || !drawNonClientArea_ || !Skinned() || FormDestroying() || !ownerForm_->HandleAllocated() ||
-      (ownerForm_->ControlState() & csDestroyingHandle) || !IsWindowVisible(ownerForm_->Handle()))
-    return;
-  HWND wnd = ownerForm_->Handle();
-  skinData_->BgDirty = true;
-  if (borderForm_) {
-    // The border window shows the frame.
-    DropCaptionCaches();
-    borderForm_->UpdateBorderWindow(true, 255);
-    return;
-  }
-  if (!skinData_->CacheBmp) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-    if (borderForm_) {
-      borderForm_->UpdateBorderWindow(true, 255);
-      return;
-    }
-  }
-  if (HDC dc = GetWindowDC(wnd)) {
-    PaintFrameToDC(dc);
-    ReleaseDC(wnd, dc);
-  }
 }
 
 }  // namespace qv::skin

@@ -7,7 +7,7 @@
 
 #include "forms/provider/form_proc_forwarder.h"
 #include "forms/provider/provider_border_owner.h"
-#include "forms/provider/provider_frame_layout.h"
+#include "forms/provider/provider_geometry.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/window_region.h"
 #include "forms/provider/system_menu.h"
@@ -259,6 +259,17 @@ void TsSkinProvider::SetupSkin() {
   // Neither the provider nor its form is being read: the form's bounds are final.
   if (!Loading() && !ownerForm_->Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
   MDIAfterSetup();
+}
+
+bool TsSkinProvider::WmCreate(TMessage& Message) {
+  MDIChildCreating();
+  if (!ownerForm_->HandleAllocated()) return false;
+  // The skin is set up with each new window of the form (a form made after its manager
+  // was loaded, a window made again); an MDI child's when it is first activated.
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
 }
 
 void TsSkinProvider::UpdateMenus(bool Skinned) {

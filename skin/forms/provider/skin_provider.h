@@ -118,7 +118,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- geometry: the frame's layout as the border window, the animations and the MDI client
   // window measure it
-  // The frame's inputs read from the form and the skin now (provider_frame_layout.cpp).
+  // The frame's inputs read from the form and the skin now (provider_geometry.cpp).
   TacFrameLayout FrameLayout() const;
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
@@ -176,8 +176,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
 
   // ---- the mouse over the frame, as the border window forwards it (provider_mouse.cpp)
-  // The frame as the hit test sees it, with the buttons where the last render placed them.
-  TacHitFrame HitFrame() const;
+  // The frame as the hit test sees it, with the caption buttons laid out on the frame as it
+  // is now (also before the next paint).
+  TacHitFrame HitFrame();
   // The caption buttons the form shows and which of them work.
   TacSysMenuRules SysMenuRules() const;
   void SetHotButton(int32_t Code, bool Repaint = true);
@@ -217,8 +218,23 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetupSkin();
   void InitAfterLoad();
 
-  // ---- geometry: what the frame's painting and hit testing measure
+  // ---- geometry: what the frame's painting and hit testing measure (provider_geometry.cpp)
   int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
+  // One caption button's width from its image (21 without one); the height of the close
+  // button's image (21 without one); a user title button's width.
+  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
+  int32_t ButtonHeight() const;
+  int32_t TitleButtonWidth(TsTitleButton* Button) const;
+  // The right end of the title bar that the form section's TITLEBAR image covers.
+  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
+  // One button of the maximised MDI child's line (from the MDI close button's image).
+  int32_t MDIButtonWidth() const;
+  int32_t MDIButtonHeight() const;
+  // The screen point that frame coordinates count from (an MDI child's from its client).
+  POINT FormScreenOrigin() const;
+  // The caption and title buttons' rectangles laid out on the frame of L: the frame's paint
+  // and its hit test both lay them out first.
+  void LayoutCaptionButtons(const TacFrameLayout& L);
   // SM_CYMENU - 1 with a main-menu line, else 0.
   int32_t MenuHeight() const;
   // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
@@ -302,7 +318,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The hit code at a screen point; updates the hovered button.
   int32_t HitTest(int32_t X, int32_t Y);
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
-  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
+  int32_t ButtonIndexAt(POINT P);  // P in frame coordinates
   void SetPressedButton(int32_t Code);
   // The hint window of a hovered title button (by its hit code), shown under the cursor and
   // freed again; nothing for other codes or a button without hint.
@@ -344,7 +360,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // form's own procedure takes it.
   bool RouteMessage(TMessage& Message);
   // One handler per message; true when the message is answered.
-  // (provider_paint.cpp)
+  // (skin_provider.cpp, provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmCreate(TMessage& Message);
   bool WmNcPaint(TMessage& Message);
   bool WmNcActivate(TMessage& Message);
@@ -438,20 +454,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PosChanging(TMessage& Message, HWND Wnd);
   TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
 
-  // ---- the frame picture (frame_paint.cpp, frame_background.cpp, provider_paint.cpp,
-  // provider_extended_frame.cpp)
-  // One caption button's width from its image (21 without one); the height of the close
-  // button's image (21 without one); a user title button's width.
-  int32_t ButtonWidth(const TacCaptionButtonState& Button) const;
-  int32_t ButtonHeight() const;
-  int32_t TitleButtonWidth(TsTitleButton* Button) const;
-  // The right end of the title bar that the form section's TITLEBAR image covers.
-  int32_t TitleBarRightWidth(int32_t MaskIndex) const;
-  // One button of the maximised MDI child's line (from the MDI close button's image).
-  int32_t MDIButtonWidth() const;
-  int32_t MDIButtonHeight() const;
-  // The screen point that frame coordinates count from (an MDI child's from its client).
-  POINT FormScreenOrigin() const;
+  // ---- the frame picture and the client area (frame_paint.cpp, frame_background.cpp,
+  // provider_paint.cpp, provider_extended_frame.cpp, provider_region.cpp, provider_client_paint.cpp)
   // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
   int32_t FrameState() const;
   void PaintNonClient();            // the WM_NCPAINT body
@@ -482,8 +486,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintIcon(const TacFrameLayout& L);
   void PaintCaption(const TacFrameLayout& L);
   void PaintCaptionButtons(const TacFrameLayout& L);
-  void PlaceCaptionButton(TacCaptionButtonState& Button, int32_t& X, int32_t ImageIndex, int32_t Width, bool Enabled,
-                          const TacFrameLayout& L);
+  // One caption or title button's image drawn at its laid-out place, in its state.
+  void PaintCaptionButton(const TacCaptionButtonState& Button, int32_t ImageIndex, bool Enabled);
   void PaintGrip(const TacFrameLayout& L);
   // With a border window: the shadow under the frame (its corners where the shadow template
   // has holes), or with ExtendedDraw the skin's own outer frame with the title over it.

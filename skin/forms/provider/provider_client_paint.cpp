@@ -1,0 +1,213 @@
+// The skin provider's client area: its background copied from the frame cache (or a plain
+// colour), the form's OnPaint over it, WM_ERASEBKGND, WM_PAINT and the print of the whole form.
+#include <algorithm>
+
+#include "core/skin_image_paint.h"
+#include "core/skin_loader.h"
+#include "gdi/layered_windows.h"
+#include "forms/provider/frame_paint.h"
+#include "forms/provider/skin_provider.h"
+
+#include "gdi/alpha_message.h"
+#include "gdi/adapter_seams.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
+#include "gdi/skin_manager.h"
+#include "gdi/skinned_forms.h"
+#include "rtl/flag_scope.h"
+#include "rtl/os_version.h"
+
+namespace qv::skin {
+
+namespace {
+
+// The client rectangle of Wnd in window coordinates.
+RECT ClientInWindow(HWND Wnd) {
+  RECT w{}, c{};
+  GetWindowRect(Wnd, &w);
+  GetClientRect(Wnd, &c);
+  MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
+  OffsetRect(&c, -w.left, -w.top);
+  return c;
+}
+
+}  // namespace
+
+void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  RECT client{};
+  GetClientRect(ownerForm_->Handle(), &client);
+  if (!(skinData_->SkinState & kStatePlainColor)) {
+    const bool changed = skinData_->BgDirty || ClientBgDirty;
+    if (!skinData_->PaintUrgent) PaintAll();
+    if (ownerForm_->FormStyle() != fsMDIForm && skinData_->CacheBmp) {
+      const TacFrameLayout l = FrameLayout();
+      CopyCacheExcludingControls(ownerForm_, skinData_.get(), POINT{l.ClientOffsetX(), l.ClientOffsetY()}, client, DC,
+                                 changed, 0, 0);
+      if (WithGraphicControls) PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
+    }
+    if (WithChildren) {
+      // The children that show the form through hear of the new picture: the direct ones,
+      // and through the adapter the adapted windows further down.
+      SendParentPainted(ownerForm_);
+      TMessage painted{SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0, 0};
+      NotifyAdapter(painted);
+    }
+  } else if (ownerForm_->FormStyle() != fsMDIForm) {
+    PaintSolidRect(DC, client, BackgroundColor());
+  }
+  ClientBgDirty = false;
+}
+
+void TsSkinProvider::PaintClient(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  PAINTSTRUCT ps{};
+  if (AnimPending || (AnimationInProgress && Message.WParam == 0) || FormDestroying()) {
+    BeginPaint(wnd, &ps);
+    EndPaint(wnd, &ps);
+    return;
+  }
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  bool began = false;
+  if (!dc) {
+    dc = BeginPaint(wnd, &ps);
+    began = true;
+  }
+  // The paint ends also when the form's OnPaint raises.
+  ScopeExit end([&] {
+    if (began) EndPaint(wnd, &ps);
+  });
+  skinData_->SetUpdating(false);
+  const int saved = SaveDC(dc);
+  PaintClientBackground(dc, true);
+  RestoreDC(dc, saved);
+  if (!ShowPending) RunOnPaint(dc);
+}
+
+void TsSkinProvider::RunOnPaint(HDC DC) {
+  // The form's handler draws on the form's canvas, which holds the paint DC meanwhile.
+  if (!ownerForm_->OnPaint) return;
+  // The DC is given back as it was also when the handler raises.
+  const int saved = SaveDC(DC);
+  ScopeExit restore([DC, saved] { RestoreDC(DC, saved); });
+  TCanvasDCLease lease(ownerForm_->Canvas(), DC);
+  ownerForm_->OnPaint(ownerForm_);
+}
+
+void TsSkinProvider::PaintClientOnErase(HDC DC) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  const bool own = DC && DC == skinData_->PrintingDC;
+  HDC dc = own ? DC : GetDC(wnd);
+  if (!dc) return;
+  skinData_->SetUpdating(false);
+  if (!AnimPending && !FormDestroying() && !HiddenBehindMaximizedChild()) PaintClientArea(dc, true);
+  if (!own) ReleaseDC(wnd, dc);
+}
+
+bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  if (!showing) return false;
+  if (skinData_->Updating) {
+    Message.Result = 0;
+    return true;
+  }
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  const bool paintCopy = (ownerForm_->ControlState() & csPaintCopy) || Message.WParam == static_cast<WPARAM>(Message.LParam);
+  if (paintCopy && dc && !skinData_->BgDirty) {
+    RECT client{};
+    GetClientRect(wnd, &client);
+    if (skinData_->ComplexBackground() && skinData_->CacheBmp) {
+      const TacFrameLayout l = FrameLayout();
+      BitBlt(dc, 0, 0, client.right, client.bottom, skinData_->CacheBmp->Canvas()->Handle(), l.ClientOffsetX(),
+             l.ClientOffsetY(), SRCCOPY);
+    } else {
+      PaintSolidRect(dc, client, skinData_->GetBgColor(0, wnd));
+    }
+  } else if (!skinData_->ComplexBackground() || MDIErasesPlain()) {
+    MDIEraseShrinksCache();
+    PaintClientOnErase(dc);
+    MDIErased();
+  } else if (dc && !skinData_->Updating) {
+    // A complex background is painted by WM_PAINT; the children that show it through
+    // hear of it now when the whole area is erased.
+    RECT clip{};
+    const int kind = GetClipBox(dc, &clip);
+    if (kind == SIMPLEREGION || kind == NULLREGION) SendParentPainted(ownerForm_);
+  }
+  Message.Result = 1;
+  return true;
+}
+
+bool TsSkinProvider::WmPaint(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const bool showing = FormShowing(wnd);
+  if (ownerForm_->ControlState() & csPaintCopy) return false;
+  if (borderForm_ && !ShowPending && showing && (!borderForm_->Handle() || !IsWindowVisible(borderForm_->Handle()))) {
+    // The frame lies in the border window: one taken away (by an animation) or hidden
+    // comes back with the form's paint.
+    if (!borderForm_->BorderWnd) borderForm_->CreateLayeredForm();
+    borderForm_->UpdateBorderWindow(true, 255);
+  }
+  if (!showing) return false;
+  if (skinData_->ComplexBackground()) {
+    PaintClient(Message);
+    MDIPaintGraphicControls(reinterpret_cast<HDC>(Message.WParam));
+  } else {
+    PAINTSTRUCT ps{};
+    if (skinData_->BgDirty) InvalidateRect(wnd, nullptr, FALSE);
+    HDC dc = BeginPaint(wnd, &ps);
+    ScopeExit end([&] { EndPaint(wnd, &ps); });
+    PaintClientArea(dc, true);
+    if (!ShowPending) RunOnPaint(dc);
+  }
+  Message.Result = 0;
+  return true;
+}
+
+bool TsSkinProvider::WmPrint(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  skinData_->SetUpdating(false);
+  RECT c = ClientInWindow(wnd);
+  if (borderForm_) {
+    // The whole frame picture as the border window shows it, shadow included; the
+    // client lies at its place in that picture.
+    if (skinData_->BgDirty || !skinData_->CacheBmp) PaintAll();
+    if (TBitmap* cache = skinData_->CacheBmp.get()) {
+      BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+      const TacFrameLayout l = FrameLayout();
+      OffsetRect(&c, l.ClientOffsetX() - c.left, l.ClientOffsetY() - c.top);
+    }
+  } else if (drawNonClientArea_) {
+    if (PaintsEdgeStripsOnly())
+      PaintEdgeStrips(dc);
+    else
+      PaintFrameToDC(dc);
+  }
+  const int saved = SaveDC(dc);
+  ScopeExit restore([dc, saved] { RestoreDC(dc, saved); });
+  POINT org{};
+  GetWindowOrgEx(dc, &org);
+  SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
+  IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
+  PaintClientArea(dc, false);
+  MDIPrintClient(dc);
+  RunOnPaint(dc);
+  Message.Result = 0;
+  return true;
+}
+
+COLORREF TsSkinProvider::BackgroundColor() const {
+  if (Skinned() && !skinData_->CustomColor()) {
+    if (const TsGeneralData* s = skinData_->Section())
+      return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
+  }
+  return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
+}
+
+}  // namespace qv::skin
