@@ -26,20 +26,6 @@ std::string TrimRight(const std::string& s) {
   return s.substr(0, e);
 }
 
-std::string UpperCase(const std::string& s) {
-  std::string r = s;
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
-
-std::string LowerCase(const std::string& s) {
-  std::string r = s;
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return r;
-}
-
 std::string AnsiUpperCase(const std::string& s) {
   std::string r = s;
   if (!r.empty()) CharUpperBuffA(r.data(), static_cast<DWORD>(r.size()));
@@ -59,21 +45,6 @@ int CompareStr(const std::string& a, const std::string& b) {
     if (d != 0) return d;
   }
   return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
-int CompareText(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'a' && ca <= 'z') ca -= 32;
-    if (cb >= 'a' && cb <= 'z') cb -= 32;
-    if (ca != cb) return ca - cb;
-  }
-  return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
 int AnsiCompareText(const std::string& a, const std::string& b) {

@@ -3,17 +3,15 @@
 #pragma once
 #include <string>
 
+#include "rtl/ascii_case.h"  // UpperCase, LowerCase, SameText, CompareText: ASCII letters only
+
 namespace qv {
 
 std::string Trim(const std::string& s);       // removes characters <= ' ' at both ends
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
-std::string UpperCase(const std::string& s);  // only a-z
-std::string LowerCase(const std::string& s);  // only A-Z
 std::string AnsiUpperCase(const std::string& s);  // the system's (CharUpperBuffA on Windows)
 std::string AnsiLowerCase(const std::string& s);
-bool SameText(const std::string& a, const std::string& b);  // ASCII case-insensitive
-int CompareText(const std::string& a, const std::string& b);
 int CompareStr(const std::string& a, const std::string& b);
 int AnsiCompareText(const std::string& a, const std::string& b);  // the user locale's order
 int AnsiCompareStr(const std::string& a, const std::string& b);
