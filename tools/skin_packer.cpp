@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(argv[1]))
       if (e.is_regular_file()) names.push_back(e.path().filename().string());
-    auto isText = [](const std::string& n) { return qv::skin::UpperCase(n) == "OPTIONS.DAT"; };
+    auto isText = [](const std::string& n) { return qv::UpperCase(n) == "OPTIONS.DAT"; };
     if (std::none_of(names.begin(), names.end(), isText)) {
       std::fprintf(stderr, "%s holds no Options.dat\n", argv[1]);
       return 1;

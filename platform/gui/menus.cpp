@@ -1,7 +1,6 @@
 #include "gui/menus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include "classes/publish.h"
@@ -575,10 +574,6 @@ const KeyName kKeyNames[] = {
     {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},     {VK_HOME, "Home"},    {VK_LEFT, "Left"},
     {VK_UP, "Up"},     {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
 };
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 std::string KeyText(WORD key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
   if (key >= VK_F1 && key <= VK_F24) return "F" + std::to_string(key - VK_F1 + 1);
@@ -599,7 +594,7 @@ std::string ShortCutToText(TShortCut ShortCut) {
 }
 
 TShortCut TextToShortCut(const std::string& Text) {
-  std::string rest = Upper(Text);
+  std::string rest = UpperCase(Text);
   TShortCut mods = 0;
   for (;;) {
     bool found = false;
@@ -617,7 +612,7 @@ TShortCut TextToShortCut(const std::string& Text) {
   if (rest.empty()) return 0;
   for (WORD key = 1; key < 256; ++key) {
     const std::string name = KeyText(key);
-    if (!name.empty() && Upper(name) == rest) return static_cast<TShortCut>(mods | key);
+    if (!name.empty() && UpperCase(name) == rest) return static_cast<TShortCut>(mods | key);
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rtl/ascii_case.h"
+
 namespace qv {
 
 namespace {
@@ -9,14 +11,7 @@ namespace {
 // The characters the profile functions drop around lines, names and values.
 bool ProfileSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(const char* p, size_t n, std::string_view name) {
-  if (n != name.size()) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (Upper(p[i]) != Upper(name[i])) return false;
-  return true;
-}
+bool SameName(const char* p, size_t n, std::string_view name) { return SameText(std::string_view(p, n), name); }
 
 // A name or value ends at its first zero byte, as the profile functions keep it.
 size_t UpToZero(const char* p, size_t n) {

@@ -5,7 +5,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gui/image.h"
 #include "gui/panel.h"
-#include "stored_layout_table.h"
+#include "support/stored_layout_table.h"
 
 namespace {
 

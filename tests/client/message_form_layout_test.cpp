@@ -2,7 +2,7 @@
 // caption, font, skin section and tab order, the form's own settings and its popup menu.
 #include <gtest/gtest.h>
 
-#include "../admin/stored_layout_table.h"
+#include "support/stored_layout_table.h"
 #include "client_classes.h"
 #include "client_system.h"
 #include "message_form.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/pixel_view.h"
+#include "rtl/ascii_case.h"  // UpperCase, SameText
 
 namespace qv::skin {
 
@@ -26,8 +27,6 @@ std::string ReplaceAll(std::string_view s, std::string_view oldPattern, std::str
 inline std::string IfThenStr(bool c, const std::string& a, const std::string& b) { return c ? a : b; }
 inline int IfThenInt(bool c, int a, int b) { return c ? a : b; }
 
-std::string UpperCase(std::string_view s);  // ASCII letters only
-bool SameText(std::string_view a, std::string_view b);  // ASCII case-insensitive
 bool ContainsText(std::string_view s, std::string_view part);  // case-sensitive substring
 
 // Integer text as the class library reads it: optional leading blanks, optional sign,

@@ -4,7 +4,6 @@
 #include "gui/page_control.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "classes/publish.h"
 #include "core/bg_source.h"
@@ -19,6 +18,7 @@
 #include "gui/label.h"
 #include "gui/page_control.h"
 #include "gui/panel.h"
+#include "rtl/ascii_case.h"
 
 namespace qv::skin {
 
@@ -80,8 +80,7 @@ static bool OwnerLoading(const TControl* c) { return c && (c->ComponentState() &
 
 void TsCommonData::SetSkinSection(const std::string& Value) {
   if (Value == skinSection_) return;
-  std::string up = Value;
-  std::transform(up.begin(), up.end(), up.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+  const std::string up = UpperCase(Value);
   skinSection_ = up.empty() ? "UNKNOWN" : up;
   TsSkinManager* m = GetSkinManager();
   if (!m || m->Tables().Sections().empty())

@@ -1,7 +1,6 @@
 #include "windows/adoption/adopted_windows.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "classes/publish.h"
 #include "gdi/layered_windows.h"
@@ -10,6 +9,7 @@
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "rtl/ascii_case.h"
 #include "rtl/flag_scope.h"
 #include "windows/controls/button_wnd.h"
 #include "windows/controls/check_box_wnd.h"
@@ -41,11 +41,6 @@ bool AppDestroying() { return Application && Application->Destroying(); }
 
 bool RuleOn(TsSkinManager* Manager, TacSkinningRule Rule) {
   return Manager && (Manager->SkinningRules() & (1u << Rule)) != 0;
-}
-
-std::string Lower(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return S;
 }
 
 DWORD StyleOf(HWND Wnd) { return static_cast<DWORD>(GetWindowLongA(Wnd, GWL_STYLE)); }
@@ -213,7 +208,7 @@ bool TacProvider::ChooseAdapter(HWND Child) {
   // Windows of other threads are left to themselves.
   if (!OwnThread(Child)) return true;
   FlagScope adapting(AdaptingDialog, true);
-  const std::string cls = Lower(GetClassNameStr(Child));
+  const std::string cls = LowerCase(GetClassNameStr(Child));
   const DWORD s = StyleOf(Child);
   TsSkinManager* man = DialogAdapter ? DialogAdapter->SkinManager : DefaultManager;
   auto clearPaintFlag = [this] {
@@ -480,7 +475,7 @@ int VisibleAdoptedDialogs() {
 
 bool HasDescendantClass(HWND Wnd, const std::string& LowerName) {
   for (HWND child = GetTopWindow(Wnd); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (Lower(GetClassNameStr(child)) == LowerName) return true;
+    if (LowerCase(GetClassNameStr(child)) == LowerName) return true;
     if (HasDescendantClass(child, LowerName)) return true;
   }
   return false;

@@ -11,6 +11,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
+#include "rtl/ascii_case.h"
 #include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
 
@@ -112,9 +113,7 @@ TacEditWnd::TacEditWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
     : TacBaseWnd(Handle, Data, Manager, Section, Repaint) {}
 
 bool TacEditWnd::KeepsVisualStyle() const {
-  std::string s = SkinSection_;
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return s == "DIALOG";
+  return SameText(SkinSection_, "DIALOG");
 }
 
 void TacEditWnd::AfterConstruction() {

@@ -1,3 +1,4 @@
+// The logged-on user's name and the computer's name (declared in machine_names.h).
 #include "machine_names.h"
 
 #include <windows.h>

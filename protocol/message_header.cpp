@@ -1,3 +1,4 @@
+// The message header "QUORVEL.INI" as the client reads it (declared in message_header.h).
 #include "message_header.h"
 
 #include <windows.h>

@@ -1,0 +1,24 @@
+// Text helpers of the class library's runtime: trimming, case, comparing, searching,
+// replacing and quoting. Strings are ANSI (code page 1252) byte strings.
+#pragma once
+#include <string>
+
+#include "rtl/ascii_case.h"  // UpperCase, LowerCase, SameText, CompareText: ASCII letters only
+
+namespace qv {
+
+std::string Trim(const std::string& s);       // removes characters <= ' ' at both ends
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+std::string AnsiUpperCase(const std::string& s);  // the system's (CharUpperBuffA on Windows)
+std::string AnsiLowerCase(const std::string& s);
+int CompareStr(const std::string& a, const std::string& b);
+int AnsiCompareText(const std::string& a, const std::string& b);  // the user locale's order
+int AnsiCompareStr(const std::string& a, const std::string& b);
+// 1-based position of sub in s, 0 when absent (as Pos); an empty sub is never found.
+int Pos(const std::string& sub, const std::string& s);
+std::string StringReplace(const std::string& s, const std::string& from, const std::string& to,
+                          bool all = true, bool ignoreCase = false);
+std::string QuotedStr(const std::string& s);
+
+}  // namespace qv
