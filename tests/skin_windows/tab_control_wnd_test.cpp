@@ -1,5 +1,6 @@
 // The tab, page control and page adapters: tab geometry, the sections and the order the
 // tabs are painted in, the pages' adapters and their background.
+#include "windows/controls/page_control_wnd.h"
 #include "windows/controls/tab_control_wnd.h"
 
 #include <windows.h>
