@@ -54,8 +54,10 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   const int saved = SaveDC(dc);
 
   SkinData->BgDirty = true;
-  const int count = TabCount();
-  const TacTabPosition pos = TabPosition();
+  // One snapshot of the geometry for the whole paint.
+  const TacTabLayout layout = Layout();
+  const int count = layout.TabCount;
+  const TacTabPosition pos = layout.Position;
   std::string name;
   if (count == 0)
     name = "CHECKBOX";
@@ -77,7 +79,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   const PixelView cache = PixelViewOf(SkinData->CacheBmp.get());
   const int sel = static_cast<int>(SendMessageA(CtrlHandle, TCM_GETCURSEL, 0, 0));
   if (count > 0) {
-    const RECT strip = TabStripRect();
+    const RECT strip = TabStripOf(layout);
     if (bg.HasPixels()) {
       CopyPixels(cache, strip.left, strip.top, bg.Bmp, bg.X + WindowPos.x + strip.left, bg.Y + WindowPos.y + strip.top,
                  strip.right - strip.left, strip.bottom - strip.top);
@@ -85,13 +87,11 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
       const uint32_t c = bg.FillColor == kHoleColor ? ResolveColor(man->GetGlobalColor()) : bg.FillColor;
       PaintSolidRect(CacheDC(SkinData), strip, c);
     }
-    const int rows = std::max(1, static_cast<int>(SendMessageA(CtrlHandle, TCM_GETROWCOUNT, 0, 0)));
-    for (int row = 1; row <= rows; ++row)
+    for (int row = 1; row <= layout.Rows; ++row)
       for (int i = 0; i < count; ++i)
-        if (i != sel && TabRow(i) == row) PaintTab(i, 0, POINT{0, 0}, SkinData->CacheBmp.get());
+        if (i != sel && TabRow(layout, i) == row) PaintTab(layout, i, 0, POINT{0, 0}, SkinData->CacheBmp.get());
   }
-  RECT frame{};
-  PageFrameRect(frame);
+  const RECT frame = PageFrameOf(layout);
   PaintSectionItem(man->Tables(), SkinData->SectionIndex, name, bg, 0,
                    PixRect{frame.left, frame.top, frame.right, frame.bottom},
                    PixPoint{WindowPos.x + frame.left, WindowPos.y + frame.top}, cache);
@@ -99,7 +99,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
 
   HDC src = CacheDC(SkinData);
   if (count > 0 && sel >= 0 && sel < count) {
-    const RECT sr = TabRect(sel, true);
+    const RECT sr = TabRect(layout, sel, true);
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     const int inner = SaveDC(dc);
     ExcludeClipRect(dc, sr.left, sr.top, sr.right, sr.bottom);
@@ -109,7 +109,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
       // The selected tab last, over the page frame.
       std::unique_ptr<TBitmap> tab = NewBitmap32(sw, sh);
       BitBlt(tab->Canvas()->Handle(), 0, 0, sw, sh, src, sr.left, sr.top, SRCCOPY);
-      PaintTab(sel, 2, POINT{-sr.left, -sr.top}, tab.get());
+      PaintTab(layout, sel, 2, POINT{-sr.left, -sr.top}, tab.get());
       BitBlt(dc, sr.left, sr.top, sw, sh, tab->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
   } else {
@@ -121,7 +121,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   if (!useGiven) ReleaseDC(CtrlHandle, dc);
 }
 
-void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Target) {
+void TacTabControlWnd::PaintTab(const TacTabLayout& Layout, int Item, int State, POINT Offset, TBitmap* Target) {
   if (Item < 0 || !Target) return;
   TsSkinManager* man = SkinData->GetSkinManager();
   if (!man) return;
@@ -136,16 +136,16 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
   } fontBack{canvas, &savedFont};
 
   const int sel = static_cast<int>(SendMessageA(CtrlHandle, TCM_GETCURSEL, 0, 0));
-  const RECT r1 = TabRect(Item, Item == sel);
+  const RECT r1 = TabRect(Layout, Item, Item == sel);
   if (State == 1 && r1.left < 0) return;
   const bool selectedLook = State == 2 && Item == sel;
-  const RECT r = TabRect(Item, selectedLook);
+  const RECT r = TabRect(Layout, Item, selectedLook);
   int image = -1;
   const std::string text = ReadTabText(CtrlHandle, Item, &image);
   PaintedTabs.emplace_back(Item, State);
 
-  const TacTabPosition pos = TabPosition();
-  const TacTabKind kind = TabKind();
+  const TacTabPosition pos = Layout.Position;
+  const TacTabKind kind = Layout.Kind;
   auto& tables = man->Tables();
   const char* section = pos == TacTabPosition::Top      ? "TABTOP"
                         : pos == TacTabPosition::Bottom ? "TABBOTTOM"
@@ -179,8 +179,7 @@ void TacTabControlWnd::PaintTab(int Item, int State, POINT Offset, TBitmap* Targ
         HDC tdc = canvas->Handle();
         const int saved = SaveDC(tdc);
         if (pos == TacTabPosition::Top || pos == TacTabPosition::Left) {
-          RECT frame{};
-          PageFrameRect(frame);
+          const RECT frame = PageFrameOf(Layout);
           ExcludeClipRect(tdc, frame.left + Offset.x, frame.top + Offset.y, frame.right + Offset.x,
                           frame.bottom + Offset.y);
         }

@@ -71,33 +71,40 @@ void TacTabControlWnd::PageRect(RECT& R) {
   R.top += 2;
 }
 
-void TacTabControlWnd::PageFrameRect(RECT& R) {
-  RECT wr{}, page{};
+TacTabLayout TacTabControlWnd::Layout() {
+  RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
-  PageRect(page);
-  R = PageFrameFrom(wr.right - wr.left, wr.bottom - wr.top, page, TabPosition(), TabCount() > 0);
+  TacTabLayout l;
+  l.Width = wr.right - wr.left;
+  l.Height = wr.bottom - wr.top;
+  PageRect(l.Page);
+  l.Position = TabPosition();
+  l.Kind = TabKind();
+  l.TabCount = TabCount();
+  l.Rows = std::max(1, static_cast<int>(SendMessageA(CtrlHandle, TCM_GETROWCOUNT, 0, 0)));
+  return l;
 }
 
-RECT TacTabControlWnd::TabStripRect() {
-  RECT wr{}, page{};
-  GetWindowRect(CtrlHandle, &wr);
-  PageRect(page);
-  return TabStripFrom(wr.right - wr.left, wr.bottom - wr.top, page, TabPosition(), TabCount() > 0);
-}
+void TacTabControlWnd::PageFrameRect(RECT& R) { R = PageFrameOf(Layout()); }
 
-RECT TacTabControlWnd::TabRect(int Item, bool Selected) {
-  if (Item < 0 || Item >= TabCount()) return RECT{};
+RECT TacTabControlWnd::TabStripRect() { return TabStripOf(Layout()); }
+
+RECT TacTabControlWnd::TabRect(int Item, bool Selected) { return TabRect(Layout(), Item, Selected); }
+
+RECT TacTabControlWnd::TabRect(const TacTabLayout& L, int Item, bool Selected) {
+  if (Item < 0 || Item >= L.TabCount) return RECT{};
   RECT r{};
   if (!SendMessageA(CtrlHandle, TCM_GETITEMRECT, static_cast<WPARAM>(Item), reinterpret_cast<LPARAM>(&r))) return RECT{};
-  return TabRectFromItem(r, TabPosition(), TabKind(), Selected);
+  return TabRectOf(L, r, Selected);
 }
 
-int TacTabControlWnd::TabRow(int Item) {
-  const int rows = static_cast<int>(SendMessageA(CtrlHandle, TCM_GETROWCOUNT, 0, 0));
-  if (rows < 2) return 1;
+int TacTabControlWnd::TabRow(int Item) { return TabRow(Layout(), Item); }
+
+int TacTabControlWnd::TabRow(const TacTabLayout& L, int Item) {
+  if (L.Rows < 2) return 1;
   RECT r{};
   SendMessageA(CtrlHandle, TCM_GETITEMRECT, static_cast<WPARAM>(Item), reinterpret_cast<LPARAM>(&r));
-  return TabRowFromItem(r, TabPosition(), rows, TabStripRect());
+  return TabRowOf(L, r);
 }
 
 void TacTabControlWnd::UpdateSpinAdapter() {

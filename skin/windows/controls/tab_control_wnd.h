@@ -34,9 +34,14 @@ class TacTabControlWnd : public TacMainWnd {
   TacTabPosition TabPosition() const;
   TacTabKind TabKind() const;
   int TabCount() const;
+  // The snapshot the geometry is computed from, read from the window now.
+  TacTabLayout Layout();
   RECT TabStripRect();
+  // The painted rectangle of a tab (empty outside the items) and its row, in Layout.
   RECT TabRect(int Item, bool Selected);
+  RECT TabRect(const TacTabLayout& Layout, int Item, bool Selected);
   int TabRow(int Item);
+  int TabRow(const TacTabLayout& Layout, int Item);
 
   // The section the last paint used, and the tabs it painted in order (item, state): for
   // diagnostics.
@@ -47,7 +52,7 @@ class TacTabControlWnd : public TacMainWnd {
   void UpdateSpinAdapter();
   // The whole control painted (Message: the DC in WParam, 1 in LParam to use it).
   void PaintControl(TMessage& Message);
-  void PaintTab(int Item, int State, POINT Offset, TBitmap* Target);
+  void PaintTab(const TacTabLayout& Layout, int Item, int State, POINT Offset, TBitmap* Target);
   void FreeSpinAdapter();
 };
 

@@ -31,37 +31,37 @@ LONG TabSideEdge(const RECT& Page, TacTabPosition Position) {
   return 0;
 }
 
+// The window cut at the page frame's edge on the tabs' side: the page frame on one side, the
+// tab strip on the other. Without tabs both are the whole window.
+void CutAtTabSide(const TacTabLayout& L, RECT& Frame, RECT& Strip) {
+  Frame = Strip = RECT{0, 0, L.Width, L.Height};
+  if (L.TabCount <= 0) return;
+  const LONG edge = TabSideEdge(L.Page, L.Position);
+  switch (L.Position) {
+    case TacTabPosition::Top: Frame.top = Strip.bottom = edge; break;
+    case TacTabPosition::Bottom: Frame.bottom = Strip.top = edge; break;
+    case TacTabPosition::Left: Frame.left = Strip.right = edge; break;
+    case TacTabPosition::Right: Frame.right = Strip.left = edge; break;
+  }
+}
+
 }  // namespace
 
-RECT PageFrameFrom(int Width, int Height, const RECT& Page, TacTabPosition Position, bool HasTabs) {
-  RECT r{0, 0, Width, Height};
-  if (!HasTabs) return r;
-  const LONG edge = TabSideEdge(Page, Position);
-  switch (Position) {
-    case TacTabPosition::Top: r.top = edge; break;
-    case TacTabPosition::Bottom: r.bottom = edge; break;
-    case TacTabPosition::Left: r.left = edge; break;
-    case TacTabPosition::Right: r.right = edge; break;
-  }
-  return r;
+RECT PageFrameOf(const TacTabLayout& L) {
+  RECT frame{}, strip{};
+  CutAtTabSide(L, frame, strip);
+  return frame;
 }
 
-RECT TabStripFrom(int Width, int Height, const RECT& Page, TacTabPosition Position, bool HasTabs) {
-  RECT r{0, 0, Width, Height};
-  if (!HasTabs) return r;
-  const LONG edge = TabSideEdge(Page, Position);
-  switch (Position) {
-    case TacTabPosition::Top: r.bottom = edge; break;
-    case TacTabPosition::Bottom: r.top = edge; break;
-    case TacTabPosition::Left: r.right = edge; break;
-    case TacTabPosition::Right: r.left = edge; break;
-  }
-  return r;
+RECT TabStripOf(const TacTabLayout& L) {
+  RECT frame{}, strip{};
+  CutAtTabSide(L, frame, strip);
+  return strip;
 }
 
-RECT TabRectFromItem(const RECT& i, TacTabPosition Position, TacTabKind Kind, bool Selected) {
-  if (Kind != TacTabKind::Tabs || IsRectEmpty(&i)) return i;
-  switch (Position) {
+RECT TabRectOf(const TacTabLayout& L, const RECT& i, bool Selected) {
+  if (L.Kind != TacTabKind::Tabs || IsRectEmpty(&i)) return i;
+  switch (L.Position) {
     case TacTabPosition::Top:
       return Selected ? RECT{i.left - 2, i.top - 2, i.right + 2, i.bottom + 2} : RECT{i.left, i.top, i.right - 1, i.bottom + 4};
     case TacTabPosition::Bottom:
@@ -75,11 +75,13 @@ RECT TabRectFromItem(const RECT& i, TacTabPosition Position, TacTabKind Kind, bo
   return i;
 }
 
-int TabRowFromItem(const RECT& i, TacTabPosition Position, int Rows, const RECT& S) {
-  if (Rows < 2) return 1;
+int TabRowOf(const TacTabLayout& L, const RECT& i) {
+  const int rows = L.Rows;
+  if (rows < 2) return 1;
+  const RECT S = TabStripOf(L);
   const int w = i.right - i.left, h = i.bottom - i.top;
   int row = 1;
-  switch (Position) {
+  switch (L.Position) {
     case TacTabPosition::Top:
       if (h > 0) row = (i.bottom + h / 2) / h;
       break;
@@ -87,14 +89,14 @@ int TabRowFromItem(const RECT& i, TacTabPosition Position, int Rows, const RECT&
       if (w > 0) row = (i.right + w / 2) / w;
       break;
     case TacTabPosition::Right:
-      if (w > 0) row = Rows - (i.right + w / 2 - S.left) / w + 1;
+      if (w > 0) row = rows - (i.right + w / 2 - S.left) / w + 1;
       break;
     case TacTabPosition::Bottom:
-      if (h > 0) row = Rows - (i.bottom + h / 2 - S.top) / h + 1;
+      if (h > 0) row = rows - (i.bottom + h / 2 - S.top) / h + 1;
       break;
   }
   // A tab outside the rows would never be painted.
-  return std::clamp(row, 1, Rows);
+  return std::clamp(row, 1, rows);
 }
 
 }  // namespace qv::skin
