@@ -623,5 +623,43 @@ TEST_F(ComboTest, OnlyTheBoxsOwnListIsTakenOver) {
   EXPECT_EQ(FakeListAdapter::Made, 1);
 }
 
+// A party that subclasses the edit child over the box keeps a whole chain: the box below it
+// still sees the edit's messages, whichever of the two gives back first.
+WNDPROC g_partySaved = nullptr;
+int g_partyChars = 0;
+LRESULT CALLBACK PartyProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CHAR) ++g_partyChars;
+  return CallWindowProcA(g_partySaved, w, m, wp, lp);
+}
+
+TEST_F(ComboTest, AnotherPartySubclassingTheEditKeepsTheChainWhole) {
+  TsComboBox* c = AddCombo(3);
+  c->SetText("7");
+  c->SetReadOnly(true);
+  const HWND edit = c->EditWnd();
+  ASSERT_NE(edit, nullptr);
+  auto subclass = [&] {
+    g_partySaved = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PartyProc)));
+  };
+  g_partyChars = 0;
+  subclass();
+  SendMessageA(edit, WM_CHAR, '9', 1);
+  Pump();
+  EXPECT_EQ(g_partyChars, 1);
+  EXPECT_EQ(c->Text(), "7");  // the read-only box below the party swallowed the typing
+  // The party gives back first: the box is still in place.
+  SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_partySaved));
+  SendMessageA(edit, WM_CHAR, '9', 1);
+  Pump();
+  EXPECT_EQ(c->Text(), "7");
+  EXPECT_EQ(g_partyChars, 1);
+  // The box goes first, the party over it: the edit's last messages pass the party and end in
+  // the edit's own procedure.
+  subclass();
+  Free(c);
+  EXPECT_FALSE(IsWindow(edit));
+}
+
 }  // namespace
 }  // namespace qv::skin

@@ -31,6 +31,7 @@
 #include "windows/controls/tool_bar_wnd.h"
 #include "windows/controls/track_wnd.h"
 #include "windows/controls/tree_view_wnd.h"
+#include "windows/base/adapter_slots.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/window_adapters.h"
 

@@ -38,6 +38,7 @@
 #include "windows/controls/static_wnd.h"
 #include "windows/controls/status_bar_wnd.h"
 #include "windows/controls/tab_control_wnd.h"
+#include "windows/controls/library_tool_bar_wnd.h"
 #include "windows/controls/tool_bar_wnd.h"
 #include "windows/controls/track_wnd.h"
 #include "windows/controls/tree_view_wnd.h"

@@ -17,6 +17,7 @@
 #include "windows/controls/list_view_wnd.h"
 #include "windows/scroll/scroll_bar.h"
 #include "windows/scroll/scroll_wnd.h"
+#include "windows/base/adapter_slots.h"
 
 namespace qv::skin::test {
 namespace {

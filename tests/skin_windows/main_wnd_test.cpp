@@ -7,6 +7,8 @@
 #include "gui/edit.h"
 #include "core/bg_source.h"
 #include "skin_windows/adapter_fixture.h"
+#include "windows/base/adapter_hooks.h"
+#include "windows/base/adapter_slots.h"
 
 namespace qv::skin::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "windows/controls/combo_list_wnd.h"
 #include "windows/controls/edit_wnd.h"
 #include "windows/controls/grid_wnd.h"
+#include "windows/base/adapter_slots.h"
+#include "windows/base/adapter_hooks.h"
 #include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
 

@@ -1,5 +1,6 @@
 // The tab, page control and page adapters: tab geometry, the sections and the order the
 // tabs are painted in, the pages' adapters and their background.
+#include "windows/controls/page_control_wnd.h"
 #include "windows/controls/tab_control_wnd.h"
 
 #include <windows.h>
@@ -65,12 +66,13 @@ TEST(TabGeometry, PageFrameAndStripMeetAtThePageOnTheTabsSide) {
       {P::Right, {0, 0, 191, 150}, {191, 0, 200, 150}},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(SameRect(PageFrameFrom(200, 150, page, c.Position, true), c.Frame))
-        << int(c.Position) << Show(PageFrameFrom(200, 150, page, c.Position, true));
-    EXPECT_TRUE(SameRect(TabStripFrom(200, 150, page, c.Position, true), c.Strip)) << int(c.Position);
+    TacTabLayout l{.Width = 200, .Height = 150, .Page = page, .Position = c.Position, .TabCount = 2};
+    EXPECT_TRUE(SameRect(PageFrameOf(l), c.Frame)) << int(c.Position) << Show(PageFrameOf(l));
+    EXPECT_TRUE(SameRect(TabStripOf(l), c.Strip)) << int(c.Position);
     // Without tabs both are the whole window.
-    EXPECT_TRUE(SameRect(PageFrameFrom(200, 150, page, c.Position, false), RECT{0, 0, 200, 150}));
-    EXPECT_TRUE(SameRect(TabStripFrom(200, 150, page, c.Position, false), RECT{0, 0, 200, 150}));
+    l.TabCount = 0;
+    EXPECT_TRUE(SameRect(PageFrameOf(l), RECT{0, 0, 200, 150}));
+    EXPECT_TRUE(SameRect(TabStripOf(l), RECT{0, 0, 200, 150}));
   }
 }
 
@@ -94,16 +96,18 @@ TEST(TabGeometry, TabRectangleFromItemRectangle) {
       {P::Top, TacTabKind::Buttons, true, {20, 10, 60, 30}},
       {P::Right, TacTabKind::FlatButtons, false, {20, 10, 60, 30}},
   };
-  for (const Case& c : cases)
-    EXPECT_TRUE(SameRect(TabRectFromItem(i, c.Position, c.Kind, c.Selected), c.Expected))
-        << int(c.Position) << " " << int(c.Kind) << " " << c.Selected << " "
-        << Show(TabRectFromItem(i, c.Position, c.Kind, c.Selected));
+  for (const Case& c : cases) {
+    const TacTabLayout l{.Width = 200, .Height = 150, .Position = c.Position, .Kind = c.Kind, .TabCount = 3};
+    EXPECT_TRUE(SameRect(TabRectOf(l, i, c.Selected), c.Expected))
+        << int(c.Position) << " " << int(c.Kind) << " " << c.Selected << " " << Show(TabRectOf(l, i, c.Selected));
+  }
   // An empty item rectangle stays as it is.
-  EXPECT_TRUE(SameRect(TabRectFromItem(RECT{}, P::Top, TacTabKind::Tabs, true), RECT{}));
+  EXPECT_TRUE(SameRect(TabRectOf(TacTabLayout{.TabCount = 1}, RECT{}, true), RECT{}));
 }
 
 TEST(TabGeometry, RowOfATab) {
-  const RECT strip{0, 0, 200, 60};
+  // The strip of 60 pixels on the tabs' side of a 200 x 150 window: rows count from the
+  // page on the right and at the bottom (the strip's edge at 140 and 90).
   struct Case {
     RECT Item;
     P Position;
@@ -117,17 +121,31 @@ TEST(TabGeometry, RowOfATab) {
       {{0, 42, 50, 62}, P::Top, 3, 3},
       {{0, 0, 20, 40}, P::Left, 2, 1},       // (20 + 10) div 20
       {{20, 0, 40, 40}, P::Left, 2, 2},
-      {{0, 0, 20, 40}, P::Right, 2, 2},      // 2 - (20 + 10 - 0) div 20 + 1
-      {{20, 0, 40, 40}, P::Right, 2, 1},
-      {{0, 0, 50, 20}, P::Bottom, 3, 3},     // 3 - (20 + 10 - 0) div 20 + 1
-      {{0, 40, 50, 60}, P::Bottom, 3, 1},
+      {{140, 0, 160, 40}, P::Right, 2, 2},   // 2 - (160 + 10 - 140) div 20 + 1
+      {{160, 0, 180, 40}, P::Right, 2, 1},
+      {{0, 90, 50, 110}, P::Bottom, 3, 3},   // 3 - (110 + 10 - 90) div 20 + 1
+      {{0, 130, 50, 150}, P::Bottom, 3, 1},
       // Items of no size never divide by zero; no tab falls outside the rows.
       {{0, 5, 50, 5}, P::Top, 2, 1},
-      {{7, 0, 7, 40}, P::Right, 2, 1},
+      {{147, 0, 147, 40}, P::Right, 2, 1},
       {{0, 400, 50, 420}, P::Top, 3, 3},
+      {{0, 0, 50, 20}, P::Bottom, 3, 3},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TabRowFromItem(c.Item, c.Position, c.Rows, strip), c.Row) << Show(c.Item) << " " << int(c.Position);
+  // The page lies 60 pixels off the tabs' side (the strip ends where the frame begins).
+  auto pageFor = [](P p) {
+    switch (p) {
+      case P::Top: return RECT{0, 64, 200, 150};
+      case P::Bottom: return RECT{0, 0, 200, 89};
+      case P::Left: return RECT{61, 0, 200, 150};
+      case P::Right: return RECT{0, 0, 139, 150};
+    }
+    return RECT{};
+  };
+  for (const Case& c : cases) {
+    const TacTabLayout l{.Width = 200, .Height = 150, .Page = pageFor(c.Position), .Position = c.Position,
+                         .TabCount = 6, .Rows = c.Rows};
+    EXPECT_EQ(TabRowOf(l, c.Item), c.Row) << Show(c.Item) << " " << int(c.Position) << " strip " << Show(TabStripOf(l));
+  }
 }
 
 // ---------------------------------------------------------------- adapters on real windows
@@ -205,7 +223,16 @@ TEST_F(TabControlWndTest, PageRectAndPageFrameForEveryTabPosition) {
     a->PageRect(page);
     a->PageFrameRect(frame);
     EXPECT_TRUE(SameRect(page, expected)) << int(c.Position) << Show(page);
-    EXPECT_TRUE(SameRect(frame, PageFrameFrom(300, 200, page, c.Position, true))) << int(c.Position) << Show(frame);
+    // The snapshot the geometry comes from.
+    const TacTabLayout l = a->Layout();
+    EXPECT_EQ(l.Width, 300);
+    EXPECT_EQ(l.Height, 200);
+    EXPECT_TRUE(SameRect(l.Page, page));
+    EXPECT_EQ(l.Position, c.Position);
+    EXPECT_EQ(l.Kind, TacTabKind::Tabs);
+    EXPECT_EQ(l.TabCount, 3);
+    EXPECT_EQ(l.Rows, std::max(1, static_cast<int>(SendMessageA(tab, TCM_GETROWCOUNT, 0, 0))));
+    EXPECT_TRUE(SameRect(frame, PageFrameOf(l))) << int(c.Position) << Show(frame);
     if (c.Position == P::Right) {
       EXPECT_EQ(frame.right, page.right + 1);
       const RECT i = ItemRect(0);

@@ -16,6 +16,7 @@
 #include "gui/forms.h"
 #include "gui/tool_bar.h"
 #include "skin_windows/bar_skin_fixture.h"
+#include "windows/controls/library_tool_bar_wnd.h"
 #include "windows/controls/tool_bar_wnd.h"
 
 namespace qv::skin::test {

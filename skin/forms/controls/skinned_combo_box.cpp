@@ -1,5 +1,8 @@
 #include "forms/controls/skinned_combo_box.h"
 
+// after windows.h
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "core/skin_type_names.h"
@@ -27,46 +30,29 @@ constexpr UINT kOdFocused = ODS_FOCUS;
 constexpr UINT kOdComboBoxEdit = ODS_COMBOBOXEDIT;
 constexpr UINT kItemTextFlags = DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER;
 
-const char* const kOwnerProp = "QuorvelSkinnedCombo";
-const char* const kSavedProcProp = "QuorvelSkinnedComboProc";
+// The box's subclass of its edit and list children, in the system's chain of subclass
+// procedures (as the class library's combo box subclasses its edit part): any order of
+// subclassing and giving back by other parties keeps the chain whole.
+constexpr UINT_PTR kChildSubclassId = 0x5143;  // 'QC'
 
 bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
 
-LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto saved = reinterpret_cast<WNDPROC>(GetPropA(wnd, kSavedProcProp));
-  auto* box = static_cast<TsCustomComboBox*>(GetPropA(wnd, kOwnerProp));
+LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR Id, DWORD_PTR Data) {
   if (msg == WM_NCDESTROY) {
-    if (saved) SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-    RemovePropA(wnd, kOwnerProp);
-    RemovePropA(wnd, kSavedProcProp);
-    return saved ? CallWindowProcA(saved, wnd, msg, wp, lp) : DefWindowProcA(wnd, msg, wp, lp);
+    RemoveWindowSubclass(wnd, &ComboChildProc, Id);
+    return DefSubclassProc(wnd, msg, wp, lp);
   }
-  if (box) {
-    TMessage m{msg, wp, lp, 0};
-    if (box->ComboWndProc(wnd, m)) return m.Result;
-  }
-  return saved ? CallWindowProcA(saved, wnd, msg, wp, lp) : DefWindowProcA(wnd, msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  if (reinterpret_cast<TsCustomComboBox*>(Data)->ComboWndProc(wnd, m)) return m.Result;
+  return DefSubclassProc(wnd, msg, wp, lp);
 }
 
 void HookChild(HWND wnd, TsCustomComboBox* box) {
-  if (!wnd || GetPropA(wnd, kSavedProcProp)) return;
-  SetPropA(wnd, kOwnerProp, box);
-  auto old = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboChildProc)));
-  SetPropA(wnd, kSavedProcProp, reinterpret_cast<HANDLE>(old));
+  if (wnd) SetWindowSubclass(wnd, &ComboChildProc, kChildSubclassId, reinterpret_cast<DWORD_PTR>(box));
 }
 
 void UnhookChild(HWND wnd) {
-  if (!wnd || !IsWindow(wnd)) return;
-  auto saved = reinterpret_cast<WNDPROC>(GetPropA(wnd, kSavedProcProp));
-  if (!saved) return;
-  // Only while our procedure is still the window's: a later one keeps its place.
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)) == &ComboChildProc)
-    SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-  else
-    SetPropA(wnd, kOwnerProp, nullptr);
-  RemovePropA(wnd, kOwnerProp);
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(wnd, GWLP_WNDPROC)) == saved) RemovePropA(wnd, kSavedProcProp);
+  if (wnd && IsWindow(wnd)) RemoveWindowSubclass(wnd, &ComboChildProc, kChildSubclassId);
 }
 
 // Plain text in the canvas's font, transparent, in Color.

@@ -14,7 +14,7 @@
 #include "windows/menus/menu_wnd.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "windows/controls/speed_button_handler.h"
-#include "windows/controls/tab_control_wnd.h"
+#include "windows/controls/page_control_wnd.h"
 
 #include <typeinfo>
 

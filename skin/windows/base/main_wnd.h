@@ -21,6 +21,9 @@
 #include "gdi/common_data.h"
 #include "gdi/adapter_seams.h"
 #include "gui/messages.h"
+#include "windows/base/adapted_window.h"
+#include "windows/base/adapter_cache.h"
+#include "windows/base/adapter_messages.h"
 
 namespace qv::skin {
 
@@ -35,10 +38,6 @@ extern bool AdaptingDialog;
 // A skinned form's control adapter is freeing all its items (windows are left alone unless
 // the manager is removing its skin).
 extern bool FreeingAdapterItems;
-
-class TacMainWnd;
-// The adapters' pool procedures end here (Slot is the procedure's number).
-LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
 class TacMainWnd : public TObject, public virtual IacWindowAdapter {
  public:
@@ -179,7 +178,6 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
 
  private:
   friend void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
-  friend LRESULT AdapterSlotCall(int Slot, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   // The first step of GiveBackWindow: the procedure or hook out of the window's chain.
   void TakeProcedureOut(bool WindowGone);
   int slot_ = -1;              // the pool procedure installed through GWL_WNDPROC
@@ -216,42 +214,8 @@ bool StillPreparingAfterParentPainted(TsCommonData* Data);
 // The adapter of a window (its "ACSBSC" property); nil without one.
 TacMainWnd* GetAdapter(HWND Handle);
 
-// ---- shared routines of the adapters
-void RelayToChildren(TWinControl* Control, HWND Handle, TMessage& Message);
-bool SectionHasHotState(TsCommonData* SkinData);
-void WriteColorProp(TControl* Control, const std::string& PropName, TColor Value);
-COLORREF ReadColorProp(TControl* Control, const std::string& PropName);
-TWinControl* FindControlByHandle(HWND Handle, TComponent* Owner);
-void GetWindowGeometry(HWND Handle, HWND& ParentWnd, RECT& WindowRect, POINT& WindowPos, SIZE& WindowSize,
-                       RECT& ParentRect);
-std::wstring GetWndText(HWND Handle);
-// The window text as the class library's strings hold it.
-std::string GetWndTextA(HWND Handle);
-void PrepareAdapterCache(TsCommonData* SkinData, HWND Handle, bool PlainFrame);
-void FillCornerHoles(TsCommonData* SkinData, int32_t State, TacMainWnd* Adapter);
 // Keeps the list adapter of a drop-down combo box of another component set in step with
 // its skin data: made when skinned (a released one is replaced), freed when not.
 void SyncListAdapter(TsCommonData* SkinData, TacMainWnd*& ListAdapter);
-LRESULT NotifyTopParent(HWND Handle);
-void RedrawNonClient(HWND Handle, bool Full);
-// Answers the command-message questions that every adapter answers alike, whoever asks:
-// AC_QUERYSKINNED (1: the window is skinned) and AC_GETAPPLICATION (the program's
-// application object). False, and nothing answered, for any other message.
-bool AnswerAdapterQuestion(TMessage& Message);
-// Validates the window without painting anything in it (BeginPaint and EndPaint): its own
-// paint, which would draw over the skinned picture, never runs.
-void ValidateUnpainted(HWND Handle);
-// Paints the window through the erase that BeginPaint sends: the whole window is invalidated
-// with erasing, then validated (the adapters that paint on WM_ERASEBKGND).
-void PaintThroughErase(HWND Handle);
-
-// SetWindowTheme bound by name from uxtheme (nil where the system has none).
-using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-SetWindowThemeFn BoundSetWindowTheme();
-// Number of pool procedures left for new subclassings (for diagnostics and tests).
-int FreeAdapterProcSlots();
-// The WindowProc hooks of adapters that let go while others had chained over them and that
-// may still be called (the ones that can no longer be called are freed first).
-int ParkedAdapterHooks();
 
 }  // namespace qv::skin

@@ -1,6 +1,6 @@
 // The adapter of list views: the edit adapter's frame, bars and colours, the list's own
 // colours from the skin, thumb tracking by scrolling the list itself, and in report view
-// the column header painted from the skin (hot and pressed columns, sort arrows, images).
+// the column header (its hook and painting: list_view_header.cpp).
 #pragma once
 #include <windows.h>
 
@@ -8,26 +8,9 @@
 #include <vector>
 
 #include "windows/controls/edit_wnd.h"
+#include "windows/controls/list_view_header.h"
 
 namespace qv::skin {
-
-class TacListViewWnd;
-
-// The header's window procedure: a bare adapter on the header window that hands every
-// message to its list view's adapter. It is installed and given back like every adapter
-// procedure, so a party that subclassed over it keeps a working chain.
-class TacHeaderHook : public TacMainWnd {
- public:
-  TacHeaderHook(HWND Header, TacListViewWnd* Owner);
-  void AfterConstruction() override;
-  void BeforeDestruction() override;
-  void WndProc(TMessage& Message) override;
-  // Takes the procedure out of the header (or leaves it forwarding).
-  void GiveBack();
-
- private:
-  TacListViewWnd* owner_;
-};
 
 // The list's view as the adapter tells it apart.
 enum class TacListViewStyle { Icon, SmallIcon, List, Report };

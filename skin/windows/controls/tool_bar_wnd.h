@@ -1,5 +1,5 @@
-// Tool bars: the Windows tool bar of system dialogs and the class library's tool bar,
-// buttons, dividers and drop-down arrows from the skin.
+// The Windows tool bar of system dialogs: buttons, dividers and drop-down arrows from the
+// skin.
 #pragma once
 #include <windows.h>
 
@@ -37,35 +37,5 @@ class TacToolBarWnd : public TacMainWnd {
 // too wide, First is empty and Second the whole text (one word-wrapped block).
 void SplitToolButtonText(const std::string& Text, const std::function<bool(const std::string&)>& Fits,
                          std::string& First, std::string& Second);
-
-// The class library's tool bar, painted through its custom-draw events.
-class TacToolBarVCLWnd : public TacMainWnd {
- public:
-  using TacMainWnd::TacMainWnd;
-  void AfterConstruction() override;
-  void BeforeDestruction() override;
-  void WndProc(TMessage& Message) override;
-
-  void DrawBackground(TToolBar* Sender, const RECT& ARect, TCustomDrawStage Stage, bool& DefaultDraw);
-  void DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, TCustomDrawStage Stage,
-                  TTBCustomDrawFlags& Flags, bool& DefaultDraw);
-  // Repaints one button on the window.
-  void RepaintButton(int Index);
-  // The button under a client point (-1 none).
-  int ButtonAt(POINT P) const;
-  void PrepareCache();
-  void PaintFrame(HDC DC);
-
-  TToolBar* OwnerBar = nullptr;
-  TToolButton* DroppedButton = nullptr;
-  int32_t HotButton = -1;
-
- private:
-  void BindEvents();
-  // Takes the adapter's handlers off the bar (BarKnownAlive: a message of the bar is running).
-  void UnbindEvents(bool BarKnownAlive = false);
-  bool SkinnedNow() const;
-  RECT ClientInWindow() const;
-};
 
 }  // namespace qv::skin

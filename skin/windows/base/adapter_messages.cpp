@@ -1,0 +1,53 @@
+#include "windows/base/adapter_messages.h"
+
+#include "gdi/alpha_message.h"
+#include "gdi/skin_utils_win.h"
+#include "gui/forms.h"
+
+namespace qv::skin {
+
+void RelayToChildren(TWinControl* Control, HWND Handle, TMessage& Message) {
+  if (Control)
+    BroadcastToControls(Control, Message);
+  else
+    BroadcastToChildWindows(Handle, Message);
+}
+
+LRESULT NotifyTopParent(HWND Handle) {
+  HWND top = Handle;
+  while (HWND p = GetParent(top)) top = p;
+  return SendAlphaCmd(top, AC_CHILDADDED, 0);
+}
+
+bool AnswerAdapterQuestion(TMessage& m) {
+  if (m.Msg != SM_ALPHACMD) return false;
+  switch (AlphaSubCommand(m)) {
+    case AC_QUERYSKINNED:
+      m.Result = 1;
+      return true;
+    case AC_GETAPPLICATION:
+      m.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ValidateUnpainted(HWND Handle) {
+  PAINTSTRUCT ps{};
+  if (BeginPaint(Handle, &ps)) EndPaint(Handle, &ps);
+}
+
+void PaintThroughErase(HWND Handle) {
+  InvalidateRect(Handle, nullptr, TRUE);
+  ValidateUnpainted(Handle);
+}
+
+void RedrawNonClient(HWND Handle, bool Full) {
+  if (Full)
+    SetWindowPos(Handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  else
+    SendMessageA(Handle, WM_NCPAINT, 1, 0);
+}
+
+}  // namespace qv::skin

@@ -1,0 +1,30 @@
+// Messages every adapter sends and answers alike: the command passed on to the children,
+// the top parent told of a new child, the questions answered for any asker, and the ways a
+// window is validated or its frame redrawn without its own paint.
+#pragma once
+#include <windows.h>
+
+#include "gui/controls.h"
+#include "gui/messages.h"
+
+namespace qv::skin {
+
+// The message goes on to the control's controls, or to the window's child windows without a
+// control.
+void RelayToChildren(TWinControl* Control, HWND Handle, TMessage& Message);
+// Tells the window's top parent that a child came (AC_CHILDADDED).
+LRESULT NotifyTopParent(HWND Handle);
+// Answers the command-message questions that every adapter answers alike, whoever asks:
+// AC_QUERYSKINNED (1: the window is skinned) and AC_GETAPPLICATION (the program's
+// application object). False, and nothing answered, for any other message.
+bool AnswerAdapterQuestion(TMessage& Message);
+// Validates the window without painting anything in it (BeginPaint and EndPaint): its own
+// paint, which would draw over the skinned picture, never runs.
+void ValidateUnpainted(HWND Handle);
+// Paints the window through the erase that BeginPaint sends: the whole window is invalidated
+// with erasing, then validated (the adapters that paint on WM_ERASEBKGND).
+void PaintThroughErase(HWND Handle);
+// The window's frame repainted: in full (the frame recomputed) with Full, else WM_NCPAINT.
+void RedrawNonClient(HWND Handle, bool Full);
+
+}  // namespace qv::skin

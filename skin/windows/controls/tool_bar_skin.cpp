@@ -1,0 +1,25 @@
+#include "windows/controls/tool_bar_skin.h"
+
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+// The glyph of the drop-down arrows, or nil when the skin has none.
+const TsMaskData* ArrowGlyph(TsSkinManager* man) {
+  if (!man) return nullptr;
+  const TacSkinTables& t = man->Tables();
+  const int i = man->GetMaskIndex(man->GetSkinIndex("SCROLLBTNBOTTOM"), "SCROLLBTNBOTTOM", "GLYPHMASK");
+  return t.IsValidImgIndex(i) ? &t.Masks()[static_cast<size_t>(i)] : nullptr;
+}
+
+// The BORDERSMASK image of a section, or nil.
+const TsMaskData* BorderImageOf(TsSkinManager* man, const char* section) {
+  if (!man) return nullptr;
+  const TacSkinTables& t = man->Tables();
+  const int i = man->GetMaskIndex(man->GetSkinIndex(section), section, "BORDERSMASK");
+  return t.IsValidImgIndex(i) ? &t.Masks()[static_cast<size_t>(i)] : nullptr;
+}
+
+bool ManagerReady(TsSkinManager* man) { return man && man->Active() && man->SkinReady(); }
+
+}  // namespace qv::skin
