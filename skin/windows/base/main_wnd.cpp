@@ -348,8 +348,6 @@ bool TacMainWnd::PassOnUndrawn(TMessage& m) {
 // ---------------------------------------------------------------------------------------
 // Shared routines.
 
-}
-
 void SyncListAdapter(TsCommonData* d, TacMainWnd*& ListAdapter) {
   if (!d) return;
   if (d->Skinned(false)) {
