@@ -286,55 +286,10 @@ bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
 
 // ---------------------------------------------------------------- the mouse
 
-bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
-  if (Code != HTMDIMINIMIZE && Code != HTMDIRESTORE) return true;
-  TsSkinProvider* child = ActiveChildProvider();
-  if (!child || !child->OwnerForm() || !child->OwnerForm()->HandleAllocated()) return true;
-  const TacSysMenuRules r = child->SysMenuRules();
-  return Code == HTMDIMINIMIZE ? r.EnabledMin : r.EnabledRestore;
-}
-
 void TsSkinProvider::MDIChildMaxButtonReleased() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild) return;
   if (TsSkinProvider* p = LiveParent(); p && p != this) p->SkinData()->BeginUpdate();
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
-}
-
-void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode) {
-  TsSkinManager* m = SkinManager();
-  TBitmap* cache = skinData_->CacheBmp.get();
-  TBitmap* band = MenuLineBitmap.get();
-  if (!m || !cache || !band || band->Empty() || skinData_->BgDirty || RectWidth(Button.Rect) <= 0) {
-    RepaintNonClient();
-    return;
-  }
-  const bool enabled = MDIButtonAllowed(HitCode);
-  if (HitCode == HTMDIMINIMIZE && !enabled) return;
-  // The band behind the line lies in the cache where the render took it.
-  const TacFrameLayout l = FrameLayout();
-  const int32_t rows = std::max(1, MenuRowCount());
-  const int32_t bx = l.ClientOffsetX() - l.BorderWidth, by = l.ClientOffsetY() - rows * MenuHeight() - l.BorderWidth - 1;
-  GdiFlush();
-  CopyPixels(PixelViewOf(cache), Button.Rect.Left, Button.Rect.Top, PixelViewOf(band), Button.Rect.Left - bx,
-             Button.Rect.Top - by, RectWidth(Button.Rect), RectHeight(Button.Rect));
-  const TacSkinTables& t = m->Tables();
-  if (t.IsValidImgIndex(Button.ImageIndex)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(Button.ImageIndex)];
-    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(Button.State, img.ImageCount - 1));
-    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
-  GdiFlush();
-  if (borderForm_) {
-    borderForm_->UpdateBorderWindow(true, 255);
-  } else if (HWND wnd = WndOf(ownerForm_); wnd && IsWindowVisible(wnd)) {
-    if (HDC dc = GetWindowDC(wnd)) {
-      BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
-             cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
-      ReleaseDC(wnd, dc);
-    }
-  }
 }
 
 // ---------------------------------------------------------------- the icon strip
