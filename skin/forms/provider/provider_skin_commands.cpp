@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/alpha_commands.h"
+#include "core/bg_source.h"
 #include "forms/animations/layered_windows.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/label.h"
