@@ -44,9 +44,9 @@ struct TDwmUnload {
   }
 } g_dwmUnload;
 
-bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
-
 }  // namespace
+
+bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 // ---------------------------------------------------------------- composition
 

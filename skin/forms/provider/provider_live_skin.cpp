@@ -1,26 +1,11 @@
 // The skin editor's live preview of a skinned form: the handshake that announces the form's
 // window to a running skin editor, the skin blocks the editor pushes to that window, and the
 // editor's own commands to the form.
-#include <algorithm>
 #include <vector>
 
-#include "core/alpha_commands.h"
-#include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
-#include "forms/animations/layered_windows.h"
-#include "forms/border/min_timer.h"
-#include "forms/provider/provider_message_numbers.h"
-#include "forms/provider/skin_provider.h"
 #include "core/live_skin_block.h"
-#include "forms/provider/system_menu.h"
-#include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
-#include "gdi/engine_flags.h"
-#include "gdi/fade_timer.h"
-#include "gdi/skin_effects.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
-#include "gui/messages.h"
 
 namespace qv::skin {
 

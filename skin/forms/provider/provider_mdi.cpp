@@ -34,13 +34,6 @@ constexpr int32_t kMDIIconsWidth = 60;
 
 HWND WndOf(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
 
-TCustomForm* MaximizedChildOf(TCustomForm* Parent) {
-  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
-  TCustomForm* child = Parent->ActiveMDIChild();
-  HWND cw = WndOf(child);
-  return cw && IsZoomed(cw) ? child : nullptr;
-}
-
 // The live MDI parent provider with a form that is not going; nil otherwise.
 TsSkinProvider* LiveParent() {
   TsSkinProvider* p = MDIParentProvider();
@@ -57,10 +50,16 @@ void FreeMDIIconsForm() {
 
 }  // namespace
 
+TCustomForm* MaximizedMDIChild(const TCustomForm* Parent) {
+  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
+  TCustomForm* child = Parent->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
+}
+
 bool IsMaxMdiChildWithIcon() {
   TsSkinProvider* p = MDIParentProvider();
   if (!p || !p->OwnerForm()) return false;
-  TCustomForm* child = MaximizedChildOf(p->OwnerForm());
+  TCustomForm* child = MaximizedMDIChild(p->OwnerForm());
   if (!child || !(child->BorderIcons() & biSystemMenu)) return false;
   return MDIChildIcon(child->Handle()) != nullptr;
 }
@@ -139,7 +138,7 @@ bool TsSkinProvider::MDIRefreshRedraw() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return false;
   if (mdiForm_) mdiForm_->ConnectToClient();
   if (AnimationInProgress) return true;
-  if (TCustomForm* child = MaximizedChildOf(ownerForm_)) {
+  if (TCustomForm* child = MaximizedMDIChild(ownerForm_)) {
     // The maximised child covers the client: the frame and the child are painted again.
     SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 1, 0);
     InvalidateRect(child->Handle(), nullptr, TRUE);
@@ -211,7 +210,7 @@ bool TsSkinProvider::HiddenBehindMaximizedChild() const {
 
 bool TsSkinProvider::MDIParentPaintWaits() const {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !FrameDirty) return false;
-  TCustomForm* child = MaximizedChildOf(ownerForm_);
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
   return child && (child->FormState() & fsShowing);
 }
 
@@ -222,7 +221,7 @@ bool TsSkinProvider::MDIKeepsTitleActive() const {
 }
 
 bool TsSkinProvider::MDIErasesPlain() const {
-  return ownerForm_ && ownerForm_->FormStyle() == fsMDIForm && MaximizedChildOf(ownerForm_) != nullptr;
+  return ownerForm_ && ownerForm_->FormStyle() == fsMDIForm && MaximizedMDIChild(ownerForm_) != nullptr;
 }
 
 void TsSkinProvider::MDIEraseShrinksCache() {
@@ -296,7 +295,7 @@ void TsSkinProvider::MDIChildMaxButtonReleased() {
 
 void TsSkinProvider::ShowMDIIcons() {
   HWND wnd = WndOf(ownerForm_);
-  if (!wnd || NoRegion || !MaximizedChildOf(ownerForm_)) return;
+  if (!wnd || NoRegion || !MaximizedMDIChild(ownerForm_)) return;
   NoRegion = true;
   if (!g_mdiIconsForm) {
     g_mdiIconsForm = Create<TForm>(Application);
@@ -371,7 +370,7 @@ void TsSkinProvider::MDIChildCreating() {
     if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
       ForeignHooks().AdoptWindow(main, nullptr);
   if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
-    ChildCreatedMaximized = MaximizedChildOf(p->OwnerForm()) != nullptr;
+    ChildCreatedMaximized = MaximizedMDIChild(p->OwnerForm()) != nullptr;
 }
 
 bool TsSkinProvider::MDIChildPaintsNothing(TMessage& Message) {
@@ -537,7 +536,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       skinData_->BgDirty = true;
       RefreshMDIParent(true);
       // The minimise animation (when on) no longer covers the form.
-      if (Message.WParam == SC_MINIMIZE && SkinManager() && SkinManager()->AnimEffects()->Minimizing()->Active())
+      if (Message.WParam == SC_MINIMIZE && MinimizeAnimationOn())
         AnimPending = false;
       return thaw();
     case SC_MAXIMIZE: {

@@ -3,45 +3,24 @@
 // paints them into the parent's frame cache, one button repainted over the menu band, and a
 // button's command sent to the child.
 #include <algorithm>
-#include <vector>
 
-#include "core/section_paint.h"
-#include "core/skin_image_paint.h"
-#include "core/skin_loader.h"
-#include "forms/provider/skin_provider.h"
-
-#include "gdi/foreign_adapters.h"
-#include "forms/controls/skinned_push_button.h"
-#include "forms/provider/system_menu.h"
 #include "core/alpha_commands.h"
+#include "core/skin_image_paint.h"
+#include "core/skin_utils.h"
+#include "forms/provider/provider_mouse.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skinable_menus.h"
-#include "gui/menus.h"
 
 namespace qv::skin {
-
-namespace {
-
-HWND FormWnd(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
-
-HWND WndOf(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
-
-TCustomForm* MaximizedActiveChild(const TCustomForm* F) {
-  if (!F || F->FormStyle() != fsMDIForm || !F->ClientHandle()) return nullptr;
-  TCustomForm* child = F->ActiveMDIChild();
-  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- which buttons
 
 bool TsSkinProvider::HasMDIButtons() const {
   // The buttons belong to a skinned child (it has the active child provider).
   if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
   return child && (child->BorderIcons() & biSystemMenu);
 }
 
@@ -82,7 +61,7 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
   const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;
   const int32_t right = cache->Width() - L.FrameWidthExt - s.Right;
   // What the child's window menu allows.
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
   HMENU childMenu = child ? GetSystemMenu(child->Handle(), FALSE) : nullptr;
   auto allows = [childMenu](UINT Command) {
     if (!childMenu) return true;
@@ -139,7 +118,7 @@ void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitC
   GdiFlush();
   if (borderForm_) {
     borderForm_->UpdateBorderWindow(true, 255);
-  } else if (HWND wnd = WndOf(ownerForm_); wnd && IsWindowVisible(wnd)) {
+  } else if (HWND wnd = FormWnd(*this); wnd && IsWindowVisible(wnd)) {
     if (HDC dc = GetWindowDC(wnd)) {
       BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
              cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
@@ -151,10 +130,10 @@ void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitC
 // ---------------------------------------------------------------- commands
 
 void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
   if (!child) return;
   const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = FormWnd(*this);
   // A minimised child takes its buttons out of this line: the frame waits until the child
   // has refreshed it (and is let go when a child without skin does not).
   const bool frozen = command == SC_MINIMIZE;

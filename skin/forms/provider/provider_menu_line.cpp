@@ -1,8 +1,7 @@
-// The skin provider's menu line and system menu. The form's main menu stays the system's
-// menu bar (the system measures it, wraps it into rows and runs its menu loop), but the
-// provider paints the bar's band from the skin into the frame cache and lets the menu
-// engine draw every item there, where the system places it. The system menu opens skinned
-// when popups are skinned, else as the system's own menu with the form's rules applied.
+// The skin provider's menu line. The form's main menu stays the system's menu bar (the
+// system measures it, wraps it into rows and runs its menu loop), but the provider paints
+// the bar's band from the skin into the frame cache and lets the menu engine draw every item
+// there, where the system places it. An MDI parent's window menu lists its children.
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 #include "gdi/foreign_adapters.h"
 #include "forms/controls/skinned_push_button.h"
-#include "forms/provider/system_menu.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
@@ -42,12 +40,6 @@ TsSkinableMenus* EngineOf(TsSkinManager* M) {
 
 // Window-menu entries added by the provider carry this bit in their Tag.
 constexpr intptr_t kWindowMenuTag = 0x200;
-
-TCustomForm* MaximizedActiveChild(const TCustomForm* F) {
-  if (!F || F->FormStyle() != fsMDIForm || !F->ClientHandle()) return nullptr;
-  TCustomForm* child = F->ActiveMDIChild();
-  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
-}
 
 // The icon of the active child (else the program's, else the system's) drawn on the cache;
 // what the icon leaves unchanged keeps its pixel, what it paints becomes opaque.
@@ -163,7 +155,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // the bar itself (a popup that is not the line's first item).
   const bool childItem = MDIChildItemInBar(bar);
   if (childItem && IsMaxMdiChildWithIcon())
-    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
+    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedMDIChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
                       titleBottom + 1, mh - 2);
   TMainMenu* menu = ownerForm_->Menu();
   // The line as the bar shows it: an active MDI child's items take the place of the
@@ -197,7 +189,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
 }
 
 bool TsSkinProvider::MDIChildItemInBar(HMENU Bar) const {
-  if (!Bar || !MaximizedActiveChild(ownerForm_) || !ownerForm_->Menu()) return false;
+  if (!Bar || !MaximizedMDIChild(ownerForm_) || !ownerForm_->Menu()) return false;
   HMENU first = GetSubMenu(Bar, 0);
   if (!first) return false;
   for (TMenuItem* item : ownerForm_->Menu()->LineItems())

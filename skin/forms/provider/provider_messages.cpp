@@ -5,21 +5,19 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
-#include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
+#include "forms/animations/minimize_restore_blend.h"
 #include "forms/border/min_timer.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
-#include "core/live_skin_block.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
-#include "gdi/skin_effects.h"
+#include "gdi/foreign_adapters.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "gdi/skinned_forms.h"
 #include "gui/messages.h"
 
 namespace qv::skin {
@@ -30,12 +28,6 @@ constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
 constexpr uint16_t kSkinStateUpdating = 0x800;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
-
-bool MinimizingActive(TsSkinManager* M) { return M && M->AnimEffects()->Minimizing()->Active(); }
-
-bool IsMainForm(TCustomForm* F) { return Application && Application->MainForm() == F; }
-
-bool IsLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 // The system's minimise and restore animation switched off for one call.
 class NoSystemAnimation {
@@ -74,7 +66,7 @@ bool TsSkinProvider::ParentOpeningShowsPlainly(const TMessage& Message) const {
   // The main form coming back with its owner while the minimise animation is on: the
   // animation brings it back, the show is passed on and nothing else happens.
   return Message.Msg == WM_SHOWWINDOW && Message.LParam == SW_PARENTOPENING && ownerForm_ &&
-         ownerForm_->FormStyle() != fsMDIChild && MinimizingActive(SkinManager()) && IsMainForm(ownerForm_);
+         ownerForm_->FormStyle() != fsMDIChild && MinimizeAnimationOn() && IsMainForm();
 }
 
 // ---------------------------------------------------------------- end of session
@@ -104,7 +96,6 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const WPARAM command = Message.WParam;
   const WPARAM family = command & 0xFFF0;
-  TsSkinManager* m = SkinManager();
   const std::shared_ptr<bool> alive = alive_;
   const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
   if (!mdiChild) {
@@ -127,7 +118,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     }
   }
   if (PrepareOutlineFromCommand(command)) return;
-  if (!mdiChild && command == SC_RESTORE && !IsMainForm(ownerForm_)) {
+  if (!mdiChild && command == SC_RESTORE && !IsMainForm()) {
     NoSystemAnimation quiet;
     CallSaved(Message);
   } else {
@@ -166,7 +157,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
     }
   }
-  if (*alive && command == SC_MINIMIZE && MinimizingActive(m)) AnimPending = false;
+  if (*alive && command == SC_MINIMIZE && MinimizeAnimationOn()) AnimPending = false;
 }
 
 // ---------------------------------------------------------------- the messages
@@ -228,7 +219,7 @@ bool TsSkinProvider::WmEndSession(TMessage& Message) {
 bool TsSkinProvider::WmShowWindow(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   if (ownerForm_->FormStyle() != fsMDIChild) {
-    if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !IsLayered(wnd))
+    if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !WindowLayered(wnd))
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
     if (ParentOpeningShowsPlainly(Message)) {
       CallSaved(Message);

@@ -3,26 +3,13 @@
 // animation from the frame picture when the window hides or closes, the snapshot and border
 // window that keep the form's picture on screen meanwhile, and the fade-out of a form without
 // a skin of its own.
-#include <algorithm>
 #include <vector>
 
-#include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/layered_windows.h"
-#include "forms/border/min_timer.h"
-#include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
-#include "core/live_skin_block.h"
-#include "forms/provider/system_menu.h"
-#include "gdi/alpha_message.h"
-#include "gdi/foreign_adapters.h"
-#include "gdi/engine_flags.h"
-#include "gdi/fade_timer.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
-#include "gui/messages.h"
 
 namespace qv::skin {
 
@@ -44,12 +31,6 @@ bool HideEffectWanted(TsSkinManager* M) {
   TacFormHide* h = HideEffect(M);
   return h && h->Active() && h->Time() > 0;
 }
-
-bool MinimizingActive(TsSkinManager* M) { return M && M->AnimEffects()->Minimizing()->Active(); }
-
-bool IsMainForm(TCustomForm* F) { return Application && Application->MainForm() == F; }
-
-bool IsLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 // The frame cache holds a picture of the form that the hide effect can show (a minimise
 // empties it; the next frame paint makes it again).
@@ -106,7 +87,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   StateFlags &= ~kHiddenByEffect;
   // The border window follows the form again (it held the form's picture for the hide).
   if (borderForm_) borderForm_->ForgetShown();
-  if (PreviewMode && (!Application || !Application->MainForm() || IsMainForm(ownerForm_))) PreviewHandshake(wnd);
+  if (PreviewMode && (!Application || !Application->MainForm() || IsMainForm())) PreviewHandshake(wnd);
   UpdateMenus(skinData_->Skinned(false));
   if (adapter_) adapter_->ScanControls(nullptr);
   TacFormShow* show = m ? m->AnimEffects()->FormShow() : nullptr;
@@ -173,7 +154,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     ShowPending = false;
     // Whatever the animation left undone: the form ends painted in full.
     if (skinData_->Updating) skinData_->SetUpdating(false);
-    if (IsWindowVisible(wnd) && !IsLayered(wnd)) {
+    if (IsWindowVisible(wnd) && !WindowLayered(wnd)) {
       skinData_->BgDirty = true;
       FrameDirty = true;
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -257,7 +238,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   ZoomedSkinCaption = IsZoomed(wnd) && borderForm_ && CaptionHeight(true) < CaptionHeight(false) + 4;
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
-      if (IsMainForm(ownerForm_) && MinimizingActive(m)) {
+      if (IsMainForm() && MinimizeAnimationOn()) {
         const std::shared_ptr<bool> alive = alive_;
         CallSaved(Message);
         if (*alive) AnimPending = false;

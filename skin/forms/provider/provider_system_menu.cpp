@@ -1,6 +1,7 @@
-// The skin provider's system menu under the mouse: the icon's press opens it (after a short
-// wait for a double click under plain popups), the icon's double click closes the form, and a
-// right click on the caption or the icon opens it at the mouse.
+// The skin provider's system menu: the icon's press opens it (after a short wait for a double
+// click under plain popups), the icon's double click closes the form, and a right click on the
+// caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
+// the system's own menu with the form's rules applied.
 #include "core/alpha_commands.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
@@ -12,8 +13,6 @@
 namespace qv::skin {
 
 namespace {
-
-HWND FormWnd(TCustomForm* F) { return F && F->HandleAllocated() ? F->Handle() : nullptr; }
 
 // The form's skinned system menu; nil without.
 TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.SystemMenu; }
@@ -100,7 +99,7 @@ bool TsSkinProvider::NCRButtonUp(TMessage& Message) {
 // ---------------------------------------------------------------- the system menu
 
 void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = FormWnd(*this);
   if (!wnd) return;
   TsSkinManager* m = SkinManager();
   auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
