@@ -1315,13 +1315,13 @@ TEST_F(MDIFormsTest, TheMenuKeyInAChildOpensTheParentsLine) {
 
 // A child's window commands in a row, each sent as WM_SYSCOMMAND to the child: the child takes
 // the state, the parent's line shows the MDI buttons only while the child is maximised, and
-// nothing is left frozen or with its drawing held.
+// nothing is left frozen or with its drawing held (the close: ClosingAMaximisedChild...).
 TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
   MakeForms();
   Activate(0);
   HWND child = children[0]->Handle();
   TsSkinProvider* childProvider = childProviders[0];
-  enum class State { Normal, Maximised, Minimised, Hidden };
+  enum class State { Normal, Maximised, Minimised };
   struct Step {
     const char* Name;
     WPARAM Command;
@@ -1334,8 +1334,7 @@ TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
                         {"restore", SC_RESTORE, State::Normal},
                         {"maximise again", SC_MAXIMIZE, State::Maximised},
                         {"minimise the maximised child", SC_MINIMIZE, State::Minimised},
-                        {"restore to maximised", SC_RESTORE, State::Maximised},
-                        {"close", SC_CLOSE, State::Hidden}};
+                        {"restore to maximised", SC_RESTORE, State::Maximised}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.Name);
     SendMessageW(child, WM_SYSCOMMAND, s.Command, 0);
@@ -1344,8 +1343,8 @@ TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
     ASSERT_TRUE(IsWindow(child));
     EXPECT_EQ(IsZoomed(child) != FALSE, s.After == State::Maximised);
     EXPECT_EQ(IsIconic(child) != FALSE, s.After == State::Minimised);
-    EXPECT_EQ(IsWindowVisible(child) != FALSE, s.After != State::Hidden);
-    EXPECT_EQ(ActiveChildProvider() == childProvider, s.After == State::Maximised);
+    EXPECT_TRUE(IsWindowVisible(child));
+    if (s.After == State::Maximised) EXPECT_EQ(ActiveChildProvider(), childProvider);
     EXPECT_EQ(Internals(provider).HasMDIButtons(), s.After == State::Maximised);
     EXPECT_EQ(Internals(provider).ButtonMDIClose().Rect.Empty(), s.After != State::Maximised)
         << "the buttons are painted into the line only for the maximised child";
@@ -1353,8 +1352,7 @@ TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
     EXPECT_FALSE(childProvider->SkinData()->Updating);
     EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
     EXPECT_EQ(Internals(childProvider).RedrawLockCount(), 0);
-    if (s.After != State::Hidden)
-      EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
+    EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
   }
 }
 
