@@ -97,43 +97,39 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   const WPARAM command = Message.WParam;
   const WPARAM family = command & 0xFFF0;
   const std::shared_ptr<bool> alive = alive_;
-  const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
-  if (!mdiChild) {
-    if (command == kScDragMove) {
-      ownerForm_->Repaint();
-    } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
-      // Back from the hide effect: the picture is not animated out of the taskbar again.
-      StateFlags &= ~kHiddenByEffect;
-      if (borderForm_) borderForm_->ForgetShown();
-      NoSystemAnimation quiet;
-      CallSaved(Message);
-      return;
-    } else if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer);
-               command == SC_MAXIMIZE && !ownerForm_->Parent() && timer && timer->Minimized) {
-      // Minimised by the animation: it plays backwards while the system maximises quietly.
-      NoSystemAnimation quiet;
-      StartRestoreAnimation(this);
-      CallSaved(Message);
-      return;
-    }
+  // An MDI child's commands never come here: WmSysCommand hands them to MDIChildSysCommand.
+  if (command == kScDragMove) {
+    ownerForm_->Repaint();
+  } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
+    // Back from the hide effect: the picture is not animated out of the taskbar again.
+    StateFlags &= ~kHiddenByEffect;
+    if (borderForm_) borderForm_->ForgetShown();
+    NoSystemAnimation quiet;
+    CallSaved(Message);
+    return;
+  } else if (auto* timer = dynamic_cast<TacMinTimer*>(AnimTimer);
+             command == SC_MAXIMIZE && !ownerForm_->Parent() && timer && timer->Minimized) {
+    // Minimised by the animation: it plays backwards while the system maximises quietly.
+    NoSystemAnimation quiet;
+    StartRestoreAnimation(this);
+    CallSaved(Message);
+    return;
   }
   if (PrepareOutlineFromCommand(command)) return;
-  if (!mdiChild && command == SC_RESTORE && !IsMainForm()) {
+  if (command == SC_RESTORE && !IsMainForm()) {
     NoSystemAnimation quiet;
     CallSaved(Message);
   } else {
     CallSaved(Message);
   }
   if (!*alive || !ownerForm_->HandleAllocated()) return;
-  // An MDI child's commands: MDIChildSysCommand (provider_mdi.cpp).
-  if (mdiChild) return;
   if (ownerForm_->FormStyle() == fsMDIForm) {
     if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
       skinData_->BgDirty = true;
       MenuRows = -1;
       SendMessageW(wnd, WM_NCPAINT, 0, 0);
     }
-  } else if (!mdiChild) {
+  } else {
     if (family == SC_MINIMIZE) {
       // Rebuilt at full size by the next frame paint.
       if (skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
