@@ -1313,5 +1313,48 @@ TEST_F(MDIFormsTest, TheMenuKeyInAChildOpensTheParentsLine) {
   }
 }
 
+// A child's window commands in a row, each sent as WM_SYSCOMMAND to the child: the child takes
+// the state, the parent's line shows the MDI buttons only while the child is maximised, and
+// nothing is left frozen or with its drawing held (the close: ClosingAMaximisedChild...).
+TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
+  MakeForms();
+  Activate(0);
+  HWND child = children[0]->Handle();
+  TsSkinProvider* childProvider = childProviders[0];
+  enum class State { Normal, Maximised, Minimised };
+  struct Step {
+    const char* Name;
+    WPARAM Command;
+    State After;
+  };
+  // A child minimised from its maximised state is restored to it.
+  const Step steps[] = {{"maximise", SC_MAXIMIZE, State::Maximised},
+                        {"restore", SC_RESTORE, State::Normal},
+                        {"minimise", SC_MINIMIZE, State::Minimised},
+                        {"restore", SC_RESTORE, State::Normal},
+                        {"maximise again", SC_MAXIMIZE, State::Maximised},
+                        {"minimise the maximised child", SC_MINIMIZE, State::Minimised},
+                        {"restore to maximised", SC_RESTORE, State::Maximised}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    SendMessageW(child, WM_SYSCOMMAND, s.Command, 0);
+    Pump(20);
+    Repaint();
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(IsZoomed(child) != FALSE, s.After == State::Maximised);
+    EXPECT_EQ(IsIconic(child) != FALSE, s.After == State::Minimised);
+    EXPECT_TRUE(IsWindowVisible(child));
+    if (s.After == State::Maximised) EXPECT_EQ(ActiveChildProvider(), childProvider);
+    EXPECT_EQ(Internals(provider).HasMDIButtons(), s.After == State::Maximised);
+    EXPECT_EQ(Internals(provider).ButtonMDIClose().Rect.Empty(), s.After != State::Maximised)
+        << "the buttons are painted into the line only for the maximised child";
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_FALSE(childProvider->SkinData()->Updating);
+    EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
+    EXPECT_EQ(Internals(childProvider).RedrawLockCount(), 0);
+    EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin::test

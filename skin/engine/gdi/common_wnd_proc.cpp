@@ -2,25 +2,10 @@
 // and to the messages every skinned control shares (CommonWndProc).
 #include "gdi/common_data.h"
 
-#include "gdi/control_tree.h"
-#include "gui/page_control.h"
-
-#include <algorithm>
-#include <cctype>
-
-#include "classes/publish.h"
-#include "core/bg_source.h"
-#include "core/pixel_math.h"
-#include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/label.h"
-#include "gui/page_control.h"
-#include "gui/panel.h"
 
 namespace qv::skin {
 

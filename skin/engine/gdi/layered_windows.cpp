@@ -14,9 +14,9 @@ namespace {
 
 constexpr COLORREF kNoColorKey = 0x1FFFFFFF;  // clNone: no colour key
 
-bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
-
 }  // namespace
+
+bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 // ---------------------------------------------------------------- layered windows
 

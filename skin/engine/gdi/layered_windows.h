@@ -18,6 +18,8 @@ void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT*
 // The 32-bit bitmap shown in the layered window Wnd (which must be layered) at DstPoint
 // (nil: where it is); False when the system refused or the bitmap is empty.
 bool ShowBitmapLayered(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint);
+// The window has WS_EX_LAYERED.
+bool WindowLayered(HWND Wnd);
 // Active: makes the window layered and practically invisible (True), unless it is layered
 // already (False). Not Active: takes WS_VISIBLE and WS_EX_LAYERED off (False).
 bool SetLayeredMode(HWND Wnd, bool Active);

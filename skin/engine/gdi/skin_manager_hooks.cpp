@@ -3,7 +3,6 @@
 #include "gdi/skin_manager.h"
 
 #include "gdi/alpha_message.h"
-#include "gdi/skinable_menus.h"
 #include "gdi/skinned_forms.h"
 
 namespace qv::skin {

@@ -34,13 +34,6 @@ constexpr int32_t kMDIIconsWidth = 60;
 
 HWND WndOf(TCustomForm* F) { return TWinControl::HandleIfAllocated(F); }
 
-TCustomForm* MaximizedChildOf(TCustomForm* Parent) {
-  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
-  TCustomForm* child = Parent->ActiveMDIChild();
-  HWND cw = WndOf(child);
-  return cw && IsZoomed(cw) ? child : nullptr;
-}
-
 // The live MDI parent provider with a form that is not going; nil otherwise.
 TsSkinProvider* LiveParent() {
   TsSkinProvider* p = MDIParentProvider();
@@ -57,10 +50,16 @@ void FreeMDIIconsForm() {
 
 }  // namespace
 
+TCustomForm* MaximizedMDIChild(const TCustomForm* Parent) {
+  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
+  TCustomForm* child = Parent->ActiveMDIChild();
+  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
+}
+
 bool IsMaxMdiChildWithIcon() {
   TsSkinProvider* p = MDIParentProvider();
   if (!p || !p->OwnerForm()) return false;
-  TCustomForm* child = MaximizedChildOf(p->OwnerForm());
+  TCustomForm* child = MaximizedMDIChild(p->OwnerForm());
   if (!child || !(child->BorderIcons() & biSystemMenu)) return false;
   return MDIChildIcon(child->Handle()) != nullptr;
 }
@@ -139,7 +138,7 @@ bool TsSkinProvider::MDIRefreshRedraw() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->HandleAllocated()) return false;
   if (mdiForm_) mdiForm_->ConnectToClient();
   if (AnimationInProgress) return true;
-  if (TCustomForm* child = MaximizedChildOf(ownerForm_)) {
+  if (TCustomForm* child = MaximizedMDIChild(ownerForm_)) {
     // The maximised child covers the client: the frame and the child are painted again.
     SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 1, 0);
     InvalidateRect(child->Handle(), nullptr, TRUE);
@@ -211,7 +210,7 @@ bool TsSkinProvider::HiddenBehindMaximizedChild() const {
 
 bool TsSkinProvider::MDIParentPaintWaits() const {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm || !FrameDirty) return false;
-  TCustomForm* child = MaximizedChildOf(ownerForm_);
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
   return child && (child->FormState() & fsShowing);
 }
 
@@ -222,7 +221,7 @@ bool TsSkinProvider::MDIKeepsTitleActive() const {
 }
 
 bool TsSkinProvider::MDIErasesPlain() const {
-  return ownerForm_ && ownerForm_->FormStyle() == fsMDIForm && MaximizedChildOf(ownerForm_) != nullptr;
+  return ownerForm_ && ownerForm_->FormStyle() == fsMDIForm && MaximizedMDIChild(ownerForm_) != nullptr;
 }
 
 void TsSkinProvider::MDIEraseShrinksCache() {
@@ -286,62 +285,17 @@ bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
 
 // ---------------------------------------------------------------- the mouse
 
-bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
-  if (Code != HTMDIMINIMIZE && Code != HTMDIRESTORE) return true;
-  TsSkinProvider* child = ActiveChildProvider();
-  if (!child || !child->OwnerForm() || !child->OwnerForm()->HandleAllocated()) return true;
-  const TacSysMenuRules r = child->SysMenuRules();
-  return Code == HTMDIMINIMIZE ? r.EnabledMin : r.EnabledRestore;
-}
-
 void TsSkinProvider::MDIChildMaxButtonReleased() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild) return;
   if (TsSkinProvider* p = LiveParent(); p && p != this) p->SkinData()->BeginUpdate();
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
 }
 
-void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode) {
-  TsSkinManager* m = SkinManager();
-  TBitmap* cache = skinData_->CacheBmp.get();
-  TBitmap* band = MenuLineBitmap.get();
-  if (!m || !cache || !band || band->Empty() || skinData_->BgDirty || RectWidth(Button.Rect) <= 0) {
-    RepaintNonClient();
-    return;
-  }
-  const bool enabled = MDIButtonAllowed(HitCode);
-  if (HitCode == HTMDIMINIMIZE && !enabled) return;
-  // The band behind the line lies in the cache where the render took it.
-  const TacFrameLayout l = FrameLayout();
-  const int32_t rows = std::max(1, MenuRowCount());
-  const int32_t bx = l.ClientOffsetX() - l.BorderWidth, by = l.ClientOffsetY() - rows * MenuHeight() - l.BorderWidth - 1;
-  GdiFlush();
-  CopyPixels(PixelViewOf(cache), Button.Rect.Left, Button.Rect.Top, PixelViewOf(band), Button.Rect.Left - bx,
-             Button.Rect.Top - by, RectWidth(Button.Rect), RectHeight(Button.Rect));
-  const TacSkinTables& t = m->Tables();
-  if (t.IsValidImgIndex(Button.ImageIndex)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(Button.ImageIndex)];
-    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(Button.State, img.ImageCount - 1));
-    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
-  GdiFlush();
-  if (borderForm_) {
-    borderForm_->UpdateBorderWindow(true, 255);
-  } else if (HWND wnd = WndOf(ownerForm_); wnd && IsWindowVisible(wnd)) {
-    if (HDC dc = GetWindowDC(wnd)) {
-      BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
-             cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
-      ReleaseDC(wnd, dc);
-    }
-  }
-}
-
 // ---------------------------------------------------------------- the icon strip
 
 void TsSkinProvider::ShowMDIIcons() {
   HWND wnd = WndOf(ownerForm_);
-  if (!wnd || NoRegion || !MaximizedChildOf(ownerForm_)) return;
+  if (!wnd || NoRegion || !MaximizedMDIChild(ownerForm_)) return;
   NoRegion = true;
   if (!g_mdiIconsForm) {
     g_mdiIconsForm = Create<TForm>(Application);
@@ -416,7 +370,7 @@ void TsSkinProvider::MDIChildCreating() {
     if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
       ForeignHooks().AdoptWindow(main, nullptr);
   if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
-    ChildCreatedMaximized = MaximizedChildOf(p->OwnerForm()) != nullptr;
+    ChildCreatedMaximized = MaximizedMDIChild(p->OwnerForm()) != nullptr;
 }
 
 bool TsSkinProvider::MDIChildPaintsNothing(TMessage& Message) {
@@ -582,7 +536,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       skinData_->BgDirty = true;
       RefreshMDIParent(true);
       // The minimise animation (when on) no longer covers the form.
-      if (Message.WParam == SC_MINIMIZE && SkinManager() && SkinManager()->AnimEffects()->Minimizing()->Active())
+      if (Message.WParam == SC_MINIMIZE && MinimizeAnimationOn())
         AnimPending = false;
       return thaw();
     case SC_MAXIMIZE: {

@@ -1,8 +1,7 @@
-// The skin provider's menu line and system menu. The form's main menu stays the system's
-// menu bar (the system measures it, wraps it into rows and runs its menu loop), but the
-// provider paints the bar's band from the skin into the frame cache and lets the menu
-// engine draw every item there, where the system places it. The system menu opens skinned
-// when popups are skinned, else as the system's own menu with the form's rules applied.
+// The skin provider's menu line. The form's main menu stays the system's menu bar (the
+// system measures it, wraps it into rows and runs its menu loop), but the provider paints
+// the bar's band from the skin into the frame cache and lets the menu engine draw every item
+// there, where the system places it. An MDI parent's window menu lists its children.
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 #include "gdi/adapter_seams.h"
 #include "forms/controls/skinned_push_button.h"
-#include "forms/provider/system_menu.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
@@ -42,12 +40,6 @@ TsSkinableMenus* EngineOf(TsSkinManager* M) {
 
 // Window-menu entries added by the provider carry this bit in their Tag.
 constexpr intptr_t kWindowMenuTag = 0x200;
-
-TCustomForm* MaximizedActiveChild(const TCustomForm* F) {
-  if (!F || F->FormStyle() != fsMDIForm || !F->ClientHandle()) return nullptr;
-  TCustomForm* child = F->ActiveMDIChild();
-  return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
-}
 
 // The icon of the active child (else the program's, else the system's) drawn on the cache;
 // what the icon leaves unchanged keeps its pixel, what it paints becomes opaque.
@@ -139,7 +131,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // the bar itself (a popup that is not the line's first item).
   const bool childItem = MDIChildItemInBar(bar);
   if (childItem && IsMaxMdiChildWithIcon())
-    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedActiveChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
+    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedMDIChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
                       titleBottom + 1, mh - 2);
   TMainMenu* menu = ownerForm_->Menu();
   // The line as the bar shows it: an active MDI child's items take the place of the
@@ -173,7 +165,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
 }
 
 bool TsSkinProvider::MDIChildItemInBar(HMENU Bar) const {
-  if (!Bar || !MaximizedActiveChild(ownerForm_) || !ownerForm_->Menu()) return false;
+  if (!Bar || !MaximizedMDIChild(ownerForm_) || !ownerForm_->Menu()) return false;
   HMENU first = GetSubMenu(Bar, 0);
   if (!first) return false;
   for (TMenuItem* item : ownerForm_->Menu()->LineItems())
@@ -357,54 +349,6 @@ void TsSkinProvider::SwitchMenuLine() {
   RefreshMenuLine();
 }
 
-// ---------------------------------------------------------------- the system menu
-
-void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
-  HWND wnd = FormWnd(ownerForm_);
-  if (!wnd) return;
-  TsSkinManager* m = SkinManager();
-  auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
-  if (m && m->SkinnedPopups() && sys) {
-    sys->SyncItems(sys->Items()->Count() > 0);
-    if (makeSkinMenu_ && sys->Items()->Count() > 0) {
-      TMenuItem* first = sys->Items()->Items(0);
-      if (first->Name() == "SkinSelectItem") FreeMenuItemTree(first);
-      sys->AddSkinListItems();
-    }
-    if (m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(sys, true);
-    // The form owns the menu while it is open: it hears the menu loop and draws the items.
-    const HWND owner = sys->WindowHandle();
-    sys->SetWindowHandle(wnd);
-    const std::shared_ptr<bool> alive = alive_;
-    sys->Popup(X, Y);
-    if (*alive && SystemMenu == sys) sys->SetWindowHandle(owner);
-    return;
-  }
-  // The system's own menu. Without WS_VISIBLE the system does not paint its caption while
-  // the items change; WS_SYSMENU (taken off while the skin draws the frame) lets it hand out
-  // the menu.
-  const LONG style = GetWindowLongW(wnd, GWL_STYLE);
-  SetWindowLongW(wnd, GWL_STYLE, (style & ~WS_VISIBLE) | WS_SYSMENU);
-  HMENU menu = GetSystemMenu(wnd, FALSE);
-  if (menu) {
-    const TacSysMenuRules r = SysMenuRules();
-    const bool iconic = IsIconic(wnd) != FALSE, zoomed = IsZoomed(wnd) != FALSE;
-    auto enable = [menu](UINT Command, bool On) {
-      EnableMenuItem(menu, Command, MF_BYCOMMAND | (On ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
-    };
-    enable(SC_RESTORE, r.EnabledRestore);
-    enable(SC_MOVE, !zoomed && !iconic);
-    enable(SC_SIZE, IsSizable(wnd) && !iconic && !zoomed);
-    enable(SC_MINIMIZE, r.VisibleMin && r.EnabledMin);
-    enable(SC_MAXIMIZE, r.VisibleMax && r.EnabledMax);
-    enable(SC_CLOSE, r.VisibleClose);
-  }
-  SetWindowLongW(wnd, GWL_STYLE, style);
-  if (!menu) return;
-  const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, wnd, nullptr));
-  if (command > 0 && IsWindow(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
-}
-
 // ---------------------------------------------------------------- messages
 
 // One handler per message (FormWindowProc routes them); true when the message is answered.
@@ -433,97 +377,7 @@ bool TsSkinProvider::WmInitMenuPopup(TMessage& Message) {
   return false;
 }
 
-bool TsSkinProvider::WmPopupSystemMenu(TMessage& Message) {
-  POINT p{};
-  GetCursorPos(&p);
-  PopupSystemMenu(p.x, p.y);
-  Message.Result = 0;
-  return true;
-}
-
 // ---------------------------------------------------------------- an MDI parent
-
-bool TsSkinProvider::HasMDIButtons() const {
-  // The buttons belong to a skinned child (it has the active child provider).
-  if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
-  return child && (child->BorderIcons() & biSystemMenu);
-}
-
-void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
-  TsSkinManager* m = SkinManager();
-  TBitmap* cache = skinData_->CacheBmp.get();
-  for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
-  if (!m || !cache || !HasMDIButtons() || MenuHeight() <= 0) return;
-  const TacSkinTables& t = m->Tables();
-  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
-  ButtonMDIMin.ImageIndex = own("SICONMIN");
-  ButtonMDIMax.ImageIndex = own("SICONNORM");
-  if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");
-  ButtonMDIClose.ImageIndex = own("SICONCLOSE");
-  if (!t.IsValidImgIndex(ButtonMDIClose.ImageIndex)) {
-    // A skin without the small close image: the MDI buttons take the big images.
-    ButtonMDIMin.ImageIndex = own("BICONMIN");
-    ButtonMDIClose.ImageIndex = own("BICONCLOSE");
-  }
-  if (!t.IsValidImgIndex(ButtonMDIMin.ImageIndex)) {
-    ButtonMDIMin.ImageIndex = ButtonMin.ImageIndex;
-    ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
-    ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
-  }
-  const SIZE size{MDIButtonWidth(), MDIButtonHeight()};
-  const TacRect s = L.ShadowMargins();
-  const int32_t mh = MenuHeight(), rows = std::max(1, MenuRowCount());
-  const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;
-  const int32_t right = cache->Width() - L.FrameWidthExt - s.Right;
-  // What the child's window menu allows.
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
-  HMENU childMenu = child ? GetSystemMenu(child->Handle(), FALSE) : nullptr;
-  auto allows = [childMenu](UINT Command) {
-    if (!childMenu) return true;
-    const UINT st = GetMenuState(childMenu, Command, MF_BYCOMMAND);
-    return st == static_cast<UINT>(-1) || !(st & (MF_GRAYED | MF_DISABLED));
-  };
-  struct Slot {
-    TacCaptionButtonState* Button;
-    int32_t Left;
-    bool Enabled;
-  };
-  const Slot slots[] = {{&ButtonMDIMin, right - 3 * size.cx - 3, allows(SC_MINIMIZE)},
-                        {&ButtonMDIMax, right - 2 * size.cx - 2, allows(SC_RESTORE)},
-                        {&ButtonMDIClose, right - size.cx - 1, true}};
-  const PixelView view = PixelViewOf(cache);
-  for (const Slot& slot : slots) {
-    TacCaptionButtonState& b = *slot.Button;
-    b.Rect = TacRect{slot.Left, y, slot.Left + size.cx, y + size.cy};
-    b.TitleImage = false;
-    if (!t.IsValidImgIndex(b.ImageIndex)) continue;
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(b.ImageIndex)];
-    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(b.State, img.ImageCount - 1));
-    const int32_t mode = FormActive && slot.Enabled ? 1 : 2;
-    PaintSkinImageAt(view, PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
-}
-
-void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
-  TCustomForm* child = MaximizedActiveChild(ownerForm_);
-  if (!child) return;
-  const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
-  HWND wnd = FormWnd(ownerForm_);
-  // A minimised child takes its buttons out of this line: the frame waits until the child
-  // has refreshed it (and is let go when a child without skin does not).
-  const bool frozen = command == SC_MINIMIZE;
-  if (frozen) skinData_->BeginUpdate();
-  const std::shared_ptr<bool> alive = alive_;
-  SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
-  if (!*alive) return;
-  if (frozen && skinData_->Updating) skinData_->EndUpdate(false);
-  // The child may be gone; the parent's line is drawn again without or with other buttons.
-  if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
-                                  reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
-    RefreshMenuLine();
-}
 
 bool TsSkinProvider::MDIWindowMenu(TMessage& Message) {
   if (HIWORD(Message.LParam) || !ownerForm_ || ownerForm_->FormStyle() != fsMDIForm) return false;

@@ -1,6 +1,7 @@
-// The skin provider's system menu under the mouse: the icon's press opens it (after a short
-// wait for a double click under plain popups), the icon's double click closes the form, and a
-// right click on the caption or the icon opens it at the mouse.
+// The skin provider's system menu: the icon's press opens it (after a short wait for a double
+// click under plain popups), the icon's double click closes the form, and a right click on the
+// caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
+// the system's own menu with the form's rules applied.
 #include "core/alpha_commands.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
@@ -92,6 +93,64 @@ bool TsSkinProvider::NCRButtonUp(TMessage& Message) {
     SetHotButton(0, true);
     PopupSystemMenu(pt.x, pt.y);
   }
+  return true;
+}
+
+// ---------------------------------------------------------------- the system menu
+
+void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
+  HWND wnd = FormWnd(*this);
+  if (!wnd) return;
+  TsSkinManager* m = SkinManager();
+  auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
+  if (m && m->SkinnedPopups() && sys) {
+    sys->SyncItems(sys->Items()->Count() > 0);
+    if (makeSkinMenu_ && sys->Items()->Count() > 0) {
+      TMenuItem* first = sys->Items()->Items(0);
+      if (first->Name() == "SkinSelectItem") FreeMenuItemTree(first);
+      sys->AddSkinListItems();
+    }
+    if (m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(sys, true);
+    // The form owns the menu while it is open: it hears the menu loop and draws the items.
+    const HWND owner = sys->WindowHandle();
+    sys->SetWindowHandle(wnd);
+    const std::shared_ptr<bool> alive = alive_;
+    sys->Popup(X, Y);
+    if (*alive && SystemMenu == sys) sys->SetWindowHandle(owner);
+    return;
+  }
+  // The system's own menu. Without WS_VISIBLE the system does not paint its caption while
+  // the items change; WS_SYSMENU (taken off while the skin draws the frame) lets it hand out
+  // the menu.
+  const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+  SetWindowLongW(wnd, GWL_STYLE, (style & ~WS_VISIBLE) | WS_SYSMENU);
+  HMENU menu = GetSystemMenu(wnd, FALSE);
+  if (menu) {
+    const TacSysMenuRules r = SysMenuRules();
+    const bool iconic = IsIconic(wnd) != FALSE, zoomed = IsZoomed(wnd) != FALSE;
+    auto enable = [menu](UINT Command, bool On) {
+      EnableMenuItem(menu, Command, MF_BYCOMMAND | (On ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
+    };
+    enable(SC_RESTORE, r.EnabledRestore);
+    enable(SC_MOVE, !zoomed && !iconic);
+    enable(SC_SIZE, IsSizable(wnd) && !iconic && !zoomed);
+    enable(SC_MINIMIZE, r.VisibleMin && r.EnabledMin);
+    enable(SC_MAXIMIZE, r.VisibleMax && r.EnabledMax);
+    enable(SC_CLOSE, r.VisibleClose);
+  }
+  SetWindowLongW(wnd, GWL_STYLE, style);
+  if (!menu) return;
+  const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, wnd, nullptr));
+  if (command > 0 && IsWindow(wnd)) PostMessageW(wnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TsSkinProvider::WmPopupSystemMenu(TMessage& Message) {
+  POINT p{};
+  GetCursorPos(&p);
+  PopupSystemMenu(p.x, p.y);
+  Message.Result = 0;
   return true;
 }
 

@@ -404,6 +404,13 @@ bool TsSkinProvider::FormDestroying() const {
   return !ownerForm_ || ownerForm_->Destroying() || Destroying();
 }
 
+bool TsSkinProvider::IsMainForm() const { return Application && Application->MainForm() == ownerForm_; }
+
+bool TsSkinProvider::MinimizeAnimationOn() const {
+  TsSkinManager* m = SkinManager();
+  return m && m->AnimEffects()->Minimizing()->Active();
+}
+
 void TsSkinProvider::CallSaved(TMessage& Message) {
   if (savedWndProc_) savedWndProc_(Message);
 }
@@ -516,7 +523,7 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       // The hovered caption button first, then the skin's hot window.
       return MouseMessage(Message) || (window && WmMouseLeave(Message));
     case WM_WINDOWPOSCHANGING:
-      // Snapping and the bounds from before a stretch, then the hide effect.
+      // Snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
       return MouseMessage(Message) || (window && HideOnPosChanging(Message));
 
     // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp,
@@ -536,7 +543,7 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       Message.Result = 0;
       return true;
 
-    // ---- menus (provider_menu_line.cpp, provider_mdi.cpp)
+    // ---- menus (provider_menu_line.cpp, provider_mdi.cpp, provider_system_menu.cpp)
     case WM_MEASUREITEM: return WmMeasureItem(Message);
     case WM_INITMENUPOPUP: return WmInitMenuPopup(Message);
     case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);
@@ -545,7 +552,8 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_CONTEXTMENU: return window && WmContextMenu(Message);  // provider_messages.cpp
     case CM_MENUCHANGED: return window && CmMenuChanged(Message);  // provider_messages.cpp
 
-    // ---- the window's life, state and commands (provider_messages.cpp)
+    // ---- the window's life, state and commands (provider_messages.cpp; the show and hide
+    //      effects: provider_show_hide.cpp; the skin editor's live preview: provider_live_skin.cpp)
     case WM_NCCREATE: return window && WmNcCreate(Message);
     case WM_SYSCOMMAND: return WmSysCommand(Message);
     case WM_MOVE:
@@ -553,14 +561,14 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       return false;
     case WM_ACTIVATE: return window && WmActivate(Message);
     case WM_SETREDRAW: return window && WmSetRedraw(Message);
-    case WM_CLOSE: return window && WmClose(Message);
+    case WM_CLOSE: return window && WmClose(Message);  // provider_show_hide.cpp
     case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
     case WM_ENDSESSION: return window && WmEndSession(Message);
     case WM_SHOWWINDOW: return window && WmShowWindow(Message);
     case WM_SETTINGCHANGE: return window && WmSettingChange(Message);
     case WM_SYSCOLORCHANGE: return window && WmSysColorChange(Message);
     case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
-    case WM_COPYDATA:
+    case WM_COPYDATA:  // provider_live_skin.cpp
       if (!window) return false;
       LiveSkinPush(Message);
       return true;
@@ -579,9 +587,9 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       if (!window) return false;
       Message.Result = 0;
       return true;
-    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);
+    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);  // provider_live_skin.cpp
     case CM_VISIBLECHANGED: return window && CmVisibleChanged(Message);
-    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);
+    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);  // provider_show_hide.cpp
     case CM_MOUSEENTER: return window && CmMouseEnter(Message);
     case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
     case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);

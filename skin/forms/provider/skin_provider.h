@@ -47,6 +47,8 @@ void RefreshMDIParent(bool Repaint);
 extern bool ChildCreatedMaximized;
 // The MDI parent's active child is maximised, has a system menu and an icon.
 bool IsMaxMdiChildWithIcon();
+// The active child of the MDI parent Parent when it is maximised; nil otherwise.
+TCustomForm* MaximizedMDIChild(const TCustomForm* Parent);
 // The icon an MDI child shows (its own, else the program's, else the system's).
 HICON MDIChildIcon(HWND Child);
 // The auxiliary form over the MDI buttons while a menu loop runs; nil otherwise.
@@ -341,6 +343,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void FormWindowProc(TMessage& Message);
   bool Skinned() const;
   bool FormDestroying() const;
+  // The form is the program's main form; the skin's minimise animation is on.
+  bool IsMainForm() const;
+  bool MinimizeAnimationOn() const;
   bool AlphaCommandStageA(TMessage& Message);
   void AlphaCommandSkinned(TMessage& Message);
   void NewSkinUnskinned(TMessage& Message);
@@ -378,7 +383,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // (provider_menu_line.cpp)
   bool WmMeasureItem(TMessage& Message);
   bool WmInitMenuPopup(TMessage& Message);
-  bool WmPopupSystemMenu(TMessage& Message);
+  bool WmPopupSystemMenu(TMessage& Message);  // provider_system_menu.cpp
   // (provider_mdi.cpp)
   bool WmEnterMenuLoop(TMessage& Message);
   bool WmExitMenuLoop(TMessage& Message);
@@ -393,7 +398,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // (provider_messages.cpp)
   bool WmActivate(TMessage& Message);
   bool WmSetRedraw(TMessage& Message);
-  bool WmClose(TMessage& Message);
   bool WmQueryEndSession(TMessage& Message);
   bool WmEndSession(TMessage& Message);
   bool WmShowWindow(TMessage& Message);
@@ -411,14 +415,17 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmSizing(TMessage& Message);
   bool WmExitSizeMove(TMessage& Message);
   bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
-  bool SmPreviewCmd(TMessage& Message);
   bool CmVisibleChanged(TMessage& Message);
   bool CmMouseEnter(TMessage& Message);
   bool CmEnabledChanged(TMessage& Message);
   bool CmMenuChanged(TMessage& Message);
-  bool CmShowingChanged(TMessage& Message);
   bool CmControlListChange(TMessage& Message);
   bool CmFloat(TMessage& Message);
+  // (provider_show_hide.cpp)
+  bool WmClose(TMessage& Message);
+  bool CmShowingChanged(TMessage& Message);
+  // (provider_live_skin.cpp)
+  bool SmPreviewCmd(TMessage& Message);
   // After a message was passed on: the provider and its form's window are still there (a
   // handler may free the form).
   bool StillServing(const std::shared_ptr<bool>& Alive) const;
@@ -528,8 +535,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SwitchMenuLine();
   // The form's menu changed (not by the switch): a switch may be asked for again.
   void MenuLineMenuChanged();
-  // The MDI buttons placed and painted into the cache (after the caption buttons).
-  void PaintMDIButtons(const TacFrameLayout& L);
   // WM_INITMENUPOPUP of the window menu: one entry per child again (Tag $200 + index).
   bool MDIWindowMenu(TMessage& Message);
   // Click of an added window-menu entry: that child comes to the front.
@@ -537,6 +542,16 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The entries MDIWindowMenu added go (again before it adds new ones, and with the
   // provider: their clicks name it).
   void DropWindowMenuEntries();
+
+  // ---- the MDI buttons in an MDI parent's line (provider_mdi_buttons.cpp)
+  // The MDI buttons placed and painted into the cache (after the caption buttons).
+  void PaintMDIButtons(const TacFrameLayout& L);
+  // A caption button of the active child's line may be pressed (103 needs its minimise,
+  // 102 its restore enabled).
+  bool MDIButtonAllowed(int32_t Code) const;
+  // One MDI button repainted over the menu band in its state (a disabled minimise not at
+  // all, restore dimmed unless the active child may be restored).
+  void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
 
   // ---- MDI parents and children (provider_mdi.cpp)
   // What follows a message of an MDI form once the form's procedure had it.
@@ -562,17 +577,11 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void MDIAfterScroll();
   // A maximised child's frame change repaints the parent's frame (its buttons sit there).
   void MDIRepaintParentFrame();
-  // A caption button of the active child's line may be pressed (103 needs its minimise,
-  // 102 its restore enabled).
-  bool MDIButtonAllowed(int32_t Code) const;
   // An MDI parent's print: its client window printed where it lies (DC at the client origin).
   void MDIPrintClient(HDC DC);
   // An MDI parent's paint: its client background is the MDI client's, but its windowless
   // controls (aligned beside the MDI client) are painted into DC (a DC of the window when 0).
   void MDIPaintGraphicControls(HDC DC);
-  // One MDI button repainted over the menu band in its state (a disabled minimise not at
-  // all, restore dimmed unless the active child may be restored).
-  void RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode);
   // A child behind a maximised child paints nothing.
   bool HiddenBehindMaximizedChild() const;
   // A parent whose maximised child still shows waits with its frame.
@@ -589,22 +598,26 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void MDIEraseShrinksCache();
   void MDIErased();
 
-  // ---- effects, window commands and the preview protocol (provider_messages.cpp)
-  // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
-  // on: passed on and nothing more.
-  bool ParentOpeningShowsPlainly(const TMessage& Message) const;
-  // Announces the form's window to the skin editor (once per process, preview mode only).
-  void PreviewHandshake(HWND Wnd);
+  // ---- the show and hide effects (provider_show_hide.cpp)
   void ShowEffect(TMessage& Message);
   bool HideOnPosChanging(TMessage& Message);
   void HideOnPosChanged(TMessage& Message);
   void PrepareHidePicture();
-  void SysCommand(TMessage& Message);
-  void LiveSkinPush(TMessage& Message);
   // What an unskinned form does after a message was passed on (the hide effect).
   void UnskinnedAfterSteps(const TMessage& Message);
-  void WaitForFades();
   void DropSnapshot();
+
+  // ---- the skin editor's live preview (provider_live_skin.cpp)
+  // Announces the form's window to the skin editor (once per process, preview mode only).
+  void PreviewHandshake(HWND Wnd);
+  void LiveSkinPush(TMessage& Message);
+
+  // ---- window commands and the end of the session (provider_messages.cpp)
+  // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
+  // on: passed on and nothing more.
+  bool ParentOpeningShowsPlainly(const TMessage& Message) const;
+  void SysCommand(TMessage& Message);
+  void WaitForFades();
 
   // ---- state
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
@@ -662,7 +675,7 @@ UINT MenuLineSwitchMessage();
 
 // The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
 extern bool PreviewMode;
-// ---- preview protocol and form effects (provider_messages.cpp)
+// ---- preview protocol and form effects (provider_live_skin.cpp, provider_show_hide.cpp)
 // The skin editor's message: WParam 1 closes the form, 3 announces a form's window (LParam)
 // to the editor, 4 is answered 1.
 inline constexpr UINT SM_PREVIEWCMD = 0xA400;
@@ -671,7 +684,7 @@ inline constexpr int kPreviewTries = 101;
 inline constexpr UINT kPreviewSendTimeout = 200;  // ms the editor has for each answer
 // The window that did the preview handshake (it alone takes live skin pushes).
 extern HWND PreviewWnd;
-// Longest wait of a log-off for the running fades (ms).
+// Longest wait of a log-off for the running fades (ms; provider_messages.cpp).
 inline constexpr DWORD kEndSessionFadeWait = 3000;
 // The form animations the providers start (forms/animations fills them, app_window_hooks.cpp;
 // tests replace the show and hide animations to watch the calls).

@@ -1,0 +1,151 @@
+// The MDI buttons (minimise, restore and close of a maximised MDI child) at the right end of
+// its parent's menu line: which of them the child allows, where they lie and how the skin
+// paints them into the parent's frame cache, one button repainted over the menu band, and a
+// button's command sent to the child.
+#include <algorithm>
+
+#include "core/alpha_commands.h"
+#include "core/skin_image_paint.h"
+#include "core/skin_utils.h"
+#include "forms/provider/provider_mouse.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+// ---------------------------------------------------------------- which buttons
+
+bool TsSkinProvider::HasMDIButtons() const {
+  // The buttons belong to a skinned child (it has the active child provider).
+  if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
+  return child && (child->BorderIcons() & biSystemMenu);
+}
+
+bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
+  if (Code != HTMDIMINIMIZE && Code != HTMDIRESTORE) return true;
+  TsSkinProvider* child = ActiveChildProvider();
+  if (!child || !child->OwnerForm() || !child->OwnerForm()->HandleAllocated()) return true;
+  const TacSysMenuRules r = child->SysMenuRules();
+  return Code == HTMDIMINIMIZE ? r.EnabledMin : r.EnabledRestore;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
+  if (!m || !cache || !HasMDIButtons() || MenuHeight() <= 0) return;
+  const TacSkinTables& t = m->Tables();
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  ButtonMDIMin.ImageIndex = own("SICONMIN");
+  ButtonMDIMax.ImageIndex = own("SICONNORM");
+  if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");
+  ButtonMDIClose.ImageIndex = own("SICONCLOSE");
+  if (!t.IsValidImgIndex(ButtonMDIClose.ImageIndex)) {
+    // A skin without the small close image: the MDI buttons take the big images.
+    ButtonMDIMin.ImageIndex = own("BICONMIN");
+    ButtonMDIClose.ImageIndex = own("BICONCLOSE");
+  }
+  if (!t.IsValidImgIndex(ButtonMDIMin.ImageIndex)) {
+    ButtonMDIMin.ImageIndex = ButtonMin.ImageIndex;
+    ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
+    ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
+  }
+  const SIZE size{MDIButtonWidth(), MDIButtonHeight()};
+  const TacRect s = L.ShadowMargins();
+  const int32_t mh = MenuHeight(), rows = std::max(1, MenuRowCount());
+  const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;
+  const int32_t right = cache->Width() - L.FrameWidthExt - s.Right;
+  // What the child's window menu allows.
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
+  HMENU childMenu = child ? GetSystemMenu(child->Handle(), FALSE) : nullptr;
+  auto allows = [childMenu](UINT Command) {
+    if (!childMenu) return true;
+    const UINT st = GetMenuState(childMenu, Command, MF_BYCOMMAND);
+    return st == static_cast<UINT>(-1) || !(st & (MF_GRAYED | MF_DISABLED));
+  };
+  struct Slot {
+    TacCaptionButtonState* Button;
+    int32_t Left;
+    bool Enabled;
+  };
+  const Slot slots[] = {{&ButtonMDIMin, right - 3 * size.cx - 3, allows(SC_MINIMIZE)},
+                        {&ButtonMDIMax, right - 2 * size.cx - 2, allows(SC_RESTORE)},
+                        {&ButtonMDIClose, right - size.cx - 1, true}};
+  const PixelView view = PixelViewOf(cache);
+  for (const Slot& slot : slots) {
+    TacCaptionButtonState& b = *slot.Button;
+    b.Rect = TacRect{slot.Left, y, slot.Left + size.cx, y + size.cy};
+    b.TitleImage = false;
+    if (!t.IsValidImgIndex(b.ImageIndex)) continue;
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(b.ImageIndex)];
+    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(b.State, img.ImageCount - 1));
+    const int32_t mode = FormActive && slot.Enabled ? 1 : 2;
+    PaintSkinImageAt(view, PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, img,
+                     BgSourceOf(cache, 0, 0, true, kHoleColor));
+  }
+}
+
+void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  TBitmap* band = MenuLineBitmap.get();
+  if (!m || !cache || !band || band->Empty() || skinData_->BgDirty || RectWidth(Button.Rect) <= 0) {
+    RepaintNonClient();
+    return;
+  }
+  const bool enabled = MDIButtonAllowed(HitCode);
+  if (HitCode == HTMDIMINIMIZE && !enabled) return;
+  // The band behind the line lies in the cache where the render took it.
+  const TacFrameLayout l = FrameLayout();
+  const int32_t rows = std::max(1, MenuRowCount());
+  const int32_t bx = l.ClientOffsetX() - l.BorderWidth, by = l.ClientOffsetY() - rows * MenuHeight() - l.BorderWidth - 1;
+  GdiFlush();
+  CopyPixels(PixelViewOf(cache), Button.Rect.Left, Button.Rect.Top, PixelViewOf(band), Button.Rect.Left - bx,
+             Button.Rect.Top - by, RectWidth(Button.Rect), RectHeight(Button.Rect));
+  const TacSkinTables& t = m->Tables();
+  if (t.IsValidImgIndex(Button.ImageIndex)) {
+    const TsMaskData& img = t.Masks()[static_cast<size_t>(Button.ImageIndex)];
+    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(Button.State, img.ImageCount - 1));
+    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
+    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, img,
+                     BgSourceOf(cache, 0, 0, true, kHoleColor));
+  }
+  GdiFlush();
+  if (borderForm_) {
+    borderForm_->UpdateBorderWindow(true, 255);
+  } else if (HWND wnd = FormWnd(*this); wnd && IsWindowVisible(wnd)) {
+    if (HDC dc = GetWindowDC(wnd)) {
+      BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
+             cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
+      ReleaseDC(wnd, dc);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
+  TCustomForm* child = MaximizedMDIChild(ownerForm_);
+  if (!child) return;
+  const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
+  HWND wnd = FormWnd(*this);
+  // A minimised child takes its buttons out of this line: the frame waits until the child
+  // has refreshed it (and is let go when a child without skin does not).
+  const bool frozen = command == SC_MINIMIZE;
+  if (frozen) skinData_->BeginUpdate();
+  const std::shared_ptr<bool> alive = alive_;
+  SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
+  if (!*alive) return;
+  if (frozen && skinData_->Updating) skinData_->EndUpdate(false);
+  // The child may be gone; the parent's line is drawn again without or with other buttons.
+  if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
+                                  reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
+    RefreshMenuLine();
+}
+
+}  // namespace qv::skin
