@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "rtl/consts.h"
+
 namespace qv::skin {
 
 class GraphicError : public std::runtime_error {
@@ -22,7 +24,7 @@ private:
 };
 
 // The class library's text for a short stream read.
-inline constexpr const char* kStreamReadErrorText = "Stream-Read-Fehler";
+inline constexpr const char* kStreamReadErrorText = qv::SReadError;
 
 // A row that the colour converter cannot convert (the Windows glue raises the class
 // library's EColorConversionError with the same text).

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/skin_errors.h"
+#include "rtl/consts.h"
 
 namespace qv::skin {
 
@@ -85,7 +86,9 @@ std::optional<int32_t> TryStrToInt(std::string_view s) {
 }
 
 std::string ConvertErrorText(std::string_view s) {
-  return "'" + std::string(s) + "' ist kein gültiger Integerwert";
+  std::string text = qv::SInvalidInteger;  // its placeholder takes the text
+  text.replace(text.find("%s"), 2, s);
+  return text;
 }
 
 int32_t StrToInt(std::string_view s) {

@@ -8,6 +8,7 @@
 
 #include "classes/publish.h"
 #include "gui/actions.h"
+#include "gui/nonclient_metrics.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -52,15 +53,6 @@ UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment) {
   UINT f = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0;
   f |= DT_VCENTER | DT_EXPANDTABS;
   return Control ? Control->DrawTextBiDiModeFlags(f) : f;
-}
-
-void GetClientRectInWindow(HWND Wnd, RECT& R) {
-  GetClientRect(Wnd, &R);
-  POINT origin{0, 0};
-  ClientToScreen(Wnd, &origin);
-  RECT wr{};
-  GetWindowRect(Wnd, &wr);
-  OffsetRect(&R, origin.x - wr.left, origin.y - wr.top);
 }
 
 int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic) {
@@ -120,7 +112,7 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
   // the window. Not every system moves the client area by itself when WM_PRINT asks for the
   // frame too (some print it at the DC's origin), so the move is made here.
   RECT inWindow{};
-  if (!skinned && sheetBorder == 0 && w->HandleAllocated()) GetClientRectInWindow(w->Handle(), inWindow);
+  if (!skinned && sheetBorder == 0 && w->HandleAllocated()) inWindow = ClientRectInWindow(w->Handle());
   const bool framed = inWindow.left != 0 || inWindow.top != 0;
   if (skinned) {
     PrintControl(DC, w);
@@ -150,7 +142,7 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
       offset = POINT{Provider->ClientOffsetX, Provider->ClientOffsetY};
     } else {
       RECT c{};
-      GetClientRectInWindow(w->Handle(), c);
+      c = ClientRectInWindow(w->Handle());
       offset = POINT{c.left, c.top};
     }
     GetWindowOrgEx(DC, &formOrg);

@@ -25,7 +25,6 @@ TCustomFrame* GetOwnerFrame(TComponent* Component);
 // An action is linked to Control and that action is disabled.
 bool LinkedActionDisabled(TControl* Control);
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment);
-void GetClientRectInWindow(HWND Wnd, RECT& R);
 int SumAlignedSizes(TWinControl* Parent, TAlign Align, bool WithGraphic);
 HWND GetTopLevelWindow(HWND Wnd);
 

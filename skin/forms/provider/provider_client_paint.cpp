@@ -15,24 +15,11 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "gui/nonclient_metrics.h"
 #include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
-
-namespace {
-
-// The client rectangle of Wnd in window coordinates.
-RECT ClientInWindow(HWND Wnd) {
-  RECT w{}, c{};
-  GetWindowRect(Wnd, &w);
-  GetClientRect(Wnd, &c);
-  MapWindowPoints(Wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
-  OffsetRect(&c, -w.left, -w.top);
-  return c;
-}
-
-}  // namespace
 
 void TsSkinProvider::PaintClientBackground(HDC DC, bool WithChildren, bool WithGraphicControls) {
   if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
@@ -173,7 +160,7 @@ bool TsSkinProvider::WmPrint(TMessage& Message) {
   if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   skinData_->SetUpdating(false);
-  RECT c = ClientInWindow(wnd);
+  RECT c = ClientRectInWindow(wnd);
   if (borderForm_) {
     // The whole frame picture as the border window shows it, shadow included; the
     // client lies at its place in that picture.

@@ -21,6 +21,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 #include "gui/mouse_tracking.h"
+#include "gui/nonclient_metrics.h"
 #include "windows/controls/tool_bar_skin.h"
 
 namespace qv::skin {
@@ -68,17 +69,6 @@ bool TacToolBarVCLWnd::SkinnedNow() const {
   return !Released && SkinData && SkinData->Skinned(true) && OwnerBar;
 }
 
-RECT TacToolBarVCLWnd::ClientInWindow() const {
-  RECT cr{};
-  GetClientRect(CtrlHandle, &cr);
-  POINT org{0, 0};
-  MapWindowPoints(CtrlHandle, nullptr, &org, 1);
-  RECT wr{};
-  GetWindowRect(CtrlHandle, &wr);
-  OffsetRect(&cr, org.x - wr.left, org.y - wr.top);
-  return cr;
-}
-
 void TacToolBarVCLWnd::PrepareCache() {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
   SkinData->InitCacheBmp();
@@ -122,7 +112,7 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
   cache->Canvas()->Font()->Assign(bar->Font());
   // The parent's picture in the holes of the border image's corners first.
   CopyParentIntoCacheCorners(SkinData);
-  const RECT cr = ClientInWindow();
+  const RECT cr = ClientRectInWindow(CtrlHandle);
   // The system's rectangle may hold only the buttons; the whole client area is copied and
   // the paint's clip keeps it to what needs painting.
   RECT area{};
@@ -194,7 +184,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
 
   // The button's place in the cache: its client position plus the client's offset in the
   // window (the border width and the edges).
-  const RECT cr = ClientInWindow();
+  const RECT cr = ClientRectInWindow(CtrlHandle);
   const TacBgSource bg = MakeBgSource(PixelViewOf(cache), r.left + cr.left, r.top + cr.top);
   const int tbIndex = man->GetSkinIndex("TOOLBUTTON");
   PaintSectionBackground(t, tbIndex, "TOOLBUTTON", bg, state, PixRect{0, 0, w, h}, PixPoint{0, 0}, v, -1, -1,
@@ -261,7 +251,7 @@ void TacToolBarVCLWnd::RepaintButton(int Index) {
   HDC dc = GetWindowDC(CtrlHandle);
   if (!dc) return;
   const int saved = SaveDC(dc);
-  const RECT cr = ClientInWindow();
+  const RECT cr = ClientRectInWindow(CtrlHandle);
   SetWindowOrgEx(dc, -cr.left, -cr.top, nullptr);
   {
     TCanvasDCLease lease(OwnerBar->Canvas(), dc);
@@ -274,7 +264,7 @@ void TacToolBarVCLWnd::RepaintButton(int Index) {
 }
 
 void TacToolBarVCLWnd::PaintFrame(HDC DC) {
-  const RECT cr = ClientInWindow();
+  const RECT cr = ClientRectInWindow(CtrlHandle);
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
   const int W = wr.right - wr.left, H = wr.bottom - wr.top;
@@ -322,7 +312,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
           GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
           auto& req = *reinterpret_cast<TacBgRequest*>(m.LParam);
           SkinData->FillBgRequest(req, 0, CtrlHandle);
-          const RECT cr = ClientInWindow();
+          const RECT cr = ClientRectInWindow(CtrlHandle);
           req.OffsetX += cr.left;
           req.OffsetY += cr.top;
           m.Result = 0;
@@ -345,7 +335,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
         HDC dc = reinterpret_cast<HDC>(m.WParam);
         if (SkinData->BgDirty || !SkinData->CacheBmp) PrepareCache();
         PaintFrame(dc);
-        const RECT cr = ClientInWindow();
+        const RECT cr = ClientRectInWindow(CtrlHandle);
         const int saved = SaveDC(dc);
         POINT org{};
         GetWindowOrgEx(dc, &org);

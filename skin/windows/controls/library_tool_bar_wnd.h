@@ -37,7 +37,6 @@ class TacToolBarVCLWnd : public TacMainWnd {
   // Takes the adapter's handlers off the bar (BarKnownAlive: a message of the bar is running).
   void UnbindEvents(bool BarKnownAlive = false);
   bool SkinnedNow() const;
-  RECT ClientInWindow() const;
 };
 
 }  // namespace qv::skin

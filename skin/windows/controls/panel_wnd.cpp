@@ -12,6 +12,7 @@
 #include "gdi/skinned_text.h"
 #include "core/skin_image_paint.h"
 #include "gui/forms.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv::skin {
 
@@ -147,7 +148,7 @@ void TacPanelWnd::Paint(HDC DC) {
     // The coordinates below are the client area's: the window DC's origin goes to it and
     // the frame is left to the border copy.
     RECT ci{};
-    GetClientRectInWindow(CtrlHandle, ci);
+    ci = ClientRectInWindow(CtrlHandle);
     SetViewportOrgEx(dc, ci.left, ci.top, nullptr);
     IntersectClipRect(dc, 0, 0, ci.right - ci.left, ci.bottom - ci.top);
   }

@@ -10,6 +10,7 @@
 #include "gdi/common_data.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gui/nonclient_metrics.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {
@@ -19,18 +20,6 @@ namespace {
 HWND BorderWindowOf(TacDialogWnd* D) {
   TacBorderForm* b = D ? D->BorderForm : nullptr;
   return b ? b->Handle() : nullptr;
-}
-
-// The dialog's client rectangle in its window's coordinates.
-RECT ClientRectInWindow(HWND Wnd) {
-  RECT client{};
-  GetClientRect(Wnd, &client);
-  POINT origin{0, 0};
-  ClientToScreen(Wnd, &origin);
-  RECT window{};
-  GetWindowRect(Wnd, &window);
-  OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-  return client;
 }
 
 void SetAlphaIn(TBitmap* Bmp, const PixRect& R) {
