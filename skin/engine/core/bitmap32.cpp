@@ -20,9 +20,6 @@ bool ClipToView(const PixelView& v, const PixRect& r, int32_t& x0, int32_t& y0, 
   return x0 < x1 && y0 < y1;
 }
 
-// A 64-bit coordinate limited to the 32-bit range.
-inline int32_t Sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
-
 inline int Ch(uint32_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); }
 
 bool SameSize(const PixelView& a, const PixelView& b) {
@@ -235,8 +232,8 @@ void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color) {
 
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
                        int32_t wb, uint32_t color) {
-  const int32_t topIn = Sat32(int64_t(r.Top) + wt), leftIn = Sat32(int64_t(r.Left) + wl);
-  const int32_t bottomIn = Sat32(int64_t(r.Bottom) - wb), rightIn = Sat32(int64_t(r.Right) - wr);
+  const int32_t topIn = Clamp32(int64_t(r.Top) + wt), leftIn = Clamp32(int64_t(r.Left) + wl);
+  const int32_t bottomIn = Clamp32(int64_t(r.Bottom) - wb), rightIn = Clamp32(int64_t(r.Right) - wr);
   FillBitmapRect32(bmp, {r.Left, r.Top, r.Right, topIn}, color);
   FillBitmapRect32(bmp, {r.Left, topIn, leftIn, r.Bottom}, color);
   FillBitmapRect32(bmp, {leftIn, bottomIn, r.Right, r.Bottom}, color);
@@ -345,7 +342,7 @@ void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg
     PixRect r{0, 0, bmp.Width, bmp.Height};
     if (bg.HasPixels()) {
       const int64_t dx = int64_t(bg.X) + offset.X, dy = int64_t(bg.Y) + offset.Y;
-      r = {Sat32(r.Left + dx), Sat32(r.Top + dy), Sat32(r.Right + dx), Sat32(r.Bottom + dy)};
+      r = {Clamp32(r.Left + dx), Clamp32(r.Top + dy), Clamp32(r.Right + dx), Clamp32(r.Bottom + dy)};
       BlendKeyedBitmap(bmp, 0, 0, bg.Bmp, r, 0.4, kHoleColor);
     } else {
       // Nothing known behind and no colour of the control either: no blend toward the hole
@@ -494,7 +491,7 @@ void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const Pi
 
 PixPoint MaskCornerOrigin(const PixRect& r, int32_t fw, int32_t fh, int32_t wr, int32_t wb,
                           int32_t corner) {
-  const int32_t right = Sat32(int64_t(r.Left) + fw - wr), bottom = Sat32(int64_t(r.Top) + fh - wb);
+  const int32_t right = Clamp32(int64_t(r.Left) + fw - wr), bottom = Clamp32(int64_t(r.Top) + fh - wb);
   switch (corner) {
     case 14: return {right, r.Top};
     case 16: return {r.Left, bottom};

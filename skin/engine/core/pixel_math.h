@@ -10,6 +10,8 @@ namespace qv::skin {
 int32_t RoundEven(double v);
 // Truncation toward zero with the same guards.
 int32_t TruncGuarded(double v);
+// A 64-bit coordinate limited to the 32-bit range.
+inline int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 // A channel value rounded and limited to 0..255.
 uint8_t RoundByte(double v);
 

@@ -23,9 +23,6 @@ TacBgSource BgRequestToSource(const TacBgRequest& request, const PixelView& pixe
 
 namespace {
 
-inline int32_t Clamp32(int64_t v) {
-  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
 inline uint8_t Weight255(int32_t percent) {
   return uint8_t(std::clamp<int64_t>(int64_t(percent) * 255 / 100, 0, 255));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
+#include "core/pixel_math.h"
 #include "core/skin_image_paint.h"
 
 namespace qv::skin {
@@ -44,8 +45,6 @@ CornerSource SourceOf(const TacSkinTables& Tables, const TsMaskData* Image, int3
   c.Valid = true;
   return c;
 }
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // A W x H block of the source at (SX, SY) into the template at (DX, DY), only over holes.
 void CopyCorner(const PixelView& Template, const CornerSource& c, int64_t DX, int64_t DY, int64_t SX, int64_t SY,

@@ -6,6 +6,7 @@
 
 #include "core/bitmap32.h"
 #include "core/frame_layout.h"
+#include "core/pixel_math.h"
 #include "core/skin_loader.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -18,10 +19,6 @@ namespace qv::skin {
 using namespace frame_layout;
 
 namespace {
-
-inline int32_t Clamp32(int64_t v) {
-  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
 
 // d := ((d - s) * m + s * 256) shr 8 on the three colour channels, alpha kept.
 inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
