@@ -558,7 +558,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     if (OSVersionSource()().Major > 5)
       RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    if (!form || !(GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+    if (!form || !WindowLayered(wnd))
       SetWindowPos(out, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
   }

@@ -72,7 +72,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   MDIChildNcActivated();
   if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return;
   // A layered window without a running animation paints its frame now.
-  if (!AnimTimer && (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  if (!AnimTimer && WindowLayered(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
   if (!*alive) return;
   if (ownerForm_->FormState() & fsCreating) return;
   // Beside a maximised child's buttons the parent's line is measured again (its title was

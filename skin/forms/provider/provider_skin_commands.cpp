@@ -103,7 +103,7 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
         const TsGeneralData* s = skinData_->Section();
         const int32_t states = s ? std::max<int32_t>(s->States, 1) : 1;
         skinData_->FillBgRequest(*r, std::min<int32_t>(FormActive ? 1 : 0, states - 1),
-                                 ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr);
+                                 TWinControl::HandleIfAllocated(ownerForm_));
         if (r->Kind == bgkBitmap && !r->PaintToDC && !r->Bmp) {
           // A picture answer needs the picture: the frame is rendered now.
           PaintAll();
@@ -234,7 +234,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       return;
     }
     case AC_GETBGCOLOR:
-      Message.Result = static_cast<LRESULT>(skinData_->GetBgColor(0, ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr));
+      Message.Result = static_cast<LRESULT>(skinData_->GetBgColor(0, TWinControl::HandleIfAllocated(ownerForm_)));
       return;
     case AC_CHILDADDED:
       if (!ownerForm_->Loading() && adapter_)

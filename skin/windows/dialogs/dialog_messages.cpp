@@ -159,7 +159,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       EraseBackground(m);
       return;
     case WM_SHOWWINDOW: {
-      const bool layered = (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      const bool layered = WindowLayered(wnd);
       const bool composition = IsDwmCompositionEnabled();
       if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
       CallPrev(m);
@@ -198,7 +198,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
     case WM_WINDOWPOSCHANGED: {
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
       const bool hiding = wp && (wp->flags & SWP_HIDEWINDOW);
-      if (hiding && (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_LAYERED)) RegionDirty = true;
+      if (hiding && WindowLayered(wnd)) RegionDirty = true;
       CallPrev(m);
       TacFormAnimation* hide = man && man->AnimEffects() ? man->AnimEffects()->DialogHide() : nullptr;
       if (hiding && hide && hide->Active() && hide->Time() != 0) {
