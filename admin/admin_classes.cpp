@@ -2,7 +2,7 @@
 
 #include "compose_form.h"
 #include "forms/skinned_classes.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
 

@@ -6,7 +6,7 @@
 
 #include "admin_classes.h"
 #include "compose_form.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "info_form.h"
 #include "settings_form.h"
 

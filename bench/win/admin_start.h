@@ -6,7 +6,7 @@
 
 #include "admin_classes.h"
 #include "gdi/skin_engine_startup.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/forms.h"
 
 namespace qv_bench {

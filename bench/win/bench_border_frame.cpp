@@ -21,7 +21,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/forms.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "classes/layout_reader.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/forms.h"
 #include "machine_names.h"
 #include "micros_per_call.h"

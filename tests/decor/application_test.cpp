@@ -11,7 +11,7 @@
 #include "gui/dcr_ini_ctrl.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_system.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/hand_cursor.h"
 #include "platform/gui_test_support.h"
 #include "rtl/module_kind.h"

@@ -10,7 +10,7 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/dcr_simple_label.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/drag_drop.h"
 #include "gui/panel.h"
 #include "gui/size_constraints.h"

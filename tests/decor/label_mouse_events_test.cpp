@@ -7,7 +7,7 @@
 
 #include "../platform/gui_test_support.h"
 #include "gui/dcr_simple_label.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/mouse_tracking.h"
 
 namespace qv::decor {

@@ -16,7 +16,7 @@
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_simple_label.h"
 #include "gui/dcr_text3d.h"
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 #include "gui/actions.h"
 #include "gui/edit.h"
 #include "gui/image_list.h"

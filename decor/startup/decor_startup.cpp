@@ -1,4 +1,4 @@
-#include "gui/decor_startup.h"
+#include "startup/decor_startup.h"
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_component.h"
