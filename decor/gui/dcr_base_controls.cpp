@@ -4,7 +4,7 @@
 
 #include "classes/publish.h"
 #include "classes/layout_value.h"
-#include "gui/lists/dcr_container.h"
+#include "gui/dcr_list_images.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 #include "gui/hint_window.h"

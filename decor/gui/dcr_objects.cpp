@@ -5,8 +5,7 @@
 
 #include "classes/layout_value.h"
 #include "classes/publish.h"
-#include "gui/lists/dcr_container.h"
-#include "gui/lists/dcr_custom_image_list.h"
+#include "gui/dcr_list_images.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {

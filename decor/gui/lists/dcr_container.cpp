@@ -18,6 +18,9 @@ TDCRContainer::TDCRContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {
   imageList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
   waveList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
   stringList_->OnChange = TNotifyEvent(this, &TDCRContainer::ListChanged);
+  SetImageListResolver([](const std::string& Reference) -> qv::TCustomImageList* {
+    return ImageListOfReference(Reference);
+  });
 }
 
 void TDCRContainer::ListChanged(TObject* Sender) {
@@ -49,11 +52,6 @@ std::string ImageListReference(TComponent* List) {
   if (List == DCRContainer->BitmapList()) return "DCRBML30";
   if (List == DCRContainer->ImageList()) return "DCRIML30";
   return std::string();
-}
-
-TDCRCustomImageList* ImageListOfReference(const TLayoutValue& Value) {
-  if (Value.kind != TLayoutValue::Kind::String && Value.kind != TLayoutValue::Kind::Ident) return nullptr;
-  return ImageListOfReference(Value.Str);
 }
 
 TDCRCustomImageList* ImageListOfReference(const std::string& Reference) {

@@ -3,7 +3,6 @@
 #pragma once
 #include <string>
 
-#include "classes/layout_value.h"
 #include "gui/dcr_component.h"
 #include "gui/lists/dcr_bitmap_list.h"
 #include "gui/lists/dcr_custom_container.h"
@@ -38,8 +37,8 @@ extern TDCRContainer* DCRContainer;
 // The stored reference of a list: "DCRBML30" for the global bitmap list, "DCRIML30" for the
 // global image list, empty (not stored) for any other list; and back.
 std::string ImageListReference(TComponent* List);
-// The reference of a stored "Internal" property (a string or identifier value).
-TDCRCustomImageList* ImageListOfReference(const qv::TLayoutValue& Value);
+// The global container's list of a reference; the container makes it the resolver of the
+// stored "Internal" property.
 TDCRCustomImageList* ImageListOfReference(const std::string& Reference);
 
 }  // namespace qv::decor

@@ -53,20 +53,4 @@ void TDCRCustomImageList::DefineProperties(TFiler& filer) {
   filer.DefineProperty("Top", reader(designTop_));
 }
 
-bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index) {
-  if (!List) return false;
-  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) return l->IsValidImage(ListIndex, Index);
-  // Another list has one row of images: the image that is copied is the one checked.
-  return Index >= 0 && Index < List->Count();
-}
-
-void CopyListImage(qv::TCustomImageList* List, int ListIndex, int Index, TBitmap* Bitmap) {
-  if (!List || !Bitmap) return;
-  if (auto* l = dynamic_cast<TDCRCustomImageList*>(List)) {
-    l->CopyImage(ListIndex, Index, Bitmap);
-    return;
-  }
-  List->GetBitmap(Index, Bitmap);
-}
-
 }  // namespace qv::decor

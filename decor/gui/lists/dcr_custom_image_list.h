@@ -1,5 +1,5 @@
 // The decorative image lists' base: an image list of the class library whose items are
-// reached through the multi-list interface, and the routines that read an image of any list.
+// reached through the multi-list interface.
 #pragma once
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include "gui/dcr_component.h"
 #include "gui/graphics.h"
 #include "gui/image_list.h"
+#include "gui/dcr_list_images.h"
 #include "gui/lists/dcr_item_owner.h"
 #include "gui/lists/dcr_list_item.h"
 
@@ -17,7 +18,8 @@ namespace qv::decor {
 // are reached through the multi-list interface ("list" is an item index, "index" an image
 // within it). Controls and fills hold them as TCustomImageList and follow them through
 // change links.
-class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, public IDCRFamilyIdent {
+class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, public IDCRFamilyIdent,
+                            public IDCRListImages {
   QV_CLASS(TDCRCustomImageList)
  public:
   explicit TDCRCustomImageList(TComponent* AOwner);
@@ -55,8 +57,8 @@ class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, p
   virtual RECT ImageRect(int List, int Index) = 0;
   virtual int ImageDimension(int List, int Which) = 0;  // 0 width, 1 height
   virtual int ImageCountOf(int List) = 0;
-  virtual bool IsValidImage(int List, int Index) = 0;
-  virtual void CopyImage(int List, int Index, TBitmap* Bitmap) = 0;
+  bool IsValidImage(int List, int Index) override = 0;
+  void CopyImage(int List, int Index, TBitmap* Bitmap) override = 0;
   virtual bool IsMasked(int List) = 0;
   virtual HPALETTE ListPalette(int List) = 0;
   virtual TColor TransparentColor(int List, int Index) = 0;
@@ -77,10 +79,5 @@ class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, p
   TDCRSavePixelFormat defaultPixelFormat_ = spfDefault;
   int designLeft_ = 0, designTop_ = 0;
 };
-
-// Module routines over any image list: the multi-list interface of the decorative lists,
-// the image Index of any other list.
-bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index);
-void CopyListImage(qv::TCustomImageList* List, int ListIndex, int Index, TBitmap* Bitmap);
 
 }  // namespace qv::decor
