@@ -53,11 +53,7 @@ QV_SIMPLE_CLASS(TDCRMemIniFile, TMemIniFile)
 
 QV_BEGIN_CLASS(TDCRIniCtrl, TDCRCustomComponent)
   p.Str("About", &TDCRIniCtrl::About, &TDCRIniCtrl::SetAbout);
-  {
-    TPropInfo& common = p.Bool("Common", &TDCRIniCtrl::Common, &TDCRIniCtrl::SetCommon);
-    common.HasDefault = true;
-    common.Default = 1;
-  }
+  p.Bool("Common", &TDCRIniCtrl::Common, &TDCRIniCtrl::SetCommon, true);
   p.Bool("NetUser", &TDCRIniCtrl::NetUser, &TDCRIniCtrl::SetNetUser);
   p.Str("IniFile", &TDCRIniCtrl::IniFile, &TDCRIniCtrl::SetIniFile);
   p.Str("User", &TDCRIniCtrl::User, &TDCRIniCtrl::SetUser);

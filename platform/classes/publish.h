@@ -42,12 +42,11 @@ class TPublish {
     }
     return ci_.AddProp(std::move(p));
   }
+  // Each ordinal kind also takes the default value: the layout writer leaves the property out
+  // while it holds that value.
   template <class G, class S>
   TPropInfo& Int(const char* name, G get, S set, int64_t def) {
-    TPropInfo& p = Int(name, get, set);
-    p.HasDefault = true;
-    p.Default = def;
-    return p;
+    return WithDefault(Int(name, get, set), def);
   }
   // Booleans are enumerations with the names False and True.
   template <class G, class S>
@@ -56,13 +55,25 @@ class TPublish {
     return Named(name, TPropKind::Enum, names, get, set);
   }
   template <class G, class S>
+  TPropInfo& Bool(const char* name, G get, S set, bool def) {
+    return WithDefault(Bool(name, get, set), def ? 1 : 0);
+  }
+  template <class G, class S>
   TPropInfo& Enum(const char* name, const std::vector<std::string>& names, G get, S set) {
     return Named(name, TPropKind::Enum, names, get, set);
+  }
+  template <class G, class S>
+  TPropInfo& Enum(const char* name, const std::vector<std::string>& names, G get, S set, int64_t def) {
+    return WithDefault(Enum(name, names, get, set), def);
   }
   // Sets are bit masks: element i of names is bit i.
   template <class G, class S>
   TPropInfo& Set(const char* name, const std::vector<std::string>& names, G get, S set) {
     return Named(name, TPropKind::Set, names, get, set);
+  }
+  template <class G, class S>
+  TPropInfo& Set(const char* name, const std::vector<std::string>& names, G get, S set, int64_t def) {
+    return WithDefault(Set(name, names, get, set), def);
   }
   template <class G, class S>
   TPropInfo& Str(const char* name, G get, S set) {
@@ -139,6 +150,12 @@ class TPublish {
     TPropInfo& p = Int(name, get, set);
     p.Kind = kind;
     p.Names = &names;
+    return p;
+  }
+
+  static TPropInfo& WithDefault(TPropInfo& p, int64_t def) {
+    p.HasDefault = true;
+    p.Default = def;
     return p;
   }
 

@@ -108,9 +108,7 @@ QV_BEGIN_CLASS(TCustomEdit, TWinControl)
   p.Bool("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect);
   p.Enum("BorderStyle", kBorderStyleNames, &TCustomEdit::BorderStyleProp, &TCustomEdit::SetBorderStyleProp);
   p.Enum("CharCase", kCharCaseNames, &TCustomEdit::CharCase, &TCustomEdit::SetCharCase);
-  TPropInfo& ctl3D = p.Bool("Ctl3D", &TCustomEdit::Ctl3D, &TCustomEdit::SetCtl3D);
-  ctl3D.HasDefault = true;
-  ctl3D.Default = 1;
+  p.Bool("Ctl3D", &TCustomEdit::Ctl3D, &TCustomEdit::SetCtl3D, true);
   p.Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength);
   p.Str("PasswordChar", &TCustomEdit::PasswordCharStr, &TCustomEdit::SetPasswordCharStr);
   p.Bool("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly);

@@ -419,4 +419,35 @@ TEST_F(LayoutReaderTest, SetLayoutPropertyByName) {
   EXPECT_EQ(root->Sub()->Height(), 42);
 }
 
+// Every ordinal kind takes the value that the layout writer leaves out; False and 0 are
+// defaults as well, and a property published without one has none.
+TEST(PublishedDefaults, EveryOrdinalKindTakesItsDefault) {
+  TClassInfo ci;
+  TPublish<TLtThing> p(ci);
+  p.Bool("FlagOn", &TLtThing::Flag, &TLtThing::SetFlag, true);
+  p.Bool("FlagOff", &TLtThing::Flag, &TLtThing::SetFlag, false);
+  p.Bool("FlagNone", &TLtThing::Flag, &TLtThing::SetFlag);
+  p.Enum("Kind", kKindNames, &TLtThing::Kind, &TLtThing::SetKind, 2);
+  p.Set("Options", kOptionNames, &TLtThing::Options, &TLtThing::SetOptions, 5);
+  p.Int("Alpha", &TLtThing::Alpha, &TLtThing::SetAlpha, 7);
+  const struct {
+    const char* name;
+    TPropKind kind;
+    bool has;
+    int64_t def;
+  } cases[] = {
+      {"FlagOn", TPropKind::Enum, true, 1}, {"FlagOff", TPropKind::Enum, true, 0},
+      {"FlagNone", TPropKind::Enum, false, 0}, {"Kind", TPropKind::Enum, true, 2},
+      {"Options", TPropKind::Set, true, 5}, {"Alpha", TPropKind::Ordinal, true, 7},
+  };
+  for (const auto& c : cases) {
+    const TPropInfo* info = ci.FindProp(c.name);
+    ASSERT_NE(info, nullptr) << c.name;
+    EXPECT_EQ(info->Kind, c.kind) << c.name;
+    EXPECT_EQ(info->HasDefault, c.has) << c.name;
+    EXPECT_EQ(info->Default, c.def) << c.name;
+  }
+  EXPECT_EQ(ci.FindProp("Kind")->Names, &kKindNames);
+}
+
 }  // namespace

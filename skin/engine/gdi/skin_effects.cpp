@@ -28,9 +28,7 @@ void PublishMode(TPublish<C>& p) {
 // ---------------------------------------------------------------- animations
 
 QV_BEGIN_CLASS(TacFormAnimation, TPersistent)
-  TPropInfo& active = p.Bool("Active", &TacFormAnimation::Active, &TacFormAnimation::SetActive);
-  active.HasDefault = true;
-  active.Default = 1;
+  p.Bool("Active", &TacFormAnimation::Active, &TacFormAnimation::SetActive, true);
   p.Int("Time", &TacFormAnimation::Time, &TacFormAnimation::SetTime, 0);
 QV_END_CLASS
 
@@ -73,9 +71,7 @@ TacBlendOnMoving::TacBlendOnMoving() {
 QV_SIMPLE_CLASS(TacPageChange, TacFormAnimation)
 
 QV_BEGIN_CLASS(TacBtnEffects, TPersistent)
-  TPropInfo& events = p.Set("Events", BtnEventNames(), &TacBtnEffects::Events, &TacBtnEffects::SetEvents);
-  events.HasDefault = true;
-  events.Default = TacBtnEffects::kAllEvents;
+  p.Set("Events", BtnEventNames(), &TacBtnEffects::Events, &TacBtnEffects::SetEvents, TacBtnEffects::kAllEvents);
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TacAnimEffects, TPersistent)
@@ -135,9 +131,7 @@ void InitGlowSwitch() {
 }
 
 QV_BEGIN_CLASS(TacSkinEffects, TPersistent)
-  TPropInfo& allow = p.Bool("AllowGlowing", &TacSkinEffects::GetAllowGlowing, &TacSkinEffects::SetAllowGlowing);
-  allow.HasDefault = true;
-  allow.Default = 1;
+  p.Bool("AllowGlowing", &TacSkinEffects::GetAllowGlowing, &TacSkinEffects::SetAllowGlowing, true);
 QV_END_CLASS
 
 bool TacSkinEffects::GetAllowGlowing() const {

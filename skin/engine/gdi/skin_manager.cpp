@@ -111,16 +111,10 @@ TacMenuSupport::~TacMenuSupport() = default;
 QV_BEGIN_CLASS(TsSkinManager, TComponent)
   p.Obj("Effects", &TsSkinManager::Effects);
   p.Bool("ExtendedBorders", &TsSkinManager::StoredExtendedBorders, &TsSkinManager::SetExtendedBorders);
-  TPropInfo& popups = p.Bool("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups);
-  popups.HasDefault = true;
-  popups.Default = 1;
+  p.Bool("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups, true);
   p.Obj("AnimEffects", &TsSkinManager::AnimEffects);
-  TPropInfo& isDefault = p.Bool("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault);
-  isDefault.HasDefault = true;
-  isDefault.Default = 1;
-  TPropInfo& active = p.Bool("Active", &TsSkinManager::Active, &TsSkinManager::SetActive);
-  active.HasDefault = true;
-  active.Default = 1;
+  p.Bool("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault, true);
+  p.Bool("Active", &TsSkinManager::Active, &TsSkinManager::SetActive, true);
   p.Obj("CommonSections", &TsSkinManager::CommonSections);
   p.Int("Saturation", &TsSkinManager::Saturation, &TsSkinManager::SetSaturation, 0);
   p.Int("HueOffset", &TsSkinManager::HueOffset, &TsSkinManager::SetHueOffset, 0);
@@ -129,10 +123,8 @@ QV_BEGIN_CLASS(TsSkinManager, TComponent)
   p.Str("SkinDirectory", &TsSkinManager::SkinDirectory, &TsSkinManager::SetSkinDirectory);
   p.Str("SkinName", &TsSkinManager::SkinName, &TsSkinManager::SetSkinName);
   p.Str("SkinInfo", &TsSkinManager::SkinInfo, &TsSkinManager::SetSkinInfo);
-  TPropInfo& rules = p.Set("SkinningRules", SkinningRuleNames(), &TsSkinManager::SkinningRules,
-                           &TsSkinManager::SetSkinningRules);
-  rules.HasDefault = true;
-  rules.Default = kAllSkinningRules;
+  p.Set("SkinningRules", SkinningRuleNames(), &TsSkinManager::SkinningRules, &TsSkinManager::SetSkinningRules,
+        kAllSkinningRules);
   p.Obj("ThirdParty", &TsSkinManager::ThirdParty);
   p.Str("Version", &TsSkinManager::Version, &TsSkinManager::SetVersion);
   p.Event("OnAfterChange", &TsSkinManager::OnAfterChange);

@@ -64,15 +64,11 @@ void TacTimerThread::Execute() {
 // ---------------------------------------------------------------- TacThreadedTimer
 
 QV_BEGIN_CLASS(TacThreadedTimer, TComponent)
-  TPropInfo& enabled = p.Bool("Enabled", &TacThreadedTimer::Enabled, &TacThreadedTimer::SetEnabled);
-  enabled.HasDefault = true;
-  enabled.Default = 1;
+  p.Bool("Enabled", &TacThreadedTimer::Enabled, &TacThreadedTimer::SetEnabled, true);
   p.Int("Interval", &TacThreadedTimer::Interval, &TacThreadedTimer::SetInterval, 1000);
   PublishOnTimer(p);
-  TPropInfo& prio =
-      p.Enum("ThreadPriority", PriorityNames(), &TacThreadedTimer::ThreadPriority, &TacThreadedTimer::SetThreadPriority);
-  prio.HasDefault = true;
-  prio.Default = tpNormal;
+  p.Enum("ThreadPriority", PriorityNames(), &TacThreadedTimer::ThreadPriority, &TacThreadedTimer::SetThreadPriority,
+         tpNormal);
 QV_END_CLASS
 
 TacThreadedTimer::TacThreadedTimer(TComponent* AOwner) : TComponent(AOwner) {

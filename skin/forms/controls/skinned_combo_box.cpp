@@ -78,12 +78,10 @@ TsSkinManager* ManagerOf(TsCommonData* d) { return d ? d->GetSkinManager() : nul
 QV_BEGIN_CLASS(TsCustomComboBox, TComboBox)
   p.Obj("BoundLabel", &TsCustomComboBox::BoundLabel);
   p.Enum("Alignment", AlignmentNames(), &TsCustomComboBox::Alignment, &TsCustomComboBox::SetAlignment);
-  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsCustomComboBox::DisabledKind,
-                          &TsCustomComboBox::SetDisabledKind);
-  kind.HasDefault = true;
-  kind.Default = SetOf(dkBlended);
+  p.Set("DisabledKind", DisabledKindNames(), &TsCustomComboBox::DisabledKind, &TsCustomComboBox::SetDisabledKind,
+        SetOf(dkBlended));
   p.Int("DropDownCount", &TsCustomComboBox::DropDownCount, &TsCustomComboBox::SetDropDownCount, 16);
-  p.Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly).HasDefault = true;
+  p.Bool("ReadOnly", &TsCustomComboBox::ReadOnly, &TsCustomComboBox::SetReadOnly, false);
   p.Obj("SkinData", &TsCustomComboBox::SkinDataObject);
   p.Event("OnDrawItem", &TsCustomComboBox::OnDrawItem);
 QV_END_CLASS

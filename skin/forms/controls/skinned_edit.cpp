@@ -22,9 +22,7 @@ bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading |
 QV_BEGIN_CLASS(TsEdit, TEdit)
   p.Obj("BoundLabel", &TsEdit::BoundLabel);
   p.Obj("SkinData", &TsEdit::SkinDataObject);
-  TPropInfo& kind = p.Set("DisabledKind", DisabledKindNames(), &TsEdit::DisabledKind, &TsEdit::SetDisabledKind);
-  kind.HasDefault = true;
-  kind.Default = SetOf(dkBlended);
+  p.Set("DisabledKind", DisabledKindNames(), &TsEdit::DisabledKind, &TsEdit::SetDisabledKind, SetOf(dkBlended));
 QV_END_CLASS
 
 void RegisterSkinnedEdit() { RegisterComponentClass(TsEdit::StaticClass()); }

@@ -39,9 +39,7 @@ QV_BEGIN_CLASS(TsCustomLabel, TCustomLabel)
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TsLabel, TsCustomLabel)
-  TPropInfo& useSkinColor = p.Bool("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor);
-  useSkinColor.HasDefault = true;
-  useSkinColor.Default = 1;
+  p.Bool("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor, true);
 QV_END_CLASS
 
 QV_SIMPLE_CLASS(TsEditLabel, TsLabel)

@@ -10,11 +10,6 @@ namespace qv::skin {
 
 namespace {
 
-void DefaultTrue(TPropInfo& Info) {
-  Info.HasDefault = true;
-  Info.Default = 1;
-}
-
 const std::vector<std::string> kGripNames{"gmNone", "gmRightBottom"};
 const std::vector<std::string> kResizeNames{"rmStandard", "rmBorder"};
 
@@ -22,23 +17,23 @@ const std::vector<std::string> kResizeNames{"rmStandard", "rmBorder"};
 
 QV_BEGIN_CLASS(TsSkinProvider, TComponent)
   p.Obj("AddedTitle", &TsSkinProvider::AddedTitle);
-  DefaultTrue(p.Bool("AllowExtBorders", &TsSkinProvider::AllowExtBorders, &TsSkinProvider::SetAllowExtBorders));
-  DefaultTrue(p.Bool("AllowBlendOnMoving", &TsSkinProvider::AllowBlendOnMoving, &TsSkinProvider::SetAllowBlendOnMoving));
-  p.Enum("CaptionAlignment", AlignmentNames(), &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment)
-      .HasDefault = true;
-  DefaultTrue(p.Bool("DrawNonClientArea", &TsSkinProvider::DrawNonClientArea, &TsSkinProvider::SetDrawNonClientArea));
+  p.Bool("AllowExtBorders", &TsSkinProvider::AllowExtBorders, &TsSkinProvider::SetAllowExtBorders, true);
+  p.Bool("AllowBlendOnMoving", &TsSkinProvider::AllowBlendOnMoving, &TsSkinProvider::SetAllowBlendOnMoving, true);
+  p.Enum("CaptionAlignment", AlignmentNames(), &TsSkinProvider::CaptionAlignment, &TsSkinProvider::SetCaptionAlignment,
+         0);
+  p.Bool("DrawNonClientArea", &TsSkinProvider::DrawNonClientArea, &TsSkinProvider::SetDrawNonClientArea, true);
   p.Obj("SkinData", &TsSkinProvider::SkinData);
-  p.Enum("GripMode", kGripNames, &TsSkinProvider::GripMode, &TsSkinProvider::SetGripMode).HasDefault = true;
-  p.Bool("MakeSkinMenu", &TsSkinProvider::MakeSkinMenu, &TsSkinProvider::SetMakeSkinMenu).HasDefault = true;
+  p.Enum("GripMode", kGripNames, &TsSkinProvider::GripMode, &TsSkinProvider::SetGripMode, 0);
+  p.Bool("MakeSkinMenu", &TsSkinProvider::MakeSkinMenu, &TsSkinProvider::SetMakeSkinMenu, false);
   p.Str("MenuLineSkin", &TsSkinProvider::MenuLineSkin, &TsSkinProvider::SetMenuLineSkin);
-  p.Enum("ResizeMode", kResizeNames, &TsSkinProvider::ResizeMode, &TsSkinProvider::SetResizeMode).HasDefault = true;
-  p.Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::SetScreenSnap).HasDefault = true;
+  p.Enum("ResizeMode", kResizeNames, &TsSkinProvider::ResizeMode, &TsSkinProvider::SetResizeMode, 0);
+  p.Bool("ScreenSnap", &TsSkinProvider::ScreenSnap, &TsSkinProvider::SetScreenSnap, false);
   p.Int("SnapBuffer", &TsSkinProvider::SnapBuffer, &TsSkinProvider::SetSnapBuffer, 10);
-  DefaultTrue(p.Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon));
+  p.Bool("ShowAppIcon", &TsSkinProvider::ShowAppIcon, &TsSkinProvider::SetShowAppIcon, true);
   p.Obj("TitleButtons", &TsSkinProvider::TitleButtons);
   p.Obj("TitleIcon", &TsSkinProvider::TitleIcon);
   p.Str("TitleSkin", &TsSkinProvider::TitleSkin, &TsSkinProvider::SetTitleSkin);
-  DefaultTrue(p.Bool("UseGlobalColor", &TsSkinProvider::UseGlobalColor, &TsSkinProvider::SetUseGlobalColor));
+  p.Bool("UseGlobalColor", &TsSkinProvider::UseGlobalColor, &TsSkinProvider::SetUseGlobalColor, true);
   p.Event("OnAfterAnimation", &TsSkinProvider::OnAfterAnimation);
   p.Event("OnExtHitTest", &TsSkinProvider::OnExtHitTest);
   p.Event("OnSkinItem", &TsSkinProvider::OnSkinItem);

@@ -4,25 +4,17 @@
 
 namespace qv::skin {
 
-namespace {
-// Booleans whose default is True are stored only when False.
-void DefaultTrue(TPropInfo& Info) {
-  Info.HasDefault = true;
-  Info.Default = 1;
-}
-}  // namespace
-
 // ---------------------------------------------------------------- title buttons
 
 QV_BEGIN_CLASS(TsTitleButton, TCollectionItem)
-  DefaultTrue(p.Bool("UseSkinData", &TsTitleButton::UseSkinData, &TsTitleButton::SetUseSkinData));
+  p.Bool("UseSkinData", &TsTitleButton::UseSkinData, &TsTitleButton::SetUseSkinData, true);
   p.Str("Name", &TsTitleButton::Name, &TsTitleButton::SetName);
   p.Obj("Glyph", &TsTitleButton::Glyph);
   p.Event("OnMouseUp", &TsTitleButton::OnMouseUp);
   p.Event("OnMouseDown", &TsTitleButton::OnMouseDown);
-  DefaultTrue(p.Bool("Enabled", &TsTitleButton::Enabled, &TsTitleButton::SetEnabled));
+  p.Bool("Enabled", &TsTitleButton::Enabled, &TsTitleButton::SetEnabled, true);
   p.Str("Hint", &TsTitleButton::Hint, &TsTitleButton::SetHint);
-  DefaultTrue(p.Bool("Visible", &TsTitleButton::Visible, &TsTitleButton::SetVisible));
+  p.Bool("Visible", &TsTitleButton::Visible, &TsTitleButton::SetVisible, true);
 QV_END_CLASS
 
 TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection), glyph_(new TBitmap) {
@@ -109,7 +101,7 @@ void TsTitleIcon::Assign(TPersistent* Source) {
 
 QV_BEGIN_CLASS(TacAddedTitle, TPersistent)
   p.Obj("Font", &TacAddedTitle::Font);
-  DefaultTrue(p.Bool("ShowMainCaption", &TacAddedTitle::ShowMainCaption, &TacAddedTitle::SetShowMainCaption));
+  p.Bool("ShowMainCaption", &TacAddedTitle::ShowMainCaption, &TacAddedTitle::SetShowMainCaption, true);
   p.Str("Text", &TacAddedTitle::Text, &TacAddedTitle::SetText);
 QV_END_CLASS
 
