@@ -11,6 +11,7 @@
 
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -57,7 +58,7 @@ TacRect MasterRect(std::string_view v) {
   return {CharsInt(v, 2, 5), CharsInt(v, 7, 10), CharsInt(v, 12, 15), CharsInt(v, 17, 20)};
 }
 
-bool IsGlobalInfo(std::string_view s) { return SameText(s, "GLOBALINFO"); }
+bool IsGlobalInfo(std::string_view s) { return SameText(s, kGlobalInfoSection); }
 
 // `part` (upper case, no letters first) anywhere in `s`, without regard to the case of `s`.
 bool ContainsUpper(std::string_view s, std::string_view part) {
@@ -322,7 +323,7 @@ class Loader {
 
   void LoadMaster() {
     t_->MasterBitmap = std::make_shared<TacSkinImage>();
-    auto v = ini_.Value("GLOBALINFO", "MASTERBITMAP");
+    auto v = ini_.Value(kGlobalInfoSection, "MASTERBITMAP");
     if (!v || v->empty()) return;
     if (auto img = ReadBitmap(std::string(*v))) t_->MasterBitmap = img;
   }
@@ -441,7 +442,7 @@ class Loader {
 
   void LoadGlobals() {
     TsSkinData& d = t_->SkinData;
-    const char* G = "GLOBALINFO";
+    const char* G = kGlobalInfoSection;
     auto i16 = [&](const char* key, int32_t def) { return I16(ini_.ReadInteger(G, key, def)); };
     auto text16 = [&](const char* key, const char* def) { return I16(StrToInt(ini_.ReadString(G, key, def))); };
     auto ver = ini_.Value(G, "VERSION");

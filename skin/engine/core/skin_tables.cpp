@@ -5,6 +5,7 @@
 #include "core/bitmap32.h"
 #include "core/pixel_math.h"
 #include "core/skin_utils.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -230,9 +231,9 @@ TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
 
 void TacSkinTables::ComputeCachedIndexes() {
   TacCachedIndexes c;
-  c.GlobalSection = GetSkinIndex("GLOBALINFO");
+  c.GlobalSection = GetSkinIndex(kGlobalInfoSection);
   if (c.GlobalSection >= 0) {
-    auto g = [&](const char* name) { return GetMaskIndex(c.GlobalSection, "GLOBALINFO", name); };
+    auto g = [&](const char* name) { return GetMaskIndex(c.GlobalSection, kGlobalInfoSection, name); };
     c.BoxChecked = g("BOXCHECKED");
     c.BoxUnchecked = g("BOXUNCHECKED");
     c.BoxGrayed = g("BOXGRAYED");
@@ -363,7 +364,7 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
     return r;
   };
   auto protect = [&](const char* name, bool withGlow) {
-    int i = GetOwnMaskIndex("GLOBALINFO", name);
+    int i = GetOwnMaskIndex(kGlobalInfoSection, name);
     if (i >= 0) {
       if (masks_[i].Bmp) {
         keep[i] = true;
@@ -376,7 +377,7 @@ void TacSkinTables::ApplyHueToSkin(int offset) {
       }
     }
     if (withGlow) {
-      int gl = GetOwnMaskIndex("GLOBALINFO", std::string(name) + "GLOW0");
+      int gl = GetOwnMaskIndex(kGlobalInfoSection, std::string(name) + "GLOW0");
       if (gl >= 0 && masks_[gl].Bmp) keep[gl] = true;
     }
   };

@@ -21,6 +21,7 @@
 #include "gui/forms.h"
 #include "gui/image_list.h"
 #include "rtl/os_version.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -633,9 +634,9 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   // The check mark of a checked item without its own picture.
   if ((State & ODS_CHECKED) && !hasImage && !hasBitmap) {
     int mask = -1;
-    if (item->RadioItem()) mask = t.GetOwnMaskIndex("GLOBALINFO", "RADIOCHECKED");
-    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex("GLOBALINFO", "CHECK");
-    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex("GLOBALINFO", "BOXCHECKED");
+    if (item->RadioItem()) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "RADIOCHECKED");
+    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "CHECK");
+    if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "BOXCHECKED");
     if (t.IsValidImgIndex(mask)) {
       const TsMaskData& m = t.Masks()[static_cast<size_t>(mask)];
       const int x = rtl ? w - margin_ - MaskFrameWidth(m) : margin_;

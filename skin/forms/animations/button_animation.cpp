@@ -11,6 +11,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -124,7 +125,7 @@ int32_t TacSBAnimation::GlowImageIndex(int32_t ImageIndex) const {
   const TacSkinTables& t = Owner.Manager->Tables();
   if (!t.IsValidImgIndex(ImageIndex)) return -1;
   const std::string name = t.Masks()[static_cast<size_t>(ImageIndex)].PropertyName + "GLOW0";
-  const int32_t g = Owner.Manager->GetOwnMaskIndex("GLOBALINFO", name);
+  const int32_t g = Owner.Manager->GetOwnMaskIndex(kGlobalInfoSection, name);
   return t.IsValidImgIndex(g) ? g : -1;
 }
 
@@ -148,7 +149,7 @@ int32_t TacSBAnimation::ButtonImageIndex() const {
   int32_t image = ButtonState->ImageIndex;
   // A minimised form's minimise button restores: it shows the restore image.
   if (Owner.Provider && Owner.Manager && ButtonState->HitCode == HTMINBUTTON && Owner.Wnd && IsIconic(Owner.Wnd)) {
-    const int32_t g = Owner.Manager->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    const int32_t g = Owner.Manager->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     if (Owner.Manager->Tables().IsValidImgIndex(g)) image = g;
   }
   return image;

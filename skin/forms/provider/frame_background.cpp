@@ -17,6 +17,7 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -89,7 +90,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
+  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
   if (!img) return;
   const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
   if (gw <= 0 || gh <= 0) return;

@@ -25,6 +25,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/size_constraints.h"
 #include "core/pixel_math.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -118,12 +119,12 @@ int32_t TsSkinProvider::FrameState() const { return SkinManager() ? SectionState
 
 void TsSkinProvider::LoadButtonImages() {
   TsSkinManager* m = SkinManager();
-  if (!m || m->GetSkinIndex("GLOBALINFO") < 0 || !ownerForm_) {
+  if (!m || m->GetSkinIndex(kGlobalInfoSection) < 0 || !ownerForm_) {
     for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->ImageIndex = -1;
     TitleButtonImage = -1;
     return;
   }
-  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
   const TacSkinTables& t = m->Tables();
   ButtonMin.HitCode = HTMINBUTTON;
   ButtonMax.HitCode = HTMAXBUTTON;
@@ -526,7 +527,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
   auto normIcon = [&]() {
-    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
   };
   if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
@@ -554,7 +555,7 @@ void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
+  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
   if (!img) return;
   const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img), cache->Width(), cache->Height());
   PaintSkinImageAt(PixelViewOf(cache), PixPoint{p.x, p.y}, 0, 1, t, *img, CacheAsBackground(cache));

@@ -7,6 +7,7 @@
 #include "forms/provider/provider_mouse.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -70,7 +71,7 @@ TacHitFrame TsSkinProvider::HitFrame() {
     f.ScrollCorner = TacRect{tl.x, tl.y, br.x, br.y};
   }
   if (TsSkinManager* m = SkinManager(); m && (f.GripCounts || f.ScrollCorner.Right > f.ScrollCorner.Left)) {
-    const int32_t grip = m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+    const int32_t grip = m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE");
     if (m->Tables().IsValidImgIndex(grip)) {
       const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];
       f.GripImage = true;

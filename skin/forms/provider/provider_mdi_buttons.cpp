@@ -12,6 +12,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -40,7 +41,7 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
   for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
   if (!m || !cache || !HasMDIButtons() || MenuHeight() <= 0) return;
   const TacSkinTables& t = m->Tables();
-  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
   ButtonMDIMin.ImageIndex = own("SICONMIN");
   ButtonMDIMax.ImageIndex = own("SICONNORM");
   if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");

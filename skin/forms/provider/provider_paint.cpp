@@ -19,6 +19,7 @@
 #include "gdi/skinned_forms.h"
 #include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -226,7 +227,7 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
   bool enabled = true;
   // The big images of "GLOBALINFO", else of the form's section.
   auto bigIcon = [&](const char* Name) {
-    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", Name);
+    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, Name);
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), Name);
   };
   auto normIcon = [&]() { return bigIcon("BICONNORM"); };

@@ -12,6 +12,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/forms.h"
 #include "windows/controls/button_wnd.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -59,7 +60,7 @@ const TsMaskData* TacCheckBoxWnd::GlyphImage() {
   TsSkinManager* man = SkinData->GetSkinManager();
   if (!man || !man->SkinReady()) return nullptr;
   auto& t = man->Tables();
-  const int index = man->GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", CheckGlyphName(style_, CheckState()));
+  const int index = man->GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, CheckGlyphName(style_, CheckState()));
   if (!t.IsValidImgIndex(index)) return nullptr;
   return &t.Masks()[static_cast<size_t>(index)];
 }
@@ -80,7 +81,7 @@ RECT TacCheckBoxWnd::TextRect() {
   int boxWidth = 16;
   if (TsSkinManager* man = SkinData->GetSkinManager(); man && man->SkinReady()) {
     auto& t = man->Tables();
-    const int index = man->GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", CheckGlyphName(style_, 1));
+    const int index = man->GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, CheckGlyphName(style_, 1));
     if (t.IsValidImgIndex(index)) boxWidth = CheckGlyphFrameSize(t.Masks()[static_cast<size_t>(index)]).cx;
   }
   const int W = WindowSize.cx, H = WindowSize.cy;

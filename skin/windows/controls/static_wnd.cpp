@@ -10,6 +10,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/nonclient_metrics.h"
 #include "windows/base/adapter_background.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -358,7 +359,7 @@ void TacSizerWnd::Paint(HDC Target) {
   TsSkinManager* man = PaintingManager(SkinData);
   if (man && w > 0 && h > 0) {
     const TacSkinTables& t = man->Tables();
-    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", "GRIPIMAGE");
+    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, "GRIPIMAGE");
     if (t.IsValidImgIndex(grip)) {
       auto bmp = NewBitmap32(w, h);
       const PixelView v = PixelViewOf(bmp.get());

@@ -11,15 +11,16 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
 void TacDialogWnd::LoadButtonImages() {
   TsSkinManager* m = Manager();
   for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->ImageIndex = -1;
-  if (!m || m->GetSkinIndex("GLOBALINFO") < 0) return;
+  if (!m || m->GetSkinIndex(kGlobalInfoSection) < 0) return;
   const TacSkinTables& t = m->Tables();
-  auto own = [m](const char* name) { return m->GetOwnMaskIndex("GLOBALINFO", name); };
+  auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
   ButtonMin.HitCode = HTMINBUTTON;
   ButtonMax.HitCode = HTMAXBUTTON;
   ButtonClose.HitCode = HTCLOSE;
@@ -62,7 +63,7 @@ void TacDialogWnd::PaintButtons() {
   const bool zoomed = IsZoomed(CtrlHandle) != FALSE, iconic = IsIconic(CtrlHandle) != FALSE;
   int32_t x = DialogButtonsRight(l, row, cache->Width());
   auto normIcon = [&]() {
-    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "BICONNORM");
   };
   auto place = [&](TacCaptionButtonState& b, int32_t image, bool enabled) {
@@ -130,12 +131,12 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
   bool enabled = true;
   const bool iconic = IsIconic(wnd) != FALSE;
   auto fromGlobal = [&](const char* name) {
-    const int32_t g = m->GetOwnMaskIndex("GLOBALINFO", name);
+    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, name);
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), name);
   };
   if (b == &ButtonMax) {
     if (IsZoomed(wnd)) {
-      image = m->GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
+      image = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     } else if (iconic) {
       image = fromGlobal("BICONMAX");
       enabled = CanMaximize();

@@ -13,6 +13,7 @@
 #include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -191,7 +192,7 @@ void TacScrollWnd::PaintCorner(HDC DC) {
   TsSkinManager* man = Manager();
   if (man && man->SkinReady() && GripVisible()) {
     const auto& t = man->Tables();
-    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", "GRIPIMAGE");
+    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, "GRIPIMAGE");
     if (t.IsValidImgIndex(grip)) {
       const TsMaskData& g = t.Masks()[static_cast<size_t>(grip)];
       PaintSkinImageAt(v, PixPoint{w - MaskFrameWidth(g), h - MaskFrameHeight(g)}, 0, 1, t, g, MakeBgSource(v, 0, 0));
