@@ -194,19 +194,19 @@ TColor TacSkinTables::GetGlobalHotColor() const {
 }
 
 TColor TacSkinTables::GetEditFontColor() const {
-  int i = GetSkinIndex("EDIT");
+  int i = GetSkinIndex(kEditSection);
   if (i < 0) return kClWindowText;
   return SkinColorToRGB(sections_[i].Props[0].FontColor);
 }
 
 TColor TacSkinTables::GetHighLightColor(bool focused) const {
-  int sel = GetSkinIndex("SELECTION");
+  int sel = GetSkinIndex(kSelectionSection);
   if (sel >= 0) {
     const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].Color : s.Props[0].Color;
     if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
   }
-  int mi = GetSkinIndex("MENUITEM");
+  int mi = GetSkinIndex(kMenuItemSection);
   if (mi >= 0) {
     TColor c = sections_[mi].HotColor;
     if (c != kSkinTransparent && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
@@ -215,13 +215,13 @@ TColor TacSkinTables::GetHighLightColor(bool focused) const {
 }
 
 TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
-  int sel = GetSkinIndex("SELECTION");
+  int sel = GetSkinIndex(kSelectionSection);
   if (sel >= 0) {
     const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].FontColor : s.Props[0].FontColor;
     if (c != -1 && c != kSkinTransparent) return c;
   }
-  int mi = GetSkinIndex("MENUITEM");
+  int mi = GetSkinIndex(kMenuItemSection);
   if (mi >= 0) {
     TColor c = sections_[mi].HotFontColor;
     if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
@@ -245,11 +245,11 @@ void TacSkinTables::ComputeCachedIndexes() {
     c.SmallGrayed = g("SMALLGRAYED");
     c.ExBorder = g("EXBORDER");
   }
-  c.ComboBtn = GetSkinIndex("COMBOBTN");
-  c.ComboBtnBorder = GetOwnMaskIndex("COMBOBTN", "BORDERSMASK");
-  c.ComboBtnPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "PATTERN");
-  c.ComboBtnHotPattern = GetTextureMaskIndex(c.ComboBtn, "COMBOBTN", "HOTPATTERN");
-  c.ComboGlyph = GetOwnMaskIndex("COMBOBOX", "GLYPHMASK");
+  c.ComboBtn = GetSkinIndex(kComboBtnSection);
+  c.ComboBtnBorder = GetOwnMaskIndex(kComboBtnSection, "BORDERSMASK");
+  c.ComboBtnPattern = GetTextureMaskIndex(c.ComboBtn, kComboBtnSection, "PATTERN");
+  c.ComboBtnHotPattern = GetTextureMaskIndex(c.ComboBtn, kComboBtnSection, "HOTPATTERN");
+  c.ComboGlyph = GetOwnMaskIndex(kComboBoxSection, "GLYPHMASK");
   auto part = [&](const char* name, bool glyph, bool patterns) {
     TacCachedIndexes::Part p;
     p.Section = GetSkinIndex(name);
@@ -261,20 +261,20 @@ void TacSkinTables::ComputeCachedIndexes() {
     }
     return p;
   };
-  c.TabTop = part("TABTOP", false, false);
-  c.TabBottom = part("TABBOTTOM", false, false);
-  c.TabLeft = part("TABLEFT", false, false);
-  c.TabRight = part("TABRIGHT", false, false);
-  c.ScrollBtnTop = part("SCROLLBTNTOP", true, true);
-  c.ScrollBtnBottom = part("SCROLLBTNBOTTOM", true, true);
-  c.ScrollBtnLeft = part("SCROLLBTNLEFT", true, true);
-  c.ScrollBtnRight = part("SCROLLBTNRIGHT", true, true);
-  c.ScrollSliderV = part("SCROLLSLIDERV", true, true);
-  c.ScrollSliderH = part("SCROLLSLIDERH", true, true);
-  c.ScrollBar1H = part("SCROLLBAR1H", false, true);
-  c.ScrollBar1V = part("SCROLLBAR1V", false, true);
-  c.ScrollBar2H = part("SCROLLBAR2H", false, true);
-  c.ScrollBar2V = part("SCROLLBAR2V", false, true);
+  c.TabTop = part(kTabTopSection, false, false);
+  c.TabBottom = part(kTabBottomSection, false, false);
+  c.TabLeft = part(kTabLeftSection, false, false);
+  c.TabRight = part(kTabRightSection, false, false);
+  c.ScrollBtnTop = part(kScrollBtnTopSection, true, true);
+  c.ScrollBtnBottom = part(kScrollBtnBottomSection, true, true);
+  c.ScrollBtnLeft = part(kScrollBtnLeftSection, true, true);
+  c.ScrollBtnRight = part(kScrollBtnRightSection, true, true);
+  c.ScrollSliderV = part(kScrollSliderVSection, true, true);
+  c.ScrollSliderH = part(kScrollSliderHSection, true, true);
+  c.ScrollBar1H = part(kScrollBar1HSection, false, true);
+  c.ScrollBar1V = part(kScrollBar1VSection, false, true);
+  c.ScrollBar2H = part(kScrollBar2HSection, false, true);
+  c.ScrollBar2V = part(kScrollBar2VSection, false, true);
   Cached = c;
 }
 

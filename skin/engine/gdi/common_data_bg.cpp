@@ -6,6 +6,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -169,7 +170,7 @@ void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, c
       if (!DefaultManager) continue;  // nothing is known of its frame: keep the parent picture
       const int caption = static_cast<int>(SendAlphaCmd(child, AC_GETCONTAINERINFO, 0));
       TsSkinManager* m = DefaultManager;
-      const int idx = m->GetSkinIndex("GROUPBOX");
+      const int idx = m->GetSkinIndex(kGroupBoxSection);
       int wl = 0, wr2 = 0, wb = 0;
       if (m->Tables().IsValidSkinIndex(idx)) {
         const int mask = m->Tables().Sections()[static_cast<size_t>(idx)].BorderMaskIndex;

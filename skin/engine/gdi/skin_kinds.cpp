@@ -1,6 +1,7 @@
 // What the kind code of a skinned control says: its default section, and whether it is a
 // container, an edit, or a kind that never glows.
 #include "gdi/common_data.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -9,27 +10,27 @@ namespace qv::skin {
 std::string DefaultSectionForKind(int32_t k) {
   if ((k >= 2 && k <= 8) || k == 10 || k == 41 || k == 76 || k == 78 || (k >= 83 && k <= 85) || k == 96 ||
       k == 131 || k == 140 || k == 227)
-    return "EDIT";
-  if ((k >= 11 && k <= 18) || k == 81 || k == 82) return "COMBOBOX";
+    return kEditSection;
+  if ((k >= 11 && k <= 18) || k == 81 || k == 82) return kComboBoxSection;
   switch (k) {
     case 19: return "BAR";
     case 20: return "BARTITLE";
-    case 32: case 152: return "CHECKBOX";
+    case 32: case 152: return kCheckBoxSection;
     case 33: return "RADIOBUTTON";
-    case 51: case 59: case 68: case 73: return "PANEL";
-    case 52: case 58: return "PANEL_LOW";
-    case 53: case 54: case 60: return "TOOLBAR";
+    case 51: case 59: case 68: case 73: return kPanelSection;
+    case 52: case 58: return kLoweredPanelSection;
+    case 53: case 54: case 60: return kToolBarSection;
     case 56: return "DRAGBAR";
     case 57: return "TABSHEET";
-    case 74: case 226: return "GROUPBOX";
+    case 74: case 226: return kGroupBoxSection;
     case 75: return "SPLITTER";
-    case 92: case 95: return "SPEEDBUTTON";
-    case 93: case 94: return "BUTTON";
-    case 98: return "TOOLBUTTON";
-    case 141: case 143: return "PAGECONTROL";
+    case 92: case 95: return kSpeedButtonSection;
+    case 93: case 94: return kButtonSection;
+    case 98: return kToolButtonSection;
+    case 141: case 143: return kPageControlSection;
     case 151: return "STATUSBAR";
     case 161: return "GAUGE";
-    case 165: return "TRACKBAR";
+    case 165: return kTrackBarSection;
     default: return {};
   }
 }

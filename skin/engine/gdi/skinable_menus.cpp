@@ -165,8 +165,8 @@ int TsSkinableMenus::SkinBorderWidth() {
     skinBorderWidth_ = 0;
     if (manager_) {
       const TacSkinTables& t = manager_->Tables();
-      const int idx = t.GetSkinIndex("MAINMENU");
-      const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "MAINMENU", "BORDERSMASK") : -1;
+      const int idx = t.GetSkinIndex(kMainMenuSection);
+      const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMainMenuSection, "BORDERSMASK") : -1;
       if (t.IsValidImgIndex(mask)) {
         // The image's common border width, not one of its four edge widths.
         const int w = t.Masks()[static_cast<size_t>(mask)].BorderWidth;
@@ -320,10 +320,10 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   const int iconColumn = margin_ + GlyphSize(FirstItem).cx + spacing_;
   TacBgSource none;
   none.FillColor = kHoleColor;
-  const int mainIdx = t.GetSkinIndex("MAINMENU");
+  const int mainIdx = t.GetSkinIndex(kMainMenuSection);
   int borderMask = -1;
   if (t.IsValidSkinIndex(mainIdx)) {
-    PaintSectionBackground(t, mainIdx, "MAINMENU", none, 0, pv.Bounds(), {0, 0}, pv, -1, -1);
+    PaintSectionBackground(t, mainIdx, kMainMenuSection, none, 0, pv.Bounds(), {0, 0}, pv, -1, -1);
     const std::string ico = ms ? ms->IcoLineSkin() : std::string();
     const int icoIdx = ico.empty() ? -1 : t.GetSkinIndex(ico);
     if (t.IsValidSkinIndex(icoIdx) && iconColumn > 0 && Height - 2 * sbw > 0) {
@@ -334,7 +334,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
         CopyPixels(pv, elw + sbw, sbw, cv, 0, 0, cv.Width, cv.Height);
       }
     }
-    borderMask = t.GetMaskIndex(mainIdx, "MAINMENU", "BORDERSMASK");
+    borderMask = t.GetMaskIndex(mainIdx, kMainMenuSection, "BORDERSMASK");
     if (t.IsValidImgIndex(borderMask))
       PaintSkinImageOnBitmap(pv, nullptr, false, t, t.Masks()[static_cast<size_t>(borderMask)], 0);
   }
@@ -535,11 +535,11 @@ void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT 
   // What lies under the item (the extra-line strip and the frame) comes from the background.
   std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
   if (!tmp) return;
-  const int idx = t.GetSkinIndex("TOOLBAR");
+  const int idx = t.GetSkinIndex(kToolBarSection);
   if (t.IsValidSkinIndex(idx)) {
     const PixelView pv = PixelViewOf(tmp.get());
     TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
-    PaintSectionItem(t, idx, "TOOLBAR", bg, 0, {Elw + 1, 1, w - 1, h - 1}, {Elw + 1, 1}, pv);
+    PaintSectionItem(t, idx, kToolBarSection, bg, 0, {Elw + 1, 1, w - 1, h - 1}, {Elw + 1, 1}, pv);
   }
   TCanvas* c = tmp->Canvas();
   c->Font()->Assign(captionFont_.get());
@@ -618,10 +618,10 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   const bool enabled = item->Enabled();
   const bool selected = (State & ODS_SELECTED) != 0;
   const bool hot = enabled && (selected || (State & ODS_HOTLIGHT));
-  const int itemIdx = t.GetSkinIndex("MENUITEM");
+  const int itemIdx = t.GetSkinIndex(kMenuItemSection);
   const TacBgSource bgSrc = BgSourceOf(bg, 0, 0, true, kHoleColor);
   if (t.IsValidSkinIndex(itemIdx))
-    PaintSectionItem(t, itemIdx, "MENUITEM", bgSrc, enabled && selected ? 1 : 0, iv.Bounds(), at, iv);
+    PaintSectionItem(t, itemIdx, kMenuItemSection, bgSrc, enabled && selected ? 1 : 0, iv.Bounds(), at, iv);
 
   TCanvas* c = ib->Canvas();
   SIZE glyph{0, 0};
@@ -645,9 +645,9 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     }
   }
   auto pressedFrame = [&](const RECT& g) {
-    const int sb = t.GetSkinIndex("SPEEDBUTTON_SMALL");
+    const int sb = t.GetSkinIndex(kSmallSpeedButtonSection);
     if (t.IsValidSkinIndex(sb) && (State & ODS_CHECKED))
-      PaintSectionItem(t, sb, "SPEEDBUTTON_SMALL", BgSourceOf(ib.get(), 0, 0, true, kHoleColor), 2,
+      PaintSectionItem(t, sb, kSmallSpeedButtonSection, BgSourceOf(ib.get(), 0, 0, true, kHoleColor), 2,
                        {g.left - 1, g.top - 1, g.right + 1, g.bottom + 1}, {g.left - 1, g.top - 1}, iv);
   };
   // The glyph's square place at the start of the item, or at its end when mirrored.
@@ -788,9 +788,9 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   } else if (hotLineItem_ == item) {
     hotLineItem_ = nullptr;
   }
-  const int itemIdx = t.GetSkinIndex("MENUITEM");
+  const int itemIdx = t.GetSkinIndex(kMenuItemSection);
   if (t.IsValidSkinIndex(itemIdx))
-    PaintSectionItem(t, itemIdx, "MENUITEM", BgSourceOf(line.get(), 0, 0, true, kHoleColor), hot ? 1 : 0,
+    PaintSectionItem(t, itemIdx, kMenuItemSection, BgSourceOf(line.get(), 0, 0, true, kHoleColor), hot ? 1 : 0,
                      iv.Bounds(), {0, 0}, iv);
   TCanvas* c = ib->Canvas();
   // Mirrored: the glyph at the right end, the caption before it.

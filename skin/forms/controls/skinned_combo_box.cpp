@@ -20,6 +20,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -94,7 +95,7 @@ TsCustomComboBox::TsCustomComboBox(TComponent* AOwner)
     : TComboBox(AOwner), skinData_(std::make_unique<TsCtrlSkinData>(this, true)), canvas_(new TCanvas) {
   SetDropDownCount(16);
   skinData_->KindCode = kKindEdit;
-  if (skinData_->SkinSection().empty()) skinData_->SetSkinSection("COMBOBOX");
+  if (skinData_->SkinSection().empty()) skinData_->SetSkinSection(kComboBoxSection);
   boundLabel_ = std::make_unique<TsBoundLabel>(skinData_.get());
 }
 
@@ -249,17 +250,17 @@ void TsCustomComboBox::PaintButton() {
   const PixelView cache = PixelViewOf(d->CacheBmp.get());
   if (!cache.Valid() || b.right <= b.left) return;
   const TacSkinTables& t = m->Tables();
-  const int btnIndex = m->GetSkinIndex("COMBOBTN");
+  const int btnIndex = m->GetSkinIndex(kComboBtnSection);
   if (t.IsValidSkinIndex(btnIndex)) {
     // The button lies over the box: the cache itself is its background.
     const TacBgSource bg = MakeBgSource(cache, 0, 0);
-    PaintSectionItem(t, btnIndex, "COMBOBTN", bg, state, ToPixRect(b),
-                     PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, "COMBOBTN", "PATTERN"),
-                     m->GetTextureIndex(btnIndex, "COMBOBTN", "HOTPATTERN"));
+    PaintSectionItem(t, btnIndex, kComboBtnSection, bg, state, ToPixRect(b),
+                     PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, kComboBtnSection, "PATTERN"),
+                     m->GetTextureIndex(btnIndex, kComboBtnSection, "HOTPATTERN"));
   }
   // The arrow is the skin's combo box arrow, whatever section the box itself uses.
-  const int comboIndex = m->GetSkinIndex("COMBOBOX");
-  const int arrow = t.IsValidSkinIndex(comboIndex) ? m->GetMaskIndex(comboIndex, "COMBOBOX", "GLYPHMASK") : -1;
+  const int comboIndex = m->GetSkinIndex(kComboBoxSection);
+  const int arrow = t.IsValidSkinIndex(comboIndex) ? m->GetMaskIndex(comboIndex, kComboBoxSection, "GLYPHMASK") : -1;
   if (t.IsValidImgIndex(arrow)) {
     const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
     const int aw = MaskFrameWidth(img), ah = MaskFrameHeight(img);
@@ -329,14 +330,14 @@ void TsCustomComboBox::DrawItemInto(HDC DC, int Index, const RECT& Rect, UINT St
     std::unique_ptr<TBitmap> bmp = NewBitmap32(w, h);
     TCanvas* c = bmp->Canvas();
     c->Font()->Assign(Font());
-    const int selIndex = m->GetSkinIndex("SELECTION");
+    const int selIndex = m->GetSkinIndex(kSelectionSection);
     const bool hasSelection = m->Tables().IsValidSkinIndex(selIndex);
     TBitmap* cache = d->CacheBmp.get();
     if (selected) {
       if (hasSelection) {
         TacBgSource bg = editPart && cache ? MakeBgSource(cache, 0, 0) : TacBgSource{};
         if (!editPart) bg.FillColor = ColorToRGB(Color());
-        PaintSectionItem(m->Tables(), selIndex, "SELECTION", bg, focused ? 1 : 0, PixRect{0, 0, w, h},
+        PaintSectionItem(m->Tables(), selIndex, kSelectionSection, bg, focused ? 1 : 0, PixRect{0, 0, w, h},
                          PixPoint{Rect.left, Rect.top}, PixelViewOf(bmp.get()));
       } else {
         PaintSolidRect(c->Handle(), RECT{0, 0, w, h}, static_cast<uint32_t>(m->GetHighLightColor(focused)));
@@ -651,7 +652,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       if (!IsLoading(this) && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory() &&
           m.LParam && reinterpret_cast<HWND>(m.LParam) == ListBoxWnd()) {
         ListWnd = reinterpret_cast<HWND>(m.LParam);
-        listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), "EDIT", true,
+        listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), kEditSection, true,
                                                  Style() == csSimple);
         if (!listAdapter_) ListWnd = nullptr;
       }

@@ -26,6 +26,7 @@
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -285,8 +286,8 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
   PaintPart(Bg, state, part, POINT{Left() + W - dd, Top()});
   if (!DrawOverBorder()) PaintPartBorder(Bg, state, part);
   TsSkinManager* m = d.GetSkinManager();
-  const int arrowSection = m ? m->GetSkinIndex("SCROLLBTNBOTTOM") : -1;
-  const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, "SCROLLBTNBOTTOM", "GLYPHMASK") : -1;
+  const int arrowSection = m ? m->GetSkinIndex(kScrollBtnBottomSection) : -1;
+  const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, kScrollBtnBottomSection, "GLYPHMASK") : -1;
   if (m && m->Tables().IsValidImgIndex(arrow)) {
     const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(arrow)];
     const int32_t count = std::max<int32_t>(img.ImageCount, 1);
@@ -354,8 +355,8 @@ bool TsSpeedButton::RebuildCache() {
           if (sx >= 0 && sy >= 0 && sx < bg.Bmp.Width && sy < bg.Bmp.Height) v.Row(y)[x] = bg.Bmp.Row(sy)[sx];
         }
     TsSkinManager* m = d.GetSkinManager();
-    const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex("DIVIDER") : -1;
-    const int mask = divider >= 0 ? m->GetMaskIndex(divider, "DIVIDER", "BORDERSMASK") : -1;
+    const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex(kDividerSection) : -1;
+    const int mask = divider >= 0 ? m->GetMaskIndex(divider, kDividerSection, "BORDERSMASK") : -1;
     if (m && m->Tables().IsValidImgIndex(mask)) {
       const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(mask)];
       const int32_t fw = (img.R.Right - img.R.Left) / std::max<int32_t>(img.ImageCount, 1);

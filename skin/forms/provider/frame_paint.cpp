@@ -277,11 +277,11 @@ void TsSkinProvider::PaintMDIArea(const TacFrameLayout& L) {
   TsSkinManager* m = SkinManager();
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache || !mdiForm_) return;
-  const int32_t index = m->GetSkinIndex("MDIAREA");
+  const int32_t index = m->GetSkinIndex(kMdiAreaSection);
   if (!m->Tables().IsValidSkinIndex(index)) return;
   const RECT r = MDIClientCacheRect();
   if (IsRectEmpty(&r)) return;
-  PaintSectionItem(m->Tables(), index, "MDIAREA", CacheAsBackground(cache), 0,
+  PaintSectionItem(m->Tables(), index, kMdiAreaSection, CacheAsBackground(cache), 0,
                    ToPixRect(r), PixPoint{r.left, r.top}, PixelViewOf(cache));
 }
 
@@ -441,8 +441,8 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
     if (captionIndex >= 0) {
       RECT plate = ext;
       InflateRect(&plate, 4, 2);
-      PaintSectionItem(t, captionIndex, "CAPTION", CacheAsBackground(cache), SectionState(t, captionIndex, FormActive),
-                       ToPixRect(plate), PixPoint{plate.left, plate.top},
+      PaintSectionItem(t, captionIndex, kCaptionSection, CacheAsBackground(cache),
+                       SectionState(t, captionIndex, FormActive), ToPixRect(plate), PixPoint{plate.left, plate.top},
                        PixelViewOf(cache));
     }
     if (t.IsValidSkinIndex(textSection)) {

@@ -13,6 +13,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/label.h"
 #include "gui/messages.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -137,7 +138,7 @@ void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
   titleSkinIndex_ = -1;
   titleSkinIndex_ = TitleSkinIndex();
   TsSkinManager* m = SkinManager();
-  CaptionSkinIndex = m ? m->GetSkinIndex("CAPTION") : -1;
+  CaptionSkinIndex = m ? m->GetSkinIndex(kCaptionSection) : -1;
   if (m) {
     UpdateButtonImages();
     SyncSysMenuStyle(true);
@@ -165,7 +166,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       skinData_->UpdateIndexes();
       titleSkinIndex_ = -1;
       titleSkinIndex_ = TitleSkinIndex();
-      CaptionSkinIndex = mine ? mine->GetSkinIndex("CAPTION") : -1;
+      CaptionSkinIndex = mine ? mine->GetSkinIndex(kCaptionSection) : -1;
       if (mine) {
         UpdateButtonImages();
         // The popup backgrounds painted meanwhile (under the old indexes) go too.

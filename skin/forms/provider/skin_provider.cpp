@@ -24,6 +24,7 @@
 #include "gdi/skin_manager.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -249,7 +250,7 @@ void TsSkinProvider::SetupSkin() {
   }
   skinData_->UpdateIndexes();
   titleSkinIndex_ = m->GetSkinIndex(TitleSkinName());
-  CaptionSkinIndex = m->GetSkinIndex("CAPTION");
+  CaptionSkinIndex = m->GetSkinIndex(kCaptionSection);
   UpdateButtonImages();
   const uint32_t fs = ownerForm_->ComponentState();
   if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())

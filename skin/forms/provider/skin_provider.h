@@ -29,6 +29,7 @@
 #include "gdi/skinned_forms.h"
 #include "gdi/threaded_timer.h"
 #include "gui/forms.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -259,7 +260,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // A sizable form without frame (no caption, WS_THICKFRAME) that is not minimised: its
   // window shows only the four edge strips of the cache, each at its own place.
   bool PaintsEdgeStripsOnly() const;
-  std::string TitleSkinName() const { return titleSkin_.empty() ? "FORMTITLE" : titleSkin_; }
+  std::string TitleSkinName() const { return titleSkin_.empty() ? kFormTitleSection : titleSkin_; }
   int32_t TitleSkinIndex();
   HRGN BuildRegion(int32_t X, int32_t Y);
   TAOR CutRects;

@@ -28,6 +28,7 @@
 #include "windows/controls/tool_bar_wnd.h"
 #include "windows/controls/track_wnd.h"
 #include "windows/controls/tree_view_wnd.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -165,7 +166,7 @@ void TacProvider::CreateDialogAdapter(HWND W) {
       DialogAdapter = nullptr;
       Free(dead);
     }
-    if (!DialogAdapter) DialogAdapter = Create<TacDialogWnd>(W, nullptr, man, std::string("DIALOG"), false);
+    if (!DialogAdapter) DialogAdapter = Create<TacDialogWnd>(W, nullptr, man, std::string(kDialogSection), false);
   } else {
     if (DialogAdapter) {
       TacDialogWnd* d = DialogAdapter;
@@ -222,63 +223,63 @@ bool TacProvider::ChooseAdapter(HWND Child) {
     const DWORD low = s & 0x1F;
     if ((s & 3) == 3 || (s & 0xE) == 0xE) {
       if (GetWindowLongA(Child, GWL_EXSTYLE) & WS_EX_STATICEDGE)
-        a = MakeChildAdapter<TacEdgeWnd>(Child, man, "EDIT");
+        a = MakeChildAdapter<TacEdgeWnd>(Child, man, kEditSection);
       else
-        a = MakeChildAdapter<TacIconWnd>(Child, man, "CHECKBOX");
+        a = MakeChildAdapter<TacIconWnd>(Child, man, kCheckBoxSection);
     } else if ((s & 0xD) == 0xD || low == 5 || low == 6 || low == 11) {
       // frames and etched lines: the system draws them
     } else {
-      a = MakeChildAdapter<TacStaticWnd>(Child, man, "CHECKBOX");
+      a = MakeChildAdapter<TacStaticWnd>(Child, man, kCheckBoxSection);
     }
   } else if (cls == "#32770" || cls == "shbrowseforfolder") {
-    a = MakeChildAdapter<TacTransPanelWnd>(Child, man, "CHECKBOX");
+    a = MakeChildAdapter<TacTransPanelWnd>(Child, man, kCheckBoxSection);
   } else if (cls == "tpanel" || cls == "tsilentpaintpanel") {
-    a = MakeChildAdapter<TacDlgPanelWnd>(Child, man, "PANEL");
+    a = MakeChildAdapter<TacDlgPanelWnd>(Child, man, kPanelSection);
     snapshot = false;
   } else if (cls == "edit") {
     clearPaintFlag();
     if (IsWindowVisible(Child)) {
-      a = MakeChildAdapter<TacEditWnd>(Child, man, "EDIT");
+      a = MakeChildAdapter<TacEditWnd>(Child, man, kEditSection);
       dialogMode = true;
     }
   } else if (cls == "button") {
     if ((s & 7) == 7)
-      a = MakeChildAdapter<TacGroupBoxWnd>(Child, man, "GROUPBOX");
+      a = MakeChildAdapter<TacGroupBoxWnd>(Child, man, kGroupBoxSection);
     else if ((s & 3) == 3 || (s & 2) || (s & 5) == 5 || (s & 9) == 9 || (s & 4))
-      a = MakeChildAdapter<TacCheckBoxWnd>(Child, man, "CHECKBOX");
+      a = MakeChildAdapter<TacCheckBoxWnd>(Child, man, kCheckBoxSection);
     else
-      a = MakeChildAdapter<TacBtnWnd>(Child, man, "BUTTON");
+      a = MakeChildAdapter<TacBtnWnd>(Child, man, kButtonSection);
   } else if (cls == "combobox" || cls == "comboboxex32") {
     clearPaintFlag();
-    a = MakeChildAdapter<TacComboBoxWnd>(Child, man, "COMBOBOX");
+    a = MakeChildAdapter<TacComboBoxWnd>(Child, man, kComboBoxSection);
     dialogMode = true;
   } else if (cls == "combolbox") {
     clearPaintFlag();
-    a = MakeChildAdapter<TacEditWnd>(Child, man, "COMBOBOX");
+    a = MakeChildAdapter<TacEditWnd>(Child, man, kComboBoxSection);
     dialogMode = true;
   } else if (cls == "scrollbar") {
-    a = MakeChildAdapter<TacSizerWnd>(Child, man, "CHECKBOX");
+    a = MakeChildAdapter<TacSizerWnd>(Child, man, kCheckBoxSection);
   } else if (cls == "systabcontrol32") {
-    if (!(s & TCS_OWNERDRAWFIXED)) a = MakeChildAdapter<TacTabControlWnd>(Child, man, "PAGECONTROL");
+    if (!(s & TCS_OWNERDRAWFIXED)) a = MakeChildAdapter<TacTabControlWnd>(Child, man, kPageControlSection);
   } else if (cls == "syslistview32") {
-    a = MakeChildAdapter<TacListViewWnd>(Child, man, "EDIT");
+    a = MakeChildAdapter<TacListViewWnd>(Child, man, kEditSection);
     dialogMode = true;
   } else if (cls == "msctls_updown32") {
-    auto* spin = MakeChildAdapter<TacSpinWnd>(Child, man, "SPEEDBUTTON_SMALL");
+    auto* spin = MakeChildAdapter<TacSpinWnd>(Child, man, kSmallSpeedButtonSection);
     spin->LeftOffset = 2;
     a = spin;
   } else if (cls == "msctls_trackbar32") {
-    a = MakeChildAdapter<TacTrackWnd>(Child, man, "TRACKBAR");
+    a = MakeChildAdapter<TacTrackWnd>(Child, man, kTrackBarSection);
   } else if (cls == "listbox") {
     clearPaintFlag();
-    a = MakeChildAdapter<TacEditWnd>(Child, man, "EDIT");
+    a = MakeChildAdapter<TacEditWnd>(Child, man, kEditSection);
     dialogMode = true;
   } else if (cls == "link window" || cls == "syslink") {
-    a = MakeChildAdapter<TacLinkWnd>(Child, man, "CHECKBOX");
+    a = MakeChildAdapter<TacLinkWnd>(Child, man, kCheckBoxSection);
   } else if (cls == "toolbarwindow32") {
-    a = MakeChildAdapter<TacToolBarWnd>(Child, man, (s & 0x200) ? "BAR" : "CHECKBOX");
+    a = MakeChildAdapter<TacToolBarWnd>(Child, man, (s & 0x200) ? "BAR" : kCheckBoxSection);
   } else if (cls == "systreeview32") {
-    a = MakeChildAdapter<TacTreeViewWnd>(Child, man, "EDIT");
+    a = MakeChildAdapter<TacTreeViewWnd>(Child, man, kEditSection);
     dialogMode = true;
   }
   if (!a) return true;
@@ -421,7 +422,7 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct) {
 void AdoptPopupMenu(HWND Wnd) {
   TsSkinManager* man = DefaultManager;
   if (!Wnd || !man || !man->SkinnedPopups() || !OwnThread(Wnd) || AskWindow(Wnd, AC_QUERYSKINNED)) return;
-  auto* a = Create<TacMnuWnd>(Wnd, nullptr, man, std::string("MAINMENU"), false);
+  auto* a = Create<TacMnuWnd>(Wnd, nullptr, man, std::string(kMainMenuSection), false);
   if (a->Released) {
     Free(a);  // not installed: the system draws this menu
     return;

@@ -13,6 +13,7 @@
 #include "gui/speed_button.h"
 #include "rtl/flag_scope.h"
 #include "windows/adoption/listed_adapters.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -309,7 +310,7 @@ void TacCtrlAdapter::AttachGraphControl(TControl* Control) {
   if (!Control || Control->Tag() == kNeverSkinned || !Control->Parent() ||
       SendAlphaCmdToControl(Control, AC_QUERYSKINNED, 0) == 1)
     return;
-  std::string section = "SPEEDBUTTON";
+  std::string section = kSpeedButtonSection;
   if (!AskOnSkinItem(Control, section)) return;
   auto found = std::find_if(GraphicItems.begin(), GraphicItems.end(),
                             [&](TacGraphItem* i) { return i && i->Control == Control; });
@@ -323,7 +324,7 @@ void TacCtrlAdapter::AttachGraphControl(TControl* Control) {
   }
   // The event may refuse a speed button but not choose its section.
   auto flat = SpeedButtonSupport().IsFlat;
-  item->SkinData->SetSkinSection(flat && flat(Control) ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON");
+  item->SkinData->SetSkinSection(flat && flat(Control) ? kSmallSpeedButtonSection : kSpeedButtonSection);
   if (!isNew) {
     if (item->Handler && item->Handler->Destroyed()) {
       item->FreeHandler();

@@ -8,6 +8,7 @@
 #include "gdi/skinned_forms.h"
 #include "windows/base/adapter_hooks.h"
 #include "windows/base/adapter_slots.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -83,7 +84,7 @@ TacMainWnd::TacMainWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
 void TacMainWnd::AfterConstruction() {
   TObject::AfterConstruction();
   SavedWndProc = nullptr;
-  if (SkinSection_ != "DIALOG")
+  if (SkinSection_ != kDialogSection)
     if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
   Released = false;
   TakeSkinData();
@@ -97,7 +98,7 @@ void TacMainWnd::AfterConstruction() {
   if (Released) {
     // Nothing could be installed (the pool of procedures is used up): the window keeps the
     // system's look, visual style included.
-    if (SkinSection_ != "DIALOG")
+    if (SkinSection_ != kDialogSection)
       if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
     return;
   }

@@ -12,6 +12,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/forms.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -34,7 +35,7 @@ TacBtnWnd::TacBtnWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, co
 
 void TacBtnWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
-  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection("BUTTON");
+  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kButtonSection);
 }
 
 void TacBtnWnd::TakeGeometry() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }

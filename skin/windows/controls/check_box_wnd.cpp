@@ -43,7 +43,7 @@ TacCheckBoxWnd::TacCheckBoxWnd(HWND Handle, TsCommonData* Data, TsSkinManager* M
 
 void TacCheckBoxWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
-  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection("CHECKBOX");
+  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kCheckBoxSection);
 }
 
 void TacCheckBoxWnd::TakeGeometry() {

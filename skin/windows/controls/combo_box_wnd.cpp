@@ -13,6 +13,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "windows/controls/combo_list_wnd.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -76,12 +77,12 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   const PixelView v = PixelViewOf(bmp.get());
   const TacSkinTables& t = man->Tables();
   const TacBgSource bg = MakeBgSource(bmp.get(), 0, 0);
-  const int btn = man->GetSkinIndex("COMBOBTN");
+  const int btn = man->GetSkinIndex(kComboBtnSection);
   if (t.IsValidSkinIndex(btn))
-    PaintSectionItem(t, btn, "COMBOBTN", bg, state, ToPixRect(b), PixPoint{b.left, b.top},
-                     v, man->GetTextureIndex(btn, "COMBOBTN", "PATTERN"),
-                     man->GetTextureIndex(btn, "COMBOBTN", "HOTPATTERN"));
-  const int arrow = man->GetMaskIndex(man->GetSkinIndex("COMBOBOX"), "COMBOBOX", "GLYPHMASK");
+    PaintSectionItem(t, btn, kComboBtnSection, bg, state, ToPixRect(b), PixPoint{b.left, b.top},
+                     v, man->GetTextureIndex(btn, kComboBtnSection, "PATTERN"),
+                     man->GetTextureIndex(btn, kComboBtnSection, "HOTPATTERN"));
+  const int arrow = man->GetMaskIndex(man->GetSkinIndex(kComboBoxSection), kComboBoxSection, "GLYPHMASK");
   if (t.IsValidImgIndex(arrow)) {
     const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
     const int fw = MaskFrameWidth(img), fh = MaskFrameHeight(img);
@@ -169,7 +170,7 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& m) {
       const bool dialogChild = !SkinData->OwnerControl;
       const bool savedAdapting = AdaptingDialog;
       if (dialogChild) AdaptingDialog = DialogMode;
-      ListAdapter = TacComboListWnd::CreateEx(ListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
+      ListAdapter = TacComboListWnd::CreateEx(ListWnd, nullptr, SkinData->GetSkinManager(), kEditSection,
                                               SendMessageA(CtrlHandle, CB_GETCOUNT, 0, 0) > 0, IsSimple());
       if (dialogChild) AdaptingDialog = savedAdapting;
     }

@@ -14,6 +14,7 @@
 #include "rtl/ascii_case.h"
 #include "rtl/flag_scope.h"
 #include "rtl/os_version.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -113,7 +114,7 @@ TacEditWnd::TacEditWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, 
     : TacBaseWnd(Handle, Data, Manager, Section, Repaint) {}
 
 bool TacEditWnd::KeepsVisualStyle() const {
-  return SameText(SkinSection_, "DIALOG");
+  return SameText(SkinSection_, kDialogSection);
 }
 
 void TacEditWnd::AfterConstruction() {
@@ -129,7 +130,7 @@ void TacEditWnd::AfterConstruction() {
   if (!KeepsVisualStyle())
     if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
   TakeSkinData();
-  SkinData->SetSkinSection(SkinSection_.empty() ? std::string("EDIT") : SkinSection_);
+  SkinData->SetSkinSection(SkinSection_.empty() ? std::string(kEditSection) : SkinSection_);
   if (OwnSkinData) SkinData->UpdateIndexes();
   SaveStdParams();
   SkinParamsSet = false;

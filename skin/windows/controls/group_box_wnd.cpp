@@ -13,6 +13,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/forms.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -22,7 +23,7 @@ TacGroupBoxWnd::TacGroupBoxWnd(HWND Handle, TsCommonData* Data, TsSkinManager* M
 
 void TacGroupBoxWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
-  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection("GROUPBOX");
+  if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kGroupBoxSection);
 }
 
 void TacGroupBoxWnd::TakeGeometry() {

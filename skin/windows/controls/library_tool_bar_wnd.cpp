@@ -23,6 +23,7 @@
 #include "gui/mouse_tracking.h"
 #include "gui/nonclient_metrics.h"
 #include "windows/controls/tool_bar_skin.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -38,7 +39,7 @@ void TacToolBarVCLWnd::AfterConstruction() {
   OwnerBar = SkinData ? dynamic_cast<TToolBar*>(SkinData->OwnerControl) : nullptr;
   if (!OwnerBar) return;
   if (SkinData->SkinSection().empty()) {
-    SkinData->SetSkinSection("TOOLBAR");
+    SkinData->SetSkinSection(kToolBarSection);
     SkinData->UpdateIndexes();
   }
   BindEvents();
@@ -186,10 +187,10 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
   // window (the border width and the edges).
   const RECT cr = ClientRectInWindow(CtrlHandle);
   const TacBgSource bg = MakeBgSource(PixelViewOf(cache), r.left + cr.left, r.top + cr.top);
-  const int tbIndex = man->GetSkinIndex("TOOLBUTTON");
-  PaintSectionBackground(t, tbIndex, "TOOLBUTTON", bg, state, PixRect{0, 0, w, h}, PixPoint{0, 0}, v, -1, -1,
+  const int tbIndex = man->GetSkinIndex(kToolButtonSection);
+  PaintSectionBackground(t, tbIndex, kToolButtonSection, bg, state, PixRect{0, 0, w, h}, PixPoint{0, 0}, v, -1, -1,
                          kHoleColor);
-  const TsMaskData* border = BorderImageOf(man, "TOOLBUTTON");
+  const TsMaskData* border = BorderImageOf(man, kToolButtonSection);
   if (border) PaintSkinImageRect(v, PixRect{0, 0, w, h}, bg, t, *border, state, true);
 
   const bool dropDown = Button->Style() == tbsDropDown;

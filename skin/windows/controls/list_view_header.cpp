@@ -16,6 +16,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 #include "windows/controls/list_view_wnd.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -206,7 +207,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
   const PixelView view = PixelViewOf(bmp.get());
   const int state = DownColumn >= 0 ? (Index == DownColumn ? 2 : 0) : (Index == HotColumn && Index >= 0 ? 1 : 0);
   const COLORREF fill = ColorToRGB(SkinData->OwnerControl ? SkinData->OwnerControl->Color() : clWindow);
-  const int section = PaintSectionByName(t, view, "COLHEADER", "BUTTON", state, fill, false);
+  const int section = PaintSectionByName(t, view, "COLHEADER", kButtonSection, state, fill, false);
 
   if (Index >= 0) {
     char text[129] = {};
@@ -247,7 +248,9 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
 
       // The sort arrow.
       const TsMaskData* arrow = nullptr;
-      const char* arrowSection = (fmt & HDF_SORTDOWN) ? "SCROLLBTNBOTTOM" : (fmt & HDF_SORTUP) ? "SCROLLBTNTOP" : nullptr;
+      const char* arrowSection = (fmt & HDF_SORTDOWN) ? kScrollBtnBottomSection
+                                 : (fmt & HDF_SORTUP)   ? kScrollBtnTopSection
+                                                        : nullptr;
       if (arrowSection) {
         const int mi = man->GetMaskIndex(man->GetSkinIndex(arrowSection), arrowSection, "GLYPHMASK");
         if (t.IsValidImgIndex(mi)) arrow = &t.Masks()[static_cast<size_t>(mi)];

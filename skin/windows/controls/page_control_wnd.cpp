@@ -11,6 +11,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -44,7 +45,7 @@ BOOL CALLBACK AdoptPageProc(HWND Child, LPARAM Param) {
   if (GetParent(Child) != tab || IsUpDown(Child)) return TRUE;
   auto* man = reinterpret_cast<TsSkinManager*>(SendAlphaCmd(tab, AC_GETCONTAINERINFO, 0));
   if (man && !AskWindow(Child, AC_QUERYSKINNED)) {
-    auto* page = Create<TacPageWnd>(Child, nullptr, man, "CHECKBOX", true);
+    auto* page = Create<TacPageWnd>(Child, nullptr, man, kCheckBoxSection, true);
     AddPageAdapter(page);
   }
   return TRUE;
@@ -79,7 +80,7 @@ void TacPageControlWnd::AdoptPages() {
       auto* sheet = dynamic_cast<TWinControl*>(owner->Controls(i));
       if (!sheet || !sheet->HandleAllocated() || GetParent(sheet->Handle()) != CtrlHandle) continue;
       if (AskWindow(sheet->Handle(), AC_QUERYSKINNED)) continue;
-      auto* page = Create<TacPageWnd>(sheet->Handle(), nullptr, SkinManager, "CHECKBOX", true);
+      auto* page = Create<TacPageWnd>(sheet->Handle(), nullptr, SkinManager, kCheckBoxSection, true);
       page->PageSheet = sheet;
       AddPageAdapter(page);
     }

@@ -13,6 +13,7 @@
 #include "core/skin_image_paint.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -40,9 +41,9 @@ void SizeCacheToWindow(TsCommonData* d, int W, int H) {
 std::string PanelSectionOf(TControl* c) {
   const int64_t outer = OrdOr(c, "BevelOuter", kBvNone);
   const int64_t inner = OrdOr(c, "BevelInner", kBvNone);
-  if (outer == kBvLowered) return inner == kBvRaised ? "GROUPBOX" : "PANEL_LOW";
-  if (outer == kBvRaised) return inner == kBvLowered ? "GROUPBOX" : "PANEL";
-  return OrdOr(c, "BorderStyle", kBsNone) != kBsNone ? "PANEL_LOW" : "CHECKBOX";
+  if (outer == kBvLowered) return inner == kBvRaised ? kGroupBoxSection : kLoweredPanelSection;
+  if (outer == kBvRaised) return inner == kBvLowered ? kGroupBoxSection : kPanelSection;
+  return OrdOr(c, "BorderStyle", kBsNone) != kBsNone ? kLoweredPanelSection : kCheckBoxSection;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,7 +233,7 @@ void TacPanelWnd::CopyBorder(HDC DC) {
 void TacDlgPanelWnd::AfterConstruction() {
   PanelControl = FindControlByHandle(CtrlHandle, Application);
   const bool plainPanel = PanelControl && PanelControl->ClassName() == "TPanel";
-  SkinSection_ = plainPanel ? "CHECKBOX" : "GROUPBOX";
+  SkinSection_ = plainPanel ? kCheckBoxSection : kGroupBoxSection;
   TacMainWnd::AfterConstruction();
   // The given section is replaced whatever it was.
   if (SkinData && !Released) SkinData->SetSkinSection(SkinSection_);

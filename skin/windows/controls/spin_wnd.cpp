@@ -9,6 +9,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "windows/base/adapter_background.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -128,7 +129,7 @@ void TacSpinWnd::PrepareCache() {
   const int32_t w = WindowSize.cx, h = WindowSize.cy;
   if (!man || w <= 0 || h <= 0) return;
   const TacSkinTables& t = man->Tables();
-  if (t.GetSkinIndex(SkinData->SkinSection()) < 0) SkinData->SetSkinSection("BUTTON");
+  if (t.GetSkinIndex(SkinData->SkinSection()) < 0) SkinData->SetSkinSection(kButtonSection);
   if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h ||
       SkinData->CacheBmp->PixelFormat() != pf32bit)
     SkinData->CacheBmp = NewBitmap32(w, h);

@@ -14,6 +14,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -69,8 +70,8 @@ void TacStatusBarWnd::PaintPanel(int Index, const RECT& R) {
       const PixRect pr = simple ? PixRect{0, 0, cache->Width(), cache->Height()} : ToPixRect(R);
       PaintSkinImageRect(cv, pr, MakeBgSource(cv, 0, 0), t, t.Masks()[static_cast<size_t>(panelMask)], 0, false);
     } else if (!simple && Index < parts - 1) {
-      const int divSection = man->GetSkinIndex("DIVIDER");
-      const int divMask = man->GetMaskIndex(divSection, "DIVIDER", "BORDERSMASK");
+      const int divSection = man->GetSkinIndex(kDividerSection);
+      const int divMask = man->GetMaskIndex(divSection, kDividerSection, "BORDERSMASK");
       if (t.IsValidImgIndex(divMask)) {
         const int w = MaskFrameWidth(t.Masks()[static_cast<size_t>(divMask)]) - 1;
         const int h = cache->Height() - 2;
@@ -78,7 +79,7 @@ void TacStatusBarWnd::PaintPanel(int Index, const RECT& R) {
           auto bmp = NewBitmap32(w, h);
           const int x = R.right - w;
           BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, cache->Canvas()->Handle(), x, R.top, SRCCOPY);
-          PaintSectionItem(t, divSection, "DIVIDER", MakeBgSource(cv, x, R.top), 0, PixRect{0, 0, w, h},
+          PaintSectionItem(t, divSection, kDividerSection, MakeBgSource(cv, x, R.top), 0, PixRect{0, 0, w, h},
                            PixPoint{0, 0}, PixelViewOf(bmp.get()));
           BitBlt(cache->Canvas()->Handle(), x, 1, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
         }

@@ -19,6 +19,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -61,11 +62,11 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   const TacTabPosition pos = layout.Position;
   std::string name;
   if (count == 0)
-    name = "CHECKBOX";
-  else if (SkinData->SkinSectionRef() != "PAGECONTROL")
+    name = kCheckBoxSection;
+  else if (SkinData->SkinSectionRef() != kPageControlSection)
     name = SkinData->SkinSectionRef();
   else
-    name = pos == TacTabPosition::Top      ? "PAGECONTROL"
+    name = pos == TacTabPosition::Top      ? kPageControlSection
            : pos == TacTabPosition::Bottom ? "PAGECONTROLBOTTOM"
            : pos == TacTabPosition::Left   ? "PAGECONTROLLEFT"
                                            : "PAGECONTROLRIGHT";
@@ -148,16 +149,16 @@ void TacTabControlWnd::PaintTab(const TacTabLayout& Layout, int Item, int State,
   const TacTabPosition pos = Layout.Position;
   const TacTabKind kind = Layout.Kind;
   auto& tables = man->Tables();
-  const char* section = pos == TacTabPosition::Top      ? "TABTOP"
-                        : pos == TacTabPosition::Bottom ? "TABBOTTOM"
-                        : pos == TacTabPosition::Left   ? "TABLEFT"
-                                                        : "TABRIGHT";
+  const char* section = pos == TacTabPosition::Top      ? kTabTopSection
+                        : pos == TacTabPosition::Bottom ? kTabBottomSection
+                        : pos == TacTabPosition::Left   ? kTabLeftSection
+                                                        : kTabRightSection;
   int sidx = man->GetSkinIndex(section);
   const int w = r.right - r.left, h = r.bottom - r.top;
-  if (man->GetSkinIndex("TABTOP") > 0 && w > 0 && h > 0) {
+  if (man->GetSkinIndex(kTabTopSection) > 0 && w > 0 && h > 0) {
     int border = -1;
     if (kind != TacTabKind::Tabs) {
-      section = kind == TacTabKind::Buttons ? "BUTTON" : "TOOLBUTTON";
+      section = kind == TacTabKind::Buttons ? kButtonSection : kToolButtonSection;
       sidx = man->GetSkinIndex(section);
       border = man->GetOwnMaskIndex(section, "BORDERSMASK");
     } else {

@@ -20,6 +20,7 @@
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 #include "windows/controls/spin_wnd.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -46,7 +47,7 @@ std::string ReadTabText(HWND TabWnd, int Item, int* ImageIndex) {
 // Tab controls
 
 void TacTabControlWnd::AfterConstruction() {
-  if (SkinSection_.empty()) SkinSection_ = "PAGECONTROL";
+  if (SkinSection_.empty()) SkinSection_ = kPageControlSection;
   TacMainWnd::AfterConstruction();
 }
 

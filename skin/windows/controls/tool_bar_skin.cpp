@@ -1,6 +1,7 @@
 #include "windows/controls/tool_bar_skin.h"
 
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -8,7 +9,7 @@ namespace qv::skin {
 const TsMaskData* ArrowGlyph(TsSkinManager* man) {
   if (!man) return nullptr;
   const TacSkinTables& t = man->Tables();
-  const int i = man->GetMaskIndex(man->GetSkinIndex("SCROLLBTNBOTTOM"), "SCROLLBTNBOTTOM", "GLYPHMASK");
+  const int i = man->GetMaskIndex(man->GetSkinIndex(kScrollBtnBottomSection), kScrollBtnBottomSection, "GLYPHMASK");
   return t.IsValidImgIndex(i) ? &t.Masks()[static_cast<size_t>(i)] : nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "gui/image_list.h"
 #include "gui/mouse_tracking.h"
 #include "windows/controls/tool_bar_skin.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -113,11 +114,12 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
   const TacBgSource bg = MakeBgSource(cacheView, R.left, R.top);
 
   if (b.fsStyle & BTNS_SEP) {
-    if (!BorderImageOf(man, "DIVIDER")) return;
+    if (!BorderImageOf(man, kDividerSection)) return;
     BitBlt(bdc, 0, 0, w, h, cache->Canvas()->Handle(), R.left, R.top, SRCCOPY);
     const int x = w / 2 - 1;
     // What lies behind the divider is the cache under its own place, (x, 2) into the button.
-    PaintSectionItem(t, man->GetSkinIndex("DIVIDER"), "DIVIDER", bg, 0, PixRect{x, 2, x + 4, h - 2}, PixPoint{x, 2}, v);
+    PaintSectionItem(t, man->GetSkinIndex(kDividerSection), kDividerSection, bg, 0, PixRect{x, 2, x + 4, h - 2},
+                     PixPoint{x, 2}, v);
     BitBlt(Target->Canvas()->Handle(), R.left, R.top, w, h, bdc, 0, 0, SRCCOPY);
     return;
   }
@@ -138,7 +140,8 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     }
   }
   const int shift = pressed ? 1 : 0;
-  PaintSectionItem(t, man->GetSkinIndex("TOOLBUTTON"), "TOOLBUTTON", bg, state, PixRect{0, 0, w, h}, PixPoint{0, 0}, v);
+  PaintSectionItem(t, man->GetSkinIndex(kToolButtonSection), kToolButtonSection, bg, state, PixRect{0, 0, w, h},
+                   PixPoint{0, 0}, v);
 
   int ih = 0;
   HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(CtrlHandle, TB_GETIMAGELIST, 0, 0));
@@ -170,7 +173,7 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     c->Brush()->SetStyle(bsClear);
     int section = SkinData->SectionIndex;
     const TsGeneralData* own = SkinData->Section();
-    if (state != 0 && !(own && own->GiveOwnFont)) section = man->GetSkinIndex("TOOLBUTTON");
+    if (state != 0 && !(own && own->GiveOwnFont)) section = man->GetSkinIndex(kToolButtonSection);
     std::string first, second;
     TEXTMETRICA tm{};
     GetTextMetricsA(c->Handle(), &tm);

@@ -17,6 +17,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "windows/base/adapter_background.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -162,7 +163,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   PaintSkinDataItem(Cache, SkinData, bg, state, RECT{0, 0, w, h}, WindowPos, true);
 
   // 2. Without the skin's track bar section the section is all there is.
-  TrackSection = t.GetSkinIndex("TRACKBAR");
+  TrackSection = t.GetSkinIndex(kTrackBarSection);
   if (TrackSection < 0) return;
 
   RECT ch{0, 0, 1, 1}, th{0, 0, 1, 1};
@@ -173,7 +174,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   const TacBgSource self = MakeBgSource(v, 0, 0);
 
   // 3. Channel.
-  if (const TsMaskData* img = ValidImage(t, t.GetMaskIndex(TrackSection, "TRACKBAR", "SLIDERCHANNEL"))) {
+  if (const TsMaskData* img = ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERCHANNEL"))) {
     int32_t a = vertical ? ch.left : ch.top, b = vertical ? ch.right : ch.bottom;
     NarrowTrackChannel(a, b, vertical ? MaskFrameWidth(*img) : MaskFrameHeight(*img));
     if (vertical) {
@@ -203,7 +204,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
     const int32_t before = (vertical ? ch.left : ch.top) - d - TickLength;  // top or left side
     const int32_t after = (vertical ? ch.right : ch.bottom) + d;            // bottom or right side
     const TsMaskData* img =
-        ValidImage(t, t.GetMaskIndex(TrackSection, "TRACKBAR", vertical ? "TICKVERT" : "TICKHORZ"));
+        ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, vertical ? "TICKVERT" : "TICKHORZ"));
     auto tick = [&](int32_t along, int32_t across) {
       const int32_t x = vertical ? across : along, y = vertical ? along : across;
       if (img) {
@@ -223,8 +224,8 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
 
   // 5. Thumb.
   const TsMaskData* thumb =
-      vertical ? ValidImage(t, t.GetMaskIndex(TrackSection, "TRACKBAR", "SLIDERVMASK")) : nullptr;
-  if (!thumb) thumb = ValidImage(t, t.GetMaskIndex(TrackSection, "TRACKBAR", "SLIDERMASK"));
+      vertical ? ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERVMASK")) : nullptr;
+  if (!thumb) thumb = ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERMASK"));
   if (thumb) {
     const int32_t fw = MaskFrameWidth(*thumb), fh = MaskFrameHeight(*thumb);
     const int32_t tw = th.right - th.left, thh = th.bottom - th.top;

@@ -11,6 +11,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -157,7 +158,7 @@ void TacVirtualTreeViewWnd::HeaderDraw(TObject*, TacVTHeaderPaintInfo& PaintInfo
   std::string name = "COLHEADER";
   int section = man->GetSkinIndex(name);
   if (!t.IsValidSkinIndex(section)) {
-    name = "BUTTON";
+    name = kButtonSection;
     section = man->GetSkinIndex(name);
   }
   const int state = PaintInfo.IsDownIndex ? 2 : PaintInfo.IsHoverIndex ? 1 : 0;
@@ -189,7 +190,7 @@ void TacVirtualTreeViewWnd::HeaderDraw(TObject*, TacVTHeaderPaintInfo& PaintInfo
   if ((Elements & kVTElementText) && !(Elements & kVTElementDropMark))
     WriteSectionText(bmp->Canvas(), text.c_str(), true, tr, 0, section, state != 0 ? 1 : 0, man);
   if ((Elements & kVTElementSortGlyph) && PaintInfo.ShowSortGlyph) {
-    const char* glyph = OrdPropValue(header, "SortDirection") > 0 ? "SCROLLBTNTOP" : "SCROLLBTNBOTTOM";
+    const char* glyph = OrdPropValue(header, "SortDirection") > 0 ? kScrollBtnTopSection : kScrollBtnBottomSection;
     const int mi = man->GetMaskIndex(man->GetSkinIndex(glyph), glyph, "GLYPHMASK");
     if (t.IsValidImgIndex(mi)) {
       const TsMaskData& img = t.Masks()[static_cast<size_t>(mi)];

@@ -2,6 +2,7 @@
 
 #include "gui/combo_box.h"
 #include "gui/list_box.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -56,7 +57,7 @@ void TacWWComboBoxWnd::FindInnerLists() {
     FreeInnerList();
     InnerList = static_cast<TWinControl*>(c);
     InnerListData = new TsCommonData(InnerList, true);
-    InnerListData->SetSkinSection("EDIT");
+    InnerListData->SetSkinSection(kEditSection);
     if (SkinData->SkinManager()) InnerListData->SetSkinManager(SkinData->SkinManager());
     InnerListData->UpdateIndexes();
     SyncListAdapter(InnerListData, InnerListAdapter);

@@ -17,6 +17,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -60,11 +61,11 @@ void TacDialogWnd::PaintAll() {
 
   const int32_t caption = CaptionHeight(true);
   const int32_t titleBottom = l.InnerFrameExt + caption + sh.Top;
-  const int32_t ti = m->GetSkinIndex("FORMTITLE");
+  const int32_t ti = m->GetSkinIndex(kFormTitleSection);
   const TacRect ir = DialogIconRect(l, t.SkinData.FrameBorderMode == 1);
   if (caption > 0) {
     if (t.IsValidSkinIndex(ti))
-      PaintSectionItem(t, ti, "FORMTITLE", CacheAsBackground(bmp), SectionState(t, ti, Active),
+      PaintSectionItem(t, ti, kFormTitleSection, CacheAsBackground(bmp), SectionState(t, ti, Active),
                        PixRect{sh.Left, sh.Top, w - sh.Right, titleBottom}, PixPoint{sh.Left, sh.Top}, view);
     // The icon, keyed on fuchsia.
     if (IconBmp && IconBmp->Width() > 0) {
@@ -81,7 +82,7 @@ void TacDialogWnd::PaintAll() {
     const TsMaskData* own = t.IsValidImgIndex(SkinData->BorderMaskIndex)
                                 ? &t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)]
                                 : nullptr;
-    const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, "FORMTITLE", "BORDERSMASK") : -1;
+    const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, kFormTitleSection, "BORDERSMASK") : -1;
     const bool fromTitle = caption > 0 && t.IsValidImgIndex(titleBorder);
     const TsMaskData* top = fromTitle ? &t.Masks()[static_cast<size_t>(titleBorder)] : own;
     const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
@@ -126,8 +127,8 @@ void TacDialogWnd::PaintAll() {
         if (CaptionIndex >= 0 && t.IsValidSkinIndex(CaptionIndex)) {
           RECT plate = ext;
           InflateRect(&plate, 4, 2);
-          PaintSectionItem(t, CaptionIndex, "CAPTION", CacheAsBackground(bmp), SectionState(t, CaptionIndex, Active),
-                           ToPixRect(plate), PixPoint{plate.left, plate.top},
+          PaintSectionItem(t, CaptionIndex, kCaptionSection, CacheAsBackground(bmp),
+                           SectionState(t, CaptionIndex, Active), ToPixRect(plate), PixPoint{plate.left, plate.top},
                            view);
         }
       }

@@ -8,6 +8,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/menus.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -35,7 +36,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
         SyncBorderForm();
         if (own) {
           SkinData->UpdateIndexes();
-          CaptionIndex = man->GetSkinIndex("CAPTION");
+          CaptionIndex = man->GetSkinIndex(kCaptionSection);
           LoadButtonImages();
           SkinData->BgDirty = true;
           RegionDirty = true;
@@ -46,7 +47,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       case AC_REFRESH:
         if (own) {
           SkinData->UpdateIndexes();
-          CaptionIndex = man->GetSkinIndex("CAPTION");
+          CaptionIndex = man->GetSkinIndex(kCaptionSection);
           LoadButtonImages();
           RegionDirty = true;
         }

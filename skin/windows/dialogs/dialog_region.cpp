@@ -3,6 +3,7 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -21,8 +22,8 @@ void TacDialogWnd::SetRegion(bool Redraw) {
     rgn = CreateRectRgn(w, InnerFrameWidth(wnd, Border(), false) + CaptionHeight(false) + w, width - w, height - w);
   } else {
     const TacSkinTables& t = m->Tables();
-    const int32_t ti = m->GetSkinIndex("FORMTITLE");
-    const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, "FORMTITLE", "BORDERSMASK") : -1;
+    const int32_t ti = m->GetSkinIndex(kFormTitleSection);
+    const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, kFormTitleSection, "BORDERSMASK") : -1;
     CutRects = CollectFrameCutRects(t, SkinData->BorderMaskIndex, titleMask, width, height);
     rgn = BuildFrameRegion(CutRects, 0, 0, width, height);
   }

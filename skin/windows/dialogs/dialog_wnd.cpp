@@ -9,6 +9,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -75,7 +76,7 @@ void TacDialogWnd::Init() {
 
   ReadIcon();
   LoadButtonImages();
-  if (TsSkinManager* m = Manager()) CaptionIndex = m->GetSkinIndex("CAPTION");
+  if (TsSkinManager* m = Manager()) CaptionIndex = m->GetSkinIndex(kCaptionSection);
 
   delete CaptionFont;
   CaptionFont = nullptr;

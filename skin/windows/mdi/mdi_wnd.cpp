@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "core/skin_section_names.h"
 
 namespace qv::skin {
 
@@ -45,7 +46,7 @@ void TsMDIForm::UpdateAdapter() {
   if (!Provider || !Provider->SkinData() || !Provider->SkinData()->Skinned(false)) return;
   HWND client = Form && Form->HandleAllocated() ? Form->ClientHandle() : nullptr;
   if (!client) return;
-  auto* a = Create<TacMDIWnd>(client, nullptr, Provider->SkinManager(), std::string("CHECKBOX"), true);
+  auto* a = Create<TacMDIWnd>(client, nullptr, Provider->SkinManager(), std::string(kCheckBoxSection), true);
   a->Form = Form;
   a->ProviderData = Provider->SkinData();
   a->Provider = Provider;
@@ -83,7 +84,7 @@ RECT TacMDIWnd::MDIClientCacheRect() const { return Provider ? Provider->MDIClie
 
 bool TacMDIWnd::SkinnedBackground() const {
   TsSkinManager* m = Provider ? Provider->SkinManager() : nullptr;
-  return (ProviderData && ProviderData->ComplexBackground()) || (m && m->GetSkinIndex("MDIAREA") >= 0);
+  return (ProviderData && ProviderData->ComplexBackground()) || (m && m->GetSkinIndex(kMdiAreaSection) >= 0);
 }
 
 void TacMDIWnd::PaintClientBg(HDC DC, bool WholeWindow) {

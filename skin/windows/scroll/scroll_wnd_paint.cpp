@@ -80,15 +80,15 @@ class TBarPicture {
 const TacCachedIndexes::Part* PartSkin(const TacSkinTables& t, const char* name) {
   const auto& c = t.Cached;
   const std::string_view n(name);
-  if (n == "SCROLLBAR1H") return &c.ScrollBar1H;
-  if (n == "SCROLLBAR2H") return &c.ScrollBar2H;
-  if (n == "SCROLLBAR1V") return &c.ScrollBar1V;
-  if (n == "SCROLLBAR2V") return &c.ScrollBar2V;
-  if (n == "SCROLLBTNLEFT") return &c.ScrollBtnLeft;
-  if (n == "SCROLLBTNRIGHT") return &c.ScrollBtnRight;
-  if (n == "SCROLLBTNTOP") return &c.ScrollBtnTop;
-  if (n == "SCROLLBTNBOTTOM") return &c.ScrollBtnBottom;
-  if (n == "SCROLLSLIDERH") return &c.ScrollSliderH;
+  if (n == kScrollBar1HSection) return &c.ScrollBar1H;
+  if (n == kScrollBar2HSection) return &c.ScrollBar2H;
+  if (n == kScrollBar1VSection) return &c.ScrollBar1V;
+  if (n == kScrollBar2VSection) return &c.ScrollBar2V;
+  if (n == kScrollBtnLeftSection) return &c.ScrollBtnLeft;
+  if (n == kScrollBtnRightSection) return &c.ScrollBtnRight;
+  if (n == kScrollBtnTopSection) return &c.ScrollBtnTop;
+  if (n == kScrollBtnBottomSection) return &c.ScrollBtnBottom;
+  if (n == kScrollSliderHSection) return &c.ScrollSliderH;
   return &c.ScrollSliderV;
 }
 
@@ -241,11 +241,11 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   TBitmap* bmp = picture.Bitmap();
   const PixelView& v = picture.View();
   const PixPoint offset{sr.left - cp.x, sr.top - cp.y};
-  const char* track1 = horz ? "SCROLLBAR1H" : "SCROLLBAR1V";
-  const char* track2 = horz ? "SCROLLBAR2H" : "SCROLLBAR2V";
-  const char* btn1 = horz ? "SCROLLBTNLEFT" : "SCROLLBTNTOP";
-  const char* btn2 = horz ? "SCROLLBTNRIGHT" : "SCROLLBTNBOTTOM";
-  const char* slider = horz ? "SCROLLSLIDERH" : "SCROLLSLIDERV";
+  const char* track1 = horz ? kScrollBar1HSection : kScrollBar1VSection;
+  const char* track2 = horz ? kScrollBar2HSection : kScrollBar2VSection;
+  const char* btn1 = horz ? kScrollBtnLeftSection : kScrollBtnTopSection;
+  const char* btn2 = horz ? kScrollBtnRightSection : kScrollBtnBottomSection;
+  const char* slider = horz ? kScrollSliderHSection : kScrollSliderVSection;
   auto along = [&](int32_t a0, int32_t a1) {
     return horz ? PixRect{a0, 0, a1, h} : PixRect{0, a0, w, a1};
   };
