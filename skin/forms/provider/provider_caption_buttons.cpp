@@ -8,6 +8,7 @@
 #include "forms/provider/button_hint.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv::skin {
 
@@ -19,14 +20,6 @@ TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
   if (Code < kTitleButtonCodeBase || !P.TitleButtons() || Code - kTitleButtonCodeBase >= P.TitleButtons()->Count())
     return nullptr;
   return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
-}
-
-void TrackLeave(HWND Wnd) {
-  TRACKMOUSEEVENT t{};
-  t.cbSize = sizeof(t);
-  t.dwFlags = TME_LEAVE | TME_NONCLIENT;
-  t.hwndTrack = Wnd;
-  TrackMouseEvent(&t);
 }
 
 // True when the cursor lies on the form's hot caption button (on the form's own frame or on
@@ -86,7 +79,7 @@ void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
     ShowButtonHint(Code);
     if (Repaint) RedrawCaptionButton(Code);
     // The button loses its hover when the mouse leaves the window from it.
-    if (HWND wnd = FormWnd(*this)) TrackLeave(wnd);
+    if (HWND wnd = FormWnd(*this)) RequestMouseLeave(wnd, true);
   }
 }
 
@@ -167,7 +160,7 @@ void TsSkinProvider::HoverLeaves(HWND Wnd) {
   // caption button, after the hit test made that button hot: the hover stays while the
   // cursor rests on it (the frame's own leave is asked for again).
   if (CursorOnHotButton(*this, Wnd)) {
-    TrackLeave(Wnd);
+    RequestMouseLeave(Wnd, true);
     return;
   }
   SetHotButton(0, true);

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "gui/mouse_tracking.h"
 #include "windows/base/adapter_background.h"
 
 namespace qv::skin {
@@ -15,14 +16,6 @@ namespace qv::skin {
 namespace {
 
 bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-void TrackLeave(HWND Wnd) {
-  TRACKMOUSEEVENT tme{};
-  tme.cbSize = sizeof tme;
-  tme.dwFlags = TME_LEAVE;
-  tme.hwndTrack = Wnd;
-  TrackMouseEvent(&tme);
-}
 
 }  // namespace
 
@@ -71,7 +64,7 @@ void TacSpinWnd::WndProc(TMessage& m) {
         GetCursorPos(&p);
         GetWindowRect(CtrlHandle, &wr);
         if (InRect(wr, p)) {
-          TrackLeave(CtrlHandle);
+          RequestMouseLeave(CtrlHandle, false);
           if (DefaultManager->HotWindow() == CtrlHandle)
             SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
           else
