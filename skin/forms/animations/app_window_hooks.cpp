@@ -29,7 +29,7 @@ constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHIL
 bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   if (!Manager || !Application) return false;
   TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
+  HWND wnd = TWinControl::HandleIfAllocated(main);
   auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
   if (Command == SC_MINIMIZE) {
     // Only a main form whose provider draws the frame has an animation to play; otherwise the
@@ -87,7 +87,7 @@ void AppWindowHiddenHook(TsSkinManager* Manager) {
   TacFormHide* hide = Manager->AnimEffects()->FormHide();
   if (!hide->Active() || hide->Time() == 0 || AppMinimizedSource()()) return;
   TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
+  HWND wnd = TWinControl::HandleIfAllocated(main);
   if (!wnd || !IsWindowVisible(wnd)) return;
   auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
   if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;

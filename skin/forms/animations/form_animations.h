@@ -19,10 +19,6 @@ class TacBorderForm;
 
 // ---- shared by the form and dialog animations
 
-// The window of a control (0 while it has none).
-HWND HandleOf(TWinControl* C);
-// The border form's own window (0 without a border form or window).
-HWND BorderWndOf(TacBorderForm* B);
 
 // A 32-bit copy of Bmp (nil for nil or an empty one).
 TacOwned<TBitmap> Copy32(TBitmap* Bmp);

@@ -130,8 +130,7 @@ TacMinTimer::~TacMinTimer() {
 void TacMinTimer::FreeSnapshotForm() { snapshot_.reset(); }
 
 TacBorderForm* TacMinTimer::BorderForm() const {
-  TacBorderForm* b = Provider ? Provider->BorderForm() : nullptr;
-  return b && b->BorderWnd && b->BorderWnd->HandleAllocated() ? b : nullptr;
+  return BorderWithWindow(Provider ? Provider->BorderForm() : nullptr);
 }
 
 TForm* TacMinTimer::AnimForm() const {

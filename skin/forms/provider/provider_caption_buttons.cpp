@@ -79,7 +79,7 @@ void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
     ShowButtonHint(Code);
     if (Repaint) RedrawCaptionButton(Code);
     // The button loses its hover when the mouse leaves the window from it.
-    if (HWND wnd = FormWnd(*this)) RequestMouseLeave(wnd, true);
+    if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) RequestMouseLeave(wnd, true);
   }
 }
 
@@ -103,7 +103,7 @@ void TsSkinProvider::SetPressedButton(int32_t Code) {
     }
   HotButton = Code;
   const TacSysMenuRules rules = SysMenuRules();
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   const bool maximized = wnd && IsZoomed(wnd);
   // The MDI buttons are the active child's: its maximise counts, not the parent's (a
   // maximised parent cannot be maximised, yet its child's restore works).
@@ -167,7 +167,7 @@ void TsSkinProvider::HoverLeaves(HWND Wnd) {
 }
 
 bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
-  HWND wnd = FormWnd(P);
+  HWND wnd = TWinControl::HandleIfAllocated(P.OwnerForm());
   const bool down = P.CaptionButtonDown && P.HotButton == Code;
   TacCaptionButtonState* b = P.ButtonByCode(Code);
   const bool over = down && b && RectHolds(b->Rect, P.ScreenToFrame(Screen.x, Screen.y));

@@ -99,7 +99,7 @@ bool TsSkinProvider::NCRButtonUp(TMessage& Message) {
 // ---------------------------------------------------------------- the system menu
 
 void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return;
   TsSkinManager* m = SkinManager();
   auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
