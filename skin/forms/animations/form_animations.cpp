@@ -50,11 +50,7 @@ TacOwned<TBitmap> g_screenCopy;
 TOutputWindow* g_outputWindow = nullptr;
 
 void FreeSkinChangeObjects() {
-  if (g_outputWindow) {
-    TOutputWindow* w = g_outputWindow;
-    g_outputWindow = nullptr;
-    Free(w);
-  }
+  FreeAndNil(g_outputWindow);
   g_screenCopy.reset();
 }
 

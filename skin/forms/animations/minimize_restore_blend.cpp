@@ -32,11 +32,7 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
   Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
   Provider->AnimPending = true;
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
-  if (Provider->AnimTimer && !timer) {
-    TacThreadedTimer* other = Provider->AnimTimer;
-    Provider->AnimTimer = nullptr;
-    Free(other);
-  }
+  if (Provider->AnimTimer && !timer) FreeAndNil(Provider->AnimTimer);
   if (timer) {
     timer->Init();
   } else {

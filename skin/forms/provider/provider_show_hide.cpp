@@ -179,12 +179,7 @@ void TsSkinProvider::PrepareHidePicture() {
   }
 }
 
-void TsSkinProvider::DropSnapshot() {
-  if (!SnapshotForm) return;
-  TForm* f = SnapshotForm;
-  SnapshotForm = nullptr;
-  Free(f);
-}
+void TsSkinProvider::DropSnapshot() { FreeAndNil(SnapshotForm); }
 
 bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();

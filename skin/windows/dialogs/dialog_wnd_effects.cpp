@@ -223,28 +223,16 @@ void TacDialogWnd::CaptureBeforeHide() {
     SetWindowRgn(bw, nullptr, FALSE);
     UpdateLayeredFromBitmap(bw, cache, 255, nullptr);
   } else {
-    if (SnapshotForm) {
-      TForm* old = SnapshotForm;
-      SnapshotForm = nullptr;
-      Free(old);
-    }
+    FreeAndNil(SnapshotForm);
     SnapshotForm = MakeSnapshotForm(CtrlHandle);
   }
 }
 
 void TacDialogWnd::FreeEffects() {
   if (StateFlags & kDialogBlending) StopBlendOnMoving();
-  if (MoveTimer) {
-    TacMoveTimer* t = MoveTimer;
-    MoveTimer = nullptr;
-    Free(t);
-  }
+  FreeAndNil(MoveTimer);
   FreeBorderForm();
-  if (SnapshotForm) {
-    TForm* s = SnapshotForm;
-    SnapshotForm = nullptr;
-    Free(s);
-  }
+  FreeAndNil(SnapshotForm);
 }
 
 TForm* TacDialogWnd::TakeSnapshotForm() {
