@@ -44,8 +44,8 @@ void ClearPopupBgCache();
 // The cached entries in order of creation (tests and the menu window adapter read them).
 const std::vector<TacPopupBgEntry>& PopupBgCache();
 
-// The name of the first item of the skin list the system menu offers: its popup gets no
-// extra line.
+// The name of the skin list's item in the system menu (its entries add their number): the
+// system menu's popup gets no extra line.
 inline constexpr const char* kSkinSelectItem = "SkinSelectItem";
 // Item 0 of Item's popup (nil without a parent or items).
 TMenuItem* FirstItemOf(TMenuItem* item);
