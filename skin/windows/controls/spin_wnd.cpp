@@ -13,12 +13,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-}  // namespace
-
 TacSpinWnd::TacSpinWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& Section,
                        bool Repaint)
     : TacMainWnd(Handle, Data, Manager, Section, Repaint) {
@@ -63,7 +57,7 @@ void TacSpinWnd::WndProc(TMessage& m) {
         RECT wr{};
         GetCursorPos(&p);
         GetWindowRect(CtrlHandle, &wr);
-        if (InRect(wr, p)) {
+        if (PtInRect(&wr, p)) {
           RequestMouseLeave(CtrlHandle, false);
           if (DefaultManager->HotWindow() == CtrlHandle)
             SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
@@ -87,7 +81,7 @@ void TacSpinWnd::Paint(TMessage& m) {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
   POINT p{};
   GetCursorPos(&p);
-  if (InRect(WindowRect, p)) {
+  if (PtInRect(&WindowRect, p)) {
     const int32_t w = WindowSize.cx, h = WindowSize.cy;
     const bool first = Vertical() ? p.y < WindowRect.bottom - h / 2 : p.x < WindowRect.right - w / 2;
     const int32_t pressed = 1 + (MouseDown ? 1 : 0);
