@@ -67,6 +67,14 @@ TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   return c;
 }
 
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
+  const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  HWND above = topmost ? HWND_TOPMOST : GetWindow(Wnd, GW_HWNDPREV);
+  if (!above || above == Layered) above = HWND_TOP;
+  SetWindowPos(Layered, above, Pos.x, Pos.y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_NOREDRAW);
+  AddExStyle(Layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+}
+
 TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWindowOf(B)) {
   if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
 }
@@ -198,11 +206,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
         layered = temp->Handle();
         GetWindowRect(formWnd, &r);
       }
-      const bool topmost = (GetWindowLongPtrA(formWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-      HWND above = topmost ? HWND_TOPMOST : GetWindow(formWnd, GW_HWNDPREV);
-      if (!above || above == layered) above = HWND_TOP;
-      SetWindowPos(layered, above, r.left, r.top, picture->Width(), picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW);
-      AddExStyle(layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+      PlaceLayeredOver(layered, formWnd, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
       TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
       frames.Compose();
       ShowFrameIn(layered, frames.Frame(), frames.Alpha());

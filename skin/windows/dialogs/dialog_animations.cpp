@@ -91,11 +91,7 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
       temp.reset(MakeHelperForm(Application, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
       layered = temp->Handle();
     }
-    const bool topmost = (GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    HWND above = topmost ? HWND_TOPMOST : GetWindow(dlg, GW_HWNDPREV);
-    if (!above || above == layered) above = HWND_TOP;
-    SetWindowPos(layered, above, r.left, r.top, picture->Width(), picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW);
-    AddExStyle(layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+    PlaceLayeredOver(layered, dlg, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode, true);
     frames.Compose();
     ShowLayeredBitmap(layered, frames.Frame(), frames.Alpha(), nullptr);
