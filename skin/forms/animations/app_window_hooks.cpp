@@ -24,8 +24,6 @@ void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, i
   AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
 }
 
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-
 bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   if (!Manager || !Application) return false;
   TCustomForm* main = Application->MainForm();

@@ -173,9 +173,7 @@ void TsSkinProvider::PrepareHidePicture() {
     border->HoldShown();
     SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
     UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
-    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
-                 SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW |
-                     SWP_NOMOVE | SWP_NOSIZE);
+    ShowQuietly(bw, HWND_TOP);
   }
 }
 
@@ -203,8 +201,7 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
       StateFlags |= kBorderFollowsSize;
       HWND bw = border->Handle();
       SetWindowRgn(bw, border->BuildRegion(pos->cx, pos->cy), FALSE);
-      SetWindowPos(wnd, bw, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      SetZOrderQuietly(wnd, bw);
       StateFlags &= ~kBorderFollowsSize;
     }
   }

@@ -13,11 +13,6 @@ namespace qv::skin {
 
 namespace {
 
-// RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME
-constexpr UINT kRedrawAll = 0x585;
-// SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING
-constexpr UINT kAboveBorderFlags = 0x60B;
-
 // The dialog adapter as the owner of its border window.
 class TacDialogBorderOwner : public TObject, public IacBorderOwner {
  public:
@@ -132,7 +127,7 @@ void TacDialogWnd::StartBlendOnMoving() {
     border->HeldAsPicture = true;
     bw = BorderWindowOf(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
-    SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, kAboveBorderFlags | SWP_NOACTIVATE);
+    SetZOrderQuietly(wnd, above ? above : HWND_TOP);
   }
   const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
   // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
