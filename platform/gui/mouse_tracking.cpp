@@ -151,10 +151,7 @@ void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam) {
       TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
       const bool tracked = TrackMouseEvent(&q) && q.hwndTrack == Window && (q.dwFlags & TME_LEAVE) &&
                            (q.dwFlags & TME_NONCLIENT) == area;
-      if (!tracked && !GetCapture()) {
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | area, Window, 0};
-        TrackMouseEvent(&t);
-      }
+      if (!tracked && !GetCapture()) RequestMouseLeave(Window, area != 0);
       POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
       if (Msg == WM_MOUSEMOVE) ::ClientToScreen(Window, &p);  // the frame's moves come in screen points
       // Without a capture the move went to the window under the mouse.
@@ -175,6 +172,11 @@ void ForgetMouseControl(TControl* Control) {
   if (mouseControl != Control) return;
   mouseControl = nullptr;
   SetPolling(false);
+}
+
+void RequestMouseLeave(HWND Window, bool NonClient) {
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | (NonClient ? TME_NONCLIENT : 0u), Window, 0};
+  TrackMouseEvent(&t);
 }
 
 }  // namespace qv

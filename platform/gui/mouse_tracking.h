@@ -11,6 +11,9 @@
 // cursor is looked at on a short timer until it is back over one of ours or gone.
 // While a window of the class library holds the mouse capture, only the capturing control
 // can be the mouse control: dragging off a pressed button leaves it, coming back enters.
+//
+// Here too: the one request for a leave message, for windows that light a part of themselves
+// under the mouse (a caption button, a header column) and put it back when the mouse goes.
 #pragma once
 #include <windows.h>
 
@@ -41,5 +44,10 @@ void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam);
 
 // A control that goes away stops being the mouse control without a message.
 void ForgetMouseControl(TControl* Control);
+
+// Asks the system to tell Window once the mouse leaves it: WM_MOUSELEAVE for its client
+// area, or with NonClient WM_NCMOUSELEAVE for its frame. A window that lights a part of
+// itself under the mouse asks for it to put the part back.
+void RequestMouseLeave(HWND Window, bool NonClient);
 
 }  // namespace qv

@@ -595,6 +595,34 @@ TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMov
   EXPECT_FALSE(AnimationInProgress);
 }
 
+// ---------------------------------------------------------------- the frames' window
+
+// The window that shows a form's or a dialog's frames lies right above it (between it and
+// a window above it), topmost over a topmost one.
+TEST(PlaceLayeredOver, RightAboveTheWindowInItsBandAtTheGivenRectangle) {
+  for (const bool topmost : {false, true}) {
+    SCOPED_TRACE(topmost ? "topmost" : "normal");
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, nullptr,
+                                 nullptr);
+    HWND wnd = CreateWindowExA(topmost ? WS_EX_TOPMOST : 0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150,
+                               nullptr, nullptr, nullptr, nullptr);
+    SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND layered = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                   nullptr);
+    PlaceLayeredOver(layered, wnd, POINT{90, 80}, SIZE{220, 190});
+    EXPECT_EQ(GetWindow(wnd, GW_HWNDPREV), layered);
+    const LONG_PTR ex = GetWindowLongPtrA(layered, GWL_EXSTYLE);
+    EXPECT_EQ((ex & WS_EX_TOPMOST) != 0, topmost);
+    EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_NOACTIVATE), WS_EX_LAYERED | WS_EX_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(layered, &r);
+    EXPECT_TRUE(RectsEqual(r, RECT{90, 80, 310, 270})) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    DestroyWindow(layered);
+    DestroyWindow(wnd);
+    DestroyWindow(other);
+  }
+}
+
 // ---------------------------------------------------------------- minimise
 
 TEST(TaskbarTarget, EdgeAndPointOnItsInnerSide) {

@@ -91,12 +91,21 @@ TForm* MakeSnapshotForm(HWND Wnd) {
     DeleteObject(rgn);
   const POINT at{r.left, r.top};
   UpdateLayeredFromBitmap(sw, bmp.get(), 255, &at);
-  SetWindowPos(sw, HWND_TOP, 0, 0, 0, 0,
-               SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE |
-                   SWP_NOSIZE);
+  ShowQuietly(sw, HWND_TOP);
   return snap;
 }
 
 HWND TaskbarWindow() { return FindWindowA("Shell_TrayWnd", nullptr); }
+
+namespace {
+constexpr UINT kQuietZOrderFlags =
+    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+}  // namespace
+
+void SetZOrderQuietly(HWND Wnd, HWND InsertAfter) { SetWindowPos(Wnd, InsertAfter, 0, 0, 0, 0, kQuietZOrderFlags); }
+
+void ShowQuietly(HWND Wnd, HWND InsertAfter) {
+  SetWindowPos(Wnd, InsertAfter, 0, 0, 0, 0, kQuietZOrderFlags | SWP_SHOWWINDOW);
+}
 
 }  // namespace qv::skin

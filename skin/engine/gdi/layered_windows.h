@@ -1,6 +1,7 @@
-// Window-level routines of skinned forms: layered-window updates from a 32-bit bitmap, and
-// the snapshot form that keeps a form's picture on screen while the form itself changes
-// below it (the composition functions they ask are in gdi/dwm_composition.h).
+// Window-level routines of skinned forms: layered-window updates from a 32-bit bitmap, the
+// snapshot form that keeps a form's picture on screen while the form itself changes below
+// it (the composition functions they ask are in gdi/dwm_composition.h), and the quiet moves
+// in the z-order that keep such a window and its form together.
 #pragma once
 #include <windows.h>
 
@@ -27,5 +28,11 @@ bool SetLayeredMode(HWND Wnd, bool Active);
 TForm* MakeSnapshotForm(HWND Wnd);
 // The taskbar window (0 when there is none).
 HWND TaskbarWindow();
+// Wnd placed behind InsertAfter (or HWND_TOP, HWND_TOPMOST...) in the z-order and nothing
+// else: not moved, sized, activated or redrawn, its owner left in place and no
+// WM_WINDOWPOSCHANGING sent.
+void SetZOrderQuietly(HWND Wnd, HWND InsertAfter);
+// The same, and the window shown where it is.
+void ShowQuietly(HWND Wnd, HWND InsertAfter);
 
 }  // namespace qv::skin

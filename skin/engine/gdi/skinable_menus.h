@@ -44,6 +44,14 @@ void ClearPopupBgCache();
 // The cached entries in order of creation (tests and the menu window adapter read them).
 const std::vector<TacPopupBgEntry>& PopupBgCache();
 
+// The name of the skin list's item in the system menu (its entries add their number): the
+// system menu's popup gets no extra line.
+inline constexpr const char* kSkinSelectItem = "SkinSelectItem";
+// Item 0 of Item's popup (nil without a parent or items).
+TMenuItem* FirstItemOf(TMenuItem* item);
+// The menu window when WindowFromDC names one of this process (nil otherwise).
+HWND OwnWindow(HWND wnd);
+
 class TsSkinableMenus : public TPersistent, public IacMenuEngine {
   QV_CLASS(TsSkinableMenus)
  public:

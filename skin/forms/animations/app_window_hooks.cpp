@@ -24,12 +24,10 @@ void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, i
   AnimSkinChange(Form, Time, MaxAlpha, static_cast<TacAnimType>(Mode));
 }
 
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-
 bool AppMinimizeCommandHook(TsSkinManager* Manager, WPARAM Command) {
   if (!Manager || !Application) return false;
   TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
+  HWND wnd = TWinControl::HandleIfAllocated(main);
   auto* provider = wnd ? dynamic_cast<TsSkinProvider*>(QueryProvider(main)) : nullptr;
   if (Command == SC_MINIMIZE) {
     // Only a main form whose provider draws the frame has an animation to play; otherwise the
@@ -87,7 +85,7 @@ void AppWindowHiddenHook(TsSkinManager* Manager) {
   TacFormHide* hide = Manager->AnimEffects()->FormHide();
   if (!hide->Active() || hide->Time() == 0 || AppMinimizedSource()()) return;
   TCustomForm* main = Application->MainForm();
-  HWND wnd = HandleOf(main);
+  HWND wnd = TWinControl::HandleIfAllocated(main);
   if (!wnd || !IsWindowVisible(wnd)) return;
   auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
   if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;

@@ -24,8 +24,8 @@ bool IsGlowCode(int32_t Code) { return Code == HTMINBUTTON || Code == HTMAXBUTTO
 // The owner's top-left on screen: the border window's, else the owner window's.
 POINT OwnerOrigin(const TacFadeOwner& O) {
   RECT r{};
-  if (O.BorderForm && O.BorderForm->BorderWnd && O.BorderForm->BorderWnd->HandleAllocated())
-    GetWindowRect(O.BorderForm->BorderWnd->Handle(), &r);
+  if (HWND bw = BorderWindowOf(O.BorderForm))
+    GetWindowRect(bw, &r);
   else if (O.Wnd)
     GetWindowRect(O.Wnd, &r);
   return POINT{r.left, r.top};

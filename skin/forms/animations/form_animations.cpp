@@ -30,7 +30,7 @@ int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
 TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
   TacFormPaintInfo info;
-  info.HasBorderForm = BorderWndOf(P->BorderForm()) != nullptr;
+  info.HasBorderForm = BorderWindowOf(P->BorderForm()) != nullptr;
   info.ClientOffsetX = P->ClientOffsetX();
   info.ClientOffsetY = P->ClientOffsetY();
   return info;
@@ -50,11 +50,7 @@ TacOwned<TBitmap> g_screenCopy;
 TOutputWindow* g_outputWindow = nullptr;
 
 void FreeSkinChangeObjects() {
-  if (g_outputWindow) {
-    TOutputWindow* w = g_outputWindow;
-    g_outputWindow = nullptr;
-    Free(w);
-  }
+  FreeAndNil(g_outputWindow);
   g_screenCopy.reset();
 }
 
@@ -62,9 +58,7 @@ void FreeSkinChangeObjects() {
 
 // ---------------------------------------------------------------- shared by the animations
 
-HWND HandleOf(TWinControl* C) { return TWinControl::HandleIfAllocated(C); }
 
-HWND BorderWndOf(TacBorderForm* B) { return B ? HandleOf(B->BorderWnd) : nullptr; }
 
 TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   if (!Bmp || Bmp->Empty()) return nullptr;
@@ -73,7 +67,15 @@ TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   return c;
 }
 
-TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWndOf(B)) {
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
+  const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  HWND above = topmost ? HWND_TOPMOST : GetWindow(Wnd, GW_HWNDPREV);
+  if (!above || above == Layered) above = HWND_TOP;
+  SetWindowPos(Layered, above, Pos.x, Pos.y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_NOREDRAW);
+  AddExStyle(Layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+}
+
+TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWindowOf(B)) {
   if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
 }
 
@@ -161,7 +163,7 @@ void TacShowFrames::Final() {
 void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
   if (!Provider || !Provider->SkinData() || !Provider->OwnerForm()) return;
   TCustomForm* form = Provider->OwnerForm();
-  HWND formWnd = HandleOf(form);
+  HWND formWnd = TWinControl::HandleIfAllocated(form);
   if (!formWnd) return;
   TacAnimationScope scope;
   // The form was hidden from drawing for its show: a failing frame must not leave it so.
@@ -177,7 +179,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
       RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     }
   } showEnd{Provider, formWnd};
-  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
   TacOwned<TacHelperForm> temp;
   TacOwned<TBitmap> picture;
@@ -195,7 +197,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
       HWND layered = nullptr;
       RECT r{};
       if (border) {
-        layered = BorderWndOf(border);
+        layered = BorderWindowOf(border);
         Provider->ZoomedSkinCaption = IsZoomed(formWnd) && Provider->CaptionHeight(true) < Provider->CaptionHeight(false) + 4;
         GetWindowRect(formWnd, &r);
         OffsetRect(&r, -border->OwnerLeft(), -border->OwnerTop());
@@ -204,11 +206,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
         layered = temp->Handle();
         GetWindowRect(formWnd, &r);
       }
-      const bool topmost = (GetWindowLongPtrA(formWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-      HWND above = topmost ? HWND_TOPMOST : GetWindow(formWnd, GW_HWNDPREV);
-      if (!above || above == layered) above = HWND_TOP;
-      SetWindowPos(layered, above, r.left, r.top, picture->Width(), picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW);
-      AddExStyle(layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+      PlaceLayeredOver(layered, formWnd, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
       TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
       frames.Compose();
       ShowFrameIn(layered, frames.Frame(), frames.Alpha());
@@ -229,7 +227,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
                  RDW_FRAME | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     picture.reset();
     if (IsDwmCompositionEnabled()) AnimWait(kAnimFrameInterval);
-    if (HWND layered = temp ? temp->Handle() : BorderWndOf(border))
+    if (HWND layered = temp ? temp->Handle() : BorderWindowOf(border))
       SetWindowPos(layered, formWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   }  // the border window's region comes back here
   temp.reset();
@@ -379,7 +377,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   if (!(Provider->StateFlags & kHiddenByEffect)) Provider->PaintAll();
   TForm* window = nullptr;
   TacOwned<TBitmap> picture;
-  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   if (border) {
     window = DetachBorderWindow(border);
     picture = Copy32(Provider->SkinData()->CacheBmp.get());
@@ -387,7 +385,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
     if (Provider->SnapshotForm) {
       window = Provider->SnapshotForm;
       Provider->SnapshotForm = nullptr;
-    } else if (HWND w = HandleOf(Provider->OwnerForm())) {
+    } else if (HWND w = TWinControl::HandleIfAllocated(Provider->OwnerForm())) {
       window = MakeSnapshotForm(w);
     }
     picture = Copy32(Provider->SkinData()->CacheBmp.get());
@@ -402,7 +400,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
 
 void CaptureFormArea(TControl* Form) {
   auto* wc = dynamic_cast<TWinControl*>(Form);
-  HWND wnd = HandleOf(wc);
+  HWND wnd = TWinControl::HandleIfAllocated(wc);
   if (!wnd) return;
   RECT r{};
   GetWindowRect(wnd, &r);
@@ -433,7 +431,7 @@ void CaptureFormArea(TControl* Form) {
 
 void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
   auto* wc = dynamic_cast<TWinControl*>(Form);
-  HWND wnd = HandleOf(wc);
+  HWND wnd = TWinControl::HandleIfAllocated(wc);
   if (!wnd) return;
   TacAnimationScope scope;
   auto* form = dynamic_cast<TCustomForm*>(Form);
@@ -449,7 +447,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   };
   if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
-    TacBorderForm* border = BorderWndOf(provider->BorderForm()) ? provider->BorderForm() : nullptr;
+    TacBorderForm* border = BorderWithWindow(provider->BorderForm());
     // The old picture: the snapshot taken before the new skin was loaded (taken over), else
     // the cache as it is.
     TacOwned<TBitmap> oldBorder;
@@ -479,7 +477,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       // picture while the new one fades in.
       border->CreateLayeredForm();
       border->UpdateBorderWindow(true, 0);
-      HWND fresh = BorderWndOf(border);
+      HWND fresh = BorderWindowOf(border);
       // The old window over the form where the border geometry puts it, above the new one.
       if (oldWnd && oldWnd->HandleAllocated()) {
         RECT fr{};
@@ -529,7 +527,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   if (!g_outputWindow || !g_screenCopy || !g_outputWindow->HandleAllocated()) return;
   TacOwned<TBitmap> picture(NewBitmap32(g_screenCopy->Width(), g_screenCopy->Height()).release());
   PaintControlToBitmap(picture.get(), Form, 0, 0, nullptr);
-  if (provider && !BorderWndOf(provider->BorderForm())) {
+  if (provider && !BorderWindowOf(provider->BorderForm())) {
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
     if (GetWindowRgn(wnd, rgn) != ERROR)
       SetWindowRgn(g_outputWindow->Handle(), rgn, FALSE);

@@ -19,13 +19,12 @@ class TacBorderForm;
 
 // ---- shared by the form and dialog animations
 
-// The window of a control (0 while it has none).
-HWND HandleOf(TWinControl* C);
-// The border form's own window (0 without a border form or window).
-HWND BorderWndOf(TacBorderForm* B);
-
 // A 32-bit copy of Bmp (nil for nil or an empty one).
 TacOwned<TBitmap> Copy32(TBitmap* Bmp);
+
+// The window that shows an animation's frames placed over Wnd: right above it in the
+// z-order (topmost over a topmost one), at Pos with Size, layered and not activated.
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size);
 
 // The window region of a border window taken off for an animation and given back (built
 // anew) on every exit.

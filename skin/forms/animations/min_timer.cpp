@@ -20,9 +20,6 @@ namespace {
 
 int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
-constexpr UINT kSwpNoMoveSizeRedrawActivate = 0x61B;  // 0x400 | 0x200 | 0x10 | 0x8 | 0x2 | 0x1
-constexpr UINT kSwpShowBelowTaskbar = 0x65B;          // the same plus SWP_SHOWWINDOW
-
 // Black and fully transparent.
 void ClearToTransparent(TBitmap* Bmp) {
   const PixelView px = PixelViewOf(Bmp);
@@ -130,8 +127,7 @@ TacMinTimer::~TacMinTimer() {
 void TacMinTimer::FreeSnapshotForm() { snapshot_.reset(); }
 
 TacBorderForm* TacMinTimer::BorderForm() const {
-  TacBorderForm* b = Provider ? Provider->BorderForm() : nullptr;
-  return b && b->BorderWnd && b->BorderWnd->HandleAllocated() ? b : nullptr;
+  return BorderWithWindow(Provider ? Provider->BorderForm() : nullptr);
 }
 
 TForm* TacMinTimer::AnimForm() const {
@@ -282,7 +278,7 @@ void TacMinTimer::DrawStep() {
   if (!anim || !anim->HandleAllocated()) return;
   const POINT pos{Round(w / 2 + CurLeft) - ww / 2, Round(h / 2 + CurTop) - wh / 2};
   ShowLayeredBitmap(anim->Handle(), WorkBmp.get(), CurrentAlpha, &pos);
-  SetWindowPos(anim->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP, 0, 0, 0, 0, kSwpShowBelowTaskbar);
+  ShowQuietly(anim->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP);
 }
 
 void TacMinTimer::EndMinimize() {
@@ -331,7 +327,7 @@ void TacMinTimer::EndRestore() {
   // The show may have changed the provider's border window: look it up again.
   anim = AnimForm();
   animWnd = TWinControl::HandleIfAllocated(anim);
-  if (animWnd) SetWindowPos(animWnd, HWND_TOP, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+  if (animWnd) SetZOrderQuietly(animWnd, HWND_TOP);
   if (alive) RemoveExStyle(wnd, WS_EX_LAYERED);
   if (Provider) {
     Provider->AnimPending = false;
@@ -345,7 +341,7 @@ void TacMinTimer::EndRestore() {
     if (TacBorderForm* border = BorderForm()) border->UpdateBorderWindow(true, 255);
     InBorderWindow = false;  // the border window stays: it is the provider's
   } else {
-    if (animWnd && alive) SetWindowPos(animWnd, wnd, 0, 0, 0, 0, kSwpNoMoveSizeRedrawActivate);
+    if (animWnd && alive) SetZOrderQuietly(animWnd, wnd);
     FreeSnapshotForm();
   }
   if (alive) SetFocus(wnd);

@@ -20,7 +20,7 @@ namespace qv::skin {
 
 void StartMinimizeAnimation(TsSkinProvider* Provider) {
   if (!Provider || !Provider->OwnerForm()) return;
-  HWND wnd = HandleOf(Provider->OwnerForm());
+  HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
   if (!wnd) return;
   // Whether or not the animation runs, the taskbar's thumbnails of the form are out of date.
   struct Thumbnails {
@@ -32,11 +32,7 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
   Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
   Provider->AnimPending = true;
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
-  if (Provider->AnimTimer && !timer) {
-    TacThreadedTimer* other = Provider->AnimTimer;
-    Provider->AnimTimer = nullptr;
-    Free(other);
-  }
+  if (Provider->AnimTimer && !timer) FreeAndNil(Provider->AnimTimer);
   if (timer) {
     timer->Init();
   } else {
@@ -44,13 +40,13 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
     Provider->AnimTimer = timer;
   }
   if (timer->CurrentAlpha >= timer->MaxAlpha && !timer->Enabled()) {
-    TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+    TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
     if (border) {
       border->UpdateBorderWindow(true, 255);
       timer->FrameBmp = Copy32(Provider->SkinData()->CacheBmp.get());
       border->HoldShown();
-      SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
-      SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+      SetWindowPos(BorderWindowOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+      SetWindowRgn(BorderWindowOf(border), nullptr, FALSE);
     } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
       timer->FrameBmp.reset(NewBitmap32(cache->Width(), cache->Height()).release());
       BitBlt(timer->FrameBmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
@@ -69,19 +65,19 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
   TsSkinManager* m = Provider->SkinManager();
   if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
     return false;
-  HWND wnd = HandleOf(Provider->OwnerForm());
+  HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
   Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
   Provider->AnimPending = true;
-  TacBorderForm* border = BorderWndOf(Provider->BorderForm()) ? Provider->BorderForm() : nullptr;
+  TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   if (border) {
     border->HoldShown();
-    SetWindowPos(BorderWndOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    SetWindowPos(BorderWindowOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
     if (wnd) SetWindowAlpha(wnd, 0);
     timer->SetEnabled(true);
     Provider->FormActive = true;
     Provider->SkinData()->BgDirty = true;
     Provider->PaintAll();
-    SetWindowRgn(BorderWndOf(border), nullptr, FALSE);
+    SetWindowRgn(BorderWindowOf(border), nullptr, FALSE);
   } else {
     if (wnd) SetWindowAlpha(wnd, 0);
     timer->SetEnabled(true);
@@ -106,11 +102,11 @@ void FreeAnimationObjects(TsSkinProvider* Provider) {
 void TsSkinProvider::StartBlendOnMoving() {
   TsSkinManager* m = SkinManager();
   if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
-  HWND wnd = HandleOf(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return;
   StateFlags |= kBlendOnMoving;
   TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
-  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  TacBorderForm* border = BorderWithWindow(BorderForm());
   const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
   TacThreadedTimer* old = AnimTimer;
   AnimTimer = nullptr;
@@ -121,7 +117,7 @@ void TsSkinProvider::StartBlendOnMoving() {
     border->UpdateBorderWindow(false, 255);
     // The border window is the one that moves: no update puts it back over the form.
     border->HoldShown();
-    bw = BorderWndOf(border);
+    bw = BorderWindowOf(border);
     SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
   const HWND moving = BeginMoveBlend(timer, wnd, bw, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -139,12 +135,12 @@ void TsSkinProvider::StartBlendOnMoving() {
 }
 
 void TsSkinProvider::StopBlendOnMoving() {
-  HWND wnd = HandleOf(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
-  TacBorderForm* border = BorderWndOf(BorderForm()) ? BorderForm() : nullptr;
+  TacBorderForm* border = BorderWithWindow(BorderForm());
   if (timer) timer->SetEnabled(false);
   if (border && wnd) {
-    HWND bw = BorderWndOf(border);
+    HWND bw = BorderWindowOf(border);
     UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
     RECT b{};
     GetWindowRect(bw, &b);

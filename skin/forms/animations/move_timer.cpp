@@ -28,10 +28,10 @@ void TacMoveTimer::TickHandler() {
   // (a skin removed during the move).
   TacBorderForm* border = Provider ? Provider->BorderForm() : BorderForm;
   if (Provider ? border != nullptr : BorderForm != nullptr) {
-    if (border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
+    if (HWND bw = BorderWindowOf(border)) {
       TBitmap* cache = border->SkinData ? border->SkinData->CacheBmp.get() : nullptr;
-      UpdateLayeredFromBitmap(border->BorderWnd->Handle(), cache, CurrentAlpha, nullptr);
-      if (AnimClock().FrameShown) AnimClock().FrameShown(border->BorderWnd->Handle(), nullptr, CurrentAlpha);
+      UpdateLayeredFromBitmap(bw, cache, CurrentAlpha, nullptr);
+      if (AnimClock().FrameShown) AnimClock().FrameShown(bw, nullptr, CurrentAlpha);
     }
   } else if (Wnd && IsWindow(Wnd)) {
     SetWindowAlpha(Wnd, CurrentAlpha);

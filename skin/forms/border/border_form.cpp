@@ -91,9 +91,7 @@ TacBorderForm::~TacBorderForm() {
   if (owner_) owner_->StopButtonAnimations();
   if (BorderWnd) {
     if (BorderWnd->WindowProc == TWndMethod(this, &TacBorderForm::BorderWndProc)) BorderWnd->WindowProc = SavedWndProc;
-    TForm* w = BorderWnd;
-    BorderWnd = nullptr;
-    Free(w);
+    FreeAndNil(BorderWnd);
   }
 }
 

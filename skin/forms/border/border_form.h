@@ -180,4 +180,9 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   IacBorderOwner* owner_ = nullptr;
 };
 
+// The border form's window: 0 without a border form or while it has no window.
+inline HWND BorderWindowOf(const TacBorderForm* Border) { return Border ? Border->Handle() : nullptr; }
+// The border form when its window exists, else nil.
+inline TacBorderForm* BorderWithWindow(TacBorderForm* Border) { return BorderWindowOf(Border) ? Border : nullptr; }
+
 }  // namespace qv::skin

@@ -114,7 +114,7 @@ void TacOutlineDrag::End(HWND Wnd, POINT Screen) {
 // ---------------------------------------------------------------- the provider's drag
 
 void TsSkinProvider::BeginOutlineDrag(int32_t X, int32_t Y) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !ownerForm_->Enabled() || outline_.Active()) return;
   // The form's smallest size, and never below what the system lets a window shrink to.
   const TSizeConstraints* limits = ownerForm_->Constraints();
@@ -123,7 +123,7 @@ void TsSkinProvider::BeginOutlineDrag(int32_t X, int32_t Y) {
 }
 
 bool TsSkinProvider::PrepareOutlineFromCommand(WPARAM Command) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   const WPARAM family = Command & 0xFFF0;
   if (resizeMode_ != rmBorder || !wnd || !ownerForm_->Enabled() || outline_.Active() ||
       (family != SC_MOVE && family != SC_SIZE))
@@ -141,6 +141,6 @@ bool TsSkinProvider::PrepareOutlineFromCommand(WPARAM Command) {
   return true;
 }
 
-void TsSkinProvider::EndOutlineDrag(int32_t X, int32_t Y) { outline_.End(FormWnd(*this), {X, Y}); }
+void TsSkinProvider::EndOutlineDrag(int32_t X, int32_t Y) { outline_.End(TWinControl::HandleIfAllocated(ownerForm_), {X, Y}); }
 
 }  // namespace qv::skin

@@ -8,6 +8,7 @@
 #include "forms/provider/button_hint.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
+#include "gui/mouse_tracking.h"
 
 namespace qv::skin {
 
@@ -19,14 +20,6 @@ TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
   if (Code < kTitleButtonCodeBase || !P.TitleButtons() || Code - kTitleButtonCodeBase >= P.TitleButtons()->Count())
     return nullptr;
   return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
-}
-
-void TrackLeave(HWND Wnd) {
-  TRACKMOUSEEVENT t{};
-  t.cbSize = sizeof(t);
-  t.dwFlags = TME_LEAVE | TME_NONCLIENT;
-  t.hwndTrack = Wnd;
-  TrackMouseEvent(&t);
 }
 
 // True when the cursor lies on the form's hot caption button (on the form's own frame or on
@@ -86,7 +79,7 @@ void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
     ShowButtonHint(Code);
     if (Repaint) RedrawCaptionButton(Code);
     // The button loses its hover when the mouse leaves the window from it.
-    if (HWND wnd = FormWnd(*this)) TrackLeave(wnd);
+    if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) RequestMouseLeave(wnd, true);
   }
 }
 
@@ -110,7 +103,7 @@ void TsSkinProvider::SetPressedButton(int32_t Code) {
     }
   HotButton = Code;
   const TacSysMenuRules rules = SysMenuRules();
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   const bool maximized = wnd && IsZoomed(wnd);
   // The MDI buttons are the active child's: its maximise counts, not the parent's (a
   // maximised parent cannot be maximised, yet its child's restore works).
@@ -167,14 +160,14 @@ void TsSkinProvider::HoverLeaves(HWND Wnd) {
   // caption button, after the hit test made that button hot: the hover stays while the
   // cursor rests on it (the frame's own leave is asked for again).
   if (CursorOnHotButton(*this, Wnd)) {
-    TrackLeave(Wnd);
+    RequestMouseLeave(Wnd, true);
     return;
   }
   SetHotButton(0, true);
 }
 
 bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
-  HWND wnd = FormWnd(P);
+  HWND wnd = TWinControl::HandleIfAllocated(P.OwnerForm());
   const bool down = P.CaptionButtonDown && P.HotButton == Code;
   TacCaptionButtonState* b = P.ButtonByCode(Code);
   const bool over = down && b && RectHolds(b->Rect, P.ScreenToFrame(Screen.x, Screen.y));

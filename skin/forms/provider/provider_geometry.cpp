@@ -196,7 +196,7 @@ int32_t TsSkinProvider::MenuHeight() const { return HasMainMenuLine() ? GetSyste
 
 int32_t TsSkinProvider::MenuRowCount() const {
   if (MenuRows != -1) return MenuRows;
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !HasMainMenuLine()) return 0;
   HMENU bar = GetMenu(wnd);
   RECT item{};
@@ -219,7 +219,7 @@ int32_t TsSkinProvider::MenuRowCount() const {
 // ---------------------------------------------------------------- screen and frame coordinates
 
 POINT TsSkinProvider::FormScreenOrigin() const {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return {0, 0};
   POINT origin{};
   if (ownerForm_->FormStyle() == fsMDIChild) {
@@ -236,7 +236,7 @@ POINT TsSkinProvider::FormScreenOrigin() const {
 }
 
 POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return {X, Y};
   POINT origin = FormScreenOrigin();
   if (borderForm_ && borderForm_->Handle()) {

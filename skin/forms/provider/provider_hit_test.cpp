@@ -26,7 +26,7 @@ TacSysMenuRules TsSkinProvider::SysMenuRules() const {
 
 TacHitFrame TsSkinProvider::HitFrame() {
   TacHitFrame f;
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return f;
   TacFrameLayout l = FrameLayout();
   // The buttons where the frame as it is now has them, not where the last paint put them.

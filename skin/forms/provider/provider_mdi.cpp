@@ -32,8 +32,6 @@ TForm* g_mdiIconsForm = nullptr;
 TsSkinProvider* g_mdiIconsOwner = nullptr;
 constexpr int32_t kMDIIconsWidth = 60;
 
-HWND WndOf(TCustomForm* F) { return TWinControl::HandleIfAllocated(F); }
-
 // The live MDI parent provider with a form that is not going; nil otherwise.
 TsSkinProvider* LiveParent() {
   TsSkinProvider* p = MDIParentProvider();
@@ -81,14 +79,14 @@ HICON MDIChildIcon(HWND Child) {
 
 void TsSkinProvider::SetRedrawOff(bool WithParent) {
   skinData_->BeginUpdate();
-  if (HWND wnd = WndOf(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+  if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
   if (WithParent && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
     if (TsSkinProvider* p = LiveParent(); p && p != this) p->SetRedrawOff(false);
 }
 
 void TsSkinProvider::SetRedrawOn(bool WithParent) {
   skinData_->EndUpdate(false);
-  if (HWND wnd = WndOf(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+  if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
   if (WithParent && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild)
     if (TsSkinProvider* p = LiveParent(); p && p != this) p->SetRedrawOn(false);
 }
@@ -110,7 +108,7 @@ void TsSkinProvider::MDIBeforeDestroy() {
     if (TsSkinProvider* p = LiveParent(); p && p != this) {
       p->SkinData()->BgDirty = true;
       p->MenuRows = -1;
-      if (HWND pw = WndOf(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
+      if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
     }
   }
   if (g_mdiIconsOwner == this) FreeMDIIconsForm();
@@ -162,7 +160,7 @@ void TsSkinProvider::MDIRepaintParentFrame() {
       !drawNonClientArea_ || !IsZoomed(ownerForm_->Handle()) || FormDestroying() || !Skinned())
     return;
   TsSkinProvider* p = LiveParent();
-  HWND pw = p && p != this ? WndOf(p->OwnerForm()) : nullptr;
+  HWND pw = p && p != this ? TWinControl::HandleIfAllocated(p->OwnerForm()) : nullptr;
   if (!pw || !IsWindowVisible(pw) || !p->DrawsNonClient()) return;
   p->SkinData()->BgDirty = true;
   if (HDC dc = GetWindowDC(pw)) {
@@ -264,7 +262,7 @@ bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
       !IsZoomed(ownerForm_->Handle()))
     return false;
   TsSkinProvider* p = LiveParent();
-  HWND pw = p && p != this ? WndOf(p->OwnerForm()) : nullptr;
+  HWND pw = p && p != this ? TWinControl::HandleIfAllocated(p->OwnerForm()) : nullptr;
   if (!pw) return false;
   // The system writes the parent's new title ("Parent - [Child]") and draws its own caption.
   skinData_->BgDirty = true;
@@ -274,7 +272,7 @@ bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
   if (IsWindowVisible(pw)) p->ShowCoverForm(false);
   const bool covered = p->CoverForm && p->CoverForm->HandleAllocated() && IsWindowVisible(p->CoverForm->Handle());
   CallSaved(Message);
-  if ((p = LiveParent()) && p->OwnerForm() && WndOf(p->OwnerForm()) == pw) {
+  if ((p = LiveParent()) && p->OwnerForm() && TWinControl::HandleIfAllocated(p->OwnerForm()) == pw) {
     // The skinned title is drawn below the cover before it goes.
     SendMessageW(pw, WM_NCPAINT, 1, 0);
     if (covered) p->RemoveCoverForm();
@@ -294,7 +292,7 @@ void TsSkinProvider::MDIChildMaxButtonReleased() {
 // ---------------------------------------------------------------- the icon strip
 
 void TsSkinProvider::ShowMDIIcons() {
-  HWND wnd = WndOf(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || NoRegion || !MaximizedMDIChild(ownerForm_)) return;
   NoRegion = true;
   if (!g_mdiIconsForm) {
@@ -330,7 +328,7 @@ void TsSkinProvider::PaintMDIIcons(TObject* Sender) {
   if (!f) f = g_mdiIconsForm;
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!f || !f->HandleAllocated() || !cache || cache->Empty() || !ownerForm_) return;
-  HWND wnd = WndOf(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return;
   const TacFrameLayout l = FrameLayout();
   const TacRect s = l.ShadowMargins();
@@ -367,7 +365,7 @@ void TsSkinProvider::MDIChildCreating() {
   if (!FormStyleIs(fsMDIChild)) return;
   // A parent without a provider gets one, so that the child's buttons have a line.
   if (!MDIParentProvider() && ForeignHooks().AdoptWindow && Application && Application->MainForm())
-    if (HWND main = WndOf(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
+    if (HWND main = TWinControl::HandleIfAllocated(Application->MainForm()); main && !AskWindow(main, AC_QUERYSKINNED))
       ForeignHooks().AdoptWindow(main, nullptr);
   if (TsSkinProvider* p = MDIParentProvider(); p && p->OwnerForm())
     ChildCreatedMaximized = MaximizedMDIChild(p->OwnerForm()) != nullptr;
@@ -467,7 +465,7 @@ void TsSkinProvider::MDIChildNcActivated() {
   p->SkinData()->BgDirty = true;
   p->MenuRows = -1;
   p->MDIForm()->RefreshFrame();
-  if (HWND pw = WndOf(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
+  if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
   if ((p = LiveParent()) && p->OwnerForm()->ClientHandle())
     SendMessageW(p->OwnerForm()->ClientHandle(), WM_NCPAINT, 1, 0);
 }

@@ -119,7 +119,7 @@ void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitC
   GdiFlush();
   if (borderForm_) {
     borderForm_->UpdateBorderWindow(true, 255);
-  } else if (HWND wnd = FormWnd(*this); wnd && IsWindowVisible(wnd)) {
+  } else if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_); wnd && IsWindowVisible(wnd)) {
     if (HDC dc = GetWindowDC(wnd)) {
       BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
              cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
@@ -134,7 +134,7 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   TCustomForm* child = MaximizedMDIChild(ownerForm_);
   if (!child) return;
   const WPARAM command = HitCode == HTMDIMINIMIZE ? SC_MINIMIZE : HitCode == HTMDIRESTORE ? SC_RESTORE : SC_CLOSE;
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   // A minimised child takes its buttons out of this line: the frame waits until the child
   // has refreshed it (and is let go when a child without skin does not).
   const bool frozen = command == SC_MINIMIZE;

@@ -26,8 +26,6 @@ namespace {
 // What the render asks the items to draw: not selected, no accelerator underline.
 constexpr UINT kRenderItemState = 0x500;
 
-HWND FormWnd(TCustomForm* F) { return TWinControl::HandleIfAllocated(F); }
-
 bool MenuLineForm(const TCustomForm* F) {
   if (!F || F->FormStyle() == fsMDIChild || F->BorderStyle() == bsDialog) return false;
   TMainMenu* m = F->Menu();
@@ -86,7 +84,7 @@ bool TsSkinProvider::HasVisibleMenuItems() const {
 void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   TsSkinManager* m = SkinManager();
   TBitmap* cache = skinData_->CacheBmp.get();
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!m || !cache || !wnd || !drawNonClientArea_ || !m->SkinnedPopups() || !HasVisibleMenuItems()) return;
   const int32_t mh = MenuHeight();
   if (mh <= 0) return;
@@ -175,7 +173,7 @@ bool TsSkinProvider::MDIChildItemInBar(HMENU Bar) const {
 
 bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) {
   Bitmap = nullptr;
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !MenuLineBitmap || MenuLineBitmap->Empty() || !HasVisibleMenuItems()) return false;
   const TacFrameLayout l = FrameLayout();
   const TacRect s = l.ShadowMargins();
@@ -197,7 +195,7 @@ bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, 
 }
 
 void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!wnd || !Item || !cache || !HasVisibleMenuItems()) return;
   // Only an item of this form's main menu (by its handle).
@@ -224,7 +222,7 @@ void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
 
 void TsSkinProvider::ResetHotMenuLineItem() {
   TsSkinableMenus* engine = EngineOf(SkinManager());
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!engine || !wnd || !engine->HotLineItem()) return;
   TMenuItem* item = engine->HotLineItem();
   if (!IsLiveMenuItem(item)) {
@@ -252,7 +250,7 @@ void TsSkinProvider::RefreshMenuLine() {
   skinData_->BgDirty = true;
   FrameDirty = true;
   MenuRows = -1;
-  if (HWND wnd = FormWnd(ownerForm_)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
 }
 
 void RefreshMDIParent(bool Repaint) {
@@ -277,7 +275,7 @@ void RefreshMDIParent(bool Repaint) {
 }
 
 bool TsSkinProvider::RemeasureMenuLine() {
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (PressedLookForced || !wnd || !ownerForm_->Menu() || ownerForm_->Menu()->Items()->Count() == 0) return false;
   // An MDI child's menu is shown in its parent's line (merged there): the parent measures it.
   if (ownerForm_->FormStyle() == fsMDIChild) return false;
@@ -314,7 +312,7 @@ bool TsSkinProvider::MenuLineNeedsEngine() const {
 }
 
 void TsSkinProvider::RequestMenuLineSwitch() {
-  HWND wnd = FormWnd(ownerForm_);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || menuLineSwitchPending_ || menuLineSwitching_ || menuLineSwitchGaveUp_) return;
   if (PostMessageW(wnd, MenuLineSwitchMessage(), 0, 0)) menuLineSwitchPending_ = true;
 }

@@ -7,7 +7,7 @@
 namespace qv::skin {
 
 void TsSkinProvider::CancelMouseTracking() {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (outline_.Active()) outline_.Cancel(wnd);
   if (CaptionButtonDown) {
     CaptionButtonDown = false;
@@ -18,7 +18,7 @@ void TsSkinProvider::CancelMouseTracking() {
 }
 
 bool TsSkinProvider::MouseMessage(TMessage& Message) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return false;
   // The border window forwards frame input with hit code -1: the code is its hit test's.
   if (borderForm_ && static_cast<int32_t>(Message.WParam) == -1 &&

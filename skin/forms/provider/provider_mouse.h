@@ -1,17 +1,12 @@
-// What the skin provider's mouse handlers share: the form's window, a mouse message's point,
-// a system command sent to the form, which hit codes name a caption or title button, and the
-// release of a caption button's press.
+// What the skin provider's mouse handlers share: a mouse message's point, a system command
+// sent to the form, which hit codes name a caption or title button, and the release of a
+// caption button's press.
 #pragma once
 #include <windows.h>
 
 #include "forms/provider/skin_provider.h"
 
 namespace qv::skin {
-
-inline HWND FormWnd(const TsSkinProvider& P) {
-  TCustomForm* f = P.OwnerForm();
-  return TWinControl::HandleIfAllocated(f);
-}
 
 inline POINT MessagePoint(const TMessage& M) { return PointFromLParam(M.LParam); }
 

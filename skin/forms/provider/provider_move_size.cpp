@@ -131,7 +131,7 @@ bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
 }
 
 bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !drawNonClientArea_ || ownerForm_->BorderStyle() == bsNone || ownerForm_->FormStyle() == fsMDIChild ||
       ownerForm_->Parent() || (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
     return false;

@@ -168,23 +168,16 @@ void TsSkinProvider::PrepareHidePicture() {
   // (Only with a frame picture: the callers check it.)
   StateFlags |= kHiddenByEffect;
   PaintFormToBitmap(skinData_->CacheBmp.get(), this);
-  if (TacBorderForm* border = borderForm_.get(); border && border->BorderWnd && border->BorderWnd->HandleAllocated()) {
-    HWND bw = border->BorderWnd->Handle();
+  if (TacBorderForm* border = BorderWithWindow(borderForm_.get())) {
+    HWND bw = border->Handle();
     border->HoldShown();
     SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
     UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
-    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
-                 SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW |
-                     SWP_NOMOVE | SWP_NOSIZE);
+    ShowQuietly(bw, HWND_TOP);
   }
 }
 
-void TsSkinProvider::DropSnapshot() {
-  if (!SnapshotForm) return;
-  TForm* f = SnapshotForm;
-  SnapshotForm = nullptr;
-  Free(f);
-}
+void TsSkinProvider::DropSnapshot() { FreeAndNil(SnapshotForm); }
 
 bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
@@ -203,13 +196,12 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
                border && pos->cx != 0 && pos->cy != 0 && (pos->flags & SWP_NOACTIVATE) &&
                !(pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) &&
                (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && !SkinnedScrollBarShown() &&
-               border->BorderWnd && border->BorderWnd->HandleAllocated()) {
+               BorderWindowOf(border)) {
       // Shrinking: the border window's hole follows before the form is placed behind it.
       StateFlags |= kBorderFollowsSize;
-      HWND bw = border->BorderWnd->Handle();
+      HWND bw = border->Handle();
       SetWindowRgn(bw, border->BuildRegion(pos->cx, pos->cy), FALSE);
-      SetWindowPos(wnd, bw, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      SetZOrderQuietly(wnd, bw);
       StateFlags &= ~kBorderFollowsSize;
     }
   }

@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"
 #include "core/skin_section_names.h"
@@ -83,9 +84,7 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     }
     SendParentPainted(ownerForm_);
     RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
-    if (borderForm_ && !bars && borderForm_->Handle())
-      SetWindowPos(borderForm_->Handle(), wnd, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    if (borderForm_ && !bars && borderForm_->Handle()) SetZOrderQuietly(borderForm_->Handle(), wnd);
   }
   if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
 }

@@ -8,6 +8,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "gdi/skinable_menus.h"
 #include "gui/menus.h"
 
 namespace qv::skin {
@@ -99,7 +100,7 @@ bool TsSkinProvider::NCRButtonUp(TMessage& Message) {
 // ---------------------------------------------------------------- the system menu
 
 void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
-  HWND wnd = FormWnd(*this);
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return;
   TsSkinManager* m = SkinManager();
   auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu);
@@ -107,7 +108,7 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
     sys->SyncItems(sys->Items()->Count() > 0);
     if (makeSkinMenu_ && sys->Items()->Count() > 0) {
       TMenuItem* first = sys->Items()->Items(0);
-      if (first->Name() == "SkinSelectItem") FreeMenuItemTree(first);
+      if (first->Name() == kSkinSelectItem) FreeMenuItemTree(first);
       sys->AddSkinListItems();
     }
     if (m->MenuEngine()) m->MenuEngine()->SetPopupSkinned(sys, true);

@@ -8,6 +8,7 @@
 #include "core/skin_records.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skinable_menus.h"
 #include "classes/strings.h"
 
 namespace qv::skin {
@@ -15,7 +16,6 @@ namespace qv::skin {
 namespace {
 
 constexpr int kSkinsPerColumn = 20;
-constexpr const char* kSkinSelectItem = "SkinSelectItem";
 
 std::string Caption(int id) {
   const char* c = SkinCaption(id);

@@ -161,18 +161,10 @@ void TacProvider::CreateDialogAdapter(HWND W) {
   TsSkinManager* man = DefaultManager;
   if (man && man->Active()) {
     if (FlatSBFn fn = BoundUninitializeFlatSB()) fn(W);
-    if (DialogAdapter && DialogAdapter->Released) {
-      TacDialogWnd* dead = DialogAdapter;
-      DialogAdapter = nullptr;
-      Free(dead);
-    }
+    if (DialogAdapter && DialogAdapter->Released) FreeAndNil(DialogAdapter);
     if (!DialogAdapter) DialogAdapter = Create<TacDialogWnd>(W, nullptr, man, std::string(kDialogSection), false);
   } else {
-    if (DialogAdapter) {
-      TacDialogWnd* d = DialogAdapter;
-      DialogAdapter = nullptr;
-      Free(d);
-    }
+    FreeAndNil(DialogAdapter);
     if (FlatSBFn fn = BoundInitializeFlatSB()) fn(W);
   }
   if (DialogAdapter) DialogAdapter->Provider = this;

@@ -128,9 +128,7 @@ TacCtrlAdapter::~TacCtrlAdapter() {
   CleanDeadItems();
   FreeAllItems();
   labels_.clear();
-  TLabelWatch* w = watch_;
-  watch_ = nullptr;
-  Free(w);
+  FreeAndNil(watch_);
 }
 
 TsSkinManager* TacCtrlAdapter::Manager() const { return OwnerProvider ? OwnerProvider->SkinManager() : DefaultManager; }

@@ -210,9 +210,7 @@ void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adap
   if (FreeIt) {
     Adapter->SavedWndProc = nullptr;
     Adapter->OldWindowProc = TWndMethod();
-    TacMainWnd* a = Adapter;
-    Adapter = nullptr;
-    Free(a);
+    FreeAndNil(Adapter);
   }
 }
 
@@ -352,20 +350,14 @@ bool TacMainWnd::PassOnUndrawn(TMessage& m) {
 void SyncListAdapter(TsCommonData* d, TacMainWnd*& ListAdapter) {
   if (!d) return;
   if (d->Skinned(false)) {
-    if (ListAdapter && ListAdapter->Released) {
-      TacMainWnd* a = ListAdapter;
-      ListAdapter = nullptr;
-      Free(a);
-    }
+    if (ListAdapter && ListAdapter->Released) FreeAndNil(ListAdapter);
     auto* owner = dynamic_cast<TWinControl*>(d->OwnerControl);
     if (!ListAdapter && owner && owner->HandleAllocated())
       ListAdapter = ListAdapterFactory()
                         ? ListAdapterFactory()(owner->Handle(), d, d->GetSkinManager(), d->SkinSection(), true)
                         : Create<TacMainWnd>(owner->Handle(), d, d->GetSkinManager(), d->SkinSection(), true);
   } else if (ListAdapter) {
-    TacMainWnd* a = ListAdapter;
-    ListAdapter = nullptr;
-    Free(a);
+    FreeAndNil(ListAdapter);
   }
 }
 

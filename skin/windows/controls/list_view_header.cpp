@@ -15,6 +15,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
+#include "gui/mouse_tracking.h"
 #include "windows/controls/list_view_wnd.h"
 #include "core/skin_section_names.h"
 
@@ -141,8 +142,7 @@ void TacListViewWnd::HeaderWndProc(TMessage& m) {
         HotColumn = hot;
         if (hot >= 0) {
           // Told when the mouse leaves the header, so that no column stays hot.
-          TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, header, 0};
-          TrackMouseEvent(&tme);
+          RequestMouseLeave(header, false);
         }
         RepaintHeader();
       }

@@ -8,24 +8,11 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "gui/mouse_tracking.h"
 #include "windows/base/adapter_background.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
-
-namespace {
-
-bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-void TrackLeave(HWND Wnd) {
-  TRACKMOUSEEVENT tme{};
-  tme.cbSize = sizeof tme;
-  tme.dwFlags = TME_LEAVE;
-  tme.hwndTrack = Wnd;
-  TrackMouseEvent(&tme);
-}
-
-}  // namespace
 
 TacSpinWnd::TacSpinWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& Section,
                        bool Repaint)
@@ -71,8 +58,8 @@ void TacSpinWnd::WndProc(TMessage& m) {
         RECT wr{};
         GetCursorPos(&p);
         GetWindowRect(CtrlHandle, &wr);
-        if (InRect(wr, p)) {
-          TrackLeave(CtrlHandle);
+        if (PtInRect(&wr, p)) {
+          RequestMouseLeave(CtrlHandle, false);
           if (DefaultManager->HotWindow() == CtrlHandle)
             SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
           else
@@ -95,7 +82,7 @@ void TacSpinWnd::Paint(TMessage& m) {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
   POINT p{};
   GetCursorPos(&p);
-  if (InRect(WindowRect, p)) {
+  if (PtInRect(&WindowRect, p)) {
     const int32_t w = WindowSize.cx, h = WindowSize.cy;
     const bool first = Vertical() ? p.y < WindowRect.bottom - h / 2 : p.x < WindowRect.right - w / 2;
     const int32_t pressed = 1 + (MouseDown ? 1 : 0);

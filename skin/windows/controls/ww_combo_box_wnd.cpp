@@ -62,11 +62,7 @@ void TacWWComboBoxWnd::FindInnerLists() {
     InnerListData->UpdateIndexes();
     SyncListAdapter(InnerListData, InnerListAdapter);
     // An adapter that could not take the list over is dead at once: freed, and tried again.
-    if (InnerListAdapter && InnerListAdapter->Released) {
-      TacMainWnd* dead = InnerListAdapter;
-      InnerListAdapter = nullptr;
-      Free(dead);
-    }
+    if (InnerListAdapter && InnerListAdapter->Released) FreeAndNil(InnerListAdapter);
     SyncListAdapter(InnerListData, InnerListAdapter);
   }
 }

@@ -17,11 +17,6 @@ namespace qv::skin {
 
 namespace {
 
-HWND BorderWindowOf(TacDialogWnd* D) {
-  TacBorderForm* b = D ? D->BorderForm : nullptr;
-  return b ? b->Handle() : nullptr;
-}
-
 void SetAlphaIn(TBitmap* Bmp, const PixRect& R) {
   const PixelView px = PixelViewOf(Bmp);
   if (px.Valid()) SetRectAlpha(px, R, 255, false);
@@ -59,7 +54,7 @@ void CopyDialogImage(TacDialogWnd* DialogWnd, TBitmap* Bmp, bool FromScreen) {
   RestoreDC(dst, saved);
   Bmp->Canvas()->Unlock();
   GdiFlush();
-  if (BorderWindowOf(DialogWnd))
+  if (BorderWindowOf(DialogWnd->BorderForm))
     SetAlphaIn(Bmp, area);
   else
     SetAlphaIn(Bmp, PixRect{0, 0, Bmp->Width(), Bmp->Height()});
@@ -69,7 +64,7 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
   if (!DialogWnd || !DialogWnd->SkinData || !DialogWnd->CtrlHandle || !IsWindow(DialogWnd->CtrlHandle)) return;
   HWND dlg = DialogWnd->CtrlHandle;
   TacAnimationScope scope;
-  TacBorderForm* border = BorderWindowOf(DialogWnd) ? DialogWnd->BorderForm : nullptr;
+  TacBorderForm* border = BorderWithWindow(DialogWnd->BorderForm);
   const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
   TacOwned<TacHelperForm> temp;
   {
@@ -90,17 +85,13 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
     RECT r{};
     GetWindowRect(dlg, &r);
     if (border) {
-      layered = BorderWindowOf(DialogWnd);
+      layered = BorderWindowOf(border);
       OffsetRect(&r, -border->OwnerLeft(), -border->OwnerTop());
     } else {
       temp.reset(MakeHelperForm(Application, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
       layered = temp->Handle();
     }
-    const bool topmost = (GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    HWND above = topmost ? HWND_TOPMOST : GetWindow(dlg, GW_HWNDPREV);
-    if (!above || above == layered) above = HWND_TOP;
-    SetWindowPos(layered, above, r.left, r.top, picture->Width(), picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW);
-    AddExStyle(layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+    PlaceLayeredOver(layered, dlg, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode, true);
     frames.Compose();
     ShowLayeredBitmap(layered, frames.Frame(), frames.Alpha(), nullptr);
@@ -129,7 +120,7 @@ void AnimHideDialog(TacDialogWnd* DialogWnd) {
   TsSkinManager* m = DialogWnd->SkinManager;
   if (!m || !m->AnimEffects()) return;
   TForm* window = nullptr;
-  TacBorderForm* border = BorderWindowOf(DialogWnd) ? DialogWnd->BorderForm : nullptr;
+  TacBorderForm* border = BorderWithWindow(DialogWnd->BorderForm);
   if (border)
     window = DetachBorderWindow(border);
   else if (TForm* s = DialogWnd->TakeSnapshotForm())

@@ -10,6 +10,7 @@
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gui/mouse_tracking.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
 #include "core/skin_section_names.h"
 
@@ -176,11 +177,7 @@ void TacDialogWnd::SetHotButton(int32_t HitCode, bool Repaint) {
     b->State = (p.Wnd == CtrlHandle && p.HitCode == HitCode) ? 2 : 1;
     if (Repaint) RepaintButton(HitCode);
     // The button goes back to normal when the mouse leaves the frame.
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof tme;
-    tme.dwFlags = TME_LEAVE | TME_NONCLIENT;
-    tme.hwndTrack = CtrlHandle;
-    TrackMouseEvent(&tme);
+    RequestMouseLeave(CtrlHandle, true);
   }
 }
 

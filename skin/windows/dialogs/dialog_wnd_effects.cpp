@@ -13,15 +13,6 @@ namespace qv::skin {
 
 namespace {
 
-// RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME
-constexpr UINT kRedrawAll = 0x585;
-// SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING
-constexpr UINT kAboveBorderFlags = 0x60B;
-
-HWND BorderHandle(TacBorderForm* B) {
-  return B ? B->Handle() : nullptr;
-}
-
 // The dialog adapter as the owner of its border window.
 class TacDialogBorderOwner : public TObject, public IacBorderOwner {
  public:
@@ -87,7 +78,7 @@ void TacDialogWnd::SyncBorderForm() {
 
 void TacDialogWnd::UpdateBorderForm(bool Repaint) {
   if (!BorderForm) return;
-  HWND bw = BorderHandle(BorderForm);
+  HWND bw = BorderWindowOf(BorderForm);
   // A hidden dialog takes its frame along (an owned window stays when its owner is hidden).
   if (bw && !(StateFlags & kDialogBlending) && (!CtrlHandle || !IsWindowVisible(CtrlHandle))) {
     if (IsWindowVisible(bw)) ShowWindow(bw, SW_HIDE);
@@ -122,7 +113,7 @@ void TacDialogWnd::StartBlendOnMoving() {
   if (!wnd || !IsWindow(wnd) || !SkinManager || !SkinManager->AnimEffects()) return;
   StateFlags |= kDialogBlending;
   TacBlendOnMoving* blend = SkinManager->AnimEffects()->BlendOnMoving();
-  TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
+  TacBorderForm* border = BorderWithWindow(BorderForm);
   TacMoveTimer* old = MoveTimer;
   MoveTimer = nullptr;
   TacMoveTimer* timer =
@@ -134,9 +125,9 @@ void TacDialogWnd::StartBlendOnMoving() {
     // dialog itself waits invisible.
     border->UpdateBorderWindow(true, 255);
     border->HeldAsPicture = true;
-    bw = BorderHandle(border);
+    bw = BorderWindowOf(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
-    SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, kAboveBorderFlags | SWP_NOACTIVATE);
+    SetZOrderQuietly(wnd, above ? above : HWND_TOP);
   }
   const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
   // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
@@ -154,12 +145,12 @@ void TacDialogWnd::StartBlendOnMoving() {
 void TacDialogWnd::StopBlendOnMoving() {
   HWND wnd = CtrlHandle;
   TacMoveTimer* timer = MoveTimer;
-  TacBorderForm* border = BorderHandle(BorderForm) ? BorderForm : nullptr;
+  TacBorderForm* border = BorderWithWindow(BorderForm);
   // No tick may come between the steps below (a tick makes the window layered again).
   if (timer) timer->SetEnabled(false);
   const bool alive = wnd && IsWindow(wnd);
   if (border && alive) {
-    HWND bw = BorderHandle(border);
+    HWND bw = BorderWindowOf(border);
     UpdateLayeredFromBitmap(bw, SkinData ? SkinData->CacheBmp.get() : nullptr, 255, nullptr);
     RECT b{};
     GetWindowRect(bw, &b);
@@ -221,34 +212,22 @@ void TacDialogWnd::CaptureBeforeHide() {
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Empty()) return;
   CopyDialogImage(this, cache, true);
-  if (HWND bw = BorderHandle(BorderForm)) {
+  if (HWND bw = BorderWindowOf(BorderForm)) {
     // The border window shows the whole dialog from now on, until the hide animation takes
     // it over.
     SetWindowRgn(bw, nullptr, FALSE);
     UpdateLayeredFromBitmap(bw, cache, 255, nullptr);
   } else {
-    if (SnapshotForm) {
-      TForm* old = SnapshotForm;
-      SnapshotForm = nullptr;
-      Free(old);
-    }
+    FreeAndNil(SnapshotForm);
     SnapshotForm = MakeSnapshotForm(CtrlHandle);
   }
 }
 
 void TacDialogWnd::FreeEffects() {
   if (StateFlags & kDialogBlending) StopBlendOnMoving();
-  if (MoveTimer) {
-    TacMoveTimer* t = MoveTimer;
-    MoveTimer = nullptr;
-    Free(t);
-  }
+  FreeAndNil(MoveTimer);
   FreeBorderForm();
-  if (SnapshotForm) {
-    TForm* s = SnapshotForm;
-    SnapshotForm = nullptr;
-    Free(s);
-  }
+  FreeAndNil(SnapshotForm);
 }
 
 TForm* TacDialogWnd::TakeSnapshotForm() {

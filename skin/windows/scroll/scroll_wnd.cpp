@@ -66,12 +66,6 @@ bool ScrollBarLibrariesHeld() {
   return g_getScrollBarInfo.Held() || g_initializeFlatSB.Held() || g_uninitializeFlatSB.Held();
 }
 
-namespace {
-
-bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 
 TacScrollWnd::TacScrollWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& Section,
@@ -456,7 +450,7 @@ void TacScrollWnd::Timer(TMessage& m) {
     if (!ThumbTracking) {
       POINT c{};
       GetCursorPos(&c);
-      if (op.HotScrollWindow == CtrlHandle && InRect(op.HoverRect, c) && op.HoverBar >= 0) {
+      if (op.HotScrollWindow == CtrlHandle && PtInRect(&op.HoverRect, c) && op.HoverBar >= 0) {
         TacScrollBar& bar = Bar(op.HoverBar);
         op.HotPart = HitTestScrollBar(bar, BarRect(op.HoverBar), c.x, c.y,
                                       GetScrollMetric(bar, kMetricArrow, false, nullptr));
@@ -538,15 +532,17 @@ void TacScrollWnd::NcCalcSize(TMessage& m) {
 
 void TacScrollWnd::NcHitTest(TMessage& m) {
   const POINT p = PointFromLParam(m.LParam);
-  if (HorzBar->Shown && InRect(BarRect(0), p)) {
+  const RECT horz = HorzBar->Shown ? BarRect(0) : RECT{}, vert = VertBar->Shown ? BarRect(1) : RECT{};
+  if (HorzBar->Shown && PtInRect(&horz, p)) {
     m.Result = ScrollBarEnabled(*HorzBar) ? HTHSCROLL : HTNOWHERE;
     return;
   }
-  if (VertBar->Shown && InRect(BarRect(1), p)) {
+  if (VertBar->Shown && PtInRect(&vert, p)) {
     m.Result = ScrollBarEnabled(*VertBar) ? HTVSCROLL : HTNOWHERE;
     return;
   }
-  if (HorzBar->Shown && VertBar->Shown && InRect(CornerRect(), p) && GripVisible()) {
+  const RECT corner = CornerRect();
+  if (HorzBar->Shown && VertBar->Shown && PtInRect(&corner, p) && GripVisible()) {
     m.Result = HTBOTTOMRIGHT;
     return;
   }
