@@ -227,6 +227,7 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     }
     e.stepRows.push_back({y, int32_t(e.steps.size())});
   }
+  e.composed.clear();
   e.cornersBatched = true;
   for (const PieceLayout::Corner& c : e.corners)
     if (c.w > 0 && c.h > 0 && !c.ready) e.cornersBatched = false;
@@ -410,6 +411,59 @@ bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t 
   k = u + sides;
   for (const PieceLayout::CornerRow& c : e.cornerRows) {
     CopyFew(rows[c.y] + c.x, k, c.n);
+    k += c.n;
+  }
+  return true;
+}
+
+namespace {
+
+// The sides and centre of every frame row over the colour, then the colour's own row.
+void ComposeOverColour(PieceLayout& e, uint32_t color) {
+  const int32_t W = e.W, rows = e.fh + 1;
+  e.composed.resize(size_t(rows) * size_t(W));
+  const PixelView v{reinterpret_cast<uint8_t*>(e.composed.data()), ptrdiff_t(W) * 4, W, rows};
+  FillBitmapRect32(v, v.Bounds(), color);
+  for (int32_t r = 0; r < e.fh; ++r) {
+    uint32_t* d = v.Row(r);
+    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(W);
+    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Over) OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
+      else if (sp.op == PieceLayout::Copy) std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
+    }
+  }
+  e.composedColor = color;
+}
+
+}  // namespace
+
+bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
+                           bool fillHoles, uint32_t color) {
+  // FillBitmapRect32 leaves a picture under 2 x 2 alone; the layout's rows are never that.
+  if (e.composed.empty() || e.composedColor != color) ComposeOverColour(e, color);
+  const bool corners = CornersOverWholeBackground(e, bmp, L, T, bg, fillHoles);
+  const uint32_t* const composed = e.composed.data();
+  const int32_t* const rowOf = e.rowOf.data();
+  const size_t W = size_t(e.W), plain = size_t(e.fh);
+  for (int32_t y = 0; y < e.H; ++y) {
+    const int32_t r = rowOf[y];
+    std::memcpy(bmp.Row(T + y) + L, composed + (r < 0 ? plain : size_t(r)) * W, W * 4);
+  }
+  if (!corners) return false;
+  // The corners' rows over the background's pixels, by one call of the row kernel.
+  const size_t n = e.batch.size() - e.sidePlaces.size();
+  thread_local std::vector<uint32_t> below;
+  if (below.size() < n) below.resize(n);
+  uint32_t* k = below.data();
+  for (const PieceLayout::CornerRow& c : e.cornerRows) {
+    CopyOpaque(k, bg.Bmp.Row(bg.Y + T + c.y) + (bg.X + L + c.x), c.n);
+    k += c.n;
+  }
+  if (n > 0) OverPremultipliedRow(below.data(), e.batch.data() + e.sidePlaces.size(), int32_t(n));
+  k = below.data();
+  for (const PieceLayout::CornerRow& c : e.cornerRows) {
+    CopyFew(bmp.Row(T + c.y) + L + c.x, k, c.n);
     k += c.n;
   }
   return true;
