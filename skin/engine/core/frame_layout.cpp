@@ -418,11 +418,13 @@ bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t 
 
 namespace {
 
-// The sides and centre of every frame row over the colour, then the colour's own row.
+// The sides and centre of every frame row over the colour, then the colour's own row; for
+// a small area every destination row from those.
 void ComposeOverColour(PieceLayout& e, uint32_t color) {
+  constexpr int64_t kWholeArea = int64_t(1) << 16;  // pixels
   const int32_t W = e.W, rows = e.fh + 1;
-  e.composed.resize(size_t(rows) * size_t(W));
-  const PixelView v{reinterpret_cast<uint8_t*>(e.composed.data()), ptrdiff_t(W) * 4, W, rows};
+  std::vector<uint32_t> frameRows(size_t(rows) * size_t(W));
+  const PixelView v{reinterpret_cast<uint8_t*>(frameRows.data()), ptrdiff_t(W) * 4, W, rows};
   FillBitmapRect32(v, v.Bounds(), color);
   for (int32_t r = 0; r < e.fh; ++r) {
     uint32_t* d = v.Row(r);
@@ -432,6 +434,16 @@ void ComposeOverColour(PieceLayout& e, uint32_t color) {
       if (sp.op == PieceLayout::Over) OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
       else if (sp.op == PieceLayout::Copy) std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
     }
+  }
+  e.composedWhole = int64_t(W) * e.H <= kWholeArea;
+  if (e.composedWhole) {
+    e.composed.resize(size_t(e.H) * size_t(W));
+    for (int32_t y = 0; y < e.H; ++y) {
+      const int32_t r = e.rowOf[size_t(y)];
+      std::memcpy(e.composed.data() + size_t(y) * size_t(W), v.Row(r < 0 ? e.fh : r), size_t(W) * 4);
+    }
+  } else {
+    e.composed = std::move(frameRows);
   }
   e.composedColor = color;
 }
@@ -444,11 +456,17 @@ bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int3
   if (e.composed.empty() || e.composedColor != color) ComposeOverColour(e, color);
   const bool corners = CornersOverWholeBackground(e, bmp, L, T, bg, fillHoles);
   const uint32_t* const composed = e.composed.data();
-  const int32_t* const rowOf = e.rowOf.data();
-  const size_t W = size_t(e.W), plain = size_t(e.fh);
-  for (int32_t y = 0; y < e.H; ++y) {
-    const int32_t r = rowOf[y];
-    std::memcpy(bmp.Row(T + y) + L, composed + (r < 0 ? plain : size_t(r)) * W, W * 4);
+  const size_t W = size_t(e.W);
+  if (e.composedWhole && bmp.RowStep == ptrdiff_t(W) * 4) {
+    std::memcpy(bmp.Row(T) + L, composed, size_t(e.H) * W * 4);
+  } else if (e.composedWhole) {
+    for (int32_t y = 0; y < e.H; ++y) std::memcpy(bmp.Row(T + y) + L, composed + size_t(y) * W, W * 4);
+  } else {
+    const int32_t* const rowOf = e.rowOf.data();
+    for (int32_t y = 0; y < e.H; ++y) {
+      const int32_t r = rowOf[y];
+      std::memcpy(bmp.Row(T + y) + L, composed + (r < 0 ? size_t(e.fh) : size_t(r)) * W, W * 4);
+    }
   }
   if (!corners) return false;
   // The corners' rows over the background's pixels, by one call of the row kernel.

@@ -162,8 +162,11 @@ struct PieceLayout {
   // Over a background of one colour: every frame row's sides and centre laid over the
   // colour across the whole width (corners left in the colour), then a row of the colour
   // alone for the rows that show no frame row; made for `composedColor` when first asked.
-  std::vector<uint32_t> composed;  // fh + 1 rows of W pixels
+  // A small area keeps its every row instead (H rows, `composedWhole`), which a picture
+  // whose rows follow each other takes in one copy.
+  std::vector<uint32_t> composed;  // fh + 1 rows of W pixels, or H rows
   uint32_t composedColor = 0;
+  bool composedWhole = false;
   uint64_t used = 0;
 
   bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
