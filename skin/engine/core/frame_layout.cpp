@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bitmap32.h"
+#include "core/row_kernels.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -264,6 +265,25 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     }
   }
 }
+
+}  // namespace
+
+bool PieceLayout::FrameUnchanged(const PixelView& src) const {
+  const size_t bytes = size_t(fw) * 4;
+  const uint8_t* const first = reinterpret_cast<const uint8_t*>(src.Row(fy) + fx);
+#ifdef QV_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && bytes >= 32)
+    return SameRowsAvx2(first, src.RowStep, reinterpret_cast<const uint8_t*>(frame.data()), ptrdiff_t(bytes), bytes,
+                        fh);
+#endif
+  for (int32_t r = 0; r < fh; ++r)
+    if (std::memcmp(first + ptrdiff_t(r) * src.RowStep, frame.data() + size_t(r) * size_t(fw), bytes) != 0)
+      return false;
+  return true;
+}
+
+namespace {
 
 // The layout for a frame and size, made when none is kept (a few are kept per thread).
 // A size met for the first time gets none (nullptr): a layout pays from the second paint

@@ -189,11 +189,7 @@ struct PieceLayout {
     stretch = stretch_;
     centre = centre_;
   }
-  bool FrameUnchanged(const PixelView& src) const {
-    for (int32_t r = 0; r < fh; ++r)
-      if (std::memcmp(src.Row(fy + r) + fx, frame.data() + size_t(r) * size_t(fw), size_t(fw) * 4) != 0) return false;
-    return true;
-  }
+  bool FrameUnchanged(const PixelView& src) const;
 };
 
 // The layout for a frame and size whose frame is unchanged, else nullptr; a layout that
