@@ -238,6 +238,23 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
       for (int32_t y = 0; y < c.h; ++y) e.cornerRows.push_back({c.y + y, c.x, c.w});
       e.batch.insert(e.batch.end(), c.pixels.begin(), c.pixels.end());
     }
+  // The corners' rows over one colour: runs of clear pixels and of pixels laid over, the
+  // opaque ones left out (composed with the colour).
+  e.cornerRuns.clear();
+  e.cornerOver.clear();
+  if (e.cornersBatched)
+    for (const PieceLayout::Corner& c : e.corners)
+      for (int32_t y = 0; y < c.h; ++y) {
+        const uint32_t* px = c.pixels.data() + size_t(y) * size_t(c.w);
+        auto kind = [&](int32_t x) { return px[x] == 0 ? 0 : (px[x] >> 24) == 255 ? 2 : 1; };
+        for (int32_t x = 0; x < c.w;) {
+          int32_t j = x + 1;
+          while (j < c.w && kind(j) == kind(x)) ++j;
+          if (kind(x) != 2) e.cornerRuns.push_back({c.y + y, c.x + x, j - x, kind(x) == 1});
+          if (kind(x) == 1) e.cornerOver.insert(e.cornerOver.end(), px + x, px + j);
+          x = j;
+        }
+      }
   // The covered rectangle: the widest Copy span of the middle row, grown up and down over
   // the rows whose Copy spans hold the same columns.
   e.cover = {};
@@ -465,6 +482,18 @@ void ComposeOverColour(PieceLayout& e, uint32_t color) {
   } else {
     e.composed = std::move(frameRows);
   }
+  e.composedPixel = v.Row(e.fh)[0];
+  // The corners' opaque pixels (laying them over anything gives them); their rows are
+  // frame rows of their own.
+  if (e.cornersBatched)
+    for (const PieceLayout::Corner& c : e.corners)
+      for (int32_t y = 0; y < c.h; ++y) {
+        const int32_t r = e.composedWhole ? c.y + y : e.rowOf[size_t(c.y + y)];
+        const uint32_t* px = c.pixels.data() + size_t(y) * size_t(c.w);
+        uint32_t* d = e.composed.data() + size_t(r) * size_t(W) + c.x;
+        for (int32_t x = 0; x < c.w; ++x)
+          if ((px[x] >> 24) == 255) d[x] = px[x];
+      }
   e.composedColor = color;
 }
 
@@ -488,20 +517,34 @@ bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int3
       std::memcpy(bmp.Row(T + y) + L, composed + (r < 0 ? size_t(e.fh) : size_t(r)) * W, W * 4);
     }
   }
-  if (!corners) return false;
-  // The corners' rows over the background's pixels, by one call of the row kernel.
-  const size_t n = e.batch.size() - e.sidePlaces.size();
+  if (!corners) {
+    // The caller paints the corners over the colour: their opaque pixels taken out again.
+    if (e.cornersBatched)
+      for (const PieceLayout::Corner& c : e.corners)
+        for (int32_t y = 0; y < c.h; ++y) std::fill_n(bmp.Row(T + c.y + y) + L + c.x, c.w, e.composedPixel);
+    return false;
+  }
+  // The corners' other pixels: the background's where they are clear, else laid over the
+  // background's pixels by one call of the row kernel.
+  const size_t n = e.cornerOver.size();
   thread_local std::vector<uint32_t> below;
   if (below.size() < n) below.resize(n);
   uint32_t* k = below.data();
-  for (const PieceLayout::CornerRow& c : e.cornerRows) {
-    CopyOpaque(k, bg.Bmp.Row(bg.Y + T + c.y) + (bg.X + L + c.x), c.n);
-    k += c.n;
-  }
-  if (n > 0) OverPremultipliedRow(below.data(), e.batch.data() + e.sidePlaces.size(), int32_t(n));
+  auto under = [&](const PieceLayout::CornerRun& c) { return bg.Bmp.Row(bg.Y + T + c.y) + (bg.X + L + c.x); };
+  for (const PieceLayout::CornerRun& c : e.cornerRuns)
+    if (c.over) {
+      CopyOpaque(k, under(c), c.n);
+      k += c.n;
+    }
+  if (n > 0) OverPremultipliedRow(below.data(), e.cornerOver.data(), int32_t(n));
   k = below.data();
-  for (const PieceLayout::CornerRow& c : e.cornerRows) {
-    CopyFew(bmp.Row(T + c.y) + L + c.x, k, c.n);
+  for (const PieceLayout::CornerRun& c : e.cornerRuns) {
+    uint32_t* d = bmp.Row(T + c.y) + L + c.x;
+    if (!c.over) {
+      CopyOpaque(d, under(c), c.n);
+      continue;
+    }
+    CopyFew(d, k, c.n);
     k += c.n;
   }
   return true;

@@ -164,9 +164,18 @@ struct PieceLayout {
   // alone for the rows that show no frame row; made for `composedColor` when first asked.
   // A small area keeps its every row instead (H rows, `composedWhole`), which a picture
   // whose rows follow each other takes in one copy.
+  // With all corners prepared, their opaque pixels lie in `composed` too; the rest of their
+  // rows are runs that show the background as it is (clear pixels) or have their pixels
+  // (`cornerOver`, in order) laid over it.
   std::vector<uint32_t> composed;  // fh + 1 rows of W pixels, or H rows
-  uint32_t composedColor = 0;
+  uint32_t composedColor = 0, composedPixel = 0;  // the colour, and as a pixel
   bool composedWhole = false;
+  struct CornerRun {
+    int32_t y, x, n;
+    bool over;
+  };
+  std::vector<CornerRun> cornerRuns;
+  std::vector<uint32_t> cornerOver;
   uint64_t used = 0;
 
   bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
