@@ -540,8 +540,8 @@ TEST(PaintSkinDataItem, RepeatedPaintsEqualBackgroundThenBorder) {
 namespace qv::skin {
 namespace {
 
-// An alpha-edged border of `frames` frames of fw x fh with 2-pixel borders: corners and
-// edges mix clear, half-covered, opaque and hole pixels, the middle is opaque.
+// An alpha-edged border of `frames` frames of fw x fh for 2-pixel borders: corners and
+// edges mix clear, partly covered, opaque and hole pixels, the middle is opaque.
 TacSkinImagePtr EdgedFrames(int fw, int fh, int frames) {
   const int W = fw * frames;
   std::vector<uint32_t> px(size_t(W) * fh);
@@ -550,8 +550,9 @@ TacSkinImagePtr EdgedFrames(int fw, int fh, int frames) {
       for (int x = 0; x < fw; ++x) {
         const int edge = std::min({x, y, fw - 1 - x, fh - 1 - y});
         uint32_t v = Px(255, uint8_t(10 * f + x), uint8_t(y), uint8_t(7 * x + y));
-        if (edge == 0) v = (x + y + f) % 3 == 0 ? 0u : (x + y) % 3 == 1 ? 0x80402010u : uint32_t(H);
-        else if (edge == 1) v = Px(200, 150, uint8_t(x), uint8_t(y));
+        const int k = (x + y + f) % 4;
+        if (edge == 0 && k < 3) v = k == 0 ? 0u : k == 1 ? 0x80402010u : uint32_t(H);
+        else if (edge == 1) v = Px((x + y) % 2 ? 200 : 255, 150, uint8_t(x), uint8_t(y));
         px[size_t(y) * W + f * fw + x] = v;
       }
   return Image(W, fh, px);
