@@ -648,7 +648,9 @@ TEST(PaintSkinDataItem, BorderOverOneColourLooksAsPaintedOneAfterTheOther) {
               Target dst(kind, pw, ph, 11);
               PaintSkinDataItem(t, skin, bg, state, r, offset, dst.View(), fill);
               ASSERT_EQ(dst.Pixels(), want) << "state " << state << " paint " << paint;
-              if (kind != Target::Whole) ASSERT_TRUE(dst.pic.GuardsIntact());
+              if (kind != Target::Whole) {
+                ASSERT_TRUE(dst.pic.GuardsIntact());
+              }
             }
           }
         }
