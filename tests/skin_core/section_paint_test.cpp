@@ -2,6 +2,7 @@
 // and complete section items (corner images, border, hue and saturation).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -529,6 +530,172 @@ TEST(PaintSkinDataItem, RepeatedPaintsEqualBackgroundThenBorder) {
       PaintSkinDataItem(t, skin, bg, 0, r, offset, dst.View(), fill);
       ASSERT_EQ(dst.Pixels(), want.Pixels()) << "round " << round << " paint " << paint;
       ASSERT_TRUE(dst.GuardsIntact());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// An alpha-edged border of `frames` frames of fw x fh for 2-pixel borders: corners and
+// edges mix clear, partly covered, opaque and hole pixels, the middle is opaque.
+TacSkinImagePtr EdgedFrames(int fw, int fh, int frames) {
+  const int W = fw * frames;
+  std::vector<uint32_t> px(size_t(W) * fh);
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x) {
+        const int edge = std::min({x, y, fw - 1 - x, fh - 1 - y});
+        uint32_t v = Px(255, uint8_t(10 * f + x), uint8_t(y), uint8_t(7 * x + y));
+        const int k = (x + y + f) % 4;
+        if (edge == 0 && k < 3) v = k == 0 ? 0u : k == 1 ? 0x80402010u : uint32_t(H);
+        else if (edge == 1) v = Px((x + y) % 2 ? 200 : 255, 150, uint8_t(x), uint8_t(y));
+        px[size_t(y) * W + f * fw + x] = v;
+      }
+  return Image(W, fh, px);
+}
+
+// A target that shows its pixels: padded rows (Pic), rows one after the other with the
+// area the whole picture (TacSkinImage), or bottom-up rows.
+struct Target {
+  enum Kind { Padded, Whole, BottomUp } kind;
+  Pic pic;
+  TacSkinImage whole;
+  Target(Kind k, int w, int h, uint32_t seed) : kind(k), pic(w, h, 0, k == BottomUp), whole(w, h) {
+    pic.Pattern(seed);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) whole.At(x, y) = pic(x, y);
+  }
+  PixelView View() { return kind == Whole ? whole.View() : pic.View(); }
+  std::vector<uint32_t> Pixels() { return kind == Whole ? whole.Pixels : pic.Pixels(); }
+};
+
+// The item as its background and then its border paint it, one after the other.
+std::vector<uint32_t> BackgroundThenBorder(const TacSkinTables& t, const TacItemSkin& skin, const TacBgSource& bg,
+                                           int32_t state, PixRect r, PixPoint offset, Target target, bool fill) {
+  const PixelView v = target.View();
+  PaintSkinDataBackground(t, skin, bg, state, r, offset, v);
+  PaintSkinImageRect(v, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(skin.BorderIndex)],
+                     state, fill);
+  if (skin.HueOffset != 0) ApplyHueOffset(v, skin.HueOffset);
+  return target.Pixels();
+}
+
+// A bordered item over a background of one colour is painted from what was prepared for
+// its size, each pixel once; every paint looks as the background and the border painted one
+// after the other: for each way the colour comes about, for backgrounds that are not one
+// colour, for targets whose rows are padded, follow each other or run bottom-up, and for
+// parents that end inside a corner or are not filled into the corners.
+TEST(PaintSkinDataItem, BorderOverOneColourLooksAsPaintedOneAfterTheOther) {
+  Pic back(60, 40);
+  back.Pattern(6);
+  for (auto& v : back.mem) v |= 0xFF000000u;
+  struct Case {
+    const char* name;
+    int32_t transparency;
+    int parent;  // 0 picture, 1 picture ending inside the bottom-right corner, 2 colour, 3 unknown
+    uint32_t custom;
+    int32_t gradient, image;
+    int32_t hue;
+  } cases[] = {
+      {"opaque colour over a picture", 0, 0, kHoleColor, 0, 0, 0},
+      {"opaque colour, parent ending in the corner", 0, 1, kHoleColor, 0, 0, 0},
+      {"own colour given", 0, 0, 0x00123456, 0, 0, 0},
+      {"transparent over a parent colour", 100, 2, kHoleColor, 0, 0, 0},
+      {"half over a parent colour: mixed", 50, 2, kHoleColor, 0, 0, 0},
+      {"half over an unknown parent: the colour", 50, 3, kHoleColor, 0, 0, 0},
+      {"half over a picture: blended, not one colour", 50, 0, kHoleColor, 0, 0, 0},
+      {"transparent over a picture", 100, 0, kHoleColor, 0, 0, 0},
+      {"gradient", 0, 0, kHoleColor, 100, 0, 0},
+      {"image percent without a texture", 0, 2, kHoleColor, 0, 60, 0},
+      {"hue over the whole picture", 0, 0, kHoleColor, 0, 0, 40},
+  };
+  for (const Case& c : cases)
+    for (int16_t mode : {4, 5})
+      for (Target::Kind kind : {Target::Padded, Target::Whole, Target::BottomUp})
+        for (bool fill : {true, false}) {
+          SCOPED_TRACE(testing::Message() << c.name << " mode " << mode << " target " << kind << " fill " << fill);
+          TsGeneralData s = test::Section("EDIT", 0x00C0A080, c.transparency, 2);
+          for (TsGenState& p : s.Props) {
+            p.GradientPercent = c.gradient;
+            p.ImagePercent = c.image;
+            if (c.gradient) ParseGradientData("16777215;0;50;0;0;0;16777215;50;0;0", p.GradientArray);
+          }
+          auto t = WithSection(s);
+          test::AddMask(t, OwnImage(EdgedFrames(9, 8, 2), 2, 0, 2, 2, 2, 2, mode));
+          TacItemSkin skin;
+          skin.SkinIndex = 0;
+          skin.SectionName = "EDIT";
+          skin.BorderIndex = 0;
+          skin.CustomColor = c.custom;
+          skin.HueOffset = c.hue;
+          const int w = 23, h = 13;
+          const bool whole = kind == Target::Whole;
+          const PixRect r = whole ? PixRect{0, 0, w, h} : PixRect{2, 1, 2 + w, 1 + h};
+          const int pw = whole ? w : w + 4, ph = whole ? h : h + 3;
+          const PixPoint offset{3, 4};
+          TacBgSource bg = MakeBgSource(back.View(), 5, 6);
+          if (c.parent == 1) bg = MakeBgSource(back.View(), 60 - w - offset.X + 1, 40 - h - offset.Y + 1);
+          if (c.parent == 2) bg = ColorBgSource(0x00336699);
+          if (c.parent == 3) bg = ColorBgSource(kHoleColor);
+          for (int32_t state : {0, 1}) {
+            const std::vector<uint32_t> want =
+                BackgroundThenBorder(t, skin, bg, state, r, offset, Target(kind, pw, ph, 11), fill);
+            for (int paint = 0; paint < 4; ++paint) {
+              Target dst(kind, pw, ph, 11);
+              PaintSkinDataItem(t, skin, bg, state, r, offset, dst.View(), fill);
+              ASSERT_EQ(dst.Pixels(), want) << "state " << state << " paint " << paint;
+              if (kind != Target::Whole) {
+                ASSERT_TRUE(dst.pic.GuardsIntact());
+              }
+            }
+          }
+        }
+}
+
+// What was prepared for a border at a size is never used past a change: another colour
+// under it, or its frame's pixels changed in place (in a frame's first row, in its last
+// column and in its last row, for frames narrower and wider than a vector step).
+TEST(PaintSkinDataItem, ColourOrFramePixelsChangedBetweenPaintsAreSeen) {
+  for (int fw : {5, 9, 12, 40}) {
+    SCOPED_TRACE(testing::Message() << "frame width " << fw);
+    const int fh = 7;
+    auto t = WithSection(test::Section("EDIT", 0x00C0A080, 0, 2));
+    const TacSkinImagePtr img = EdgedFrames(fw, fh, 2);
+    test::AddMask(t, OwnImage(img, 2, 0, 2, 2, 2, 2, 5));
+    TacItemSkin skin;
+    skin.SkinIndex = 0;
+    skin.SectionName = "EDIT";
+    skin.BorderIndex = 0;
+    const TacBgSource bg = ColorBgSource(0x00336699);
+    const int w = fw + 17, h = fh + 5;
+    auto paint = [&](const TacSkinTables& tables, uint32_t custom) {
+      TacItemSkin k = skin;
+      k.CustomColor = custom;
+      Target dst(Target::Whole, w, h, 3);
+      PaintSkinDataItem(tables, k, bg, 0, {0, 0, w, h}, {}, dst.View(), true);
+      return dst.Pixels();
+    };
+    auto fresh = [&](uint32_t custom) {  // the same pixels in a picture of their own
+      auto t2 = WithSection(test::Section("EDIT", 0x00C0A080, 0, 2));
+      test::AddMask(t2, OwnImage(Image(img->Width, img->Height, img->Pixels), 2, 0, 2, 2, 2, 2, 5));
+      return paint(t2, custom);
+    };
+    const uint32_t kA = 0x00102030, kB = 0x00405060;
+    const auto a = fresh(kA), b = fresh(kB);
+    ASSERT_NE(a, b);
+    for (uint32_t custom : {kA, kA, kA, kB, kB, kA, kB}) EXPECT_EQ(paint(t, custom), custom == kA ? a : b);
+    const int W = img->Width;
+    for (auto [x, y] : {std::pair{1, 0}, std::pair{fw - 1, 3}, std::pair{fw / 2, fh - 1}, std::pair{fw - 2, fh - 1}}) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      for (int i = 0; i < 3; ++i) paint(t, kA);
+      uint32_t& p = img->Pixels[size_t(y) * W + x];
+      p = p == Px(255, 1, 2, 3) ? Px(255, 3, 2, 1) : Px(255, 1, 2, 3);
+      const auto changed = fresh(kA);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(paint(t, kA), changed);
     }
   }
 }

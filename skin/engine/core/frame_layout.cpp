@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bitmap32.h"
+#include "core/row_kernels.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -227,6 +228,7 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     }
     e.stepRows.push_back({y, int32_t(e.steps.size())});
   }
+  e.composed.clear();
   e.cornersBatched = true;
   for (const PieceLayout::Corner& c : e.corners)
     if (c.w > 0 && c.h > 0 && !c.ready) e.cornersBatched = false;
@@ -236,6 +238,23 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
       for (int32_t y = 0; y < c.h; ++y) e.cornerRows.push_back({c.y + y, c.x, c.w});
       e.batch.insert(e.batch.end(), c.pixels.begin(), c.pixels.end());
     }
+  // The corners' rows over one colour: runs of clear pixels and of pixels laid over, the
+  // opaque ones left out (composed with the colour).
+  e.cornerRuns.clear();
+  e.cornerOver.clear();
+  if (e.cornersBatched)
+    for (const PieceLayout::Corner& c : e.corners)
+      for (int32_t y = 0; y < c.h; ++y) {
+        const uint32_t* px = c.pixels.data() + size_t(y) * size_t(c.w);
+        auto kind = [&](int32_t x) { return px[x] == 0 ? 0 : (px[x] >> 24) == 255 ? 2 : 1; };
+        for (int32_t x = 0; x < c.w;) {
+          int32_t j = x + 1;
+          while (j < c.w && kind(j) == kind(x)) ++j;
+          if (kind(x) != 2) e.cornerRuns.push_back({c.y + y, c.x + x, j - x, kind(x) == 1});
+          if (kind(x) == 1) e.cornerOver.insert(e.cornerOver.end(), px + x, px + j);
+          x = j;
+        }
+      }
   // The covered rectangle: the widest Copy span of the middle row, grown up and down over
   // the rows whose Copy spans hold the same columns.
   e.cover = {};
@@ -263,6 +282,25 @@ void BuildLayout(PieceLayout& e, const PixelView& src) {
     }
   }
 }
+
+}  // namespace
+
+bool PieceLayout::FrameUnchanged(const PixelView& src) const {
+  const size_t bytes = size_t(fw) * 4;
+  const uint8_t* const first = reinterpret_cast<const uint8_t*>(src.Row(fy) + fx);
+#ifdef QV_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && bytes >= 32)
+    return SameRowsAvx2(first, src.RowStep, reinterpret_cast<const uint8_t*>(frame.data()), ptrdiff_t(bytes), bytes,
+                        fh);
+#endif
+  for (int32_t r = 0; r < fh; ++r)
+    if (std::memcmp(first + ptrdiff_t(r) * src.RowStep, frame.data() + size_t(r) * size_t(fw), bytes) != 0)
+      return false;
+  return true;
+}
+
+namespace {
 
 // The layout for a frame and size, made when none is kept (a few are kept per thread).
 // A size met for the first time gets none (nullptr): a layout pays from the second paint
@@ -410,6 +448,103 @@ bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t 
   k = u + sides;
   for (const PieceLayout::CornerRow& c : e.cornerRows) {
     CopyFew(rows[c.y] + c.x, k, c.n);
+    k += c.n;
+  }
+  return true;
+}
+
+namespace {
+
+// The sides and centre of every frame row over the colour, then the colour's own row; for
+// a small area every destination row from those.
+void ComposeOverColour(PieceLayout& e, uint32_t color) {
+  constexpr int64_t kWholeArea = int64_t(1) << 16;  // pixels
+  const int32_t W = e.W, rows = e.fh + 1;
+  std::vector<uint32_t> frameRows(size_t(rows) * size_t(W));
+  const PixelView v{reinterpret_cast<uint8_t*>(frameRows.data()), ptrdiff_t(W) * 4, W, rows};
+  FillBitmapRect32(v, v.Bounds(), color);
+  for (int32_t r = 0; r < e.fh; ++r) {
+    uint32_t* d = v.Row(r);
+    const uint32_t* s = e.pixels.data() + size_t(r) * size_t(W);
+    for (int32_t i = e.rowSpans[size_t(r)]; i < e.rowSpans[size_t(r) + 1]; ++i) {
+      const PieceLayout::Span& sp = e.spans[size_t(i)];
+      if (sp.op == PieceLayout::Over) OverPremultipliedRow(d + sp.x, s + sp.x, sp.n);
+      else if (sp.op == PieceLayout::Copy) std::memcpy(d + sp.x, s + sp.x, size_t(sp.n) * 4);
+    }
+  }
+  e.composedWhole = int64_t(W) * e.H <= kWholeArea;
+  if (e.composedWhole) {
+    e.composed.resize(size_t(e.H) * size_t(W));
+    for (int32_t y = 0; y < e.H; ++y) {
+      const int32_t r = e.rowOf[size_t(y)];
+      std::memcpy(e.composed.data() + size_t(y) * size_t(W), v.Row(r < 0 ? e.fh : r), size_t(W) * 4);
+    }
+  } else {
+    e.composed = std::move(frameRows);
+  }
+  e.composedPixel = v.Row(e.fh)[0];
+  // The corners' opaque pixels (laying them over anything gives them); their rows are
+  // frame rows of their own.
+  if (e.cornersBatched)
+    for (const PieceLayout::Corner& c : e.corners)
+      for (int32_t y = 0; y < c.h; ++y) {
+        const int32_t r = e.composedWhole ? c.y + y : e.rowOf[size_t(c.y + y)];
+        const uint32_t* px = c.pixels.data() + size_t(y) * size_t(c.w);
+        uint32_t* d = e.composed.data() + size_t(r) * size_t(W) + c.x;
+        for (int32_t x = 0; x < c.w; ++x)
+          if ((px[x] >> 24) == 255) d[x] = px[x];
+      }
+  e.composedColor = color;
+}
+
+}  // namespace
+
+bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
+                           bool fillHoles, uint32_t color) {
+  // FillBitmapRect32 leaves a picture under 2 x 2 alone; the layout's rows are never that.
+  if (e.composed.empty() || e.composedColor != color) ComposeOverColour(e, color);
+  const bool corners = CornersOverWholeBackground(e, bmp, L, T, bg, fillHoles);
+  const uint32_t* const composed = e.composed.data();
+  const size_t W = size_t(e.W);
+  if (e.composedWhole && bmp.RowStep == ptrdiff_t(W) * 4) {
+    std::memcpy(bmp.Row(T) + L, composed, size_t(e.H) * W * 4);
+  } else if (e.composedWhole) {
+    for (int32_t y = 0; y < e.H; ++y) std::memcpy(bmp.Row(T + y) + L, composed + size_t(y) * W, W * 4);
+  } else {
+    const int32_t* const rowOf = e.rowOf.data();
+    for (int32_t y = 0; y < e.H; ++y) {
+      const int32_t r = rowOf[y];
+      std::memcpy(bmp.Row(T + y) + L, composed + (r < 0 ? size_t(e.fh) : size_t(r)) * W, W * 4);
+    }
+  }
+  if (!corners) {
+    // The caller paints the corners over the colour: their opaque pixels taken out again.
+    if (e.cornersBatched)
+      for (const PieceLayout::Corner& c : e.corners)
+        for (int32_t y = 0; y < c.h; ++y) std::fill_n(bmp.Row(T + c.y + y) + L + c.x, c.w, e.composedPixel);
+    return false;
+  }
+  // The corners' other pixels: the background's where they are clear, else laid over the
+  // background's pixels by one call of the row kernel.
+  const size_t n = e.cornerOver.size();
+  thread_local std::vector<uint32_t> below;
+  if (below.size() < n) below.resize(n);
+  uint32_t* k = below.data();
+  auto under = [&](const PieceLayout::CornerRun& c) { return bg.Bmp.Row(bg.Y + T + c.y) + (bg.X + L + c.x); };
+  for (const PieceLayout::CornerRun& c : e.cornerRuns)
+    if (c.over) {
+      CopyOpaque(k, under(c), c.n);
+      k += c.n;
+    }
+  if (n > 0) OverPremultipliedRow(below.data(), e.cornerOver.data(), int32_t(n));
+  k = below.data();
+  for (const PieceLayout::CornerRun& c : e.cornerRuns) {
+    uint32_t* d = bmp.Row(T + c.y) + L + c.x;
+    if (!c.over) {
+      CopyOpaque(d, under(c), c.n);
+      continue;
+    }
+    CopyFew(d, k, c.n);
     k += c.n;
   }
   return true;

@@ -159,6 +159,23 @@ struct PieceLayout {
   // The rectangle of the area (x0, y0, x1, y1) whose every pixel a Copy span writes: what
   // lies there before is never seen. Empty when there is none.
   PixRect cover{};
+  // Over a background of one colour: every frame row's sides and centre laid over the
+  // colour across the whole width (corners left in the colour), then a row of the colour
+  // alone for the rows that show no frame row; made for `composedColor` when first asked.
+  // A small area keeps its every row instead (H rows, `composedWhole`), which a picture
+  // whose rows follow each other takes in one copy.
+  // With all corners prepared, their opaque pixels lie in `composed` too; the rest of their
+  // rows are runs that show the background as it is (clear pixels) or have their pixels
+  // (`cornerOver`, in order) laid over it.
+  std::vector<uint32_t> composed;  // fh + 1 rows of W pixels, or H rows
+  uint32_t composedColor = 0, composedPixel = 0;  // the colour, and as a pixel
+  bool composedWhole = false;
+  struct CornerRun {
+    int32_t y, x, n;
+    bool over;
+  };
+  std::vector<CornerRun> cornerRuns;
+  std::vector<uint32_t> cornerOver;
   uint64_t used = 0;
 
   bool Matches(const PixelView& src, const FrameMap& f, int32_t W_, int32_t H_, bool stretch_, bool centre_) const {
@@ -181,11 +198,7 @@ struct PieceLayout {
     stretch = stretch_;
     centre = centre_;
   }
-  bool FrameUnchanged(const PixelView& src) const {
-    for (int32_t r = 0; r < fh; ++r)
-      if (std::memcmp(src.Row(fy + r) + fx, frame.data() + size_t(r) * size_t(fw), size_t(fw) * 4) != 0) return false;
-    return true;
-  }
+  bool FrameUnchanged(const PixelView& src) const;
 };
 
 // The layout for a frame and size whose frame is unchanged, else nullptr; a layout that
@@ -202,6 +215,12 @@ const PieceLayout* LayoutFor(const PixelView& src, const FrameMap& f, int32_t W,
 // area, fillHoles): true when the corners are painted, else they are left to the caller.
 bool PaintLayout(const PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
                  bool fillHoles);
+// The whole area painted as a background of the plain colour `color` (colour order, as
+// FillBitmapRect32 takes it) with the layout's sides and centre over it: every row written
+// once from the layout's rows composed over the colour. The corners as PaintLayout paints
+// them: true when they are painted, else they are left to the caller (over the colour).
+bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int32_t T, const TacBgSource& bg,
+                           bool fillHoles, uint32_t color);
 // A prepared corner into the picture with the area's top-left at (L, T); false when the
 // corner is not prepared.
 bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,

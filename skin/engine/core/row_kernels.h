@@ -32,6 +32,9 @@ int32_t CrossFadePixelsAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b, i
 template <bool kAlphaUnion>
 int32_t SourceAlphaPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n);
 int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n);
+// True when `rows` rows of `bytes` bytes (at least 32) at a and at b, each a row step apart,
+// hold the same bytes.
+bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows);
 #endif
 
 namespace {

@@ -27,5 +27,21 @@ template int32_t SourceAlphaPixelsAvx2<false>(uint32_t* d, const uint32_t* s, in
 
 int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n) { return OverPixels<Lanes256>(d, s, n, 0); }
 
+bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows) {
+  // Every difference gathered by or; a row's last 32 bytes read again where its length is
+  // not a multiple of 32.
+  const size_t whole = bytes & ~size_t(31), last = bytes - 32;
+  auto differ = [](const uint8_t* p, const uint8_t* q) {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)));
+  };
+  __m256i diff = _mm256_setzero_si256();
+  for (int32_t r = 0; r < rows; ++r, a += aStep, b += bStep) {
+    for (size_t i = 0; i < whole; i += 32) diff = _mm256_or_si256(diff, differ(a + i, b + i));
+    if (whole != bytes) diff = _mm256_or_si256(diff, differ(a + last, b + last));
+  }
+  return _mm256_testz_si256(diff, diff) != 0;
+}
+
 }  // namespace qv::skin
 #endif

@@ -217,6 +217,24 @@ void CombineWithBackground(const PixelView& bmp, PixRect r, PixPoint offset, con
   }
 }
 
+// The colour that CombineWithBackground fills the whole area with when that is all it does
+// (PaintLayers with neither texture nor gradient, or a background known only as a colour).
+std::optional<uint32_t> CombinedFillColour(const LayerValues& v, const TacBgSource& bg) {
+  if (v.ByIndex) return std::nullopt;
+  const bool ready = bg.HasPixels();
+  const bool unknown = !ready && (bg.FillColor & 0x00FFFFFFu) == kHoleColor;
+  if (unknown || v.T <= 0) {
+    if (v.G != 0 || v.I != 0) return std::nullopt;
+    return v.C;  // with T 0 (or an unknown background) the colour is not mixed
+  }
+  if (v.T >= 100) {
+    if (ready) return std::nullopt;
+    return bg.FillColor;
+  }
+  if (ready || v.G + v.I > 0) return std::nullopt;
+  return MixColors(bg.FillColor, v.C, v.T / 100.0);
+}
+
 }  // namespace
 
 std::optional<PixRect> TileTextureImage(const PixelView& dst, PixRect r, const PixelView& image, PixRect tex,
@@ -303,11 +321,9 @@ void TileGraphic(const PixelView& dst, PixRect r, const PixelView& tile) {
 
 namespace {
 
-// The section background; `covered` is painted over whole afterwards (see LayerValues).
-void SectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
-                       const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
-                       int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor, PixRect covered) {
-  if (!t.IsValidSkinIndex(skinIndex) || !CutToPicture(bmp, r, offset)) return;
+// The layers of a section's background in a state.
+LayerValues SectionLayers(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName, int32_t state,
+                          int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor) {
   const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   const bool hot = state > 0;
   LayerValues v;
@@ -338,17 +354,39 @@ void SectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_vi
   } else {
     v.C = customColor;
   }
+  return v;
+}
+
+// The masked texture of state 0 that fills its rest from the background and lies over the
+// finished picture, else nullptr.
+const TsMaskData* MaskedOverlay(const TacSkinTables& t, int32_t state, int32_t patternIndex, int32_t hotPatternIndex) {
+  if (state != 0) return nullptr;
+  const int32_t idx = patternIndex != -1 ? patternIndex : hotPatternIndex;
+  if (!t.IsValidImgIndex(idx)) return nullptr;
+  const TsMaskData& m = t.Masks()[size_t(idx)];
+  return m.MaskType > 0 && m.DrawMode == 10 ? &m : nullptr;
+}
+
+// The section background; `covered` is painted over whole afterwards (see LayerValues).
+void SectionBackground(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
+                       const TacBgSource& bg, int32_t state, PixRect r, PixPoint offset, const PixelView& bmp,
+                       int32_t patternIndex, int32_t hotPatternIndex, uint32_t customColor, PixRect covered) {
+  if (!t.IsValidSkinIndex(skinIndex) || !CutToPicture(bmp, r, offset)) return;
+  LayerValues v = SectionLayers(t, skinIndex, sectionName, state, patternIndex, hotPatternIndex, customColor);
   v.Covered = covered;
   CombineWithBackground(bmp, r, offset, bg, v, t);
-  // A masked texture that fills its rest from the background lies over the finished picture.
-  if (state == 0) {
-    const int32_t idx = patternIndex != -1 ? patternIndex : hotPatternIndex;
-    if (t.IsValidImgIndex(idx)) {
-      const TsMaskData& m = t.Masks()[size_t(idx)];
-      if (m.MaskType > 0 && m.DrawMode == 10)
-        TileMaskedImage(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, m, 10);
-    }
-  }
+  if (const TsMaskData* m = MaskedOverlay(t, state, patternIndex, hotPatternIndex))
+    TileMaskedImage(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, *m, 10);
+}
+
+// The one colour (colour order) that a section background fills its whole area with, when
+// that is all it paints: no texture, gradient or background pixels, nothing over it.
+std::optional<uint32_t> SectionFillColour(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName,
+                                          const TacBgSource& bg, int32_t state, int32_t patternIndex,
+                                          int32_t hotPatternIndex, uint32_t customColor) {
+  if (!t.IsValidSkinIndex(skinIndex) || MaskedOverlay(t, state, patternIndex, hotPatternIndex)) return std::nullopt;
+  const LayerValues v = SectionLayers(t, skinIndex, sectionName, state, patternIndex, hotPatternIndex, customColor);
+  return CombinedFillColour(v, bg);
 }
 
 }  // namespace
@@ -432,18 +470,29 @@ void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const Ta
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   const bool border = t.IsValidImgIndex(skin.BorderIndex) &&
                       !(state == 0 && (t.Masks()[size_t(skin.BorderIndex)].DrawMode & 2));
-  // The background leaves out what the border copies over whole (its pixels are written
-  // once); the corner images below do not read them.
-  const SkinImageRectPlan plan =
-      border ? PlanSkinImageRect(bmp, r, t, t.Masks()[size_t(skin.BorderIndex)], state) : SkinImageRectPlan{};
-  SectionBackground(t, skin.SkinIndex, skin.SectionName, bg, state, r, offset, bmp, skin.TextureIndex,
-                    skin.HotTextureIndex, skin.CustomColor, plan.Cover);
-  PaintCornerImages(t, s, state, r, bmp);
-  if (border) {
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(skin.BorderIndex)],
-                       state, fillCorners, &plan);
-  } else if (StateValues(s, state).Transparency != 0) {
-    return;
+  const TacBgSource borderBg = bg.Moved(offset.X - r.Left, offset.Y - r.Top);
+  // A background of one colour with the border over it: each pixel written once from what
+  // was prepared for the border at this size.
+  const bool cornerImages = t.IsValidImgIndex(s.ImgTL) || t.IsValidImgIndex(s.ImgTR) ||
+                            t.IsValidImgIndex(s.ImgBL) || t.IsValidImgIndex(s.ImgBR);
+  const std::optional<uint32_t> colour =
+      border && !cornerImages ? SectionFillColour(t, skin.SkinIndex, skin.SectionName, bg, state, skin.TextureIndex,
+                                                  skin.HotTextureIndex, skin.CustomColor)
+                              : std::nullopt;
+  if (!colour || !PaintSkinImageRectOverColour(bmp, r, borderBg, t, t.Masks()[size_t(skin.BorderIndex)], state,
+                                               fillCorners, *colour)) {
+    // The background leaves out what the border copies over whole (its pixels are written
+    // once); the corner images below do not read them.
+    const SkinImageRectPlan plan =
+        border ? PlanSkinImageRect(bmp, r, t, t.Masks()[size_t(skin.BorderIndex)], state) : SkinImageRectPlan{};
+    SectionBackground(t, skin.SkinIndex, skin.SectionName, bg, state, r, offset, bmp, skin.TextureIndex,
+                      skin.HotTextureIndex, skin.CustomColor, plan.Cover);
+    PaintCornerImages(t, s, state, r, bmp);
+    if (border) {
+      PaintSkinImageRect(bmp, r, borderBg, t, t.Masks()[size_t(skin.BorderIndex)], state, fillCorners, &plan);
+    } else if (StateValues(s, state).Transparency != 0) {
+      return;
+    }
   }
   if (skin.HueOffset != 0) ApplyHueOffset(bmp, skin.HueOffset);
   if (skin.Saturation != 0) ApplySaturation(bmp, skin.Saturation);

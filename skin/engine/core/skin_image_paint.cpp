@@ -652,13 +652,20 @@ struct PlainFramePainter {
   }
 };
 
+// The corners of a kept layout one by one: those prepared with it from it, the others as
+// the painter paints them.
+void PaintLayoutCorners(const PieceLayout& e, const FrameMap& f, const PixelView& bmp, PixRect r,
+                        const PlainFramePainter& painter) {
+  for (int k = 0; k < 4; ++k)
+    if (!PaintLayoutCorner(e.corners[k], bmp, r.Left, r.Top, painter.bg, painter.fillCorners))
+      painter.Corner(f.Corner(k));
+}
+
 // The sides and the centre from a kept layout, the corners prepared with it where they are.
 void PaintFromLayout(const PieceLayout& e, const FrameMap& f, const PixelView& bmp, PixRect r,
                      const PlainFramePainter& painter) {
   if (PaintLayout(e, bmp, r.Left, r.Top, painter.bg, painter.fillCorners)) return;
-  for (int k = 0; k < 4; ++k)
-    if (!PaintLayoutCorner(e.corners[k], bmp, r.Left, r.Top, painter.bg, painter.fillCorners))
-      painter.Corner(f.Corner(k));
+  PaintLayoutCorners(e, f, bmp, r, painter);
 }
 
 }  // namespace
@@ -700,6 +707,20 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
     }
   PaintFramePieces(f, centre,
                    PlainFramePainter{bmp, src, bg, fillCorners, FrameTranslucent(src, f.fx, f.fy, f.fw, f.fh), stretch});
+}
+
+bool PaintSkinImageRectOverColour(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
+                                  const TsMaskData& m, int32_t state, bool fillCorners, uint32_t color) {
+  PixelView src;
+  FrameMap f;
+  if (m.MaskType != 0 || !MapRectFrame(bmp, r, tables, m, state, src, f) || !LayoutFits(bmp, r, src, f)) return false;
+  const bool stretch = m.DrawMode & 1;
+  PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), stretch, (m.DrawMode & 4) != 0, nullptr);
+  if (!e) return false;
+  MarkLayoutUsed(*e);
+  if (!PaintLayoutOverColour(*e, bmp, r.Left, r.Top, bg, fillCorners, color))
+    PaintLayoutCorners(*e, f, bmp, r, PlainFramePainter{bmp, src, bg, fillCorners, e->translucent, stretch});
+  return true;
 }
 
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,

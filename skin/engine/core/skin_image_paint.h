@@ -91,6 +91,12 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
                         const SkinImageRectPlan* plan = nullptr);
 SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSkinTables& tables,
                                     const TsMaskData& image, int32_t state);
+// R filled with the plain colour `color` (colour order, as FillBitmapRect32 takes it) and
+// the border painted over it as PaintSkinImageRect paints it, each pixel written once from
+// what was prepared for the border at R's size. False, with nothing painted, when nothing
+// is prepared for it (then paint the colour and the border one after the other).
+bool PaintSkinImageRectOverColour(const PixelView& bmp, PixRect r, const TacBgSource& bg, const TacSkinTables& tables,
+                                  const TsMaskData& image, int32_t state, bool fillCorners, uint32_t color);
 // State frame placed unsliced with its top-left at P (parts left of or above the picture
 // skipped). Mode 1 paints normally, other modes half-transparently.
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
