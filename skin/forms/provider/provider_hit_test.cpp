@@ -10,19 +10,6 @@
 
 namespace qv::skin {
 
-TacSysMenuRules TsSkinProvider::SysMenuRules() const {
-  // Exactly the buttons the title bar shows.
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  TacSysMenuRules r;
-  r.VisibleClose = s.Close;
-  r.VisibleMax = s.Max;
-  r.VisibleMin = s.Min;
-  r.EnabledMax = s.EnabledMax;
-  r.EnabledMin = s.EnabledMin;
-  r.EnabledRestore = s.EnabledRestore;
-  return r;
-}
-
 TacHitFrame TsSkinProvider::HitFrame() {
   TacHitFrame f;
   HWND wnd = FormWnd(*this);
