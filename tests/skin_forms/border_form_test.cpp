@@ -189,8 +189,10 @@ TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const POINT painted = provider->FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), cache->Width(),
-                                                             cache->Height());
+  const TacFrameLayout l = provider->FrameLayout();
+  ASSERT_EQ(l.TitleWidth(), cache->Width());
+  ASSERT_EQ(l.CacheHeight(), cache->Height());
+  const POINT painted = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
   EXPECT_EQ(HitAt({painted.x + 1, painted.y + 1}), HTBOTTOMRIGHT);
   EXPECT_NE(HitAt({painted.x + 1, painted.y - 3}), HTBOTTOMRIGHT) << "the client above the grip started sizing";
   provider->SetGripMode(gmNone);
