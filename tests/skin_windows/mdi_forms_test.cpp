@@ -357,14 +357,15 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
   EXPECT_FALSE(Internals(provider).NoRegion()) << "the region lock is only held around the close";
   EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
-  // The line shows buttons only for a maximised active child.
+  // The line shows buttons only for a maximised active child that is shown.
   TCustomForm* active = form->ActiveMDIChild();
-  EXPECT_EQ(Internals(provider).HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
+  EXPECT_EQ(Internals(provider).HasMDIButtons(),
+            active && IsWindowVisible(active->Handle()) && IsZoomed(active->Handle()) && ActiveChildProvider());
 }
 
 // A maximised child closed by its close command or by the close button on the parent's line
-// is no longer shown maximised, and the parent's line keeps buttons only for an active child
-// that is shown maximised.
+// (a form's close hides it) is no longer shown maximised, and the parent's line keeps buttons
+// only for an active child that is shown maximised.
 TEST_F(MDIFormsTest, ClosingAMaximisedChildTakesItsButtonsOffTheParentsLine) {
   struct Case {
     const char* How;
@@ -372,6 +373,8 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildTakesItsButtonsOffTheParentsLine) {
   } cases[] = {
       {"the child's close command",
        [](TsSkinProvider*, HWND Child) { SendMessageW(Child, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the form hidden by the program",
+       [](TsSkinProvider*, HWND Child) { ShowWindow(Child, SW_HIDE); }},
       {"the close button on the parent's line",
        [](TsSkinProvider* Parent, HWND) {
          HWND wnd = Parent->OwnerForm()->Handle();

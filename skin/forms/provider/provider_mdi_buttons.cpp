@@ -22,8 +22,10 @@ namespace qv::skin {
 bool TsSkinProvider::HasMDIButtons() const {
   // The buttons belong to a skinned child (it has the active child provider).
   if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
+  // A maximised child that was hidden (closing a form hides it) shows no buttons: nothing
+  // of it is on the screen any more. (Its own visibility: a hidden parent hides it too.)
   TCustomForm* child = MaximizedMDIChild(ownerForm_);
-  return child && (child->BorderIcons() & biSystemMenu);
+  return child && (GetWindowLongW(child->Handle(), GWL_STYLE) & WS_VISIBLE) && (child->BorderIcons() & biSystemMenu);
 }
 
 bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
