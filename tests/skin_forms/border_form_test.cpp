@@ -174,8 +174,9 @@ TEST_F(BorderFormTest, LayeredNonActivatingWindowOwnedByTheForm) {
   EXPECT_NE(GetActiveWindow(), b);
 }
 
-// The grip answers where the frame paint put it: at the bottom right of the border
-// window's picture, not the form's height measured from the picture's top.
+// The grip answers where the frame paint puts it: at the bottom right of the border
+// window's picture, not the form's height measured from the picture's top, also when the
+// picture was dropped.
 TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
@@ -189,10 +190,17 @@ TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const POINT painted = provider->FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), cache->Width(),
-                                                             cache->Height());
+  const TacFrameLayout l = provider->FrameLayout();
+  ASSERT_EQ(l.TitleWidth(), cache->Width());
+  ASSERT_EQ(l.CacheHeight(), cache->Height());
+  const POINT painted = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
   EXPECT_EQ(HitAt({painted.x + 1, painted.y + 1}), HTBOTTOMRIGHT);
   EXPECT_NE(HitAt({painted.x + 1, painted.y - 3}), HTBOTTOMRIGHT) << "the client above the grip started sizing";
+  // A form that is hidden or minimised drops its picture; its grip stays where the next
+  // paint puts it.
+  cache->SetSize(0, 0);
+  EXPECT_EQ(HitAt({painted.x + 1, painted.y + 1}), HTBOTTOMRIGHT) << "without the picture";
+  EXPECT_NE(HitAt({painted.x + 1, painted.y - 3}), HTBOTTOMRIGHT) << "without the picture, above the grip";
   provider->SetGripMode(gmNone);
 }
 

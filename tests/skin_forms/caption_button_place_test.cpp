@@ -1,6 +1,7 @@
 // The places of the caption buttons: the row from the title's right end leftwards, and the
 // vertical place of a button, aligned by the skin (BIVALIGN 1, BITOP) or centred in the title,
-// with and without the border window's taller title, normal and maximised.
+// with and without the border window's taller title, normal and maximised; and the MDI
+// buttons at the right end of the menu line.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -166,6 +167,44 @@ TEST(LayoutCaptionButtons, RowFromTheTitlesRightEnd) {
     EXPECT_EQ(r.Min, c.Min) << c.What;
     EXPECT_EQ(r.Help, c.Help) << c.What;
     EXPECT_EQ(r.TitleButtons, c.Titles) << c.What;
+  }
+}
+
+// The MDI buttons of a maximised child: 16 x 14, at the right end of the parent's last menu
+// row (19 high), centred in it.
+TEST(LayoutMDIButtons, AtTheRightEndOfTheLastMenuRow) {
+  struct Case {
+    const char* What;
+    std::function<void(TacFrameLayout&)> Change;
+    int32_t Rows;
+    TacRect Min, Restore, Close;
+  };
+  // Below frame and caption: 4 + 22 + (19 - 14) / 2 = 28. The row ends at 300 - 4 = 296.
+  const std::vector<Case> cases = {
+      {"one row", [](TacFrameLayout&) {}, 1, {245, 28, 261, 42}, {262, 28, 278, 42}, {279, 28, 295, 42}},
+      {"the last of three rows", [](TacFrameLayout&) {}, 3, {245, 66, 261, 80}, {262, 66, 278, 80}, {279, 66, 295, 80}},
+      {"no rows counted yet: the first", [](TacFrameLayout&) {}, 0, {245, 28, 261, 42}, {262, 28, 278, 42},
+       {279, 28, 295, 42}},
+      // The picture is 300 + 2 x 2 + 10 + 12 = 326 wide: the row ends at 326 - 6 - 12 = 308;
+      // the skin's 30-pixel title below the 8-pixel shadow: 30 + 8 + 2 = 40.
+      {"border window: wider frame, shadow and the skin's title height",
+       [](TacFrameLayout& l) {
+         l.HasBorderWindow = true;
+         l.Shadow = {10, 8, 12, 14};
+         l.FrameExtra = 2;
+         l.FrameWidthExt = 6;
+         l.InnerFrame = l.InnerFrameExt = 0;
+         l.SkinTitle = 30;
+       },
+       1, {257, 40, 273, 54}, {274, 40, 290, 54}, {291, 40, 307, 54}},
+  };
+  for (const Case& c : cases) {
+    TacFrameLayout l = PlainFrame();
+    c.Change(l);
+    const TacMDIButtonRects r = LayoutMDIButtons(l, SIZE{16, 14}, 19, c.Rows);
+    EXPECT_EQ(r.Min, c.Min) << c.What;
+    EXPECT_EQ(r.Restore, c.Restore) << c.What;
+    EXPECT_EQ(r.Close, c.Close) << c.What;
   }
 }
 

@@ -299,7 +299,10 @@ TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildre
   // The grip sits in the client's bottom-right corner (10 x 10, one pixel off the frame).
   TBitmap* cache = p->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const POINT g = p->FrameLayout().GripPosition(10, 10, cache->Width(), cache->Height());
+  const TacFrameLayout l = p->FrameLayout();
+  ASSERT_EQ(l.TitleWidth(), cache->Width());
+  ASSERT_EQ(l.CacheHeight(), cache->Height());
+  const POINT g = l.GripPosition(10, 10);
   EXPECT_EQ(WindowPixel(wnd, g.x + 5, g.y + 5), Rgb(kGripColor));
   EXPECT_EQ(WindowPixel(wnd, cx + 40, cy + 35), Rgb(kLabelColor));
   EXPECT_EQ(WindowPixel(wnd, cx + 150, cy + 100), Rgb(kFormHotColor));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "classes/publish.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
@@ -173,6 +175,42 @@ TEST(FrameLayout, AreasWithBorderWindow) {
   EXPECT_EQ(n.ShadowMargins().Left, 0);
 }
 
+// The frame cache's height, one rule for forms and dialogs.
+TEST(FrameLayout, CacheHeight) {
+  // Under a border window: a 6-pixel skin frame 2 wider than the system's, a 30-pixel skin
+  // title and the shadow around it.
+  auto bordered = [](TacFrameLayout& l) {
+    l.HasBorderWindow = true;
+    l.InnerFrame = l.InnerFrameExt = 0;
+    l.FrameWidthExt = 6;
+    l.FrameExtra = 2;
+    l.SkinTitle = 30;
+    l.Shadow = {5, 3, 7, 9};
+  };
+  const int32_t extra = 2 + (30 - 22 - 4) + 3 + 9;  // frame, taller title, shadow above and below
+  struct Case {
+    const char* name;
+    std::function<void(TacFrameLayout&)> setup;
+    int32_t height;
+  } cases[] = {
+      {"the window's", [](TacFrameLayout&) {}, 200},
+      {"border window", bordered, 200 + extra},
+      {"border window and menu line", [&](TacFrameLayout& l) { bordered(l); l.MenuHeight = 18; }, 200 + extra + 1},
+      {"border window, no caption",
+       [&](TacFrameLayout& l) { bordered(l); l.Style = WS_POPUP | WS_BORDER; }, 200 + 2 - 4 + 3 + 9},
+      // The shadow counts only with a border window.
+      {"shadow alone", [](TacFrameLayout& l) { l.Shadow = {5, 3, 7, 9}; }, 200},
+      // A minimised form keeps its title only; the main form keeps the window's height.
+      {"minimised", [](TacFrameLayout& l) { l.Minimized = true; }, 4 + 22 + 2},
+      {"minimised main form", [](TacFrameLayout& l) { l.Minimized = l.MainForm = true; }, 200},
+  };
+  for (const Case& c : cases) {
+    TacFrameLayout l = Sizeable();
+    c.setup(l);
+    EXPECT_EQ(l.CacheHeight(), c.height) << c.name;
+  }
+}
+
 TEST(FrameLayout, IconRectAndGrip) {
   TacFrameLayout l = Sizeable();
   l.IconWidth = l.IconHeight = 16;
@@ -199,9 +237,20 @@ TEST(FrameLayout, IconRectAndGrip) {
   EXPECT_EQ(l.IconRect().Top, 1 + (22 - 1 - 16) / 2 + 2);
 
   TacFrameLayout g = Sizeable();
-  POINT p = g.GripPosition(12, 12, 300, 200);
+  POINT p = g.GripPosition(12, 12);
   EXPECT_EQ(p.x, 300 - 12 - 4 - 1);
   EXPECT_EQ(p.y, 200 - 12 - 4 - 1);
+  // Under a border window: at the bottom right of the larger picture, inside the skin's
+  // frame and the shadow.
+  g.HasBorderWindow = true;
+  g.InnerFrame = g.InnerFrameExt = 0;
+  g.FrameWidthExt = 6;
+  g.FrameExtra = 2;
+  g.SkinTitle = 30;
+  g.Shadow = {5, 3, 7, 9};
+  p = g.GripPosition(12, 12);
+  EXPECT_EQ(p.x, (300 + 2 * 2 + 5 + 7) - 12 - 6 - 7 - 1);
+  EXPECT_EQ(p.y, (200 + 2 + (30 - 22 - 4) + 3 + 9) - 12 - 6 - 9 - 1);
 }
 
 TEST(MenuRows, FromItemPosition) {

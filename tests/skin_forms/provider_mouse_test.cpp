@@ -119,6 +119,27 @@ TEST_F(ProviderMouseTest, CaptionButtonsAnswerAtTheirNewPlaceBeforeTheFrameIsPai
   EXPECT_EQ(HitAt(at(close, 0)), HTCAPTION) << "the close button's old place";
 }
 
+// The grip, too: where the frame of the new size has it, not at the bottom right of the
+// last paint's picture.
+TEST_F(ProviderMouseTest, GripAnswersAtItsNewPlaceBeforeTheFrameIsPainted) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  provider->SetGripMode(gmRightBottom);
+  PlaceButtons();
+  const int32_t grip = manager->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
+  ASSERT_TRUE(manager->Tables().IsValidImgIndex(grip)) << "the skin has a grip image";
+  const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
+  const POINT painted = provider->FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
+  const POINT inGrip{painted.x + 2, painted.y + 2};
+  ASSERT_EQ(HitAt(Screen(inGrip)), HTBOTTOMRIGHT);
+  form->Hide();
+  Pump(20);
+  form->SetBounds(120, 150, 420, 280);  // 100 pixels wider, 60 higher
+  Pump(20);
+  EXPECT_EQ(HitAt(Screen({inGrip.x + 100, inGrip.y + 60})), HTBOTTOMRIGHT);
+  EXPECT_EQ(HitAt(Screen(inGrip)), HTCLIENT) << "the grip's old place";
+  provider->SetGripMode(gmNone);
+}
+
 TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   RECT wr;

@@ -32,20 +32,6 @@ TacFrameLayout Bordered() {
   return l;
 }
 
-TEST(DialogFrameGeometry, CacheHeight) {
-  EXPECT_EQ(DialogCacheHeight(Dialog()), 200);
-  // The extended frame and caption below and above, and the shadow.
-  EXPECT_EQ(DialogCacheHeight(Bordered()), 200 + 3 + (30 - 22 - 3) + 4 + 9);
-  // Without a caption the extended caption adds nothing.
-  TacFrameLayout n = Bordered();
-  n.Style = WS_POPUP | WS_BORDER;
-  EXPECT_EQ(DialogCacheHeight(n), 200 + 3 - 3 + 4 + 9);
-  // Shadow margins count only with a border window.
-  TacFrameLayout s = Dialog();
-  s.Shadow = {5, 4, 7, 9};
-  EXPECT_EQ(DialogCacheHeight(s), 200);
-}
-
 TEST(DialogFrameGeometry, IconRect) {
   struct Case {
     const char* name;

@@ -122,15 +122,19 @@ class MDIFormsTest : public AdapterTest {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
   }
   void TearDown() override {
+    FreeForms();
+    AdapterTest::TearDown();
+  }
+  void FreeForms() {
     for (TForm* c : children)
       if (c) Free(c);
     children.clear();
+    childProviders.clear();
     if (form) Free(form);
     form = nullptr;
     SkinnedForms().clear();
     ActiveChildProvider() = nullptr;
     ChildCreatedMaximized = false;
-    AdapterTest::TearDown();
   }
   TMenuItem* AddItem(TMainMenu* Menu, TComponent* Owner, const std::string& Caption, int Group) {
     auto* item = Create<TMenuItem>(Owner);
@@ -353,9 +357,53 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
   EXPECT_FALSE(Internals(provider).NoRegion()) << "the region lock is only held around the close";
   EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
-  // The line shows buttons only for a maximised active child.
+  // The line shows buttons only for a maximised active child that is shown.
   TCustomForm* active = form->ActiveMDIChild();
-  EXPECT_EQ(Internals(provider).HasMDIButtons(), active && IsZoomed(active->Handle()) && ActiveChildProvider());
+  EXPECT_EQ(Internals(provider).HasMDIButtons(),
+            active && IsWindowVisible(active->Handle()) && IsZoomed(active->Handle()) && ActiveChildProvider());
+}
+
+// A maximised child closed by its close command or by the close button on the parent's line
+// (a form's close hides it) is no longer shown maximised, and the parent's line keeps buttons
+// only for an active child that is shown maximised.
+TEST_F(MDIFormsTest, ClosingAMaximisedChildTakesItsButtonsOffTheParentsLine) {
+  struct Case {
+    const char* How;
+    void (*Close)(TsSkinProvider* Parent, HWND Child);
+  } cases[] = {
+      {"the child's close command",
+       [](TsSkinProvider*, HWND Child) { SendMessageW(Child, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the form hidden by the program",
+       [](TsSkinProvider*, HWND Child) { ShowWindow(Child, SW_HIDE); }},
+      {"the close button on the parent's line",
+       [](TsSkinProvider* Parent, HWND) {
+         HWND wnd = Parent->OwnerForm()->Handle();
+         const TacRect r = Internals(Parent).ButtonMDIClose().Rect;
+         const POINT o = Parent->ScreenToFrame(0, 0);
+         const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2 - o.x, (r.Top + r.Bottom) / 2 - o.y);
+         ASSERT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, at), HTMDICLOSE);
+         SendMessageW(wnd, WM_NCLBUTTONDOWN, HTMDICLOSE, at);
+         SendMessageW(wnd, WM_NCLBUTTONUP, HTMDICLOSE, at);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.How);
+    MakeForms();
+    Activate(1);
+    HWND child = children[1]->Handle();
+    SendMessageW(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump(20);
+    Repaint();
+    ASSERT_TRUE(Internals(provider).HasMDIButtons());
+    c.Close(provider, child);
+    Pump(50);
+    EXPECT_FALSE(IsWindow(child) && IsWindowVisible(child) && IsZoomed(child)) << "still shown maximised";
+    TCustomForm* active = form->ActiveMDIChild();
+    const bool shownMaximised = active && IsWindowVisible(active->Handle()) && IsZoomed(active->Handle());
+    EXPECT_EQ(Internals(provider).HasMDIButtons(), shownMaximised);
+    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    FreeForms();
+  }
 }
 
 TEST_F(MDIFormsTest, TileAndCascadeArrangeTheChildren) {
@@ -408,6 +456,35 @@ TEST_F(MDIFormsTest, TheMDIButtonsStayVisibleWhileTheMenuLoopRuns) {
   // After the loop: gone.
   EXPECT_EQ(MDIIconsForm(), nullptr);
   EXPECT_FALSE(Internals(provider).NoRegion());
+}
+
+// A parent sized while hidden gets no frame paint: its hit test still finds the maximised
+// child's buttons at the right end of its new width, not where the last paint put them.
+TEST_F(MDIFormsTest, TheMDIButtonsAnswerAtTheirNewPlaceBeforeTheParentIsPainted) {
+  MakeForms();
+  Activate(1);
+  SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  Repaint();
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  const TacRect close = Internals(provider).ButtonMDIClose().Rect;
+  const TacRect min = Internals(provider).ButtonMDIMin().Rect;
+  ASSERT_FALSE(close.Empty());
+  form->Hide();
+  Pump(20);
+  form->SetBounds(40, 40, 700, 440);  // 100 pixels wider
+  Pump(20);
+  ASSERT_TRUE(Internals(provider).HasMDIButtons());
+  // Frame points to screen points through the provider's own origin (the border window's,
+  // when the form has one).
+  const POINT origin = provider->ScreenToFrame(0, 0);
+  auto at = [&](const TacRect& r, int32_t dx) {
+    const int32_t x = (r.Left + r.Right) / 2 + dx - origin.x, y = (r.Top + r.Bottom) / 2 - origin.y;
+    return SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(x, y));
+  };
+  EXPECT_EQ(at(close, 100), HTMDICLOSE);
+  EXPECT_EQ(at(min, 100), HTMDIMINIMIZE);
+  EXPECT_NE(at(close, 0), HTMDICLOSE) << "the close button's old place";
 }
 
 // The window menu opened from the line by the system's menu loop, twice: the popup shows the

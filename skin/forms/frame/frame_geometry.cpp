@@ -65,6 +65,13 @@ void FillFrameWidths(TacFrameLayout& L, HWND Wnd, const IacBorderWindow* Border)
   L.FrameExtra = FrameWidthExtra(Border);
 }
 
+void FillSkinTitleMeasures(TacFrameLayout& L, const TsSkinData& Skin) {
+  L.IconLeftMargin = Skin.TitleIconLeftMargin;
+  L.CenterOffset = Skin.FrameCenterOffset;
+  L.SkinTitleHeightValue = Skin.FrameTitleHeight;
+  L.SkinMaxHeight = Skin.FrameMaxTitleHeight ? Skin.FrameMaxTitleHeight : Skin.FrameTitleHeight;
+}
+
 int32_t WindowRectWidth(HWND Wnd) {
   RECT r{};
   GetWindowRect(Wnd, &r);
@@ -164,6 +171,16 @@ int32_t TacFrameLayout::TitleWidth() const {
   return WindowWidth + (HasBorderWindow ? 2 * FrameExtra : 0) + s.Left + s.Right;
 }
 
+int32_t TacFrameLayout::CacheHeight() const {
+  int32_t h = (Minimized && !MainForm) ? InnerFrame + CaptionHeight(true) + 2 : WindowHeight;
+  if (HasBorderWindow) {
+    const TacRect s = ShadowMargins();
+    h += FrameExtra + (CaptionHeight(true) - CaptionHeight(false) - FrameWidth) + s.Top + s.Bottom +
+         (MenuHeight != 0 ? 1 : 0);
+  }
+  return h;
+}
+
 int32_t TacFrameLayout::TopAreaHeight() const {
   int32_t h;
   if (HasBorderWindow) {
@@ -206,10 +223,10 @@ TacRect TacFrameLayout::IconRect() const {
   return r;
 }
 
-POINT TacFrameLayout::GripPosition(int32_t ImageWidth, int32_t ImageHeight, int32_t CacheWidth,
-                                   int32_t CacheHeight) const {
+POINT TacFrameLayout::GripPosition(int32_t ImageWidth, int32_t ImageHeight) const {
   const TacRect s = ShadowMargins();
-  return {CacheWidth - ImageWidth - FrameWidthExt - s.Right - 1, CacheHeight - ImageHeight - FrameWidthExt - s.Bottom - 1};
+  return {TitleWidth() - ImageWidth - FrameWidthExt - s.Right - 1,
+          CacheHeight() - ImageHeight - FrameWidthExt - s.Bottom - 1};
 }
 
 int32_t MenuRowsFor(bool ItemRectKnown, int32_t ItemBottom, int32_t ClientTop, int32_t MenuItemHeight) {

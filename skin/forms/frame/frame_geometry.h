@@ -151,18 +151,26 @@ struct TacFrameLayout {
   // not the frame width on every side, so the client's top is taken as the window has it.
   bool SizingFrameOnly() const { return (Style & WS_THICKFRAME) && !(Style & WS_BORDER) && ClientTop >= 0; }
   int32_t TitleWidth() const;
+  // The frame cache's height: a minimised form's title (unless it is the main form), else
+  // the window's; a border window adds the wider frame, the taller title, the shadow above
+  // and below and the line under a menu.
+  int32_t CacheHeight() const;
   int32_t TopAreaHeight() const;
   int32_t ClientOffsetX() const;
   int32_t ClientOffsetY() const;
   // The title icon (IconWidth x IconHeight) in frame-cache coordinates.
   TacRect IconRect() const;
-  // Top-left of a grip image of the given size in the frame cache of the given size.
-  POINT GripPosition(int32_t ImageWidth, int32_t ImageHeight, int32_t CacheWidth, int32_t CacheHeight) const;
+  // Top-left of a grip image of the given size at the bottom right of the frame cache
+  // (TitleWidth x CacheHeight), inside the frame and the shadow.
+  POINT GripPosition(int32_t ImageWidth, int32_t ImageHeight) const;
 };
 
 // The frame widths of a layout snapshot, with and without the extended frame, and whether a
 // border window draws the frame.
 void FillFrameWidths(TacFrameLayout& L, HWND Wnd, const IacBorderWindow* Border);
+// The skin's title measures of a layout snapshot: BILEFT, CENTEROFFSET, TITLEHEIGHT and
+// MAXHEIGHT (TITLEHEIGHT when the skin gives none).
+void FillSkinTitleMeasures(TacFrameLayout& L, const TsSkinData& Skin);
 
 // Number of main-menu lines: 1 when item 0's rectangle is unknown; else from how far item
 // 0's bottom lies above the client top (screen coordinates).

@@ -1,5 +1,7 @@
 #include "forms/provider/caption_button_place.h"
 
+#include <algorithm>
+
 namespace qv::skin {
 
 int32_t CaptionButtonTop(const TacButtonTopInput& In) {
@@ -32,25 +34,30 @@ int32_t CaptionButtonTop(const TacButtonTopInput& In) {
   return top;
 }
 
+TacButtonTopInput ButtonTopInputOf(const TacFrameLayout& L) {
+  TacButtonTopInput in;
+  in.HasBorderWindow = L.HasBorderWindow;
+  in.Maximized = L.Maximized;
+  in.FrameWidth = L.FrameWidth;
+  in.InnerFrameExt = L.InnerFrameExt;
+  in.CaptionHeightExt = L.CaptionHeight(true);
+  in.ShadowTop = L.ShadowMargins().Top;
+  in.CenterOffset = L.CenterOffset;
+  in.TitleHeight = L.SkinTitleHeightValue;
+  in.MaxHeight = L.SkinMaxHeight;
+  return in;
+}
+
 TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row) {
   TacCaptionButtonRects r;
   r.TitleButtons.resize(Row.TitleButtons.size());
   if (!L.HasFrame || L.CaptionHeight(true) == 0) return r;
   const TacRect s = L.ShadowMargins();
-  TacButtonTopInput top;
+  TacButtonTopInput top = ButtonTopInputOf(L);
   top.VAlign = Row.VAlign;
   top.BiTop = Row.BiTop;
-  top.HasBorderWindow = L.HasBorderWindow;
-  top.Maximized = L.Maximized;
   top.Constrained = Row.Constrained;
-  top.FrameWidth = L.FrameWidth;
-  top.InnerFrameExt = L.InnerFrameExt;
-  top.CaptionHeightExt = L.CaptionHeight(true);
   top.ButtonHeight = Row.ButtonHeight;
-  top.ShadowTop = s.Top;
-  top.CenterOffset = L.CenterOffset;
-  top.TitleHeight = L.SkinTitleHeightValue;
-  top.MaxHeight = L.SkinMaxHeight;
   // From the title's right end leftwards, each button followed by the spacing.
   int32_t x = L.TitleWidth() - Row.RightMargin - s.Right - L.FrameWidthExt;
   auto place = [&](const TacCaptionButtonRow::TButton& B, TacRect& Rect) {
@@ -67,6 +74,19 @@ TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCap
   // The user's title buttons keep a gap of 8 pixels to the system buttons.
   if (!Row.TitleButtons.empty()) x -= 8;
   for (size_t i = 0; i < Row.TitleButtons.size(); ++i) place(Row.TitleButtons[i], r.TitleButtons[i]);
+  return r;
+}
+
+TacMDIButtonRects LayoutMDIButtons(const TacFrameLayout& L, SIZE Button, int32_t MenuHeight, int32_t Rows) {
+  const TacRect s = L.ShadowMargins();
+  const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (MenuHeight - Button.cy) / 2 +
+                    (std::max(1, Rows) - 1) * MenuHeight;
+  const int32_t right = L.TitleWidth() - L.FrameWidthExt - s.Right;
+  auto at = [&](int32_t Left) { return TacRect{Left, y, Left + Button.cx, y + Button.cy}; };
+  TacMDIButtonRects r;
+  r.Min = at(right - 3 * Button.cx - 3);
+  r.Restore = at(right - 2 * Button.cx - 2);
+  r.Close = at(right - Button.cx - 1);
   return r;
 }
 

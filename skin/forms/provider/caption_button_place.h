@@ -4,8 +4,12 @@
 // the title, with the offsets of the layered border window's taller title (CENTEROFFSET) and
 // of a maximised form (the frame pushed off the screen, the skin's MAXHEIGHT title).
 //
-// The frame's paint and its hit test both take the rectangles from LayoutCaptionButtons, so
-// that the mouse finds a button where the frame shows it, also before the next paint.
+// The buttons of a maximised MDI child (minimise, restore, close) sit at the right end of the
+// last row of its parent's menu line, centred in the row.
+//
+// The frame's paint and its hit test both take the rectangles from LayoutCaptionButtons and
+// LayoutMDIButtons, so that the mouse finds a button where the frame shows it, also before
+// the next paint.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,6 +37,9 @@ struct TacButtonTopInput {
 
 // The button's top in frame-cache coordinates.
 int32_t CaptionButtonTop(const TacButtonTopInput& In);
+// The inputs of CaptionButtonTop that the frame's layout snapshot gives; the skin's
+// alignment, the button's height and images and the form's constraints are left to the caller.
+TacButtonTopInput ButtonTopInputOf(const TacFrameLayout& L);
 
 // The caption buttons of a title bar, as the skin and the form give them.
 struct TacCaptionButtonRow {
@@ -59,5 +66,14 @@ struct TacCaptionButtonRects {
 
 // The row laid out on the frame of the layout snapshot L: nothing without a frame or a caption.
 TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row);
+
+// The MDI buttons' rectangles in frame-cache coordinates.
+struct TacMDIButtonRects {
+  TacRect Min, Restore, Close;
+};
+
+// The MDI buttons, each Button large and one pixel apart, laid out on the frame of the layout
+// snapshot L whose menu line has Rows rows (at least one) MenuHeight high.
+TacMDIButtonRects LayoutMDIButtons(const TacFrameLayout& L, SIZE Button, int32_t MenuHeight, int32_t Rows);
 
 }  // namespace qv::skin

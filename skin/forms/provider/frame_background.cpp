@@ -95,7 +95,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
   if (gw <= 0 || gh <= 0) return;
   const TacFrameLayout l = FrameLayout();
-  const POINT grip = l.GripPosition(gw, gh, cache->Width(), cache->Height());
+  const POINT grip = l.GripPosition(gw, gh);
   const int32_t px = grip.x, py = grip.y;
   std::unique_ptr<TBitmap> tmp = NewBitmap32(gw, gh);
   if (!tmp || tmp->Width() == 0) return;

@@ -194,13 +194,7 @@ void TsSkinProvider::PaintAll() {
   if (!m || !skinData_->Skinned()) return;
   const TacFrameLayout l = FrameLayout();
   const int32_t w = l.TitleWidth();
-  int32_t h = (l.Minimized && !l.MainForm) ? l.InnerFrame + l.CaptionHeight(true) + 2 : l.WindowHeight;
-  if (l.HasBorderWindow) {
-    // The border window shows the wider frame, the taller title and the shadow around it.
-    const TacRect sh = l.ShadowMargins();
-    h += l.FrameExtra + (l.CaptionHeight(true) - l.CaptionHeight(false) - l.FrameWidth) + sh.Top + sh.Bottom +
-         (l.MenuHeight != 0 ? 1 : 0);
-  }
+  const int32_t h = l.CacheHeight();
   if (w <= 0 || h <= 0) return;
   auto& cache = skinData_->CacheBmp;
   if (!cache || cache->Width() == 0 || cache->PixelFormat() != pf32bit) {
@@ -262,7 +256,7 @@ void TsSkinProvider::PaintAll() {
 }
 
 RECT TsSkinProvider::MDIClientCacheRect() const {
-  HWND client = ownerForm_ && ownerForm_->HandleAllocated() ? ownerForm_->ClientHandle() : nullptr;
+  HWND client = ownerForm_ && ownerForm_->FormStyle() == fsMDIForm ? MDIClientOf(ownerForm_) : nullptr;
   RECT r{};
   if (!client || !GetWindowRect(client, &r)) return RECT{};
   // The client window's place in the form's client area, moved to where that area lies in
@@ -557,7 +551,7 @@ void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {
   const TacSkinTables& t = m->Tables();
   const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
   if (!img) return;
-  const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img), cache->Width(), cache->Height());
+  const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img));
   PaintSkinImageAt(PixelViewOf(cache), PixPoint{p.x, p.y}, 0, 1, t, *img, CacheAsBackground(cache));
 }
 

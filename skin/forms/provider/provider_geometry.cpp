@@ -107,13 +107,7 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
     l.IconWidth = titleIcon_->Width() ? titleIcon_->Width() : size;
     l.IconHeight = titleIcon_->Height() ? titleIcon_->Height() : size;
   }
-  if (TsSkinManager* m = SkinManager()) {
-    const TsSkinData& d = m->Tables().SkinData;
-    l.IconLeftMargin = d.TitleIconLeftMargin;
-    l.CenterOffset = d.FrameCenterOffset;
-    l.SkinTitleHeightValue = d.FrameTitleHeight;
-    l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
-  }
+  if (TsSkinManager* m = SkinManager()) FillSkinTitleMeasures(l, m->Tables().SkinData);
   // (Looked up again: measuring may have kept another form's layout meanwhile.)
   KeptLayouts()[this] =
       TKeptLayout{formMessages, LoopTurn(), borderForm_.get(), ZoomedSkinCaption, icon, iconW, iconH, menu, l};

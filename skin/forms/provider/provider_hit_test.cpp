@@ -11,19 +11,6 @@
 
 namespace qv::skin {
 
-TacSysMenuRules TsSkinProvider::SysMenuRules() const {
-  // Exactly the buttons the title bar shows.
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  TacSysMenuRules r;
-  r.VisibleClose = s.Close;
-  r.VisibleMax = s.Max;
-  r.VisibleMin = s.Min;
-  r.EnabledMax = s.EnabledMax;
-  r.EnabledMin = s.EnabledMin;
-  r.EnabledRestore = s.EnabledRestore;
-  return r;
-}
-
 TacHitFrame TsSkinProvider::HitFrame() {
   TacHitFrame f;
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
@@ -31,6 +18,7 @@ TacHitFrame TsSkinProvider::HitFrame() {
   TacFrameLayout l = FrameLayout();
   // The buttons where the frame as it is now has them, not where the last paint put them.
   LayoutCaptionButtons(l);
+  LayoutMDIButtons(l);
   f.Rules = SysMenuRules();
   f.Help = (ownerForm_->BorderIcons() & biHelp) != 0;
   f.Minimized = l.Minimized;
@@ -75,12 +63,10 @@ TacHitFrame TsSkinProvider::HitFrame() {
     if (m->Tables().IsValidImgIndex(grip)) {
       const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];
       f.GripImage = true;
-      // Where the frame paint put it: at the bottom right of the frame picture, whose size
-      // (with a border window) includes the wider frame, the taller title and the shadow.
-      const TBitmap* cache = skinData_->CacheBmp.get();
-      const bool painted = cache && cache->Width() > 0;
-      f.GripPos = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md), painted ? cache->Width() : l.TitleWidth(),
-                                 painted ? cache->Height() : l.WindowHeight);
+      // Where the frame paint puts it: at the bottom right of the frame picture of the
+      // window as it is now, whose size (with a border window) includes the wider frame,
+      // the taller title and the shadow.
+      f.GripPos = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
     }
   }
   return f;

@@ -48,8 +48,19 @@ void FreeMDIIconsForm() {
 
 }  // namespace
 
+HWND MDIClientOf(const TCustomForm* F) {
+  if (!F || !F->HandleAllocated()) return nullptr;
+  if (F->FormStyle() == fsMDIForm) return F->ClientHandle();
+  return F->FormStyle() == fsMDIChild ? GetParent(TWinControl::HandleIfAllocated(F)) : nullptr;
+}
+
+HWND ActiveMDIChildWnd(const TCustomForm* F) {
+  HWND client = MDIClientOf(F);
+  return client ? reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+}
+
 TCustomForm* MaximizedMDIChild(const TCustomForm* Parent) {
-  if (!Parent || Parent->FormStyle() != fsMDIForm || !Parent->ClientHandle()) return nullptr;
+  if (!Parent || Parent->FormStyle() != fsMDIForm || !MDIClientOf(Parent)) return nullptr;
   TCustomForm* child = Parent->ActiveMDIChild();
   return child && child->HandleAllocated() && IsZoomed(child->Handle()) ? child : nullptr;
 }
@@ -121,7 +132,7 @@ void TsSkinProvider::MDIBeforeDestroy() {
 void TsSkinProvider::MDISkinRemoved() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIForm) return;
   SetMDISupport(false);
-  if (HWND client = ownerForm_->ClientHandle())
+  if (HWND client = MDIClientOf(ownerForm_))
     RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
 }
 
@@ -143,14 +154,15 @@ bool TsSkinProvider::MDIRefreshRedraw() {
     return true;
   }
   RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-  if (HWND client = ownerForm_->ClientHandle())
+  if (HWND client = MDIClientOf(ownerForm_))
     RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   return true;
 }
 
 void TsSkinProvider::MDIAfterScroll() {
-  if (MDIParentProvider() != this || !ownerForm_ || !ownerForm_->ClientHandle()) return;
-  RedrawWindow(ownerForm_->ClientHandle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+  HWND client = MDIParentProvider() == this ? MDIClientOf(ownerForm_) : nullptr;
+  if (!client) return;
+  RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 
 // ---------------------------------------------------------------- painting
@@ -170,7 +182,7 @@ void TsSkinProvider::MDIRepaintParentFrame() {
 }
 
 void TsSkinProvider::MDIPrintClient(HDC DC) {
-  HWND client = ownerForm_ && ownerForm_->FormStyle() == fsMDIForm ? ownerForm_->ClientHandle() : nullptr;
+  HWND client = ownerForm_ && ownerForm_->FormStyle() == fsMDIForm ? MDIClientOf(ownerForm_) : nullptr;
   if (!client || !DC || !ownerForm_->HandleAllocated()) return;
   RECT r{};
   GetWindowRect(client, &r);
@@ -200,9 +212,7 @@ void TsSkinProvider::MDIPaintGraphicControls(HDC DC) {
 bool TsSkinProvider::HiddenBehindMaximizedChild() const {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return false;
   HWND wnd = ownerForm_->Handle();
-  HWND client = GetParent(wnd);
-  if (!client) return false;
-  HWND active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+  HWND active = ActiveMDIChildWnd(ownerForm_);
   return active && active != wnd && IsZoomed(active) && IsWindowVisible(active);
 }
 
@@ -226,7 +236,7 @@ void TsSkinProvider::MDIEraseShrinksCache() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild || !ownerForm_->HandleAllocated()) return;
   TBitmap* cache = skinData_->CacheBmp.get();
   HWND wnd = ownerForm_->Handle();
-  HWND client = GetParent(wnd);
+  HWND client = MDIClientOf(ownerForm_);
   if (!cache || cache->Empty() || !client) return;
   // Only a child lying wholly inside the parent's client area.
   RECT w{}, c{};
@@ -252,8 +262,7 @@ void TsSkinProvider::MDIErased() {
   ChildCreatedMaximized = false;
   // The active child provider is the provider of the active, maximised child only.
   HWND wnd = ownerForm_->Handle();
-  HWND client = GetParent(wnd);
-  if (client && IsZoomed(wnd) && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
+  if (IsZoomed(wnd) && ActiveMDIChildWnd(ownerForm_) == wnd)
     ActiveChildProvider() = this;
 }
 
@@ -447,8 +456,7 @@ void TsSkinProvider::MDIChildSized(const TMessage& Message) {
   // The active child maximised without its maximise command (the MDI client's maximise
   // message, ShowWindow) hears of it only here: no activation comes, it is active already.
   if (Message.WParam != SIZE_MAXIMIZED || !IsZoomed(wnd)) return;
-  HWND client = GetParent(wnd);
-  if (client && reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) == wnd)
+  if (ActiveMDIChildWnd(ownerForm_) == wnd)
     ActiveChildProvider() = this;
 }
 
@@ -466,8 +474,8 @@ void TsSkinProvider::MDIChildNcActivated() {
   p->MenuRows = -1;
   p->MDIForm()->RefreshFrame();
   if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
-  if ((p = LiveParent()) && p->OwnerForm()->ClientHandle())
-    SendMessageW(p->OwnerForm()->ClientHandle(), WM_NCPAINT, 1, 0);
+  if ((p = LiveParent()))
+    if (HWND client = MDIClientOf(p->OwnerForm())) SendMessageW(client, WM_NCPAINT, 1, 0);
 }
 
 void TsSkinProvider::MDISizeKeptCache(const TMessage& Message) {
@@ -497,7 +505,7 @@ void TsSkinProvider::MDIChildWindowGone() {
   p->RefreshMenuLine();
   TCustomForm* parent = p->OwnerForm();
   if (!parent->ActiveMDIChild())
-    if (HWND client = parent->ClientHandle())
+    if (HWND client = MDIClientOf(parent))
       RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
 }
 

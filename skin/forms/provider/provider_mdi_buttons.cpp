@@ -1,12 +1,14 @@
 // The MDI buttons (minimise, restore and close of a maximised MDI child) at the right end of
-// its parent's menu line: which of them the child allows, where they lie and how the skin
-// paints them into the parent's frame cache, one button repainted over the menu band, and a
-// button's command sent to the child.
+// its parent's menu line: which of them the child allows, where they lie (laid out from the
+// window as it is now, for the paint and the hit test alike), how the skin paints them into
+// the parent's frame cache, one button repainted over the menu band, and a button's command
+// sent to the child.
 #include <algorithm>
 
 #include "core/alpha_commands.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
+#include "forms/provider/caption_button_place.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
@@ -21,8 +23,10 @@ namespace qv::skin {
 bool TsSkinProvider::HasMDIButtons() const {
   // The buttons belong to a skinned child (it has the active child provider).
   if (!ownerForm_ || !ownerForm_->Menu() || !ActiveChildProvider()) return false;
+  // A maximised child that was hidden (closing a form hides it) shows no buttons: nothing
+  // of it is on the screen any more. (Its own visibility: a hidden parent hides it too.)
   TCustomForm* child = MaximizedMDIChild(ownerForm_);
-  return child && (child->BorderIcons() & biSystemMenu);
+  return child && (GetWindowLongW(child->Handle(), GWL_STYLE) & WS_VISIBLE) && (child->BorderIcons() & biSystemMenu);
 }
 
 bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
@@ -33,13 +37,12 @@ bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
   return Code == HTMDIMINIMIZE ? r.EnabledMin : r.EnabledRestore;
 }
 
-// ---------------------------------------------------------------- painting
+// ---------------------------------------------------------------- places
 
-void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
+bool TsSkinProvider::LayoutMDIButtons(const TacFrameLayout& L) {
   TsSkinManager* m = SkinManager();
-  TBitmap* cache = skinData_->CacheBmp.get();
   for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
-  if (!m || !cache || !HasMDIButtons() || MenuHeight() <= 0) return;
+  if (!m || !HasMDIButtons() || MenuHeight() <= 0) return false;
   const TacSkinTables& t = m->Tables();
   auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
   ButtonMDIMin.ImageIndex = own("SICONMIN");
@@ -56,11 +59,22 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
     ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
     ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
   }
-  const SIZE size{MDIButtonWidth(), MDIButtonHeight()};
-  const TacRect s = L.ShadowMargins();
-  const int32_t mh = MenuHeight(), rows = std::max(1, MenuRowCount());
-  const int32_t y = L.InnerFrameExt + L.CaptionHeight(true) + s.Top + (mh - size.cy) / 2 + (rows - 1) * mh;
-  const int32_t right = cache->Width() - L.FrameWidthExt - s.Right;
+  const TacMDIButtonRects r =
+      qv::skin::LayoutMDIButtons(L, SIZE{MDIButtonWidth(), MDIButtonHeight()}, MenuHeight(), MenuRowCount());
+  ButtonMDIMin.Rect = r.Min;
+  ButtonMDIMax.Rect = r.Restore;
+  ButtonMDIClose.Rect = r.Close;
+  for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->TitleImage = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!LayoutMDIButtons(L) || !cache) return;
+  const TacSkinTables& t = m->Tables();
   // What the child's window menu allows.
   TCustomForm* child = MaximizedMDIChild(ownerForm_);
   HMENU childMenu = child ? GetSystemMenu(child->Handle(), FALSE) : nullptr;
@@ -71,17 +85,12 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
   };
   struct Slot {
     TacCaptionButtonState* Button;
-    int32_t Left;
     bool Enabled;
   };
-  const Slot slots[] = {{&ButtonMDIMin, right - 3 * size.cx - 3, allows(SC_MINIMIZE)},
-                        {&ButtonMDIMax, right - 2 * size.cx - 2, allows(SC_RESTORE)},
-                        {&ButtonMDIClose, right - size.cx - 1, true}};
+  const Slot slots[] = {{&ButtonMDIMin, allows(SC_MINIMIZE)}, {&ButtonMDIMax, allows(SC_RESTORE)}, {&ButtonMDIClose, true}};
   const PixelView view = PixelViewOf(cache);
   for (const Slot& slot : slots) {
-    TacCaptionButtonState& b = *slot.Button;
-    b.Rect = TacRect{slot.Left, y, slot.Left + size.cx, y + size.cy};
-    b.TitleImage = false;
+    const TacCaptionButtonState& b = *slot.Button;
     if (!t.IsValidImgIndex(b.ImageIndex)) continue;
     const TsMaskData& img = t.Masks()[static_cast<size_t>(b.ImageIndex)];
     const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(b.State, img.ImageCount - 1));

@@ -267,7 +267,7 @@ void RefreshMDIParent(bool Repaint) {
   p->MenuRows = -1;
   data->EndUpdate(false);
   if (!form || !form->HandleAllocated()) return;
-  if (HWND client = form->ClientHandle())
+  if (HWND client = MDIClientOf(form))
     RedrawWindow(client, nullptr, nullptr,
                  RDW_FRAME | (Repaint ? RDW_UPDATENOW : 0) | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);

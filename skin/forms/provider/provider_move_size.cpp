@@ -145,13 +145,12 @@ bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
   in.FrameWidth = l.FrameWidth;
   in.CaptionHeightExt = l.CaptionHeight(true);
   in.CaptionHeight = l.CaptionHeight(false);
+  in.TitleHeight = l.SkinTitleHeightValue;
+  in.MaxHeight = l.SkinMaxHeight;
+  in.CenterOffset = l.CenterOffset;
   if (TsSkinManager* m = SkinManager()) {
-    const TsSkinData& d = m->Tables().SkinData;
-    in.TitleHeight = d.FrameTitleHeight;
-    in.MaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
-    in.CenterOffset = d.FrameCenterOffset;
-    in.VAlign = d.TitleIconVAlign;
-    in.ButtonTop = d.TitleIconTopMargin;
+    in.VAlign = m->Tables().SkinData.TitleIconVAlign;
+    in.ButtonTop = m->Tables().SkinData.TitleIconTopMargin;
   }
   const TacMaxPlacement p = MaximizedPlacement(in);
   Info.ptMaxPosition = p.Position;

@@ -1,8 +1,10 @@
-// The skin provider's system menu: the icon's press opens it (after a short wait for a double
-// click under plain popups), the icon's double click closes the form, and a right click on the
-// caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
+// The skin provider's system menu: which of its items are shown and enabled (the caption
+// buttons the title bar shows); the icon's press opens it (after a short wait for a double
+// click under plain popups), the icon's double click closes the form, and a right click on
+// the caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
 // the system's own menu with the form's rules applied.
 #include "core/alpha_commands.h"
+#include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -26,6 +28,19 @@ bool StillServes(const TsSkinProvider& P, HWND Wnd) {
 }
 
 }  // namespace
+
+TacSysMenuRules TsSkinProvider::SysMenuRules() const {
+  // Exactly the buttons the title bar shows.
+  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
+  TacSysMenuRules r;
+  r.VisibleClose = s.Close;
+  r.VisibleMax = s.Max;
+  r.VisibleMin = s.Min;
+  r.EnabledMax = s.EnabledMax;
+  r.EnabledMin = s.EnabledMin;
+  r.EnabledRestore = s.EnabledRestore;
+  return r;
+}
 
 bool TsSkinProvider::PlainFrameIconPress(TMessage& Message, HWND Wnd) {
   if (!SystemMenuOf(*this)) return false;

@@ -50,6 +50,11 @@ extern bool ChildCreatedMaximized;
 bool IsMaxMdiChildWithIcon();
 // The active child of the MDI parent Parent when it is maximised; nil otherwise.
 TCustomForm* MaximizedMDIChild(const TCustomForm* Parent);
+// The MDI client window of an MDI form: a parent's own, a child's parent window; nil for
+// another form and for a form without a window.
+HWND MDIClientOf(const TCustomForm* F);
+// The active child window of that MDI client; nil without one.
+HWND ActiveMDIChildWnd(const TCustomForm* F);
 // The icon an MDI child shows (its own, else the program's, else the system's).
 HICON MDIChildIcon(HWND Child);
 // The auxiliary form over the MDI buttons while a menu loop runs; nil otherwise.
@@ -545,7 +550,11 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void DropWindowMenuEntries();
 
   // ---- the MDI buttons in an MDI parent's line (provider_mdi_buttons.cpp)
-  // The MDI buttons placed and painted into the cache (after the caption buttons).
+  // The MDI buttons' images taken from the skin and their rectangles laid out on the frame
+  // of L (empty without MDI buttons; False then): the paint and the hit test both place
+  // them here.
+  bool LayoutMDIButtons(const TacFrameLayout& L);
+  // The MDI buttons laid out and painted into the cache (after the caption buttons).
   void PaintMDIButtons(const TacFrameLayout& L);
   // A caption button of the active child's line may be pressed (103 needs its minimise,
   // 102 its restore enabled).

@@ -8,20 +8,12 @@
 
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/provider/caption_button_place.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {
-
-int32_t DialogCacheHeight(const TacFrameLayout& L) {
-  int32_t h = L.WindowHeight;
-  if (L.HasBorderWindow) {
-    const TacRect sh = L.ShadowMargins();
-    h += L.FrameExtra + (L.CaptionHeight(true) - L.CaptionHeight(false) - L.FrameWidth) + sh.Top + sh.Bottom;
-  }
-  return h;
-}
 
 TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame) {
   const TacRect s = L.ShadowMargins();
@@ -39,12 +31,14 @@ int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Ro
 }
 
 int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage) {
-  const TacRect s = L.ShadowMargins();
-  if (TitleImage && Row.TopAligned) return s.Top + (L.HasBorderWindow ? Row.TopMargin : 0);
-  int32_t top = (L.InnerFrameExt + L.CaptionHeight(true) - Row.Height) / 2 + s.Top;
-  if (L.HasBorderWindow) top += L.CenterOffset;
-  if (TitleImage && Row.Height < 16) top += 2;
-  return top;
+  TacButtonTopInput in = ButtonTopInputOf(L);
+  // A maximised dialog keeps its buttons where its title has them when it is not.
+  in.Maximized = false;
+  in.TitleImage = TitleImage;
+  in.VAlign = Row.TopAligned ? 1 : 0;
+  in.BiTop = Row.TopMargin;
+  in.ButtonHeight = Row.Height;
+  return CaptionButtonTop(in);
 }
 
 int32_t DialogCaptionHitAt(const TacDialogCaptionRow& Row, POINT P) {
@@ -140,11 +134,7 @@ TacFrameLayout TacDialogWnd::FrameLayout() const {
   l.SysSmallCaption = GetSystemMetrics(SM_CYSMCAPTION);
   if (TsSkinManager* m = Manager()) {
     if (border) l.Shadow = m->ShadowMargins();
-    const TsSkinData& d = m->Tables().SkinData;
-    l.IconLeftMargin = d.TitleIconLeftMargin;
-    l.CenterOffset = d.FrameCenterOffset;
-    l.SkinTitleHeightValue = d.FrameTitleHeight;
-    l.SkinMaxHeight = d.FrameMaxTitleHeight ? d.FrameMaxTitleHeight : d.FrameTitleHeight;
+    FillSkinTitleMeasures(l, m->Tables().SkinData);
   }
   l.IconWidth = GetSystemMetrics(SM_CXSMICON);
   l.IconHeight = GetSystemMetrics(SM_CYSMICON);

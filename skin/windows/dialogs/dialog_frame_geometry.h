@@ -1,8 +1,7 @@
 // The measures of an adopted dialog's frame over one layout snapshot (the TacFrameLayout
-// that TacDialogWnd::FrameLayout fills): the frame cache's height, the title icon, the
-// places of the caption buttons, and the caption's own hit test. A dialog's caption is the
-// system's own or, under a border window, the skin's title height; its icon and buttons are
-// centred in frame and caption.
+// that TacDialogWnd::FrameLayout fills): the title icon, the places of the caption buttons,
+// and the caption's own hit test. A dialog's caption is the system's own or, under a border
+// window, the skin's title height; its icon and buttons are centred in frame and caption.
 #pragma once
 #include <windows.h>
 
@@ -11,10 +10,6 @@
 #include "forms/frame/frame_geometry.h"
 
 namespace qv::skin {
-
-// The frame cache's height: the window's, and under a border window also what the extended
-// frame and caption add and the shadow above and below.
-int32_t DialogCacheHeight(const TacFrameLayout& L);
 
 // The title icon (IconWidth x IconHeight) in frame-cache coordinates, after frame and BILEFT
 // and centred in the inner frame and the extended caption. CentredFrame: the skin draws its

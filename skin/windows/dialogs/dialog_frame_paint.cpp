@@ -38,7 +38,7 @@ void TacDialogWnd::PaintAll() {
   const TacSkinTables& t = m->Tables();
   const TacFrameLayout l = FrameLayout();
   const int32_t w = l.TitleWidth();
-  const int32_t h = DialogCacheHeight(l);
+  const int32_t h = l.CacheHeight();
   if (w <= 0 || h <= 0) return;
   auto& cache = SkinData->CacheBmp;
   if (!cache || cache->Width() != w || cache->Height() != h || cache->PixelFormat() != pf32bit) {

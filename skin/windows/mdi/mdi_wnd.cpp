@@ -44,7 +44,7 @@ void TsMDIForm::ConnectToClient() {
 void TsMDIForm::UpdateAdapter() {
   FreeAdapter();
   if (!Provider || !Provider->SkinData() || !Provider->SkinData()->Skinned(false)) return;
-  HWND client = Form && Form->HandleAllocated() ? Form->ClientHandle() : nullptr;
+  HWND client = Form && Form->FormStyle() == fsMDIForm ? MDIClientOf(Form) : nullptr;
   if (!client) return;
   auto* a = Create<TacMDIWnd>(client, nullptr, Provider->SkinManager(), std::string(kCheckBoxSection), true);
   a->Form = Form;
