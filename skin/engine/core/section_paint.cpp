@@ -30,7 +30,6 @@ std::optional<PixRect> NonEmpty(PixRect r) {
   if (r.Empty()) return std::nullopt;
   return r;
 }
-bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
 
 // Tiles texRect of image over [x0, x1) x [y0, y1) from (x0, y0), the last column and row cut;
 // rows only while their top lies above yStop (no limit when yStop is nullopt).

@@ -32,25 +32,6 @@ inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
   return v;
 }
 
-// The block of two rectangles (exclusive) of the smaller size, moved inward where the
-// smaller left (top) is negative, clipped to both pictures; `srcExtraRows` rows below every
-// source row must exist too. False when nothing is left.
-struct Block {
-  int64_t dl, dt, sl, st, w, h;
-};
-bool ClipBlock(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src, int64_t srcExtraRows, Block& b) {
-  b.w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
-  b.h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
-  b.dl = dr.Left; b.dt = dr.Top; b.sl = sr.Left; b.st = sr.Top;
-  const int64_t ml = std::min(b.dl, b.sl), mt = std::min(b.dt, b.st);
-  if (ml < 0) { b.dl -= ml; b.sl -= ml; b.w += ml; }
-  if (mt < 0) { b.dt -= mt; b.st -= mt; b.h += mt; }
-  if (srcExtraRows < 0) return false;
-  b.w = std::min({b.w, int64_t(dst.Width) - b.dl, int64_t(src.Width) - b.sl});
-  b.h = std::min({b.h, int64_t(dst.Height) - b.dt, int64_t(src.Height) - srcExtraRows - b.st});
-  return b.w > 0 && b.h > 0;
-}
-
 // Calls piece(dstX, dstY, w, h, srcX, srcY) for tiles of a pw x ph piece at (sx, sy) over
 // [x0, x1) x [y0, y1), the last column and row cut. A piece without size tiles nothing.
 template <typename F>
@@ -134,9 +115,9 @@ PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) 
 void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& src, int32_t sx, int32_t sy,
                 int32_t w, int32_t h) {
   if (!dst.Valid() || !src.Valid()) return;
-  Block b;
+  PixBlock b;
   if (!ClipBlock({dx, dy, Clamp32(int64_t(dx) + w), Clamp32(int64_t(dy) + h)},
-                 {sx, sy, Clamp32(int64_t(sx) + w), Clamp32(int64_t(sy) + h)}, dst, src, 0, b))
+                 {sx, sy, Clamp32(int64_t(sx) + w), Clamp32(int64_t(sy) + h)}, dst, src, b))
     return;
   for (int64_t row = 0; row < b.h; ++row)
     std::memmove(dst.Row(int32_t(b.dt + row)) + b.dl, src.Row(int32_t(b.st + row)) + b.sl, size_t(b.w) * 4);
@@ -220,8 +201,8 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
 void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
                        int32_t maskRows, const TacBgSource& bg, bool fillHoles) {
   if (!dst.Valid() || !src.Valid()) return;
-  Block b;
-  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
+  PixBlock b;
+  if (!ClipBlock(dstRect, srcRect, dst, src, b, maskRows)) return;
   const bool ready = bg.HasPixels();
   const uint32_t fill = ExchangeRedBlue(bg.FillColor);
   for (int64_t row = 0; row < b.h; ++row) {
@@ -353,8 +334,8 @@ void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, con
   PixRect d{dstRect.Left, dstRect.Top, Clamp32(int64_t(dstRect.Right) + 1), Clamp32(int64_t(dstRect.Bottom) + 1)};
   PixRect s{srcRect.Left, srcRect.Top, Clamp32(int64_t(srcRect.Right) + 1), Clamp32(int64_t(srcRect.Bottom) + 1)};
   if (image.ImageCount == 0) s.Bottom = std::min(s.Bottom, Clamp32(int64_t(image.R.Top) + mh));
-  Block b;
-  if (!ClipBlock(d, s, dst, src, mh, b)) return;
+  PixBlock b;
+  if (!ClipBlock(d, s, dst, src, b, mh)) return;
   for (int64_t row = 0; row < b.h; ++row) {
     uint32_t* dp = dst.Row(int32_t(b.dt + row)) + b.dl;
     const uint32_t* sp = src.Row(int32_t(b.st + row)) + b.sl;
@@ -381,8 +362,8 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
   if (!dst.Valid() || !src.Valid()) return;
   const int32_t maskRows = RectHeight(image.R) / 2;
   if (maskRows <= 0) return;
-  Block b;
-  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
+  PixBlock b;
+  if (!ClipBlock(dstRect, srcRect, dst, src, b, maskRows)) return;
   const bool ready = bg.HasPixels();
   const bool fromBg = ready && bg.FillColor == kHoleColor;
   const bool fillColour = bg.FillColor != kHoleColor;
@@ -924,10 +905,10 @@ namespace {
 void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, bool cutHoles, const TsMaskData& m,
                             const PixelView& src, TAOR* cutOuts, bool translucent, const TacBgSource* under) {
   const int32_t maskRows = m.MaskType == 1 ? RectHeight(m.R) / 2 : 0;
-  Block b;
+  PixBlock b;
   if (!ClipBlock({dIncl.Left, dIncl.Top, Clamp32(int64_t(dIncl.Right) + 1), Clamp32(int64_t(dIncl.Bottom) + 1)},
                  {sIncl.Left, sIncl.Top, Clamp32(int64_t(sIncl.Right) + 1), Clamp32(int64_t(sIncl.Bottom) + 1)}, bmp,
-                 src, maskRows, b))
+                 src, b, maskRows))
     return;
   translucent = translucent && m.MaskType == 0;
   // A side piece of a translucent frame that has no partly covered pixel is copied as it is.
