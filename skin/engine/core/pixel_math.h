@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/pixel_view.h"
+
 namespace qv::skin {
 
 // Real to integer as the painting layer does it: nearest integer, halves to the even
@@ -29,6 +31,18 @@ constexpr uint32_t MixColorBytes(uint32_t a, uint32_t b, uint32_t w) {
 // One byte faded: (d * W + s * (255 - W) + 127) shr 8 (W 0..255). The total weight is 255 but
 // the division 256, so a byte 255 kept whole (W 255) or copied whole (W 0) comes out as 254.
 constexpr uint8_t FadeByte(uint32_t d, uint32_t s, uint32_t w) { return uint8_t((d * w + s * (255 - w) + 127) >> 8); }
+
+// d := ((d - s) * m + s * 256) shr 8 on the three colour channels, alpha kept.
+inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
+  uint32_t v = d & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) {
+    const int32_t dc = int32_t(Ch(d, i)), sc = int32_t(Ch(s, i)), mc = int32_t(Ch(m, i));
+    int32_t c = ((dc - sc) * mc + sc * 256) >> 8;
+    c = c < 0 ? 0 : c > 255 ? 255 : c;
+    v |= uint32_t(c) << (8 * i);
+  }
+  return v;
+}
 
 // Amount 0 returns Value. Otherwise every low byte c becomes Round(c - (a - c) * Amount / 100)
 // limited to 0..255, a the average of the three low bytes; the top byte is kept. The same

@@ -5,6 +5,7 @@
 #include "core/bitmap32.h"
 #include "core/gradient.h"
 #include "core/pixel_math.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/bitmap32.h"
 #include "core/section_paint.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/alpha_commands.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"

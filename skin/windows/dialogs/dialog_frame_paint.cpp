@@ -8,7 +8,7 @@
 #include "core/bg_source.h"
 #include "core/section_paint.h"
 #include "core/shadow_corners.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "forms/animations/button_animation.h"
 #include "forms/frame/frame_hit_test.h"

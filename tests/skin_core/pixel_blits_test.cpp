@@ -1,0 +1,78 @@
+// General copies between pictures: stretched, keyed on a colour, one byte channel to a plane and back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/pixel_blits.h"
+#include "paint_fixtures.h"
+
+namespace qv::skin {
+namespace {
+
+using test::Image;
+using test::Pic;
+using test::Px;
+
+// The row and column maps against the plain formula: source (sx + i * sw div dw).
+TEST(StretchPixels, NearestNeighbourEnlargingShrinkingAndClipped) {
+  const uint32_t Z = 0x12345678;
+  Pic src(3, 2);
+  src.Pattern(11);
+  struct Case {
+    PixRect dr, sr;
+  } cases[] = {
+      {{0, 0, 11, 2}, {0, 0, 2, 2}},    // enlarging: runs of 5 and 6 columns
+      {{0, 0, 13, 4}, {1, 0, 3, 2}},    // enlarging both ways
+      {{0, 0, 2, 1}, {0, 0, 3, 2}},     // shrinking
+      {{-4, -1, 9, 3}, {0, 0, 3, 2}},   // partly outside the destination
+      {{0, 0, 6, 2}, {-2, 0, 2, 2}},    // partly outside the source: those columns are left
+  };
+  for (const auto& c : cases) {
+    Pic dst(11, 3, Z);
+    StretchPixels(dst.View(), c.dr, src.View(), c.sr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 11; ++x) {
+        uint32_t want = Z;
+        if (x >= c.dr.Left && x < c.dr.Right && y >= c.dr.Top && y < c.dr.Bottom) {
+          const int sx = c.sr.Left + (x - c.dr.Left) * c.sr.Width() / c.dr.Width();
+          const int sy = c.sr.Top + (y - c.dr.Top) * c.sr.Height() / c.dr.Height();
+          if (sx >= 0 && sx < 3 && sy >= 0 && sy < 2) want = src(sx, sy);
+        }
+        EXPECT_EQ(dst(x, y), want) << x << "," << y;
+      }
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+}
+
+// A destination column left of the picture ends the row of the keyed colour copy.
+TEST(CopyImageKeyedColor, ColumnOutsideTheDestinationEndsTheRow) {
+  auto src = Image(3, 1, {Px(0, 1, 0, 0), Px(0, 2, 0, 0), Px(0, 3, 0, 0)});
+  Pic left(3, 1, 0x33333333);
+  CopyImageKeyedColor(left.View(), src->View(), -1, 0, {0, 0, 2, 0}, 0xFF00FF);
+  EXPECT_EQ(left.Pixels(), Pic(3, 1, 0x33333333).Pixels());
+  Pic right(3, 1, 0x33333333);
+  CopyImageKeyedColor(right.View(), src->View(), 1, 0, {0, 0, 2, 0}, 0xFF00FF);
+  EXPECT_EQ(right(0, 0), 0x33333333u);
+  EXPECT_EQ(right(1, 0), Px(0, 1, 0, 0));
+  EXPECT_EQ(right(2, 0), Px(0, 2, 0, 0));
+  EXPECT_TRUE(right.GuardsIntact());
+}
+
+TEST(CopyByteChannel, ChannelIntoAPlaneAndBack) {
+  Pic bmp(3, 2, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) bmp.Ref(x, y) = Px(uint32_t(10 * x + y), 1, 2, 3);
+  std::vector<uint8_t> plane(4 * 2, 0xEE);  // rows of 4 bytes: one spare byte each
+  ByteImageView v{plane.data(), 4, 3, 2, 1};
+  CopyByteChannel(bmp.View(), v, 3, true);
+  EXPECT_EQ(plane, (std::vector<uint8_t>{0, 10, 20, 0xEE, 1, 11, 21, 0xEE}));
+  for (auto& b : plane) b = uint8_t(b == 0xEE ? b : b + 100);
+  CopyByteChannel(bmp.View(), v, 0, false);  // into the blue byte
+  EXPECT_EQ(bmp(2, 1), Px(21, 1, 2, 121));
+  EXPECT_TRUE(bmp.GuardsIntact());
+  CopyByteChannel(bmp.View(), v, 4, true);  // no such channel: nothing
+  EXPECT_EQ(plane[0], 100);
+}
+
+}  // namespace
+}  // namespace qv::skin
