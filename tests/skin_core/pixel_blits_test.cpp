@@ -1,9 +1,12 @@
-// General copies between pictures: stretched, keyed on a colour, one byte channel to a plane and back.
+// General copies between pictures: stretched, keyed on a colour, keyed and laid over, one
+// byte channel to a plane and back.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/bitmap32.h"
 #include "core/pixel_blits.h"
+#include "core/pixel_math.h"
 #include "paint_fixtures.h"
 
 namespace qv::skin {
@@ -72,6 +75,37 @@ TEST(CopyByteChannel, ChannelIntoAPlaneAndBack) {
   EXPECT_TRUE(bmp.GuardsIntact());
   CopyByteChannel(bmp.View(), v, 4, true);  // no such channel: nothing
   EXPECT_EQ(plane[0], 100);
+}
+
+// The keyed copy laid over the destination truncates the destination's share, where the
+// row blend of premultiplied pixels (and the nine-part painters) round it: one apart
+// wherever b * (255 - a) mod 255 is 128 or more. Opaque and colour-above-alpha pixels are
+// copied, clear ones and the key leave the destination.
+TEST(CopyImageKeyedOver, PartlyCoveredPixelsTruncateTheDestinationsShare) {
+  struct Case {
+    uint32_t s, d, keyed, row;
+  } cases[] = {
+      {Px(128, 0, 0, 0), Px(255, 128, 128, 128), Px(255, 63, 63, 63), Px(255, 64, 64, 64)},
+      {Px(254, 10, 0, 254), Px(255, 200, 127, 0), Px(255, 10, 0, 254), Px(255, 11, 0, 254)},
+      {Px(1, 1, 0, 0), Px(255, 255, 128, 1), Px(255, 255, 127, 0), Px(255, 255, 127, 1)},
+      {Px(200, 100, 50, 0), Px(255, 255, 255, 255), Px(255, 155, 105, 55), Px(255, 155, 105, 55)},
+      {Px(255, 1, 2, 3), Px(255, 9, 9, 9), Px(255, 1, 2, 3), Px(255, 1, 2, 3)},      // opaque
+      {Px(0, 0, 0, 0), Px(77, 9, 9, 9), Px(77, 9, 9, 9), Px(77, 9, 9, 9)},           // clear
+      {Px(10, 200, 0, 0), Px(255, 9, 9, 9), Px(10, 200, 0, 0), 0},                   // no alpha data
+      {Px(0, 255, 0, 255), Px(255, 9, 9, 9), Px(255, 9, 9, 9), 0},                   // the key
+  };
+  for (const auto& c : cases) {
+    auto src = Image(1, 1, {c.s});
+    Pic dst(1, 1, c.d);
+    CopyImageKeyedOver(dst.View(), src->View(), 0, 0, {0, 0, 0, 0}, kHoleColor);
+    EXPECT_EQ(dst(0, 0), c.keyed) << std::hex << c.s << " over " << c.d;
+    if (c.row == 0) continue;  // not laid over: the blends take premultiplied pixels only
+    EXPECT_EQ(OverPixelTruncated(c.s, c.d), c.keyed) << std::hex << c.s;
+    uint32_t row = c.d;
+    OverPremultipliedRow(&row, &c.s, 1);
+    EXPECT_EQ(row, c.row) << std::hex << c.s << " over " << c.d;
+    EXPECT_EQ(OverPixel(c.s, c.d), c.row) << std::hex << c.s;
+  }
 }
 
 }  // namespace

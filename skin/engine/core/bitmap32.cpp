@@ -126,13 +126,7 @@ void OverPremultipliedRow(uint32_t* d, const uint32_t* s, int32_t n) {
     }
   }
 #endif
-  for (; x < n; ++x) {
-    const uint32_t sp = s[x], dp = d[x], k = 255 - (sp >> 24);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-      v |= std::min<uint32_t>(Ch(sp, i) + (Ch(dp, i) * k + 127) / 255, 255) << (8 * i);
-    d[x] = v;
-  }
+  for (; x < n; ++x) d[x] = OverPixel(s[x], d[x]);
 }
 
 // ---- TacFast32 ----

@@ -72,17 +72,6 @@ inline FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinB
   return f;
 }
 
-// A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
-inline uint32_t Over(uint32_t s, uint32_t b) {
-  const uint32_t a = s >> 24, k = 255 - a;
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t c = Ch(s, i) + (Ch(b, i) * k + 127) / 255;
-    v |= std::min<uint32_t>(c, 255) << (8 * i);
-  }
-  return v;
-}
-
 // The background's pixels, made opaque, into the n pixels at d whose first is seen from bg at
 // (x, y): as many as the background holds from there on. Returns how many; 0 when the
 // background has no such row or column.

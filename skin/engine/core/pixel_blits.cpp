@@ -209,9 +209,7 @@ void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, i
     if (a == 255 || !premultiplied) {
       d = p;
     } else if (a != 0) {
-      uint32_t v = 0;
-      for (int i = 0; i < 4; ++i) v |= std::min<uint32_t>(Ch(p, i) + Ch(d, i) * (255 - a) / 255, 255) << (8 * i);
-      d = v;
+      d = OverPixelTruncated(p, d);
     }
   });
 }

@@ -44,7 +44,9 @@ void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32
 // the row.
 void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
                          uint32_t key);
-// The keyed copy of an image with premultiplied alpha, laid over the destination.
+// The keyed copy of an image with premultiplied alpha, laid over the destination with the
+// destination's share truncated (OverPixelTruncated); opaque pixels and pixels whose colour
+// exceeds their alpha (a picture without alpha data) are copied, clear ones leave it.
 void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
                         uint32_t key);
 

@@ -274,7 +274,7 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         else if (!ready) d[x] = fill;
         continue;
       }
-      d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : Over(sp, under);
+      d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : OverPixel(sp, under);
     }
   }
 }
@@ -672,7 +672,7 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
           else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
           continue;
         }
-        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : Over(sp, u);
+        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : OverPixel(sp, u);
       } else if (!hole || !cutHoles) {
         d[c] = readyUnder ? sp | 0xFF000000u : sp;
       } else if (haveBg) {
