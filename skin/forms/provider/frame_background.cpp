@@ -90,7 +90,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
+  const TsMaskData* img = t.MaskOrNull(m->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE"));
   if (!img) return;
   const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
   if (gw <= 0 || gh <= 0) return;

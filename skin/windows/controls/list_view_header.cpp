@@ -250,7 +250,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
       const char* arrowSection = (fmt & HDF_SORTDOWN) ? "SCROLLBTNBOTTOM" : (fmt & HDF_SORTUP) ? "SCROLLBTNTOP" : nullptr;
       if (arrowSection) {
         const int mi = man->GetMaskIndex(man->GetSkinIndex(arrowSection), arrowSection, "GLYPHMASK");
-        if (t.IsValidImgIndex(mi)) arrow = &t.Masks()[static_cast<size_t>(mi)];
+        arrow = t.MaskOrNull(mi);
       }
       const int arrowW = arrow ? MaskFrameWidth(*arrow) + 6 : 0;
       const int arrowH = arrow ? MaskFrameHeight(*arrow) : 0;

@@ -71,7 +71,7 @@ void TacDialogWnd::PaintButtons() {
     const int32_t top = DialogButtonTop(l, row, b.TitleImage);
     b.Rect = TacRect{x - width, top, x, top + row.Height};
     x = b.Rect.Left - space;
-    if (const TsMaskData* img = ValidImage(t, image)) {
+    if (const TsMaskData* img = t.MaskOrNull(image)) {
       const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
       const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
       PaintSkinImageAt(PixelViewOf(cache), PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, *img,
@@ -144,7 +144,7 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
   } else if (b == &ButtonMin && iconic) {
     image = fromGlobal("BICONNORM");
   }
-  if (const TsMaskData* img = ValidImage(t, image)) {
+  if (const TsMaskData* img = t.MaskOrNull(image)) {
     const int32_t state = ClampImageState(b->State, img->ImageCount);
     const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, *img,
