@@ -101,76 +101,34 @@ void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, c
   if (!ClipBlock(dstRect, srcRect, dst, src, b, maskRows)) return;
   const bool ready = bg.HasPixels();
   const uint32_t fill = ExchangeRedBlue(bg.FillColor);
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int64_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (ready && fillHoles) {
-        d[c] |= 0xFF000000u;
-        if (IsExactHole(sp)) {
-          const int64_t bx = int64_t(bg.X) + b.dl + c;
-          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-          d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-          continue;
-        }
-      } else if (IsExactHole(sp) && !ready) {
-        if (fillHoles) d[c] = fill;
-        continue;
+  ForMaskedBlock(dst, src, b, maskRows, [&](uint32_t& d, uint32_t sp, uint32_t m, int64_t c, int64_t y) {
+    if (ready && fillHoles) {
+      d |= 0xFF000000u;
+      if (IsExactHole(sp)) {
+        const int64_t bx = int64_t(bg.X) + b.dl + c, by = int64_t(bg.Y) + y;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
+        d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+        return true;
       }
-      d[c] = MaskBlend(d[c], sp, m[c]);
+    } else if (IsExactHole(sp) && !ready) {
+      if (fillHoles) d = fill;
+      return true;
     }
-  }
+    d = MaskBlend(d, sp, m);
+    return true;
+  });
 }
 
-void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
-                    const TacBgSource& bg, bool fillHoles) {
-  if (!dst.Valid() || !src.Valid()) return;
-  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
-  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
-  const bool ready = bg.HasPixels();
-  const bool ontoBg = ready && SameMemory(dst, bg.Bmp);
-  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
-  for (int64_t sy = t; sy <= b; ++sy) {
-    const int64_t dy = int64_t(y) + (sy - t);
-    if (dy < 0) continue;
-    if (dy >= dst.Height) break;
-    const uint32_t* s = src.Row(int32_t(sy));
-    uint32_t* d = dst.Row(int32_t(dy));
-    const int64_t by = int64_t(bg.Y) + dy;
-    for (int64_t sx = l; sx <= r; ++sx) {
-      const int64_t dx = int64_t(x) + (sx - l);
-      if (dx < 0) continue;
-      if (dx >= dst.Width) break;
-      const uint32_t sp = s[sx];
-      const bool hole = sp == key;
-      if (ready && fillHoles) {
-        if (!hole) {
-          d[dx] = sp | 0xFF000000u;
-        } else if (!ontoBg) {
-          const int64_t bx = int64_t(bg.X) + dx;
-          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-          d[dx] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        }
-      } else if (ready) {
-        if (!hole) d[dx] = sp;
-      } else {
-        d[dx] = hole ? fill : sp;
-      }
-    }
-  }
-}
+namespace {
 
-// Visits the source pixels of SrcRect (right and bottom inclusive, clamped to Src) that differ
-// from Key (a colour, compared with alpha 0) with their destination pixel from (X, Y) on; a
-// destination column outside Dst ends the row.
-template <class Put>
-static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
-                    Put put, bool leftEndsRow = false) {
+// Walks SrcRect of Src (right and bottom inclusive, clamped to Src) drawn with its top-left
+// at (X, Y): visit(d, s, dx, dy) with the destination pixel and the source pixel wherever the
+// destination lies inside Dst; a visit that returns false ends the row. A destination column
+// right of Dst ends the row; one left of it is passed over, or with leftEndsRow ends it too.
+template <class Visit>
+void ForBlockPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, bool leftEndsRow,
+                    Visit visit) {
   if (!dst.Valid() || !src.Valid()) return;
-  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
   const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
   const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
   for (int64_t sy = t; sy <= b; ++sy) {
@@ -186,9 +144,48 @@ static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x
         continue;
       }
       if (dx >= dst.Width) break;
-      if (s[sx] != k) put(d[dx], s[sx]);
+      if (!visit(d[dx], s[sx], dx, dy)) break;
     }
   }
+}
+
+// Visits the source pixels of SrcRect (right and bottom inclusive, clamped to Src) that differ
+// from Key (a colour, compared with alpha 0) with their destination pixel from (X, Y) on; a
+// destination column outside Dst ends the row.
+template <class Put>
+void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
+                    Put put, bool leftEndsRow = false) {
+  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
+  ForBlockPixels(dst, src, x, y, sr, leftEndsRow, [&](uint32_t& d, uint32_t p, int64_t, int64_t) {
+    if (p != k) put(d, p);
+    return true;
+  });
+}
+
+}  // namespace
+
+void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
+                    const TacBgSource& bg, bool fillHoles) {
+  const bool ready = bg.HasPixels();
+  const bool ontoBg = ready && SameMemory(dst, bg.Bmp);
+  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
+  ForBlockPixels(dst, src, x, y, sr, false, [&](uint32_t& d, uint32_t sp, int64_t dx, int64_t dy) {
+    const bool hole = sp == key;
+    if (ready && fillHoles) {
+      if (!hole) {
+        d = sp | 0xFF000000u;
+      } else if (!ontoBg) {
+        const int64_t bx = int64_t(bg.X) + dx, by = int64_t(bg.Y) + dy;
+        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
+        d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      }
+    } else if (ready) {
+      if (!hole) d = sp;
+    } else {
+      d = hole ? fill : sp;
+    }
+    return true;
+  });
 }
 
 void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,

@@ -32,6 +32,19 @@ void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& s
 // others; without pixels and with fillHoles they become FillColor; otherwise they are skipped.
 void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
                        int32_t maskRows, const TacBgSource& bg, bool fillHoles);
+// Walks block B of Dst and of Src whose mask lies `maskRows` rows below every source row:
+// visit(d, s, m, c, y) with the destination pixel, the source and mask pixels, the block's
+// column c and the destination row y. A visit that returns false ends the row.
+template <class Visit>
+void ForMaskedBlock(const PixelView& dst, const PixelView& src, const PixBlock& b, int32_t maskRows, Visit visit) {
+  for (int64_t row = 0; row < b.h; ++row) {
+    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
+    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
+    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
+    for (int64_t c = 0; c < b.w; ++c)
+      if (!visit(d[c], s[c], m[c], c, b.dt + row)) break;
+  }
+}
 // One plain piece: SrcRect (right and bottom inclusive) drawn at (x, y); pixels equal to
 // `key` (pixel order, whole value) are holes. With fillHoles and a background with pixels,
 // holes take the background (or, when Dst is that picture, stay) and written pixels get

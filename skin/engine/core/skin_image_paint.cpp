@@ -97,25 +97,20 @@ void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, con
   if (image.ImageCount == 0) s.Bottom = std::min(s.Bottom, Clamp32(int64_t(image.R.Top) + mh));
   PixBlock b;
   if (!ClipBlock(d, s, dst, src, b, mh)) return;
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* dp = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* sp = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* mp = src.Row(int32_t(b.st + row + mh)) + b.sl;
-    for (int64_t c = 0; c < b.w; ++c) {
-      const uint32_t a = Ch(mp[c], 2);
-      if (IsExactHole(sp[c]) || a == 255) continue;
-      uint32_t m = mp[c];
-      if (mode != 1) {
-        uint32_t raised = 0;
-        for (int i = 0; i < 3; ++i) raised |= std::min<uint32_t>(Ch(m, i) + 100, 255) << (8 * i);
-        m = raised;
-      }
-      uint32_t v = MaskBlend(dp[c], sp[c], m);
-      const uint32_t da = dp[c] >> 24;
-      const uint32_t na = da + (255 - a) * (255 - da) / 255;
-      dp[c] = (v & 0x00FFFFFFu) | (std::min<uint32_t>(na, 255) << 24);
+  ForMaskedBlock(dst, src, b, mh, [mode](uint32_t& d, uint32_t sp, uint32_t m, int64_t, int64_t) {
+    const uint32_t a = Ch(m, 2);
+    if (IsExactHole(sp) || a == 255) return true;
+    if (mode != 1) {
+      uint32_t raised = 0;
+      for (int i = 0; i < 3; ++i) raised |= std::min<uint32_t>(Ch(m, i) + 100, 255) << (8 * i);
+      m = raised;
     }
-  }
+    const uint32_t v = MaskBlend(d, sp, m);
+    const uint32_t da = d >> 24;
+    const uint32_t na = da + (255 - a) * (255 - da) / 255;
+    d = (v & 0x00FFFFFFu) | (std::min<uint32_t>(na, 255) << 24);
+    return true;
+  });
 }
 
 void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
@@ -129,23 +124,18 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
   const bool fromBg = ready && bg.FillColor == kHoleColor;
   const bool fillColour = bg.FillColor != kHoleColor;
   const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int64_t c = 0; c < b.w; ++c) {
-      if (!IsExactHole(s[c])) {
-        d[c] = MaskBlend(d[c], s[c], m[c]);
-      } else if (fromBg) {
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-      } else if (fillColour) {
-        d[c] = fill;
-      }
+  ForMaskedBlock(dst, src, b, maskRows, [&](uint32_t& d, uint32_t sp, uint32_t m, int64_t c, int64_t y) {
+    if (!IsExactHole(sp)) {
+      d = MaskBlend(d, sp, m);
+    } else if (fromBg) {
+      const int64_t bx = int64_t(bg.X) + b.dl + c, by = int64_t(bg.Y) + y;
+      if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
+      d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+    } else if (fillColour) {
+      d = fill;
     }
-  }
+    return true;
+  });
 }
 
 namespace {
