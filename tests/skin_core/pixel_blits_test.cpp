@@ -77,6 +77,42 @@ TEST(CopyByteChannel, ChannelIntoAPlaneAndBack) {
   EXPECT_EQ(plane[0], 100);
 }
 
+// The block a copy between two pictures touches: the smaller size, moved inward past
+// negative edges of either rectangle, limited to both pictures and to the mask rows below
+// the source.
+TEST(ClipBlock, SmallerSizeMovedInwardAndLimitedToBothPictures) {
+  Pic dst(10, 8), src(6, 5);
+  struct Case {
+    PixRect dr, sr;
+    int64_t extraRows;
+    bool ok;
+    PixBlock want;
+  } cases[] = {
+      {{1, 2, 5, 4}, {0, 0, 6, 5}, 0, true, {1, 2, 0, 0, 4, 2}},       // the destination's size
+      {{-2, 0, 4, 3}, {1, 1, 6, 5}, 0, true, {0, 0, 3, 1, 3, 3}},      // left edge below 0: both move
+      {{0, -1, 5, 5}, {0, 0, 5, 5}, 0, true, {0, 0, 0, 1, 5, 4}},      // top edge below 0
+      {{8, 6, 20, 20}, {0, 0, 6, 5}, 0, true, {8, 6, 0, 0, 2, 2}},     // the destination ends
+      {{0, 0, 10, 8}, {3, 2, 9, 9}, 0, true, {0, 0, 3, 2, 3, 3}},      // the source ends
+      {{0, 0, 10, 8}, {0, 0, 6, 5}, 2, true, {0, 0, 0, 0, 6, 3}},      // mask rows below
+      {{0, 0, 10, 8}, {0, 0, 6, 5}, 5, false, {}},                     // no room for the mask
+      {{0, 0, 10, 8}, {0, 0, 6, 5}, -1, false, {}},
+      {{10, 0, 12, 8}, {0, 0, 6, 5}, 0, false, {}},                    // outside the destination
+      {{0, 0, 3, 3}, {-5, 0, 0, 3}, 0, false, {}},                     // nothing of the source
+      {{INT32_MIN, 0, INT32_MAX, 8}, {0, 0, 6, 5}, 0, false, {}},      // moved past the source
+      {{0, 0, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, 6, 5}, 0, false, {}},
+  };
+  for (const auto& c : cases) {
+    PixBlock b{};
+    ASSERT_EQ(ClipBlock(c.dr, c.sr, dst.View(), src.View(), b, c.extraRows), c.ok) << c.dr.Left << "," << c.sr.Left;
+    if (!c.ok) continue;
+    EXPECT_EQ(std::vector<int32_t>({b.dl, b.dt, b.sl, b.st, b.w, b.h}),
+              std::vector<int32_t>({c.want.dl, c.want.dt, c.want.sl, c.want.st, c.want.w, c.want.h}))
+        << c.dr.Left << "," << c.dr.Top << " " << c.sr.Left << "," << c.sr.Top;
+  }
+  PixBlock b{};
+  EXPECT_FALSE(ClipBlock({0, 0, 2, 2}, {0, 0, 2, 2}, PixelView{}, src.View(), b));
+}
+
 // The keyed copy laid over the destination truncates the destination's share, where the
 // row blend of premultiplied pixels (and the nine-part painters) round it: one apart
 // wherever b * (255 - a) mod 255 is 128 or more. Opaque and colour-above-alpha pixels are

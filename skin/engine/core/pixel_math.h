@@ -1,4 +1,5 @@
-// Colour arithmetic of the painting layer: rounding, mixing, saturation and hue.
+// Colour arithmetic of the painting layer: rounding, mixing, a premultiplied pixel laid over
+// another, weighting by a mask, saturation and hue.
 // Colours are platform colour values ($00BBGGRR), pixels are $AARRGGBB (see pixel_view.h).
 #pragma once
 #include <algorithm>
