@@ -1,5 +1,5 @@
-// Skin images painted in nine parts and unsliced, their piece copies, the parent's picture
-// in border corners, transparent border runs, margins and glyph strips.
+// Skin images painted in nine parts and unsliced, their masked frames, the parent's picture
+// in border corners, transparent border runs and margins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,36 +259,6 @@ TEST(PaintSkinImageAt, OwnPictureWithoutTheRectangleUsesTheMasterBitmap) {
   EXPECT_EQ(none(0, 0), 0x33333333u);
 }
 
-// A destination column left of the picture ends the row of the keyed colour copy.
-TEST(CopyImageKeyedColor, ColumnOutsideTheDestinationEndsTheRow) {
-  auto src = Image(3, 1, {Px(0, 1, 0, 0), Px(0, 2, 0, 0), Px(0, 3, 0, 0)});
-  Pic left(3, 1, 0x33333333);
-  CopyImageKeyedColor(left.View(), src->View(), -1, 0, {0, 0, 2, 0}, 0xFF00FF);
-  EXPECT_EQ(left.Pixels(), Pic(3, 1, 0x33333333).Pixels());
-  Pic right(3, 1, 0x33333333);
-  CopyImageKeyedColor(right.View(), src->View(), 1, 0, {0, 0, 2, 0}, 0xFF00FF);
-  EXPECT_EQ(right(0, 0), 0x33333333u);
-  EXPECT_EQ(right(1, 0), Px(0, 1, 0, 0));
-  EXPECT_EQ(right(2, 0), Px(0, 2, 0, 0));
-  EXPECT_TRUE(right.GuardsIntact());
-}
-
-TEST(CopyByteChannel, ChannelIntoAPlaneAndBack) {
-  Pic bmp(3, 2, 0);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) bmp.Ref(x, y) = Px(uint32_t(10 * x + y), 1, 2, 3);
-  std::vector<uint8_t> plane(4 * 2, 0xEE);  // rows of 4 bytes: one spare byte each
-  ByteImageView v{plane.data(), 4, 3, 2, 1};
-  CopyByteChannel(bmp.View(), v, 3, true);
-  EXPECT_EQ(plane, (std::vector<uint8_t>{0, 10, 20, 0xEE, 1, 11, 21, 0xEE}));
-  for (auto& b : plane) b = uint8_t(b == 0xEE ? b : b + 100);
-  CopyByteChannel(bmp.View(), v, 0, false);  // into the blue byte
-  EXPECT_EQ(bmp(2, 1), Px(21, 1, 2, 121));
-  EXPECT_TRUE(bmp.GuardsIntact());
-  CopyByteChannel(bmp.View(), v, 4, true);  // no such channel: nothing
-  EXPECT_EQ(plane[0], 100);
-}
-
 TEST(DrawMaskedFrame, AlphaGrowsWithTheMask) {
   const uint32_t S = Px(0, 200, 100, 50);
   TsMaskData m = OwnImage(Image(1, 2, {S, Px(0, 0, 0, 0)}), 1, 1, 0, 0, 0, 0, 0);
@@ -486,35 +456,6 @@ TEST(PaintSkinImageOnBitmap, KeyedCornerHolesTakeWhatLiesBehind) {
   EXPECT_EQ(filled(2, 0), S);
 }
 
-TEST(DrawGlyphStrip, FrameChoice) {
-  // Four 2 x 2 frames: top row the frame's colour, bottom row its key.
-  std::vector<uint32_t> px(8 * 2);
-  for (int f = 0; f < 4; ++f)
-    for (int x = 0; x < 2; ++x) {
-      px[f * 2 + x] = Px(0, 10 * (f + 1), 0, 0);
-      px[8 + f * 2 + x] = Px(0, 0, 0, 1 + f);
-    }
-  struct Case {
-    int32_t state;
-    bool down, enabled;
-    int32_t frame;  // -1: nothing drawn
-  } cases[] = {{0, false, true, 0}, {1, false, true, 1}, {2, false, true, 2}, {2, true, true, 3},
-               {3, false, true, -1}, {2, true, false, 0}};
-  for (const auto& c : cases) {
-    auto g = Image(8, 2, px);
-    Pic dst(2, 2, 0x55555555);
-    DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 4, c.enabled, 0, c.state, 0, c.down);
-    const uint32_t want = c.frame < 0 ? 0x55555555u : Px(0, 10 * (c.frame + 1), 0, 0);
-    EXPECT_EQ(dst(1, 0), want) << c.state << c.down << c.enabled;
-    EXPECT_EQ(dst(0, 1), 0x55555555u);  // the key row stays
-  }
-  auto g = Image(8, 2, px);
-  Pic dst(2, 2, 0x55555555);
-  DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 0, true, 0, 0, 0, false);
-  DrawGlyphStrip(g->View(), false, dst.View(), {0, 0, 2, 2}, 100, true, 0, 0, 0, false);  // frames 0 wide
-  EXPECT_EQ(dst.Pixels(), Pic(2, 2, 0x55555555).Pixels());
-}
-
 TEST(DrawBitmapByMargins, CornersSidesAndCentre) {
   // 3 x 3 source with 1-pixel margins over 5 x 4: sides stretched, centre tiled.
   Pic src(3, 3);
@@ -591,43 +532,6 @@ TEST(BgRequestToSource, BitmapAnswersAreReadyColourAnswersNot) {
   EXPECT_EQ(s.Y, 4);
   EXPECT_TRUE(MakeBgSource(PixelView{}, 0, 0).Ready);  // ready as given, without pixels
   EXPECT_FALSE(MakeBgSource(PixelView{}, 0, 0).HasPixels());
-}
-
-}  // namespace
-}  // namespace qv::skin
-
-namespace qv::skin {
-namespace {
-
-// The row and column maps against the plain formula: source (sx + i * sw div dw).
-TEST(StretchPixels, NearestNeighbourEnlargingShrinkingAndClipped) {
-  const uint32_t Z = 0x12345678;
-  Pic src(3, 2);
-  src.Pattern(11);
-  struct Case {
-    PixRect dr, sr;
-  } cases[] = {
-      {{0, 0, 11, 2}, {0, 0, 2, 2}},    // enlarging: runs of 5 and 6 columns
-      {{0, 0, 13, 4}, {1, 0, 3, 2}},    // enlarging both ways
-      {{0, 0, 2, 1}, {0, 0, 3, 2}},     // shrinking
-      {{-4, -1, 9, 3}, {0, 0, 3, 2}},   // partly outside the destination
-      {{0, 0, 6, 2}, {-2, 0, 2, 2}},    // partly outside the source: those columns are left
-  };
-  for (const auto& c : cases) {
-    Pic dst(11, 3, Z);
-    StretchPixels(dst.View(), c.dr, src.View(), c.sr);
-    for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 11; ++x) {
-        uint32_t want = Z;
-        if (x >= c.dr.Left && x < c.dr.Right && y >= c.dr.Top && y < c.dr.Bottom) {
-          const int sx = c.sr.Left + (x - c.dr.Left) * c.sr.Width() / c.dr.Width();
-          const int sy = c.sr.Top + (y - c.dr.Top) * c.sr.Height() / c.dr.Height();
-          if (sx >= 0 && sx < 3 && sy >= 0 && sy < 2) want = src(sx, sy);
-        }
-        EXPECT_EQ(dst(x, y), want) << x << "," << y;
-      }
-    EXPECT_TRUE(dst.GuardsIntact());
-  }
 }
 
 }  // namespace

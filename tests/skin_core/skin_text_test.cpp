@@ -403,6 +403,21 @@ TEST(SkinLookups, FrameSizesAndBorderWidths) {
   EXPECT_EQ(t.MaskWidthLeft(5), 0);
 }
 
+// An image index as the painters take it: the image, or none for an index outside the table.
+TEST(SkinLookups, MaskOrNullGivesTheImageOrNone) {
+  TacSkinTables t;
+  TsMaskData a, b;
+  a.PropertyName = "A";
+  b.PropertyName = "B";
+  t.SetTables({a, b}, {}, {});
+  for (int i : {0, 1}) {
+    ASSERT_NE(t.MaskOrNull(i), nullptr) << i;
+    EXPECT_EQ(t.MaskOrNull(i), &t.Masks()[size_t(i)]);
+  }
+  for (int i : {-1, 2, INT32_MAX, INT32_MIN}) EXPECT_EQ(t.MaskOrNull(i), nullptr) << i;
+  EXPECT_EQ(TacSkinTables{}.MaskOrNull(0), nullptr);
+}
+
 // Changes go through methods that keep the name indexes in step with the tables.
 TEST(SkinLookups, IndexesFollowEveryChange) {
   TacSkinTables t;

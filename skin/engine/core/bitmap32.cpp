@@ -20,30 +20,8 @@ bool ClipToView(const PixelView& v, const PixRect& r, int32_t& x0, int32_t& y0, 
   return x0 < x1 && y0 < y1;
 }
 
-inline int Ch(uint32_t v, int i) { return static_cast<int>((v >> (8 * i)) & 0xFF); }
-
 bool SameSize(const PixelView& a, const PixelView& b) {
   return a.Width == b.Width && a.Height == b.Height;
-}
-
-// The block that DrawAlphaBitmap and DrawBitmap32 copy: the smaller size of both rectangles,
-// moved right/down past negative edges, limited to both pictures.
-struct Block {
-  int32_t dl, dt, sl, st, w, h;
-};
-bool ClipBlock(const PixRect& dr, const PixRect& sr, const PixelView& dst, const PixelView& src,
-               Block& b) {
-  if (!dst.Valid() || !src.Valid()) return false;
-  int64_t w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
-  int64_t h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
-  int64_t dl = dr.Left, sl = sr.Left, dt = dr.Top, st = sr.Top;
-  if (const int64_t m = std::min(dl, sl); m < 0) { dl -= m; sl -= m; w += m; }
-  if (const int64_t m = std::min(dt, st); m < 0) { dt -= m; st -= m; h += m; }
-  w = std::min({w, dst.Width - dl, src.Width - sl});
-  h = std::min({h, dst.Height - dt, src.Height - st});
-  if (w <= 0 || h <= 0) return false;
-  b = {int32_t(dl), int32_t(dt), int32_t(sl), int32_t(st), int32_t(w), int32_t(h)};
-  return true;
 }
 
 inline uint32_t BlendPixel(uint32_t target, uint32_t d, uint32_t w) {
@@ -148,13 +126,7 @@ void OverPremultipliedRow(uint32_t* d, const uint32_t* s, int32_t n) {
     }
   }
 #endif
-  for (; x < n; ++x) {
-    const uint32_t sp = s[x], dp = d[x], k = 255 - (sp >> 24);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-      v |= uint32_t(std::min(Ch(sp, i) + (Ch(dp, i) * int(k) + 127) / 255, 255)) << (8 * i);
-    d[x] = v;
-  }
+  for (; x < n; ++x) d[x] = OverPixel(s[x], d[x]);
 }
 
 // ---- TacFast32 ----
@@ -283,7 +255,7 @@ void BlendBitmapToColor(const PixelView& bmp, uint32_t color, double x) {
 
 void TintByMask(const PixelView& bmp, const PixelView& mask, uint32_t color) {
   if (!bmp.Valid() || !mask.Valid() || !SameSize(bmp, mask)) return;
-  const int k[3] = {Ch(color, 2), Ch(color, 1), Ch(color, 0)};
+  const int k[3] = {int(Ch(color, 2)), int(Ch(color, 1)), int(Ch(color, 0))};
   for (int32_t y = 0; y < bmp.Height; ++y) {
     uint32_t* row = bmp.Row(y);
     const uint32_t* m = mask.Row(y);
@@ -525,7 +497,7 @@ void BlendRowOverBackground(uint32_t* d, const uint32_t* s, int32_t n, const Tac
 
 void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
                      const TacBgSource& bg, bool fillHoles) {
-  Block b;
+  PixBlock b;
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const bool ready = bg.Ready && bg.Bmp.Valid();
   for (int32_t row = 0; row < b.h; ++row) {
@@ -542,7 +514,7 @@ void DrawAlphaBitmap(PixRect dr, PixRect sr, const PixelView& dst, const PixelVi
 void DrawBitmap32(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src,
                   const TacBgSource& bg, bool fillHoles, uint32_t blendColor, int32_t transparency,
                   bool reflected) {
-  Block b;
+  PixBlock b;
   if (!ClipBlock(dr, sr, dst, src, b)) return;
   const int32_t tr = std::clamp(transparency, 0, 100);
   const bool tinted = blendColor != kClNone;

@@ -12,8 +12,6 @@
 
 namespace qv::skin::frame_layout {
 
-inline uint32_t Ch(uint32_t p, int i) { return (p >> (8 * i)) & 0xFFu; }
-
 // One piece of a nine-part frame: the destination block [x0, x1) x [y0, y1) and the source
 // piece of pw x ph at (sx, sy) that is stretched or tiled over it.
 struct FramePiece {
@@ -72,19 +70,6 @@ inline FrameMap MapFrame(int64_t L, int64_t T, int64_t R, int64_t B, const SkinB
   f.cw = f.cols[1].n;
   f.ch = f.rows[1].n;
   return f;
-}
-
-inline bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
-
-// A premultiplied pixel over another: c := s + b * (255 - a) / 255, alpha likewise.
-inline uint32_t Over(uint32_t s, uint32_t b) {
-  const uint32_t a = s >> 24, k = 255 - a;
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t c = Ch(s, i) + (Ch(b, i) * k + 127) / 255;
-    v |= std::min<uint32_t>(c, 255) << (8 * i);
-  }
-  return v;
 }
 
 // The background's pixels, made opaque, into the n pixels at d whose first is seen from bg at

@@ -16,6 +16,7 @@
 //  - Rows are addressed through the first row and a signed row step in bytes, so a
 //    bottom-up DIB (row 0 at the highest address) has a negative step.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,9 @@ constexpr bool IsExactHole(uint32_t p) { return p == kHoleColor; }
 // Hole-colour test: the low 24 bits equal $FF00FF, alpha ignored.
 constexpr bool IsHoleColor(uint32_t p) { return (p & 0x00FFFFFF) == kHoleColor; }
 
+// Byte i of a pixel or colour value (0 the low byte, 3 the top byte).
+constexpr uint32_t Ch(uint32_t v, int i) { return (v >> (8 * i)) & 0xFFu; }
+
 // Colour order <-> pixel order: bytes 0 and 2 exchanged, bytes 1 and 3 kept.
 constexpr uint32_t ExchangeRedBlue(uint32_t v) {
   return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
@@ -87,5 +91,32 @@ struct PixelView {
   }
   PixRect Bounds() const { return {0, 0, Width, Height}; }
 };
+
+// True when two views start at the same pixels (one picture, or one drawn onto itself).
+inline bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
+
+// The block that a copy from one picture into another touches: the destination's and the
+// source's top-left and the common size. All of it lies inside both pictures.
+struct PixBlock {
+  int32_t dl, dt, sl, st, w, h;
+};
+// The block of two rectangles (exclusive) of the smaller size, moved right (down) by as much
+// as the smaller left (top) lies below 0, limited to both pictures; `srcExtraRows` rows
+// below every source row must exist too (a mask under its image). False, with B unspecified,
+// when either picture is not valid or nothing is left.
+inline bool ClipBlock(const PixRect& dr, const PixRect& sr, const PixelView& dst, const PixelView& src, PixBlock& b,
+                      int64_t srcExtraRows = 0) {
+  if (!dst.Valid() || !src.Valid() || srcExtraRows < 0) return false;
+  int64_t w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
+  int64_t h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
+  int64_t dl = dr.Left, sl = sr.Left, dt = dr.Top, st = sr.Top;
+  if (const int64_t m = std::min(dl, sl); m < 0) { dl -= m; sl -= m; w += m; }
+  if (const int64_t m = std::min(dt, st); m < 0) { dt -= m; st -= m; h += m; }
+  w = std::min({w, dst.Width - dl, src.Width - sl});
+  h = std::min({h, dst.Height - dt, src.Height - srcExtraRows - st});
+  if (w <= 0 || h <= 0) return false;
+  b = {int32_t(dl), int32_t(dt), int32_t(sl), int32_t(st), int32_t(w), int32_t(h)};
+  return true;
+}
 
 }  // namespace qv::skin

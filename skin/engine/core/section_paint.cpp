@@ -5,6 +5,7 @@
 #include "core/bitmap32.h"
 #include "core/gradient.h"
 #include "core/pixel_math.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 
@@ -30,7 +31,6 @@ std::optional<PixRect> NonEmpty(PixRect r) {
   if (r.Empty()) return std::nullopt;
   return r;
 }
-bool SameMemory(const PixelView& a, const PixelView& b) { return a.FirstRow && a.FirstRow == b.FirstRow; }
 
 // Tiles texRect of image over [x0, x1) x [y0, y1) from (x0, y0), the last column and row cut;
 // rows only while their top lies above yStop (no limit when yStop is nullopt).

@@ -6,50 +6,15 @@
 
 #include "core/bitmap32.h"
 #include "core/frame_layout.h"
+#include "core/pixel_blits.h"
 #include "core/pixel_math.h"
 #include "core/skin_loader.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_SSE2 1
-#endif
 
 namespace qv::skin {
 
 using namespace frame_layout;
 
 namespace {
-
-// d := ((d - s) * m + s * 256) shr 8 on the three colour channels, alpha kept.
-inline uint32_t MaskBlend(uint32_t d, uint32_t s, uint32_t m) {
-  uint32_t v = d & 0xFF000000u;
-  for (int i = 0; i < 3; ++i) {
-    const int32_t dc = int32_t(Ch(d, i)), sc = int32_t(Ch(s, i)), mc = int32_t(Ch(m, i));
-    int32_t c = ((dc - sc) * mc + sc * 256) >> 8;
-    c = c < 0 ? 0 : c > 255 ? 255 : c;
-    v |= uint32_t(c) << (8 * i);
-  }
-  return v;
-}
-
-// The block of two rectangles (exclusive) of the smaller size, moved inward where the
-// smaller left (top) is negative, clipped to both pictures; `srcExtraRows` rows below every
-// source row must exist too. False when nothing is left.
-struct Block {
-  int64_t dl, dt, sl, st, w, h;
-};
-bool ClipBlock(PixRect dr, PixRect sr, const PixelView& dst, const PixelView& src, int64_t srcExtraRows, Block& b) {
-  b.w = std::min<int64_t>(int64_t(dr.Right) - dr.Left, int64_t(sr.Right) - sr.Left);
-  b.h = std::min<int64_t>(int64_t(dr.Bottom) - dr.Top, int64_t(sr.Bottom) - sr.Top);
-  b.dl = dr.Left; b.dt = dr.Top; b.sl = sr.Left; b.st = sr.Top;
-  const int64_t ml = std::min(b.dl, b.sl), mt = std::min(b.dt, b.st);
-  if (ml < 0) { b.dl -= ml; b.sl -= ml; b.w += ml; }
-  if (mt < 0) { b.dt -= mt; b.st -= mt; b.h += mt; }
-  if (srcExtraRows < 0) return false;
-  b.w = std::min({b.w, int64_t(dst.Width) - b.dl, int64_t(src.Width) - b.sl});
-  b.h = std::min({b.h, int64_t(dst.Height) - b.dt, int64_t(src.Height) - srcExtraRows - b.st});
-  return b.w > 0 && b.h > 0;
-}
 
 // Calls piece(dstX, dstY, w, h, srcX, srcY) for tiles of a pw x ph piece at (sx, sy) over
 // [x0, x1) x [y0, y1), the last column and row cut. A piece without size tiles nothing.
@@ -77,21 +42,6 @@ void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
   p.Corner(f.Corner(kTopRight));
   p.Side(f.Side(kRightSide));
   if (centre) p.Side(f.Centre());
-}
-
-
-// n pixels of one value.
-inline void FillRun(uint32_t* p, int64_t n, uint32_t v) {
-#ifdef QV_SSE2
-  if (n >= 4) {
-    const __m128i x = _mm_set1_epi32(int32_t(v));
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
-    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), x);
-    return;
-  }
-#endif
-  for (int64_t i = 0; i < n; ++i) p[i] = v;
 }
 
 }  // namespace
@@ -131,214 +81,6 @@ PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image) 
   return {};
 }
 
-void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& src, int32_t sx, int32_t sy,
-                int32_t w, int32_t h) {
-  if (!dst.Valid() || !src.Valid()) return;
-  Block b;
-  if (!ClipBlock({dx, dy, Clamp32(int64_t(dx) + w), Clamp32(int64_t(dy) + h)},
-                 {sx, sy, Clamp32(int64_t(sx) + w), Clamp32(int64_t(sy) + h)}, dst, src, 0, b))
-    return;
-  for (int64_t row = 0; row < b.h; ++row)
-    std::memmove(dst.Row(int32_t(b.dt + row)) + b.dl, src.Row(int32_t(b.st + row)) + b.sl, size_t(b.w) * 4);
-}
-
-void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRect sr) {
-  if (!dst.Valid() || !src.Valid() || dr.Empty() || sr.Empty()) return;
-  const int64_t dw = int64_t(dr.Right) - dr.Left, dh = int64_t(dr.Bottom) - dr.Top;
-  const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
-  const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
-  const int64_t y0 = std::max<int64_t>(dr.Top, 0), y1 = std::min<int64_t>(dr.Bottom, dst.Height);
-  if (x1 <= x0 || y1 <= y0) return;
-  // The source column of every destination column, worked out once (-1 outside the source).
-  thread_local std::vector<int32_t> map;
-  const int64_t n = x1 - x0;
-  map.resize(size_t(n));
-  int32_t* const mp = map.data();
-  // sr.Left + (x - dr.Left) * sw div dw without dividing per column: a 32.32 fixed-point
-  // step rounded up gives the exact quotient while (x - dr.Left) * dw stays below 2^32.
-  // The columns never decrease, so the first and the last tell whether all lie inside.
-  const int64_t off = x0 - dr.Left;
-  if ((off + n) * dw < (int64_t(1) << 32) && sw < (int64_t(1) << 31)) {
-    const uint64_t step = ((uint64_t(sw) << 32) + uint64_t(dw) - 1) / uint64_t(dw);
-    const int64_t left = sr.Left;
-    for (int64_t i = 0; i < n; ++i)
-      mp[i] = int32_t(std::clamp<int64_t>(left + int64_t((uint64_t(off + i) * step) >> 32), -1, INT32_MAX));
-  } else {
-    for (int64_t i = 0; i < n; ++i)
-      mp[i] = int32_t(std::clamp<int64_t>(sr.Left + (off + i) * sw / dw, -1, INT32_MAX));
-  }
-  const bool allInside = mp[0] >= 0 && mp[n - 1] < src.Width;
-  if (!allInside)
-    for (int64_t i = 0; i < n; ++i)
-      if (mp[i] < 0 || mp[i] >= src.Width) mp[i] = -1;
-  const bool straight = allInside && sw == dw;  // one to one across: plain row copies
-  // Enlarging: every source pixel covers a run of columns (start, length, source column).
-  struct Run {
-    int32_t start, length, col;
-  };
-  thread_local std::vector<Run> runs;
-  runs.clear();
-  const bool enlarging = allInside && sw < dw;
-  if (enlarging) {
-    for (int64_t i = 0; i < n;) {
-      int64_t j = i + 1;
-      while (j < n && mp[j] == mp[i]) ++j;
-      runs.push_back({int32_t(i), int32_t(j - i), mp[i]});
-      i = j;
-    }
-  }
-  int64_t lastSy = -1;
-  const uint32_t* lastRow = nullptr;
-  for (int64_t y = y0; y < y1; ++y) {
-    const int64_t syy = sr.Top + (y - dr.Top) * sh / dh;
-    if (syy < 0 || syy >= src.Height) continue;
-    uint32_t* d = dst.Row(int32_t(y));
-    if (allInside && syy == lastSy && lastRow) {
-      std::memcpy(d + x0, lastRow + x0, size_t(x1 - x0) * 4);  // the same source row again
-    } else {
-      const uint32_t* s = src.Row(int32_t(syy));
-      if (straight) {
-        std::memmove(d + x0, s + map[0], size_t(x1 - x0) * 4);
-      } else {
-        const int32_t* m = mp;
-        uint32_t* out = d + x0;
-        if (enlarging) {
-          for (const Run& run : runs) FillRun(out + run.start, run.length, s[run.col]);
-        } else if (allInside) {
-          for (int64_t i = 0; i < n; ++i) out[i] = s[m[i]];
-        } else {
-          for (int64_t i = 0; i < n; ++i)
-            if (m[i] >= 0) out[i] = s[m[i]];
-        }
-      }
-    }
-    lastSy = syy;
-    lastRow = d;
-  }
-}
-
-void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
-                       int32_t maskRows, const TacBgSource& bg, bool fillHoles) {
-  if (!dst.Valid() || !src.Valid()) return;
-  Block b;
-  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
-  const bool ready = bg.HasPixels();
-  const uint32_t fill = ExchangeRedBlue(bg.FillColor);
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int64_t c = 0; c < b.w; ++c) {
-      const uint32_t sp = s[c];
-      if (ready && fillHoles) {
-        d[c] |= 0xFF000000u;
-        if (IsExactHole(sp)) {
-          const int64_t bx = int64_t(bg.X) + b.dl + c;
-          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-          d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-          continue;
-        }
-      } else if (IsExactHole(sp) && !ready) {
-        if (fillHoles) d[c] = fill;
-        continue;
-      }
-      d[c] = MaskBlend(d[c], sp, m[c]);
-    }
-  }
-}
-
-void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
-                    const TacBgSource& bg, bool fillHoles) {
-  if (!dst.Valid() || !src.Valid()) return;
-  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
-  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
-  const bool ready = bg.HasPixels();
-  const bool ontoBg = ready && SameMemory(dst, bg.Bmp);
-  const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
-  for (int64_t sy = t; sy <= b; ++sy) {
-    const int64_t dy = int64_t(y) + (sy - t);
-    if (dy < 0) continue;
-    if (dy >= dst.Height) break;
-    const uint32_t* s = src.Row(int32_t(sy));
-    uint32_t* d = dst.Row(int32_t(dy));
-    const int64_t by = int64_t(bg.Y) + dy;
-    for (int64_t sx = l; sx <= r; ++sx) {
-      const int64_t dx = int64_t(x) + (sx - l);
-      if (dx < 0) continue;
-      if (dx >= dst.Width) break;
-      const uint32_t sp = s[sx];
-      const bool hole = sp == key;
-      if (ready && fillHoles) {
-        if (!hole) {
-          d[dx] = sp | 0xFF000000u;
-        } else if (!ontoBg) {
-          const int64_t bx = int64_t(bg.X) + dx;
-          if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-          d[dx] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        }
-      } else if (ready) {
-        if (!hole) d[dx] = sp;
-      } else {
-        d[dx] = hole ? fill : sp;
-      }
-    }
-  }
-}
-
-// Visits the source pixels of SrcRect (right and bottom inclusive, clamped to Src) that differ
-// from Key (a colour, compared with alpha 0) with their destination pixel from (X, Y) on; a
-// destination column outside Dst ends the row.
-template <class Put>
-static void ForKeyedPixels(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr, uint32_t key,
-                    Put put, bool leftEndsRow = false) {
-  if (!dst.Valid() || !src.Valid()) return;
-  const uint32_t k = ExchangeRedBlue(key) & 0x00FFFFFFu;
-  const int64_t l = std::max<int64_t>(sr.Left, 0), t = std::max<int64_t>(sr.Top, 0);
-  const int64_t r = std::min<int64_t>(sr.Right, src.Width - 1), b = std::min<int64_t>(sr.Bottom, src.Height - 1);
-  for (int64_t sy = t; sy <= b; ++sy) {
-    const int64_t dy = int64_t(y) + (sy - t);
-    if (dy < 0) continue;
-    if (dy >= dst.Height) break;
-    const uint32_t* s = src.Row(int32_t(sy));
-    uint32_t* d = dst.Row(int32_t(dy));
-    for (int64_t sx = l; sx <= r; ++sx) {
-      const int64_t dx = int64_t(x) + (sx - l);
-      if (dx < 0) {
-        if (leftEndsRow) break;
-        continue;
-      }
-      if (dx >= dst.Width) break;
-      if (s[sx] != k) put(d[dx], s[sx]);
-    }
-  }
-}
-
-void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
-                         uint32_t key) {
-  // Any destination column outside the picture ends the row, also one left of it.
-  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) { d = p; }, true);
-}
-
-// A keyed copy of an image that carries premultiplied alpha (a PNG): clear pixels leave the
-// destination alone, partly covered pixels are laid over it, opaque ones copied. A pixel that
-// cannot be premultiplied (colour above its alpha: a picture without alpha data) is copied as
-// it is, so such pictures keep the plain keyed copy.
-void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect sr,
-                        uint32_t key) {
-  ForKeyedPixels(dst, src, x, y, sr, key, [](uint32_t& d, uint32_t p) {
-    const uint32_t a = p >> 24;
-    const bool premultiplied = Ch(p, 0) <= a && Ch(p, 1) <= a && Ch(p, 2) <= a;
-    if (a == 255 || !premultiplied) {
-      d = p;
-    } else if (a != 0) {
-      uint32_t v = 0;
-      for (int i = 0; i < 4; ++i) v |= std::min<uint32_t>(Ch(p, i) + Ch(d, i) * (255 - a) / 255, 255) << (8 * i);
-      d = v;
-    }
-  });
-}
-
 void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src, int32_t mode,
                      const TsMaskData& image) {
   if (!dst.Valid() || !src.Valid()) return;
@@ -353,27 +95,22 @@ void DrawMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, con
   PixRect d{dstRect.Left, dstRect.Top, Clamp32(int64_t(dstRect.Right) + 1), Clamp32(int64_t(dstRect.Bottom) + 1)};
   PixRect s{srcRect.Left, srcRect.Top, Clamp32(int64_t(srcRect.Right) + 1), Clamp32(int64_t(srcRect.Bottom) + 1)};
   if (image.ImageCount == 0) s.Bottom = std::min(s.Bottom, Clamp32(int64_t(image.R.Top) + mh));
-  Block b;
-  if (!ClipBlock(d, s, dst, src, mh, b)) return;
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* dp = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* sp = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* mp = src.Row(int32_t(b.st + row + mh)) + b.sl;
-    for (int64_t c = 0; c < b.w; ++c) {
-      const uint32_t a = Ch(mp[c], 2);
-      if (IsExactHole(sp[c]) || a == 255) continue;
-      uint32_t m = mp[c];
-      if (mode != 1) {
-        uint32_t raised = 0;
-        for (int i = 0; i < 3; ++i) raised |= std::min<uint32_t>(Ch(m, i) + 100, 255) << (8 * i);
-        m = raised;
-      }
-      uint32_t v = MaskBlend(dp[c], sp[c], m);
-      const uint32_t da = dp[c] >> 24;
-      const uint32_t na = da + (255 - a) * (255 - da) / 255;
-      dp[c] = (v & 0x00FFFFFFu) | (std::min<uint32_t>(na, 255) << 24);
+  PixBlock b;
+  if (!ClipBlock(d, s, dst, src, b, mh)) return;
+  ForMaskedBlock(dst, src, b, mh, [mode](uint32_t& d, uint32_t sp, uint32_t m, int64_t, int64_t) {
+    const uint32_t a = Ch(m, 2);
+    if (IsExactHole(sp) || a == 255) return true;
+    if (mode != 1) {
+      uint32_t raised = 0;
+      for (int i = 0; i < 3; ++i) raised |= std::min<uint32_t>(Ch(m, i) + 100, 255) << (8 * i);
+      m = raised;
     }
-  }
+    const uint32_t v = MaskBlend(d, sp, m);
+    const uint32_t da = d >> 24;
+    const uint32_t na = da + (255 - a) * (255 - da) / 255;
+    d = (v & 0x00FFFFFFu) | (std::min<uint32_t>(na, 255) << 24);
+    return true;
+  });
 }
 
 void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
@@ -381,29 +118,24 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
   if (!dst.Valid() || !src.Valid()) return;
   const int32_t maskRows = RectHeight(image.R) / 2;
   if (maskRows <= 0) return;
-  Block b;
-  if (!ClipBlock(dstRect, srcRect, dst, src, maskRows, b)) return;
+  PixBlock b;
+  if (!ClipBlock(dstRect, srcRect, dst, src, b, maskRows)) return;
   const bool ready = bg.HasPixels();
   const bool fromBg = ready && bg.FillColor == kHoleColor;
   const bool fillColour = bg.FillColor != kHoleColor;
   const uint32_t fill = ExchangeRedBlue(bg.FillColor) | 0xFF000000u;
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* d = dst.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* m = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
-    const int64_t by = int64_t(bg.Y) + b.dt + row;
-    for (int64_t c = 0; c < b.w; ++c) {
-      if (!IsExactHole(s[c])) {
-        d[c] = MaskBlend(d[c], s[c], m[c]);
-      } else if (fromBg) {
-        const int64_t bx = int64_t(bg.X) + b.dl + c;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        d[c] = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-      } else if (fillColour) {
-        d[c] = fill;
-      }
+  ForMaskedBlock(dst, src, b, maskRows, [&](uint32_t& d, uint32_t sp, uint32_t m, int64_t c, int64_t y) {
+    if (!IsExactHole(sp)) {
+      d = MaskBlend(d, sp, m);
+    } else if (fromBg) {
+      const int64_t bx = int64_t(bg.X) + b.dl + c, by = int64_t(bg.Y) + y;
+      if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
+      d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+    } else if (fillColour) {
+      d = fill;
     }
-  }
+    return true;
+  });
 }
 
 namespace {
@@ -532,7 +264,7 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         else if (!ready) d[x] = fill;
         continue;
       }
-      d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : Over(sp, under);
+      d[x] = (sp >> 24) == 255 ? sp : (sp >> 24) == 0 && (sp & 0x00FFFFFFu) == 0 ? under : OverPixel(sp, under);
     }
   }
 }
@@ -757,21 +489,6 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
   }
 }
 
-void CopyByteChannel(const PixelView& bmp32, const ByteImageView& bmp8, int32_t channel, bool toBmp8) {
-  if (!bmp32.Valid() || !bmp8.FirstRow || bmp8.BytesPerPixel != 1 || channel < 0 || channel > 3) return;
-  const int32_t w = std::min(bmp32.Width, bmp8.Width), h = std::min(bmp32.Height, bmp8.Height);
-  const int shift = 8 * channel;
-  for (int32_t y = 0; y < h; ++y) {
-    uint32_t* p = bmp32.Row(y);
-    uint8_t* b = bmp8.Row(y);
-    for (int32_t x = 0; x < w; ++x)
-      if (toBmp8)
-        b[x] = uint8_t(p[x] >> shift);
-      else
-        p[x] = (p[x] & ~(0xFFu << shift)) | (uint32_t(b[x]) << shift);
-  }
-}
-
 void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& m, int32_t y,
                             bool bottom) {
   const PixelView src = SkinImagePixels(tables, m);
@@ -894,47 +611,6 @@ void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dr,
     part(DL + mg.Left, DT + mg.Top, DR - mg.Right, DB - mg.Bottom, SL + mg.Left, ST + mg.Top, cw, ch, centreMode);
 }
 
-void DrawGlyphStrip(const PixelView& g, bool fourBitGlyph, const PixelView& dst, PixRect r, int32_t numGlyphs,
-                    bool enabled, TsDisabledGlyphKind disabledKind, int32_t state, int32_t blend, bool down) {
-  if (!g.Valid() || !dst.Valid() || numGlyphs < 1) return;
-  auto colourKey = [&](int32_t x) { return ExchangeRedBlue(g.At(x, g.Height - 1)) & 0x00FFFFFFu; };
-  if (numGlyphs == 1) {
-    uint32_t key = colourKey(0);
-    if (enabled) {
-      if (state == 0 && blend >= 1)
-        BlendKeyedBitmap(dst, r.Left, r.Top, g, {0, 0, r.Width(), r.Height()}, blend / 100.0, kHoleColor);
-      else
-        CopyBitmapKeyed(dst, g, r.Left, r.Top, key);
-      return;
-    }
-    if (disabledKind & SetOf(dgGrayed)) {
-      GrayBitmap(g);
-      key = colourKey(0);
-    }
-    if (disabledKind & SetOf(dgBlended))
-      BlendKeyedBitmap(dst, r.Left, r.Top, g, {0, 0, g.Width - 1, g.Height - 1}, 0.5, ExchangeRedBlue(key));
-    else
-      CopyBitmapKeyed(dst, g, r.Left, r.Top, key);
-    return;
-  }
-  const int32_t fw = g.Width / numGlyphs;
-  if (fw <= 0) return;
-  int32_t frame = 0;
-  if (enabled && state > 2) return;
-  if (enabled && state > 0) {
-    const int32_t hot = fourBitGlyph ? 0 : 1;
-    frame = hot;
-    if (state == 2 && (down ? 3 : 2) < numGlyphs) frame = down ? 3 : 2;
-  }
-  const PixRect fr{frame * fw, 0, frame * fw + fw - 1, g.Height - 1};
-  if (!enabled && state == 0 && blend > 0) {
-    BlendKeyedBitmap(dst, r.Left, r.Top, g, fr, blend / 100.0, kHoleColor);
-    return;
-  }
-  const uint32_t key = enabled ? colourKey(fr.Left) : colourKey(0);
-  CopyImageKeyedColor(dst, g, r.Left, r.Top, fr, key);
-}
-
 namespace {
 
 // One piece of PaintSkinImageOnBitmap (rectangles inclusive); hole runs of a cut piece are
@@ -945,10 +621,10 @@ namespace {
 void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, bool cutHoles, const TsMaskData& m,
                             const PixelView& src, TAOR* cutOuts, bool translucent, const TacBgSource* under) {
   const int32_t maskRows = m.MaskType == 1 ? RectHeight(m.R) / 2 : 0;
-  Block b;
+  PixBlock b;
   if (!ClipBlock({dIncl.Left, dIncl.Top, Clamp32(int64_t(dIncl.Right) + 1), Clamp32(int64_t(dIncl.Bottom) + 1)},
                  {sIncl.Left, sIncl.Top, Clamp32(int64_t(sIncl.Right) + 1), Clamp32(int64_t(sIncl.Bottom) + 1)}, bmp,
-                 src, maskRows, b))
+                 src, b, maskRows))
     return;
   translucent = translucent && m.MaskType == 0;
   // A side piece of a translucent frame that has no partly covered pixel is copied as it is.
@@ -1007,7 +683,7 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
           else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
           continue;
         }
-        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : Over(sp, u);
+        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : OverPixel(sp, u);
       } else if (!hole || !cutHoles) {
         d[c] = readyUnder ? sp | 0xFF000000u : sp;
       } else if (haveBg) {

@@ -1,8 +1,8 @@
 // Painting skin images (TsMaskData) into 32-bit pictures: nine-part stretching over a
-// rectangle, an unsliced frame at a point, the piece copies behind both (fuchsia holes of
-// plain images, images over an alpha mask), the parent's picture in the transparent
-// corners of a border, the transparent runs of a border for window regions, a nine-part
-// copy with two margin sets and multi-frame glyph strips. No windows.h.
+// rectangle, an unsliced frame at a point, the masked frames, the parent's picture in the
+// transparent corners of a border, the transparent runs of a border for window regions, a
+// border into a control's cache and a nine-part copy with two margin sets. The general
+// copies they are made of are in pixel_blits.h. No windows.h.
 //
 // An image lies in its own picture (TsMaskData.Bmp) or in the skin's master bitmap; the
 // painters take the loaded tables for the latter. Every width, count and step read from a
@@ -14,7 +14,6 @@
 
 #include "core/bg_source.h"
 #include "core/pixel_view.h"
-#include "core/resample.h"
 #include "core/skin_records.h"
 
 namespace qv::skin {
@@ -25,36 +24,6 @@ class TacSkinTables;
 // when there is neither).
 PixelView SkinImagePixels(const TacSkinTables& tables, const TsMaskData& image);
 
-// Nearest-neighbour stretch of SrcRect of Src over DstRect of Dst (both right- and
-// bottom-exclusive), clipped to both pictures; source column sx + (i * sw) div dw.
-void StretchPixels(const PixelView& dst, PixRect dstRect, const PixelView& src, PixRect srcRect);
-// Plain copy of a w x h block, clipped to both pictures.
-void CopyPixels(const PixelView& dst, int32_t dx, int32_t dy, const PixelView& src, int32_t sx, int32_t sy,
-                int32_t w, int32_t h);
-
-// One piece of an image over a mask that lies `maskRows` rows below it. The block is the
-// smaller of both rectangles, clipped to both pictures (mask rows included). Per channel:
-// d := ((d - s) * m + s * 256) shr 8. Exact holes: with a background that has pixels and
-// fillHoles they take the background pixel at (bg.X + DstRect.Left + column, ...) and every
-// pixel of the block gets alpha 255; with pixels but without fillHoles they blend like the
-// others; without pixels and with fillHoles they become FillColor; otherwise they are skipped.
-void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, const PixelView& src,
-                       int32_t maskRows, const TacBgSource& bg, bool fillHoles);
-// One plain piece: SrcRect (right and bottom inclusive) drawn at (x, y); pixels equal to
-// `key` (pixel order, whole value) are holes. With fillHoles and a background with pixels,
-// holes take the background (or, when Dst is that picture, stay) and written pixels get
-// alpha 255; a background with pixels but no fillHoles skips holes; a background without
-// pixels turns holes into FillColor (alpha 255).
-void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
-                    uint32_t key, const TacBgSource& bg, bool fillHoles);
-// SrcRect (inclusive) at (x, y); pixels other than `key` (colour order, compared as a pixel
-// with alpha 0) are copied unchanged. A destination column outside Dst, on either side, ends
-// the row.
-void CopyImageKeyedColor(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
-                         uint32_t key);
-// The keyed copy of an image with premultiplied alpha, laid over the destination.
-void CopyImageKeyedOver(const PixelView& dst, const PixelView& src, int32_t x, int32_t y, PixRect srcRect,
-                        uint32_t key);
 // The unsliced frame painter: both rectangles inclusive. Plain images copy keyed on
 // $FF00FF; masked images blend every non-hole pixel whose mask is not 255 (mode 1 as is,
 // other modes with the mask raised by 100) and grow the destination alpha.
@@ -119,17 +88,6 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
 void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dstRect, PixRect srcRect,
                          PixRect margins, PixRect innerMargins, PixRect sideModes, int32_t centreMode,
                          bool drawCentre);
-
-// A strip of numGlyphs frames drawn at R's top-left. `glyph` is the glyph's 32-bit copy
-// (greying changes it); fourBitGlyph tells that the original had 4 bits a pixel. State
-// 0 normal, 1 hot, 2 pressed; blend in per cent. A count under 1 draws nothing.
-void DrawGlyphStrip(const PixelView& glyph, bool fourBitGlyph, const PixelView& dst, PixRect r, int32_t numGlyphs,
-                    bool enabled, TsDisabledGlyphKind disabledKind, int32_t state, int32_t blend, bool down);
-
-// Copies byte `channel` (0..3) of every pixel of a 32-bit picture into an 8-bit picture of
-// the same size (toBmp8), or back; bmp8 has one byte a pixel (BytesPerPixel 1). Only the
-// common part of both sizes is touched.
-void CopyByteChannel(const PixelView& bmp32, const ByteImageView& bmp8, int32_t channel, bool toBmp8);
 
 // A border image over a whole picture in nine parts. With cutOuts, the runs of hole pixels
 // of the corner pieces (rectangles one row high, picture coordinates) are appended: the

@@ -65,6 +65,10 @@ class TacSkinTables {
   int GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   bool IsValidSkinIndex(int index) const { return index >= 0 && index < static_cast<int>(sections_.size()); }
   bool IsValidImgIndex(int index) const { return index >= 0 && index < static_cast<int>(masks_.size()); }
+  // Image `index`, or nullptr when the index names none.
+  const TsMaskData* MaskOrNull(int index) const {
+    return IsValidImgIndex(index) ? &masks_[static_cast<size_t>(index)] : nullptr;
+  }
 
   // Border widths of image `index` for the nine-part painters (0 for an invalid index).
   int MaskWidthLeft(int index);

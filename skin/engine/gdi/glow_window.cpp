@@ -91,8 +91,7 @@ TacGlowEffect* Find(int handle) {
 uint32_t LayeredPixel(uint32_t c) { return (c >> 24) == 0 ? 0u : c; }
 
 const TsMaskData* GlowImageOf(TsSkinManager* m, int32_t index) {
-  if (!m || index < 0 || index >= int32_t(m->Tables().Masks().size())) return nullptr;
-  return &m->Tables().Masks()[size_t(index)];
+  return m ? m->Tables().MaskOrNull(index) : nullptr;
 }
 
 int ShowHook(const RECT& Rect, const RECT& Clip, const std::string& Section, TsSkinManager* Manager,

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/bitmap32.h"
-#include "core/skin_image_paint.h"
+#include "core/glyph_strip.h"
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_records.h"
 #include "forms/border/border_form.h"

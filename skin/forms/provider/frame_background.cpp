@@ -7,6 +7,7 @@
 
 #include "core/bitmap32.h"
 #include "core/section_paint.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
@@ -90,7 +91,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
+  const TsMaskData* img = t.MaskOrNull(m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
   if (!img) return;
   const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
   if (gw <= 0 || gh <= 0) return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/alpha_commands.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"
@@ -28,10 +29,6 @@
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
-
-const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index) {
-  return T.IsValidImgIndex(Index) ? &T.Masks()[static_cast<size_t>(Index)] : nullptr;
-}
 
 int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active) {
   if (!T.IsValidSkinIndex(SkinIndex)) return 0;
@@ -297,7 +294,7 @@ void TsSkinProvider::PaintTitleBar(const TacFrameLayout& L) {
   PaintIcon(L);
   const int32_t bar = m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "TITLEBAR");
   if (SystemButtonCount() > 0)
-    if (const TsMaskData* img = ValidImage(t, bar)) {
+    if (const TsMaskData* img = t.MaskOrNull(bar)) {
       const int32_t left = w - TitleBarRightWidth(bar);
       PaintSkinImageRect(view, PixRect{left, 0, w, L.CaptionHeight(true) + L.InnerFrame}, CacheAsBackground(cache), t,
                          *img, FrameState(), true);
@@ -500,7 +497,7 @@ void TsSkinProvider::PaintCaptionButton(const TacCaptionButtonState& Button, int
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  if (const TsMaskData* img = ValidImage(t, ImageIndex)) {
+  if (const TsMaskData* img = t.MaskOrNull(ImageIndex)) {
     // The button's own state decides the dimming, not the frame its image can show: a hot
     // button whose image has one frame is not dimmed on an inactive form.
     const int32_t frame = Button.Animation ? 0 : Button.State;
@@ -524,7 +521,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
     const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
   };
-  if (shown.Close && ValidImage(t, ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
+  if (shown.Close && t.MaskOrNull(ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
   if (shown.Max)
     PaintCaptionButton(ButtonMax, shown.Zoomed ? normIcon() : ButtonMax.ImageIndex,
                        shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax);
@@ -549,7 +546,7 @@ void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = ValidImage(t, m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
+  const TsMaskData* img = t.MaskOrNull(m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
   if (!img) return;
   const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img));
   PaintSkinImageAt(PixelViewOf(cache), PixPoint{p.x, p.y}, 0, 1, t, *img, CacheAsBackground(cache));

@@ -18,8 +18,6 @@ namespace qv::skin {
 
 class TsSkinProvider;
 
-// The skin image at Index, or nil when the index names none.
-const TsMaskData* ValidImage(const TacSkinTables& T, int32_t Index);
 // The state a frame section is painted in: active 1, inactive 0, limited to its states.
 int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active);
 // A frame cache as the background of what is painted over it.

@@ -39,7 +39,7 @@ void TsSkinProvider::PaintExtendedFrame(const TacFrameLayout& L, bool Extended) 
       // The margins of the skin's extended-border image; the built-in shadow has none of its
       // own and keeps the manager's.
       PixRect mg{sh.Left, sh.Top, sh.Right, sh.Bottom};
-      if (const TsMaskData* ex = ValidImage(t, t.Cached.ExBorder)) mg = PixRect{ex->WL, ex->WT, ex->WR, ex->WB};
+      if (const TsMaskData* ex = t.MaskOrNull(t.Cached.ExBorder)) mg = PixRect{ex->WL, ex->WT, ex->WR, ex->WB};
       GdiFlush();
       LayExtendedFrame(view, shadow->View(), mg);
     }
@@ -54,10 +54,10 @@ void TsSkinProvider::PaintExtendedFrame(const TacFrameLayout& L, bool Extended) 
   // The frame's corners where the template has holes: the top ones from the title's border
   // image when the form has a caption and the title section one, else from the form's own
   // (at most 8 x 8 pixels); the bottom ones from the form's own.
-  const TsMaskData* own = ValidImage(t, skinData_->BorderMaskIndex);
+  const TsMaskData* own = t.MaskOrNull(skinData_->BorderMaskIndex);
   const int32_t ti = TitleSkinIndex();
   const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, TitleSkinName(), "BORDERSMASK") : -1;
-  const TsMaskData* title = L.CaptionHeight(true) > 0 ? ValidImage(t, titleBorder) : nullptr;
+  const TsMaskData* title = L.CaptionHeight(true) > 0 ? t.MaskOrNull(titleBorder) : nullptr;
   const TsMaskData* top = title ? title : own;
   const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
   const int32_t state = FrameState();

@@ -170,7 +170,7 @@ int32_t TsSkinProvider::TitleButtonWidth(TsTitleButton* Button) const {
 
 int32_t TsSkinProvider::TitleBarRightWidth(int32_t MaskIndex) const {
   TsSkinManager* m = SkinManager();
-  const TsMaskData* img = m ? ValidImage(m->Tables(), MaskIndex) : nullptr;
+  const TsMaskData* img = m ? m->Tables().MaskOrNull(MaskIndex) : nullptr;
   return (img ? 2 * MaskFrameWidth(*img) : 0) + ButtonsWidth();
 }
 
@@ -260,7 +260,7 @@ void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
     return TacCaptionButtonRow::TButton{Shown, ButtonWidth(B), B.TitleImage};
   };
   // A close button without an image is not drawn and takes no place.
-  row.Close = button(ButtonClose, shown.Close && ValidImage(t, ButtonClose.ImageIndex));
+  row.Close = button(ButtonClose, shown.Close && t.MaskOrNull(ButtonClose.ImageIndex));
   row.Max = button(ButtonMax, shown.Max);
   row.Min = button(ButtonMin, shown.Min);
   row.Help = button(ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);

@@ -12,7 +12,7 @@
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "core/bg_source.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/alpha_commands.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
 #include "forms/provider/caption_button_place.h"

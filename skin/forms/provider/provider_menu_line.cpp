@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/section_paint.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "core/skin_loader.h"
 #include "forms/provider/skin_provider.h"
 

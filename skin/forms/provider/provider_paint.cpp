@@ -4,6 +4,7 @@
 // redraw after a skin change.
 #include <algorithm>
 
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"

@@ -1,6 +1,6 @@
 #include "windows/base/adapter_background.h"
 
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"

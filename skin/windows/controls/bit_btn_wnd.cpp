@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "core/skin_image_paint.h"
+#include "core/glyph_strip.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/pix_rect_win.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"

@@ -253,7 +253,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
                                                         : nullptr;
       if (arrowSection) {
         const int mi = man->GetMaskIndex(man->GetSkinIndex(arrowSection), arrowSection, "GLYPHMASK");
-        if (t.IsValidImgIndex(mi)) arrow = &t.Masks()[static_cast<size_t>(mi)];
+        arrow = t.MaskOrNull(mi);
       }
       const int arrowW = arrow ? MaskFrameWidth(*arrow) + 6 : 0;
       const int arrowH = arrow ? MaskFrameHeight(*arrow) : 0;

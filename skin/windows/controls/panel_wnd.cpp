@@ -10,7 +10,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
 #include "core/skin_section_names.h"

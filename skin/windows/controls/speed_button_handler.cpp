@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/skin_image_paint.h"
+#include "core/glyph_strip.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"

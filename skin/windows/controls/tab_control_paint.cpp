@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"

@@ -10,7 +10,7 @@ const TsMaskData* ArrowGlyph(TsSkinManager* man) {
   if (!man) return nullptr;
   const TacSkinTables& t = man->Tables();
   const int i = man->GetMaskIndex(man->GetSkinIndex(kScrollBtnBottomSection), kScrollBtnBottomSection, "GLYPHMASK");
-  return t.IsValidImgIndex(i) ? &t.Masks()[static_cast<size_t>(i)] : nullptr;
+  return t.MaskOrNull(i);
 }
 
 // The BORDERSMASK image of a section, or nil.
@@ -18,7 +18,7 @@ const TsMaskData* BorderImageOf(TsSkinManager* man, const char* section) {
   if (!man) return nullptr;
   const TacSkinTables& t = man->Tables();
   const int i = man->GetMaskIndex(man->GetSkinIndex(section), section, "BORDERSMASK");
-  return t.IsValidImgIndex(i) ? &t.Masks()[static_cast<size_t>(i)] : nullptr;
+  return t.MaskOrNull(i);
 }
 
 bool ManagerReady(TsSkinManager* man) { return man && man->Active() && man->SkinReady(); }

@@ -9,6 +9,7 @@
 
 #include "core/bitmap32.h"
 #include "core/resample.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
@@ -46,10 +47,6 @@ void Mirror(const PixelView& v, bool LeftRight) {
         v.Set(x, b, a);
       }
   }
-}
-
-const TsMaskData* ValidImage(const TacSkinTables& t, int index) {
-  return t.IsValidImgIndex(index) ? &t.Masks()[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t FrameOf(const TsMaskData& m, int32_t state) { return std::min(state, std::max<int32_t>(1, m.ImageCount) - 1); }
@@ -174,7 +171,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   const TacBgSource self = MakeBgSource(v, 0, 0);
 
   // 3. Channel.
-  if (const TsMaskData* img = ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERCHANNEL"))) {
+  if (const TsMaskData* img = t.MaskOrNull(t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERCHANNEL"))) {
     int32_t a = vertical ? ch.left : ch.top, b = vertical ? ch.right : ch.bottom;
     NarrowTrackChannel(a, b, vertical ? MaskFrameWidth(*img) : MaskFrameHeight(*img));
     if (vertical) {
@@ -204,7 +201,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
     const int32_t before = (vertical ? ch.left : ch.top) - d - TickLength;  // top or left side
     const int32_t after = (vertical ? ch.right : ch.bottom) + d;            // bottom or right side
     const TsMaskData* img =
-        ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, vertical ? "TICKVERT" : "TICKHORZ"));
+        t.MaskOrNull(t.GetMaskIndex(TrackSection, kTrackBarSection, vertical ? "TICKVERT" : "TICKHORZ"));
     auto tick = [&](int32_t along, int32_t across) {
       const int32_t x = vertical ? across : along, y = vertical ? along : across;
       if (img) {
@@ -224,8 +221,8 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
 
   // 5. Thumb.
   const TsMaskData* thumb =
-      vertical ? ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERVMASK")) : nullptr;
-  if (!thumb) thumb = ValidImage(t, t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERMASK"));
+      vertical ? t.MaskOrNull(t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERVMASK")) : nullptr;
+  if (!thumb) thumb = t.MaskOrNull(t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERMASK"));
   if (thumb) {
     const int32_t fw = MaskFrameWidth(*thumb), fh = MaskFrameHeight(*thumb);
     const int32_t tw = th.right - th.left, thh = th.bottom - th.top;

@@ -8,7 +8,7 @@
 #include "core/bg_source.h"
 #include "core/section_paint.h"
 #include "core/shadow_corners.h"
-#include "core/skin_image_paint.h"
+#include "core/pixel_blits.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
@@ -79,12 +79,10 @@ void TacDialogWnd::PaintAll() {
     // The frame's corners where the template has holes: the top ones from the title's
     // border image when the dialog has a caption and the skin one, else from the dialog's
     // own (at most 8 x 8 pixels); the bottom ones from the dialog's own.
-    const TsMaskData* own = t.IsValidImgIndex(SkinData->BorderMaskIndex)
-                                ? &t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)]
-                                : nullptr;
+    const TsMaskData* own = t.MaskOrNull(SkinData->BorderMaskIndex);
     const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, kFormTitleSection, "BORDERSMASK") : -1;
     const bool fromTitle = caption > 0 && t.IsValidImgIndex(titleBorder);
-    const TsMaskData* top = fromTitle ? &t.Masks()[static_cast<size_t>(titleBorder)] : own;
+    const TsMaskData* top = fromTitle ? t.MaskOrNull(titleBorder) : own;
     const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
     const int32_t state = SectionState(t, SkinData->SectionIndex, Active);
     PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "forms/animations/button_animation.h"
 #include "forms/frame/frame_hit_test.h"
@@ -72,7 +73,7 @@ void TacDialogWnd::PaintButtons() {
     const int32_t top = DialogButtonTop(l, row, b.TitleImage);
     b.Rect = TacRect{x - width, top, x, top + row.Height};
     x = b.Rect.Left - space;
-    if (const TsMaskData* img = ValidImage(t, image)) {
+    if (const TsMaskData* img = t.MaskOrNull(image)) {
       const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
       const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
       PaintSkinImageAt(PixelViewOf(cache), PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, *img,
@@ -145,7 +146,7 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
   } else if (b == &ButtonMin && iconic) {
     image = fromGlobal("BICONNORM");
   }
-  if (const TsMaskData* img = ValidImage(t, image)) {
+  if (const TsMaskData* img = t.MaskOrNull(image)) {
     const int32_t state = ClampImageState(b->State, img->ImageCount);
     const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, *img,

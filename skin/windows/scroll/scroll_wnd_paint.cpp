@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/section_paint.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
