@@ -304,10 +304,11 @@ class Loader {
     return nullptr;
   }
 
-  TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
+  TacDecodedImage Decode(const std::string& name, bool fromContainer = true,
+                         TacAlphaForm alpha = TacAlphaForm::Straight) {
     auto bytes = Bytes(name, fromContainer);
     if (!bytes || !decoder_) return {};
-    TacDecodedImage d = decoder_(name, bytes->Span());
+    TacDecodedImage d = decoder_(name, bytes->Span(), alpha);
     if (!Usable(d.Image)) return {};
     return d;
   }
@@ -342,11 +343,15 @@ class Loader {
     TacSkinImagePtr pic;
     if (plain) {
       pic = ReadBitmap(file, fromContainer);
-    } else if (TacDecodedImage d = Decode(file, fromContainer); d.Image) {
-      if (!d.Has32Bits) MakeOpaque(*d.Image);
+    } else {
       // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
-      // picture without alpha has none (alpha 0 is left only on the exact hole colour).
-      if (ContainsText(file, ".PNG") && d.Has32Bits) PremultiplyAlpha(*d.Image);
+      // picture without alpha has none (alpha 0 is left only on the exact hole colour). The
+      // decoder is asked to premultiply while it makes the rows.
+      const bool png = ContainsText(file, ".PNG");
+      TacDecodedImage d = Decode(file, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
+      if (!d.Image) return it->second = nullptr;
+      if (!d.Has32Bits) MakeOpaque(*d.Image);
+      else if (png && !d.Premultiplied) PremultiplyAlpha(*d.Image);
       pic = d.Image;
     }
     it->second = pic;
