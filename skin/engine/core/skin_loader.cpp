@@ -329,9 +329,9 @@ class Loader {
   }
 
   // The picture of an image file as the images use it: a plain file as a bitmap, an
-  // external one made opaque or premultiplied. A file named again gets a copy of the first
-  // reading instead of being decoded again (a copy: the hue and saturation passes change
-  // each image's pixels).
+  // external one made opaque or premultiplied. A file named again is not decoded again: it
+  // shares the first reading, or gets a copy of it when a hue or saturation pass will change
+  // each image's pixels on its own.
   TacSkinImagePtr Picture(const std::string& file, bool fromContainer, bool plain) {
     std::string key;
     key.reserve(file.size() + 2);
@@ -339,7 +339,10 @@ class Loader {
     key += fromContainer ? 'C' : 'F';
     key += file;
     auto [it, added] = pictures_.try_emplace(std::move(key));
-    if (!added) return it->second ? std::make_shared<TacSkinImage>(*it->second) : nullptr;
+    if (!added) {
+      const bool colourPasses = opts_.HueOffset != 0 || opts_.Saturation != 0;
+      return it->second && colourPasses ? std::make_shared<TacSkinImage>(*it->second) : it->second;
+    }
     TacSkinImagePtr pic;
     if (plain) {
       pic = ReadBitmap(file, fromContainer);
