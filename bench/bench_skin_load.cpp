@@ -69,11 +69,13 @@ BENCHMARK(BM_ProjectSkin_FromPackedFile)->Unit(benchmark::kMicrosecond);
 // stand-in reader, as the programs read them through the class library), beside the
 // yardstick the programs' skin switch is measured against: zlib's inflate of every entry
 // of the packed file plus the decoder on the same bytes.
-TacDecodedImage PortableDecode(const std::string& name, std::span<const uint8_t> b) {
+TacDecodedImage PortableDecode(const std::string& name, std::span<const uint8_t> b,
+                               TacAlphaForm alpha = TacAlphaForm::Straight) {
   if (b.size() >= 8 && b[0] == 0x89 && b[1] == 'P') {
-    PngPicture pic = DecodePng(b.data(), b.size());
-    const bool has32 = pic.pixelFormat == PixelFormat::pf32bit;
-    return {std::make_shared<TacSkinImage>(PngPictureToBgra32(std::move(pic))), has32};
+    PngPicture pic = DecodePng(b.data(), b.size(), {},
+                               alpha == TacAlphaForm::Premultiplied ? PngAlpha::Premultiplied : PngAlpha::Straight);
+    const bool has32 = pic.pixelFormat == PixelFormat::pf32bit, premultiplied = pic.premultiplied;
+    return {std::make_shared<TacSkinImage>(PngPictureToBgra32(std::move(pic))), has32, premultiplied};
   }
   if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8)
     return {std::make_shared<TacSkinImage>(DecodeJpeg(b.data(), b.size())), false};

@@ -1,11 +1,13 @@
 // Fuzz target of the skin engine's PNG reader, with libpng 1.6 as the oracle: when
-// both accept an input, the 32-bit pixels must be the same.
+// both accept an input, the 32-bit pixels must be the same. Rows premultiplied as they are
+// made must give the straight picture premultiplied.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/png_reader.h"
+#include "core/skin_records.h"
 #include "../tests/skin_core_native/libpng_reference.h"
 
 using namespace qv::skin;
@@ -54,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t rawSize) {
   } catch (const ColorConversionError&) {
   }
   if (!ok) return 0;
+  {
+    TacSkinImage want = ours;
+    PremultiplyAlpha(want);
+    const TacSkinImage premultiplied = DecodePngToBgra32(data, size, PngAlpha::Premultiplied);
+    if (premultiplied.Width != want.Width || premultiplied.Height != want.Height || premultiplied.Pixels != want.Pixels) {
+      std::fprintf(stderr, "premultiplied rows differ from the premultiplied picture\n");
+      std::abort();
+    }
+  }
   const pngref::Result ref = pngref::Decode(data, size);
   if (!ref.ok) return 0;
   if (ref.image.Width != ours.Width || ref.image.Height != ours.Height || ref.image.Pixels != ours.Pixels) {

@@ -24,6 +24,9 @@ bool ParseInteger(std::string_view s, uint64_t decPos, uint64_t decNeg, uint64_t
   if (i >= n) return false;
   uint64_t v = 0;
   const uint64_t limit = hex ? hexLimit : (negative ? decNeg : decPos);
+  // v * base + d <= limit exactly when v < limit / base, or v == limit / base and d <= limit
+  // % base (d < base): no division for each digit.
+  const uint64_t most = hex ? limit / 16 : limit / 10, last = hex ? limit % 16 : limit % 10;
   for (; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     unsigned d;
@@ -36,7 +39,7 @@ bool ParseInteger(std::string_view s, uint64_t decPos, uint64_t decNeg, uint64_t
     else
       return false;
     const unsigned base = hex ? 16 : 10;
-    if (v > (limit - d) / base) return false;
+    if (v > most || (v == most && d > last)) return false;
     v = v * base + d;
   }
   magnitude = v;

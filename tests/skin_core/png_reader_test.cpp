@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/png_reader.h"
+#include "core/skin_records.h"
 #include "skin_core/png_test_encoder.h"
 
 using namespace qv::skin;
@@ -492,6 +493,72 @@ TEST(PngReader, ClearWhiteTransparent) {
   std::vector<uint32_t> bottomUp = {0x00FFFFFF, 7, 0x00FFFFFF, 8};
   ClearWhiteTransparent(bottomUp.data() + 2, -8, 2, 2);
   EXPECT_EQ(bottomUp, (std::vector<uint32_t>{0, 7, 0, 8}));
+}
+
+// An RGBA picture whose runs of four pixels take each way of the row premultiply: all
+// opaque, all alpha 0 (the exact hole colour and white among them), mixed alphas; widths
+// that are no multiple of four leave single pixels at each row's end.
+static pngtest::Image AlphaRuns(uint32_t w, uint32_t h, int depth, bool interlaced) {
+  pngtest::Image img = pngtest::MakeImage(w, h, 6, depth, interlaced, 5);
+  const uint16_t top = depth == 16 ? 65535 : 255;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint16_t* px = &img.samples[(size_t(y) * w + x) * 4];
+      switch ((x / 4 + y) % 3) {
+      case 0: px[3] = top; break;
+      case 1:
+        px[3] = 0;
+        if (x % 4 == 0) px[0] = top, px[1] = 0, px[2] = top;      // the exact hole
+        if (x % 4 == 1) px[0] = top, px[1] = top, px[2] = top;    // white
+        break;
+      default: break;  // the noise's own alphas
+      }
+    }
+  return img;
+}
+
+TEST(PngReader, PremultipliedRowsEqualThePremultipliedPicture) {
+  pngtest::Options trns;
+  trns.before.push_back({"tRNS", {0, 128, 255, 7}});
+  pngtest::Options gamma;
+  gamma.before.push_back({"gAMA", pngtest::Be32(45455)});
+  struct Case {
+    const char* name;
+    pngtest::Image image;
+    pngtest::Options options;
+    bool hasAlpha;
+  };
+  const Case cases[] = {
+      {"grey 8-bit", pngtest::MakeImage(19, 5, 0, 8, false), {}, false},
+      {"grey 2-bit", pngtest::MakeImage(19, 5, 0, 2, false), {}, false},
+      {"grey and alpha 8-bit", pngtest::MakeImage(19, 5, 4, 8, false), {}, false},
+      {"palette 8-bit with tRNS", pngtest::MakeImage(19, 5, 3, 8, false), trns, false},
+      {"RGB 16-bit", pngtest::MakeImage(19, 5, 2, 16, false), {}, false},
+      {"RGBA 8-bit", AlphaRuns(37, 6, 8, false), {}, true},
+      {"RGBA 8-bit, 4 wide", AlphaRuns(4, 6, 8, false), {}, true},
+      {"RGBA 16-bit", AlphaRuns(37, 6, 16, false), {}, true},
+      {"RGBA 8-bit Adam7", AlphaRuns(37, 9, 8, true), {}, true},
+      {"RGBA 16-bit Adam7", AlphaRuns(37, 9, 16, true), {}, true},
+      {"RGBA 8-bit with gAMA", AlphaRuns(37, 6, 8, false), gamma, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes png = pngtest::Encode(c.image, c.options);
+    const TacSkinImage straight = Decode(png);
+    TacSkinImage want = straight;
+    PremultiplyAlpha(want);
+    PngPicture pic = DecodePng(png.data(), png.size(), {}, PngAlpha::Premultiplied);
+    EXPECT_EQ(pic.premultiplied, c.hasAlpha);
+    const TacSkinImage got = PngPictureToBgra32(std::move(pic));
+    ASSERT_EQ(got.Width, want.Width);
+    ASSERT_EQ(got.Height, want.Height);
+    for (size_t i = 0; i < want.Pixels.size(); ++i)
+      ASSERT_EQ(got.Pixels[i], want.Pixels[i]) << "pixel " << i << " straight " << std::hex << straight.Pixels[i];
+    // The pictures with alpha have pixels that premultiplying changes; the default output
+    // stays straight.
+    EXPECT_EQ(straight.Pixels != want.Pixels, c.hasAlpha);
+    EXPECT_EQ(DecodePngToBgra32(png.data(), png.size(), PngAlpha::Premultiplied).Pixels, want.Pixels);
+  }
 }
 
 TEST(PngCrc, TableAndContinuation) {

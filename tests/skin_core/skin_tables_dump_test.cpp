@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/packed_skin.h"
+#include "core/png_reader.h"
 #include "core/skin_loader.h"
 #include "skin_fixtures.h"
 
@@ -171,6 +172,43 @@ TEST(SkinTablesDump, EverySkinOfTheProjectLoadsToTheSameTables) {
     ExpectDump(name, *t, it->second);
   }
   EXPECT_EQ(seen, static_cast<int>(kProjectSkins.size()));
+}
+
+// A loader's decoder that premultiplies as it is asked (the engine's PNG reader, premultiplying
+// each row as it makes it; other files through the stand-in decoder) loads the same tables and
+// pixels as one that leaves the premultiplying to the loader.
+TEST(SkinTablesDump, PremultipliedDecodingLoadsTheSameTables) {
+  int asked = 0;
+  const TacImageDecoder premultiplying = [&](const std::string& name, std::span<const uint8_t> b,
+                                             TacAlphaForm alpha) -> TacDecodedImage {
+    if (b.size() < 8 || b[0] != 0x89 || b[1] != 'P') return test::StandInDecoder()(name, b);
+    asked += alpha == TacAlphaForm::Premultiplied;
+    PngPicture pic = DecodePng(b.data(), b.size(), {},
+                               alpha == TacAlphaForm::Premultiplied ? PngAlpha::Premultiplied : PngAlpha::Straight);
+    const bool has32 = pic.pixelFormat == PixelFormat::pf32bit, premultiplied = pic.premultiplied;
+    return {std::make_shared<TacSkinImage>(PngPictureToBgra32(std::move(pic))), has32, premultiplied};
+  };
+  for (const char* name : {"Snow Leopard.asz", "Snow Leopard"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = kSkins / name;
+    std::unique_ptr<TacSkinConvertor> conv;
+    TacSkinFiles files;
+    std::string text;
+    if (fs::is_directory(path)) {
+      const std::vector<uint8_t> bytes = ReadAll(path / "Options.dat");
+      text.assign(bytes.begin(), bytes.end());
+      files.SkinFolder = path.string() + "/";
+    } else {
+      ASSERT_TRUE(LoadPackedFile(path.string(), conv));
+      files.Packed = conv.get();
+      text.assign(conv->OptionsData->begin(), conv->OptionsData->end());
+    }
+    asked = 0;
+    std::unique_ptr<TacSkinTables> t = LoadSkinTables(text, files, premultiplying);
+    EXPECT_GT(asked, 20);  // every external PNG image of the skin
+    t->SkinData.SkinFolder.clear();
+    ExpectDump(name, *t, kProjectSkins.at(name));
+  }
 }
 
 // A text that uses every rule of the reader, once plain and once with added sections, a

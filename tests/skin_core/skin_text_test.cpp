@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/bitmap32.h"
 #include "core/skin_errors.h"
 #include "core/skin_ini.h"
 #include "core/pixel_math.h"
@@ -549,6 +550,32 @@ TEST(SkinColours, ImagesOfOneFileAreChangedEachOnItsOwn) {
   EXPECT_NE(x.Bmp, y.Bmp);
   EXPECT_EQ(x.Bmp->At(0, 0), shifted);  // shifted once, not once per image of the file
   EXPECT_EQ(y.Bmp->At(0, 0), shifted);
+}
+
+// The saturation pass alone changes each image once as well, and without a colour pass the
+// images of one file share its picture.
+TEST(SkinColours, ImagesOfOneFileAreSaturatedOnceEach) {
+  MemFolder f;
+  f.Files["A.BMP"] = test::MakeBmp24(6, 3, 0x2060C0);
+  const std::string text = "[GLOBALINFO]\nONE=!A.BMP!1!0!0\nTWO=!A.BMP!1!0!0\n[B]\nX=a.bmp\nY=A.BMP\n";
+  for (int saturation : {0, 40}) {
+    SCOPED_TRACE(saturation);
+    TacSkinLoadOptions o;
+    o.Saturation = saturation;
+    auto t = LoadText(text, f, o);
+    TacSkinImage once(1, 1, 0xFF2060C0u);
+    ApplySaturation(once.View(), saturation);
+    const uint32_t want = once.At(0, 0);
+    EXPECT_EQ(want != 0xFF2060C0u, saturation != 0);
+    for (auto [section, key] : {std::pair{"GLOBALINFO", "ONE"}, {"GLOBALINFO", "TWO"}, {"B", "X"}, {"B", "Y"}}) {
+      const TsMaskData& m = t->Masks()[t->GetOwnMaskIndex(section, key)];
+      ASSERT_TRUE(m.Bmp) << key;
+      EXPECT_EQ(m.Bmp->At(0, 0), want) << key;
+    }
+    const TsMaskData& one = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "ONE")];
+    const TsMaskData& two = t->Masks()[t->GetOwnMaskIndex("GLOBALINFO", "TWO")];
+    EXPECT_EQ(one.Bmp == two.Bmp, saturation == 0);
+  }
 }
 
 TEST(SkinColours, PassesSpareNegativeColoursAndShiftEveryStatesGradient) {

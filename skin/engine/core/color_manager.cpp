@@ -1,5 +1,7 @@
 #include "core/color_manager.h"
 
+#include "core/premultiply.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -355,9 +357,14 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
   const bool targetAlpha = (targetOptions_ & coAlpha) && targetSamples >= 4;
   const bool gamma = (targetOptions_ & coApplyGamma) != 0;
   const bool swap = swapRedBlue_;
+  const bool premultiply = (targetOptions_ & coPremultiply) && targetAlpha;
 
   if (mask == 0xFF && sb == 8 && !gamma && swap) {
     if (sourceSamples == 4 && targetSamples == 4 && sourceAlpha && targetAlpha) {
+      if (premultiply) {
+        PremultiplyPixels<true>(target, source, count);
+        return;
+      }
       for (size_t i = 0; i < count; ++i) {
         uint32_t p;
         std::memcpy(&p, source + 4 * i, 4);
@@ -380,6 +387,7 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
   if (mask == 0xFF && sb == 16 && bigEndian && !gamma && swap) {
     if (sourceSamples == 4 && targetSamples == 4 && sourceAlpha && targetAlpha) {
       Rgba16ToBgra8(source, target, count);
+      if (premultiply) PremultiplyPixels(target, target, count);
       return;
     }
     if (sourceSamples == 3 && targetSamples == 3) {
@@ -405,6 +413,7 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
     dst[1] = uint8_t(c[1]);
     dst[2] = uint8_t(swap ? c[0] : c[2]);
     if (targetSamples >= 4) dst[3] = uint8_t(targetAlpha ? c[3] : 255);
+    if (premultiply) PremultiplyPixels(dst, dst, 1);
   }
 }
 

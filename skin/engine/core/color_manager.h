@@ -32,6 +32,8 @@ enum ConversionOption : uint8_t {
   coAlpha = 0x01,        // the scheme carries alpha (set by the converter choice)
   coApplyGamma = 0x02,   // target: colour samples pass the gamma table
   coNeedByteSwap = 0x04, // source: 16-bit samples are big-endian
+  coPremultiply = 0x08,  // target: colour samples of a target with alpha times that alpha
+                         // (premultiply.h), the pixel made and premultiplied in one go
 };
 using ConversionOptions = uint8_t;
 

@@ -79,6 +79,7 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
     // Every entry needs at least its two lengths and a zlib header and trailer.
     if (count > r.Left() / 14) throw EacSkinStreamError(kStreamReadErrorText);
     conv.ImageCount = static_cast<int32_t>(count) - 1;
+    conv.Images.reserve(count);
     TInflater inflater;
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t nameLen = r.U32();
@@ -90,12 +91,12 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
       if (size > kPackedEntryCap || size > bound) throw EacSkinStreamError(kStreamReadErrorText);
       std::vector<uint8_t> data;
       r.Skip(InflateEntry(inflater, r.Rest(), size, data));
-      if (UpperCase(name) == "OPTIONS.DAT") {
+      if (SameText(name, "OPTIONS.DAT")) {
         conv.OptionsData = std::move(data);
       } else {
         TacImageItem item;
         size_t dot = name.rfind('.');
-        item.IsBitmap = dot != std::string::npos && UpperCase(name.substr(dot)) == ".BMP";
+        item.IsBitmap = dot != std::string::npos && SameText(std::string_view(name).substr(dot), ".BMP");
         item.Name = std::move(name);
         item.Data = std::move(data);
         conv.Images.push_back(std::move(item));

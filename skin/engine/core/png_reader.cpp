@@ -198,8 +198,8 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
 
 class PngDecoder {
 public:
-  PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress)
-      : data_(data), size_(size), progress_(progress), inflater_(Z_PARTIAL_FLUSH, false) {}
+  PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress, PngAlpha alpha = PngAlpha::Straight)
+      : data_(data), size_(size), progress_(progress), alpha_(alpha), inflater_(Z_PARTIAL_FLUSH, false) {}
 
   bool Probe(PngImageProperties& props);
   PngPicture Decode();
@@ -233,6 +233,7 @@ private:
   size_t size_;
   size_t pos_ = 0;
   const PngProgress& progress_;
+  PngAlpha alpha_;
 
   // Current chunk.
   uint32_t chunkLength_ = 0;
@@ -596,6 +597,7 @@ PngPicture PngDecoder::Decode() {
   ReadHeader(picture_.properties);
   picture_.properties.fileGamma = probe.fileGamma;
   colorManager_.SetSourceOptions(coNeedByteSwap);
+  if (alpha_ == PngAlpha::Premultiplied) colorManager_.SetTargetOptions(colorManager_.TargetOptions() | coPremultiply);
   if (picture_.properties.compression != 0) Invalid(kCompressionScheme);
   inflater_.Start();
 
@@ -632,6 +634,7 @@ PngPicture PngDecoder::Decode() {
   }
   if (!imageDone_) Invalid(kInvalidFormat); // no image data at all
   picture_.bytesConsumed = pos_;
+  picture_.premultiplied = alpha_ == PngAlpha::Premultiplied && picture_.pixelFormat == PixelFormat::pf32bit;
   return std::move(picture_);
 }
 
@@ -718,9 +721,9 @@ bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* proper
   return ok;
 }
 
-PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progress) {
+PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progress, PngAlpha alpha) {
   if (!data) Invalid(kInvalidFormat);
-  PngDecoder decoder(data, size, progress);
+  PngDecoder decoder(data, size, progress, alpha);
   return decoder.Decode();
 }
 
@@ -782,8 +785,8 @@ void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int hei
   }
 }
 
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size) {
-  return PngPictureToBgra32(DecodePng(data, size));
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha) {
+  return PngPictureToBgra32(DecodePng(data, size, {}, alpha));
 }
 
 } // namespace qv::skin

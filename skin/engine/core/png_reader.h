@@ -74,6 +74,11 @@ struct PngImageProperties {
 enum class ProgressStage { psStarting, psRunning, psEnding };
 using PngProgress = std::function<void(ProgressStage stage, int percent, const char* message)>;
 
+// How the rows of a 32-bit picture come out: with straight alpha, as the file has them, or
+// premultiplied (premultiply.h) while each row is made. Pictures of the other formats have
+// no alpha and come out the same either way.
+enum class PngAlpha : uint8_t { Straight, Premultiplied };
+
 // A decoded PNG as the picture class's bitmap holds it.
 struct PngPicture {
   PngImageProperties properties;
@@ -88,6 +93,7 @@ struct PngPicture {
   bool transparent = false;
   std::array<uint8_t, 256> alphaTable{};            // per-index alpha of tRNS (not applied)
   size_t bytesConsumed = 0;                         // bytes read up to and with IEND
+  bool premultiplied = false;                       // 32-bit rows with premultiplied alpha
 
   uint8_t* scanLine(int y) { return reinterpret_cast<uint8_t*>(storage.data()) + rowBytes * size_t(y); }
   const uint8_t* scanLine(int y) const {
@@ -101,12 +107,13 @@ struct PngPicture {
 bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* properties);
 
 // Decodes a whole PNG stream. Raises GraphicError on invalid data.
-PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progress = {});
+PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progress = {},
+                     PngAlpha alpha = PngAlpha::Straight);
 
 // Expands a decoded picture to plain 32-bit pixels: 32-bit pictures keep their alpha,
 // all other formats are opaque; colour-table indexes without an entry give black.
 TacSkinImage PngPictureToBgra32(PngPicture&& picture);
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size);
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha = PngAlpha::Straight);
 
 // Used after loading skin PNGs: every pixel of a 32-bit image that is exactly white with
 // alpha 0 ($00FFFFFF) becomes 0. Rows start at firstRow, rowStep bytes apart (negative

@@ -305,10 +305,11 @@ class Loader {
     return nullptr;
   }
 
-  TacDecodedImage Decode(const std::string& name, bool fromContainer = true) {
+  TacDecodedImage Decode(const std::string& name, bool fromContainer = true,
+                         TacAlphaForm alpha = TacAlphaForm::Straight) {
     auto bytes = Bytes(name, fromContainer);
     if (!bytes || !decoder_) return {};
-    TacDecodedImage d = decoder_(name, bytes->Span());
+    TacDecodedImage d = decoder_(name, bytes->Span(), alpha);
     if (!Usable(d.Image)) return {};
     return d;
   }
@@ -329,9 +330,9 @@ class Loader {
   }
 
   // The picture of an image file as the images use it: a plain file as a bitmap, an
-  // external one made opaque or premultiplied. A file named again gets a copy of the first
-  // reading instead of being decoded again (a copy: the hue and saturation passes change
-  // each image's pixels).
+  // external one made opaque or premultiplied. A file named again is not decoded again: it
+  // shares the first reading, or gets a copy of it when a hue or saturation pass will change
+  // each image's pixels on its own.
   TacSkinImagePtr Picture(const std::string& file, bool fromContainer, bool plain) {
     std::string key;
     key.reserve(file.size() + 2);
@@ -339,15 +340,22 @@ class Loader {
     key += fromContainer ? 'C' : 'F';
     key += file;
     auto [it, added] = pictures_.try_emplace(std::move(key));
-    if (!added) return it->second ? std::make_shared<TacSkinImage>(*it->second) : nullptr;
+    if (!added) {
+      const bool colourPasses = opts_.HueOffset != 0 || opts_.Saturation != 0;
+      return it->second && colourPasses ? std::make_shared<TacSkinImage>(*it->second) : it->second;
+    }
     TacSkinImagePtr pic;
     if (plain) {
       pic = ReadBitmap(file, fromContainer);
-    } else if (TacDecodedImage d = Decode(file, fromContainer); d.Image) {
-      if (!d.Has32Bits) MakeOpaque(*d.Image);
+    } else {
       // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
-      // picture without alpha has none (alpha 0 is left only on the exact hole colour).
-      if (ContainsText(file, ".PNG") && d.Has32Bits) PremultiplyAlpha(*d.Image);
+      // picture without alpha has none (alpha 0 is left only on the exact hole colour). The
+      // decoder is asked to premultiply while it makes the rows.
+      const bool png = ContainsText(file, ".PNG");
+      TacDecodedImage d = Decode(file, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
+      if (!d.Image) return it->second = nullptr;
+      if (!d.Has32Bits) MakeOpaque(*d.Image);
+      else if (png && !d.Premultiplied) PremultiplyAlpha(*d.Image);
       pic = d.Image;
     }
     it->second = pic;

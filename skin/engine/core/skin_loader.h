@@ -10,6 +10,8 @@
 #include <memory>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,17 +25,50 @@
 
 namespace qv::skin {
 
-// What a decoder returns: the picture in pixel order with straight alpha, and whether the
-// file itself had 32 bits per pixel (a PNG with alpha, a 32-bit BMP). Pictures of other
-// depths get alpha 255 on every pixel but pure $FF00FF ones (which become exact holes).
+// The alpha a loader asks a decoder for: straight, or premultiplied (premultiply.h) when
+// the picture is to be premultiplied anyway, so that a decoder able to do it premultiplies
+// each row as it makes it instead of the loader passing over the whole picture again.
+enum class TacAlphaForm : uint8_t { Straight, Premultiplied };
+
+// What a decoder returns: the picture in pixel order, and whether the file itself had 32
+// bits per pixel (a PNG with alpha, a 32-bit BMP). Pictures of other depths get alpha 255
+// on every pixel but pure $FF00FF ones (which become exact holes). Alpha is straight unless
+// Premultiplied says that the decoder premultiplied it as asked.
 struct TacDecodedImage {
   TacSkinImagePtr Image;
   bool Has32Bits = false;
+  bool Premultiplied = false;
 };
 // Decodes one file; `name` is the file name as the skin text gives it (its extension says
 // the format). Raises on unreadable data (the load then fails); a null Image counts as a
-// missing picture.
-using TacImageDecoder = std::function<TacDecodedImage(const std::string& name, std::span<const uint8_t> bytes)>;
+// missing picture. Made of a function of (name, bytes, alpha form) or of (name, bytes): the
+// latter always gives straight alpha.
+class TacImageDecoder {
+ public:
+  using Function = std::function<TacDecodedImage(const std::string& name, std::span<const uint8_t> bytes, TacAlphaForm alpha)>;
+
+  TacImageDecoder() = default;
+  TacImageDecoder(std::nullptr_t) {}
+  template <typename F>
+    requires std::is_invocable_r_v<TacDecodedImage, F&, const std::string&, std::span<const uint8_t>, TacAlphaForm>
+  TacImageDecoder(F f) : f_(std::move(f)) {}
+  template <typename F>
+    requires(!std::is_invocable_r_v<TacDecodedImage, F&, const std::string&, std::span<const uint8_t>, TacAlphaForm> &&
+             std::is_invocable_r_v<TacDecodedImage, F&, const std::string&, std::span<const uint8_t>>)
+  TacImageDecoder(F f)
+      : f_([g = std::move(f)](const std::string& name, std::span<const uint8_t> bytes, TacAlphaForm) mutable {
+          return g(name, bytes);
+        }) {}
+
+  TacDecodedImage operator()(const std::string& name, std::span<const uint8_t> bytes,
+                             TacAlphaForm alpha = TacAlphaForm::Straight) const {
+    return f_(name, bytes, alpha);
+  }
+  explicit operator bool() const { return static_cast<bool>(f_); }
+
+ private:
+  Function f_;
+};
 
 // Where the files of a skin come from.
 struct TacSkinFiles {

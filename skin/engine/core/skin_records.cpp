@@ -2,10 +2,6 @@
 
 #include "core/skin_errors.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 namespace qv::skin {
 
 namespace {
@@ -91,44 +87,6 @@ const std::array<TacThirdPartyCategory, 18> kThirdPartyCategories = {{
     {"StatusBar", "ThirdStatusBar", " "},  {"SpeedButton", "ThirdSpeedButton", " "},
 }};
 
-uint32_t PremultipliedPixel(uint32_t p) {
-  const uint32_t a = p >> 24;
-  if (IsExactHole(p) || a == 255) return p;
-  auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
-}
-
-void PremultiplyAlpha(TacSkinImage& img) {
-  uint32_t* p = img.Pixels.data();
-  const size_t n = img.Pixels.size();
-  size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-  // Four pixels at a time in 16-bit lanes: c * a + 127 fits, and for x up to 255 * 255 + 127
-  // x / 255 == (x + 1 + (x >> 8)) >> 8. Alpha itself and the exact hole colour are kept.
-  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
-  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u)), hole = _mm_set1_epi32(int(kHoleColor));
-  auto times = [&](__m128i c) {  // two pixels' channels times their alpha, rounded / 255
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
-    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, a), bias);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-  };
-  // Runs of opaque pixels stay as they are; runs of alpha 0 become 0 but for exact holes.
-  for (; i + 4 <= n; i += 4) {
-    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i alpha = _mm_and_si128(px, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_and_si128(_mm_cmpeq_epi32(px, hole), px));
-      continue;
-    }
-    const __m128i q = _mm_packus_epi16(times(_mm_unpacklo_epi8(px, zero)), times(_mm_unpackhi_epi8(px, zero)));
-    const __m128i withAlpha = _mm_or_si128(_mm_andnot_si128(alphaMask, q), _mm_and_si128(px, alphaMask));
-    const __m128i isHole = _mm_cmpeq_epi32(px, hole);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                     _mm_or_si128(_mm_and_si128(isHole, px), _mm_andnot_si128(isHole, withAlpha)));
-  }
-#endif
-  for (; i < n; ++i) p[i] = PremultipliedPixel(p[i]);
-}
+void PremultiplyAlpha(TacSkinImage& img) { PremultiplyPixels(img.Pixels.data(), img.Pixels.data(), img.Pixels.size()); }
 
 }  // namespace qv::skin

@@ -13,6 +13,7 @@
 #include "core/gradient.h"
 #include "core/picture.h"
 #include "core/pixel_view.h"
+#include "core/premultiply.h"
 #include "core/skin_types.h"
 #include "core/skin_utils.h"
 
@@ -29,10 +30,8 @@ void SetSkinColorResolver(TacColorResolver resolver);
 TColor SkinColorToRGB(TColor c);
 
 // Premultiplies every pixel but exact holes by its alpha (c * a / 255, rounded): the form
-// the layered windows take.
+// the layered windows take (one pixel: PremultipliedPixel, premultiply.h).
 void PremultiplyAlpha(TacSkinImage& img);
-// The same for one pixel (an exact hole is returned as it is).
-uint32_t PremultipliedPixel(uint32_t p);
 
 class TsSkinManager;  // the component that loads the skin (window glue)
 using TacSkinImagePtr = std::shared_ptr<TacSkinImage>;

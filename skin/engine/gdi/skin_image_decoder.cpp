@@ -32,7 +32,7 @@ bool WithinCap(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kSkinIm
 
 TacSkinImagePtr FromDecoded(TacSkinImage&& d) { return std::make_shared<TacSkinImage>(std::move(d)); }
 
-TacDecodedImage DecodePng(std::span<const uint8_t> b) {
+TacDecodedImage DecodePng(std::span<const uint8_t> b, TacAlphaForm alpha) {
   try {
     // The size stated in IHDR first: a picture beyond the cap counts as missing.
     if (b.size() >= 24 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
@@ -45,9 +45,12 @@ TacDecodedImage DecodePng(std::span<const uint8_t> b) {
     if (!qv::skin::ProbePngHeader(b.data(), b.size(), &props))
       throw EInvalidGraphic("Cannot load image. Invalid or unexpected PNG image format.");
     if (!WithinCap(props.width, props.height)) return {};
-    qv::skin::PngPicture pic = qv::skin::DecodePng(b.data(), b.size());
+    qv::skin::PngPicture pic = qv::skin::DecodePng(
+        b.data(), b.size(), {},
+        alpha == TacAlphaForm::Premultiplied ? qv::skin::PngAlpha::Premultiplied : qv::skin::PngAlpha::Straight);
     const bool has32 = pic.pixelFormat == qv::skin::PixelFormat::pf32bit;
-    return {FromDecoded(qv::skin::PngPictureToBgra32(std::move(pic))), has32};
+    const bool premultiplied = pic.premultiplied;
+    return {FromDecoded(qv::skin::PngPictureToBgra32(std::move(pic))), has32, premultiplied};
   } catch (const qv::skin::GraphicError& e) {
     RaiseGraphicError(e);
   } catch (const ColorConversionError& e) {
@@ -121,9 +124,9 @@ TacDecodedImage DecodeBmp(std::span<const uint8_t> b) {
 
 }  // namespace
 
-TacDecodedImage DecodeSkinImage(const std::string& name, std::span<const uint8_t> bytes) {
+TacDecodedImage DecodeSkinImage(const std::string& name, std::span<const uint8_t> bytes, TacAlphaForm alpha) {
   switch (KindOf(name, bytes)) {
-    case ImageKind::Png: return DecodePng(bytes);
+    case ImageKind::Png: return DecodePng(bytes, alpha);
     case ImageKind::Jpeg: return DecodeJpeg(bytes);
     case ImageKind::Bmp: return DecodeBmp(bytes);
     default: return {};

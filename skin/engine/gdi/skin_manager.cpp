@@ -76,9 +76,10 @@ TacSkinImagePtr LoadResourcePicture(const char* name) {
   const auto* bytes = static_cast<const uint8_t*>(data ? LockResource(data) : nullptr);
   if (!bytes || size == 0) return nullptr;
   try {
-    TacDecodedImage d = DecodeSkinImage(std::string(name) + ".png", std::span<const uint8_t>(bytes, size));
+    TacDecodedImage d = DecodeSkinImage(std::string(name) + ".png", std::span<const uint8_t>(bytes, size),
+                                        TacAlphaForm::Premultiplied);
     if (!d.Image) return nullptr;
-    PremultiplyAlpha(*d.Image);
+    if (!d.Premultiplied) PremultiplyAlpha(*d.Image);
     return d.Image;
   } catch (const std::exception&) {
     return nullptr;  // a program without usable shadows simply has none
