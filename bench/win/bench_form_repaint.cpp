@@ -10,18 +10,29 @@
 // is uncovered or repainted after a skin change. After it the message queue is emptied and
 // GDI is flushed inside the timing, so work that a control defers to a posted message or
 // that GDI batches is counted too; the same holds for both variants. The forms are visible,
-// on the screen, not overlapped, the pointer away from them, and the show effects and fades
-// are over before timing starts.
+// on the screen, side by side, not overlapped, the pointer away from them, and the show
+// effects and fades are over before timing starts.
 //
-// After the timing a table: for each kind of device context, region, update and blit call,
+// The two forms are timed in turn, one repaint each (the form that goes first changes from
+// one pair to the next), 151 pairs; the ratio is the median of the pairs' ratios. Timing one
+// form after the other, as this program did at first, let the machine's load in the two
+// stretches decide the ratio: on a shared machine five runs with the code unchanged gave
+// 0.42x to 2.12x. Neither form is the active one while timed (a small window of its own is):
+// the active form's focused control blinks its caret on a timer, which would land in some
+// samples of one form and not the other's.
+// After the timing the same samples are taken once more with the calls counted per sample;
+// a sample that does more than the others (a cache rebuilt, a timer's work, a fade) is listed.
+//
+// After that a table: for each kind of device context, region, update and blit call,
 // the cost of one call (measured on the skinned form's first child window) and how often one
 // repaint of each form makes it, counted where this executable calls the system; the plain
 // controls paint inside the system's own libraries, whose calls are not counted. The cost
 // given for BitBlt is that of the largest one, a form-sized cache to the window's DC.
 //
-// The plain variant runs first and is freed before the skinned one is made: once a skin
-// manager exists it can take over forms and windows that were made without one, and the
-// plain figure must not include any of that.
+// The plain form is made and shown before the skin manager exists (the program's form
+// brings it along), and the program checks that it stays unskinned: once a skin manager
+// exists it can take over forms and windows that are made without one, and the plain figure
+// must not include any of that.
 #include <windows.h>
 
 #include <algorithm>
@@ -147,21 +158,128 @@ void RepaintOnce(TCustomForm* Form) {
   GdiFlush();
 }
 
-// Median over 31 samples of the time of one full repaint (each sample 5 repaints), in ms.
-double RepaintMillis(TCustomForm* Form) {
-  auto once = [&] { RepaintOnce(Form); };
-  for (int i = 0; i < 10; ++i) once();  // warm
+constexpr int kSamples = 151, kRepaintsPerSample = 1;
+
+// The time of one sample of Form, in ms per repaint.
+double SampleMillis(TCustomForm* Form) {
   LARGE_INTEGER freq, t0, t1;
   QueryPerformanceFrequency(&freq);
-  std::vector<double> runs;
-  for (int r = 0; r < 31; ++r) {
-    QueryPerformanceCounter(&t0);
-    for (int i = 0; i < 5; ++i) once();
-    QueryPerformanceCounter(&t1);
-    runs.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / 5);
+  QueryPerformanceCounter(&t0);
+  for (int i = 0; i < kRepaintsPerSample; ++i) RepaintOnce(Form);
+  QueryPerformanceCounter(&t1);
+  return 1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart) / kRepaintsPerSample;
+}
+
+// Samples of both forms taken in turn: sample R of each, the plain form first in even R.
+// Each takes the work of sample R of each form (Work(Form, R)).
+template <typename F>
+void InTurn(TCustomForm* Plain, TCustomForm* Skinned, F Work) {
+  for (int r = 0; r < kSamples; ++r) {
+    TCustomForm* first = r % 2 ? Skinned : Plain;
+    TCustomForm* second = r % 2 ? Plain : Skinned;
+    Work(first, r);
+    Work(second, r);
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The quartiles of V: first, median, third.
+struct Spread {
+  double Low, Mid, High;
+};
+Spread QuartilesOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return {v[n / 4], v[n / 2], v[(3 * n) / 4]};
+}
+
+struct Timing {
+  std::vector<double> Plain, Skinned, Ratio;  // per sample
+};
+
+Timing TimeInTurn(TCustomForm* Plain, TCustomForm* Skinned) {
+  for (int i = 0; i < 10; ++i) {  // warm
+    RepaintOnce(Plain);
+    RepaintOnce(Skinned);
+  }
+  Timing t;
+  t.Plain.resize(kSamples);
+  t.Skinned.resize(kSamples);
+  InTurn(Plain, Skinned, [&](TCustomForm* Form, int R) {
+    (Form == Plain ? t.Plain : t.Skinned)[static_cast<size_t>(R)] = SampleMillis(Form);
+  });
+  for (int r = 0; r < kSamples; ++r) t.Ratio.push_back(t.Skinned[static_cast<size_t>(r)] / t.Plain[static_cast<size_t>(r)]);
+  return t;
+}
+
+// The posted messages the class library dispatches (counted by id in a sample's tally as
+// "posted XXXX"): a timer or a deferred piece of work shows there.
+qv_test::TCallTallies* g_posted = nullptr;
+LRESULT(WINAPI* g_dispatch)(const MSG*) = nullptr;
+LRESULT WINAPI CountedDispatch(const MSG* Msg) {
+  if (g_posted && Msg) {
+    char name[24];
+    std::snprintf(name, sizeof name, "posted %04X", Msg->message);
+    ++(*g_posted)[name].Count;
+  }
+  return g_dispatch(Msg);
+}
+
+std::string Difference(const qv_test::TCallTallies& Usual, const qv_test::TCallTallies& Seen) {
+  std::map<std::string, std::pair<int, int>> both;
+  for (const auto& u : Usual) both[u.first].first = u.second.Count;
+  for (const auto& s : Seen) both[s.first].second = s.second.Count;
+  std::string d;
+  for (const auto& b : both)
+    if (b.second.first != b.second.second)
+      d += " " + b.first + " " + std::to_string(b.second.second) + " (usually " + std::to_string(b.second.first) + ")";
+  return d;
+}
+
+// The samples once more, the calls of each counted (sends, DC, region, bitmap and blit calls
+// by name, the posted messages dispatched by id); lists each sample that made calls other
+// than the form's usual ones (the most frequent tally among its samples).
+void ListUnusualSamples(TCustomForm* Plain, TCustomForm* Skinned) {
+  g_dispatch = &DispatchMessageA;
+  qv_test::TImportHook dispatch("user32.dll", "DispatchMessageA", reinterpret_cast<void*>(&CountedDispatch));
+  if (dispatch.Installed()) g_dispatch = dispatch.Original<decltype(g_dispatch)>();
+  std::map<TCustomForm*, std::vector<qv_test::TCallTallies>> tallies;
+  InTurn(Plain, Skinned, [&](TCustomForm* Form, int) {
+    qv_test::TCallCounter counter(skin::SM_ALPHACMD);
+    g_posted = &counter.Calls;
+    for (int i = 0; i < kRepaintsPerSample; ++i) RepaintOnce(Form);
+    g_posted = nullptr;
+    qv_test::TCallTallies calls = counter.Calls;
+    calls["messages delivered"].Count = counter.ReceivedTotal();
+    tallies[Form].push_back(std::move(calls));
+  });
+  int unusual = 0;
+  for (const auto& [form, samples] : tallies) {
+    std::map<std::string, int> seen;  // a tally by its text, how often it was seen
+    auto key = [](const qv_test::TCallTallies& t) {
+      std::string k;
+      for (const auto& c : t) k += c.first + "=" + std::to_string(c.second.Count) + ";";
+      return k;
+    };
+    for (const auto& t : samples) ++seen[key(t)];
+    const auto usualKey = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
+    const qv_test::TCallTallies* usual = nullptr;
+    for (const auto& t : samples)
+      if (key(t) == usualKey) usual = &t;
+    for (size_t r = 0; r < samples.size(); ++r)
+      if (key(samples[r]) != usualKey) {
+        ++unusual;
+        std::printf("  %s form, sample %zu:%s\n", form == Plain ? "plain" : "skinned", r,
+                    Difference(*usual, samples[r]).c_str());
+      }
+  }
+  std::printf("samples with calls beyond the form's usual ones: %d of %d\n", unusual, 2 * kSamples);
 }
 
 // The system calls a repaint makes, counted by name where the executable makes them (its own
@@ -286,7 +404,7 @@ int main() {
     std::printf("bench_form_repaint: the compose form's layout resource is missing\n");
     return 1;
   }
-  double plain = 0, skinned = 0;
+  double plain = 0, skinned = 0, ratio = 0;
   try {
     TLayoutObject plainLayout = ParseLayout(stored);
     plainLayout.Name = "PlainForm1";
@@ -300,26 +418,42 @@ int main() {
     auto* plainForm = Create<TForm>(Application);
     ReadLayout(plainForm, plainLayout);
     ShowSettled(plainForm, 40, 40);
-    plain = RepaintMillis(plainForm);
-    Describe("plain", plainForm, plain);
-    const qv_test::TCallTallies plainCalls = CallsOfOneRepaint(plainForm);
-    Free(plainForm);
-    Pump(200);
 
     // The program's own way: its form class reads its stored layout and runs OnCreate.
     Application->CreateForm(admin::Form1);
-    ShowSettled(admin::Form1, 40, 40);
-    skinned = RepaintMillis(admin::Form1);
+    ShowSettled(admin::Form1, 40 + plainForm->Width() + 20, 40);
+    // A small window of its own is the active one while the forms are timed.
+    auto* active = Create<TForm>(Application);
+    active->SetBounds(40, 40 + std::max(plainForm->Height(), admin::Form1->Height()) + 20, 160, 80);
+    active->Show();
+    SetForegroundWindow(active->Handle());
+    Pump(1500);
+
+    const Timing t = TimeInTurn(plainForm, admin::Form1);
+    plain = Median(t.Plain);
+    skinned = Median(t.Skinned);
+    Describe("plain", plainForm, plain);
     Describe("skinned", admin::Form1, skinned);
+    const Spread ps = QuartilesOf(t.Plain), ss = QuartilesOf(t.Skinned), rs = QuartilesOf(t.Ratio);
+    std::printf("quartiles of the %d samples, ms per repaint: plain %.3f %.3f %.3f, skinned %.3f %.3f %.3f\n", kSamples,
+                ps.Low, ps.Mid, ps.High, ss.Low, ss.Mid, ss.High);
+    std::printf("skinned / plain per sample: quartiles %.2fx %.2fx %.2fx; of the medians %.2fx\n", rs.Low, rs.Mid,
+                rs.High, skinned / plain);
+    ratio = rs.Mid;
+    ListUnusualSamples(plainForm, admin::Form1);
+
+    const qv_test::TCallTallies plainCalls = CallsOfOneRepaint(plainForm);
     const qv_test::TCallTallies skinnedCalls = CallsOfOneRepaint(admin::Form1);
     HWND child = GetWindow(admin::Form1->Handle(), GW_CHILD);
     const std::vector<CallKind> kinds = MeasureCallCosts(admin::Form1->Handle(), child ? child : admin::Form1->Handle());
     PrintCallTable(kinds, plainCalls, skinnedCalls, plain, skinned);
+    Free(active);
+    Free(plainForm);
   } catch (const std::exception& e) {
     std::printf("bench_form_repaint: %s\n", e.what());
     return 1;
   }
-  std::printf("skinned / plain: %.2fx (goal: within 3x)\n", skinned / plain);
+  std::printf("skinned / plain: %.2fx (the median of the samples' ratios; goal: within 1.1x)\n", ratio);
   skin::DoneSkinEngine();
   decor::DoneDecorComponents();
   FinalizeClassLibrary();

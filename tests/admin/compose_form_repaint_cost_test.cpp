@@ -3,6 +3,10 @@
 // the numbers measured when the repaint was made lean. Under Wine each send costs tens of
 // microseconds, so a repaint that asks again what it knows already becomes slow; the numbers
 // guard against that (they are counts, never times).
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include "admin_fixture.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
@@ -13,14 +17,46 @@ namespace {
 
 // Measured on the lean repaint: 24 sends (22 of them skin commands: 7 parent-painted notes,
 // 5 preparing, 1 partly-covered, 4 skin-index and 5 background questions; 2 button-state
-// questions, one per push button), 6 DC calls and 34 region calls. Before the form kept its
-// answers for the paint it took 51 sends, before the buttons held their state for a paint 34;
-// before the bit buttons kept a copy of their window's region, 38 region calls.
-constexpr int kMaxSends = 26, kMaxAlpha = 24, kMaxDC = 6, kMaxRegion = 36;
+// questions, one per push button), 2 DC calls (the window DCs of the form's and the edit's
+// frames) and 34 region calls. Before the form kept its answers for the paint it took 51
+// sends, before the buttons held their state for a paint 34; before the bit buttons kept a
+// copy of their window's region, 38 region calls; before the push buttons painted through
+// their paint's DC, 4 DC calls.
+constexpr int kMaxSends = 26, kMaxAlpha = 24, kMaxDC = 2, kMaxRegion = 36;
 
 void Settle(DWORD Millis) {
   const DWORD end = GetTickCount() + Millis;
   qv_test::PumpUntil([&] { return static_cast<int>(end - GetTickCount()) <= 0; }, Millis + 1000);
+}
+
+std::string ClassOf(HWND Wnd) {
+  char cls[64] = "";
+  if (Wnd) GetClassNameA(Wnd, cls, sizeof cls);
+  return Wnd ? cls : "(memory DCs)";
+}
+
+// One line per window: its messages, paints and the calls that concern it.
+void PrintByWindow(const qv_test::TCallCounter& Count) {
+  std::map<HWND, int> windows;
+  for (const auto& w : Count.ReceivedByWindow) windows[w.first] = 0;
+  for (const auto& w : Count.CallsByWindow) windows[w.first] = 0;
+  for (const auto& w : windows) {
+    auto of = [](const auto& Map, HWND Wnd) {
+      auto i = Map.find(Wnd);
+      return i == Map.end() ? 0 : i->second;
+    };
+    std::string line = ClassOf(w.first) + ": messages " + std::to_string(of(Count.ReceivedByWindow, w.first)) +
+                       ", paints " + std::to_string(of(Count.Paints, w.first)) + ", frame paints " +
+                       std::to_string(of(Count.NcPaints, w.first)) + ", skin commands";
+    auto a = Count.AlphaByWindow.find(w.first);
+    if (a != Count.AlphaByWindow.end())
+      for (const auto& c : a->second) line += " " + std::to_string(c.first) + ":" + std::to_string(c.second);
+    line += "; calls";
+    auto c = Count.CallsByWindow.find(w.first);
+    if (c != Count.CallsByWindow.end())
+      for (const auto& n : c->second) line += " " + n.first + " " + std::to_string(n.second);
+    std::printf("  %s\n", line.c_str());
+  }
 }
 
 void FullRepaint(HWND Form) {
@@ -40,9 +76,11 @@ TEST_F(AdminFormsTest, FullRepaintOfTheComposeFormPaintsEachWindowOnceWithFewCal
   FullRepaint(form);
 
   qv_test::TCallCounter count(qv::skin::SM_ALPHACMD);
+  count.ByWindow = true;
   FullRepaint(form);
   RecordProperty("cost", count.Summary());
   std::printf("one repaint: %s\n", count.Summary().c_str());
+  PrintByWindow(count);
 
   // Each window is painted once, the form and every child window.
   ASSERT_GT(count.ReceivedOf(WM_PAINT), 1);
@@ -56,6 +94,36 @@ TEST_F(AdminFormsTest, FullRepaintOfTheComposeFormPaintsEachWindowOnceWithFewCal
     GetClassNameA(p.first, cls, sizeof cls);
     EXPECT_LE(p.second, 1) << "WM_NCPAINT to a " << cls;
   }
+  // Per window, the device contexts it takes beyond its paint's and the blits into it: the
+  // frames of the form and the edit are painted through a window DC, the rest through the
+  // paint's DC; a push button draws its cache once (its corners go first only when its
+  // window gets a new region, and the window keeps its region here).
+  struct PerWindow {
+    const char* Class;
+    int DCs, Blits;
+  };
+  const PerWindow most[] = {
+      {"TForm1", 1, 7},      // the frame's four strips, the client, the two labels
+      {"TsEdit", 1, 4},      // its frame's strips
+      {"TsBitBtn", 0, 1},    // its cache
+      {"TsCheckBox", 0, 1},  // its cache
+      {"TMemo", 0, 0},       // painted by the system
+  };
+  int windows = 0;
+  for (const auto& w : count.CallsByWindow) {
+    if (!w.first) continue;  // memory DCs
+    const std::string cls = ClassOf(w.first);
+    for (const PerWindow& m : most) {
+      if (cls != m.Class) continue;
+      ++windows;
+      const int dcs = count.CallsOf(w.first, "GetDC") + count.CallsOf(w.first, "GetDCEx") +
+                      count.CallsOf(w.first, "GetWindowDC");
+      EXPECT_LE(dcs, m.DCs) << cls;
+      EXPECT_LE(count.CallsOf(w.first, "BitBlt"), m.Blits) << cls;
+      EXPECT_EQ(count.CallsOf(w.first, "ReleaseDC"), dcs) << cls;
+    }
+  }
+  EXPECT_GE(windows, 7) << "the form and its child windows were seen";
   // The numbers of the lean repaint (a little room above them for the system's own sends).
   EXPECT_LE(count.Sends, kMaxSends);
   EXPECT_LE(count.AlphaTotal(), kMaxAlpha);

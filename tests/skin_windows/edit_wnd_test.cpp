@@ -554,6 +554,9 @@ TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
       // question what lies behind the bar (answered by the memo's own data).
       EXPECT_LE(count.Sends, 4) << cost;
       EXPECT_LE(count.AlphaTotal(), 3) << cost;
+      // The drag knows its adapter: it is not looked up by the window's property around the
+      // scroll message (a trip to the server under Wine each time).
+      EXPECT_EQ(count.CallsOf("GetPropA"), 0) << cost;
       EXPECT_EQ(count.Paints[w], 1) << cost;
       EXPECT_EQ(count.NcPaints[w], 0) << cost;
     }

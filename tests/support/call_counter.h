@@ -147,6 +147,17 @@ class TCallCounter {
   int BitmapCalls = 0;
   // Every hooked call by name (and what Tally counted).
   TCallTallies Calls;
+  // With ByWindow set (untimed counters only): the hooked calls by the window they concern,
+  // then by name: the window given to the call, or the window of the device context given to
+  // it (a blit counts for the window drawn into; memory DCs are under no window, null).
+  bool ByWindow = false;
+  std::map<HWND, std::map<std::string, int, std::less<>>> CallsByWindow;
+  int CallsOf(HWND Wnd, const char* Name) const {
+    auto w = CallsByWindow.find(Wnd);
+    if (w == CallsByWindow.end()) return 0;
+    auto i = w->second.find(std::string_view(Name));
+    return i == w->second.end() ? 0 : i->second;
+  }
 
   int ReceivedOf(UINT Msg) const {
     auto i = Received.find(Msg);
@@ -214,6 +225,20 @@ class TCallCounter {
     if (c && c->next_[S]) return reinterpret_cast<F>(c->next_[S]);
     return reinterpret_cast<F>(GetProcAddress(GetModuleHandleA(Module), Name));
   }
+  // The window a call concerns: its first argument's window or device context's window.
+  template <typename... R>
+  static HWND WindowArg(HWND W, R...) {
+    return W;
+  }
+  template <typename... R>
+  static HWND WindowArg(HDC D, R...) {
+    return D ? WindowFromDC(D) : nullptr;
+  }
+  template <typename T, typename... R>
+  static HWND WindowArg(T, R...) {
+    return nullptr;
+  }
+  static HWND WindowArg() { return nullptr; }
   TCallTally& TallyOf(const char* Name) {
     auto i = Calls.find(std::string_view(Name));
     return i != Calls.end() ? i->second : Calls.emplace(Name, TCallTally{}).first->second;
@@ -263,6 +288,8 @@ class TCallCounter {
 #define QV_COUNTED_CALL(Module, Ret, Name, Params, Args, Total)                                \
   static Ret WINAPI Name##_ Params {                                                            \
     const auto next = Next<decltype(&Name##_)>(k##Name, Module, #Name);                         \
+    if (TCallCounter* c = Current(); c && c->ByWindow && !c->timed_)                            \
+      ++c->CallsByWindow[WindowArg Args][#Name];                                                 \
     return Counted<Ret>(#Name, &TCallCounter::Total, [&]() -> Ret { return next Args; });       \
   }
   QV_COUNTED_CALLS(QV_COUNTED_CALL)

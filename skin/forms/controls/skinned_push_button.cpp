@@ -326,6 +326,12 @@ void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
 }
 
 template <class Base>
+bool TacSkinnedPushButton<Base>::RegionChanges() const {
+  // Without a copy the window's region is unknown here: taken as changing.
+  return pendingRegion_ && (!windowRegion_ || !EqualRgn(windowRegion_, pendingRegion_));
+}
+
+template <class Base>
 void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
   TsCommonData& d = *skinData_;
   if (!this->HandleAllocated()) return;
@@ -344,6 +350,12 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
   PAINTSTRUCT ps{};
   const bool began = WmPaint && BeginPaint(wnd, &ps) != nullptr;
   HDC target = DC;
+  // The button always draws all of itself: through the paint's DC when all of it is to be
+  // painted, else through a DC of the whole window (one DC fewer a paint under Wine, where
+  // each goes to the server).
+  if (!target && began && ps.hdc && ps.rcPaint.left <= 0 && ps.rcPaint.top <= 0 &&
+      ps.rcPaint.right >= this->Width() && ps.rcPaint.bottom >= this->Height())
+    target = ps.hdc;
   const bool ownDC = target == nullptr;
   if (ownDC) target = GetDC(wnd);
   d.Updating = d.Preparing();
@@ -365,17 +377,21 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     const int32_t w = this->Width(), h = this->Height();
     HDC src = cache->Canvas()->Handle();
     const TsMaskData* border = BorderOf(d);
+    const bool regionApplied = target != d.PrintingDC && (this->ControlState() & csAlignmentNeeded) == 0;
     if (border) {
-      // The parent's picture in the border image's transparent corners, then the corners
-      // first, so that the new region does not show old pixels.
+      // The parent's picture in the border image's transparent corners, then, when the
+      // window gets a new region, the corners first, so that the new region does not show
+      // old pixels (the whole button follows below).
       CopyParentIntoCacheCorners(&d, SkinState());
-      const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, w, h);
-      BitBlt(target, 0, 0, wl, wt, src, 0, 0, SRCCOPY);
-      BitBlt(target, 0, h - wb, w, wb, src, 0, h - wb, SRCCOPY);
-      BitBlt(target, w - wr, h - wb, wr, wb, src, w - wr, h - wb, SRCCOPY);
-      BitBlt(target, w - wr, 0, wr, wt, src, w - wr, 0, SRCCOPY);
+      if (regionApplied && RegionChanges()) {
+        const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, w, h);
+        BitBlt(target, 0, 0, wl, wt, src, 0, 0, SRCCOPY);
+        BitBlt(target, 0, h - wb, w, wb, src, 0, h - wb, SRCCOPY);
+        BitBlt(target, w - wr, h - wb, wr, wb, src, w - wr, h - wb, SRCCOPY);
+        BitBlt(target, w - wr, 0, wr, wt, src, w - wr, 0, SRCCOPY);
+      }
     }
-    if (target != d.PrintingDC && (this->ControlState() & csAlignmentNeeded) == 0) {
+    if (regionApplied) {
       ApplyRegion(target, redrawRegion);
       const RECT now = this->BoundsRect();
       TWinControl* parent = this->Parent();

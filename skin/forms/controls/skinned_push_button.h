@@ -83,6 +83,8 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void PaintButton(HDC DC, bool WmPaint);
   // The region handed to the window at the last paint is still pending (tests).
   bool RegionPending() const { return pendingRegion_ != nullptr; }
+  // The region built by the last rebuild differs from the window's (or is not known to match).
+  bool RegionChanges() const;
 
   void WndProc(TMessage& Message) override;
   void Loaded() override;

@@ -216,11 +216,15 @@ void TacScrollWnd::UpdateScrollInfo(bool Repaint) {
 // Notifications.
 
 void SendScrollMsg(HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos) {
-  const LPARAM what = MAKELONG(Code, ScrollMsg);
-  auto* a = dynamic_cast<TacScrollWnd*>(GetAdapter(Handle));
+  SendScrollMsg(dynamic_cast<TacScrollWnd*>(GetAdapter(Handle)), Handle, ScrollMsg, Code, Pos);
+}
+
+void SendScrollMsg(TacScrollWnd* a, HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos) {
   const bool wasTracking = a && a->ScrollTracking;
   if (a) a->ScrollTracking = true;
+  const std::shared_ptr<const bool> alive = a ? a->AliveToken() : nullptr;
   const WORD hi = static_cast<WORD>(std::clamp<int64_t>(Pos, 0, 0xFFFF));
+  const LPARAM what = MAKELONG(Code, ScrollMsg);
   const LRESULT answer = SendAlphaCmd(Handle, AC_BEFORESCROLL, what);
   if (answer == 1) {
     SendMessageA(Handle, ScrollMsg, MAKEWPARAM(Code, hi), static_cast<LPARAM>(Pos));
@@ -236,8 +240,8 @@ void SendScrollMsg(HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos) {
     SendMessageA(Handle, ScrollMsg, MAKEWPARAM(Code, hi), 0);
   }
   SendAlphaCmd(Handle, AC_AFTERSCROLL, what);
-  // The adapter may have gone with the window.
-  if (a && GetAdapter(Handle) == a) a->ScrollTracking = wasTracking;
+  // The adapter may have gone with the window, or been taken off it.
+  if (a && *alive && !a->Released && a->CtrlHandle == Handle) a->ScrollTracking = wasTracking;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -270,7 +274,7 @@ void TacScrollWnd::NcButtonDown(TMessage& m) {
       op.PressedPart = op.DownPart;
       PaintBars();
       const auto alive = AliveToken();
-      SendScrollMsg(CtrlHandle, op.ScrollMsg, op.DownPart, 0);
+      SendScrollMsg(this, CtrlHandle, op.ScrollMsg, op.DownPart, 0);
       if (!*alive || Released) return;  // the window's handler may have freed the adapter
       op.PressedPart = op.DownPart;
       op.RepeatTimer = SetTimer(CtrlHandle, kRepeatDelayTimerId, kRepeatDelay, nullptr);
@@ -327,7 +331,7 @@ void TacScrollWnd::DragThumb(POINT s) {
     // While the window answers, the last position is still the previous one: a window that
     // scrolls itself moves by the difference.
     const HWND wnd = CtrlHandle;
-    SendScrollMsg(wnd, op.ScrollMsg, SB_THUMBTRACK, pos);
+    SendScrollMsg(this, wnd, op.ScrollMsg, SB_THUMBTRACK, pos);
     if (ScrollOperation().OperatedWnd == wnd) ScrollOperation().LastTrackPos = pos;
   }
 }
@@ -384,12 +388,12 @@ bool TacScrollWnd::EndOperation(bool ReleaseMouse) {
     // The drop position stays readable while the window answers SB_THUMBPOSITION (the MDI
     // client scrolls its children to it); nothing else of the operation is left.
     op.LastTrackPos = last;
-    SendScrollMsg(wnd, msg, SB_THUMBPOSITION, last);
+    SendScrollMsg(this, wnd, msg, SB_THUMBPOSITION, last);
     if (!ScrollOperation().OperatedWnd) ScrollOperation().LastTrackPos = -1;
   }
   if (!*alive) return false;
   if (Released || !IsWindow(wnd)) return true;
-  SendScrollMsg(wnd, msg, SB_ENDSCROLL, thumb ? last : 0);
+  SendScrollMsg(this, wnd, msg, SB_ENDSCROLL, thumb ? last : 0);
   if (!*alive) return false;
   if (!Released) UpdateScrollInfo(true);
   return true;
@@ -474,7 +478,7 @@ void TacScrollWnd::Timer(TMessage& m) {
     TMessage move{WM_MOUSEMOVE, 0, 0, 0};
     MouseMove(move, c);
     const auto alive = AliveToken();
-    if (op.PressedPart != kPartNone && IsOperated()) SendScrollMsg(CtrlHandle, op.ScrollMsg, op.PressedPart, 0);
+    if (op.PressedPart != kPartNone && IsOperated()) SendScrollMsg(this, CtrlHandle, op.ScrollMsg, op.PressedPart, 0);
     m.Result = 0;
     if (!*alive) return;
   }

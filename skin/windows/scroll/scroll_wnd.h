@@ -110,6 +110,9 @@ TacScrollBar* GetScrollBarObject(HWND Handle, int Kind);
 bool SetMinThumbSize(HWND Handle, int Which, int32_t Size);
 // One scroll notification to Handle (the owner may move the position itself).
 void SendScrollMsg(HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos);
+// The same from Handle's own adapter (null: none), which is then not looked up by the
+// window's property (a trip to the server under Wine, twice a step of a dragged thumb).
+void SendScrollMsg(TacScrollWnd* Adapter, HWND Handle, UINT ScrollMsg, int32_t Code, int64_t Pos);
 
 // Bound by name at start-up; nil where the system lacks them.
 using GetScrollBarInfoFn = BOOL(WINAPI*)(HWND, LONG, PSCROLLBARINFO);
