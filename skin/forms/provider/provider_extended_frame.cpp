@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/extended_frame.h"
-#include "core/shadow_corners.h"
 #include "forms/border/border_form.h"
+#include "forms/frame/frame_shadow.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
@@ -13,12 +13,6 @@
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
-
-namespace {
-// Without a title border image the top corners come from the form's border image, at most
-// this many pixels each way.
-constexpr int32_t kFrameCornerLimit = 8;
-}  // namespace
 
 bool TsSkinProvider::ExtendedDraw() const {
   TsSkinManager* m = SkinManager();
@@ -31,7 +25,6 @@ void TsSkinProvider::PaintExtendedFrame(const TacFrameLayout& L, bool Extended) 
   if (!m || !cache || !L.HasBorderWindow) return;
   const TacSkinTables& t = m->Tables();
   const PixelView view = PixelViewOf(cache);
-  const int32_t w = view.Width, h = view.Height;
   const TacRect sh = L.ShadowMargins();
   const TacSkinImagePtr shadow = FormActive ? m->ShadowActive() : m->ShadowInactive();
   if (Extended) {
@@ -51,23 +44,9 @@ void TsSkinProvider::PaintExtendedFrame(const TacFrameLayout& L, bool Extended) 
     }
     return;
   }
-  // The frame's corners where the template has holes: the top ones from the title's border
-  // image when the form has a caption and the title section one, else from the form's own
-  // (at most 8 x 8 pixels); the bottom ones from the form's own.
-  const TsMaskData* own = t.MaskOrNull(skinData_->BorderMaskIndex);
-  const int32_t ti = TitleSkinIndex();
-  const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, TitleSkinName(), "BORDERSMASK") : -1;
-  const TsMaskData* title = L.CaptionHeight(true) > 0 ? t.MaskOrNull(titleBorder) : nullptr;
-  const TsMaskData* top = title ? title : own;
-  const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
-  const int32_t state = FrameState();
-  const int32_t off = t.SkinData.FrameFormOffset;
-  GdiFlush();
-  PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
-                      TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off},
-                      [&](const PixelView& tpl) {
-                        CopyFrameCornersIntoShadow(tpl, frame, t, top, title ? 0 : kFrameCornerLimit, own, state);
-                      });
+  const int32_t titleBorder = TitleBorderMask(t, TitleSkinIndex(), TitleSkinName());
+  PaintFrameShadow(view, sh, t, shadow.get(), skinData_->BorderMaskIndex, titleBorder, L.CaptionHeight(true) > 0,
+                   FrameState());
 }
 
 }  // namespace qv::skin

@@ -5,6 +5,7 @@
 // The region is built again only after a size or skin change (RegionDirty): applying it
 // never re-arms it, so a region whose redraw arrives later cannot start another paint.
 #include "core/skin_loader.h"
+#include "forms/frame/frame_shadow.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/window_region.h"
 #include "gdi/engine_flags.h"
@@ -18,8 +19,7 @@ void TsSkinProvider::CollectCutRects() {
   CutRects.clear();
   if (!m || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
   const TacSkinTables& t = m->Tables();
-  const int32_t ti = TitleSkinIndex();
-  const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, TitleSkinName(), "BORDERSMASK") : -1;
+  const int32_t titleMask = TitleBorderMask(t, TitleSkinIndex(), TitleSkinName());
   const TacFrameLayout l = FrameLayout();
   CutRects = CollectFrameCutRects(t, skinData_->BorderMaskIndex, titleMask, l.TitleWidth(), l.WindowHeight);
 }

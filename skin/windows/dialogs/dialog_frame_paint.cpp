@@ -7,9 +7,9 @@
 
 #include "core/bg_source.h"
 #include "core/section_paint.h"
-#include "core/shadow_corners.h"
 #include "core/pixel_blits.h"
 #include "forms/border/border_form.h"
+#include "forms/frame/frame_shadow.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
@@ -24,10 +24,6 @@ namespace qv::skin {
 namespace {
 
 constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
-
-// The dialog's own border image gives at most this many pixels of each top corner to the
-// shadow.
-constexpr int32_t kCornerLimit = 8;
 
 }  // namespace
 
@@ -74,22 +70,10 @@ void TacDialogWnd::PaintAll() {
     }
   }
   if (l.HasBorderWindow) {
-    const int32_t off = t.SkinData.FrameFormOffset;
     const TacSkinImagePtr shadow = Active ? m->ShadowActive() : m->ShadowInactive();
-    // The frame's corners where the template has holes: the top ones from the title's
-    // border image when the dialog has a caption and the skin one, else from the dialog's
-    // own (at most 8 x 8 pixels); the bottom ones from the dialog's own.
-    const TsMaskData* own = t.MaskOrNull(SkinData->BorderMaskIndex);
-    const int32_t titleBorder = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, kFormTitleSection, "BORDERSMASK") : -1;
-    const bool fromTitle = caption > 0 && t.IsValidImgIndex(titleBorder);
-    const TsMaskData* top = fromTitle ? t.MaskOrNull(titleBorder) : own;
-    const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
-    const int32_t state = SectionState(t, SkinData->SectionIndex, Active);
-    PaintExtendedShadow(view, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, shadow.get(),
-                        TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off},
-                        [&](const PixelView& tpl) {
-                          CopyFrameCornersIntoShadow(tpl, frame, t, top, fromTitle ? 0 : kCornerLimit, own, state);
-                        });
+    PaintFrameShadow(view, sh, t, shadow.get(), SkinData->BorderMaskIndex,
+                     TitleBorderMask(t, ti, kFormTitleSection), caption > 0,
+                     SectionState(t, SkinData->SectionIndex, Active));
   }
   if (caption > 0) {
     // The title strip as it is without buttons, for repainting one button on its own.

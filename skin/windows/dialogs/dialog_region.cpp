@@ -2,6 +2,7 @@
 // without frame and caption when the border window draws them around it.
 #include "windows/dialogs/dialog_wnd.h"
 
+#include "forms/frame/frame_shadow.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
 
@@ -22,8 +23,7 @@ void TacDialogWnd::SetRegion(bool Redraw) {
     rgn = CreateRectRgn(w, InnerFrameWidth(wnd, Border(), false) + CaptionHeight(false) + w, width - w, height - w);
   } else {
     const TacSkinTables& t = m->Tables();
-    const int32_t ti = m->GetSkinIndex(kFormTitleSection);
-    const int32_t titleMask = t.IsValidSkinIndex(ti) ? m->GetMaskIndex(ti, kFormTitleSection, "BORDERSMASK") : -1;
+    const int32_t titleMask = TitleBorderMask(t, m->GetSkinIndex(kFormTitleSection), kFormTitleSection);
     CutRects = CollectFrameCutRects(t, SkinData->BorderMaskIndex, titleMask, width, height);
     rgn = BuildFrameRegion(CutRects, 0, 0, width, height);
   }

@@ -1,0 +1,39 @@
+#include "forms/frame/frame_shadow.h"
+
+#include <windows.h>
+
+#include "core/shadow_corners.h"
+#include "core/skin_tables.h"
+#include "forms/border/border_form.h"
+
+namespace qv::skin {
+
+namespace {
+// Without a title border image the top corners come from the frame's own border image, at
+// most this many pixels each way.
+constexpr int32_t kCornerLimit = 8;
+}  // namespace
+
+int32_t TitleBorderMask(const TacSkinTables& Tables, int32_t TitleIndex, std::string_view TitleSection) {
+  return Tables.IsValidSkinIndex(TitleIndex) ? Tables.GetMaskIndex(TitleIndex, TitleSection, "BORDERSMASK") : -1;
+}
+
+void PaintFrameShadow(const PixelView& Cache, const TacRect& ShadowMargins, const TacSkinTables& Tables,
+                      const TacSkinImage* Shadow, int32_t OwnBorder, int32_t TitleBorder, bool HasCaption,
+                      int32_t State) {
+  const TacRect& sh = ShadowMargins;
+  const int32_t w = Cache.Width, h = Cache.Height;
+  const TsMaskData* own = Tables.MaskOrNull(OwnBorder);
+  const TsMaskData* title = HasCaption ? Tables.MaskOrNull(TitleBorder) : nullptr;
+  const TsMaskData* top = title ? title : own;
+  const PixRect frame{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom};
+  const int32_t off = Tables.SkinData.FrameFormOffset;
+  GdiFlush();
+  PaintExtendedShadow(Cache, TacRect{sh.Left, sh.Top, w - sh.Right, h - sh.Bottom}, Shadow,
+                      TacRect{sh.Left + off, sh.Top + off, sh.Right + off, sh.Bottom + off},
+                      [&](const PixelView& tpl) {
+                        CopyFrameCornersIntoShadow(tpl, frame, Tables, top, title ? 0 : kCornerLimit, own, State);
+                      });
+}
+
+}  // namespace qv::skin
