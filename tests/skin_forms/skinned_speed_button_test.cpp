@@ -487,6 +487,39 @@ TEST_F(SkinnedSpeedButtonTest, HoverAnimatesInFullStepsAndPressInHalfSteps) {
   b->StopAnimation();
 }
 
+// The fade settings the button reads from its section: the count is limited to 0..1000; a
+// control without a section never fades (its count, 5, is then never used).
+TEST_F(SkinnedSpeedButtonTest, FadeSettingsComeFromTheSection) {
+  struct Case {
+    const char* what;
+    const char* section;
+    bool enabled;
+    int32_t iterations;
+    bool wantEnabled;
+    int32_t wantIterations;
+  } cases[] = {
+      {"fading on", "SPEEDBUTTON", true, 6, true, 6},
+      {"fading off", "SPEEDBUTTON", false, 6, false, 6},
+      {"count below zero", "SPEEDBUTTON", true, -3, true, 0},
+      {"count above the limit", "SPEEDBUTTON", true, 5000, true, 1000},
+      {"no such section", "NOSUCHSECTION", true, 6, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->Tables().EditSection(manager->GetSkinIndex("SPEEDBUTTON"), [&](TsGeneralData& s) {
+      s.FadingEnabled = c.enabled;
+      s.FadingIterations = c.iterations;
+    });
+    TsSpeedButton* b = Add();
+    b->SkinData()->SetSkinSection(c.section);
+    b->SkinData()->UpdateIndexes();
+    EXPECT_EQ(FadingEnabled(b->SkinData()), c.wantEnabled);
+    EXPECT_EQ(FadingIterations(b->SkinData()), c.wantIterations);
+    Free(b);
+  }
+  EXPECT_FALSE(FadingEnabled(nullptr));
+}
+
 TEST_F(SkinnedSpeedButtonTest, WithoutASkinTheButtonPaintsItself) {
   TsSpeedButton* b = Add();
   manager->SetActive(false);

@@ -22,6 +22,7 @@ namespace {
 constexpr int32_t kDefaultFadingIterations = 5;
 constexpr int32_t kMaxFadingIterations = 1000;
 
+}  // namespace
 
 int32_t FadingIterations(const TsCommonData* d) {
   const TsGeneralData* s = d ? d->Section() : nullptr;
@@ -33,6 +34,8 @@ bool FadingEnabled(const TsCommonData* d) {
   const TsGeneralData* s = d ? d->Section() : nullptr;
   return s && s->FadingEnabled;
 }
+
+namespace {
 
 bool OwnerAlive(const TsCommonData* d) {
   return d && d->OwnerControl && !d->OwnerControl->Destroying();

@@ -32,6 +32,11 @@ extern bool FadesStopped;
 // StepCount, limited to 0..255 (0 for a count of 0).
 uint8_t FadeWeight(int32_t StepIndex, int32_t StepCount);
 
+// The fade settings of a control's skin section: whether it fades at all (never without a
+// section) and in how many frames (the section's count limited to 0..1000, 5 without one).
+bool FadingEnabled(const TsCommonData* d);
+int32_t FadingIterations(const TsCommonData* d);
+
 // What both fade timers share: the frame counter over the old picture, 10 ms apart, and the
 // count of live timers. A step that the control may answer by freeing the timer checks
 // alive_ (held in a copy) before touching the timer again.

@@ -40,16 +40,6 @@ const std::vector<std::string> kToolButtonStyleNames{"tbsButton", "tbsCheck", "t
 // What the command-message handler did with a message.
 constexpr int kNotMine = 0, kHandled = 1, kGoOn = 2;
 
-bool FadingEnabledFor(TsCommonData* d) {
-  const TsGeneralData* s = d ? d->Section() : nullptr;
-  return s && s->FadingEnabled;
-}
-
-int32_t FadingStepsFor(TsCommonData* d) {
-  const TsGeneralData* s = d ? d->Section() : nullptr;
-  return s ? std::clamp<int32_t>(s->FadingIterations, 0, 1000) : 0;
-}
-
 }  // namespace
 
 QV_BEGIN_CLASS(TsSpeedButton, TSpeedButton)
@@ -525,7 +515,9 @@ void TsSpeedButton::AnimateState(bool HalfSteps) {
     StopAnimation();
   }
   TsCommonData& d = *skinData_;
-  if (!FadingEnabledFor(&d) || FadesStopped || AnimationInProgress) {
+  // FadingEnabled is false without a section, so FadingIterations below always reads the
+  // section's own count (its default of 5 for a missing section never applies here).
+  if (!FadingEnabled(&d) || FadesStopped || AnimationInProgress) {
     RedrawNow();
     return;
   }
@@ -533,7 +525,7 @@ void TsSpeedButton::AnimateState(bool HalfSteps) {
   timer->SetEnabled(false);
   timer->Prepare(skinData_.get());
   if (HalfSteps) timer->StepCount /= 2;
-  if (timer->StepCount <= 0 || FadingStepsFor(&d) <= 0) {
+  if (timer->StepCount <= 0 || FadingIterations(&d) <= 0) {
     Free(timer);
     RedrawNow();
     return;
@@ -555,7 +547,7 @@ void TsSpeedButton::AnimateState(bool HalfSteps) {
 
 void TsSpeedButton::AnimateOrRedraw(bool HalfSteps, bool Allowed) {
   TsCommonData& d = *skinData_;
-  if (Allowed && !SkinLoading && d.Skinned() && FadingEnabledFor(&d) && !FadesStopped && !d.BgDirty &&
+  if (Allowed && !SkinLoading && d.Skinned() && FadingEnabled(&d) && !FadesStopped && !d.BgDirty &&
       d.CacheBmp && !d.CacheBmp->Empty()) {
     d.BgDirty = true;
     AnimateState(HalfSteps);

@@ -11,6 +11,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"
+#include "forms/frame/title_button_images.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
@@ -126,32 +127,22 @@ void TsSkinProvider::LoadButtonImages() {
   ButtonMin.HitCode = HTMINBUTTON;
   ButtonMax.HitCode = HTMAXBUTTON;
   ButtonClose.HitCode = HTCLOSE;
-  if (BigButtonsOf(ownerForm_)) {
+  const bool big = BigButtonsOf(ownerForm_);
+  bool closeAlone = false;
+  if (big) {
     const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-    ButtonMin.ImageIndex = own("BICONMIN");
-    ButtonMax.ImageIndex = own("BICONMAX");
-    const int32_t alone = own("BICLOSEALONE");
-    ButtonClose.ImageIndex = (!s.Max && !s.Min && t.IsValidImgIndex(alone)) ? alone : own("BICONCLOSE");
-    ButtonHelp.ImageIndex = own("BICONHELP");
-    ButtonMin.TitleImage = true;
-  } else {
-    ButtonClose.ImageIndex = own("SICONCLOSE");
-    ButtonMin.ImageIndex = own("SICONMIN");
-    ButtonMax.ImageIndex = own("SICONMAX");
-    ButtonHelp.ImageIndex = own("SICONHELP");
-    if (!t.IsValidImgIndex(ButtonHelp.ImageIndex)) ButtonHelp.ImageIndex = own("BICONHELP");
-    ButtonMin.TitleImage = false;
+    closeAlone = !s.Max && !s.Min;
   }
-  ButtonMax.TitleImage = ButtonClose.TitleImage = ButtonMin.TitleImage;
-  ButtonHelp.TitleImage = false;
-  if (!t.IsValidImgIndex(ButtonClose.ImageIndex)) {
-    // A skin without the small images: all four take the big ones.
-    ButtonMin.ImageIndex = own("BICONMIN");
-    ButtonMax.ImageIndex = own("BICONMAX");
-    ButtonClose.ImageIndex = own("BICONCLOSE");
-    ButtonHelp.ImageIndex = own("BICONHELP");
-    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->TitleImage = true;
-  }
+  // A form asking for the small images on a skin without them takes the plain big close
+  // image (never the lone one). A frame left without a close image of its own kind (small
+  // missing, or big missing) puts all four, help too, on the title image.
+  const TacTitleButtonImages i = ChooseTitleButtonImages(t, big, closeAlone);
+  ButtonClose.ImageIndex = i.Close;
+  ButtonMax.ImageIndex = i.Max;
+  ButtonMin.ImageIndex = i.Min;
+  ButtonHelp.ImageIndex = i.Help;
+  ButtonMax.TitleImage = ButtonClose.TitleImage = ButtonMin.TitleImage = i.Big;
+  ButtonHelp.TitleImage = i.Big && (!big || !t.IsValidImgIndex(i.Close));
   TitleButtonImage = own("TITLEBUTTON");
 }
 

@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "forms/animations/button_animation.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/frame/title_button_images.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
@@ -21,31 +22,19 @@ void TacDialogWnd::LoadButtonImages() {
   TsSkinManager* m = Manager();
   for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->ImageIndex = -1;
   if (!m || m->GetSkinIndex(kGlobalInfoSection) < 0) return;
-  const TacSkinTables& t = m->Tables();
-  auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
   ButtonMin.HitCode = HTMINBUTTON;
   ButtonMax.HitCode = HTMAXBUTTON;
   ButtonClose.HitCode = HTCLOSE;
   ButtonHelp.HitCode = HTHELP;
-  if (BorderKind != kDialogInitial && BorderKind != kDialogSizable) {
-    ButtonClose.ImageIndex = own("SICONCLOSE");
-    ButtonMin.ImageIndex = own("SICONMIN");
-    ButtonMax.ImageIndex = own("SICONMAX");
-    ButtonHelp.ImageIndex = own("SICONHELP");
-    if (!t.IsValidImgIndex(ButtonHelp.ImageIndex)) ButtonHelp.ImageIndex = own("BICONHELP");
-    BigButtonImages = false;
-    if (t.IsValidImgIndex(ButtonClose.ImageIndex)) {
-      for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->TitleImage = false;
-      return;
-    }
-  }
-  const int32_t alone = own("BICLOSEALONE");
-  ButtonClose.ImageIndex = (!HasMaxButton() && !HasMinButton() && t.IsValidImgIndex(alone)) ? alone : own("BICONCLOSE");
-  ButtonMin.ImageIndex = own("BICONMIN");
-  ButtonMax.ImageIndex = own("BICONMAX");
-  ButtonHelp.ImageIndex = own("BICONHELP");
-  BigButtonImages = true;
-  ButtonClose.TitleImage = ButtonMax.TitleImage = ButtonMin.TitleImage = true;
+  const TacTitleButtonImages i =
+      ChooseTitleButtonImages(m->Tables(), BorderKind == kDialogInitial || BorderKind == kDialogSizable,
+                              !HasMaxButton() && !HasMinButton());
+  ButtonClose.ImageIndex = i.Close;
+  ButtonMax.ImageIndex = i.Max;
+  ButtonMin.ImageIndex = i.Min;
+  ButtonHelp.ImageIndex = i.Help;
+  BigButtonImages = i.Big;
+  ButtonClose.TitleImage = ButtonMax.TitleImage = ButtonMin.TitleImage = i.Big;
   ButtonHelp.TitleImage = false;
 }
 
