@@ -152,9 +152,9 @@ int TsSkinableMenus::SkinBorderWidth() {
       const TacSkinTables& t = manager_->Tables();
       const int idx = t.GetSkinIndex(kMainMenuSection);
       const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMainMenuSection, "BORDERSMASK") : -1;
-      if (t.IsValidImgIndex(mask)) {
+      if (const TsMaskData* border = t.MaskOrNull(mask)) {
         // The image's common border width, not one of its four edge widths.
-        const int w = t.Masks()[static_cast<size_t>(mask)].BorderWidth;
+        const int w = border->BorderWidth;
         skinBorderWidth_ = w > 0 ? w : 3;
       }
     }
@@ -323,10 +323,10 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
   const int x2 = w - margin_;
   const int idx = t.GetSkinIndex("DIVIDERV");
   const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "DIVIDERV", "BORDERSMASK") : -1;
-  if (t.IsValidImgIndex(mask)) {
+  if (const TsMaskData* divider = t.MaskOrNull(mask)) {
     const PixelView pv = PixelViewOf(tmp.get());
     TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
-    PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, t.Masks()[static_cast<size_t>(mask)], 1, false);
+    PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, *divider, 1, false);
   } else {
     uint32_t color = static_cast<uint32_t>(t.SkinData.BorderColor);
     if ((color & 0xFFFFFF) == kHoleColor) color = static_cast<uint32_t>(clBtnShadow);
@@ -445,8 +445,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     if (item->RadioItem()) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "RADIOCHECKED");
     if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "CHECK");
     if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "BOXCHECKED");
-    if (t.IsValidImgIndex(mask)) {
-      const TsMaskData& m = t.Masks()[static_cast<size_t>(mask)];
+    if (const TsMaskData* check = t.MaskOrNull(mask)) {
+      const TsMaskData& m = *check;
       const int x = rtl ? w - margin_ - MaskFrameWidth(m) : margin_;
       PaintSkinImageAt(iv, {x, (h - MaskFrameHeight(m)) / 2}, selected && enabled ? 1 : 0, 1, t, m,
                        BgSourceOf(ib.get(), 0, 0, true, kHoleColor));
