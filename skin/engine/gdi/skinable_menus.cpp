@@ -321,8 +321,8 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
   const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
   const int x2 = w - margin_;
-  const int idx = t.GetSkinIndex("DIVIDERV");
-  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "DIVIDERV", "BORDERSMASK") : -1;
+  const int idx = t.GetSkinIndex(kMenuDividerSection);
+  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMenuDividerSection, "BORDERSMASK") : -1;
   if (const TsMaskData* divider = t.MaskOrNull(mask)) {
     const PixelView pv = PixelViewOf(tmp.get());
     TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
@@ -569,7 +569,7 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());
-  const int lineIdx = t.GetSkinIndex("MENULINE");
+  const int lineIdx = t.GetSkinIndex(kMenuLineSection);
   // The item lies over the form's menu line, which its provider keeps; an item of a form
   // without one (or without a line picture yet) is not drawn.
   TBitmap* source = nullptr;
