@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/bitmap32.h"
+#include "core/pixel_blits.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
