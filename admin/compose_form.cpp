@@ -5,6 +5,7 @@
 #include "classes/publish.h"
 #include "machine_names.h"
 #include "message_files.h"
+#include "message_header.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 #include "classes/ini_files.h"
@@ -69,13 +70,13 @@ void TForm1::sBitBtn1Click(TObject*) {
   // goes into place first, then the complete header replaces the old one (message_files.h).
   TDateTime now = Now();
   WriteMessageFiles(SharedDir,
-                    {{"TIME", Form2->sComboBox1->Text()},
-                     {"SENDER", sLabel1->Caption()},
-                     {"DATETIME", DateToStr(now) + " " + TimeToStr(now)},
-                     {"RECEIVE_ALL", all},
-                     {"RECEIVE_MACHINE", machine},
-                     {"RECEIVE_USER", user},
-                     {"SELECTION", sEdit1->Text()}},
+                    {{quorvel::kHeaderTime, Form2->sComboBox1->Text()},
+                     {quorvel::kHeaderSender, sLabel1->Caption()},
+                     {quorvel::kHeaderDateTime, DateToStr(now) + " " + TimeToStr(now)},
+                     {quorvel::kHeaderReceiveAll, all},
+                     {quorvel::kHeaderReceiveMachine, machine},
+                     {quorvel::kHeaderReceiveUser, user},
+                     {quorvel::kHeaderSelection, sEdit1->Text()}},
                     Memo1->Lines()->Text());
 
   if (LogEnabled) {

@@ -66,12 +66,12 @@ void TForm1::FormCreate(TObject*) {
   // A message already in the shared folder counts as seen.
   // A header that exists but cannot be read just now is taken as seen on the first tick
   // that reads it, unless it was written anew in between: then it holds a new message.
-  const std::string header = SharedDir + "\\QUORVEL.INI";
+  const std::string header = SharedDir + "\\" + quorvel::kMessageHeaderFile;
   if (FileExists(header)) {
     std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
     if (ini) {
-      Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
-      LastDateTime = quorvel::MessageHeaderValue(*ini, "DATETIME", "");
+      Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, "10");
+      LastDateTime = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderDateTime, "");
       SetPollInterval(Time);
     } else {
       takeHeaderAsSeen_ = true;
@@ -139,19 +139,19 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::Poll() {
-  const std::string header = SharedDir + "\\QUORVEL.INI";
+  const std::string header = SharedDir + "\\" + quorvel::kMessageHeaderFile;
   if (!FileExists(header)) return;
   // One snapshot of the header; one that cannot be read just now (held by another program,
   // a network hiccup) skips the tick and leaves everything as it was.
   std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
   if (!ini) return;
-  Time = quorvel::MessageHeaderValue(*ini, "TIME", "10");
-  Sender = quorvel::MessageHeaderValue(*ini, "SENDER", "");
-  DateTime = quorvel::MessageHeaderValue(*ini, "DATETIME", "");
-  Selection = UpperCase(quorvel::MessageHeaderValue(*ini, "SELECTION", ""));
-  ReceiveAll = quorvel::MessageHeaderValue(*ini, "RECEIVE_ALL", "0");
-  ReceiveMachine = quorvel::MessageHeaderValue(*ini, "RECEIVE_MACHINE", "0");
-  ReceiveUser = quorvel::MessageHeaderValue(*ini, "RECEIVE_USER", "0");
+  Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, "10");
+  Sender = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderSender, "");
+  DateTime = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderDateTime, "");
+  Selection = UpperCase(quorvel::MessageHeaderValue(*ini, quorvel::kHeaderSelection, ""));
+  ReceiveAll = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderReceiveAll, "0");
+  ReceiveMachine = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderReceiveMachine, "0");
+  ReceiveUser = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderReceiveUser, "0");
   if (takeHeaderAsSeen_) {
     takeHeaderAsSeen_ = false;
     // Taken after the read: a header replaced meanwhile counts as new, so a message that
@@ -191,7 +191,7 @@ void TForm1::ShowMessageBlock() {
 void TForm1::LoadMessageText() {
   // At most the first MiB: a huge file dropped into the share would otherwise hold the
   // GUI thread for minutes while the memo takes it in.
-  std::unique_ptr<TStream> file = System().OpenText(SharedDir + "\\QUORVEL.TXT");
+  std::unique_ptr<TStream> file = System().OpenText(SharedDir + "\\" + quorvel::kMessageTextFile);
   std::string text;
   if (!ReadMessageText(*file, text)) throw EReadError(SReadError);
   Memo1->Lines()->SetText(text);

@@ -8,6 +8,19 @@
 
 namespace quorvel {
 
+// The two files of a message in the shared folder: the header and the text.
+constexpr const char* kMessageHeaderFile = "QUORVEL.INI";
+constexpr const char* kMessageTextFile = "QUORVEL.TXT";
+
+// The header's keys (all in section "SET").
+constexpr const char* kHeaderTime = "TIME";                       // the clients' poll interval
+constexpr const char* kHeaderSender = "SENDER";
+constexpr const char* kHeaderDateTime = "DATETIME";               // when the message was sent
+constexpr const char* kHeaderReceiveAll = "RECEIVE_ALL";
+constexpr const char* kHeaderReceiveMachine = "RECEIVE_MACHINE";
+constexpr const char* kHeaderReceiveUser = "RECEIVE_USER";
+constexpr const char* kHeaderSelection = "SELECTION";
+
 // How much of the header a poll reads, and how much of the present header a send copies.
 constexpr size_t kMaxHeaderBytes = 1 << 20;
 

@@ -1,5 +1,6 @@
 #include "core/color_manager.h"
 
+#include "core/pixel_view.h"
 #include "core/premultiply.h"
 
 #include <algorithm>
@@ -368,7 +369,7 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
       for (size_t i = 0; i < count; ++i) {
         uint32_t p;
         std::memcpy(&p, source + 4 * i, 4);
-        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        p = ExchangeRedBlue(p);
         std::memcpy(target + 4 * i, &p, 4);
       }
       return;

@@ -757,8 +757,9 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,
                             int32_t borderIndex, int32_t states, int32_t state, uint32_t color,
                             const TacBgSource& parent, PixRect& clientRect) {
-  if (!tables.IsValidImgIndex(borderIndex)) return false;
-  const TsMaskData& m = tables.Masks()[size_t(borderIndex)];
+  const TsMaskData* border = tables.MaskOrNull(borderIndex);
+  if (!border) return false;
+  const TsMaskData& m = *border;
   state = std::clamp<int32_t>(state, 0, std::max(states - 1, 0));
   const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
   if (m.MaskType == 1) {
@@ -793,8 +794,9 @@ void CopyFromSourceWhereKey(const PixelView& dst, const PixelView& src, const Pi
     CopyFromSourceWhereKey(dst, src, dstRect, srcRect, nullptr, PixPoint{});
     return;
   }
-  if (!tables.IsValidImgIndex(maskIndex)) return;
-  const TsMaskData& m = tables.Masks()[size_t(maskIndex)];
+  const TsMaskData* mask = tables.MaskOrNull(maskIndex);
+  if (!mask) return;
+  const TsMaskData& m = *mask;
   const PixelView key = SkinImagePixels(tables, m);
   if (!key.Valid()) return;
   const PixPoint origin = MaskCornerOrigin({m.R.Left, m.R.Top, m.R.Right, m.R.Bottom}, MaskFrameWidth(m),

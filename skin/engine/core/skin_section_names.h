@@ -31,10 +31,13 @@ inline constexpr const char* kTrackBarSection = "TRACKBAR";
 inline constexpr const char* kToolBarSection = "TOOLBAR";
 inline constexpr const char* kToolButtonSection = "TOOLBUTTON";
 inline constexpr const char* kDividerSection = "DIVIDER";
+inline constexpr const char* kStatusBarSection = "STATUSBAR";
 
 // Menus.
 inline constexpr const char* kMainMenuSection = "MAINMENU";
 inline constexpr const char* kMenuItemSection = "MENUITEM";
+inline constexpr const char* kMenuLineSection = "MENULINE";    // the band of a form's menu line
+inline constexpr const char* kMenuDividerSection = "DIVIDERV";  // a popup menu's plain divider
 
 // The tabs of a tab control, by the side that they stand on.
 inline constexpr const char* kTabTopSection = "TABTOP";

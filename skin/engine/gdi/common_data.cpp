@@ -181,9 +181,8 @@ bool TsCommonData::IsComplexSection() const {
   TsSkinManager* m = GetSkinManager();
   const TsGeneralData* s = Section();
   if (!m || !s) return false;
-  if (m->Tables().IsValidImgIndex(BorderMaskIndex)) {
-    const TsMaskData& b = m->Tables().Masks()[static_cast<size_t>(BorderMaskIndex)];
-    if (int(b.WL) + b.WR > 20 || int(b.WT) + b.WB > 20) return true;
+  if (const TsMaskData* b = m->Tables().MaskOrNull(BorderMaskIndex)) {
+    if (int(b->WL) + b->WR > 20 || int(b->WT) + b->WB > 20) return true;
   }
   if (s->Transparency == 100) {
     if (!OwnerControl || !OwnerControl->Parent()) return true;

@@ -119,11 +119,11 @@ void TsCommonData::GetParentBgSource(TacBgSource& Source) {
 void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State) {
   if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
   TsSkinManager* m = SkinData->GetSkinManager();
-  if (!m || !m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) return;
+  const TsMaskData* border = m ? m->Tables().MaskOrNull(SkinData->BorderMaskIndex) : nullptr;
+  if (!border) return;
   TacBgSource bg;
   SkinData->GetParentBgSource(bg);
-  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(),
-                              m->Tables().Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)], State,
+  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(), *border, State,
                               bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 
@@ -174,11 +174,10 @@ void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, c
       int wl = 0, wr2 = 0, wb = 0;
       if (m->Tables().IsValidSkinIndex(idx)) {
         const int mask = m->Tables().Sections()[static_cast<size_t>(idx)].BorderMaskIndex;
-        if (m->Tables().IsValidImgIndex(mask)) {
-          const TsMaskData& b = m->Tables().Masks()[static_cast<size_t>(mask)];
-          wl = b.WL;
-          wr2 = b.WR;
-          wb = b.WB;
+        if (const TsMaskData* b = m->Tables().MaskOrNull(mask)) {
+          wl = b->WL;
+          wr2 = b->WR;
+          wb = b->WB;
         }
       }
       ExcludeClipRect(DC, cr.left, cr.top, cr.right, cr.top + caption);

@@ -28,7 +28,7 @@ std::string DefaultSectionForKind(int32_t k) {
     case 93: case 94: return kButtonSection;
     case 98: return kToolButtonSection;
     case 141: case 143: return kPageControlSection;
-    case 151: return "STATUSBAR";
+    case 151: return kStatusBarSection;
     case 161: return "GAUGE";
     case 165: return kTrackBarSection;
     default: return {};

@@ -370,10 +370,9 @@ void TsSkinManager::ComputeShadows() {
   if (s.UseBuiltIn) {
     shadowActive_ = g_shadowActive;
     shadowInactive_ = g_shadowInactive;
-  } else if (tables_->IsValidImgIndex(s.ExBorderIndex)) {
-    const TsMaskData& m = tables_->Masks()[static_cast<size_t>(s.ExBorderIndex)];
-    shadowInactive_ = CutFrame(*tables_, m, s.InactiveFrame);
-    shadowActive_ = CutFrame(*tables_, m, s.ActiveFrame);
+  } else if (const TsMaskData* m = tables_->MaskOrNull(s.ExBorderIndex)) {
+    shadowInactive_ = CutFrame(*tables_, *m, s.InactiveFrame);
+    shadowActive_ = CutFrame(*tables_, *m, s.ActiveFrame);
   }
 }
 

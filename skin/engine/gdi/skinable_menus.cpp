@@ -152,9 +152,9 @@ int TsSkinableMenus::SkinBorderWidth() {
       const TacSkinTables& t = manager_->Tables();
       const int idx = t.GetSkinIndex(kMainMenuSection);
       const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMainMenuSection, "BORDERSMASK") : -1;
-      if (t.IsValidImgIndex(mask)) {
+      if (const TsMaskData* border = t.MaskOrNull(mask)) {
         // The image's common border width, not one of its four edge widths.
-        const int w = t.Masks()[static_cast<size_t>(mask)].BorderWidth;
+        const int w = border->BorderWidth;
         skinBorderWidth_ = w > 0 ? w : 3;
       }
     }
@@ -321,12 +321,12 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
   const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
   const int x2 = w - margin_;
-  const int idx = t.GetSkinIndex("DIVIDERV");
-  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, "DIVIDERV", "BORDERSMASK") : -1;
-  if (t.IsValidImgIndex(mask)) {
+  const int idx = t.GetSkinIndex(kMenuDividerSection);
+  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMenuDividerSection, "BORDERSMASK") : -1;
+  if (const TsMaskData* divider = t.MaskOrNull(mask)) {
     const PixelView pv = PixelViewOf(tmp.get());
     TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
-    PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, t.Masks()[static_cast<size_t>(mask)], 1, false);
+    PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, *divider, 1, false);
   } else {
     uint32_t color = static_cast<uint32_t>(t.SkinData.BorderColor);
     if ((color & 0xFFFFFF) == kHoleColor) color = static_cast<uint32_t>(clBtnShadow);
@@ -445,8 +445,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     if (item->RadioItem()) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "RADIOCHECKED");
     if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "CHECK");
     if (!t.IsValidImgIndex(mask)) mask = t.GetOwnMaskIndex(kGlobalInfoSection, "BOXCHECKED");
-    if (t.IsValidImgIndex(mask)) {
-      const TsMaskData& m = t.Masks()[static_cast<size_t>(mask)];
+    if (const TsMaskData* check = t.MaskOrNull(mask)) {
+      const TsMaskData& m = *check;
       const int x = rtl ? w - margin_ - MaskFrameWidth(m) : margin_;
       PaintSkinImageAt(iv, {x, (h - MaskFrameHeight(m)) / 2}, selected && enabled ? 1 : 0, 1, t, m,
                        BgSourceOf(ib.get(), 0, 0, true, kHoleColor));
@@ -569,7 +569,7 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());
-  const int lineIdx = t.GetSkinIndex("MENULINE");
+  const int lineIdx = t.GetSkinIndex(kMenuLineSection);
   // The item lies over the form's menu line, which its provider keeps; an item of a form
   // without one (or without a line picture yet) is not drawn.
   TBitmap* source = nullptr;

@@ -67,8 +67,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
       }
     }
     borderMask = t.GetMaskIndex(mainIdx, kMainMenuSection, "BORDERSMASK");
-    if (t.IsValidImgIndex(borderMask))
-      PaintSkinImageOnBitmap(pv, nullptr, false, t, t.Masks()[static_cast<size_t>(borderMask)], 0);
+    if (const TsMaskData* border = t.MaskOrNull(borderMask)) PaintSkinImageOnBitmap(pv, nullptr, false, t, *border, 0);
   }
   // The extra line: its section, the glyph and the caption written downwards.
   const int extraIdx = t.GetSkinIndex(extraSection_);
@@ -117,10 +116,9 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   }
   extraGlyph_.reset();
   Cuts.clear();
-  if (t.IsValidImgIndex(borderMask)) {
-    const TsMaskData& m = t.Masks()[static_cast<size_t>(borderMask)];
-    CollectTransparentRuns(Cuts, Width, t, m, 0, false);
-    CollectTransparentRuns(Cuts, Width, t, m, Height - m.WB, true);
+  if (const TsMaskData* m = t.MaskOrNull(borderMask)) {
+    CollectTransparentRuns(Cuts, Width, t, *m, 0, false);
+    CollectTransparentRuns(Cuts, Width, t, *m, Height - m->WB, true);
   }
   cutRects_ = Cuts;
   bmp->Canvas()->Unlock();

@@ -24,11 +24,6 @@ bool RealAppMinimized() {
   return Application && Application->Handle() && IsIconic(Application->Handle());
 }
 
-HWND MdiClientOf(TCustomForm* Form) {
-  if (Form->FormStyle() != fsMDIForm || !Form->HandleAllocated()) return nullptr;
-  return FindWindowExA(Form->Handle(), nullptr, "MDICLIENT", nullptr);
-}
-
 // The message to one form: its window, its controls, and the MDI client window. The form's
 // handler may free the form: nothing of it is touched after that.
 void SendToForm(TCustomForm* Form, TMessage& Message) {
@@ -36,7 +31,8 @@ void SendToForm(TCustomForm* Form, TMessage& Message) {
   SendOwnMessage(Form->Handle(), Message.Msg, Message.WParam, Message.LParam);
   if (!*alive) return;
   BroadcastToControls(Form, Message);
-  if (HWND client = MdiClientOf(Form)) SendOwnMessage(client, Message.Msg, Message.WParam, Message.LParam);
+  HWND client = Form->FormStyle() == fsMDIForm ? MDIClientOf(Form) : nullptr;
+  if (client) SendOwnMessage(client, Message.Msg, Message.WParam, Message.LParam);
 }
 
 bool IsDefaultWithSkinChangeAnimation(TsSkinManager* Manager) {
@@ -67,6 +63,14 @@ LRESULT CALLBACK AlphaCBTHook(int Code, WPARAM WParam, LPARAM LParam) {
 TacFormAnimationHooks& FormAnimationHooks() {
   static TacFormAnimationHooks hooks;
   return hooks;
+}
+
+HWND MDIClientOf(const TCustomForm* F) {
+  if (!F || !F->HandleAllocated()) return nullptr;
+  HWND wnd = TWinControl::HandleIfAllocated(F);
+  if (F->FormStyle() == fsMDIForm)
+    return F->ClientHandle() ? F->ClientHandle() : FindWindowExA(wnd, nullptr, "MDICLIENT", nullptr);
+  return F->FormStyle() == fsMDIChild ? GetParent(wnd) : nullptr;
 }
 
 IacFormProvider* QueryProvider(TCustomForm* Form) {

@@ -52,6 +52,11 @@ class IacFormProvider {
 // The provider of a form, asked with AC_QUERYPROVIDER; nil when the form has none.
 IacFormProvider* QueryProvider(TCustomForm* Form);
 
+// The MDI client window of an MDI form: a parent's own (looked up among its child windows
+// while the form has not noted it yet), a child's parent window; nil for another form and
+// for a form without a window.
+HWND MDIClientOf(const TCustomForm* F);
+
 // A window taken over by the creation hook.
 class IacAdoptedEntry {
  public:

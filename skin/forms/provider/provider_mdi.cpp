@@ -48,12 +48,6 @@ void FreeMDIIconsForm() {
 
 }  // namespace
 
-HWND MDIClientOf(const TCustomForm* F) {
-  if (!F || !F->HandleAllocated()) return nullptr;
-  if (F->FormStyle() == fsMDIForm) return F->ClientHandle();
-  return F->FormStyle() == fsMDIChild ? GetParent(TWinControl::HandleIfAllocated(F)) : nullptr;
-}
-
 HWND ActiveMDIChildWnd(const TCustomForm* F) {
   HWND client = MDIClientOf(F);
   return client ? reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;

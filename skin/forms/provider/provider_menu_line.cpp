@@ -98,7 +98,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   std::string section = menuLineSkin_;
   int32_t index = section.empty() ? -1 : m->GetSkinIndex(section);
   if (!t.IsValidSkinIndex(index)) {
-    section = "MENULINE";
+    section = kMenuLineSection;
     index = m->GetSkinIndex(section);
   }
   if (t.IsValidSkinIndex(index)) {

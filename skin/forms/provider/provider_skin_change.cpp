@@ -25,7 +25,7 @@ void TsSkinProvider::TakeSkinChangeSnapshot() {
 
 void TsSkinProvider::ShowSkinChangeSnapshot() {
   TacBorderForm* border = borderForm_.get();
-  HWND bw = border ? border->Handle() : nullptr;
+  HWND bw = BorderWindowOf(border);
   if (!bw || !SkinChangeBitmap) return;
   UpdateLayeredFromBitmap(bw, SkinChangeBitmap.get(), 255, nullptr);
   SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);

@@ -50,9 +50,6 @@ extern bool ChildCreatedMaximized;
 bool IsMaxMdiChildWithIcon();
 // The active child of the MDI parent Parent when it is maximised; nil otherwise.
 TCustomForm* MaximizedMDIChild(const TCustomForm* Parent);
-// The MDI client window of an MDI form: a parent's own, a child's parent window; nil for
-// another form and for a form without a window.
-HWND MDIClientOf(const TCustomForm* F);
 // The active child window of that MDI client; nil without one.
 HWND ActiveMDIChildWnd(const TCustomForm* F);
 // The icon an MDI child shows (its own, else the program's, else the system's).

@@ -20,7 +20,7 @@ namespace qv::skin {
 
 TacStatusBarWnd::TacStatusBarWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager,
                                  const std::string& SkinSection, bool Repaint)
-    : TacMainWnd(Handle, SkinData, SkinManager, SkinSection.empty() ? std::string("STATUSBAR") : SkinSection,
+    : TacMainWnd(Handle, SkinData, SkinManager, SkinSection.empty() ? std::string(kStatusBarSection) : SkinSection,
                  Repaint) {}
 
 void TacStatusBarWnd::AfterConstruction() {
