@@ -9,7 +9,6 @@
 #include "core/bitmap32.h"
 #include "core/pixel_blits.h"
 #include "core/section_paint.h"
-#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
