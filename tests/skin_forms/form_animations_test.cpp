@@ -10,6 +10,8 @@
 #include "forms/animations/button_animation.h"
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/layered_show.h"
+#include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/min_timer.h"

@@ -9,6 +9,7 @@
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/skin_change_animation.h"
 #include "forms/border/border_form.h"
 #include "forms/controls/skinned_check_box.h"
 #include "forms/provider/skin_provider.h"

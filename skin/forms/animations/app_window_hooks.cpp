@@ -8,6 +8,7 @@
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/min_timer.h"
 #include "forms/provider/skin_provider.h"

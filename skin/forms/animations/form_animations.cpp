@@ -1,13 +1,14 @@
-// The show, hide and skin-change animations of skinned forms (and the pieces the dialog
-// animations share with them).
+// The show and hide animations of skinned forms (and the pieces the dialog animations
+// share with them: the border window's region off for a show, the border window taken
+// away for a hide, and the hide timer).
 #include "forms/animations/form_animations.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "classes/publish.h"
-#include "core/alpha_commands.h"
+#include "forms/animations/anim_pictures.h"
+#include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
@@ -20,7 +21,6 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "rtl/os_version.h"
 
 namespace qv::skin {
 
@@ -28,52 +28,13 @@ namespace {
 
 int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
-TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
-  TacFormPaintInfo info;
-  info.HasBorderForm = BorderWindowOf(P->BorderForm()) != nullptr;
-  info.ClientOffsetX = P->ClientOffsetX();
-  info.ClientOffsetY = P->ClientOffsetY();
-  return info;
-}
-
-void SetAllAlpha(TBitmap* Bmp) {
-  const PixelView px = PixelViewOf(Bmp);
-  if (px.Valid()) SetRectAlpha(px, px.Bounds(), 255, false);
-}
-
 void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
 
 TacHideTimer* g_hideTimer = nullptr;
 
-// ---- the skin change's process-wide objects
-TacOwned<TBitmap> g_screenCopy;
-TOutputWindow* g_outputWindow = nullptr;
-
-void FreeSkinChangeObjects() {
-  FreeAndNil(g_outputWindow);
-  g_screenCopy.reset();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared by the animations
-
-
-
-TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
-  if (!Bmp || Bmp->Empty()) return nullptr;
-  TacOwned<TBitmap> c(NewBitmap32(Bmp->Width(), Bmp->Height()).release());
-  BitBlt(c->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-  return c;
-}
-
-void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
-  const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  HWND above = topmost ? HWND_TOPMOST : GetWindow(Wnd, GW_HWNDPREV);
-  if (!above || above == Layered) above = HWND_TOP;
-  SetWindowPos(Layered, above, Pos.x, Pos.y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_NOREDRAW);
-  AddExStyle(Layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
-}
 
 TacRegionOff::TacRegionOff(TacBorderForm* B) : border_(B), wnd_(BorderWindowOf(B)) {
   if (wnd_) SetWindowRgn(wnd_, nullptr, FALSE);
@@ -97,65 +58,6 @@ TForm* DetachBorderWindow(TacBorderForm* B) {
   if (w->HandleAllocated())
     SetWindowLongPtrW(w->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(B->PrevParent));
   return w;
-}
-
-TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep)
-    : pic_(Picture), n_(N), max_(MaxAlpha), zoom_(Mode == atAero) {
-  w_ = pic_->Width();
-  h_ = pic_->Height();
-  frame_.reset(NewBitmap32(w_, h_).release());
-  const PixelView px = PixelViewOf(frame_.get());
-  for (int32_t y = 0; y < px.Height; ++y)
-    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
-  const int32_t steps = ExtraStep ? n_ + 1 : n_;
-  step_ = n_ > 0 ? max_ / static_cast<double>(steps) : max_;
-  a_ = n_ > 0 ? 0 : max_;
-  if (zoom_ && n_ > 0) {
-    l_ = w_ / 8.0;
-    t_ = h_ / 8.0;
-    r_ = w_ - w_ / 8.0;
-    b_ = h_ - h_ / 8.0;
-    dx_ = w_ / (8.0 * n_);
-    dy_ = h_ / (8.0 * n_);
-  } else if (zoom_) {
-    // No step to grow by: the picture is shown at full size from the first frame.
-    l_ = t_ = -1;
-  }
-}
-
-void TacShowFrames::Compose() {
-  HDC dst = frame_->Canvas()->Handle();
-  HDC src = pic_->Canvas()->Handle();
-  if (!zoom_) {
-    if (!copied_) BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
-    copied_ = true;
-  } else if (l_ >= 0 && t_ >= 0) {
-    const int old = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
-    SetStretchBltMode(dst, old);
-  } else {
-    BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
-  }
-}
-
-uint8_t TacShowFrames::Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
-
-void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
-  for (int32_t i = 0; i <= n_; ++i) {
-    a_ = std::min<double>(max_, a_ + step_);
-    Compose();
-    Show(Alpha());
-    l_ -= dx_;
-    t_ -= dy_;
-    r_ += dx_;
-    b_ += dy_;
-    if (i < n_) AnimWait(kAnimFrameInterval);
-  }
-}
-
-void TacShowFrames::Final() {
-  BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
-  a_ = max_;
 }
 
 // ---------------------------------------------------------------- show
@@ -395,172 +297,5 @@ void AnimHideForm(TsSkinProvider* Provider) {
   StartHideAnimation(window, picture.release(), hide->Time(), hide->Mode(), 255);
   if (border) Provider->SyncBorderWindow(false);
 }
-
-// ---------------------------------------------------------------- skin change
-
-void CaptureFormArea(TControl* Form) {
-  auto* wc = dynamic_cast<TWinControl*>(Form);
-  HWND wnd = TWinControl::HandleIfAllocated(wc);
-  if (!wnd) return;
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  const int32_t w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return;
-  if (!g_screenCopy) g_screenCopy.reset(NewBitmap32(w, h).release());
-  else if (g_screenCopy->Width() != w || g_screenCopy->Height() != h) g_screenCopy->SetSize(w, h);
-  HDC screen = GetDC(nullptr);
-  BitBlt(g_screenCopy->Canvas()->Handle(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  if (!g_outputWindow) g_outputWindow = Create<TOutputWindow>(Form);
-  if (TWinControl* parent = Form->Parent()) {
-    g_outputWindow->SetParent(parent);
-    g_outputWindow->SetBounds(Form->Left(), Form->Top(), Form->Width(), Form->Height());
-    g_outputWindow->HandleNeeded();
-    // Right in front of the control among its siblings, and shown: the cross-fade is seen
-    // over the control while it changes below.
-    HWND out = g_outputWindow->Handle();
-    HWND above = GetWindow(wnd, GW_HWNDPREV);
-    if (above != out)
-      SetWindowPos(out, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(out, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  } else {
-    g_outputWindow->HandleNeeded();
-    SetWindowPos(g_outputWindow->Handle(), HWND_TOP, r.left, r.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  }
-}
-
-void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) {
-  auto* wc = dynamic_cast<TWinControl*>(Form);
-  HWND wnd = TWinControl::HandleIfAllocated(wc);
-  if (!wnd) return;
-  TacAnimationScope scope;
-  auto* form = dynamic_cast<TCustomForm*>(Form);
-  TsSkinProvider* provider = nullptr;
-  if (form) provider = dynamic_cast<TsSkinProvider*>(QueryProvider(form));
-  const int32_t n = Time / static_cast<int32_t>(kAnimFrameInterval);
-  // A form that the skin change still holds would paint nothing now, nor would the controls
-  // that wait for its background: it is only invalidated, and the thaw that follows draws it
-  // and its controls once.
-  const UINT updateNow = provider && provider->AnimPending ? 0 : RDW_UPDATENOW;
-  const auto redraw = [&] {
-    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-  };
-  if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
-    TacBorderForm* border = BorderWithWindow(provider->BorderForm());
-    // The old picture: the snapshot taken before the new skin was loaded (taken over), else
-    // the cache as it is.
-    TacOwned<TBitmap> oldBorder;
-    if (border) {
-      if (provider->SkinChangeBitmap)
-        oldBorder.reset(provider->SkinChangeBitmap.release());
-      else
-        oldBorder = Copy32(provider->SkinData()->CacheBmp.get());
-    }
-    provider->PaintAll();
-    TBitmap* cache = provider->SkinData()->CacheBmp.get();
-    // Under one frame (n = 0) the one frame shows the new picture at MaxAlpha (and the old
-    // border window at alpha 0), as a form's show does.
-    if (!cache || cache->Empty()) {
-      scope.Release();
-      redraw();
-      return;
-    }
-    TacOwned<TBitmap> picture(NewBitmap32(cache->Width(), cache->Height()).release());
-    const TacFormPaintInfo info = PaintInfoOf(provider);
-    PaintControlToBitmap(picture.get(), form, 0, 0, &info);
-    TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
-    if (border) {
-      TacOwned<TForm> oldWnd(DetachBorderWindow(border));
-      TacRegionOff regionOff(nullptr);
-      // The border gets a window of its own for the new skin; the old one shows the old
-      // picture while the new one fades in.
-      border->CreateLayeredForm();
-      border->UpdateBorderWindow(true, 0);
-      HWND fresh = BorderWindowOf(border);
-      // The old window over the form where the border geometry puts it, above the new one.
-      if (oldWnd && oldWnd->HandleAllocated()) {
-        RECT fr{};
-        GetWindowRect(wnd, &fr);
-        SetWindowPos(oldWnd->Handle(), HWND_TOP, fr.left - border->OwnerLeft(), fr.top - border->OwnerTop(), 0, 0,
-                     SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
-      }
-      if (fresh) SetWindowRgn(fresh, nullptr, FALSE);
-      frames.Run([&](uint8_t a) {
-        if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
-        if (oldWnd && oldWnd->HandleAllocated() && oldBorder)
-          ShowLayeredBitmap(oldWnd->Handle(), oldBorder.get(),
-                            static_cast<uint8_t>(std::min(255, std::max(0, Round((MaxAlpha - frames.RawAlpha()) * 3)))),
-                            nullptr);
-      });
-      scope.Release();
-      redraw();
-      if (fresh)
-        if (HRGN r = border->BuildRegion(0, 0)) SetWindowRgn(fresh, r, TRUE);
-      oldWnd.reset();
-      border->UpdateBorderWindow(false, 255);
-    } else {
-      TacOwned<TacHelperForm> temp(MakeHelperForm(nullptr, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
-      SetAllAlpha(picture.get());
-      RECT r{};
-      GetWindowRect(wnd, &r);
-      const bool topmost = (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-      HWND layered = temp->Handle();
-      SetWindowPos(layered, topmost ? HWND_TOPMOST : HWND_TOP, r.left, r.top, picture->Width(), picture->Height(),
-                   SWP_NOACTIVATE | SWP_NOREDRAW);
-      frames.Compose();
-      ShowFrameIn(layered, frames.Frame(), frames.Alpha());
-      ShowWindow(layered, SW_SHOWNOACTIVATE);
-      frames.Run([&](uint8_t a) { ShowFrameIn(layered, frames.Frame(), a); });
-      frames.Final();
-      ShowFrameIn(layered, frames.Frame(), MaxAlpha);
-      scope.Release();
-      redraw();
-    }
-    return;
-  }
-  // No layered windows, or not a form: a cross-fade on the output window.
-  struct Cleanup {
-    ~Cleanup() { FreeSkinChangeObjects(); }
-  } cleanup;
-  if (!g_outputWindow) CaptureFormArea(Form);
-  if (!g_outputWindow || !g_screenCopy || !g_outputWindow->HandleAllocated()) return;
-  TacOwned<TBitmap> picture(NewBitmap32(g_screenCopy->Width(), g_screenCopy->Height()).release());
-  PaintControlToBitmap(picture.get(), Form, 0, 0, nullptr);
-  if (provider && !BorderWindowOf(provider->BorderForm())) {
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(wnd, rgn) != ERROR)
-      SetWindowRgn(g_outputWindow->Handle(), rgn, FALSE);
-    else
-      DeleteObject(rgn);
-  }
-  TacOwned<TBitmap> work(NewBitmap32(picture->Width(), picture->Height()).release());
-  HWND out = g_outputWindow->Handle();
-  const PixelView a = PixelViewOf(g_screenCopy.get()), b = PixelViewOf(picture.get()), w = PixelViewOf(work.get());
-  const int32_t stepDown = n > 0 ? 255 / n : 255;
-  for (int32_t d = 255, i = 0; i < n; ++i, d -= stepDown) {  // the old picture at full weight first
-    CrossFadeBitmaps(w, a, b, nullptr, static_cast<uint16_t>(std::max(0, d)));
-    if (HDC dc = GetWindowDC(out)) {
-      BitBlt(dc, 0, 0, work->Width(), work->Height(), work->Canvas()->Handle(), 0, 0, SRCCOPY);
-      ReleaseDC(out, dc);
-    }
-    if (AnimClock().FrameShown) AnimClock().FrameShown(out, work->Canvas()->Handle(), static_cast<uint8_t>(std::max(0, d)));
-    AnimWait(kAnimFrameInterval);
-  }
-  if (HDC dc = GetWindowDC(out)) {
-    BitBlt(dc, 0, 0, picture->Width(), picture->Height(), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
-    ReleaseDC(out, dc);
-  }
-  scope.Release();
-  if (IsWindowVisible(wnd)) {
-    SendMessageA(wnd, WM_SETREDRAW, 1, 0);
-    if (OSVersionSource()().Major > 5)
-      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    if (!form || !WindowLayered(wnd))
-      SetWindowPos(out, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-  }
-}
-
 
 }  // namespace qv::skin

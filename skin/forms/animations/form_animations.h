@@ -1,11 +1,10 @@
-// Show, hide and skin-change animations of skinned forms: a 32-bit picture of the form in
-// a layered window whose constant alpha rises or falls in 12 ms frames, optionally zooming.
+// Show and hide animations of skinned forms: a 32-bit picture of the form in a layered
+// window whose constant alpha rises or falls in 12 ms frames, optionally zooming.
 // AnimationInProgress (engine flags) is set while one runs.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "forms/animations/anim_frames.h"
 #include "gdi/skin_effects.h"
@@ -18,13 +17,6 @@ class TsSkinProvider;
 class TacBorderForm;
 
 // ---- shared by the form and dialog animations
-
-// A 32-bit copy of Bmp (nil for nil or an empty one).
-TacOwned<TBitmap> Copy32(TBitmap* Bmp);
-
-// The window that shows an animation's frames placed over Wnd: right above it in the
-// z-order (topmost over a topmost one), at Pos with Size, layered and not activated.
-void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size);
 
 // The window region of a border window taken off for an animation and given back (built
 // anew) on every exit.
@@ -45,42 +37,10 @@ class TacRegionOff {
 // to the border form's earlier parent. The caller owns it.
 TForm* DetachBorderWindow(TacBorderForm* B);
 
-// Frame stepping of the show animations: the picture fades in (and with atAero zooms from a
-// W/8 inset to full size) in N + 1 frames 12 ms apart. The alpha step is MaxAlpha / N, or
-// MaxAlpha / (N + 1) with ExtraStep (dialogs), so a dialog's last frame is the first at
-// full alpha.
-class TacShowFrames {
- public:
-  TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep = false);
-  TBitmap* Frame() const { return frame_.get(); }
-  // The frame at the current alpha and rectangle.
-  void Compose();
-  uint8_t Alpha() const;
-  double RawAlpha() const { return a_; }
-  // The N + 1 frames; Show gets each composed frame's alpha.
-  void Run(const std::function<void(uint8_t)>& Show);
-  // The whole picture.
-  void Final();
-
- private:
-  TBitmap* pic_;
-  TacOwned<TBitmap> frame_;
-  int32_t n_, w_ = 0, h_ = 0;
-  uint8_t max_;
-  bool zoom_;
-  bool copied_ = false;
-  double step_ = 0, a_ = 0;
-  double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
-};
-
 // Animated first show of a skinned form.
 void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
 // Hide animation with the manager's form-hide effect.
 void AnimHideForm(TsSkinProvider* Provider);
-// Transition of a form from its picture under the old skin to the new one.
-void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode);
-// Keeps the form's on-screen picture for AnimSkinChange.
-void CaptureFormArea(TControl* Form);
 
 // The hide animation: the timer that fades a layered window out after AnimHideForm has
 // returned. Every form hide gets a timer of its own, which frees itself (and the window)

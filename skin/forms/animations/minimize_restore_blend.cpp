@@ -6,6 +6,7 @@
 #include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/form_animations.h"
+#include "forms/animations/anim_pictures.h"
 #include "forms/animations/min_timer.h"
 #include "forms/animations/move_blend.h"
 #include "forms/provider/skin_provider.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
+#include "forms/animations/anim_pictures.h"
+#include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
 #include "gdi/bg_request.h"

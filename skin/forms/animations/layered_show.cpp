@@ -1,0 +1,83 @@
+#include "forms/animations/layered_show.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gdi/bitmap32_gdi.h"
+
+namespace qv::skin {
+
+namespace {
+
+int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
+
+}  // namespace
+
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
+  const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  HWND above = topmost ? HWND_TOPMOST : GetWindow(Wnd, GW_HWNDPREV);
+  if (!above || above == Layered) above = HWND_TOP;
+  SetWindowPos(Layered, above, Pos.x, Pos.y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_NOREDRAW);
+  AddExStyle(Layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+}
+
+TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacAnimType Mode, bool ExtraStep)
+    : pic_(Picture), n_(N), max_(MaxAlpha), zoom_(Mode == atAero) {
+  w_ = pic_->Width();
+  h_ = pic_->Height();
+  frame_.reset(NewBitmap32(w_, h_).release());
+  const PixelView px = PixelViewOf(frame_.get());
+  for (int32_t y = 0; y < px.Height; ++y)
+    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+  const int32_t steps = ExtraStep ? n_ + 1 : n_;
+  step_ = n_ > 0 ? max_ / static_cast<double>(steps) : max_;
+  a_ = n_ > 0 ? 0 : max_;
+  if (zoom_ && n_ > 0) {
+    l_ = w_ / 8.0;
+    t_ = h_ / 8.0;
+    r_ = w_ - w_ / 8.0;
+    b_ = h_ - h_ / 8.0;
+    dx_ = w_ / (8.0 * n_);
+    dy_ = h_ / (8.0 * n_);
+  } else if (zoom_) {
+    // No step to grow by: the picture is shown at full size from the first frame.
+    l_ = t_ = -1;
+  }
+}
+
+void TacShowFrames::Compose() {
+  HDC dst = frame_->Canvas()->Handle();
+  HDC src = pic_->Canvas()->Handle();
+  if (!zoom_) {
+    if (!copied_) BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+    copied_ = true;
+  } else if (l_ >= 0 && t_ >= 0) {
+    const int old = SetStretchBltMode(dst, COLORONCOLOR);
+    StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
+    SetStretchBltMode(dst, old);
+  } else {
+    BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
+  }
+}
+
+uint8_t TacShowFrames::Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
+
+void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
+  for (int32_t i = 0; i <= n_; ++i) {
+    a_ = std::min<double>(max_, a_ + step_);
+    Compose();
+    Show(Alpha());
+    l_ -= dx_;
+    t_ -= dy_;
+    r_ += dx_;
+    b_ += dy_;
+    if (i < n_) AnimWait(kAnimFrameInterval);
+  }
+}
+
+void TacShowFrames::Final() {
+  BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
+  a_ = max_;
+}
+
+}  // namespace qv::skin
