@@ -602,6 +602,93 @@ TEST_F(DialogEffectsTest, ShowAnimationInTheBorderWindow) {
   DeleteObject(r);
 }
 
+// A plain window of one colour right behind Dialog, over its rectangle: what the screen
+// shows wherever neither the dialog nor a picture of it covers it.
+HWND MakeBackdrop(HWND Dialog, COLORREF Colour) {
+  RECT r{};
+  GetWindowRect(Dialog, &r);
+  HWND w = CreateWindowExA(WS_EX_NOACTIVATE, PlainClassName(), "", WS_POPUP | WS_VISIBLE, r.left - 20, r.top - 20,
+                           r.right - r.left + 40, r.bottom - r.top + 40, nullptr, nullptr, GetModuleHandleA(nullptr),
+                           nullptr);
+  SetWindowPos(w, Dialog, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump(30);  // its own erase first
+  HDC dc = GetDC(w);
+  HBRUSH b = CreateSolidBrush(Colour);
+  RECT all{0, 0, r.right - r.left + 40, r.bottom - r.top + 40};
+  FillRect(dc, &all, b);
+  DeleteObject(b);
+  ReleaseDC(w, dc);
+  GdiFlush();
+  Pump(30);
+  return w;
+}
+
+// What the screen showed at the centre of the dialog's client area with each frame.
+struct TCentreShot {
+  HWND Wnd;
+  uint8_t Alpha;
+  COLORREF Centre;
+  bool Region;         // the frame's window had a window region
+  bool DialogVisible;  // the dialog was visible (it draws itself)
+};
+std::vector<TCentreShot> g_centreShots;
+POINT g_centre{};
+HWND g_shotDialog = nullptr;
+COLORREF ScreenPixel(POINT P) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, P.x, P.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+void ShootCentre(HWND Wnd, HDC, uint8_t Alpha) {
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  const bool region = GetWindowRgn(Wnd, r) != ERROR;
+  DeleteObject(r);
+  g_centreShots.push_back({Wnd, Alpha, ScreenPixel(g_centre), region, IsWindowVisible(g_shotDialog) != 0});
+}
+
+// The dialog's show animation runs while the dialog is being shown, before it is visible and
+// draws itself. Its last frame at full alpha still covers the client area with the
+// picture: the border window's region, with its hole over the client area, comes back only
+// after the dialog has drawn itself (else the last frame shows what lies behind the dialog
+// through the hole; the screen here keeps a layered window's old pixels where its region
+// cuts it, so the region itself is what the test looks at).
+TEST_F(DialogEffectsTest, ShowAnimationInTheBorderWindowCoversTheClientUntilTheDialogHasDrawn) {
+  Open();
+  WithBorder();
+  HWND bw = Border();
+  ShowWindow(dlg, SW_HIDE);
+  const COLORREF magenta = RGB(255, 0, 255);
+  struct TGone {
+    HWND Wnd;
+    ~TGone() { DestroyWindow(Wnd); }
+  } backdrop{MakeBackdrop(dlg, magenta)};
+  RECT c{};
+  GetClientRect(dlg, &c);
+  g_centre = POINT{c.right / 2, c.bottom / 2};
+  ClientToScreen(dlg, &g_centre);
+  ASSERT_EQ(ScreenPixel(g_centre), magenta) << "the backdrop shows where the hidden dialog is";
+  TacDialogShow* show = manager->AnimEffects()->DialogShow();
+  show->SetActive(true);
+  show->SetTime(24);
+  g_centreShots.clear();
+  g_shotDialog = dlg;
+  AnimClock().FrameShown = &ShootCentre;
+  ShowWindow(dlg, SW_SHOWNOACTIVATE);
+  ASSERT_FALSE(g_centreShots.empty()) << "the show ran";
+  const TCentreShot& last = g_centreShots.back();
+  EXPECT_EQ(last.Wnd, bw);
+  EXPECT_EQ(last.Alpha, 255);
+  EXPECT_FALSE(last.DialogVisible) << "the dialog has not drawn itself yet";
+  EXPECT_FALSE(last.Region) << "the border window shows its whole picture in the last frame";
+  EXPECT_NE(last.Centre, magenta) << "the last frame shows the dialog's picture over its client area";
+  Pump(30);
+  EXPECT_NE(ScreenPixel(g_centre), magenta) << "the dialog shows itself";
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(bw, r), ERROR) << "the border window gets its region back";
+  DeleteObject(r);
+}
+
 // Under one frame (n = 0) the picture still passes through its layered window, shown
 // whole: the first, the one stepped and the final frame all at MaxAlpha.
 TEST_F(DialogEffectsTest, ShowAnimationUnderOneFrameShowsTheWholePicture) {

@@ -71,7 +71,10 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
   TacOwned<TacHelperForm> temp;
   {
     // The border window goes without its region while it shows the picture, and gets it
-    // back on every exit (else its picture would cover the live dialog).
+    // back on every exit (else its picture would cover the live dialog). On the way through
+    // it comes back only at the end, once the dialog has drawn itself below the picture:
+    // the dialog is shown from inside its first showing, before it draws, and the hole the
+    // region cuts over its client area would show what lies behind it in the last frame.
     TacRegionOff regionOff(border);
     DialogWnd->SkinData->BgDirty = true;
     DialogWnd->PaintAll();
@@ -103,7 +106,6 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
                      SWP_NOACTIVATE | SWP_NOREDRAW);
     frames.Run([&](uint8_t a) { ShowLayeredBitmap(layered, frames.Frame(), a, nullptr); });
     frames.Final();
-    regionOff.Restore();
     const POINT pos{r.left, r.top};
     ShowLayeredBitmap(layered, frames.Frame(), MaxAlpha, &pos);
     SendMessageA(dlg, WM_SETREDRAW, 1, 0);
@@ -111,7 +113,7 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
     if (!border) SendMessageA(dlg, WM_NCPAINT, 1, 0);
     RedrawWindow(dlg, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     SetWindowPos(layered, dlg, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-  }
+  }  // the border window's region comes back here, over the dialog drawn
   temp.reset();
 }
 
