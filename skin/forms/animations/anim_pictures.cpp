@@ -3,6 +3,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/control_tree.h"
 
 namespace qv::skin {
 
@@ -13,17 +14,24 @@ TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
   return c;
 }
 
+void SetAlphaIn(TBitmap* Bmp, const PixRect& R) {
+  const PixelView px = PixelViewOf(Bmp);
+  if (px.Valid()) SetRectAlpha(px, R, 255, false);
+}
+
 void SetAllAlpha(TBitmap* Bmp) {
   const PixelView px = PixelViewOf(Bmp);
   if (px.Valid()) SetRectAlpha(px, px.Bounds(), 255, false);
 }
 
-TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
+TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, TCustomForm* Form, SIZE Size) {
+  TacOwned<TBitmap> picture(NewBitmap32(Size.cx, Size.cy).release());
   TacFormPaintInfo info;
-  info.HasBorderForm = BorderWindowOf(P->BorderForm()) != nullptr;
-  info.ClientOffsetX = P->ClientOffsetX();
-  info.ClientOffsetY = P->ClientOffsetY();
-  return info;
+  info.HasBorderForm = BorderWindowOf(Provider->BorderForm()) != nullptr;
+  info.ClientOffsetX = Provider->ClientOffsetX();
+  info.ClientOffsetY = Provider->ClientOffsetY();
+  PaintControlToBitmap(picture.get(), Form, 0, 0, &info);
+  return picture;
 }
 
 }  // namespace qv::skin

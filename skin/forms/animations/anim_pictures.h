@@ -1,8 +1,10 @@
 // The pictures the form animations show: a 32-bit copy of a bitmap, a picture made opaque
 // and the picture of a skinned form painted as its frame painting lays it out.
 #pragma once
+#include <windows.h>
+
+#include "core/pixel_view.h"
 #include "forms/animations/anim_frames.h"
-#include "gdi/control_tree.h"
 
 namespace qv::skin {
 
@@ -10,9 +12,11 @@ class TsSkinProvider;
 
 // A 32-bit copy of Bmp (nil for nil or an empty one).
 TacOwned<TBitmap> Copy32(TBitmap* Bmp);
-// Every pixel of Bmp opaque.
+// Every pixel of Bmp opaque, or those of R.
 void SetAllAlpha(TBitmap* Bmp);
-// Where the provider's frame lays out its form (for PaintControlToBitmap).
-TacFormPaintInfo PaintInfoOf(TsSkinProvider* P);
+void SetAlphaIn(TBitmap* Bmp, const PixRect& R);
+// A new 32-bit picture of Size with Form painted into it as the frame of its provider
+// lays the form out.
+TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, TCustomForm* Form, SIZE Size);
 
 }  // namespace qv::skin

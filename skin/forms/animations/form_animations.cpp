@@ -4,9 +4,9 @@
 #include "forms/animations/form_animations.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "classes/publish.h"
+#include "core/pixel_math.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
@@ -25,10 +25,6 @@
 namespace qv::skin {
 
 namespace {
-
-int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
-
-void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
 
 TacHideTimer* g_hideTimer = nullptr;
 
@@ -92,9 +88,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     // Without layered windows the form simply appears; under one frame (n = 0) the first,
     // the one stepped and the final frame all show the whole picture at MaxAlpha.
     if (cache && !cache->Empty() && LayeredWindowsAvailable()) {
-      picture.reset(NewBitmap32(cache->Width(), cache->Height()).release());
-      const TacFormPaintInfo info = PaintInfoOf(Provider);
-      PaintControlToBitmap(picture.get(), form, 0, 0, &info);
+      picture = PaintFormPicture(Provider, form, SIZE{cache->Width(), cache->Height()});
       if (!border) SetAllAlpha(picture.get());
       HWND layered = nullptr;
       RECT r{};
@@ -108,18 +102,8 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
         layered = temp->Handle();
         GetWindowRect(formWnd, &r);
       }
-      PlaceLayeredOver(layered, formWnd, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
       TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
-      frames.Compose();
-      ShowFrameIn(layered, frames.Frame(), frames.Alpha());
-      ShowWindow(layered, SW_SHOWNOACTIVATE);
-      SetWindowPos(layered, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOCOPYBITS |
-                       SWP_NOACTIVATE | SWP_NOREDRAW);
-      frames.Run([&](uint8_t a) { ShowFrameIn(layered, frames.Frame(), a); });
-      frames.Final();
-      const POINT pos{r.left, r.top};
-      ShowLayeredBitmap(layered, frames.Frame(), MaxAlpha, &pos);
+      RunLayeredShow(frames, layered, formWnd, POINT{r.left, r.top});
     }
     Provider->ShowPending = false;
     SendMessageA(formWnd, WM_SETREDRAW, 1, 0);
@@ -169,7 +153,7 @@ void TacHideTimer::Init() {
 
 void TacHideTimer::ComposeFrame() {
   Alpha = std::max(0.0, Alpha - AlphaStep);
-  ShownAlpha = static_cast<uint8_t>(std::clamp(Round(Alpha), 0, 255));
+  ShownAlpha = RoundByte(Alpha);
   if (!Source || !FrameBmp) return;
   HDC dst = FrameBmp->Canvas()->Handle();
   HDC src = Source->Canvas()->Handle();
@@ -180,8 +164,8 @@ void TacHideTimer::ComposeFrame() {
     for (int32_t y = 0; y < px.Height; ++y)
       for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, Round(ZoomLeft), Round(ZoomTop), Round(ZoomRight - ZoomLeft), Round(ZoomBottom - ZoomTop), src, 0,
-               0, Size.cx, Size.cy, SRCCOPY);
+    StretchBlt(dst, RoundEven(ZoomLeft), RoundEven(ZoomTop), RoundEven(ZoomRight - ZoomLeft),
+               RoundEven(ZoomBottom - ZoomTop), src, 0, 0, Size.cx, Size.cy, SRCCOPY);
     SetStretchBltMode(dst, old);
   } else {
     BitBlt(dst, 0, 0, Size.cx, Size.cy, src, 0, 0, SRCCOPY);

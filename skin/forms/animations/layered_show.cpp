@@ -1,17 +1,11 @@
 #include "forms/animations/layered_show.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/pixel_math.h"
 #include "gdi/bitmap32_gdi.h"
 
 namespace qv::skin {
-
-namespace {
-
-int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
-
-}  // namespace
 
 void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
   const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -53,14 +47,15 @@ void TacShowFrames::Compose() {
     copied_ = true;
   } else if (l_ >= 0 && t_ >= 0) {
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, Round(l_), Round(t_), Round(r_ - l_), Round(b_ - t_), src, 0, 0, w_, h_, SRCCOPY);
+    StretchBlt(dst, RoundEven(l_), RoundEven(t_), RoundEven(r_ - l_), RoundEven(b_ - t_), src, 0, 0, w_, h_,
+               SRCCOPY);
     SetStretchBltMode(dst, old);
   } else {
     BitBlt(dst, 0, 0, w_, h_, src, 0, 0, SRCCOPY);
   }
 }
 
-uint8_t TacShowFrames::Alpha() const { return static_cast<uint8_t>(std::clamp(Round(a_), 0, 255)); }
+uint8_t TacShowFrames::Alpha() const { return RoundByte(a_); }
 
 void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
   for (int32_t i = 0; i <= n_; ++i) {
@@ -78,6 +73,20 @@ void TacShowFrames::Run(const std::function<void(uint8_t)>& Show) {
 void TacShowFrames::Final() {
   BitBlt(frame_->Canvas()->Handle(), 0, 0, w_, h_, pic_->Canvas()->Handle(), 0, 0, SRCCOPY);
   a_ = max_;
+}
+
+void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos) {
+  TBitmap* frame = Frames.Frame();
+  PlaceLayeredOver(Layered, Wnd, Pos, SIZE{frame->Width(), frame->Height()});
+  Frames.Compose();
+  ShowLayeredBitmap(Layered, frame, Frames.Alpha(), nullptr);
+  ShowWindow(Layered, SW_SHOWNOACTIVATE);
+  SetWindowPos(Layered, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOCOPYBITS |
+                   SWP_NOACTIVATE | SWP_NOREDRAW);
+  Frames.Run([&](uint8_t a) { ShowLayeredBitmap(Layered, frame, a, nullptr); });
+  Frames.Final();
+  ShowLayeredBitmap(Layered, frame, Frames.MaxAlpha(), &Pos);
 }
 
 }  // namespace qv::skin

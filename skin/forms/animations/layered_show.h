@@ -1,6 +1,7 @@
 // The show of a window's picture in a layered window, as the form and the dialog show
-// animations (and the skin change) run it: the layered window placed over the window it
-// shows, and the frames' stepping, in which the picture fades (and with atAero zooms) in.
+// animations run it (the skin change steps its frames alike): the layered window placed
+// over the window it shows, the frames' stepping, in which the picture fades (and with
+// atAero zooms) in, and the whole sequence from the first frame to the last.
 #pragma once
 #include <windows.h>
 
@@ -27,6 +28,7 @@ class TacShowFrames {
   // The frame at the current alpha and rectangle.
   void Compose();
   uint8_t Alpha() const;
+  uint8_t MaxAlpha() const { return max_; }
   double RawAlpha() const { return a_; }
   // The N + 1 frames; Show gets each composed frame's alpha.
   void Run(const std::function<void(uint8_t)>& Show);
@@ -43,5 +45,11 @@ class TacShowFrames {
   double step_ = 0, a_ = 0;
   double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
 };
+
+// The show of Frames' picture in the layered window Layered over Wnd: Layered placed right
+// above Wnd at Pos with the picture's size, the first frame shown in it, the window shown
+// (not activated, not drawn by the system), the stepped frames and, last, the whole picture
+// at MaxAlpha at Pos. The caller gives the window itself its look back afterwards.
+void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos);
 
 }  // namespace qv::skin

@@ -1,8 +1,8 @@
 #include "forms/animations/skin_change_animation.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/pixel_math.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_show.h"
@@ -18,8 +18,6 @@
 namespace qv::skin {
 
 namespace {
-
-int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
 void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
 
@@ -102,9 +100,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       redraw();
       return;
     }
-    TacOwned<TBitmap> picture(NewBitmap32(cache->Width(), cache->Height()).release());
-    const TacFormPaintInfo info = PaintInfoOf(provider);
-    PaintControlToBitmap(picture.get(), form, 0, 0, &info);
+    TacOwned<TBitmap> picture = PaintFormPicture(provider, form, SIZE{cache->Width(), cache->Height()});
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
     if (border) {
       TacOwned<TForm> oldWnd(DetachBorderWindow(border));
@@ -126,7 +122,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
         if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
         if (oldWnd && oldWnd->HandleAllocated() && oldBorder)
           ShowLayeredBitmap(oldWnd->Handle(), oldBorder.get(),
-                            static_cast<uint8_t>(std::min(255, std::max(0, Round((MaxAlpha - frames.RawAlpha()) * 3)))),
+                            static_cast<uint8_t>(std::min(255, std::max(0, RoundEven((MaxAlpha - frames.RawAlpha()) * 3)))),
                             nullptr);
       });
       scope.Release();

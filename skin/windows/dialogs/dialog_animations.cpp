@@ -17,15 +17,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-void SetAlphaIn(TBitmap* Bmp, const PixRect& R) {
-  const PixelView px = PixelViewOf(Bmp);
-  if (px.Valid()) SetRectAlpha(px, R, 255, false);
-}
-
-}  // namespace
-
 void CopyDialogImage(TacDialogWnd* DialogWnd, TBitmap* Bmp, bool FromScreen) {
   if (!DialogWnd || !Bmp || Bmp->Empty()) return;
   HWND wnd = DialogWnd->CtrlHandle;
@@ -96,18 +87,8 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
       temp.reset(MakeHelperForm(Application, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
       layered = temp->Handle();
     }
-    PlaceLayeredOver(layered, dlg, POINT{r.left, r.top}, SIZE{picture->Width(), picture->Height()});
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode, true);
-    frames.Compose();
-    ShowLayeredBitmap(layered, frames.Frame(), frames.Alpha(), nullptr);
-    ShowWindow(layered, SW_SHOWNOACTIVATE);
-    SetWindowPos(layered, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOCOPYBITS |
-                     SWP_NOACTIVATE | SWP_NOREDRAW);
-    frames.Run([&](uint8_t a) { ShowLayeredBitmap(layered, frames.Frame(), a, nullptr); });
-    frames.Final();
-    const POINT pos{r.left, r.top};
-    ShowLayeredBitmap(layered, frames.Frame(), MaxAlpha, &pos);
+    RunLayeredShow(frames, layered, dlg, POINT{r.left, r.top});
     SendMessageA(dlg, WM_SETREDRAW, 1, 0);
     scope.Release();
     if (!border) SendMessageA(dlg, WM_NCPAINT, 1, 0);
