@@ -63,9 +63,9 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
   {
     // The border window goes without its region while it shows the picture, and gets it
     // back on every exit (else its picture would cover the live dialog). On the way through
-    // it comes back only at the end, once the dialog has drawn itself below the picture:
-    // the dialog is shown from inside its first showing, before it draws, and the hole the
-    // region cuts over its client area would show what lies behind it in the last frame.
+    // it comes back only at the end, once the dialog has drawn itself below the picture: the
+    // show runs while the dialog is being shown, before it is visible, and the hole the
+    // region cuts over the client area would show what lies behind the dialog.
     TacRegionOff regionOff(border);
     DialogWnd->SkinData->BgDirty = true;
     DialogWnd->PaintAll();
