@@ -28,17 +28,9 @@
 
 namespace qv::skin {
 
-bool PreviewMode = false;
-
 namespace {
 
 bool g_creatingAuto = false;  // CreateAuto is constructing a provider
-
-std::vector<std::string> ProcessParams() {
-  std::vector<std::string> out;
-  for (int i = 1; i <= ParamCount(); ++i) out.push_back(ParamStr(i));
-  return out;
-}
 
 constexpr int32_t kFormKindCode = 224;
 
@@ -56,21 +48,6 @@ TsSkinProvider* LiveProvider(LRESULT Answer) {
 }
 
 }  // namespace
-
-std::vector<std::string> (*&ProviderParamsSource())() {
-  static std::vector<std::string> (*source)() = &ProcessParams;
-  return source;
-}
-
-TsSkinProvider*& MDIParentProvider() {
-  static TsSkinProvider* p = nullptr;
-  return p;
-}
-
-TsSkinProvider*& ActiveChildProvider() {
-  static TsSkinProvider* p = nullptr;
-  return p;
-}
 
 void TsSkinProvider::SetMDISupport(bool On) {
   if (!On) {
