@@ -10,6 +10,7 @@
 #include "forms/animations/form_animations.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/min_timer.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
 #include "gdi/common_data.h"

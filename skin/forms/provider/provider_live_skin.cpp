@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/live_skin_block.h"
+#include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
 #include "rtl/command_line.h"

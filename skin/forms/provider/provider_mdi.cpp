@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/alpha_commands.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "core/bg_source.h"

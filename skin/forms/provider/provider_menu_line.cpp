@@ -8,6 +8,7 @@
 #include "core/section_paint.h"
 #include "core/pixel_blits.h"
 #include "core/skin_loader.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/adapter_seams.h"
