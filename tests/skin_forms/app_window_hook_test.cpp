@@ -9,6 +9,7 @@
 #include "forms/animations/form_animations.h"
 #include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

@@ -239,6 +239,7 @@ TEST(FrameHitTest, MDIButtonsWhereTheRenderPutThem) {
       {"close, lower half", {272, 51}, HTMDICLOSE},
       {"restore", {255, 50}, HTMDIRESTORE},
       {"minimise", {238, 45}, HTMDIMINIMIZE},
+      {"the line beside the buttons", {150, 38}, HTMENU},
   };
   for (const Row& r : rows) {
     const TacHitResult h = FrameHitTest(f, r.p);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"

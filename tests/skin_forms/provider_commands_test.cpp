@@ -12,6 +12,7 @@
 #include "core/alpha_commands.h"
 #include "forms/controls/skinned_edit.h"
 #include "forms/controls/skinned_speed_button.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"

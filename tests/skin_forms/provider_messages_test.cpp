@@ -14,6 +14,8 @@
 #include "rtl/os_version.h"
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_check_box.h"
+#include "forms/provider/form_effect_calls.h"
+#include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/alpha_message.h"

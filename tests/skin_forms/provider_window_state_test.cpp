@@ -11,6 +11,7 @@
 #include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/min_timer.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"

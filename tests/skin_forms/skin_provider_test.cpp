@@ -1,3 +1,4 @@
+#include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "adapter_fixture.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"

@@ -7,6 +7,7 @@
 
 #include "adapter_fixture.h"
 #include "core/alpha_commands.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"

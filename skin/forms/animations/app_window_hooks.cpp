@@ -11,6 +11,7 @@
 #include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_restore_blend.h"
 #include "forms/animations/min_timer.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
 #include "gdi/common_data.h"

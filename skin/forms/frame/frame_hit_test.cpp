@@ -140,19 +140,8 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
     if (RectHolds(F.IconRect, P)) return {HTSYSMENU, hcNone, 0};
     return {HTCAPTION, hcNone, 0};
   }
-  // 5: the menu rows.
-  if (P.y <= bandBottom + F.MenuRows * F.MenuHeight) {
-    int32_t code = HTMENU;
-    if (F.MDIButtons) {
-      if (RectHolds(F.MDICloseRect, P))
-        code = HTMDICLOSE;
-      else if (RectHolds(F.MDIRestoreRect, P))
-        code = HTMDIRESTORE;
-      else if (RectHolds(F.MDIMinRect, P))
-        code = HTMDIMINIMIZE;
-    }
-    return {code, hcSet, code};
-  }
+  // 5: the menu rows (the MDI buttons in them were answered above).
+  if (P.y <= bandBottom + F.MenuRows * F.MenuHeight) return {HTMENU, hcSet, HTMENU};
   // 6: the grip (shown, or in the square between the skinned scroll bars).
   if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
     return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};

@@ -6,6 +6,7 @@
 // happens, and the button is then decided by the pressed button and the release point
 // (never by that message's WParam, which holds the MK_* key flags).
 #include "forms/provider/button_hint.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gui/mouse_tracking.h"

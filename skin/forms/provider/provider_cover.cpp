@@ -2,6 +2,7 @@
 // background erase, so it keeps the screen's pixels under it. It is shown over the caption
 // (or the menu line, or the whole form) right before a message that lets the system draw
 // its own caption, and removed right after, so that drawing is never seen.
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 
 namespace qv::skin {

@@ -1,15 +1,34 @@
 // The skin editor's live preview of a skinned form: the handshake that announces the form's
 // window to a running skin editor, the skin blocks the editor pushes to that window, and the
-// editor's own commands to the form.
+// editor's own commands to the form; the preview switch on the command line.
+#include <string>
 #include <vector>
 
 #include "core/live_skin_block.h"
+#include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_manager.h"
+#include "rtl/command_line.h"
 
 namespace qv::skin {
 
+bool PreviewMode = false;
 HWND PreviewWnd = nullptr;
+
+namespace {
+
+std::vector<std::string> ProcessParams() {
+  std::vector<std::string> out;
+  for (int i = 1; i <= ParamCount(); ++i) out.push_back(ParamStr(i));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> (*&ProviderParamsSource())() {
+  static std::vector<std::string> (*source)() = &ProcessParams;
+  return source;
+}
 
 // ---------------------------------------------------------------- preview protocol
 

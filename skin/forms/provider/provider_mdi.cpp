@@ -2,13 +2,15 @@
 // every change of its children (set-up, end, activation, maximising, restoring, closing), a
 // maximised child's commands keep the parent's menu line and buttons right, the MDI buttons
 // stay visible while the system's menu loop owns the menu bar, and a child hidden behind a
-// maximised one paints nothing.
+// maximised one paints nothing; and the state the parent's and the children's providers
+// share (provider_mdi.h).
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "core/alpha_commands.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "core/bg_source.h"
@@ -22,6 +24,16 @@
 #include "gui/forms.h"
 
 namespace qv::skin {
+
+TsSkinProvider*& MDIParentProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
+
+TsSkinProvider*& ActiveChildProvider() {
+  static TsSkinProvider* p = nullptr;
+  return p;
+}
 
 bool ChildCreatedMaximized = false;
 
@@ -78,6 +90,27 @@ HICON MDIChildIcon(HWND Child) {
   if (!icon && Application) icon = Application->Icon();
   if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   return icon;
+}
+
+void RefreshMDIParent(bool Repaint) {
+  TsSkinProvider* p = MDIParentProvider();
+  if (!p || !p->SkinData()) return;
+  TCustomForm* form = p->OwnerForm();
+  TsCommonData* data = p->SkinData();
+  data->BeginUpdate();
+  if (p->MDIForm()) p->MDIForm()->RefreshFrame();
+  data->BgDirty = true;
+  p->TitleButtonsBitmap.reset();
+  p->DropCaptionCaches();
+  p->FrameDirty = true;
+  p->MenuRows = -1;
+  data->EndUpdate(false);
+  if (!form || !form->HandleAllocated()) return;
+  if (HWND client = MDIClientOf(form))
+    RedrawWindow(client, nullptr, nullptr,
+                 RDW_FRAME | (Repaint ? RDW_UPDATENOW : 0) | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (Repaint && p->BorderForm()) p->BorderForm()->UpdateBorderWindow(true, 255);
 }
 
 // ---------------------------------------------------------------- redraw locks

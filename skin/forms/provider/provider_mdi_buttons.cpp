@@ -10,6 +10,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
 #include "forms/provider/caption_button_place.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"

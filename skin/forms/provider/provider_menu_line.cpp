@@ -8,6 +8,7 @@
 #include "core/section_paint.h"
 #include "core/pixel_blits.h"
 #include "core/skin_loader.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/adapter_seams.h"
@@ -251,27 +252,6 @@ void TsSkinProvider::RefreshMenuLine() {
   FrameDirty = true;
   MenuRows = -1;
   if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
-}
-
-void RefreshMDIParent(bool Repaint) {
-  TsSkinProvider* p = MDIParentProvider();
-  if (!p || !p->SkinData()) return;
-  TCustomForm* form = p->OwnerForm();
-  TsCommonData* data = p->SkinData();
-  data->BeginUpdate();
-  if (p->MDIForm()) p->MDIForm()->RefreshFrame();
-  data->BgDirty = true;
-  p->TitleButtonsBitmap.reset();
-  p->DropCaptionCaches();
-  p->FrameDirty = true;
-  p->MenuRows = -1;
-  data->EndUpdate(false);
-  if (!form || !form->HandleAllocated()) return;
-  if (HWND client = MDIClientOf(form))
-    RedrawWindow(client, nullptr, nullptr,
-                 RDW_FRAME | (Repaint ? RDW_UPDATENOW : 0) | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
-  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-  if (Repaint && p->BorderForm()) p->BorderForm()->UpdateBorderWindow(true, 255);
 }
 
 bool TsSkinProvider::RemeasureMenuLine() {

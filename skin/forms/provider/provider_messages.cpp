@@ -6,6 +6,8 @@
 
 #include "core/alpha_commands.h"
 #include "gdi/layered_windows.h"
+#include "forms/provider/form_effect_calls.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"

@@ -1,6 +1,7 @@
 // The skin provider's mouse over the frame: where each mouse message goes. A message that
 // concerns one part goes straight to it (the hit test, the caption buttons, the system menu,
 // moving and sizing); a message that several parts share is decided here, in one handler each.
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/skin_manager.h"
 

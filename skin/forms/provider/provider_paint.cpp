@@ -8,7 +8,9 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/frame_paint.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/alpha_message.h"

@@ -5,7 +5,9 @@
 // a skin of its own.
 #include <vector>
 
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/form_picture.h"
+#include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"

@@ -5,6 +5,7 @@
 // the system's own menu with the form's rules applied.
 #include "core/alpha_commands.h"
 #include "forms/provider/frame_paint.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"

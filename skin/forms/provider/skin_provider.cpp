@@ -1,6 +1,7 @@
 // The provider's life cycle (it takes the form's window procedure over and gives it back),
 // its set-up under a skin with the adapters it makes, and the window procedure that routes
 // each of the form's messages to its handler.
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/layered_windows.h"
@@ -8,6 +9,8 @@
 #include "forms/provider/form_proc_forwarder.h"
 #include "forms/provider/provider_border_owner.h"
 #include "forms/provider/provider_geometry.h"
+#include "forms/provider/provider_live_skin.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/window_region.h"
 #include "forms/provider/system_menu.h"
@@ -28,17 +31,9 @@
 
 namespace qv::skin {
 
-bool PreviewMode = false;
-
 namespace {
 
 bool g_creatingAuto = false;  // CreateAuto is constructing a provider
-
-std::vector<std::string> ProcessParams() {
-  std::vector<std::string> out;
-  for (int i = 1; i <= ParamCount(); ++i) out.push_back(ParamStr(i));
-  return out;
-}
 
 constexpr int32_t kFormKindCode = 224;
 
@@ -56,21 +51,6 @@ TsSkinProvider* LiveProvider(LRESULT Answer) {
 }
 
 }  // namespace
-
-std::vector<std::string> (*&ProviderParamsSource())() {
-  static std::vector<std::string> (*source)() = &ProcessParams;
-  return source;
-}
-
-TsSkinProvider*& MDIParentProvider() {
-  static TsSkinProvider* p = nullptr;
-  return p;
-}
-
-TsSkinProvider*& ActiveChildProvider() {
-  static TsSkinProvider* p = nullptr;
-  return p;
-}
 
 void TsSkinProvider::SetMDISupport(bool On) {
   if (!On) {

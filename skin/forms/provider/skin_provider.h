@@ -37,26 +37,6 @@ class TsSkinProvider;
 class TsCustomSysMenu;
 class TacFormProcForwarder;
 
-// The provider of the MDI parent form (set when its MDI support is made, cleared when that
-// provider goes) and the provider of the active, maximised MDI child.
-TsSkinProvider*& MDIParentProvider();
-TsSkinProvider*& ActiveChildProvider();
-// The MDI parent's frame and client window brought up to date (nothing without one).
-void RefreshMDIParent(bool Repaint);
-// An MDI child was made while the active child was maximised: it maximises itself at its
-// first paint (and its restore waits until then).
-extern bool ChildCreatedMaximized;
-// The MDI parent's active child is maximised, has a system menu and an icon.
-bool IsMaxMdiChildWithIcon();
-// The active child of the MDI parent Parent when it is maximised; nil otherwise.
-TCustomForm* MaximizedMDIChild(const TCustomForm* Parent);
-// The active child window of that MDI client; nil without one.
-HWND ActiveMDIChildWnd(const TCustomForm* F);
-// The icon an MDI child shows (its own, else the program's, else the system's).
-HICON MDIChildIcon(HWND Child);
-// The auxiliary form over the MDI buttons while a menu loop runs; nil otherwise.
-TForm* MDIIconsForm();
-
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
 
@@ -679,42 +659,5 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 // The message the form's provider posts to itself to hand its menu line to the menu engine
 // (registered once per process; no parameters).
 UINT MenuLineSwitchMessage();
-
-// The first command-line parameter is exactly "/acpreview" (rewritten by every provider).
-extern bool PreviewMode;
-// ---- preview protocol and form effects (provider_live_skin.cpp, provider_show_hide.cpp)
-// The skin editor's message: WParam 1 closes the form, 3 announces a form's window (LParam)
-// to the editor, 4 is answered 1.
-inline constexpr UINT SM_PREVIEWCMD = 0xA400;
-inline constexpr const char* kSkinEditorTitle = "Skin Editor";
-inline constexpr int kPreviewTries = 101;
-inline constexpr UINT kPreviewSendTimeout = 200;  // ms the editor has for each answer
-// The window that did the preview handshake (it alone takes live skin pushes).
-extern HWND PreviewWnd;
-// Longest wait of a log-off for the running fades (ms; provider_messages.cpp).
-inline constexpr DWORD kEndSessionFadeWait = 3000;
-// The form animations the providers start (forms/animations fills them, app_window_hooks.cpp;
-// tests replace the show and hide animations to watch the calls).
-struct TacFormEffectCalls {
-  void (*ShowForm)(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) = nullptr;
-  void (*HideForm)(TsSkinProvider* Provider) = nullptr;
-  // The hide effect's shared timer is let go: a fade still running goes on by itself.
-  void (*ForgetHideTimer)() = nullptr;
-  // The form was minimised by the minimise animation (its picture waits on the taskbar).
-  bool (*MinimizedByAnimation)(TsSkinProvider* Provider) = nullptr;
-  // The minimise animation played backwards (False: none started).
-  bool (*StartRestoreAnimation)(TsSkinProvider* Provider) = nullptr;
-  // The work area changed: a minimise picture aims at the taskbar's new place.
-  void (*WorkAreaChanged)(TsSkinProvider* Provider) = nullptr;
-  // The provider's animation timer and a snapshot form it still holds are freed.
-  void (*FreeAnimationObjects)(TsSkinProvider* Provider) = nullptr;
-  // The fade of a caption button (StartTitleButtonAnimation).
-  void (*FadeTitleButton)(TacCaptionButtonState& Button, int32_t Event, int32_t Value, TsSkinProvider* Provider,
-                          bool Flag) = nullptr;
-};
-TacFormEffectCalls& FormEffectCalls();
-// ---- end of preview protocol and form effects
-// The command line the providers read (tests replace it).
-std::vector<std::string> (*&ProviderParamsSource())();
 
 }  // namespace qv::skin

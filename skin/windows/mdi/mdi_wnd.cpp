@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "forms/provider/provider_mdi.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
