@@ -477,6 +477,33 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
   }
 }
 
+bool TsSkinProvider::WmChildActivate(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  RemeasureMenuLine();
+  TsSkinProvider* parent = MDIParentProvider();
+  if (parent && parent->MDIForm() && parent->OwnerForm()) {
+    TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
+    if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
+  TsSkinProvider* parent = MDIParentProvider();
+  if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
+    MenuHooked = false;
+    parent->FrameDirty = true;
+    parent->SkinData()->BgDirty = true;
+    parent->MenuRows = -1;
+    SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
+  }
+  return true;
+}
+
 void TsSkinProvider::MDIChildSized(const TMessage& Message) {
   if (!FormStyleIs(fsMDIChild) || !ownerForm_->HandleAllocated() || FormDestroying()) return;
   HWND wnd = ownerForm_->Handle();

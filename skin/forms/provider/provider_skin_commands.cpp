@@ -85,6 +85,10 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
     case AC_QUERYSKINNED:
       Message.Result = 1;
       return true;
+    case AC_QUERYPROVIDER:
+      // Skinned or not, even while the form is destroyed.
+      Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
+      return true;
     case AC_ENDUPDATE:
       if (skinData_->SkinState & kSkinStateMenuChanged) {
         skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
@@ -130,17 +134,23 @@ bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
   }
 }
 
-void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
-  if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
-  StopButtonAnimations();
-  if (TsSkinManager* m = SkinManager(); m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
+// After a skin change: the form's, its title's and its caption's indexes in the new skin and
+// the title buttons' images; popup backgrounds painted under the old indexes go.
+void TsSkinProvider::RefreshSkinIndexes() {
+  TsSkinManager* m = SkinManager();
+  if (m && m->MenuEngine()) m->MenuEngine()->ClearBackgrounds();
   skinData_->UpdateIndexes();
   titleSkinIndex_ = -1;
   titleSkinIndex_ = TitleSkinIndex();
-  TsSkinManager* m = SkinManager();
   CaptionSkinIndex = m ? m->GetSkinIndex(kCaptionSection) : -1;
-  if (m) {
-    UpdateButtonImages();
+  if (m) UpdateButtonImages();
+}
+
+void TsSkinProvider::NewSkinUnskinned(TMessage& Message) {
+  if (FormDestroying() || reinterpret_cast<TsSkinManager*>(Message.LParam) != SkinManager()) return;
+  StopButtonAnimations();
+  RefreshSkinIndexes();
+  if (TsSkinManager* m = SkinManager()) {
     SyncSysMenuStyle(true);
     if (!m->Loading()) UpdateMenus(true);
     skinData_->BgDirty = true;
@@ -162,13 +172,8 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
       if (!ours) return;
-      if (mine && mine->MenuEngine()) mine->MenuEngine()->ClearBackgrounds();
-      skinData_->UpdateIndexes();
-      titleSkinIndex_ = -1;
-      titleSkinIndex_ = TitleSkinIndex();
-      CaptionSkinIndex = mine ? mine->GetSkinIndex(kCaptionSection) : -1;
+      RefreshSkinIndexes();
       if (mine) {
-        UpdateButtonImages();
         // The popup backgrounds painted meanwhile (under the old indexes) go too.
         if (mine->MenuEngine()) {
           mine->MenuEngine()->ClearBackgrounds();
@@ -212,9 +217,6 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       skinData_->SetUpdating(false);
       NotifyAdapter(Message);
       if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
-      return;
-    case AC_QUERYPROVIDER:
-      Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
       return;
     case AC_SETUPDATING:
       skinData_->SetUpdating(LOWORD(Message.WParam) == 1);

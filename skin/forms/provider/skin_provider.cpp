@@ -443,9 +443,6 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
             return;
           }
           break;
-        case AC_QUERYPROVIDER:
-          Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
-          return;
         default:
           break;
       }
@@ -478,6 +475,8 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     return;
   }
   if (!RouteMessage(Message)) CallSaved(Message);
+  // An MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and WM_MDIACTIVATE up
+  // with its own steps once the form has handled them (MDIAfterMessage, provider_mdi.cpp).
   if (*alive) MDIAfterMessage(Message);
 }
 
@@ -502,21 +501,23 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
       // The hovered caption button first, then the skin's hot window.
-      return MouseMessage(Message) || (window && WmMouseLeave(Message));
+      return MouseMessage(Message) || (window && WmMouseLeave(Message));  // provider_messages.cpp
     case WM_WINDOWPOSCHANGING:
       // Snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
       return MouseMessage(Message) || (window && HideOnPosChanging(Message));
 
-    // ---- painting, the caption and the size (provider_paint.cpp, provider_caption_change.cpp,
-    //      provider_size.cpp)
-    case WM_CREATE: return WmCreate(Message);
+    // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
+    //      provider_client_paint.cpp; provider_caption_change.cpp, provider_size.cpp; what an
+    //      MDI child leaves unpainted: provider_mdi.cpp)
+    case WM_CREATE: return WmCreate(Message);  // skin_provider.cpp
     case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
     case WM_NCACTIVATE: return window && WmNcActivate(Message);
     case WM_SETTEXT: return window && WmSetText(Message);
     case WM_SETICON: return window && WmSetIcon(Message);
     case WM_SIZE: return WmSize(Message);
     case WM_ERASEBKGND: return MDIChildPaintsNothing(Message) || (window && WmEraseBkgnd(Message));
-    case WM_PAINT: return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
+    case WM_PAINT:  // then MDIAfterMessage
+      return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
     case WM_PRINT: return MDIChildPaintsNothing(Message) || (window && WmPrint(Message));
     case WM_PRINTCLIENT:
     case kRegionQueryMsg:
@@ -540,12 +541,12 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_MOVE:
       if (window) StopButtonAnimations();
       return false;
-    case WM_ACTIVATE: return window && WmActivate(Message);
+    case WM_ACTIVATE: return window && WmActivate(Message);  // then MDIAfterMessage
     case WM_SETREDRAW: return window && WmSetRedraw(Message);
     case WM_CLOSE: return window && WmClose(Message);  // provider_show_hide.cpp
     case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
     case WM_ENDSESSION: return window && WmEndSession(Message);
-    case WM_SHOWWINDOW: return window && WmShowWindow(Message);
+    case WM_SHOWWINDOW: return window && WmShowWindow(Message);  // then MDIAfterMessage
     case WM_SETTINGCHANGE: return window && WmSettingChange(Message);
     case WM_SYSCOLORCHANGE: return window && WmSysColorChange(Message);
     case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
@@ -555,9 +556,10 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       return true;
     case WM_NOTIFY: return window && WmNotify(Message);
     case WM_STYLECHANGED: return window && WmStyleChanged(Message);
-    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);
+    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);  // provider_mdi.cpp
     case WM_MDIDESTROY:
-    case WM_MDIACTIVATE: return window && WmMDIActivate(Message);
+    case WM_MDIACTIVATE:  // provider_mdi.cpp; WM_MDIACTIVATE then MDIAfterMessage
+      return window && WmMDIActivate(Message);
     case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
     case WM_SIZING: return window && WmSizing(Message);
     case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);

@@ -331,6 +331,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool MinimizeAnimationOn() const;
   bool AlphaCommandStageA(TMessage& Message);
   void AlphaCommandSkinned(TMessage& Message);
+  void RefreshSkinIndexes();
   void NewSkinUnskinned(TMessage& Message);
   void SkinRemoved(TMessage& Message);
   void ApplyGlobalColor();
