@@ -45,10 +45,8 @@ TDCRApplication::TDCRApplication() : TComponent(nullptr) {
 }
 
 TDCRApplication::~TDCRApplication() {
-  Free(iniCtrl_);
-  iniCtrl_ = nullptr;
-  Free(pool_);
-  pool_ = nullptr;
+  FreeAndNil(iniCtrl_);
+  FreeAndNil(pool_);
   if (mapping_) CloseHandle(mapping_);  // only an executable makes one
   mapping_ = nullptr;
 }
@@ -182,8 +180,7 @@ void TDCRTimer::Stop() {
     ident_ = 0;
   } else if (timer_) {
     timer_->SetEnabled(false);
-    Free(timer_);
-    timer_ = nullptr;
+    FreeAndNil(timer_);
   }
 }
 

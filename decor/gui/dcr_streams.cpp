@@ -68,7 +68,7 @@ std::vector<uint8_t> MakeDIBFile(HBITMAP Bitmap, HPALETTE Palette, int Kind) {
   const auto layout = DIBLayout(bm.bmWidth, bm.bmHeight, Kind, bm.bmPlanes * bm.bmBitsPixel);
   if (!layout) throw EInvalidGraphicOperation(SInvalidImageSize);
   std::vector<uint8_t> file(layout->FileSize, 0);
-  WriteDIBHeaders(*layout, file.data());
+  WriteBmpHeaders(*layout, file.data());
   const HWND focus = GetFocus();
   HDC dc = GetDC(focus);
   HPALETTE oldPal = nullptr;

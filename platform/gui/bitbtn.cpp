@@ -1,6 +1,7 @@
 #include "gui/bitbtn.h"
 
 #include "classes/publish.h"
+#include "gui/glyph_frame.h"
 
 namespace qv {
 
@@ -55,7 +56,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& dis) {
   canvas_->Brush()->SetStyle(bsClear);
   std::string caption = GetText();
   SIZE ts = canvas_->TextExtent(caption);
-  int gw = glyph_->Empty() ? 0 : glyph_->Width() / numGlyphs_, gh = glyph_->Empty() ? 0 : glyph_->Height();
+  const SIZE g = GlyphFrameSize(glyph_.get(), numGlyphs_);
+  const int gw = g.cx, gh = g.cy;
   int total = gw + (gw && !caption.empty() ? spacing_ : 0) + ts.cx;
   int x = r.left + ((r.right - r.left) - total) / 2 + (pressed ? 1 : 0);
   int y = r.top + ((r.bottom - r.top) - ts.cy) / 2 + (pressed ? 1 : 0);

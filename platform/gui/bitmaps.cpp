@@ -7,6 +7,7 @@
 
 #include "classes/publish.h"
 #include "classes/streams.h"
+#include "gui/bmp_layout.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -329,30 +330,43 @@ void TBitmap::LoadFromStream(TStream& stream) {
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
-  int bits = bitCount_;
-  int colors = bits <= 8 ? 1 << bits : 0;
-  BITMAPINFOHEADER bih{};
-  bih.biSize = sizeof bih;
-  bih.biWidth = width_;
-  bih.biHeight = height_;
-  bih.biPlanes = 1;
-  bih.biBitCount = static_cast<WORD>(bits);
-  bih.biCompression = BI_RGB;
-  int64_t stride = RowStep();
-  bih.biSizeImage = static_cast<DWORD>(stride * height_);
-  std::vector<RGBQUAD> palette(static_cast<size_t>(colors));
-  if (colors && Handle()) GetDIBColorTable(Canvas()->Handle(), 0, static_cast<UINT>(colors), palette.data());
-  BITMAPFILEHEADER fh{};
-  fh.bfType = 0x4D42;
-  fh.bfOffBits = static_cast<DWORD>(sizeof fh + sizeof bih + colors * sizeof(RGBQUAD));
-  fh.bfSize = fh.bfOffBits + bih.biSizeImage;
-  stream.WriteBuffer(&fh, sizeof fh);
-  stream.WriteBuffer(&bih, sizeof bih);
-  if (colors) stream.WriteBuffer(palette.data(), static_cast<int64_t>(colors * sizeof(RGBQUAD)));
+  // A size whose file would not fit the format (left by a SetSize that failed) is refused
+  // before anything is written.
+  const std::optional<TBmpLayout> layout = BmpLayout(width_, height_, bitCount_);
+  if (!layout) throw EInvalidGraphicOperation(SInvalidImageSize);
+  std::vector<RGBQUAD> palette(layout->Colors);
+  if (layout->Colors && Handle()) GetDIBColorTable(Canvas()->Handle(), 0, layout->Colors, palette.data());
+  // A bitmap without direct access to its rows (a device bitmap or a bottom-up DIB taken by
+  // handle) hands them over through GetDIBits, in the file's order, before anything is written.
+  std::vector<uint8_t> rows;
+  if (!bits_ && handle_ && layout->ImageSize) {
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi->bmiHeader.biWidth = width_;
+    bi->bmiHeader.biHeight = height_;
+    bi->bmiHeader.biPlanes = 1;
+    bi->bmiHeader.biBitCount = layout->BitCount;
+    bi->bmiHeader.biCompression = BI_RGB;
+    rows.resize(layout->ImageSize);
+    GdiFlush();
+    HDC dc = GetDC(nullptr);
+    const int got = GetDIBits(dc, handle_, 0, static_cast<UINT>(height_), rows.data(), bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (got != height_) throw EInvalidGraphic(SInvalidBitmap);
+    for (uint32_t i = 0; i < layout->Colors; ++i) palette[i] = bi->bmiColors[i];
+  }
+  uint8_t headers[kBmpHeadersSize];
+  WriteBmpHeaders(*layout, headers);
+  stream.WriteBuffer(headers, kBmpHeadersSize);
+  if (layout->Colors) stream.WriteBuffer(palette.data(), static_cast<int64_t>(palette.size() * sizeof(RGBQUAD)));
   if (bits_) {
     GdiFlush();
+    const size_t stride = layout->RowSize;
     for (int y = height_ - 1; y >= 0; --y)
       stream.WriteBuffer(static_cast<uint8_t*>(bits_) + static_cast<size_t>(y) * stride, stride);
+  } else if (!rows.empty()) {
+    stream.WriteBuffer(rows.data(), static_cast<int64_t>(rows.size()));
   }
 }
 

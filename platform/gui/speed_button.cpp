@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/glyph_frame.h"
 #include "gui/mouse_tracking.h"
 
 namespace qv {
@@ -225,8 +226,7 @@ void TSpeedButton::Dispatch(TMessage& m) {
 
 void TSpeedButton::CalcLayout(const RECT& Client, SIZE TextSize, RECT& GlyphRect, RECT& TextRect) {
   const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
-  SIZE g{0, 0};
-  if (!glyph_->Empty()) g = SIZE{glyph_->Width() / numGlyphs_, glyph_->Height()};
+  const SIZE g = GlyphFrameSize(glyph_.get(), numGlyphs_);
   const bool text = TextSize.cx > 0;
   TButtonLayout layout = layout_;
   if (BiDiMode() != bdLeftToRight) {
@@ -295,7 +295,8 @@ void TSpeedButton::DrawGlyphFrame(TCanvas* Canvas, int X, int Y) {
     default: break;
   }
   if (frame >= numGlyphs_) frame = 0;
-  const int w = glyph_->Width() / numGlyphs_, h = glyph_->Height();
+  const SIZE f = GlyphFrameSize(glyph_->Width(), glyph_->Height(), numGlyphs_);
+  const int w = f.cx, h = f.cy;
   if (w <= 0) return;
   // The bottom-left pixel of the strip is the transparent colour.
   HDC src = glyph_->Canvas()->Handle();

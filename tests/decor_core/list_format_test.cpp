@@ -363,7 +363,7 @@ TEST(DIBLayout, SizesByKind) {
   EXPECT_FALSE(DIBLayout(0x7FFFFFFF, 2, 0, 24));
   EXPECT_FALSE(DIBLayout(-1, 2, 0, 24));
   uint8_t h[54];
-  WriteDIBHeaders(*l8, h);
+  WriteBmpHeaders(*l8, h);
   EXPECT_EQ(h[0], 'B');
   EXPECT_EQ(h[1], 'M');
   EXPECT_EQ(h[10] | (h[11] << 8), 14 + 1064);

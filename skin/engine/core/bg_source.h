@@ -50,6 +50,24 @@ struct TacBgSource {
   }
 };
 
+// The pixel of the source's picture under the point (x, y), counted from the origin (X, Y),
+// as the picture holds it; false (pixel untouched) where the point lies outside the picture.
+// For a source with pixels (HasPixels): the painters test that once, before their loops.
+inline bool BgStoredPixelAt(const TacBgSource& bg, int64_t x, int64_t y, uint32_t& pixel) {
+  const int64_t bx = int64_t(bg.X) + x, by = int64_t(bg.Y) + y;
+  if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
+  pixel = bg.Bmp.At(int32_t(bx), int32_t(by));
+  return true;
+}
+
+// The same pixel made opaque: what a painter puts where an image lets the background
+// through; false where the picture ends there.
+inline bool BgPixelAt(const TacBgSource& bg, int64_t x, int64_t y, uint32_t& pixel) {
+  if (!BgStoredPixelAt(bg, x, y, pixel)) return false;
+  pixel |= 0xFF000000u;
+  return true;
+}
+
 // A ready source on a picture (fill colour $FF00FF). Ready is set whatever the picture: an
 // empty one has no pixels (HasPixels), and the painters then know nothing behind.
 inline TacBgSource MakeBgSource(const PixelView& bmp, int32_t x, int32_t y) {

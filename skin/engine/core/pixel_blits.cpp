@@ -104,12 +104,7 @@ void CopyImageOverMask(PixRect dstRect, PixRect srcRect, const PixelView& dst, c
   ForMaskedBlock(dst, src, b, maskRows, [&](uint32_t& d, uint32_t sp, uint32_t m, int64_t c, int64_t y) {
     if (ready && fillHoles) {
       d |= 0xFF000000u;
-      if (IsExactHole(sp)) {
-        const int64_t bx = int64_t(bg.X) + b.dl + c, by = int64_t(bg.Y) + y;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
-        d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-        return true;
-      }
+      if (IsExactHole(sp)) return BgPixelAt(bg, b.dl + c, y, d);
     } else if (IsExactHole(sp) && !ready) {
       if (fillHoles) d = fill;
       return true;
@@ -174,10 +169,8 @@ void CopyImageKeyed(const PixelView& dst, const PixelView& src, int32_t x, int32
     if (ready && fillHoles) {
       if (!hole) {
         d = sp | 0xFF000000u;
-      } else if (!ontoBg) {
-        const int64_t bx = int64_t(bg.X) + dx, by = int64_t(bg.Y) + dy;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
-        d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      } else if (!ontoBg && !BgPixelAt(bg, dx, dy, d)) {
+        return false;
       }
     } else if (ready) {
       if (!hole) d = sp;

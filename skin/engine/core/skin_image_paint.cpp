@@ -128,9 +128,7 @@ void PaintMaskedFrame(PixRect dstRect, PixRect srcRect, const PixelView& dst, co
     if (!IsExactHole(sp)) {
       d = MaskBlend(d, sp, m);
     } else if (fromBg) {
-      const int64_t bx = int64_t(bg.X) + b.dl + c, by = int64_t(bg.Y) + y;
-      if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) return false;
-      d = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
+      if (!BgPixelAt(bg, b.dl + c, y, d)) return false;
     } else if (fillColour) {
       d = fill;
     }
@@ -238,7 +236,6 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
     if (sy < 0 || sy >= src.Height) continue;
     const uint32_t* s = src.Row(int32_t(sy));
     uint32_t* d = dst.Row(int32_t(y));
-    const int64_t by = int64_t(bg.Y) + y;
     for (int64_t x = x0; x < x1; ++x) {
       const int32_t sx = cols[size_t(x - x0)];
       if (sx < 0) continue;
@@ -254,11 +251,7 @@ void OverPiece(const PixelView& dst, PixRect dr, const PixelView& src, PixRect s
         continue;
       }
       uint32_t under = d[x];
-      if (onBg) {
-        const int64_t bx = int64_t(bg.X) + x;
-        if (bx < 0 || by < 0 || bx >= bg.Bmp.Width || by >= bg.Bmp.Height) break;
-        under = bg.Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-      }
+      if (onBg && !BgPixelAt(bg, x, y, under)) break;
       if (keyed && IsExactHole(sp)) {
         if (onBg) d[x] = under;
         else if (!ready) d[x] = fill;
@@ -550,16 +543,14 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
       if (y < 0 || y >= H || iy < 0 || iy >= src.Height) continue;
       uint32_t* d = cache.Row(int32_t(y));
       const uint32_t* s = src.Row(int32_t(iy));
-      const int64_t py = int64_t(parent.Y) + y;
       for (int64_t col = 0; col < w; ++col) {
         const int64_t x = cx + col, ix = sx + col;
         if (x < 0 || x >= W || ix < 0 || ix >= src.Width) continue;
         if (!IsExactHole(s[ix])) continue;
         uint32_t v;
         if (ready) {
-          const int64_t px = int64_t(parent.X) + x;
-          if (px < 0 || py < 0 || px >= parent.Bmp.Width || py >= parent.Bmp.Height) break;
-          v = parent.Bmp.At(int32_t(px), int32_t(py)) & 0x00FFFFFFu;
+          if (!BgStoredPixelAt(parent, x, y, v)) break;
+          v &= 0x00FFFFFFu;
         } else {
           v = colour;
         }
@@ -638,7 +629,6 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
     const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
     const uint32_t* mk = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
     const int32_t y = int32_t(b.dt + row);
-    const int64_t by = fromBg ? int64_t(under->Y) + y : 0;
     int64_t start = -1;
     for (int64_t c = 0; c <= b.w; ++c) {
       const bool hole = c < b.w && IsExactHole(s[c]);
@@ -655,12 +645,7 @@ void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, 
       // The background pixel under this one, when the piece is laid over the background
       // (none where the background ends).
       uint32_t bgPixel = 0;
-      bool haveBg = false;
-      if (fromBg) {
-        const int64_t bx = int64_t(under->X) + b.dl + c;
-        haveBg = bx >= 0 && by >= 0 && bx < under->Bmp.Width && by < under->Bmp.Height;
-        if (haveBg) bgPixel = under->Bmp.At(int32_t(bx), int32_t(by)) | 0xFF000000u;
-      }
+      const bool haveBg = fromBg && BgPixelAt(*under, b.dl + c, y, bgPixel);
       const uint32_t sp = s[c];
       if (m.MaskType == 1) {
         if (readyUnder) d[c] |= 0xFF000000u;

@@ -9,6 +9,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_utils_win.h"
+#include "gui/glyph_frame.h"
 #include "rtl/exceptions.h"
 
 namespace qv::skin {
@@ -420,7 +421,8 @@ void DrawListImageFrame(TCustomImageList* List, TBitmap* Bmp, int X, int Y, int 
   if (!List || !Bmp || Bmp->Width() == 0 || !List->HandleAllocated()) return;
   NumGlyphs = std::max(NumGlyphs, 1);  // no frames: the whole image is one
   Frame = std::clamp(Frame, 0, NumGlyphs - 1);
-  const int fw = List->Width() / NumGlyphs, h = List->Height();
+  const SIZE frame = GlyphFrameSize(List->Width(), List->Height(), NumGlyphs);
+  const int fw = frame.cx, h = frame.cy;
   if (fw <= 0) return;
   const RECT dst{X, Y, X + fw, Y + h};
   const RECT src{fw * Frame, 0, fw * Frame + fw, h};

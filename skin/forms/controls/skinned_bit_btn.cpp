@@ -9,6 +9,7 @@
 #include "classes/publish.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_text.h"
+#include "gui/glyph_frame.h"
 
 namespace qv::skin {
 
@@ -77,9 +78,10 @@ TBitmap* TsBitBtn::GlyphBitmap() {
 }
 
 SIZE TsBitBtn::GlyphSize() {
-  const int n = std::max(NumGlyphs(), 1);
-  if (ImageValid(ImageIndex())) return SIZE{Images()->Width() / n, Images()->Height()};
-  if (Glyph() && Glyph()->Width() > 0) return SIZE{Glyph()->Width() / n, std::max(Glyph()->Height(), 0)};
+  if (ImageValid(ImageIndex())) return GlyphFrameSize(Images()->Width(), Images()->Height(), NumGlyphs());
+  // A glyph with width and no height yet still has frames as wide as it says.
+  if (Glyph() && Glyph()->Width() > 0)
+    return GlyphFrameSize(Glyph()->Width(), std::max(Glyph()->Height(), 0), NumGlyphs());
   return SIZE{0, 0};
 }
 

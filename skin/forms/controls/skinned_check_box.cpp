@@ -72,10 +72,7 @@ TsCheckBox::TsCheckBox(TComponent* AOwner)
 
 TsCheckBox::~TsCheckBox() {
   CancelFade(FadeTimer, skinData_.get());
-  if (FadeTimer) {
-    Free(FadeTimer);
-    FadeTimer = nullptr;
-  }
+  FreeAndNil(FadeTimer);
 }
 
 void TsCheckBox::AfterConstruction() {

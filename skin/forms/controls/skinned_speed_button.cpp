@@ -340,10 +340,8 @@ bool TsSpeedButton::RebuildCache() {
     if ((bg.FillColor & 0x00FFFFFFu) != kHoleColor) FillBitmapRect32(v, PixRect{0, 0, W, H}, bg.FillColor);
     if (bg.HasPixels())
       for (int32_t y = 0; y < v.Height; ++y)
-        for (int32_t x = 0; x < v.Width; ++x) {
-          const int32_t sx = bg.X + Left() + x, sy = bg.Y + Top() + y;
-          if (sx >= 0 && sy >= 0 && sx < bg.Bmp.Width && sy < bg.Bmp.Height) v.Row(y)[x] = bg.Bmp.Row(sy)[sx];
-        }
+        for (int32_t x = 0; x < v.Width; ++x)
+          BgStoredPixelAt(bg, int64_t(Left()) + x, int64_t(Top()) + y, v.Row(y)[x]);
     TsSkinManager* m = d.GetSkinManager();
     const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex(kDividerSection) : -1;
     const int mask = divider >= 0 ? m->GetMaskIndex(divider, kDividerSection, "BORDERSMASK") : -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/controls/skinned_speed_button.h"
+#include "gui/glyph_frame.h"
 
 namespace qv::skin {
 
@@ -105,9 +106,8 @@ RECT SpeedButtonCaptionRect(const TacSpeedButtonLayout& L) {
 // ---------------------------------------------------------------- the button's snapshot
 
 int32_t TsSpeedButton::GlyphFrameWidth() {
-  const int32_t n = std::max(NumGlyphs(), 1);
-  if (Glyph()->Width() > 0) return Glyph()->Width() / n;
-  if (ImageValid()) return images_->Width() / n;
+  if (Glyph()->Width() > 0) return GlyphFrameSize(Glyph()->Width(), Glyph()->Height(), NumGlyphs()).cx;
+  if (ImageValid()) return GlyphFrameSize(images_->Width(), images_->Height(), NumGlyphs()).cx;
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "gdi/glyph_paint.h"
 #include "gdi/pix_rect_win.h"
 #include "gui/bitbtn.h"
+#include "gui/glyph_frame.h"
 #include "windows/controls/button_wnd.h"
 
 namespace qv::skin {
@@ -17,9 +18,7 @@ TBitBtn* TacBitBtnWnd::OwnerBitBtn() const { return dynamic_cast<TBitBtn*>(SkinD
 void TacBitBtnWnd::GlyphSize(SIZE& Size) {
   Size = SIZE{0, 0};
   if (TBitBtn* b = OwnerBitBtn()) {
-    TBitmap* g = b->Glyph();
-    if (!g || g->Empty()) return;
-    Size = SIZE{g->Width() / std::max(b->NumGlyphs(), 1), g->Height()};
+    Size = GlyphFrameSize(b->Glyph(), b->NumGlyphs());
     return;
   }
   if (SkinData->OwnerControl) return;

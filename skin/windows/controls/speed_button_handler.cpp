@@ -11,6 +11,7 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/glyph_frame.h"
 #include "gui/speed_button.h"
 #include "windows/base/main_wnd.h"
 
@@ -220,10 +221,9 @@ bool TacSpeedButtonHandler::PrepareCache() {
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     ts = SIZE{calc.right - calc.left, calc.bottom - calc.top};
   }
-  SIZE gs{0, 0};
   TBitmap* glyph = sb ? sb->Glyph() : nullptr;
   const int32_t numGlyphs = sb ? std::max(sb->NumGlyphs(), 1) : 1;
-  if (glyph && !glyph->Empty()) gs = SIZE{glyph->Width() / numGlyphs, glyph->Height()};
+  const SIZE gs = GlyphFrameSize(glyph, numGlyphs);
   RECT gr{}, tr{};
   HandlerButtonLayout(w, h, state == 2 ? 1 : 0, ts, gs, sb ? sb->Layout() : 0, sb ? sb->Margin() : -1,
                       sb ? sb->Spacing() : 4, gr, tr);

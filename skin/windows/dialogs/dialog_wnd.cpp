@@ -23,18 +23,13 @@ TacDialogWnd::~TacDialogWnd() {
   // A running blend, its timer, the border window and a snapshot form go first: they all
   // point at the dialog.
   FreeEffects();
-  if (ReservedObject) Free(ReservedObject);
-  ReservedObject = nullptr;
-  delete IconBmp;
-  delete TitleBmp;
-  delete ButtonBmp;
-  IconBmp = TitleBmp = ButtonBmp = nullptr;
-  if (MoveTimer) Free(MoveTimer);
-  MoveTimer = nullptr;
-  if (SystemMenu) Free(SystemMenu);
-  SystemMenu = nullptr;
-  delete CaptionFont;
-  CaptionFont = nullptr;
+  FreeAndNil(ReservedObject);
+  FreeAndNil(IconBmp);
+  FreeAndNil(TitleBmp);
+  FreeAndNil(ButtonBmp);
+  FreeAndNil(MoveTimer);
+  FreeAndNil(SystemMenu);
+  FreeAndNil(CaptionFont);
   if (dialogBrush_) DeleteObject(dialogBrush_);
   dialogBrush_ = nullptr;
   if (DialogButtonPress().Wnd == CtrlHandle) DialogButtonPress() = TacDialogPress{};
@@ -78,8 +73,7 @@ void TacDialogWnd::Init() {
   LoadButtonImages();
   if (TsSkinManager* m = Manager()) CaptionIndex = m->GetSkinIndex(kCaptionSection);
 
-  delete CaptionFont;
-  CaptionFont = nullptr;
+  FreeAndNil(CaptionFont);
   if (HFONT f = CreateCaptionFont()) {
     CaptionFont = new TFont();
     CaptionFont->SetHandle(f, true);

@@ -1,0 +1,176 @@
+// BMP files: the layout with its checked sizes, the headers written from it, and TBitmap
+// writing its pictures with them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "classes/streams.h"
+#include "gui/bmp_layout.h"
+#include "gui/graphics.h"
+#include "rtl/consts.h"
+#include "rtl/exceptions.h"
+
+namespace qv {
+namespace {
+
+uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+TEST(BmpLayout, SizesByDepth) {
+  struct Case {
+    int bits;
+    uint32_t colors, row;
+  } const cases[] = {
+      {1, 2, 4}, {4, 16, 8}, {8, 256, 12}, {16, 0, 20}, {24, 0, 32}, {32, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    const auto l = BmpLayout(10, 3, c.bits);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->BitCount, c.bits);
+    EXPECT_EQ(l->Colors, c.colors);
+    EXPECT_EQ(l->RowSize, c.row) << "rows are padded to 32 bits";
+    EXPECT_EQ(l->InfoSize, 40 + 4 * c.colors);
+    EXPECT_EQ(l->ImageSize, 3 * c.row);
+    EXPECT_EQ(l->BitsOffset, 14 + l->InfoSize);
+    EXPECT_EQ(l->FileSize, l->BitsOffset + l->ImageSize);
+  }
+  const auto empty = BmpLayout(0, 0, 24);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->FileSize, 54u);
+}
+
+TEST(BmpLayout, RefusesWhatTheFormatCannotHold) {
+  struct Case {
+    const char* name;
+    int32_t w, h;
+    int bits;
+  } const cases[] = {
+      {"no such depth", 10, 3, 2},
+      {"no depth", 10, 3, 0},
+      {"negative width", -1, 3, 24},
+      {"negative height", 10, -1, 24},
+      {"image wraps 32 bits", 70000, 70000, 32},
+      {"row wraps 32 bits", 0x7FFFFFFF, 1, 32},
+      {"file just over 2 GB", 0x4000000, 8, 32},  // 2 GB of rows plus the headers
+  };
+  for (const Case& c : cases) EXPECT_FALSE(BmpLayout(c.w, c.h, c.bits)) << c.name;
+  EXPECT_TRUE(BmpLayout(0x4000000, 7, 32)) << "1.75 GB still fits";
+}
+
+TEST(BmpLayout, HeadersCarryTheLayout) {
+  const auto l = BmpLayout(10, 3, 8);
+  ASSERT_TRUE(l);
+  uint8_t h[kBmpHeadersSize + 1];
+  std::memset(h, 0xAB, sizeof h);
+  WriteBmpHeaders(*l, h);
+  EXPECT_EQ(h[0], 'B');
+  EXPECT_EQ(h[1], 'M');
+  EXPECT_EQ(Get32(h + 2), l->FileSize);
+  EXPECT_EQ(Get32(h + 6), 0u) << "reserved";
+  EXPECT_EQ(Get32(h + 10), 14u + 40u + 1024u);
+  EXPECT_EQ(Get32(h + 14), 40u);
+  EXPECT_EQ(Get32(h + 18), 10u);
+  EXPECT_EQ(Get32(h + 22), 3u) << "positive height: bottom-up rows";
+  EXPECT_EQ(Get16(h + 26), 1);
+  EXPECT_EQ(Get16(h + 28), 8);
+  EXPECT_EQ(Get32(h + 30), 0u) << "no compression";
+  EXPECT_EQ(Get32(h + 34), 36u);
+  for (int i = 38; i < 54; ++i) EXPECT_EQ(h[i], 0) << i;
+  EXPECT_EQ(h[54], 0xAB) << "nothing past the headers";
+}
+
+TEST(BitmapFile, SavedPicturesComeBackWithTheirPixels) {
+  for (TPixelFormat pf : {pf8bit, pf24bit, pf32bit}) {
+    SCOPED_TRACE(pf);
+    const bool colours = pf != pf8bit;  // 8 bits: a grey ramp
+    TBitmap b;
+    b.SetPixelFormat(pf);
+    b.SetSize(5, 3);
+    b.Canvas()->SetPixel(0, 0, clBlack);
+    if (colours) b.Canvas()->SetPixel(4, 2, clRed);
+    TMemoryStream ms;
+    b.SaveToStream(ms);
+    const auto l = BmpLayout(5, 3, pf == pf8bit ? 8 : pf == pf24bit ? 24 : 32);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(ms.Size(), int64_t(l->FileSize));
+    const auto* bytes = static_cast<const uint8_t*>(ms.Memory());
+    EXPECT_EQ(Get32(bytes + 2), l->FileSize);
+    EXPECT_EQ(Get32(bytes + 10), l->BitsOffset);
+    EXPECT_EQ(Get32(bytes + 34), l->ImageSize);
+    ms.SetPosition(0);
+    TBitmap back;
+    back.LoadFromStream(ms);
+    EXPECT_EQ(back.Width(), 5);
+    EXPECT_EQ(back.Height(), 3);
+    EXPECT_EQ(back.Canvas()->Pixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(back.Canvas()->Pixel(0, 2), RGB(255, 255, 255)) << "rows keep their order";
+    if (colours) EXPECT_EQ(back.Canvas()->Pixel(4, 2), RGB(255, 0, 0));
+  }
+}
+
+TEST(BitmapFile, ASizeTheFormatCannotHoldIsRefusedNotWrapped) {
+  // A SetSize that fails leaves its size behind; 70000 x 70000 at 32 bits is 18 GB, whose
+  // sizes would wrap in the headers' 32-bit fields.
+  TBitmap b;
+  b.SetPixelFormat(pf32bit);
+  EXPECT_THROW(b.SetSize(70000, 70000), EOutOfResources);
+  ASSERT_EQ(b.Width(), 70000);
+  TMemoryStream ms;
+  try {
+    b.SaveToStream(ms);
+    ADD_FAILURE() << "written: " << ms.Size() << " bytes";
+  } catch (const EInvalidGraphicOperation& e) {
+    EXPECT_EQ(e.Message(), SInvalidImageSize);
+  }
+  EXPECT_EQ(ms.Size(), 0) << "nothing is written";
+}
+
+// Bitmaps taken by handle without direct access to their rows: a device bitmap and a
+// bottom-up DIB section. Their files hold their rows too, so that a copy (Assign goes
+// through a file) shows the same picture.
+TEST(BitmapFile, BitmapsWithoutRowAccessAreWrittenWithTheirRows) {
+  HDC screen = GetDC(nullptr);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 6;
+  bi.bmiHeader.biHeight = 4;  // bottom-up
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  struct Case {
+    const char* name;
+    HBITMAP handle;
+  } const cases[] = {
+      {"device bitmap", CreateCompatibleBitmap(screen, 6, 4)},
+      {"bottom-up DIB section", CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)},
+  };
+  ReleaseDC(nullptr, screen);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.handle);
+    TBitmap b;
+    b.SetHandle(c.handle, true);
+    ASSERT_EQ(b.Width(), 6);
+    RECT all{0, 0, 6, 4};
+    FillRect(b.Canvas()->Handle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    b.Canvas()->SetPixel(1, 0, clRed);
+    b.Canvas()->SetPixel(5, 3, clBlue);
+    TMemoryStream ms;
+    b.SaveToStream(ms);
+    const auto* bytes = static_cast<const uint8_t*>(ms.Memory());
+    ASSERT_GE(ms.Size(), 14);
+    EXPECT_EQ(ms.Size(), int64_t(Get32(bytes + 2))) << "the file holds what its header says";
+    TBitmap copy;
+    copy.Assign(&b);
+    EXPECT_EQ(copy.Width(), 6);
+    EXPECT_EQ(copy.Canvas()->Pixel(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(copy.Canvas()->Pixel(5, 3), RGB(0, 0, 255));
+    EXPECT_EQ(copy.Canvas()->Pixel(0, 0), RGB(255, 255, 255));
+  }
+}
+
+}  // namespace
+}  // namespace qv
