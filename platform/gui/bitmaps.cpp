@@ -350,6 +350,9 @@ void TBitmap::SaveToStream(TStream& stream) {
     bi->bmiHeader.biCompression = BI_RGB;
     rows.resize(layout->ImageSize);
     GdiFlush();
+    // GetDIBits wants the bitmap out of every DC: the canvas lets it go and takes it again
+    // on its next use.
+    if (canvas_) static_cast<TBitmapCanvas*>(canvas_.get())->Release();
     HDC dc = GetDC(nullptr);
     const int got = GetDIBits(dc, handle_, 0, static_cast<UINT>(height_), rows.data(), bi, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
