@@ -361,6 +361,19 @@ TEST(SkinLoad, JpegTexturesBySize) {
   EXPECT_EQ(t->GetTextureIndex(form, "FORM", "PATTERN"), 0);
   EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "HOTPATTERN"), 0);
   EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "PATTERN"), -1);
+
+  // Which values name a JPEG file: ".JPG" or ".JPEG" in any case, anywhere in the value.
+  struct Case {
+    const char* Value;
+    bool Texture;
+  } cases[] = {{"a.JPEG", true}, {"a.jPeG", true}, {"x.y.jpg", true}, {"a.jpgx", true}, {"a.JP", false},
+               {"a.JPE", false}, {"JPG", false}, {"a.png", false}, {"..JPG", true}};
+  for (const Case& c : cases) {
+    MemFolder any;
+    any.Files[UpperCase(c.Value)] = test::MakeJpegHeader(4, 4);
+    auto loaded = LoadText(std::string("[S]\nK=") + c.Value + "\n", any);
+    EXPECT_EQ(loaded->Masks().size(), c.Texture ? 1u : 0u) << c.Value;
+  }
 }
 
 TEST(SkinLoad, SectionDefaults) {

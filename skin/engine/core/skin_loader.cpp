@@ -483,7 +483,14 @@ class Loader {
     masks_.push_back(std::move(m));
   }
 
-  static bool IsJpegName(std::string_view v) { return ContainsUpper(v, ".JPG") || ContainsUpper(v, ".JPEG"); }
+  // ".JPG" or ".JPEG" anywhere in `v`, without regard to case: one look at each ".".
+  static bool IsJpegName(std::string_view v) {
+    for (size_t i = v.find('.'); i != std::string_view::npos; i = v.find('.', i + 1)) {
+      const std::string_view rest = v.substr(i + 1);
+      if (SameText(rest.substr(0, 3), "JPG") || SameText(rest.substr(0, 4), "JPEG")) return true;
+    }
+    return false;
+  }
 
   void LoadTextures() {
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
