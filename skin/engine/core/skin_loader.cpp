@@ -410,7 +410,7 @@ class Loader {
   }
 
   void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
-    TsMaskData m = d.Mask;
+    TsMaskData m = std::move(d.Mask);
     m.Manager = opts_.Manager;
     bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
     m.SectionName = upperNames ? UpperCase(section) : std::string(section);
@@ -445,6 +445,9 @@ class Loader {
   }
 
   void LoadImages() {
+    // At most one image a line: the table is not moved while it fills.
+    auto lineCount = [](const TacSkinIni& ini) { return ini.Sections().empty() ? 0u : ini.Sections().back().End; };
+    masks_.reserve(lineCount(ini_) + lineCount(common_));
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
       if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
       auto d = ParseImageDescriptor(value);
