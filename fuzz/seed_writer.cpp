@@ -113,6 +113,15 @@ void SkinTexts(const std::string& projectText) {
         "PART=P#(1,2,30,40)(3,1,0,1)\nEXT=!FRAME.BMP!3!1!0!1!2!3!4!6\n[BUTTON]\nPARENTCLASS=BTN\n"
         "GRADIENTDATA=255;65280;100;0;0\nSTATES=1\n");
   Write("fuzz_skin_text", "cycle.ini", "[A]\nPARENTCLASS=B\n[B]\nPARENTCLASS=a\nCOLOR=$FF\n");
+  // Parents naming themselves in another case, missing, "?", a chain past the walk's limit,
+  // repeated sections and keys, images inherited along the chain; CR, LF and CR LF mixed.
+  std::string chains =
+      "[Self]\rPARENTCLASS=SELF\rCOLOR=x\n[GONE]\r\nPARENTCLASS=NOWHERE\r\n[Q]\nPARENTCLASS=?\n"
+      "[LEAF]\nPARENTCLASS=C0\nCOLOR=-1\ncolor=5\n[leaf]\nSTATES=2\n";
+  for (int i = 0; i < 120; ++i)
+    chains += "[C" + std::to_string(i) + "]\nPARENTCLASS=c" + std::to_string(i + 1) + "\nSTATES=" + std::to_string(i % 3) + "\n";
+  chains += "[C120]\nCOLOR=$80000005\nHOTCOLOR=?\nBORDERSMASK=@0000@0000@0010@0010@1@0\nIMGTOPLEFT=X#(0,0,2,2)\n";
+  Write("fuzz_skin_text", "chains.ini", chains);
   Write("fuzz_skin_text", "snow-leopard.ini", projectText);
 }
 

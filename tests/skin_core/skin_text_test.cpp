@@ -127,6 +127,79 @@ TEST(SkinIni, InheritedReads) {
   EXPECT_EQ(ini.ReadInheritedString("A", "FONT", "d"), "d");
 }
 
+// The reads of an indexed key set find what the reads by name find, for every section
+// (repeated ones too) and every key of the set, on texts a share could hand over: parents
+// that form a cycle, name themselves in another case, are missing, "?" or empty, chains
+// deeper than the walk's limit, repeated keys and sections, "?" and unconvertible values.
+TEST(SkinIni, IndexedReadsMatchReadsByName) {
+  std::string deep;  // D0 -> D1 -> ... -> D149, only the last with values
+  for (int i = 0; i < 150; ++i) deep += "[D" + std::to_string(i) + "]\nPARENTCLASS=d" + std::to_string(i + 1) + "\n";
+  deep += "[D150]\nCOLOR=77\nNAME=deep\n";
+  const std::string texts[] = {
+      "[BASE]\nCOLOR=100\nNAME=base\nSYS=-2147483633\nNEG=-1\nBAD=12x\n"
+      "[MID]\nPARENTCLASS=base\nCOLOR=?\nNAME=?\nbad=$10\n"
+      "[LEAF]\nPARENTCLASS=MID\ncolor=-2147483633\nCOLOR=5\nName=\n"
+      "[Self]\nPARENTCLASS=SELF\nNAME=self\n"
+      "[A]\nPARENTCLASS=B\nCOLOR=x\n[B]\nPARENTCLASS=A\nNAME=b\n"
+      "[Q]\nPARENTCLASS=?\n[E]\nPARENTCLASS=\n[GONE]\nPARENTCLASS=NOWHERE\nCOLOR=3\n"
+      "[leaf]\nCOLOR=9\nPARENTCLASS=A\n",
+      "[X]\nPARENTCLASS=Y\n[Y]\nPARENTCLASS=Z\n[Z]\nPARENTCLASS=x\nSYS=$80000005\n",
+      deep,
+      "[ONLY]\n",
+      "",
+  };
+  // Keys of the set: one given twice in another case, one that no section has.
+  const TacSkinIni::Key keys[] = {"COLOR", "NAME", "SYS", "NEG", "BAD", "PARENTCLASS", "name", "MISSING"};
+  for (const std::string& text : texts) {
+    TacSkinIni ini(text);
+    EXPECT_EQ(ini.ReadInheritedIntegerIndexed(0, 0, -9), -9) << "no set indexed yet";
+    ini.IndexKeys(keys);
+    const int sections = static_cast<int>(ini.Sections().size());
+    for (int s = -1; s <= sections; ++s)
+      for (size_t k = 0; k < std::size(keys); ++k) {
+        const std::string where = text.substr(0, 30) + " section " + std::to_string(s) + " key " +
+                                  std::string(keys[k].Name);
+        EXPECT_EQ(ini.ReadInheritedIntegerIndexed(s, k, -9), ini.ReadInheritedIntegerAt(s, keys[k], -9)) << where;
+        EXPECT_EQ(ini.ReadInheritedStringIndexed(s, k, "def"), ini.ReadInheritedStringAt(s, keys[k], "def")) << where;
+        EXPECT_EQ(ini.ValueIndexed(s, k), ini.ValueAt(s, keys[k])) << where;
+      }
+    EXPECT_EQ(ini.ReadInheritedIntegerIndexed(0, std::size(keys), -9), -9) << "a key outside the set";
+    EXPECT_EQ(ini.ValueIndexed(0, std::size(keys)), std::nullopt);
+  }
+  // Spot checks of what those reads are.
+  TacSkinIni ini(texts[0]);
+  ini.IndexKeys(keys);
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(ini.FindSection("LEAF"), 0, 0), static_cast<int32_t>(0x8000000F));
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(ini.FindSection("MID"), 0, 0), 100);
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(ini.FindSection("MID"), 4, 0), 16);
+  EXPECT_EQ(ini.ReadInheritedStringIndexed(ini.FindSection("MID"), 6, "d"), "base");
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(ini.FindSection("A"), 0, 8), 8);
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(static_cast<int>(ini.Sections().size()) - 1, 0, 0),
+            static_cast<int32_t>(0x8000000F)) << "a repeated section reads the first";
+  TacSkinIni deepIni(deep);
+  deepIni.IndexKeys(keys);
+  EXPECT_EQ(deepIni.ReadInheritedIntegerIndexed(0, 0, -9), -9) << "past the walk's limit";
+  EXPECT_EQ(deepIni.ReadInheritedIntegerIndexed(60, 0, -9), 77);
+  // Setting the text again drops the set.
+  ini.SetText("[S]\nCOLOR=1\n");
+  EXPECT_EQ(ini.ReadInheritedIntegerIndexed(0, 0, -9), -9);
+}
+
+// Lines end at LF, CR LF or CR, mixed in one text and at its end, however long the text.
+TEST(SkinIni, MixedLineEnds) {
+  TacSkinIni ini("[S]\rA=1\nB=2\r\nC=3\r\rD=4\n\nE=5\r\n");
+  for (const char* key : {"A", "B", "C", "D", "E"}) EXPECT_TRUE(ini.Value("S", key)) << key;
+  EXPECT_EQ(ini.LinesOf(0).size(), 5u);
+  for (const char* end : {"\r", "\n", "\r\n"}) {
+    std::string text = std::string("[S]") + end;
+    for (int i = 0; i < 20000; ++i) text += "K" + std::to_string(i) + "=" + std::to_string(i) + end;
+    TacSkinIni big(text);
+    ASSERT_EQ(big.LinesOf(0).size(), 20000u);
+    EXPECT_EQ(big.ReadInteger("S", "K19999", 0), 19999);
+    EXPECT_EQ(big.ReadString("S", "K0", ""), "0");
+  }
+}
+
 // ---- Image descriptors -------------------------------------------------------------------
 
 TEST(SkinDescriptors, Forms) {
@@ -177,6 +250,23 @@ TEST(SkinDescriptors, Forms) {
   EXPECT_EQ(d->Mask.BorderWidth, 0);
   EXPECT_EQ(d->Mask.DrawMode, 1);
   EXPECT_EQ(d->Mask.WL, 3);  // 29 div 9
+  // Words of the hash form: runs of blanks and brackets, blanks and commas count as one
+  // break; missing numbers take their defaults, words past the fourth are not read.
+  d = ParseImageDescriptor("P# ((1,,2,30,40,7,x))(3,,1,2)junk");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Mask.R, MakeRect(1, 2, 30, 40));
+  EXPECT_EQ(d->Mask.ImageCount, 3);
+  EXPECT_EQ(d->Mask.MaskType, 1);
+  EXPECT_EQ(d->Mask.BorderWidth, 2);
+  EXPECT_EQ(d->Mask.DrawMode, 1);
+  d = ParseImageDescriptor("P#(5)");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Mask.R, MakeRect(5, 0, 0, 0));
+  EXPECT_EQ(d->Mask.ImageCount, 1);
+  d = ParseImageDescriptor("!A.bmp.PNG!1!0!0");
+  ASSERT_TRUE(d) << "the extension anywhere in the name";
+  EXPECT_FALSE(ParseImageDescriptor("!A.bmp!1!0!0")) << "written in capitals only";
+  EXPECT_FALSE(ParseImageDescriptor("!A.PN!1!0!0"));
   d = ParseImageDescriptor("P#(0,0,9,9)(-4,-2,-1)");
   EXPECT_EQ(d->Mask.ImageCount, 1);
   EXPECT_EQ(d->Mask.MaskType, 0);
@@ -271,6 +361,19 @@ TEST(SkinLoad, JpegTexturesBySize) {
   EXPECT_EQ(t->GetTextureIndex(form, "FORM", "PATTERN"), 0);
   EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "HOTPATTERN"), 0);
   EXPECT_EQ(t->GetTextureMaskIndex(form, "FORM", "PATTERN"), -1);
+
+  // Which values name a JPEG file: ".JPG" or ".JPEG" in any case, anywhere in the value.
+  struct Case {
+    const char* Value;
+    bool Texture;
+  } cases[] = {{"a.JPEG", true}, {"a.jPeG", true}, {"x.y.jpg", true}, {"a.jpgx", true}, {"a.JP", false},
+               {"a.JPE", false}, {"JPG", false}, {"a.png", false}, {"..JPG", true}};
+  for (const Case& c : cases) {
+    MemFolder any;
+    any.Files[UpperCase(c.Value)] = test::MakeJpegHeader(4, 4);
+    auto loaded = LoadText(std::string("[S]\nK=") + c.Value + "\n", any);
+    EXPECT_EQ(loaded->Masks().size(), c.Texture ? 1u : 0u) << c.Value;
+  }
 }
 
 TEST(SkinLoad, SectionDefaults) {
@@ -375,6 +478,48 @@ TEST(SkinLookups, MaskInheritance) {
   EXPECT_EQ(t->GetTextureIndex(button, "BUTTON", "PATTERN"), -1);
   EXPECT_FALSE(t->IsValidImgIndex(-1));
   EXPECT_FALSE(t->IsValidSkinIndex(static_cast<int>(t->Sections().size())));
+}
+
+// The look-up for every section at once finds what GetMaskIndex finds for each section and
+// property: own images, inherited ones, repeated sections, cycles, parents naming the
+// section itself, missing or empty parents, names in another case, chains past the limit.
+TEST(SkinLookups, InheritedMaskIndexesMatchTheSingleLookUps) {
+  auto mask = [](std::string section, std::string property) {
+    TsMaskData m;
+    m.SectionName = std::move(section);
+    m.PropertyName = std::move(property);
+    return m;
+  };
+  auto section = [](std::string name, std::string parent) {
+    TsGeneralData s;
+    s.SectionName = std::move(name);
+    s.ParentClass = std::move(parent);
+    return s;
+  };
+  TsMaskArray masks = {mask("BTN", "BORDERSMASK"), mask("BTN", "GLYPH"),      mask("BUTTON", "GLYPH"),
+                       mask("BTN", "BORDERSMASK"), mask("btn", "BORDERSMASK"), mask("", "BORDERSMASK"),
+                       mask("NOSECTION", "GLYPH"), mask("D120", "GLYPH"),      mask("CB", "GLYPH")};
+  TsGeneralDataArray sections = {section("BTN", ""),       section("BUTTON", "BTN"), section("SELF", "SELF"),
+                                 section("CA", "CB"),      section("CB", "CA"),      section("LOWER", "btn"),
+                                 section("GONE", "NOPE"),  section("BUTTON", ""),    section("", "BTN"),
+                                 section("btn", "BUTTON"), section("CC", "CC ")};
+  for (int i = 0; i <= 120; ++i)
+    sections.push_back(section("D" + std::to_string(i), i < 120 ? "D" + std::to_string(i + 1) : ""));
+  TacSkinTables t;
+  t.SetTables(std::move(masks), {}, std::move(sections));
+  const std::string_view properties[] = {"BORDERSMASK", "GLYPH", "NONE"};
+  const std::vector<int> all = t.InheritedMaskIndexes(properties);
+  ASSERT_EQ(all.size(), t.Sections().size() * 3);
+  for (size_t i = 0; i < t.Sections().size(); ++i)
+    for (size_t p = 0; p < 3; ++p)
+      EXPECT_EQ(all[i * 3 + p], t.GetMaskIndex(static_cast<int>(i), t.Sections()[i].SectionName, properties[p]))
+          << t.Sections()[i].SectionName << "." << properties[p];
+  EXPECT_EQ(all[1 * 3 + 0], 0);  // BUTTON's frame from BTN (the first of two)
+  EXPECT_EQ(all[1 * 3 + 1], 2);  // its own glyph
+  EXPECT_EQ(all[11 * 3 + 1], -1) << "D0 reaches D120 only past the walk's limit";
+  EXPECT_EQ(all[30 * 3 + 1], -1) << "D19 reaches D120 a step past the limit";
+  EXPECT_EQ(all[31 * 3 + 1], 7) << "D20 at the limit";
+  EXPECT_TRUE(t.InheritedMaskIndexes({}).empty());
 }
 
 TEST(SkinLookups, FrameSizesAndBorderWidths) {

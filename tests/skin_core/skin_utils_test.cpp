@@ -36,8 +36,17 @@ TEST(SkinUtils, IntegerText) {
       {"$100000000", std::nullopt},            {"", std::nullopt},  {"0x", std::nullopt},
       {"$", std::nullopt}, {"12 ", std::nullopt}, {"1a", std::nullopt}, {"-", std::nullopt},
       {"0", 0},           {"00012", 12},
+      // Around the short decimal form read without the full rules: nine digits and a sign,
+      // ten digits, two signs, a plus, a blank after the sign, a letter among digits.
+      {"999999999", 999999999}, {"-999999999", -999999999}, {"1000000000", 1000000000},
+      {"-0", 0}, {"--1", std::nullopt}, {"+5", 5}, {"- 5", std::nullopt}, {"12a4", std::nullopt},
+      {"4294967295", std::nullopt}, {"-000000001", -1}, {"1/2", std::nullopt}, {"1:2", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
+    if (c.value) EXPECT_EQ(StrToInt(c.text), *c.value) << c.text;
+    else EXPECT_THROW(StrToInt(c.text), EacSkinConvertError) << c.text;
+  }
   try {
     StrToInt("x1");
     FAIL();

@@ -1,11 +1,19 @@
 #include "core/skin_ini.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/skin_records.h"
 #include "core/skin_utils.h"
 
 namespace qv::skin {
 
 namespace {
+
+// Names compared without regard to case; most are written alike, so a plain compare first.
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
+}
 
 // The slot count for `n` entries: a power of two, at most half full.
 size_t TableSize(size_t n) {
@@ -30,14 +38,26 @@ void TacSkinIni::SetText(std::string_view text) {
   sections_.clear();
   parent_.clear();
   first_.clear();
-  // One pass over the text: lines at CR LF, LF or CR, views of the own copy.
-  const std::string_view all(text_);
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = start;
-    while (end < all.size() && all[end] != '\r' && all[end] != '\n') ++end;
-    const std::string_view line = all.substr(start, end - start);
-    start = end + (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n' ? 2 : 1);
+  ownLines_.clear();
+  indexedKeys_ = 0;
+  // One pass over the text: lines at CR LF, LF or CR, views of the own copy. The next LF
+  // and the next CR are each searched again only once the line start has passed them, so
+  // a text of one kind of line end alone is still read in one pass.
+  const char* const begin = text_.data();
+  const char* const last = begin + text_.size();
+  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
+  const char* nextCr = nullptr;
+  auto next = [last](const char*& found, const char* from, char c) {
+    if (!found || found < from) {
+      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
+      if (!found) found = last;
+    }
+    return found;
+  };
+  for (const char* at = begin; at < last;) {
+    const char* end = std::min(next(nextLf, at, '\n'), next(nextCr, at, '\r'));
+    const std::string_view line(at, static_cast<size_t>(end - at));
+    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
     if (line.empty() || line[0] == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
@@ -68,7 +88,7 @@ void TacSkinIni::SetText(std::string_view text) {
         break;
       }
       const Line& o = lines_[keySlots_[s] - 1];
-      if (o.Section == l.Section && o.Hash == l.Hash && SameText(o.Key, l.Key)) {
+      if (o.Section == l.Section && o.Hash == l.Hash && SameName(o.Key, l.Key)) {
         l.First = keySlots_[s] - 1;
         break;
       }
@@ -86,7 +106,7 @@ void TacSkinIni::SetText(std::string_view text) {
         first_[i] = static_cast<int>(i);
         break;
       }
-      if (SameText(sections_[sectionSlots_[s] - 1].Name, name)) {
+      if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) {
         first_[i] = static_cast<int>(sectionSlots_[s] - 1);
         break;
       }
@@ -107,7 +127,7 @@ int TacSkinIni::FindSection(std::string_view name) const {
   if (sectionSlots_.empty()) return -1;
   const size_t mask = sectionSlots_.size() - 1;
   for (size_t s = Slot(HashName(name), 0) & mask; sectionSlots_[s] != 0; s = (s + 1) & mask)
-    if (SameText(sections_[sectionSlots_[s] - 1].Name, name)) return static_cast<int>(sectionSlots_[s] - 1);
+    if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) return static_cast<int>(sectionSlots_[s] - 1);
   return -1;
 }
 
@@ -116,7 +136,7 @@ const TacSkinIni::Line* TacSkinIni::Find(int section, const Key& key) const {
   const uint32_t sec = static_cast<uint32_t>(section);
   for (size_t s = Slot(key.Hash, sec) & mask; keySlots_[s] != 0; s = (s + 1) & mask) {
     const Line& l = lines_[keySlots_[s] - 1];
-    if (l.Section == sec && l.Hash == key.Hash && SameText(l.Key, key.Name)) return &l;
+    if (l.Section == sec && l.Hash == key.Hash && SameName(l.Key, key.Name)) return &l;
   }
   return nullptr;
 }
@@ -188,6 +208,64 @@ std::string_view TacSkinIni::ReadInheritedStringAt(int section, const Key& k, st
   int p = parent_[s];
   for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
     const Line* v = Find(p, k);
+    if (v && v->Value != "?") return v->Value;
+  }
+  return def;
+}
+
+void TacSkinIni::IndexKeys(std::span<const Key> keys) {
+  indexedKeys_ = keys.size();
+  ownLines_.assign(sections_.size() * keys.size(), 0);
+  if (keys.empty()) return;
+  // The set's keys by hash (open addressing, index + 1); every line is matched against it.
+  // A set of up to 64 keys (the loader's) needs no allocation.
+  const size_t size = TableSize(keys.size());
+  uint32_t local[128] = {};
+  std::vector<uint32_t> more;
+  if (size > std::size(local)) more.assign(size, 0);
+  uint32_t* const slots = more.empty() ? local : more.data();
+  const size_t mask = size - 1;
+  for (uint32_t k = 0; k < keys.size(); ++k) {
+    size_t s = Slot(keys[k].Hash, 0) & mask;
+    while (slots[s] != 0) s = (s + 1) & mask;
+    slots[s] = k + 1;
+  }
+  for (uint32_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    if (l.First != i) continue;  // a repeated key: reads find its first line
+    for (size_t s = Slot(l.Hash, 0) & mask; slots[s] != 0; s = (s + 1) & mask) {
+      const Key& key = keys[slots[s] - 1];
+      if (key.Hash == l.Hash && SameName(key.Name, l.Key))
+        ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + slots[s] - 1] = i + 1;
+    }
+  }
+}
+
+std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return std::nullopt;
+  const Line* l = IndexedLine(first_[section], k);
+  if (!l) return std::nullopt;
+  return l->Value;
+}
+
+int32_t TacSkinIni::ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return def;
+  int s = first_[section];
+  if (auto own = IntegerOf(IndexedLine(s, k))) return *own;
+  int p = parent_[s];
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p])
+    if (auto v = IntegerOf(IndexedLine(p, k))) return SkinColorToRGB(*v);
+  return def;
+}
+
+std::string_view TacSkinIni::ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return def;
+  int s = first_[section];
+  const Line* own = IndexedLine(s, k);
+  if (own && own->Value != "?") return own->Value;
+  int p = parent_[s];
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
+    const Line* v = IndexedLine(p, k);
     if (v && v->Value != "?") return v->Value;
   }
   return def;

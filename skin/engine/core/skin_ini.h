@@ -33,13 +33,11 @@ class TacSkinIni {
     std::string_view Name;
     uint32_t Hash;
   };
-  // FNV-1a over the name with ASCII letters in upper case.
+  // FNV-1a over the name with bit 5 of each byte cleared: a letter counts as its capital
+  // (other bytes that then meet only share a hash; the names are compared after it).
   static constexpr uint32_t HashName(std::string_view s) {
     uint32_t h = 2166136261u;
-    for (char c : s) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    }
+    for (char c : s) h = (h ^ (static_cast<uint8_t>(c) & 0xDFu)) * 16777619u;
     return h;
   }
 
@@ -96,12 +94,28 @@ class TacSkinIni {
   // The upper-cased "TRUE" or "1" is true, anything else false (default text as given).
   bool ReadInheritedBool(std::string_view section, const Key& key, std::string_view def) const;
 
+  // A fixed set of keys read from every section (the loader's section keys): IndexKeys finds
+  // each section's own line of every key of the set in one pass over the lines, and a read
+  // of key `k` of the set (its index in `keys`) is then one indexed look-up for the section
+  // and one for each parent on its chain. The reads return exactly what the reads by name
+  // above return; a key index outside the set reads as absent. Setting the text again drops
+  // the set.
+  void IndexKeys(std::span<const Key> keys);
+  std::optional<std::string_view> ValueIndexed(int section, size_t k) const;
+  int32_t ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const;
+  std::string_view ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const;
+
  private:
   static constexpr int kMaxInheritanceDepth = 100;
   // The line of `key` in occurrence `section` (the first of that key), null when none.
   const Line* Find(int section, const Key& key) const;
   static uint32_t Slot(uint32_t hash, uint32_t section);
   static std::optional<int32_t> IntegerOf(const Line* line);
+  // The first line of indexed key `k` in occurrence `section`, null when none.
+  const Line* IndexedLine(int section, size_t k) const {
+    const uint32_t at = ownLines_[static_cast<size_t>(section) * indexedKeys_ + k];
+    return at ? &lines_[at - 1] : nullptr;
+  }
 
   std::string text_;
   std::vector<Line> lines_;
@@ -111,6 +125,9 @@ class TacSkinIni {
   // Open addressing, index + 1 (0 empty): the first line of each key per occurrence, and
   // the first occurrence of each section name.
   std::vector<uint32_t> keySlots_, sectionSlots_;
+  // IndexKeys: per occurrence and key of the set, its first line + 1 (0 none).
+  std::vector<uint32_t> ownLines_;
+  size_t indexedKeys_ = 0;
 };
 
 }  // namespace qv::skin

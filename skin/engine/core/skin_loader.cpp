@@ -90,17 +90,53 @@ struct BangWords {
   std::string_view operator[](int n) const { return n <= std::min(Count, kMax) ? Words[n - 1] : std::string_view(); }
 };
 
+// The words of a value between any of `delims` (runs of them count as one), the first kMax
+// kept: NthWord's words, as views.
+template <int kMax>
+struct DelimitedWords {
+  std::string_view Words[kMax];
+  int Count = 0;
+  DelimitedWords(std::string_view v, std::string_view delims) {
+    auto delim = [&](char c) { return delims.find(c) != std::string_view::npos; };
+    for (size_t i = 0; i < v.size() && Count < kMax;) {
+      if (delim(v[i])) {
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < v.size() && !delim(v[i])) ++i;
+      Words[Count++] = v.substr(start, i - start);
+    }
+  }
+  // Word n (1-based); empty past the last kept.
+  std::string_view operator[](int n) const { return n >= 1 && n <= Count ? Words[n - 1] : std::string_view(); }
+};
+
+// ".BMP" or ".PNG" (as written) anywhere in `s`.
+bool NamesBmpOrPng(std::string_view s) {
+  for (size_t i = s.find('.'); i != std::string_view::npos && i + 4 <= s.size(); i = s.find('.', i + 1)) {
+    const std::string_view ext = s.substr(i + 1, 3);
+    if (ext == "BMP" || ext == "PNG") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
   if (v.empty()) return std::nullopt;
+  // Most values of the text are no descriptor (numbers, colours, words): told apart before
+  // a descriptor is made.
+  if (v[0] != '!' && v[0] != '@' && v[0] != '^' && v[0] != '~' &&
+      (v.find('#') == std::string_view::npos || v == "#") && !ContainsUpper(v, ".BMP"))
+    return std::nullopt;
   TacImageDescriptor d;
   TsMaskData& m = d.Mask;
   switch (v[0]) {
     case '!': {
       const BangWords w(v);
       d.Form = TacDescriptorForm::External;
-      if (!ContainsText(w[1], ".BMP") && !ContainsText(w[1], ".PNG")) return std::nullopt;
+      if (!NamesBmpOrPng(w[1])) return std::nullopt;
       d.File = w[1];
       const int fields = w.Count;
       m.ImageCount = Count16(StrToInt(w[2]));
@@ -150,12 +186,11 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
       break;
   }
   if (v.find('#') != std::string_view::npos && v != "#") {
-    static const TacCharSet words = MakeCharSet(" ()");
-    static const TacCharSet numbers = MakeCharSet(" ,");
     d.Form = TacDescriptorForm::Hash;
-    std::string rect = NthWord(2, v, words), params = NthWord(3, v, words);
-    auto num = [](const std::string& s, int n, int32_t def) {
-      std::string w = NthWord(n, s, numbers);
+    const DelimitedWords<3> parts(v, " ()");
+    const DelimitedWords<4> rect(parts[2], " ,"), params(parts[3], " ,");
+    auto num = [](const DelimitedWords<4>& words, int n, int32_t def) {
+      const std::string_view w = words[n];
       return w.empty() ? def : StrToInt(w);
     };
     m.R = {num(rect, 1, 0), num(rect, 2, 0), num(rect, 3, 0), num(rect, 4, 0)};
@@ -205,9 +240,21 @@ bool Usable(const TacSkinImagePtr& img) {
 
 // Pictures without their own alpha: alpha 255 on every pixel but pure $FF00FF ones.
 void MakeOpaque(TacSkinImage& img) {
-  for (uint32_t& p : img.Pixels) p = (p & 0x00FFFFFFu) == 0x00FF00FFu ? 0x00FF00FFu : (p | 0xFF000000u);
+  uint32_t* p = img.Pixels.data();
+  for (size_t i = 0, n = img.Pixels.size(); i < n; ++i) {
+    const uint32_t opaque = p[i] | 0xFF000000u;
+    p[i] = opaque == 0xFFFF00FFu ? 0x00FF00FFu : opaque;
+  }
 }
 
+
+// The keys a section is read with: indexes into kSectionKeys.
+enum SectionKey : uint8_t {
+  kColor, kReservedBoolean, kGiveOwnFont, kGlow, kGlowMargin, kFontColor, kTCLeft, kTCTop, kTCRight, kTCBottom, kTransparency, kGradientPercent, kImagePercent, kGradientData, kShowFocus, kFadingEnabled, kFadingIterations, kGCol, kGSize, kHotFontColor, kHotTCLeft, kHotTCTop, kHotTCRight, kHotTCBottom, kHGCol, kHGSize, kHotColor, kHotTransparency, kHotGradientPercent, kHotGradientData, kHotImagePercent, kStates, kParentClass,
+  kSectionKeyCount
+};
+constexpr TacSkinIni::Key kSectionKeys[kSectionKeyCount] = {
+    "COLOR", "RESERVEDBOOLEAN", "GIVEOWNFONT", "GLOW", "GLOWMARGIN", "FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM", "TRANSPARENCY", "GRADIENTPERCENT", "IMAGEPERCENT", "GRADIENTDATA", "SHOWFOCUS", "FADINGENABLED", "FADINGITERATIONS", "GCOL", "GSIZE", "HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM", "HGCOL", "HGSIZE", "HOTCOLOR", "HOTTRANSPARENCY", "HOTGRADIENTPERCENT", "HOTGRADIENTDATA", "HOTIMAGEPERCENT", "STATES", "PARENTCLASS"};
 
 class Loader {
  public:
@@ -221,6 +268,7 @@ class Loader {
     }
     common_.SetText(common);
     hasCommon_ = !common_.Sections().empty();
+    pictures_.reserve(64);  // a skin's image files, without growing the table on the way
   }
 
   std::unique_ptr<TacSkinTables> Run() {
@@ -232,19 +280,18 @@ class Loader {
     LoadSections();
     t_->SetTables(std::move(masks_), std::move(patterns_), std::move(sections_));
     TacSkinTables& t = *t_;
+    static constexpr std::string_view kFrameImages[] = {"BORDERSMASK", "IMGTOPLEFT", "IMGTOPRIGHT", "IMGBTMLEFT",
+                                                        "IMGBTMRIGHT"};
+    const std::vector<int> images = t.InheritedMaskIndexes(kFrameImages);
     for (size_t i = 0; i < t.Sections().size(); ++i) {
-      const int idx = static_cast<int>(i);
-      const std::string name = t.Sections()[i].SectionName;
-      if (IsGlobalInfo(name)) continue;
-      const int border = t.GetMaskIndex(idx, name, "BORDERSMASK"), tl = t.GetMaskIndex(idx, name, "IMGTOPLEFT"),
-                tr = t.GetMaskIndex(idx, name, "IMGTOPRIGHT"), bl = t.GetMaskIndex(idx, name, "IMGBTMLEFT"),
-                br = t.GetMaskIndex(idx, name, "IMGBTMRIGHT");
-      t.EditSection(idx, [&](TsGeneralData& s) {
-        s.BorderMaskIndex = border;
-        s.ImgTL = tl;
-        s.ImgTR = tr;
-        s.ImgBL = bl;
-        s.ImgBR = br;
+      if (IsGlobalInfo(t.Sections()[i].SectionName)) continue;
+      const int* row = &images[i * std::size(kFrameImages)];
+      t.EditSection(static_cast<int>(i), [&](TsGeneralData& s) {
+        s.BorderMaskIndex = row[0];
+        s.ImgTL = row[1];
+        s.ImgTR = row[2];
+        s.ImgBL = row[3];
+        s.ImgBR = row[4];
       });
     }
     t_->ApplyHueToSkin(opts_.HueOffset);
@@ -363,7 +410,7 @@ class Loader {
   }
 
   void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
-    TsMaskData m = d.Mask;
+    TsMaskData m = std::move(d.Mask);
     m.Manager = opts_.Manager;
     bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
     m.SectionName = upperNames ? UpperCase(section) : std::string(section);
@@ -398,6 +445,9 @@ class Loader {
   }
 
   void LoadImages() {
+    // At most one image a line: the table is not moved while it fills.
+    auto lineCount = [](const TacSkinIni& ini) { return ini.Sections().empty() ? 0u : ini.Sections().back().End; };
+    masks_.reserve(lineCount(ini_) + lineCount(common_));
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
       if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
       auto d = ParseImageDescriptor(value);
@@ -436,7 +486,14 @@ class Loader {
     masks_.push_back(std::move(m));
   }
 
-  static bool IsJpegName(std::string_view v) { return ContainsUpper(v, ".JPG") || ContainsUpper(v, ".JPEG"); }
+  // ".JPG" or ".JPEG" anywhere in `v`, without regard to case: one look at each ".".
+  static bool IsJpegName(std::string_view v) {
+    for (size_t i = v.find('.'); i != std::string_view::npos; i = v.find('.', i + 1)) {
+      const std::string_view rest = v.substr(i + 1);
+      if (SameText(rest.substr(0, 3), "JPG") || SameText(rest.substr(0, 4), "JPEG")) return true;
+    }
+    return false;
+  }
 
   void LoadTextures() {
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
@@ -487,30 +544,29 @@ class Loader {
   // Reads one section through two readers (integers and strings) that know where the
   // values come from; `states` is the section's STATES value.
   template <typename IntRead, typename StrRead>
-  TsGeneralData ReadSection(std::string_view name, IntRead ri, StrRead rs, int32_t states) {
-    TsGeneralData s;
+  void ReadSection(TsGeneralData& s, std::string_view name, IntRead ri, StrRead rs, int32_t states) {
     s.SectionName = name;
-    s.Color = SkinColorToRGB(ri("COLOR", 0xFFFFFF));
-    s.ReservedBoolean = BoolText(rs("RESERVEDBOOLEAN", "0"));
-    s.GiveOwnFont = BoolText(rs("GIVEOWNFONT", "0"));
-    s.Glow = ri("GLOW", 0);
-    s.GlowMargin = ri("GLOWMARGIN", 0);
-    s.FontColor = ri("FONTCOLOR", 0);
-    s.TCLeft = ri("TCLEFT", -1);
-    s.TCTop = ri("TCTOP", -1);
-    s.TCRight = ri("TCRIGHT", -1);
-    s.TCBottom = ri("TCBOTTOM", -1);
-    s.Transparency = ri("TRANSPARENCY", 0);
-    s.GradientPercent = ri("GRADIENTPERCENT", 0);
-    s.ImagePercent = ri("IMAGEPERCENT", 0);
-    s.GradientData = rs("GRADIENTDATA", " ");
+    s.Color = SkinColorToRGB(ri(kColor, 0xFFFFFF));
+    s.ReservedBoolean = BoolText(rs(kReservedBoolean, "0"));
+    s.GiveOwnFont = BoolText(rs(kGiveOwnFont, "0"));
+    s.Glow = ri(kGlow, 0);
+    s.GlowMargin = ri(kGlowMargin, 0);
+    s.FontColor = ri(kFontColor, 0);
+    s.TCLeft = ri(kTCLeft, -1);
+    s.TCTop = ri(kTCTop, -1);
+    s.TCRight = ri(kTCRight, -1);
+    s.TCBottom = ri(kTCBottom, -1);
+    s.Transparency = ri(kTransparency, 0);
+    s.GradientPercent = ri(kGradientPercent, 0);
+    s.ImagePercent = ri(kImagePercent, 0);
+    s.GradientData = rs(kGradientData, " ");
     if (s.GradientData.size() < 2) s.GradientPercent = 0;
     else ParseGradientData(s.GradientData, s.GradientArray);
-    s.ShowFocus = BoolText(rs("SHOWFOCUS", "0"));
-    s.FadingEnabled = BoolText(rs("FADINGENABLED", "0"));
-    s.FadingIterations = Count32(ri("FADINGITERATIONS", 5));
-    s.GlowColor = SkinColorToRGB(ri("GCOL", 0xFFFFFF));
-    s.GlowSize = U8(ri("GSIZE", 0));
+    s.ShowFocus = BoolText(rs(kShowFocus, "0"));
+    s.FadingEnabled = BoolText(rs(kFadingEnabled, "0"));
+    s.FadingIterations = Count32(ri(kFadingIterations, 5));
+    s.GlowColor = SkinColorToRGB(ri(kGCol, 0xFFFFFF));
+    s.GlowSize = U8(ri(kGSize, 0));
     TsGenState& n = s.Props[0];
     n.Color = s.Color;
     n.FontColor = s.FontColor;
@@ -528,22 +584,22 @@ class Loader {
     s.States = Count32(states);
     if (s.States < 2) {
       s.Props[1] = n;
-      return s;
+      return;
     }
-    s.HotFontColor = ri("HOTFONTCOLOR", 0);
-    s.HotTCLeft = ri("HOTTCLEFT", -1);
-    s.HotTCTop = ri("HOTTCTOP", -1);
-    s.HotTCRight = ri("HOTTCRIGHT", -1);
-    s.HotTCBottom = ri("HOTTCBOTTOM", -1);
-    s.HotGlowColor = SkinColorToRGB(ri("HGCOL", 0xFFFFFF));
-    s.HotGlowSize = U8(ri("HGSIZE", 0));
-    s.HotColor = ri("HOTCOLOR", 0xFFFFFF);
-    s.HotTransparency = ri("HOTTRANSPARENCY", 0);
-    s.HotGradientPercent = ri("HOTGRADIENTPERCENT", 0);
-    s.HotGradientData = rs("HOTGRADIENTDATA", "");
+    s.HotFontColor = ri(kHotFontColor, 0);
+    s.HotTCLeft = ri(kHotTCLeft, -1);
+    s.HotTCTop = ri(kHotTCTop, -1);
+    s.HotTCRight = ri(kHotTCRight, -1);
+    s.HotTCBottom = ri(kHotTCBottom, -1);
+    s.HotGlowColor = SkinColorToRGB(ri(kHGCol, 0xFFFFFF));
+    s.HotGlowSize = U8(ri(kHGSize, 0));
+    s.HotColor = ri(kHotColor, 0xFFFFFF);
+    s.HotTransparency = ri(kHotTransparency, 0);
+    s.HotGradientPercent = ri(kHotGradientPercent, 0);
+    s.HotGradientData = rs(kHotGradientData, "");
     if (s.HotGradientData.size() < 2) s.HotGradientPercent = 0;
     else ParseGradientData(s.HotGradientData, s.HotGradientArray);
-    s.HotImagePercent = ri("HOTIMAGEPERCENT", 0);
+    s.HotImagePercent = ri(kHotImagePercent, 0);
     TsGenState& h = s.Props[1];
     h.Color = s.HotColor;
     h.FontColor = s.HotFontColor;
@@ -558,7 +614,6 @@ class Loader {
     h.GlowColor = s.HotGlowColor;
     h.GlowSize = s.HotGlowSize;
     h.Transparency = s.HotTransparency;
-    return s;
   }
 
   static bool BoolText(std::string_view v) { return v == "1" || SameText(v, "TRUE"); }
@@ -566,14 +621,15 @@ class Loader {
   void LoadSections() {
     sections_.clear();
     sections_.reserve(ini_.Sections().size() + common_.Sections().size());
+    ini_.IndexKeys(kSectionKeys);
     for (size_t i = 0; i < ini_.Sections().size(); ++i) {
       const std::string_view name = ini_.Sections()[i].Name;
       const int at = static_cast<int>(i);
-      auto ri = [&](const TacSkinIni::Key& k, int32_t def) { return ini_.ReadInheritedIntegerAt(at, k, def); };
-      auto rs = [&](const TacSkinIni::Key& k, std::string_view def) { return ini_.ReadInheritedStringAt(at, k, def); };
-      TsGeneralData s = ReadSection(name, ri, rs, ri("STATES", 4));
-      s.ParentClass = ini_.ValueAt(at, "PARENTCLASS").value_or(std::string_view());
-      sections_.push_back(std::move(s));
+      auto ri = [&](SectionKey k, int32_t def) { return ini_.ReadInheritedIntegerIndexed(at, k, def); };
+      auto rs = [&](SectionKey k, std::string_view def) { return ini_.ReadInheritedStringIndexed(at, k, def); };
+      TsGeneralData& s = sections_.emplace_back();
+      ReadSection(s, name, ri, rs, ri(kStates, 4));
+      s.ParentClass = ini_.ValueIndexed(at, kParentClass).value_or(std::string_view());
     }
     if (!hasCommon_) return;
     for (size_t i = 0; i < common_.Sections().size(); ++i) {
@@ -584,20 +640,20 @@ class Loader {
       if (known) continue;  // a skin section of the same name keeps its own values
       std::string parent = UpperCase(common_.ReadString(name, "PARENTCLASS", "-1"));
       const int parentAt = ini_.FindSection(parent);
-      auto ri = [&](const TacSkinIni::Key& key, int32_t def) {
-        if (auto v = common_.OwnInteger(name, key)) return *v;
-        if (parentAt >= 0) return ini_.ReadInheritedIntegerAt(parentAt, key, def);
+      auto ri = [&](SectionKey k, int32_t def) {
+        if (auto v = common_.OwnInteger(name, kSectionKeys[k])) return *v;
+        if (parentAt >= 0) return ini_.ReadInheritedIntegerIndexed(parentAt, k, def);
         return def;
       };
-      auto rs = [&](const TacSkinIni::Key& key, std::string_view def) -> std::string_view {
-        auto v = common_.Value(name, key);
+      auto rs = [&](SectionKey k, std::string_view def) -> std::string_view {
+        auto v = common_.Value(name, kSectionKeys[k]);
         if (v && *v != "?") return *v;
-        if (parentAt >= 0) return ini_.ReadInheritedStringAt(parentAt, key, def);
+        if (parentAt >= 0) return ini_.ReadInheritedStringIndexed(parentAt, k, def);
         return def;
       };
-      TsGeneralData s = ReadSection(name, ri, rs, ini_.ReadInheritedInteger(name, "STATES", 4));
+      TsGeneralData& s = sections_.emplace_back();
+      ReadSection(s, name, ri, rs, ini_.ReadInheritedInteger(name, "STATES", 4));
       s.ParentClass = parent;
-      sections_.push_back(std::move(s));
     }
   }
 

@@ -113,6 +113,39 @@ int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std
                          [&](std::string_view s) { return Find(maskSlots_, masks_, s, propertyName); });
 }
 
+std::vector<int> TacSkinTables::InheritedMaskIndexes(std::span<const std::string_view> properties) const {
+  const size_t n = properties.size();
+  std::vector<int> result(sections_.size() * n, -1);
+  if (n == 0 || parentIndex_.size() != sections_.size()) return result;
+  // Each section's own images of the properties (the first image of the exact names, as
+  // the look-up finds it), kept at the first section of that name.
+  std::vector<int> own(sections_.size() * n, -1);
+  for (size_t m = 0; m < masks_.size(); ++m) {
+    const TsMaskData& mask = masks_[m];
+    for (size_t p = 0; p < n; ++p) {
+      if (mask.PropertyName != properties[p]) continue;
+      const int s = mask.SectionName.empty() ? -1 : GetSkinIndex(mask.SectionName);
+      if (s >= 0 && own[static_cast<size_t>(s) * n + p] < 0) own[static_cast<size_t>(s) * n + p] = static_cast<int>(m);
+    }
+  }
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const TsGeneralData& sec = sections_[i];
+    if (sec.SectionName.empty()) continue;
+    int* row = &result[i * n];
+    const int self = GetSkinIndex(sec.SectionName);  // the section the images are kept at
+    size_t open = n;
+    for (size_t p = 0; p < n; ++p)
+      if ((row[p] = own[static_cast<size_t>(self) * n + p]) >= 0) --open;
+    if (open == 0 || sec.ParentClass.empty() || sec.ParentClass == sec.SectionName) continue;
+    // As InheritedLookup: a chain deeper than 100 is a cycle.
+    int idx = GetSkinIndex(sec.ParentClass);
+    for (int depth = 0; idx >= 0 && depth < 100 && open > 0; ++depth, idx = parentIndex_[idx])
+      for (size_t p = 0; p < n; ++p)
+        if (row[p] < 0 && (row[p] = own[static_cast<size_t>(idx) * n + p]) >= 0) --open;
+  }
+  return result;
+}
+
 int TacSkinTables::GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const {
   if (sectionName.empty()) return -1;
   return Find(maskSlots_, masks_, sectionName, propertyName);

@@ -3,6 +3,7 @@
 // widths, global and highlight colours, the cached indexes, the hue and saturation passes
 // and the extended-border shadow. No windows.h.
 #pragma once
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,10 @@ class TacSkinTables {
   int GetSkinIndex(std::string_view sectionName) const;
   int GetMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   int GetOwnMaskIndex(std::string_view sectionName, std::string_view propertyName) const;
+  // For every section at once, what GetMaskIndex(section, its name, property) finds for
+  // each of `properties`: row-major (section, then property), -1 for none. One pass over the
+  // images and one walk of each section's parents instead of a look-up by names for each.
+  std::vector<int> InheritedMaskIndexes(std::span<const std::string_view> properties) const;
   int GetTextureMaskIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   int GetTextureIndex(int skinIndex, std::string_view sectionName, std::string_view propertyName) const;
   bool IsValidSkinIndex(int index) const { return index >= 0 && index < static_cast<int>(sections_.size()); }
