@@ -209,7 +209,7 @@ void TWinControl::CreateWnd() {
   } else {
     DefWndProc = SubclassedProcs()[p.WinClassName];
   }
-  GuardReflectedMessages();
+  GuardPointerMessages();
   controlState_ |= csCreating;
   creationControl = this;
   CreateWindowHandle(p);
