@@ -26,7 +26,7 @@ namespace qv::skin {
 
 namespace {
 
-int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
+int32_t Round(double V) { return RoundHalfEven(V); }
 
 TacFormPaintInfo PaintInfoOf(TsSkinProvider* P) {
   TacFormPaintInfo info;
