@@ -41,7 +41,7 @@ std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName) {
 }
 
 std::string MessageHeaderValue(const TMessageHeader& Header, const std::string& Key, const std::string& Default) {
-  return qv::ProfileTextValue(Header.Text, "SET", Key, Default);
+  return qv::ProfileTextValue(Header.Text, kHeaderSection, Key, Default);
 }
 
 }  // namespace quorvel
