@@ -164,7 +164,7 @@ void TDCRCustomSimpleLabel::DefineProperties(qv::TFiler& filer) {
 
 void TDCRCustomSimpleLabel::DoAutoSize() {
   if (Align() != qv::alNone || !AutoSize() || updateCount_ != 0) return;
-  if (ComponentState() & (qv::csLoading | qv::csReading)) return;
+  if (LoadingOrReading()) return;
   RECT r = ClientRect();
   UINT f = OptionFlags();
   f |= DrawTextBiDiModeFlags(f);
