@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "core/pixel_view.h"
 #include "pixel_fixture.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
 namespace {

@@ -59,6 +59,4 @@ std::string GetWndTextA(HWND Handle) {
   return WideToAnsi(GetWndText(Handle));
 }
 
-SetWindowThemeFn BoundSetWindowTheme() { return SetWindowThemeProc(); }
-
 }  // namespace qv::skin
