@@ -1,5 +1,6 @@
-// Little-endian byte cursors over memory for the decorative set's stored formats: reading
-// checks every length against what is left and raises EReadError "Stream-Read-Fehler".
+// Little-endian byte cursors over memory or a stream, for the stored formats of the skin
+// engine and the decorative set: reading checks every length against what is left and
+// raises EReadError "Stream-Read-Fehler".
 // No windows.h.
 #pragma once
 #include <cstddef>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::decor {
+namespace qv {
 
 // Where a reader gets its bytes from when they are not all in memory (a stream): the
 // reader pulls them in pieces as it goes, so it never holds more than it has read ahead.
@@ -73,4 +74,4 @@ class ByteWriter {
 // Raises EReadError "Ungültiges Stream-Format" for a value out of its range.
 [[noreturn]] void RaiseFormatError();
 
-}  // namespace qv::decor
+}  // namespace qv

@@ -1,4 +1,4 @@
-#include "byte_io.h"
+#include "rtl/byte_io.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 
-namespace qv::decor {
+namespace qv {
 
 void RaiseReadError() { throw EReadError(SReadError); }
 void RaiseFormatError() { throw EReadError(SInvalidImage); }
@@ -147,4 +147,4 @@ void ByteWriter::ShortString(const std::string& s) {
   Write(s.data(), n);
 }
 
-}  // namespace qv::decor
+}  // namespace qv
