@@ -26,6 +26,11 @@ inline void AppendLE32(std::vector<uint8_t>& out, uint32_t v) {
   StoreLE32(b, v);
   out.insert(out.end(), b, b + 4);
 }
+
+// Raises EReadError with the class library's stream read text.
+[[noreturn]] void RaiseReadError();
+// Raises EReadError "Ungültiges Stream-Format" for a value out of its range.
+[[noreturn]] void RaiseFormatError();
 // What a reader does when it is asked for more than there is: raises, never returns.
 using TReadFailure = void (*)();
 
