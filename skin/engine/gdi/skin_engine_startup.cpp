@@ -23,8 +23,8 @@ TColor SystemColor(int index) { return static_cast<TColor>(GetSysColor(index)); 
 void InitSkinEngine() {
   SetSkinColorResolver(&SystemColor);
   InitAlphaMessage();
-  // Posted command messages with a pointer are dropped by the class library's guard (they
-  // are pointer messages now); the GUI thread that starts the engine gets one if it has none.
+  // InitAlphaMessage made the command messages with a pointer pointer messages of the class
+  // library, whose guard drops posted ones: the thread that starts the engine gets one.
   GuardPointerMessages();
   InitSkinUtils();
   skin::InitGlowSwitch();  // needs IsWow64 bound
