@@ -20,6 +20,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "rtl/integer_math.h"
 #include "rtl/os_version.h"
 
 namespace qv::skin {
