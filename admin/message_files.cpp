@@ -101,7 +101,7 @@ bool ComposeHeader(const std::string& folder, const std::string& present,
     ok = CloseHandle(f) && ok;
   }
   for (const auto& [key, value] : keys)
-    ok = ok && WritePrivateProfileStringA("SET", key.c_str(), value.c_str(), scratch);
+    ok = ok && WritePrivateProfileStringA(quorvel::kHeaderSection, key.c_str(), value.c_str(), scratch);
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, scratch);
   if (ok) {
     f = CreateFileA(scratch, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

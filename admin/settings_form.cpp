@@ -1,6 +1,7 @@
 #include "settings_form.h"
 
 #include "classes/publish.h"
+#include "client_settings.h"
 #include "compose_form.h"
 #include "info_form.h"
 #include "classes/ini_files.h"
@@ -91,10 +92,10 @@ void TForm2::sButton3Click(TObject*) { Close(); }
 
 void TForm2::sButton4Click(TObject*) {
   TakeClientOptionsFromBoxes();
-  TIniFile ini(Form1->StartDir + "\\CLIENT.INI");
-  ini.WriteString("SET", "PATH", sEdit1->Text());
-  ini.WriteString("SET", "CCLOSE", CCLOSE);
-  ini.WriteString("SET", "CSOUND", CSOUND);
+  TIniFile ini(Form1->StartDir + "\\" + quorvel::kClientSettingsFile);
+  ini.WriteString(quorvel::kClientSettingsSection, quorvel::kClientSharedDirKey, sEdit1->Text());
+  ini.WriteString(quorvel::kClientSettingsSection, quorvel::kClientCloseKey, CCLOSE);
+  ini.WriteString(quorvel::kClientSettingsSection, quorvel::kClientSoundKey, CSOUND);
 }
 
 void TForm2::sButton5Click(TObject*) { Form4->Show(); }

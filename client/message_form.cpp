@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "classes/publish.h"
+#include "client_settings.h"
 #include "client_system.h"
 #include "message_header.h"
 #include "rtl/consts.h"
@@ -55,12 +56,12 @@ void TForm1::FormCreate(TObject*) {
 
   // Without "CLIENT.INI" the shared folder stays empty: the header is then looked for at
   // the root of the current drive.
-  const std::string settings = StartDir + "\\CLIENT.INI";
+  const std::string settings = StartDir + "\\" + quorvel::kClientSettingsFile;
   if (FileExists(settings)) {
     TIniFile ini(settings);
-    SharedDir = ini.ReadString("SET", "PATH", StartDir);
-    CClose = ini.ReadString("SET", "CCLOSE", CClose);
-    CSound = ini.ReadString("SET", "CSOUND", "1");
+    SharedDir = ini.ReadString(quorvel::kClientSettingsSection, quorvel::kClientSharedDirKey, StartDir);
+    CClose = ini.ReadString(quorvel::kClientSettingsSection, quorvel::kClientCloseKey, CClose);
+    CSound = ini.ReadString(quorvel::kClientSettingsSection, quorvel::kClientSoundKey, "1");
   }
 
   // A message already in the shared folder counts as seen.

@@ -16,6 +16,7 @@ bool Same(const qv::decor::TDCRItemRecord& a, const qv::decor::TDCRItemRecord& b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qv;
   using namespace qv::decor;
   const std::span<const uint8_t> bytes(data, size);
   int kind = lkUnknown;

@@ -13,6 +13,7 @@
 #include "rtl/exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qv;
   using namespace qv::decor;
   // The block alone, in a buffer of exactly its size.
   std::unique_ptr<uint8_t[]> block(new uint8_t[size ? size : 1]);

@@ -56,6 +56,7 @@ Bytes Compress(const Bytes& in) {
 }
 
 void LzrwBlocks() {
+  using namespace qv;
   using namespace qv::decor;
   Write("fuzz_lzrw_block", "text", Compress(qv_test::TextBytes(3000, 7)));
   Write("fuzz_lzrw_block", "runs", Compress(Bytes(5000, 9)));
@@ -66,6 +67,7 @@ void LzrwBlocks() {
 }
 
 void ListFiles() {
+  using namespace qv;
   using namespace qv::decor;
   for (int kind : {lkImageList, lkBitmapList, lkWaveList, lkStringList, lkGraphicList}) {
     ByteWriter w;

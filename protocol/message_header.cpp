@@ -8,26 +8,10 @@
 
 namespace quorvel {
 
-namespace {
-
-std::string WideToAnsi(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
-
-}  // namespace
-
 TMessageHeader MessageHeaderFromBytes(const std::string& Bytes) {
   TMessageHeader h;
   if (Bytes.size() >= 3 && Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    const std::string body = Bytes.substr(3);
-    int n = MultiByteToWideChar(CP_UTF8, 0, body.data(), static_cast<int>(body.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, body.data(), static_cast<int>(body.size()), &w[0], n);
-    h.Text = WideToAnsi(w);
+    h.Text = qv::WideToAnsi(qv::Utf8ToWide(Bytes.substr(3)));
   } else if (Bytes.size() >= 2 && (Bytes.compare(0, 2, "\xFF\xFE") == 0 || Bytes.compare(0, 2, "\xFE\xFF") == 0)) {
     const bool big = Bytes[0] == '\xFE';
     std::wstring w;
@@ -35,7 +19,7 @@ TMessageHeader MessageHeaderFromBytes(const std::string& Bytes) {
       unsigned lo = static_cast<unsigned char>(Bytes[i]), hi = static_cast<unsigned char>(Bytes[i + 1]);
       w.push_back(static_cast<wchar_t>(big ? (lo << 8 | hi) : (hi << 8 | lo)));
     }
-    h.Text = WideToAnsi(w);
+    h.Text = qv::WideToAnsi(w);
   } else {
     h.Text = Bytes;
   }
@@ -57,7 +41,7 @@ std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName) {
 }
 
 std::string MessageHeaderValue(const TMessageHeader& Header, const std::string& Key, const std::string& Default) {
-  return qv::ProfileTextValue(Header.Text, "SET", Key, Default);
+  return qv::ProfileTextValue(Header.Text, kHeaderSection, Key, Default);
 }
 
 }  // namespace quorvel

@@ -12,7 +12,8 @@ namespace quorvel {
 constexpr const char* kMessageHeaderFile = "QUORVEL.INI";
 constexpr const char* kMessageTextFile = "QUORVEL.TXT";
 
-// The header's keys (all in section "SET").
+// The header's keys, all in one section.
+constexpr const char* kHeaderSection = "SET";
 constexpr const char* kHeaderTime = "TIME";                       // the clients' poll interval
 constexpr const char* kHeaderSender = "SENDER";
 constexpr const char* kHeaderDateTime = "DATETIME";               // when the message was sent

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "byte_io.h"
+#include "rtl/byte_io.h"
 
 namespace qv::decor {
 

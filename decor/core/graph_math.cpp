@@ -1,32 +1,10 @@
 #include "core/graph_math.h"
+#include "rtl/integer_math.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
-#include <limits>
 
 namespace qv::decor {
-
-int32_t RoundHalfEven(double v) {
-  double r = std::nearbyint(v);  // the default rounding mode rounds halves to even
-  if (std::fegetround() != FE_TONEAREST) {
-    double f = std::floor(v);
-    double d = v - f;
-    r = d > 0.5 ? f + 1 : d < 0.5 ? f : (std::fmod(f, 2.0) == 0 ? f : f + 1);
-  }
-  return static_cast<int32_t>(r);
-}
-
-int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t p = static_cast<int64_t>(a) * b;
-  bool negative = (p < 0) != (c < 0);
-  uint64_t up = p < 0 ? static_cast<uint64_t>(-(p + 1)) + 1 : static_cast<uint64_t>(p);
-  uint64_t uc = c < 0 ? static_cast<uint64_t>(-(static_cast<int64_t>(c))) : static_cast<uint64_t>(c);
-  uint64_t q = (up + uc / 2) / uc;
-  if (q > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return -1;
-  return negative ? -static_cast<int32_t>(q) : static_cast<int32_t>(q);
-}
 
 static int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
@@ -44,7 +22,7 @@ void BuildColorList(uint32_t c1, uint32_t c2, uint16_t count, bool clear, std::v
     int ch[3];
     for (int k = 0; k < 3; ++k) {
       int a = Channel(c1, 8 * k), b = Channel(c2, 8 * k);
-      ch[k] = a + MulDivRound(i, b - a, n);
+      ch[k] = a + MulDiv(i, b - a, n);
     }
     list->push_back(RGBValue(ch[0], ch[1], ch[2]));
   }

@@ -32,11 +32,7 @@ enum TDCRThreeDStyle {
 enum TDCRThreeDOrientation { toBottomLeft, toBottomRight, toTopLeft, toTopRight };
 enum TDCRDisabledStyle { dsAuto, dsStandard, ds3d, dsNone };
 
-// Nearest integer, halves to the even neighbour.
-int32_t RoundHalfEven(double v);
-// The system's multiply-divide: a x b / c rounded (halves away from zero) in 64 bits;
-// -1 when c is 0 or the result does not fit.
-int32_t MulDivRound(int32_t a, int32_t b, int32_t c);
+// Rounding and the multiply-divide are the class library's (rtl/integer_math.h).
 
 inline uint32_t RGBValue(int r, int g, int b) {
   return static_cast<uint32_t>(r & 0xFF) | (static_cast<uint32_t>(g & 0xFF) << 8) |

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_io.h"
+#include "rtl/byte_io.h"
 
 namespace qv::decor {
 

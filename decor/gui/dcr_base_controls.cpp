@@ -21,9 +21,6 @@ QV_SIMPLE_CLASS(TDCRBaseGraphicControl, TDCRBaseControl)
 QV_SIMPLE_CLASS(TDCRBaseLabel, TDCRBaseGraphicControl)
 
 static bool Designing(const qv::TComponent* c) { return (c->ComponentState() & qv::csDesigning) != 0; }
-static bool LoadingOrReading(const qv::TComponent* c) {
-  return (c->ComponentState() & (qv::csLoading | qv::csReading)) != 0;
-}
 
 // ---- TDCRBaseControl
 
@@ -166,7 +163,7 @@ void TDCRBaseGraphicControl::ThemeChanged() {
 }
 
 void TDCRBaseGraphicControl::SubObjectChanged(qv::TObject*) {
-  if (updateCount_ != 0 || LoadingOrReading(this) || Destroying()) return;
+  if (updateCount_ != 0 || LoadingOrReading() || Destroying()) return;
   RepaintNow();
 }
 
@@ -360,7 +357,7 @@ void TDCRBaseLabel::FontChanged(qv::TObject* Sender) {
 }
 
 void TDCRBaseLabel::SubObjectChanged(qv::TObject*) {
-  if (updateCount_ != 0 || LoadingOrReading(this) || Destroying()) return;
+  if (updateCount_ != 0 || LoadingOrReading() || Destroying()) return;
   DoAutoSize();
   RepaintNow();
 }

@@ -2,22 +2,8 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_system.h"
-#include "rtl/system_function.h"
 
 namespace qv::decor {
-
-namespace {
-using TransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-TSystemFunction<TransparentBltProc> graphTransparentBltBinding("msimg32.dll", "TransparentBlt");
-TransparentBltProc graphTransparentBlt = nullptr;
-}  // namespace
-
-void BindGraphFunctions() { graphTransparentBlt = graphTransparentBltBinding.Get(); }
-
-void UnbindGraphFunctions() {
-  graphTransparentBlt = nullptr;
-  graphTransparentBltBinding.Release();
-}
 
 HPALETTE PaletteFromColorList(const std::vector<uint32_t>& colors) {
   if (colors.empty()) return nullptr;
@@ -137,9 +123,8 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
       canvas->FillRect(d);
       HDC h = canvas->Handle();
       int oldMode = SetStretchBltMode(h, COLORONCOLOR);
-      BindGraphFunctions();
-      if (graphTransparentBlt)
-        graphTransparentBlt(h, d.left, d.top, d.right - d.left, d.bottom - d.top, bmp->Canvas()->Handle(), 0, 0, W, H,
+      if (TTransparentBltProc transparentBlt = TransparentBltFunction())
+        transparentBlt(h, d.left, d.top, d.right - d.left, d.bottom - d.top, bmp->Canvas()->Handle(), 0, 0, W, H,
                             qv::ColorToRGB(bmp->TransparentColor()));
       SetStretchBltMode(h, oldMode);
     } else if (((flags & dbfMasked) && useMask) || (flags & dbfTransparentMask)) {

@@ -39,10 +39,4 @@ inline TDCRRect ToDCR(const RECT& r) {
 }
 inline RECT ToRECT(const TDCRRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
-// The graph routines' own binding of msimg32's "TransparentBlt", by name at start-up (and on
-// first use when the start-up did not run); without the function the transparent drawing
-// leaves the brush-filled rectangle.
-void BindGraphFunctions();
-void UnbindGraphFunctions();
-
 }  // namespace qv::decor

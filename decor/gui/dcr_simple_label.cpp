@@ -164,7 +164,7 @@ void TDCRCustomSimpleLabel::DefineProperties(qv::TFiler& filer) {
 
 void TDCRCustomSimpleLabel::DoAutoSize() {
   if (Align() != qv::alNone || !AutoSize() || updateCount_ != 0) return;
-  if (ComponentState() & (qv::csLoading | qv::csReading)) return;
+  if (LoadingOrReading()) return;
   RECT r = ClientRect();
   UINT f = OptionFlags();
   f |= DrawTextBiDiModeFlags(f);
@@ -175,14 +175,7 @@ void TDCRCustomSimpleLabel::DoAutoSize() {
 void TDCRCustomSimpleLabel::Click() {
   switch (jumpMode_) {
     case jmInternet: {
-      const std::string target = LinkTarget();
-      std::wstring wide;
-      if (!target.empty()) {
-        int n = MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), nullptr, 0);
-        wide.resize(static_cast<size_t>(n));
-        MultiByteToWideChar(CP_ACP, 0, target.data(), static_cast<int>(target.size()), wide.data(), n);
-      }
-      if (!OpenURL(wide, false)) {
+      if (!OpenURL(AnsiToWide(LinkTarget()), false)) {
         jumpMode_ = jmNone;
         SetEnabled(false);
       }

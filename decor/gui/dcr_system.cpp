@@ -54,7 +54,7 @@ HMODULE SafeLoadLibrary(const char* name) {
 }
 
 TSystemFunction<FARPROC> optionalAlphaBlend("msimg32.dll", "AlphaBlend");
-TSystemFunction<FARPROC> optionalTransparentBlt("msimg32.dll", "TransparentBlt");
+TSystemFunction<TTransparentBltProc> optionalTransparentBlt("msimg32.dll", "TransparentBlt");
 TSystemFunction<FARPROC> optionalChangeFilter("user32.dll", "ChangeWindowMessageFilter");
 struct Optional {
   FARPROC alphaBlend = nullptr, transparentBlt = nullptr, changeFilter = nullptr;
@@ -132,7 +132,7 @@ void ThemeCloseData(HANDLE Theme) {
 void BindOptionalFunctions() {
   Optional& o = Opt();
   o.alphaBlend = optionalAlphaBlend.Get();
-  o.transparentBlt = optionalTransparentBlt.Get();
+  o.transparentBlt = reinterpret_cast<FARPROC>(optionalTransparentBlt.Get());
   o.changeFilter = optionalChangeFilter.Get();
 }
 
@@ -147,5 +147,6 @@ void UnbindOptionalFunctions() {
 FARPROC OptionalAlphaBlend() { return Opt().alphaBlend; }
 FARPROC OptionalTransparentBlt() { return Opt().transparentBlt; }
 FARPROC OptionalChangeWindowMessageFilter() { return Opt().changeFilter; }
+TTransparentBltProc TransparentBltFunction() { return optionalTransparentBlt.Get(); }
 
 }  // namespace qv::decor

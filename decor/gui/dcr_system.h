@@ -52,11 +52,15 @@ void ThemeSetAppProperties(DWORD Flags);
 void ThemeCloseData(HANDLE Theme);
 
 // "AlphaBlend" and "TransparentBlt" of msimg32 and "ChangeWindowMessageFilter" of user32,
-// bound at start-up for callers that test for them; nothing calls them.
+// bound at start-up for callers that test for them.
 void BindOptionalFunctions();
 void UnbindOptionalFunctions();
 FARPROC OptionalAlphaBlend();
 FARPROC OptionalTransparentBlt();
 FARPROC OptionalChangeWindowMessageFilter();
+// The same binding of "TransparentBlt", typed, bound on first use also when the start-up did
+// not run (the graph routines draw with it); nil where the system has none.
+using TTransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+TTransparentBltProc TransparentBltFunction();
 
 }  // namespace qv::decor

@@ -7,6 +7,8 @@
 
 #include "gui/dcr_system.h"
 #include "gui/forms.h"
+#include "rtl/integer_math.h"
+#include "rtl/string_utils.h"
 
 namespace qv::decor {
 
@@ -255,9 +257,7 @@ static bool SystemOpenTarget(const std::wstring& target) {
     if (!ShellExecuteExW(&info)) return false;
     process = info.hProcess;
   } else {
-    int n = WideCharToMultiByte(CP_ACP, 0, target.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(n > 0 ? n : 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, target.c_str(), -1, ansi.data(), n, nullptr, nullptr);
+    const std::string ansi = WideToAnsi(target);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_NOCLOSEPROCESS;

@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "core/block_stream.h"
 #include "gui/dcr_streams.h"
+#include "rtl/byte_io.h"
 #include "rtl/consts.h"
 
 namespace qv::decor {
@@ -52,11 +53,11 @@ bool IsRiffWave(TStream* Stream, TDCRWaveFormat* Format) {
   if (std::memcmp(h + 12, "fmt ", 4) != 0) return false;
   read(16, 18);
   if (Format) {
-    const unsigned tag = h[20] | (h[21] << 8), channels = h[22] | (h[23] << 8);
+    const unsigned tag = LoadLE16(h + 20), channels = LoadLE16(h + 22);
     Format->PCM = tag == 1;
     Format->Mono = channels == 1;
     Format->Stereo = channels == 2;
-    Format->SampleRate = h[24] | (h[25] << 8) | (h[26] << 16) | (static_cast<uint32_t>(h[27]) << 24);
+    Format->SampleRate = LoadLE32(h + 24);
   }
   return true;
 }

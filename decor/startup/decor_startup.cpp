@@ -33,7 +33,6 @@ void InitDecorComponents() {
   BindThemeLibrary();
   if (!DCRApplication) DCRApplication = new TDCRApplication();
   InitSystemInfo();
-  BindGraphFunctions();
   if (!DCRContainer) DCRContainer = new TDCRContainer(nullptr);
 }
 
@@ -46,7 +45,6 @@ void DoneDecorComponents() {
   TDCRApplication* app = DCRApplication;
   DCRApplication = nullptr;
   if (app) Free(app);
-  UnbindGraphFunctions();
   TDCRXPThemeManager::FreeInstance();
   UnbindThemeLibrary();
   UnbindOptionalFunctions();

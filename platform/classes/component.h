@@ -54,6 +54,9 @@ class TComponent : public TPersistent {
 
   uint32_t ComponentState() const { return state_; }
   bool Loading() const { return (state_ & csLoading) != 0; }
+  // Being loaded from a layout or having its properties read: nothing is laid out, painted
+  // or adjusted to other properties until Loaded.
+  bool LoadingOrReading() const { return (state_ & (csLoading | csReading)) != 0; }
   bool Destroying() const { return (state_ & csDestroying) != 0; }
   // False once the component's freeing has begun (its own or its owner's), and it stays
   // readable after the component is gone: code that hands control to handlers which may

@@ -54,7 +54,7 @@ void TApplication::Initialize() { Handle(); }
 
 HWND TApplication::Handle() {
   if (!handle_) {
-    GuardReflectedMessages();
+    GuardPointerMessages();
     HINSTANCE inst = GetModuleHandleA(nullptr);
     RegisterWindowClassOnce(inst, "TApplication", AppWndProc, Icon(), LoadCursorA(nullptr, IDC_ARROW));
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;

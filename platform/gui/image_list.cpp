@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "classes/publish.h"
+#include "rtl/byte_io.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 
@@ -250,14 +251,9 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
 
 // ---- Icons from .ico data
 
-namespace {
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-}  // namespace
-
 HICON CreateIconFromIcoData(const uint8_t* Data, size_t Size, int Width, int Height) {
-  if (!Data || Size < 6 || Le16(Data) != 0 || Le16(Data + 2) != 1) return nullptr;
-  const size_t count = Le16(Data + 4);
+  if (!Data || Size < 6 || LoadLE16(Data) != 0 || LoadLE16(Data + 2) != 1) return nullptr;
+  const size_t count = LoadLE16(Data + 4);
   if (count == 0 || Size < 6 + count * 16) return nullptr;
   int best = -1;
   int bestW = 0, bestH = 0, bestBits = 0;
@@ -274,10 +270,10 @@ HICON CreateIconFromIcoData(const uint8_t* Data, size_t Size, int Width, int Hei
   };
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* e = Data + 6 + i * 16;
-    const uint32_t bytes = Le32(e + 8), offset = Le32(e + 12);
+    const uint32_t bytes = LoadLE32(e + 8), offset = LoadLE32(e + 12);
     if (bytes == 0 || offset > Size || bytes > Size - offset) continue;  // outside the data
     const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-    const int bits = Le16(e + 6);
+    const int bits = LoadLE16(e + 6);
     if (better(w, h, bits)) {
       best = int(i);
       bestW = w;
@@ -287,22 +283,23 @@ HICON CreateIconFromIcoData(const uint8_t* Data, size_t Size, int Width, int Hei
   }
   if (best < 0) return nullptr;
   const uint8_t* e = Data + 6 + size_t(best) * 16;
-  const uint32_t bytes = Le32(e + 8), offset = Le32(e + 12);
+  const uint32_t bytes = LoadLE32(e + 8), offset = LoadLE32(e + 12);
   // The system reads the entry's own header; it needs a writable copy of at least a header.
   std::vector<uint8_t> res(Data + offset, Data + offset + bytes);
   const bool png = res.size() >= 8 && std::memcmp(res.data(), "\x89PNG", 4) == 0;
   if (!png) {
     // A device-independent bitmap of twice the height (colour, then the 1-bit mask): every
     // row it declares must lie inside the entry.
-    if (res.size() < 40 || Le32(res.data()) < 40) return nullptr;
-    const int64_t w = int32_t(Le32(&res[4])), h2 = int32_t(Le32(&res[8]));
-    const int64_t bits = Le16(&res[14]), used = Le32(&res[32]);
-    if (w <= 0 || w > 1024 || h2 <= 0 || h2 > 2048 || Le32(&res[16]) != 0 /* BI_RGB */) return nullptr;
+    if (res.size() < 40 || LoadLE32(res.data()) < 40) return nullptr;
+    const int64_t w = int32_t(LoadLE32(&res[4])), h2 = int32_t(LoadLE32(&res[8]));
+    const int64_t bits = LoadLE16(&res[14]), used = LoadLE32(&res[32]);
+    if (w <= 0 || w > 1024 || h2 <= 0 || h2 > 2048 || LoadLE32(&res[16]) != 0 /* BI_RGB */) return nullptr;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
     const int64_t colors = used ? used : bits <= 8 ? (int64_t(1) << bits) : 0;
     if (colors > 256) return nullptr;
     const int64_t h = h2 / 2;
-    const int64_t need = int64_t(Le32(res.data())) + colors * 4 + ((w * bits + 31) / 32) * 4 * h + ((w + 31) / 32) * 4 * h;
+    const int64_t need =
+        int64_t(LoadLE32(res.data())) + colors * 4 + ((w * bits + 31) / 32) * 4 * h + ((w + 31) / 32) * 4 * h;
     if (need > int64_t(res.size())) return nullptr;
   }
   return CreateIconFromResourceEx(res.data(), DWORD(res.size()), TRUE, 0x00030000, Width, Height, LR_DEFAULTCOLOR);

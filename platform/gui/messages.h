@@ -86,6 +86,9 @@ constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63;   // LParam: the TBasicAction
 constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;  // LParam: the TBasicAction
 constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 65;  // LParam: int* pause in ms
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+// Performed on a control whose window was just built anew (RecreateWnd): those who keep the
+// window's size give it back. Not CM_UIACTIVATE, which a form's activation sends as well.
+constexpr UINT CM_WNDRECREATED = CM_BASE + 69;
 // $B04C ($BC4D, $A100, $A400, $BCB3, $BCB4) are left free for the skin engine.
 
 // Notifications reflected to the control that sent them.

@@ -15,7 +15,7 @@ thread_local HHOOK guardHook = nullptr;
 LRESULT CALLBACK GuardProc(int Code, WPARAM WParam, LPARAM LParam) {
   if (Code == HC_ACTION && LParam) {
     auto* msg = reinterpret_cast<MSG*>(LParam);
-    if (IsReflectedMessage(msg->message)) {
+    if (IsPointerMessage(msg->message, msg->wParam)) {
       msg->message = WM_NULL;
       msg->wParam = 0;
       msg->lParam = 0;
@@ -98,11 +98,16 @@ bool PointerMessageFromOutside(UINT Msg, WPARAM WParam, LPARAM LParam) {
   return IsPointerMessage(Msg, WParam) && !MessageSentByThisThread(Msg, WParam, LParam);
 }
 
-bool GuardReflectedMessages() {
+bool GuardPointerMessages() {
   if (!guardHook) guardHook = SetWindowsHookExA(WH_GETMESSAGE, GuardProc, nullptr, GetCurrentThreadId());
   return guardHook != nullptr;
 }
 
-bool ReflectedMessageGuardActive() { return guardHook != nullptr; }
+void RemovePointerMessageGuard() {
+  if (guardHook) UnhookWindowsHookEx(guardHook);
+  guardHook = nullptr;
+}
+
+bool PointerMessageGuardActive() { return guardHook != nullptr; }
 
 }  // namespace qv

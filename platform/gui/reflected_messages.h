@@ -14,9 +14,9 @@
 //    a message from another process (a click sent by an automation tool, a live skin push),
 //    the program's own sends are still its own.
 //  - A posted one looks like an own message once dispatched, so a message hook of every
-//    thread that has windows of the class library turns a posted reflected notification into
-//    WM_NULL before any message loop (ours, a dialog's, a menu's) dispatches it. The class
-//    library posts none.
+//    thread that has windows of the class library turns a posted pointer message (any that
+//    IsPointerMessage names) into WM_NULL before any message loop (ours, a dialog's, a
+//    menu's) dispatches it. Neither the class library nor a higher layer posts one.
 #pragma once
 #include <windows.h>
 
@@ -46,10 +46,13 @@ bool MessageSentByThisThread(UINT Msg, WPARAM WParam, LPARAM LParam);
 bool PointerMessageFromOutside(UINT Msg, WPARAM WParam, LPARAM LParam);
 
 // Installs the posted-message guard on the calling thread; a second call on the same thread
-// changes nothing. Every window the class library creates calls it. False when the system
-// refused the hook.
-bool GuardReflectedMessages();
+// changes nothing. Every window the class library creates calls it, and so does a higher
+// layer's start-up on its GUI thread: a new GUI thread gets a guard of its own. False when
+// the system refused the hook.
+bool GuardPointerMessages();
+// Takes the calling thread's guard away (a thread that ends its GUI work; the tests).
+void RemovePointerMessageGuard();
 // The guard is installed on the calling thread.
-bool ReflectedMessageGuardActive();
+bool PointerMessageGuardActive();
 
 }  // namespace qv

@@ -32,7 +32,7 @@ LRESULT CALLBACK UtilWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 HWND AllocateHWnd(const TWndMethod& Method) {
-  GuardReflectedMessages();
+  GuardPointerMessages();
   HINSTANCE inst = GetModuleHandleA(nullptr);
   RegisterWindowClassOnce(inst, "TPUtilWindow", UtilWndProc);
   HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "TPUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);

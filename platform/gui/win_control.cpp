@@ -209,7 +209,7 @@ void TWinControl::CreateWnd() {
   } else {
     DefWndProc = SubclassedProcs()[p.WinClassName];
   }
-  GuardReflectedMessages();
+  GuardPointerMessages();
   controlState_ |= csCreating;
   creationControl = this;
   CreateWindowHandle(p);
@@ -257,8 +257,10 @@ void TWinControl::DoRecreateWnd() {
   else HandleNeeded();
   if (!handle_) return;
   if (wasFocused && IsWindowVisible(handle_)) ::SetFocus(handle_);
-  // The new window is in place: those who keep its size and state take it up again.
+  // The new window is in place: the control takes up its state again as on an activation,
+  // and those who keep the window's size give it back.
   Perform(CM_UIACTIVATE);
+  Perform(CM_WNDRECREATED);
 }
 
 void TWinControl::UpdateBounds() {

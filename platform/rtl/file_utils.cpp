@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "rtl/file_names.h"
+#include "rtl/string_utils.h"
 
 // windows.h maps DeleteFile to DeleteFileA; ours is the class library's helper.
 #undef DeleteFile
@@ -69,10 +70,8 @@ std::string GetCurrentDir() {
   std::wstring wide(32768, L'\0');
   DWORD wlen = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
   if (wlen == 0 || wlen >= wide.size()) return std::string();
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), nullptr, 0, nullptr, nullptr);
-  std::string r(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wlen), r.data(), n, nullptr, nullptr);
-  return r;
+  wide.resize(wlen);
+  return WideToAnsi(wide);
 }
 
 bool SetCurrentDir(const std::string& dir) { return SetCurrentDirectoryA(dir.c_str()) != 0; }

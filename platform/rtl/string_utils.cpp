@@ -93,4 +93,28 @@ std::string QuotedStr(const std::string& s) {
   return r + "'";
 }
 
+namespace {
+
+std::wstring ToWide(UINT codePage, const std::string& s) {
+  if (s.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+}  // namespace
+
+std::string WideToAnsi(const std::wstring& w) {
+  if (w.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+std::wstring AnsiToWide(const std::string& s) { return ToWide(CP_ACP, s); }
+
+std::wstring Utf8ToWide(const std::string& s) { return ToWide(CP_UTF8, s); }
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 // Text helpers of the class library's runtime: trimming, case, comparing, searching,
-// replacing and quoting. Strings are ANSI (code page 1252) byte strings.
+// replacing, quoting, and the conversions to and from UTF-16. Strings are ANSI (code page
+// 1252) byte strings.
 #pragma once
 #include <string>
 
@@ -20,5 +21,12 @@ int Pos(const std::string& sub, const std::string& s);
 std::string StringReplace(const std::string& s, const std::string& from, const std::string& to,
                           bool all = true, bool ignoreCase = false);
 std::string QuotedStr(const std::string& s);
+
+// Text between the system's ANSI code page and UTF-16 (the system's wide calls), and UTF-8
+// into UTF-16. Characters the target lacks become the system's default character; the whole
+// string is converted, embedded zeros included.
+std::string WideToAnsi(const std::wstring& w);
+std::wstring AnsiToWide(const std::string& s);
+std::wstring Utf8ToWide(const std::string& s);
 
 }  // namespace qv

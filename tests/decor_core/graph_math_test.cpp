@@ -37,14 +37,6 @@ TEST(BuildColorList, DegenerateCounts) {
   BuildColorList(kBlack, kWhite, 3, true, nullptr);  // no list: no crash
 }
 
-TEST(MulDivRound, RoundsLikeTheSystem) {
-  struct { int a, b, c, want; } cases[] = {
-      {1, 255, 2, 128}, {1, -255, 2, -128}, {3, 10, 4, 8}, {5, 7, 0, -1}, {0, 5, 0, -1},
-      {2147483647, 2, 1, -1}, {-3, 10, 4, -8},
-  };
-  for (auto c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
-}
-
 TEST(BlendColorStep, TruncatesPerChannelAndEndsAtTheFirstColour) {
   EXPECT_EQ(BlendColorStep(kBlack, kWhite, 0, 3), kBlack);
   EXPECT_EQ(BlendColorStep(kBlack, kWhite, 1, 3), 0x555555u);  // 85

@@ -233,7 +233,7 @@ TEST_F(ReflectedMessagesTest, PostedOnesAreDroppedBeforeAnyLoopDispatchesThem) {
   auto* pc = Add<TPageControl>(100, 120);
   auto* s = Create<TTabSheet>(form);
   s->SetPageControl(pc);
-  ASSERT_TRUE(ReflectedMessageGuardActive());
+  ASSERT_TRUE(PointerMessageGuardActive());
   for (TWinControl* c : std::vector<TWinControl*>{probe, sb, box, pc}) {
     for (UINT msg : kAllReflected) {
       PostFromAnotherThread(c->Handle(), msg, 0, kBogus);
@@ -246,6 +246,22 @@ TEST_F(ReflectedMessagesTest, PostedOnesAreDroppedBeforeAnyLoopDispatchesThem) {
   for (UINT msg : {CN_BASE + 0x4Du, CN_BASE + 0xB3u, CN_BASE + 0xB4u}) PostFromAnotherThread(probe->Handle(), msg, 0, 0);
   qv_test::PumpPending();
   EXPECT_EQ(probe->Seen, (std::vector<UINT>{CN_BASE + 0x4D, CN_BASE + 0xB3, CN_BASE + 0xB4}));
+}
+
+// A higher layer's pointer message (here one that carries a pointer for WParam 1 only) is
+// dropped by the same guard when posted, by this thread or another.
+constexpr UINT kAddedPointerMsg = CN_BASE + 0x1F0;
+bool IsAddedPointerMessage(UINT Msg, WPARAM WParam) { return Msg == kAddedPointerMsg && WParam == 1; }
+
+TEST_F(ReflectedMessagesTest, PostedMessagesOfAnAddedTestAreDroppedToo) {
+  AddPointerMessages(&IsAddedPointerMessage);
+  TReflectProbe* probe = Add<TReflectProbe>(10);
+  ASSERT_TRUE(PointerMessageGuardActive());
+  PostFromAnotherThread(probe->Handle(), kAddedPointerMsg, 1, kBogus);
+  PostMessageA(probe->Handle(), kAddedPointerMsg, 1, kBogus);
+  PostFromAnotherThread(probe->Handle(), kAddedPointerMsg, 0, 0);  // no pointer: arrives
+  qv_test::PumpPending();
+  EXPECT_EQ(probe->Seen, (std::vector<UINT>{kAddedPointerMsg}));
 }
 
 // The utility windows of the class library (timers, the application's helpers) follow the

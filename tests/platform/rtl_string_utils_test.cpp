@@ -1,7 +1,9 @@
-// Text helpers: trimming, case, comparing, searching, replacing and quoting.
+// Text helpers: trimming, case, comparing, searching, replacing, quoting and UTF-16.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "rtl/string_utils.h"
 
@@ -37,6 +39,24 @@ TEST(RtlStrings, PosReplaceQuote) {
   EXPECT_EQ(StringReplace("Abc abc", "ABC", "x", true, true), "x x");
   EXPECT_EQ(StringReplace("aaa", "aa", "a"), "aa");
   EXPECT_EQ(QuotedStr("it's"), "'it''s'");
+}
+
+// The ANSI code page of the test system is 1252 (as the programs' users have it).
+TEST(RtlStrings, WideConversionsKeepEveryCharacterTheCodePageHas) {
+  ASSERT_EQ(GetACP(), 1252u);
+  struct {
+    std::string ansi;
+    std::wstring wide;
+  } cases[] = {{"", L""}, {"abc", L"abc"}, {"Gr\xFC\xDF" "e \x80", L"Gr\u00FC\u00DFe \u20AC"},
+               {std::string("a\0b", 3), std::wstring(L"a\0b", 3)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiToWide(c.ansi), c.wide) << c.ansi;
+    EXPECT_EQ(WideToAnsi(c.wide), c.ansi) << c.ansi;
+  }
+  // What the code page lacks becomes its default character.
+  EXPECT_EQ(WideToAnsi(L"x\u4E2Dy"), "x?y");
+  EXPECT_EQ(Utf8ToWide("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), L"Gr\u00FC\u00DFe \u20AC");
+  EXPECT_EQ(Utf8ToWide(""), L"");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gdi/alpha_message.h"
-#include "gdi/alpha_message_guard.h"
+#include "gui/reflected_messages.h"
 #include "platform/gui_test_support.h"
 
 namespace {
@@ -63,7 +63,7 @@ class AlphaCmdGuard : public ::testing::Test {
  protected:
   void SetUp() override {
     InitAlphaMessage();
-    ASSERT_TRUE(InstallAlphaCmdGuard());
+    ASSERT_TRUE(GuardPointerMessages());
     WNDCLASSA wc{};
     wc.lpfnWndProc = HandlerProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -75,7 +75,7 @@ class AlphaCmdGuard : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(wnd);
-    InstallAlphaCmdGuard();  // the skin engine's start-up leaves it on: so do the tests
+    GuardPointerMessages();  // the skin engine's start-up leaves it on: so do the tests
   }
 
   // Runs Fn on a new thread while this thread keeps dispatching (so that sends arrive).
@@ -184,8 +184,8 @@ TEST_F(AlphaCmdGuard, SendsAreTrustedOnlyFromThisThread) {
 TEST_F(AlphaCmdGuard, WithoutTheGuardAPostedPointerCommandArrivesButIsNotTrusted) {
   // The guard keeps posts away from every window procedure; the window procedures that check
   // the sender's record still refuse one that got through: a post is nobody's own send.
-  RemoveAlphaCmdGuard();
-  EXPECT_FALSE(AlphaCmdGuardActive());
+  RemovePointerMessageGuard();
+  EXPECT_FALSE(PointerMessageGuardActive());
   HWND target = wnd;
   OnOtherThread([target] { PostMessageA(target, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), 0x1000); });
   PostMessageA(target, SM_ALPHACMD, AlphaWParam(AC_SETSECTION), 0x1000);
@@ -196,13 +196,45 @@ TEST_F(AlphaCmdGuard, WithoutTheGuardAPostedPointerCommandArrivesButIsNotTrusted
 }
 
 TEST_F(AlphaCmdGuard, InstallingTwiceKeepsOneGuard) {
-  EXPECT_TRUE(InstallAlphaCmdGuard());
-  EXPECT_TRUE(AlphaCmdGuardActive());
-  RemoveAlphaCmdGuard();
+  EXPECT_TRUE(GuardPointerMessages());
+  EXPECT_TRUE(PointerMessageGuardActive());
+  RemovePointerMessageGuard();
   // One removal is enough: no second hook was left behind.
   PostMessageA(wnd, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), 0x1000);
   DrainPosts();
   EXPECT_EQ(received.size(), 1u);
+}
+
+// A GUI thread that starts later (the skin engine started again on it) gets a guard of its
+// own: posts to its windows are dropped as well, while this thread keeps its guard.
+TEST_F(AlphaCmdGuard, AGuiThreadStartedLaterIsGuardedToo) {
+  struct Ctx {
+    bool guarded = false;
+    std::vector<Received> seen;
+  } ctx;
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* c = static_cast<Ctx*>(p);
+        c->guarded = GuardPointerMessages() && PointerMessageGuardActive();
+        HWND w = CreateWindowExA(0, "QuorvelAlphaCmdGuardTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        PostMessageA(w, SM_ALPHACMD, AlphaWParam(AC_GETSKININDEX), 0x1000);
+        PostMessageA(w, SM_ALPHACMD, AlphaWParam(kMarker), 0);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        DestroyWindow(w);
+        RemovePointerMessageGuard();
+        return 0;
+      },
+      &ctx, 0, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(t);
+  EXPECT_TRUE(ctx.guarded);
+  // HandlerProc records into the shared list: only the marker came through.
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].cmd, kMarker);
+  EXPECT_TRUE(PointerMessageGuardActive());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "core/pixel_view.h"
 #include "pixel_fixture.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
 namespace {
@@ -86,7 +87,7 @@ TEST(PixelConventions, RoundingHalvesToEven) {
       {0.5, 0}, {1.5, 2}, {2.5, 2}, {127.5, 128}, {-0.5, 0}, {-1.5, -2}, {63.75, 64},
       {191.25, 191}, {std::nan(""), 0}, {inf, INT32_MAX}, {-inf, INT32_MIN}, {1e300, INT32_MAX},
   };
-  for (auto c : cases) EXPECT_EQ(RoundEven(c.v), c.r) << c.v;
+  for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
   EXPECT_EQ(RoundByte(-3), 0);
   EXPECT_EQ(RoundByte(300), 255);
   EXPECT_EQ(RoundByte(254.5), 254);

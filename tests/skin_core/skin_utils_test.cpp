@@ -18,10 +18,7 @@ TEST(SkinUtils, WordsOfDescriptors) {
   EXPECT_EQ(CountWords("", bang), 0);
 }
 
-TEST(SkinUtils, ReplaceAndRemove) {
-  EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");  // left to right in the unscanned rest
-  EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
-  EXPECT_EQ(ReplaceAll("aXbX", "X", "YY"), "aYYbYY");
+TEST(SkinUtils, RemoveChar) {
   EXPECT_EQ(RemoveChar(" a b  c ", ' '), "abc");
 }
 
@@ -62,19 +59,6 @@ TEST(SkinUtils, FloatWithDot) {
   EXPECT_FALSE(TryStrToFloatDot(""));
 }
 
-TEST(SkinUtils, IniListText) {
-  TacIniListSections s;
-  ParseIniLines({"X=1", "[A]", ";c", "", "Key=v = w", "key=second", "[ b ]", "N=0x1F", "M=zz", "[A]", "Key=later"},
-                s);
-  ASSERT_EQ(s.size(), 3u);
-  EXPECT_EQ(s[1].Name, " b ");  // untrimmed
-  EXPECT_EQ(ReadIniListString(s, "a", "KEY", "d"), "v = w");  // first section, first line
-  EXPECT_EQ(ReadIniListString(s, "a", "none", "d"), "d");
-  EXPECT_EQ(ReadIniListString(s, "zz", "Key", "d"), "d");
-  EXPECT_EQ(ReadIniListInteger(s, " B ", "n", 5), 31);
-  EXPECT_EQ(ReadIniListInteger(s, " b ", "M", 5), 5);
-}
-
 TEST(SkinUtils, FolderPaths) {
   EXPECT_EQ(NormalizeFolderPath("c"), "c:\\");
   EXPECT_EQ(NormalizeFolderPath("c:/skins/"), "c:/skins\\");
@@ -96,13 +80,6 @@ TEST(SkinUtils, Rectangles) {
   EXPECT_EQ(RectHeight(MakeRect(0, 1, 0, 4)), 3);
   EXPECT_TRUE(RectInRect(MakeRect(0, 0, 10, 10), MakeRect(0, 0, 10, 10)));
   EXPECT_FALSE(RectInRect(MakeRect(0, 0, 10, 10), MakeRect(0, 0, 11, 10)));
-  EXPECT_TRUE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(9, 9, 20, 20)));
-  EXPECT_FALSE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(10, 0, 20, 20)));
-  EXPECT_FALSE(RectVisibleIn(MakeRect(0, 0, 10, 10), MakeRect(3, 3, 3, 5)));
-  EXPECT_TRUE(IsBetween(5, 9, 1));
-  EXPECT_FALSE(IsBetween(0, 9, 1));
-  EXPECT_EQ(ClampByte(-3), 0);
-  EXPECT_EQ(ClampByte(300), 255);
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ struct ResizeLog : TObject {
   TWndMethod Saved;
   std::vector<std::string> Seen;
   void Hook(TMessage& m) {
-    if (m.Msg == CM_UIACTIVATE) Seen.push_back("resize");
+    if (m.Msg == CM_WNDRECREATED) Seen.push_back("resize");
     if (m.Msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<WINDOWPOS*>(m.LParam)->flags & SWP_FRAMECHANGED)) {
       const auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
       Seen.push_back("frame " + std::to_string(wp->cx) + "x" + std::to_string(wp->cy));

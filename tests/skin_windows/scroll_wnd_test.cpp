@@ -875,7 +875,7 @@ class TRecorder : public TObject {
   LRESULT Answer = 0;
   void Call(TMessage& m) {
     Seen.push_back(m.Msg);
-    if (m.Msg == CM_BASE + 41) {
+    if (m.Msg == CM_WNDRECREATED) {
       m.Result = Answer;
       return;
     }
@@ -932,16 +932,21 @@ TEST_F(AdapterTest, RebuildMessagesOfTheClassLibrary) {
   ma->WindowSize = SIZE{120, 60};
   SetWindowPos(memo->Handle(), nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   memoRec.Answer = 1;
-  memo->Perform(CM_BASE + 41, 0, 0);
+  memo->Perform(CM_WNDRECREATED, 0, 0);
   RECT r{};
   GetWindowRect(memo->Handle(), &r);
   EXPECT_EQ(r.right - r.left, 40);
   memoRec.Answer = 0;
-  memo->Perform(CM_BASE + 41, 0, 0);
+  memo->Perform(CM_WNDRECREATED, 0, 0);
   GetWindowRect(memo->Handle(), &r);
   EXPECT_EQ(r.right - r.left, 120);
   EXPECT_EQ(r.bottom - r.top, 60);
-  EXPECT_TRUE(memoRec.Got(CM_BASE + 41));
+  EXPECT_TRUE(memoRec.Got(CM_WNDRECREATED));
+  // A form's activation (CM_UIACTIVATE) is no rebuild: the window keeps its size.
+  SetWindowPos(memo->Handle(), nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  memo->Perform(CM_UIACTIVATE, 0, 0);
+  GetWindowRect(memo->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 40);
 
   UnsubclassWnd(memo->Handle(), true, false, ma);
   combo->WindowProc = comboRec.Old;

@@ -16,6 +16,7 @@
 #include "windows/base/adapter_hooks.h"
 #include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin::test {
 namespace {
@@ -393,7 +394,7 @@ TEST_F(AdapterTest, AnAdapterThatFindsThePoolFullLeavesTheVisualStyleOn) {
   EXPECT_EQ(GetAdapter(w), nullptr);
   // Every change of the window's visual style announces itself: switched off, then back on.
   const int changes = OriginalCount(WM_THEMECHANGED);
-  if (BoundSetWindowTheme()) {
+  if (SetWindowThemeProc()) {
     EXPECT_GT(changes, 0) << "the visual style was never switched off and on";
   }
   EXPECT_EQ(changes % 2, 0) << changes << " changes";

@@ -5,6 +5,7 @@
 
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
+#include "rtl/integer_math.h"
 #include "rtl/number_text.h"
 #include "core/pixel_math.h"
 #include "core/skin_utils.h"
@@ -121,7 +122,7 @@ void HorizontalRow(const PixelView& bmp, const PixRect& r, const TsGradArray& st
   for (size_t k = 0; k < stops.size(); ++k) {
     const TsGradStop& st = stops[k];
     const bool last = k + 1 == stops.size();
-    const int64_t end = last ? lastCol : std::min<int64_t>(RoundEven(st.Percent * (w / 100) + c), lastCol);
+    const int64_t end = last ? lastCol : std::min<int64_t>(RoundHalfEven(st.Percent * (w / 100) + c), lastCol);
     if (end - c <= 0) continue;
     Ramp ramp(st.Color1, st.Color2, end - c);
     for (int64_t x = c; x <= end; ++x, ramp.Step()) line[x] = ramp.Pixel();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rtl/byte_io.h"
+
 namespace qv::skin {
 
 namespace {
@@ -15,7 +17,7 @@ std::string Field(const uint8_t* p, size_t size) {
 std::optional<TacLiveSkinBlock> ParseLiveSkinBlock(const void* data, size_t size) {
   if (!data || size < kLiveSkinBlockSize) return std::nullopt;
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  uint32_t tag = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+  const uint32_t tag = LoadLE32(p);
   if (tag != kLiveSkinTag) return std::nullopt;
   TacLiveSkinBlock b;
   b.SkinName = Field(p + 4, kLiveSkinNameSize);

@@ -8,6 +8,7 @@
 
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
+#include "rtl/byte_io.h"
 #include "rtl/zlib_inflate.h"
 
 namespace qv::skin {
@@ -26,31 +27,7 @@ const TacImageItem* TacSkinConvertor::FindImage(std::string_view name) const {
 
 namespace {
 
-class Reader {
- public:
-  explicit Reader(std::span<const uint8_t> s) : s_(s) {}
-  size_t Left() const { return s_.size() - pos_; }
-  size_t Pos() const { return pos_; }
-  void Skip(size_t n) { pos_ += n; }
-  uint32_t U32() {
-    if (Left() < 4) throw EacSkinStreamError(kStreamReadErrorText);
-    uint32_t v = static_cast<uint32_t>(s_[pos_]) | static_cast<uint32_t>(s_[pos_ + 1]) << 8 |
-                 static_cast<uint32_t>(s_[pos_ + 2]) << 16 | static_cast<uint32_t>(s_[pos_ + 3]) << 24;
-    pos_ += 4;
-    return v;
-  }
-  std::string Bytes(size_t n) {
-    if (Left() < n) throw EacSkinStreamError(kStreamReadErrorText);
-    std::string out(reinterpret_cast<const char*>(s_.data() + pos_), n);
-    pos_ += n;
-    return out;
-  }
-  std::span<const uint8_t> Rest() const { return s_.subspan(pos_); }
-
- private:
-  std::span<const uint8_t> s_;
-  size_t pos_ = 0;
-};
+[[noreturn]] void RaiseStreamError() { throw EacSkinStreamError(kStreamReadErrorText); }
 
 [[noreturn]] void ZFail(int rc) { throw EZDecompressionError(zError(rc), rc); }
 
@@ -71,23 +48,24 @@ size_t InflateEntry(TInflater& inf, std::span<const uint8_t> in, uint32_t size, 
 void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
   conv.Clear();
   try {
-    Reader r(source);
-    if (r.Left() < 4 || std::memcmp(source.data(), kPackedSkinMagic, 4) != 0)
+    ByteReader r(source, &RaiseStreamError);
+    if (r.Remaining() < 4 || std::memcmp(source.data(), kPackedSkinMagic, 4) != 0)
       throw EacSkinError(kNotPackedSkinText);
     r.Skip(4);
     uint32_t count = r.U32();
     // Every entry needs at least its two lengths and a zlib header and trailer.
-    if (count > r.Left() / 14) throw EacSkinStreamError(kStreamReadErrorText);
+    if (count > r.Remaining() / 14) throw EacSkinStreamError(kStreamReadErrorText);
     conv.ImageCount = static_cast<int32_t>(count) - 1;
     conv.Images.reserve(count);
     TInflater inflater;
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t nameLen = r.U32();
-      if (nameLen > kPackedNameCap || nameLen > r.Left()) throw EacSkinStreamError(kStreamReadErrorText);
-      std::string name = r.Bytes(nameLen);
+      if (nameLen > kPackedNameCap || nameLen > r.Remaining()) throw EacSkinStreamError(kStreamReadErrorText);
+      const std::span<const uint8_t> nameBytes = r.Take(nameLen);
+      std::string name(nameBytes.begin(), nameBytes.end());
       uint32_t size = r.U32();
       // Deflate cannot expand more than about 1032:1.
-      uint64_t bound = static_cast<uint64_t>(r.Left()) * 1032u + 64u;
+      uint64_t bound = static_cast<uint64_t>(r.Remaining()) * 1032u + 64u;
       if (size > kPackedEntryCap || size > bound) throw EacSkinStreamError(kStreamReadErrorText);
       std::vector<uint8_t> data;
       r.Skip(InflateEntry(inflater, r.Rest(), size, data));
@@ -121,19 +99,13 @@ bool LoadPackedFile(const std::string& fileName, std::unique_ptr<TacSkinConverto
   return true;
 }
 
-namespace {
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-}  // namespace
-
 std::vector<uint8_t> WritePackedSkin(const std::vector<TacPackEntry>& entries) {
   std::vector<uint8_t> out(kPackedSkinMagic, kPackedSkinMagic + 4);
-  PutU32(out, static_cast<uint32_t>(entries.size()));
+  AppendLE32(out, static_cast<uint32_t>(entries.size()));
   for (const auto& e : entries) {
-    PutU32(out, static_cast<uint32_t>(e.Name.size()));
+    AppendLE32(out, static_cast<uint32_t>(e.Name.size()));
     out.insert(out.end(), e.Name.begin(), e.Name.end());
-    PutU32(out, static_cast<uint32_t>(e.Data.size()));
+    AppendLE32(out, static_cast<uint32_t>(e.Data.size()));
     uLongf len = compressBound(static_cast<uLong>(e.Data.size()));
     std::vector<uint8_t> packed(len);
     int rc = compress2(packed.data(), &len, e.Data.data(), static_cast<uLong>(e.Data.size()), 9);

@@ -4,15 +4,9 @@
 #include <cmath>
 
 #include "core/pixel_view.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
-
-int32_t RoundEven(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
-}
 
 int32_t TruncGuarded(double v) {
   if (std::isnan(v)) return 0;
@@ -22,7 +16,7 @@ int32_t TruncGuarded(double v) {
 }
 
 uint8_t RoundByte(double v) {
-  const int32_t r = RoundEven(v);
+  const int32_t r = RoundHalfEven(v);
   return static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 
@@ -61,7 +55,7 @@ uint32_t ShiftHue(int32_t offset, uint32_t pixel) {
   else
     h = 240 + (r - g) * k;
   if (h < 0) h += 360;
-  int32_t hr = RoundEven(static_cast<double>(offset) + h) % 360;
+  int32_t hr = RoundHalfEven(static_cast<double>(offset) + h) % 360;
   if (hr < 0) hr += 360;
   const double hh = hr / 60.0;
   int i = static_cast<int>(hh);

@@ -9,10 +9,8 @@
 
 namespace qv::skin {
 
-// Real to integer as the painting layer does it: nearest integer, halves to the even
-// neighbour. NaN gives 0; values beyond the 32-bit range are clamped to it.
-int32_t RoundEven(double v);
-// Truncation toward zero with the same guards.
+// Reals are rounded to integers by RoundHalfEven (rtl/integer_math.h).
+// Truncation toward zero: NaN gives 0; values beyond the 32-bit range are clamped to it.
 int32_t TruncGuarded(double v);
 // A 64-bit coordinate limited to the 32-bit range.
 inline int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }

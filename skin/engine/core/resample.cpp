@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rtl/exceptions.h"
+#include "rtl/integer_math.h"
 #include "core/pixel_math.h"
 
 namespace qv::skin {
@@ -66,7 +67,7 @@ std::vector<ResampleContribution> ResampleContributions(int32_t n, int32_t m, in
       int64_t k = j < 0 ? -j : j >= m ? 2 * int64_t(m) - 1 - j : j;
       k = std::clamp<int64_t>(k, 0, m - 1);  // sources narrower than the support
       c.Index.push_back(int32_t(k));
-      c.Weight.push_back(RoundEven(double(w) * double(s) * 65536.0));
+      c.Weight.push_back(RoundHalfEven(double(w) * double(s) * 65536.0));
     }
   }
   return table;

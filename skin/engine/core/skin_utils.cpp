@@ -62,21 +62,6 @@ std::string RemoveChar(std::string_view s, char ch) {
   return out;
 }
 
-std::string ReplaceAll(std::string_view s, std::string_view oldPattern, std::string_view newPattern) {
-  if (oldPattern.empty()) return std::string(s);
-  std::string out;
-  size_t pos = 0;
-  while (true) {
-    size_t hit = s.find(oldPattern, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(s.substr(pos, hit - pos));
-    out.append(newPattern);
-    pos = hit + oldPattern.size();
-  }
-  out.append(s.substr(pos));
-  return out;
-}
-
 bool ContainsText(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 namespace {
@@ -129,40 +114,6 @@ std::optional<double> TryStrToFloatDot(std::string_view s) {
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
   return v;
-}
-
-void ParseIniLines(const std::vector<std::string>& lines, TacIniListSections& sections) {
-  sections.clear();
-  TacIniListSection* current = nullptr;
-  for (const std::string& line : lines) {
-    if (line.empty() || line[0] == ';') continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      sections.push_back({line.substr(1, line.size() - 2), {}});
-      current = &sections.back();
-    } else if (current) {
-      current->Lines.push_back(line);
-    }
-  }
-}
-
-std::string ReadIniListString(const TacIniListSections& sections, std::string_view section,
-                              std::string_view key, const std::string& def) {
-  for (const auto& s : sections) {
-    if (!SameText(s.Name, section)) continue;
-    for (const auto& line : s.Lines) {
-      size_t eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      if (SameText(std::string_view(line).substr(0, eq), key)) return line.substr(eq + 1);
-    }
-    return def;
-  }
-  return def;
-}
-
-int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view section,
-                           std::string_view key, int32_t def) {
-  auto v = TryStrToInt(ReadIniListString(sections, section, key, std::string()));
-  return v ? *v : def;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
@@ -239,19 +190,10 @@ int32_t RectHeight(const TacRect& r, bool nonNegative) {
   return static_cast<int32_t>(h);
 }
 
-bool RectVisibleIn(const TacRect& outer, const TacRect& r) {
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
-  return r.Left < outer.Right && r.Right > outer.Left && r.Top < outer.Bottom && r.Bottom > outer.Top;
-}
-
 bool RectInRect(const TacRect& outer, const TacRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Left <= outer.Right &&
          inner.Top <= outer.Bottom && inner.Right >= outer.Left && inner.Bottom >= outer.Top &&
          inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
-}
-
-bool IsBetween(int32_t value, int32_t b1, int32_t b2) {
-  return b1 <= b2 ? (value >= b1 && value <= b2) : (value >= b2 && value <= b1);
 }
 
 }  // namespace qv::skin

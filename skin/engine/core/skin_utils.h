@@ -1,6 +1,6 @@
-// Small portable routines of the skin library: words of skin values, ini text held in a
-// list of lines, integer conversion with the class library's rules, paths of the skin
-// directory, rectangles and numbers. No windows.h.
+// Small portable routines of the skin library: words of skin values, lines of a text,
+// integer conversion with the class library's rules, a file's bytes, paths of the skin
+// directory and rectangles. No windows.h.
 #pragma once
 #include <bitset>
 #include <cstdint>
@@ -23,9 +23,6 @@ int NthWordPos(int n, std::string_view s, const TacCharSet& delims);
 std::string NthWord(int n, std::string_view s, const TacCharSet& delims);
 int CountWords(std::string_view s, const TacCharSet& delims);
 std::string RemoveChar(std::string_view s, char ch);
-std::string ReplaceAll(std::string_view s, std::string_view oldPattern, std::string_view newPattern);
-inline std::string IfThenStr(bool c, const std::string& a, const std::string& b) { return c ? a : b; }
-inline int IfThenInt(bool c, int a, int b) { return c ? a : b; }
 
 bool ContainsText(std::string_view s, std::string_view part);  // case-sensitive substring
 
@@ -40,17 +37,6 @@ std::string ConvertErrorText(std::string_view s);
 // A decimal number with "." as separator, whatever the locale; nullopt when it does not convert.
 std::optional<double> TryStrToFloatDot(std::string_view s);
 
-// Ini text held in a list of lines (the manager's CommonSections).
-struct TacIniListSection {
-  std::string Name;
-  std::vector<std::string> Lines;
-};
-using TacIniListSections = std::vector<TacIniListSection>;
-void ParseIniLines(const std::vector<std::string>& lines, TacIniListSections& sections);
-std::string ReadIniListString(const TacIniListSections& sections, std::string_view section,
-                              std::string_view key, const std::string& def);
-int32_t ReadIniListInteger(const TacIniListSections& sections, std::string_view section,
-                           std::string_view key, int32_t def);
 // Splits a text into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
 
@@ -68,12 +54,6 @@ using TacRect = PixRect;
 inline TacRect MakeRect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
 int32_t RectWidth(const TacRect& r, bool nonNegative = false);
 int32_t RectHeight(const TacRect& r, bool nonNegative = false);
-bool RectVisibleIn(const TacRect& outer, const TacRect& r);
 bool RectInRect(const TacRect& outer, const TacRect& inner);
-bool IsBetween(int32_t value, int32_t bound1, int32_t bound2);
-inline int32_t MaxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t MinOf(int32_t a, int32_t b) { return a < b ? a : b; }
-inline void SwapInt(int32_t& a, int32_t& b) { int32_t t = a; a = b; b = t; }
-inline int32_t ClampByte(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 }  // namespace qv::skin

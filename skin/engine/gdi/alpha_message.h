@@ -57,7 +57,8 @@ COLORREF GetWindowColor(HWND Wnd);
 // pointer messages of the class library (gui/reflected_messages.h): one that the system
 // hands to a window procedure of the class library or to a window adapter without being
 // this thread's own send (SendOwnMessage; the senders above all use it) is answered 0 and
-// reaches no handler. Posted ones never reach a handler either (alpha_message_guard.h).
+// reaches no handler. Posted ones never reach a handler either: the class library's
+// guard of posted pointer messages drops them (GuardPointerMessages).
 bool AlphaCmdCarriesPointer(uint16_t Cmd);
 // Msg is the command message with a pointer-carrying sub-command.
 bool IsPointerAlphaCmd(UINT Msg, WPARAM WParam);

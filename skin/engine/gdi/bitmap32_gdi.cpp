@@ -5,6 +5,7 @@
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
 #include "gdi/pix_rect_win.h"
+#include "rtl/integer_math.h"
 #include "rtl/system_function.h"
 
 namespace qv::skin {
@@ -322,7 +323,7 @@ void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color,
       RoundRect(dc, i, i, w - i, h - i, radius, radius);
       SelectObject(dc, old);
       DeleteObject(brush);
-      const uint32_t level = std::min<uint32_t>(uint32_t(RoundEven((steps - i) * k) + p), 255);
+      const uint32_t level = std::min<uint32_t>(uint32_t(RoundHalfEven((steps - i) * k) + p), 255);
       grey = level | (level << 8) | (level << 16);
     }
     const HBRUSH brush = CreateSolidBrush(grey);

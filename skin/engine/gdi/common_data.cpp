@@ -76,7 +76,7 @@ static bool OwnerDying(const TPersistent* o) {
   return c && c->Destroying();
 }
 
-static bool OwnerLoading(const TControl* c) { return c && (c->ComponentState() & (csLoading | csReading)) != 0; }
+static bool OwnerLoading(const TControl* c) { return c && c->LoadingOrReading(); }
 
 void TsCommonData::SetSkinSection(const std::string& Value) {
   if (Value == skinSection_) return;

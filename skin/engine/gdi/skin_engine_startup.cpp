@@ -2,7 +2,6 @@
 
 #include "gdi/alpha_image_list.h"
 #include "gdi/alpha_message.h"
-#include "gdi/alpha_message_guard.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/glow_window.h"
@@ -12,6 +11,7 @@
 #include "gdi/skinned_forms.h"
 #include "gdi/skin_utils_win.h"
 #include "core/skin_records.h"
+#include "gui/reflected_messages.h"
 
 namespace qv::skin {
 
@@ -23,7 +23,9 @@ TColor SystemColor(int index) { return static_cast<TColor>(GetSysColor(index)); 
 void InitSkinEngine() {
   SetSkinColorResolver(&SystemColor);
   InitAlphaMessage();
-  skin::InstallAlphaCmdGuard();
+  // InitAlphaMessage made the command messages with a pointer pointer messages of the class
+  // library, whose guard drops posted ones: the thread that starts the engine gets one.
+  GuardPointerMessages();
   InitSkinUtils();
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindLayeredWindowFunctions();
@@ -39,7 +41,6 @@ void DoneSkinEngine() {
   DoneSkinnedFormsUnit();
   DoneSkinManagerUnit();
   SetSkinColorResolver(nullptr);
-  skin::RemoveAlphaCmdGuard();
   UnregisterPNGGraphic();
   UnbindGradientFill();
   UninstallGlowWindows();

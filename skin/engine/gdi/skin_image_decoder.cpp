@@ -7,6 +7,7 @@
 #include "core/png_reader.h"
 #include "core/skin_utils.h"
 #include "gdi/png_graphic.h"
+#include "rtl/byte_io.h"
 #include "rtl/consts.h"
 #include "classes/streams.h"
 
@@ -88,21 +89,17 @@ TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
   }
 }
 
-uint32_t Le32(std::span<const uint8_t> b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
-}
-
 TacDecodedImage DecodeBmp(std::span<const uint8_t> b) {
   // The size from the info header first, so that nothing oversized is allocated.
   if (b.size() < 26) throw EInvalidGraphic(SInvalidBitmap);
-  const uint32_t hdr = Le32(b, 14);
+  const uint32_t hdr = LoadLE32(b.data() + 14);
   int64_t w = 0, h = 0;
   if (hdr == 12) {
-    w = b[18] | b[19] << 8;
-    h = b[20] | b[21] << 8;
+    w = LoadLE16(b.data() + 18);
+    h = LoadLE16(b.data() + 20);
   } else {
-    w = int32_t(Le32(b, 18));
-    h = int32_t(Le32(b, 22));
+    w = int32_t(LoadLE32(b.data() + 18));
+    h = int32_t(LoadLE32(b.data() + 22));
     if (h < 0) h = -h;
   }
   if (!WithinCap(w, h)) return {};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "classes/publish.h"
@@ -409,10 +408,9 @@ void TsSkinManager::LoadSkinFromFolder() {
     return;
   }
   if (FilePresent(textFile)) {
-    std::ifstream f(textFile, std::ios::binary);
-    if (!f) throw EFOpenError(Format(SFOpenError, {textFile}));
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), false);
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(textFile, bytes)) throw EFOpenError(Format(SFOpenError, {textFile}));
+    InstallTables(LoadSkinTables(TextOf(bytes), files, SkinImageDecoder(), opts), false);
     return;
   }
   files.SkinFolder.clear();

@@ -211,7 +211,6 @@ class TsSkinManager : public TComponent {
   bool AppWindowHook(TMessage& Message);
 
  private:
-  bool LoadingOrReading() const { return (ComponentState() & (csLoading | csReading)) != 0; }
   void InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed);
   void ComputeShadows();
   void ClearTables();

@@ -23,6 +23,7 @@
 #include "gui/image_list.h"
 #include "rtl/os_version.h"
 #include "core/skin_section_names.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
 
@@ -32,9 +33,6 @@ TControl* PendingDropDownButton = nullptr;
 namespace {
 
 constexpr const char* kDefaultExtraCaption = "Use OnGetExtraLineData event";
-
-// Ties to the even neighbour, as the painting layer rounds.
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool IsTitledDivider(const TMenuItem* item) {
   const std::string& c = item->Caption();
@@ -196,7 +194,7 @@ void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item) const {
 
 int TsSkinableMenus::ItemHeight(TMenuItem* Item, TCanvas* Canvas) {
   if (Item->IsLine()) return 2;
-  const int text = RoundEven(Canvas->TextHeight("W") * 1.25);
+  const int text = RoundHalfEven(Canvas->TextHeight("W") * 1.25);
   if (IsTitledDivider(Item)) return text + 2 * margin_;
   return std::max<int>(text, GlyphSize(Item).cy) + 2 * margin_;
 }

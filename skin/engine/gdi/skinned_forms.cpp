@@ -168,7 +168,7 @@ std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinMana
 }
 
 bool SnapshotForSkinChange(TsSkinManager* Manager) {
-  if (!Manager || AppMinimizedSource()() || (Manager->ComponentState() & (csLoading | csReading))) return false;
+  if (!Manager || AppMinimizedSource()() || Manager->LoadingOrReading()) return false;
   if (IsDefaultWithSkinChangeAnimation(Manager)) AnimationInProgress = true;
   for (auto& [form, provider] : FreezableForms(Manager)) {
     if (provider->HasBorderWindow()) provider->TakeSkinChangeSnapshot();

@@ -10,6 +10,7 @@
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
+#include "rtl/integer_math.h"
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
@@ -164,8 +165,8 @@ void TacHideTimer::ComposeFrame() {
     for (int32_t y = 0; y < px.Height; ++y)
       for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, RoundEven(ZoomLeft), RoundEven(ZoomTop), RoundEven(ZoomRight - ZoomLeft),
-               RoundEven(ZoomBottom - ZoomTop), src, 0, 0, Size.cx, Size.cy, SRCCOPY);
+    StretchBlt(dst, RoundHalfEven(ZoomLeft), RoundHalfEven(ZoomTop), RoundHalfEven(ZoomRight - ZoomLeft),
+               RoundHalfEven(ZoomBottom - ZoomTop), src, 0, 0, Size.cx, Size.cy, SRCCOPY);
     SetStretchBltMode(dst, old);
   } else {
     BitBlt(dst, 0, 0, Size.cx, Size.cy, src, 0, 0, SRCCOPY);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/pixel_math.h"
+#include "rtl/integer_math.h"
 #include "gdi/bitmap32_gdi.h"
 
 namespace qv::skin {
@@ -47,7 +48,7 @@ void TacShowFrames::Compose() {
     copied_ = true;
   } else if (l_ >= 0 && t_ >= 0) {
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, RoundEven(l_), RoundEven(t_), RoundEven(r_ - l_), RoundEven(b_ - t_), src, 0, 0, w_, h_,
+    StretchBlt(dst, RoundHalfEven(l_), RoundHalfEven(t_), RoundHalfEven(r_ - l_), RoundHalfEven(b_ - t_), src, 0, 0, w_, h_,
                SRCCOPY);
     SetStretchBltMode(dst, old);
   } else {

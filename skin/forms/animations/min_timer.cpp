@@ -13,12 +13,11 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
 
 namespace {
-
-int32_t Round(double V) { return static_cast<int32_t>(std::lrint(V)); }
 
 // Black and fully transparent.
 void ClearToTransparent(TBitmap* Bmp) {
@@ -227,7 +226,9 @@ void TacMinTimer::WorkAreaChanged() {
   CurBottom = TargetRect.bottom;
 }
 
-RECT TacMinTimer::CurrentRect() const { return RECT{Round(CurLeft), Round(CurTop), Round(CurRight), Round(CurBottom)}; }
+RECT TacMinTimer::CurrentRect() const {
+  return RECT{RoundHalfEven(CurLeft), RoundHalfEven(CurTop), RoundHalfEven(CurRight), RoundHalfEven(CurBottom)};
+}
 
 void TacMinTimer::TickHandler() {
   if (Busy) return;
@@ -247,7 +248,7 @@ void TacMinTimer::TickHandler() {
     CurRight += DeltaX - ShrinkX;
     CurTop += DeltaY + ShrinkY;
     CurBottom += DeltaY - ShrinkY;
-    CurrentAlpha = static_cast<uint8_t>(std::max(Round(CurrentAlpha - AlphaStep), 0));
+    CurrentAlpha = static_cast<uint8_t>(std::max(RoundHalfEven(CurrentAlpha - AlphaStep), 0));
     if (CurrentAlpha > 0)
       DrawStep();
     else
@@ -257,7 +258,7 @@ void TacMinTimer::TickHandler() {
     CurRight = CurRight - DeltaX + ShrinkX;
     CurTop -= DeltaY + ShrinkY;
     CurBottom = CurBottom - DeltaY + ShrinkY;
-    CurrentAlpha = static_cast<uint8_t>(std::min(Round(CurrentAlpha + AlphaStep), 255));
+    CurrentAlpha = static_cast<uint8_t>(std::min(RoundHalfEven(CurrentAlpha + AlphaStep), 255));
     if (CurrentAlpha < MaxAlpha)
       DrawStep();
     else
@@ -271,12 +272,12 @@ void TacMinTimer::DrawStep() {
   const int32_t ww = WorkBmp->Width(), wh = WorkBmp->Height();
   if (FrameBmp && !FrameBmp->Empty() && w >= 1 && h >= 1) {
     HDC dst = WorkBmp->Canvas()->Handle();
-    StretchBlt(dst, Round(ww - w) / 2, Round(wh - h) / 2, Round(w), Round(h), FrameBmp->Canvas()->Handle(), 0, 0,
-               FrameBmp->Width(), FrameBmp->Height(), SRCCOPY);
+    StretchBlt(dst, RoundHalfEven(ww - w) / 2, RoundHalfEven(wh - h) / 2, RoundHalfEven(w), RoundHalfEven(h),
+               FrameBmp->Canvas()->Handle(), 0, 0, FrameBmp->Width(), FrameBmp->Height(), SRCCOPY);
   }
   TForm* anim = AnimForm();
   if (!anim || !anim->HandleAllocated()) return;
-  const POINT pos{Round(w / 2 + CurLeft) - ww / 2, Round(h / 2 + CurTop) - wh / 2};
+  const POINT pos{RoundHalfEven(w / 2 + CurLeft) - ww / 2, RoundHalfEven(h / 2 + CurTop) - wh / 2};
   ShowLayeredBitmap(anim->Handle(), WorkBmp.get(), CurrentAlpha, &pos);
   ShowQuietly(anim->Handle(), TaskbarWindow() ? TaskbarWindow() : HWND_TOP);
 }

@@ -8,6 +8,7 @@
 #include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
+#include "rtl/integer_math.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
@@ -122,7 +123,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
         if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
         if (oldWnd && oldWnd->HandleAllocated() && oldBorder)
           ShowLayeredBitmap(oldWnd->Handle(), oldBorder.get(),
-                            static_cast<uint8_t>(std::min(255, std::max(0, RoundEven((MaxAlpha - frames.RawAlpha()) * 3)))),
+                            static_cast<uint8_t>(std::min(255, std::max(0, RoundHalfEven((MaxAlpha - frames.RawAlpha()) * 3)))),
                             nullptr);
       });
       scope.Release();

@@ -25,10 +25,6 @@ namespace qv::skin {
 
 namespace {
 
-
-// SetWindowTheme of uxtheme, bound at the engine's start-up (nil where the system has none).
-TSetWindowThemeProc BoundSetWindowTheme() { return SetWindowThemeProc(); }
-
 // The size of a skin image's state frame: an image with its own picture holds three states
 // side by side over two rows; one cut from the master bitmap follows its descriptor.
 SIZE SkinImageSize(const TsMaskData& m) {
@@ -476,7 +472,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, static_cast<WPARAM>(State()), 0);
         if (!(ComponentState() & csDesigning))
-          if (TSetWindowThemeProc setTheme = BoundSetWindowTheme()) setTheme(Handle(), nullptr, nullptr);
+          if (TSetWindowThemeProc setTheme = SetWindowThemeProc()) setTheme(Handle(), nullptr, nullptr);
         Repaint();
       }
       return true;

@@ -36,8 +36,6 @@ constexpr UINT kItemTextFlags = DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS | DT_SIN
 // subclassing and giving back by other parties keeps the chain whole.
 constexpr UINT_PTR kChildSubclassId = 0x5143;  // 'QC'
 
-bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
-
 LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR Id, DWORD_PTR Data) {
   if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(wnd, &ComboChildProc, Id);
@@ -649,7 +647,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
     case WM_CTLCOLORLISTBOX:
       // Only the box's own drop-down list is taken over: a handle from anywhere else would
       // have the adapter restyle and subclass a window that is not ours.
-      if (!IsLoading(this) && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory() &&
+      if (!LoadingOrReading() && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory() &&
           m.LParam && reinterpret_cast<HWND>(m.LParam) == ListBoxWnd()) {
         ListWnd = reinterpret_cast<HWND>(m.LParam);
         listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), kEditSection, true,

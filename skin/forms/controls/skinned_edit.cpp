@@ -14,11 +14,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-bool IsLoading(const TComponent* c) { return (c->ComponentState() & (csLoading | csReading)) != 0; }
-}  // namespace
-
 QV_BEGIN_CLASS(TsEdit, TEdit)
   p.Obj("BoundLabel", &TsEdit::BoundLabel);
   p.Obj("SkinData", &TsEdit::SkinDataObject);
@@ -327,7 +322,7 @@ void TsEdit::WndProc(TMessage& m) {
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
-      if (!IsLoading(this) && !AnimationInProgress) {
+      if (!LoadingOrReading() && !AnimationInProgress) {
         d->Invalidate();
         if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
       }

@@ -232,8 +232,7 @@ void TsSkinProvider::SetupSkin() {
   titleSkinIndex_ = m->GetSkinIndex(TitleSkinName());
   CaptionSkinIndex = m->GetSkinIndex(kCaptionSection);
   UpdateButtonImages();
-  const uint32_t fs = ownerForm_->ComponentState();
-  if (!(fs & (csLoading | csReading)) && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
+  if (!ownerForm_->LoadingOrReading() && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;

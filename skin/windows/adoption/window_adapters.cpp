@@ -86,7 +86,6 @@ int WindowAdapterStarts() { return g_adapterStarts; }
 void InitWindowAdapters() {
   if (g_adapterStarts++ > 0) return;
   BindScrollBarFunctions();
-  BoundSetWindowTheme();
   ForeignHooks().CreateScrollAdapter = &CreateScrollAdapterHook;
   ForeignHooks().UnhookAdapter = &UnhookAdapterHook;
   ForeignHooks().FlatScrollBars = &FlatScrollBarsHook;

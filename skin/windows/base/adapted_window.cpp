@@ -3,6 +3,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "rtl/string_utils.h"
 
 namespace qv::skin {
 
@@ -55,14 +56,7 @@ std::wstring GetWndText(HWND Handle) {
 }
 
 std::string GetWndTextA(HWND Handle) {
-  const std::wstring w = GetWndText(Handle);
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
+  return WideToAnsi(GetWndText(Handle));
 }
-
-SetWindowThemeFn BoundSetWindowTheme() { return SetWindowThemeProc(); }
 
 }  // namespace qv::skin

@@ -20,8 +20,4 @@ std::wstring GetWndText(HWND Handle);
 // The window text as the class library's strings hold it.
 std::string GetWndTextA(HWND Handle);
 
-// SetWindowTheme bound by name from uxtheme (nil where the system has none).
-using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-SetWindowThemeFn BoundSetWindowTheme();
-
 }  // namespace qv::skin

@@ -9,6 +9,7 @@
 #include "windows/base/adapter_hooks.h"
 #include "windows/base/adapter_slots.h"
 #include "core/skin_section_names.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
@@ -53,7 +54,7 @@ void TacMainWnd::operator delete(void* Ptr) {
 void TacMainWnd::GiveBackWindow(const TGiveBack& How) {
   if (Released && !How.WindowGone) return;
   if (How.ResetTheme)
-    if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
+    if (auto fn = SetWindowThemeProc(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
   TakeProcedureOut(How.WindowGone);
   if (How.Wnd && GetPropA(How.Wnd, kAdapterProp) == this) RemovePropA(How.Wnd, kAdapterProp);
   if (How.RestoreParams) RestoreStdParams();
@@ -85,7 +86,7 @@ void TacMainWnd::AfterConstruction() {
   TObject::AfterConstruction();
   SavedWndProc = nullptr;
   if (SkinSection_ != kDialogSection)
-    if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
+    if (auto fn = SetWindowThemeProc()) fn(CtrlHandle, L" ", L" ");
   Released = false;
   TakeSkinData();
   if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(SkinSection_);
@@ -99,7 +100,7 @@ void TacMainWnd::AfterConstruction() {
     // Nothing could be installed (the pool of procedures is used up): the window keeps the
     // system's look, visual style included.
     if (SkinSection_ != kDialogSection)
-      if (auto fn = BoundSetWindowTheme(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
+      if (auto fn = SetWindowThemeProc(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
     return;
   }
   if (SkinData->OwnerControl) SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() | csOpaque);

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
@@ -44,7 +45,7 @@ void TacComboListWnd::BeforeDestruction() {
   // The list gets its visual style back, also when its creator has given the window back
   // already.
   if (CtrlHandle && IsWindow(CtrlHandle))
-    if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, nullptr, nullptr);
+    if (auto fn = SetWindowThemeProc()) fn(CtrlHandle, nullptr, nullptr);
   TacEditWnd::BeforeDestruction();
 }
 

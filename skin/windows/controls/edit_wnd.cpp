@@ -128,7 +128,7 @@ void TacEditWnd::AfterConstruction() {
   SavedWndProc = nullptr;
   Released = false;
   if (!KeepsVisualStyle())
-    if (auto fn = BoundSetWindowTheme()) fn(CtrlHandle, L" ", L" ");
+    if (auto fn = SetWindowThemeProc()) fn(CtrlHandle, L" ", L" ");
   TakeSkinData();
   SkinData->SetSkinSection(SkinSection_.empty() ? std::string(kEditSection) : SkinSection_);
   if (OwnSkinData) SkinData->UpdateIndexes();

@@ -46,8 +46,6 @@ TObject* Holder(TControl* Grid, const TGridColorProp& p) {
   return o && PropertyExists(o, p.Name) ? o : nullptr;
 }
 
-bool OwnerAlive(TControl* c) { return c && !(c->ComponentState() & csDestroying); }
-
 }  // namespace
 
 void TacGridWnd::SaveStdParams() {
@@ -70,7 +68,7 @@ void TacGridWnd::SaveStdParams() {
 void TacGridWnd::RestoreStdParams() {
   TacEditWnd::RestoreStdParams();
   TControl* grid = SkinData ? SkinData->OwnerControl : nullptr;
-  if (!OwnerAlive(grid)) return;
+  if (!grid || grid->Destroying()) return;
   for (int i = 0; i < gcCount; ++i) {
     if (!Saved[i].Present) continue;
     if (TObject* o = Holder(grid, kProps[i])) AssignOrdProp(o, kProps[i].Name, Saved[i].Value);
@@ -168,7 +166,8 @@ void TacGridWnd::WndProc(TMessage& m) {
       if (skinned && IsWindowVisible(CtrlHandle)) SendMessageA(CtrlHandle, WM_NCPAINT, 1, 0);
       break;
     default:
-      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && OwnCommand(m) && OwnerAlive(grid)) {
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_SKINREMOVED && OwnCommand(m) && grid &&
+          !grid->Destroying()) {
         // A grid's own scroll bars come back when it sets them up again. Other controls
         // with a "ScrollBars" property are left alone: setting theirs may rebuild their window.
         if (auto* g = dynamic_cast<TCustomGrid*>(grid)) {

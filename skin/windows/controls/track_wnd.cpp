@@ -19,6 +19,7 @@
 #include "gdi/skin_paint_win.h"
 #include "windows/base/adapter_background.h"
 #include "core/skin_section_names.h"
+#include "rtl/integer_math.h"
 
 namespace qv::skin {
 
@@ -27,8 +28,6 @@ namespace {
 constexpr int32_t kCommonThumbThickness = 23;  // the system's usual thumb: drawn unscaled
 constexpr int32_t kResampleFilter = 6;
 constexpr double kDisabledWeight = 0.4;         // the control's share, as the buttons and tool bars keep
-
-int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 // Left-right (Horizontal) or upside-down mirror of a picture, pixel by pixel.
 void Mirror(const PixelView& v, bool LeftRight) {

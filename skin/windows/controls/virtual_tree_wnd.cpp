@@ -21,8 +21,6 @@ constexpr const char* kVETColorNames[] = {"CompressedTextColor", "FileTextColor"
 constexpr UINT kWrapFlags = DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS;     // $8014
 constexpr UINT kSingleFlags = DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;  // $8024
 
-bool OwnerAlive(TControl* c) { return c && !(c->ComponentState() & csDestroying); }
-
 // The event property Name of Obj when it takes handlers of Event's kind; nil otherwise.
 template <class Event>
 const TPropInfo* EventProp(TObject* Obj, const char* Name) {
@@ -46,7 +44,7 @@ void TacVirtualTreeViewWnd::BeforeDestruction() {
 
 void TacVirtualTreeViewWnd::DetachEvents() {
   TControl* tree = SkinData ? SkinData->OwnerControl : nullptr;
-  if (!OwnerAlive(tree)) return;
+  if (!tree || tree->Destroying()) return;
   const TMethod draw = TacVTHeaderDrawEvent(this, &TacVirtualTreeViewWnd::HeaderDraw).ToMethod();
   const TMethod query = TacVTHeaderQueryElementsEvent(this, &TacVirtualTreeViewWnd::HeaderQueryElements).ToMethod();
   if (const TPropInfo* p = EventProp<TacVTHeaderDrawEvent>(tree, "OnAdvancedHeaderDraw"); p && p->GetMethod(tree) == draw)
@@ -106,7 +104,7 @@ void TacVirtualTreeViewWnd::SetSkinParams() {
 void TacVirtualTreeViewWnd::RestoreStdParams() {
   TacEditWnd::RestoreStdParams();
   TControl* tree = SkinData ? SkinData->OwnerControl : nullptr;
-  if (!OwnerAlive(tree)) return;
+  if (!tree || tree->Destroying()) return;
   if (TObject* colors = ObjectPropValue(tree, "VETColors"); colors && HasVETColors) {
     const TColor saved[] = {SavedCompressedTextColor, SavedFileTextColor, SavedFolderTextColor};
     for (int i = 0; i < 3; ++i)

@@ -18,11 +18,6 @@
 
 namespace qv::skin {
 
-namespace {
-// The class library's message that asks a control to take its stored size again ($B029).
-constexpr UINT kResizeToStoredMsg = CM_BASE + 41;
-}  // namespace
-
 TacScrollOperation& ScrollOperation() {
   static TacScrollOperation op;
   return op;
@@ -598,9 +593,10 @@ void TacScrollWnd::WndProc(TMessage& m) {
     CallPrev(m);
     return;
   }
-  if (m.Msg == kResizeToStoredMsg) {
-    // The class library re-sizes a control after rebuilding its window: unless its own
-    // handler did, the window gets back the size it had when the adapter last looked.
+  if (m.Msg == CM_WNDRECREATED) {
+    // The class library rebuilt the control's window: unless the control's own handler
+    // re-sized it, the window gets back the size it had when the adapter last looked. (Only
+    // then: on a form's activation the size the adapter saw last may be out of date.)
     if (WindowSize.cx != 0 && CallPrev(m) == 0)
       SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |

@@ -1,16 +1,22 @@
-#include "byte_io.h"
+#include "rtl/byte_io.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 
-namespace qv::decor {
+namespace qv {
 
 void RaiseReadError() { throw EReadError(SReadError); }
 void RaiseFormatError() { throw EReadError(SInvalidImage); }
+
+void ByteReader::Fail() const {
+  fail_();
+  RaiseReadError();  // a failure handler that returned
+}
 
 size_t ByteReader::Remaining() const {
   if (!source_) return data_.size() - pos_;
@@ -19,7 +25,7 @@ size_t ByteReader::Remaining() const {
 }
 
 void ByteReader::Seek(size_t pos) {
-  if (source_ || pos > data_.size()) RaiseReadError();
+  if (source_ || pos > data_.size()) Fail();
   pos_ = pos;
 }
 
@@ -28,7 +34,7 @@ void ByteReader::Fill() {
   const size_t got = source_->ReadSome(buffer_.data(), buffer_.size());
   buffer_.resize(got);
   bufferPos_ = 0;
-  if (got == 0) RaiseReadError();
+  if (got == 0) Fail();
 }
 
 void ByteReader::Read(void* dest, size_t n) {
@@ -39,7 +45,7 @@ void ByteReader::Read(void* dest, size_t n) {
     pos_ += n;
     return;
   }
-  if (n > Remaining()) RaiseReadError();
+  if (n > Remaining()) Fail();
   if (!source_) {
     if (n) std::memcpy(dest, data_.data() + pos_, n);
     pos_ += n;
@@ -52,7 +58,7 @@ void ByteReader::Read(void* dest, size_t n) {
       // A large piece goes straight into its place; small ones through the buffer.
       if (left >= readAhead_) {
         const size_t got = source_->ReadSome(out, left);
-        if (got == 0) RaiseReadError();
+        if (got == 0) Fail();
         out += got;
         left -= got;
         pos_ += got;
@@ -76,7 +82,7 @@ std::span<const uint8_t> ByteReader::Take(size_t n) {
     pos_ += n;
     return s;
   }
-  if (n > Remaining()) RaiseReadError();
+  if (n > Remaining()) Fail();
   if (!source_) {
     auto s = data_.subspan(pos_, n);
     pos_ += n;
@@ -88,7 +94,7 @@ std::span<const uint8_t> ByteReader::Take(size_t n) {
 }
 
 void ByteReader::Skip(size_t n) {
-  if (n > Remaining()) RaiseReadError();
+  if (n > Remaining()) Fail();
   if (!source_) {
     pos_ += n;
     return;
@@ -103,7 +109,7 @@ void ByteReader::Skip(size_t n) {
 
 uint8_t ByteReader::U8() {
   if (!source_) {
-    if (Remaining() < 1) RaiseReadError();
+    if (Remaining() < 1) Fail();
     return data_[pos_++];
   }
   uint8_t v = 0;
@@ -114,8 +120,7 @@ uint8_t ByteReader::U8() {
 int32_t ByteReader::I32() {
   uint8_t b[4];
   Read(b, 4);
-  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                              (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+  return static_cast<int32_t>(LoadLE32(b));
 }
 
 std::string ByteReader::ShortString() {
@@ -129,16 +134,11 @@ void ByteWriter::Write(const void* src, size_t n) {
   out_.insert(out_.end(), p, p + n);
 }
 
-void ByteWriter::I32(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                        static_cast<uint8_t>(u >> 24)};
-  Write(b, 4);
-}
+void ByteWriter::I32(int32_t v) { AppendLE32(out_, static_cast<uint32_t>(v)); }
 
 void ByteWriter::PatchI32(size_t at, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out_.at(at + i) = static_cast<uint8_t>(u >> (8 * i));
+  if (at > out_.size() || out_.size() - at < 4) throw std::out_of_range("ByteWriter::PatchI32");
+  StoreLE32(out_.data() + at, static_cast<uint32_t>(v));
 }
 
 void ByteWriter::ShortString(const std::string& s) {
@@ -147,4 +147,4 @@ void ByteWriter::ShortString(const std::string& s) {
   Write(s.data(), n);
 }
 
-}  // namespace qv::decor
+}  // namespace qv

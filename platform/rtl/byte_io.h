@@ -1,6 +1,7 @@
-// Little-endian byte cursors over memory for the decorative set's stored formats: reading
-// checks every length against what is left and raises EReadError "Stream-Read-Fehler".
-// No windows.h.
+// Little-endian numbers in bytes, and byte cursors over memory or a stream for the stored
+// formats of the skin engine and the decorative set: reading checks every length against
+// what is left and raises the reader's error (EReadError "Stream-Read-Fehler" unless the
+// format names its own). No windows.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,30 @@
 #include <string>
 #include <vector>
 
-namespace qv::decor {
+namespace qv {
+
+// Little-endian numbers at p (which holds at least their size).
+inline uint16_t LoadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t LoadLE32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+inline void StoreLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+// Appends v's four bytes.
+inline void AppendLE32(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t b[4];
+  StoreLE32(b, v);
+  out.insert(out.end(), b, b + 4);
+}
+
+// Raises EReadError with the class library's stream read text.
+[[noreturn]] void RaiseReadError();
+// Raises EReadError "Ungültiges Stream-Format" for a value out of its range.
+[[noreturn]] void RaiseFormatError();
+// What a reader does when it is asked for more than there is: raises, never returns.
+using TReadFailure = void (*)();
 
 // Where a reader gets its bytes from when they are not all in memory (a stream): the
 // reader pulls them in pieces as it goes, so it never holds more than it has read ahead.
@@ -23,9 +47,10 @@ class ByteSource {
 
 class ByteReader {
  public:
-  explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
+  explicit ByteReader(std::span<const uint8_t> data, TReadFailure Fail = &RaiseReadError) : data_(data), fail_(Fail) {}
   // Reads from a source, at most ReadAhead bytes beyond what it has handed out.
-  explicit ByteReader(ByteSource& source, size_t ReadAhead = 64 * 1024) : source_(&source), readAhead_(ReadAhead) {}
+  explicit ByteReader(ByteSource& source, size_t ReadAhead = 64 * 1024)
+      : source_(&source), readAhead_(ReadAhead), fail_(&RaiseReadError) {}
   // The bytes handed out so far.
   size_t Position() const { return pos_; }
   size_t Remaining() const;
@@ -33,6 +58,8 @@ class ByteReader {
   void Read(void* dest, size_t n);
   // The next n bytes; valid until the next call on the reader.
   std::span<const uint8_t> Take(size_t n);
+  // The bytes not yet handed out (memory only; empty on a source).
+  std::span<const uint8_t> Rest() const { return source_ ? std::span<const uint8_t>() : data_.subspan(pos_); }
   // Passes over n bytes.
   void Skip(size_t n);
   uint8_t U8();
@@ -43,6 +70,7 @@ class ByteReader {
 
  private:
   void Fill();  // refills the read-ahead buffer of a source
+  [[noreturn]] void Fail() const;
   std::span<const uint8_t> data_;
   size_t pos_ = 0;
   ByteSource* source_ = nullptr;
@@ -50,6 +78,7 @@ class ByteReader {
   std::vector<uint8_t> buffer_;  // read ahead from the source
   size_t bufferPos_ = 0;
   std::vector<uint8_t> taken_;  // what Take handed out when it was not in the buffer
+  TReadFailure fail_;
 };
 
 class ByteWriter {
@@ -68,9 +97,4 @@ class ByteWriter {
   std::vector<uint8_t> out_;
 };
 
-// Raises EReadError with the class library's stream read text.
-[[noreturn]] void RaiseReadError();
-// Raises EReadError "Ungültiges Stream-Format" for a value out of its range.
-[[noreturn]] void RaiseFormatError();
-
-}  // namespace qv::decor
+}  // namespace qv
