@@ -308,17 +308,7 @@ void TsCheckBox::BuildCache(bool MayKeep) {
   SetRequestRect(request, RECT{0, 0, Width(), Height()});
   QueryParentBackground(request, Parent(), true);
   TacBgSource bg;
-  std::unique_ptr<TBitmap> parentPicture;
-  if (request.Kind == bgkNone) {
-    // The parent painted itself into the cache. That picture is kept apart: the disabled
-    // look blends toward it after the cache has been painted over.
-    parentPicture = NewBitmap32(cache->Width(), cache->Height());
-    BitBlt(parentPicture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-           SRCCOPY);
-    bg = MakeBgSource(parentPicture.get(), -Left(), -Top());
-  } else {
-    BgRequestToSource(request, bg);
-  }
+  if (request.Kind != bgkNone) BgRequestToSource(request, bg);
   // An image list's pictures may change without the box hearing of it: those boxes are
   // always painted.
   const bool keepable = MayKeep && !d->BgDirty && !FadeTimer && !SkinLoading && GlyphMode() != gmImages;
@@ -331,6 +321,15 @@ void TsCheckBox::BuildCache(bool MayKeep) {
   }
   kept_.Drop();
   ++cacheBuilds_;
+  std::unique_ptr<TBitmap> parentPicture;
+  if (request.Kind == bgkNone) {
+    // The parent painted itself into the cache. That picture is kept apart: the disabled
+    // look blends toward it after the cache has been painted over.
+    parentPicture = NewBitmap32(cache->Width(), cache->Height());
+    BitBlt(parentPicture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    bg = MakeBgSource(parentPicture.get(), -Left(), -Top());
+  }
   PaintSkinDataItem(cache, d, bg, Hot() ? 1 : 0, RECT{0, 0, cache->Width(), Height()}, POINT{Left(), Top()}, true);
   PaintCaption();
   PaintGlyph();
