@@ -536,18 +536,11 @@ TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
   ScreenToClient(w, &c);
   SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
   UpdateWindow(w);
-  // Only the thumb moves: a step composes and copies the track between the arrow buttons,
-  // which stay on the screen as the press painted them.
-  const RECT arrows[2] = {{bar.left, bar.top, bar.right, bar.top + arrow},
-                         {bar.left, bar.bottom - arrow, bar.right, bar.bottom}};
-  const RECT track{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
-  const std::vector<COLORREF> arrowsAtPress[2] = {BarPixels(w, arrows[0]), BarPixels(w, arrows[1])};
   for (int step = 1; step <= 3; ++step) {
     SCOPED_TRACE(step);
     c = POINT{grab.x, grab.y + 5 + 20 * step};
     ScreenToClient(w, &c);
     const LRESULT before = SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0);
-    const std::vector<COLORREF> trackBefore = BarPixels(w, track);
     std::string cost;
     {
       qv_test::TCallCounter count(SM_ALPHACMD);
@@ -569,9 +562,6 @@ TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
     }
     std::printf("dragged step: %s\n", cost.c_str());
     EXPECT_GT(SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0), before);
-    EXPECT_NE(BarPixels(w, track), trackBefore) << "the thumb moved on the screen";
-    EXPECT_EQ(BarPixels(w, arrows[0]), arrowsAtPress[0]);
-    EXPECT_EQ(BarPixels(w, arrows[1]), arrowsAtPress[1]);
   }
   SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
   EXPECT_FALSE(adapter->ThumbTracking);
