@@ -28,6 +28,8 @@
 // repaint of each form makes it, counted where this executable calls the system; the plain
 // controls paint inside the system's own libraries, whose calls are not counted. The cost
 // given for BitBlt is that of the largest one, a form-sized cache to the window's DC.
+// Last, each window painted alone, and one cache build of each skinned push button and
+// check box: where the skinned form's own work goes.
 //
 // The plain form is made and shown before the skin manager exists (the program's form
 // brings it along), and the program checks that it stays unskinned: once a skin manager
@@ -45,6 +47,8 @@
 #include "admin_start.h"
 #include "compose_form.h"
 #include "classes/layout_reader.h"
+#include "forms/controls/skinned_bit_btn.h"
+#include "forms/controls/skinned_check_box.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
 #include "startup/decor_startup.h"
@@ -373,6 +377,34 @@ void PrintCallTable(const std::vector<CallKind>& Kinds, const qv_test::TCallTall
               sumPlain, sumSkinned - sumPlain, 1000.0 * (SkinnedMillis - PlainMillis));
 }
 
+// Where each form's paint goes: every window painted alone (its frame and background, no
+// children), plain and skinned, and for the skinned push buttons and check boxes one build
+// of the cache (what a paint cost them before they kept it). The form's own paint includes
+// what the check boxes repaint when they hear of it.
+void PrintWindowProfile(TCustomForm* Plain, TCustomForm* Skinned) {
+  auto paint = [](HWND w) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN);
+    Application->ProcessMessages();
+  };
+  std::printf("\n%-28s %10s %10s %14s\n", "one window painted alone, us", "plain", "skinned", "cache build");
+  std::printf("%-28s %10.1f %10.1f\n", "the form", qv_bench::MicrosPerCall([&] { paint(Plain->Handle()); }, 8),
+              qv_bench::MicrosPerCall([&] { paint(Skinned->Handle()); }, 8));
+  for (int i = 0; i < Skinned->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(Skinned->Controls(i));
+    auto* p = w ? dynamic_cast<TWinControl*>(Plain->FindComponent(w->Name())) : nullptr;
+    if (!w || !p || !w->HandleAllocated() || !p->HandleAllocated()) continue;
+    const double plainUs = qv_bench::MicrosPerCall([&] { paint(p->Handle()); }, 8);
+    const double skinnedUs = qv_bench::MicrosPerCall([&] { paint(w->Handle()); }, 8);
+    double build = 0;
+    if (auto* b = dynamic_cast<skin::TsBitBtn*>(w)) build = qv_bench::MicrosPerCall([&] { b->PrepareCache(); }, 8);
+    if (auto* b = dynamic_cast<skin::TsCheckBox*>(w)) build = qv_bench::MicrosPerCall([&] { b->RebuildCache(); }, 8);
+    std::printf("%-28s %10.1f %10.1f", w->Name().c_str(), plainUs, skinnedUs);
+    if (build > 0) std::printf(" %14.1f", build);
+    std::printf("\n");
+    paint(w->Handle());  // the window shows its kept picture again
+  }
+}
+
 void Describe(const char* what, TCustomForm* Form, double Millis) {
   SkinCount count;
   EnumChildWindows(Form->Handle(), CountSkinned, reinterpret_cast<LPARAM>(&count));
@@ -447,6 +479,7 @@ int main() {
     HWND child = GetWindow(admin::Form1->Handle(), GW_CHILD);
     const std::vector<CallKind> kinds = MeasureCallCosts(admin::Form1->Handle(), child ? child : admin::Form1->Handle());
     PrintCallTable(kinds, plainCalls, skinnedCalls, plain, skinned);
+    PrintWindowProfile(plainForm, admin::Form1);
     Free(active);
     Free(plainForm);
   } catch (const std::exception& e) {

@@ -7,10 +7,17 @@
 #include <map>
 #include <string>
 
+#include <functional>
+#include <vector>
+
 #include "admin_fixture.h"
+#include "forms/controls/skinned_bit_btn.h"
+#include "forms/controls/skinned_check_box.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
 #include "platform/gui_test_support.h"
+#include "skin_forms/screen_capture.h"
 #include "support/call_counter.h"
 
 namespace {
@@ -129,6 +136,105 @@ TEST_F(AdminFormsTest, FullRepaintOfTheComposeFormPaintsEachWindowOnceWithFewCal
   EXPECT_LE(count.AlphaTotal(), kMaxAlpha);
   EXPECT_LE(count.DCCalls, kMaxDC);
   EXPECT_LE(count.RegionCalls, kMaxRegion);
+  EXPECT_TRUE(messages.empty());
+}
+
+// What the screen shows of a window, as rows of pixels.
+std::vector<uint32_t> Shown(HWND Wnd) {
+  std::unique_ptr<qv::TBitmap> shot = qv::skin::test_screen::ScreenShot(Wnd);
+  const qv::skin::PixelView v = qv::skin::PixelViewOf(shot.get());
+  std::vector<uint32_t> px;
+  for (int y = 0; y < v.Height; ++y)
+    for (int x = 0; x < v.Width; ++x) px.push_back(v.At(x, y) & 0xFFFFFF);
+  return px;
+}
+
+// A form paint handler that fills the client area with one colour: a new form background
+// that reaches the controls only through the form's picture.
+class TFormFill : public qv::TObject {
+ public:
+  qv::TForm* Form = nullptr;
+  qv::TColor Colour = qv::clRed;
+  void Paint(qv::TObject*) {
+    qv::TCanvas* c = Form->Canvas();
+    c->Brush()->SetColor(Colour);
+    RECT r{0, 0, Form->ClientWidth(), Form->ClientHeight()};
+    c->FillRect(r);
+  }
+};
+
+// The push buttons and check boxes keep their cache from paint to paint: a full repaint with
+// nothing changed builds none of them, and each change of what a control shows is on the
+// screen after the repaint that follows it, as a control built afresh shows it.
+TEST_F(AdminFormsTest, ARepaintBuildsAControlsCacheOnlyWhenWhatItShowsChanged) {
+  using qv::skin::TsBitBtn;
+  using qv::skin::TsCheckBox;
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  qv::skin::InitSkinEngine();
+  CreateForms();
+  admin::Form1->SetBounds(40, 40, admin::Form1->Width(), admin::Form1->Height());
+  admin::Form1->Show();
+  SetForegroundWindow(admin::Form1->Handle());
+  Settle(1500);
+  const HWND form = admin::Form1->Handle();
+  auto* send = admin::Form1->Find<TsBitBtn>("sBitBtn1");
+  auto* settings = admin::Form1->Find<TsBitBtn>("sBitBtn2");
+  auto* toAll = admin::Form1->Find<TsCheckBox>("sCheckBox1");
+  auto* toPlaces = admin::Form1->Find<TsCheckBox>("sCheckBox2");
+  auto* toUsers = admin::Form1->Find<TsCheckBox>("sCheckBox3");
+  auto* provider = admin::Form1->Find<qv::skin::TsSkinProvider>("sSkinProvider1");
+  ASSERT_TRUE(send && settings && toAll && toPlaces && toUsers && provider);
+  FullRepaint(form);
+
+  auto builds = [&] {
+    return std::vector<int>{send->CacheBuilds(), settings->CacheBuilds(), toAll->CacheBuilds(),
+                            toPlaces->CacheBuilds(), toUsers->CacheBuilds()};
+  };
+  const std::vector<int> before = builds();
+  FullRepaint(form);
+  FullRepaint(form);
+  EXPECT_EQ(builds(), before) << "a repaint with nothing changed built a cache";
+
+  TFormFill fill;
+  fill.Form = admin::Form1;
+  struct Change {
+    const char* name;
+    qv::TWinControl* control;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"caption of a check box", toAll, [&] { toAll->SetCaption("Alle zusammen"); }},
+      {"caption of a button", send, [&] { send->SetCaption("Abschicken"); }},
+      {"check state", toPlaces, [&] { toPlaces->SetChecked(!toPlaces->Checked()); }},
+      {"hover over a button", settings,
+       [&] { settings->Perform(qv::CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(settings)); }},
+      {"button disabled", send, [&] { send->SetEnabled(false); }},
+      {"font of a check box", toUsers,
+       [&] { toUsers->Font()->SetStyle(toUsers->Font()->Style() | qv::fsBold); }},
+      {"size of a button", settings, [&] { settings->SetWidth(settings->Width() - 12); }},
+      {"form background", toUsers,
+       [&] {
+         admin::Form1->OnPaint = qv::TNotifyEvent(&fill, &TFormFill::Paint);
+         provider->SkinData()->BgDirty = true;
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    const HWND w = c.control->Handle();
+    const std::vector<uint32_t> old = Shown(w);
+    c.apply();
+    FullRepaint(form);
+    qv::skin::test_screen::PumpPaints();
+    const std::vector<uint32_t> shown = Shown(w);
+    EXPECT_NE(shown, old) << "the change does not show";
+    // The same control built afresh: its kept picture dropped, then painted alone.
+    if (auto* b = dynamic_cast<TsBitBtn*>(c.control)) b->PrepareCache();
+    if (auto* b = dynamic_cast<TsCheckBox*>(c.control)) b->RebuildCache();
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    qv::skin::test_screen::PumpPaints();
+    EXPECT_EQ(Shown(w), shown) << "the repaint after the change showed a stale picture";
+  }
+  admin::Form1->OnPaint = qv::TNotifyEvent();
   EXPECT_TRUE(messages.empty());
 }
 

@@ -255,6 +255,52 @@ TEST_F(SkinnedButtonTest, ScreenShowsEachStateWithTheFormInTheCorners) {
   EXPECT_EQ(test_screen::ShotPixel(shot.get(), 0, 0), COLORREF(kFormColor));
 }
 
+// A paint builds the cache only when something the button shows changed: repaints with
+// nothing changed build none, while a new parent colour in the rounded corners and a glyph
+// drawn on in place (the button hears of neither) show at the next paint.
+TEST_F(SkinnedButtonTest, APaintBuildsTheCacheOnlyWhenWhatTheButtonShowsChanged) {
+  form->SetBounds(40, 40, 300, 200);
+  auto* b = Add<TsBitBtn>("OK");
+  TBitmap* glyph = b->Glyph();
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush()->SetColor(clRed);
+  RECT all{0, 0, 16, 16};
+  glyph->Canvas()->FillRect(all);
+  glyph->Canvas()->SetPixel(0, 15, clLime);  // the transparent colour
+  ShowForm();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  test_screen::ShownNow(form->Handle());
+  const int built = b->CacheBuilds();
+  test_screen::ShownNow(b->Handle());
+  test_screen::ShownNow(form->Handle());
+  EXPECT_EQ(b->CacheBuilds(), built) << "repaints with nothing changed";
+
+  const RECT g = b->GlyphBounds();
+  const POINT mid{(g.left + g.right) / 2, (g.top + g.bottom) / 2};
+  auto shot = test_screen::ShownNow(b->Handle());
+  ASSERT_EQ(test_screen::ShotPixel(shot.get(), mid.x, mid.y), COLORREF(clRed));
+  RECT inner{2, 2, 14, 14};
+  glyph->Canvas()->Brush()->SetColor(clBlue);
+  glyph->Canvas()->FillRect(inner);
+  shot = test_screen::ShownNow(b->Handle());
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), mid.x, mid.y), COLORREF(clBlue)) << "the glyph drawn on";
+
+  for (TColor c : {TColor(clRed), TColor(0x00FF8000)}) {
+    form->SetColor(c);
+    shot = test_screen::ShownNow(form->Handle());
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    RECT fr{};
+    GetWindowRect(form->Handle(), &fr);
+    EXPECT_EQ(test_screen::ShotPixel(shot.get(), br.left - fr.left, br.top - fr.top), COLORREF(c))
+        << "the parent's new colour in the button's corner";
+  }
+  const int afterChanges = b->CacheBuilds();
+  EXPECT_GT(afterChanges, built);
+  test_screen::ShownNow(form->Handle());
+  EXPECT_EQ(b->CacheBuilds(), afterChanges);
+}
+
 TEST_F(SkinnedButtonTest, SectionWithOneStatePaintsEveryStateAsNormal) {
   InstallSkin(manager, kNormalColor, kHotColor, 1);
   auto* b = Add<TsBitBtn>();

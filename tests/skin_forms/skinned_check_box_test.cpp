@@ -204,6 +204,59 @@ TEST_F(CheckBoxTest, ScreenShowsTheBoxOfEachStateOverItsSection) {
   }
 }
 
+// A paint builds the cache only when something the box shows changed: repaints with nothing
+// changed build none, each change (a state, the hot look set without any message, a caption)
+// is on the screen at once, and a new parent colour under the box builds it anew.
+TEST_F(CheckBoxTest, APaintBuildsTheCacheOnlyWhenWhatTheBoxShowsChanged) {
+  form->SetBounds(40, 40, form->Width(), form->Height());
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  test_screen::ShownNow(form->Handle());
+  const int built = box->CacheBuilds();
+  test_screen::ShownNow(box->Handle());
+  test_screen::ShownNow(form->Handle());
+  EXPECT_EQ(box->CacheBuilds(), built) << "repaints with nothing changed";
+
+  const POINT c = BoxCentre();
+  auto shown = [&](POINT p) {
+    auto shot = test_screen::ShownNow(form->Handle());
+    RECT br{}, fr{};
+    GetWindowRect(box->Handle(), &br);
+    GetWindowRect(form->Handle(), &fr);
+    return test_screen::ShotPixel(shot.get(), br.left - fr.left + p.x, br.top - fr.top + p.y);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> apply;
+    COLORREF expected;
+  };
+  const std::vector<Case> cases = {
+      {"checked", [&] { box->SetChecked(true); }, kChecked.normal},
+      {"hot, set without a message", [&] { box->SkinData()->MouseAbove = true; }, kChecked.hot},
+      {"no longer hot", [&] { box->SkinData()->MouseAbove = false; }, kChecked.normal},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.apply();
+    EXPECT_EQ(shown(c), k.expected);
+  }
+  const int beforeParent = box->CacheBuilds();
+  form->SetColor(clRed);
+  test_screen::ShownNow(form->Handle());
+  EXPECT_GT(box->CacheBuilds(), beforeParent) << "the parent's new colour under the box";
+  // A caption: the screen shows what the box built afresh shows.
+  const int beforeCaption = box->CacheBuilds();
+  box->SetCaption("Neu");
+  auto shot = test_screen::ShownNow(box->Handle());
+  EXPECT_GT(box->CacheBuilds(), beforeCaption);
+  box->RebuildCache();
+  TBitmap* cache = box->SkinData()->CacheBmp.get();
+  int differ = 0;
+  for (int y = 0; y < box->Height(); ++y)
+    for (int x = 0; x < box->Width(); ++x) differ += test_screen::ShotPixel(shot.get(), x, y) != PixelAt(cache, x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(CheckBoxTest, DisabledBoxIsBlendedTowardTheParent) {
   box->SetEnabled(false);
   const COLORREF boxPx = BoxPixel();

@@ -96,6 +96,12 @@ void GetWindowBgSource(HWND Wnd, TacBgSource& Source) {
   BgRequestToSource(r, Source);
 }
 
+void GetControlBgSource(TControl* Control, TacBgSource& Source) {
+  TacBgRequest r{};
+  QueryParentBackground(r, Control->Parent(), false);
+  BgRequestToSource(r, Source);
+}
+
 // ---------------------------------------------------------------- layered windows
 
 namespace bound {

@@ -32,6 +32,8 @@ TacBgSource MakeBgSource(TBitmap* Bmp, int32_t X, int32_t Y);
 void BgRequestToSource(const TacBgRequest& Request, TacBgSource& Source);
 // What lies behind the window Wnd: its parent window's answer; not ready without a parent.
 void GetWindowBgSource(HWND Wnd, TacBgSource& Source);
+// What lies behind Control, which has a parent: the parent control's answer.
+void GetControlBgSource(TControl* Control, TacBgSource& Source);
 
 // The layered-window functions, bound by name from user32 at start-up (nil when missing).
 namespace bound {

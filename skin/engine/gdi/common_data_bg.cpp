@@ -103,9 +103,7 @@ void TsCommonData::FillBgRequest(TacBgRequest& Request, int32_t State, HWND Wnd)
 
 void TsCommonData::GetParentBgSource(TacBgSource& Source) {
   if (Skinned() && OwnerControl && OwnerControl->Parent()) {
-    TacBgRequest r{};
-    QueryParentBackground(r, OwnerControl->Parent(), false);
-    BgRequestToSource(r, Source);
+    GetControlBgSource(OwnerControl, Source);
     return;
   }
   Source.X = 0;

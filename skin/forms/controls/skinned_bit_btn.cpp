@@ -145,4 +145,13 @@ void TsBitBtn::PaintClassicContent(TCanvas* Canvas, bool Selected) {
 
 void TsBitBtn::CachePainted() { OnPaint(this, skinData_->CacheBmp.get()); }
 
+void TsBitBtn::GatherContent(TacKeptCache& Inputs) {
+  for (int64_t v : {int64_t(Layout()), int64_t(Margin()), int64_t(Spacing()), int64_t(NumGlyphs()),
+                    int64_t(Alignment()), int64_t(TextAlignment()), int64_t(Blend()), int64_t(DisabledGlyphKind()),
+                    int64_t(Grayed()), int64_t(ShowCaption()), int64_t(DrawOverBorder()), int64_t(TextOffset())})
+    Inputs.Add(v);
+  // The glyph's pixels: it can be drawn on in place without the button hearing of it.
+  Inputs.AddBitmap(Glyph());
+}
+
 }  // namespace qv::skin

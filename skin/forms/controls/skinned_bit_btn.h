@@ -48,6 +48,8 @@ class TsBitBtn : public TacSkinnedPushButton<TBitBtn>, public TacGlyphButtonLook
   // Any change repaints but that of the caption's offset, which is only kept.
   void GlyphLookChanged(TacGlyphLookValue Value) override;
   void CachePainted() override;
+  void GatherContent(TacKeptCache& Inputs) override;
+  bool CacheKeepable() override { return !OnPaint; }
 
  private:
   SIZE GlyphSize();

@@ -328,6 +328,17 @@ void TsButton::PaintContent(int32_t) {
   PaintCaption(nullptr);
 }
 
+void TsButton::GatherContent(TacKeptCache& Inputs) {
+  for (int64_t v : {int64_t(style_), int64_t(contentMargin_), int64_t(hotImageIndex_), int64_t(pressedImageIndex_),
+                    int64_t(selectedImageIndex_), int64_t(disabledImageIndex_), int64_t(imageAlignment_)})
+    Inputs.Add(v);
+  if (imageMargins_)
+    for (int64_t v : {int64_t(imageMargins_->Left()), int64_t(imageMargins_->Top()), int64_t(imageMargins_->Right()),
+                      int64_t(imageMargins_->Bottom())})
+      Inputs.Add(v);
+  Inputs.Add(commandLinkHint_);
+}
+
 void TsButton::PaintClassicContent(TCanvas* Canvas, bool) {
   PaintCaption(Canvas);
   if (ImageValid(ImageIndex())) PaintButtonGlyph(this, Canvas);

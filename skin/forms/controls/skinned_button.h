@@ -94,6 +94,7 @@ class TsButton : public TacSkinnedPushButton<TButton>, public IacGlyphSource {
   void WndProc(TMessage& Message) override;
   void PaintContent(int32_t State) override;
   void PaintClassicContent(TCanvas* Canvas, bool Selected) override;
+  void GatherContent(TacKeptCache& Inputs) override;
 
  private:
   void SetIndex(int32_t& Field, int32_t Value);

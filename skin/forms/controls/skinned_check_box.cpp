@@ -13,6 +13,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
+#include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -254,7 +255,37 @@ int TsCheckBox::FrameIndex(int Frames) const {
   return 0;
 }
 
-void TsCheckBox::RebuildCache() {
+void TsCheckBox::RebuildCache() { BuildCache(false); }
+
+void TsCheckBox::GatherCacheInputs(const TacBgRequest& Request, const TacBgSource& Bg) {
+  TsCommonData* d = skinData_.get();
+  TacKeptCache& k = kept_;
+  k.Begin();
+  k.Add(reinterpret_cast<intptr_t>(d->GetSkinManager()));
+  for (int64_t v : {int64_t(d->SectionIndex), int64_t(d->BorderMaskIndex), int64_t(d->SkinState),
+                    int64_t(d->HUEOffset()), int64_t(d->Saturation()), int64_t(d->CustomFont()),
+                    int64_t(d->CustomColor()), int64_t(d->MouseAbove), int64_t(d->Focused)})
+    k.Add(v);
+  for (int64_t v : {int64_t(Hot()), int64_t(pressed_), int64_t(State()), int64_t(Left()), int64_t(Top()),
+                    int64_t(Width()), int64_t(Height()), int64_t(Enabled()), int64_t(disabledKind_),
+                    int64_t(showFocus_), int64_t(margin_), int64_t(textIndent_), int64_t(wordWrap_),
+                    int64_t(ControlsAlignment()), int64_t(GlyphMode()), int64_t(Color())})
+    k.Add(v);
+  k.Add(Caption());
+  k.AddFont(Font());
+  k.AddBitmap(CurrentGlyph());
+  // What the parent answered and painted: the answer, the cache's pixels it painted, and
+  // the pixels of a picture of its own that the answer names.
+  for (int64_t v : {int64_t(Request.Kind), int64_t(Request.OffsetX), int64_t(Request.OffsetY),
+                    int64_t(Request.Color)})
+    k.Add(v);
+  TBitmap* cache = d->CacheBmp.get();
+  const PixelView own = PixelViewOf(cache);
+  k.AddPixels(own, own.Bounds());
+  if (!SameMemory(Bg.Bmp, own)) k.AddBackground(Bg.Moved(Left(), Top()), PixRect{0, 0, Width(), Height()});
+}
+
+void TsCheckBox::BuildCache(bool MayKeep) {
   TsCommonData* d = skinData_.get();
   d->InitCacheBmp();
   TBitmap* cache = d->CacheBmp.get();
@@ -270,6 +301,19 @@ void TsCheckBox::RebuildCache() {
   SetRequestRect(request, RECT{0, 0, Width(), Height()});
   QueryParentBackground(request, Parent(), true);
   TacBgSource bg;
+  if (request.Kind != bgkNone) BgRequestToSource(request, bg);
+  // An image list's pictures may change without the box hearing of it: those boxes are
+  // always painted.
+  const bool keepable = MayKeep && !d->BgDirty && !FadeTimer && !SkinLoading && GlyphMode() != gmImages;
+  if (MayKeep) {
+    GatherCacheInputs(request, bg);
+    if (keepable && kept_.Restore(cache)) {
+      d->BgDirty = false;
+      return;
+    }
+  }
+  kept_.Drop();
+  ++cacheBuilds_;
   std::unique_ptr<TBitmap> parentPicture;
   if (request.Kind == bgkNone) {
     // The parent painted itself into the cache. That picture is kept apart: the disabled
@@ -278,14 +322,13 @@ void TsCheckBox::RebuildCache() {
     BitBlt(parentPicture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
            SRCCOPY);
     bg = MakeBgSource(parentPicture.get(), -Left(), -Top());
-  } else {
-    BgRequestToSource(request, bg);
   }
   PaintSkinDataItem(cache, d, bg, Hot() ? 1 : 0, RECT{0, 0, cache->Width(), Height()}, POINT{Left(), Top()}, true);
   PaintCaption();
   PaintGlyph();
   if (!Enabled()) PaintDisabledLook(cache, disabledKind_, this, bg, POINT{Left(), Top()});
   d->BgDirty = false;
+  if (MayKeep && GlyphMode() != gmImages && !FadeTimer) kept_.Keep(cache);
 }
 
 void TsCheckBox::PaintCaption() {
@@ -399,7 +442,7 @@ void TsCheckBox::PaintGlyph() {
 
 void TsCheckBox::PaintToDC(HDC DC) {
   if (skinData_->Preparing() || (FadeTimer && FadeTimer->Enabled())) return;
-  RebuildCache();
+  BuildCache(true);
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!cache || cache->Width() == 0) return;
   CopyParentIntoCacheCorners(skinData_.get());
@@ -508,6 +551,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
 }
 
 void TsCheckBox::WndProc(TMessage& Message) {
+  kept_.Observe(Message);
   TsCommonData* d = skinData_.get();
   if (Message.Msg == SM_ALPHACMD) {
     if (HandleAlphaCmd(Message)) return;

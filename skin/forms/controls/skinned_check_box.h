@@ -12,6 +12,7 @@
 #include "core/skin_types.h"
 #include "gdi/common_data.h"
 #include "gdi/fade_timer.h"
+#include "gdi/kept_cache.h"
 #include "gui/check_box.h"
 #include "gui/image_list.h"
 
@@ -69,6 +70,9 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   RECT GlyphRect();
   // Paints the parent's background, the section, caption and box into the cache bitmap.
   void RebuildCache();
+  // How often the section, caption and box were painted into the cache (tests: a paint
+  // with nothing changed paints none).
+  int CacheBuilds() const { return cacheBuilds_; }
   void PaintToDC(HDC DC);
 
   void WndProc(TMessage& Message) override;
@@ -102,6 +106,10 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   template <class Op>
   void WithoutSystemDrawing(Op&& op);
   void GlyphChanged();
+  // RebuildCache; with MayKeep (a paint) the picture the last paint built is copied back
+  // when nothing it is built from changed, the parent's pixels under the box included.
+  void BuildCache(bool MayKeep);
+  void GatherCacheInputs(const TacBgRequest& Request, const TacBgSource& Bg);
 
   std::unique_ptr<TsCommonData> skinData_;
   TacAnimatEvents animatEvents_ = SetOf(aeGlobalDef);
@@ -117,6 +125,8 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedControl {
   int textIndent_ = 0;
   bool wordWrap_ = false;
   bool pressed_ = false;
+  TacKeptCache kept_;  // the cache as the last paint built it, and what from
+  int cacheBuilds_ = 0;
 };
 
 void RegisterSkinnedCheckBoxClasses();

@@ -81,10 +81,8 @@ void TsCustomLabel::Paint() {
     // The first section of a skin paints no background.
     const int index = ActiveSectionIndex();
     if (index > 0 && Parent()) {
-      TacBgRequest request{};
-      QueryParentBackground(request, Parent(), false);
       TacBgSource bg;
-      BgRequestToSource(request, bg);
+      GetControlBgSource(this, bg);
       const RECT r{0, 0, Width(), Height()};
       PaintSectionToDC(index, skinSection_, bg, 0, r, POINT{Left(), Top()}, Canvas()->Handle(), DefaultManager);
     }

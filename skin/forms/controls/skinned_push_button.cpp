@@ -232,13 +232,12 @@ void TacSkinnedPushButton<Base>::PrepareCache() {
   TsCommonData& d = *skinData_;
   TsSkinManager* m = d.GetSkinManager();
   if (!m || !d.Skinned()) return;
+  // Whoever built it, the kept picture is no longer the cache's.
+  kept_.Drop();
+  ++cacheBuilds_;
   TacBgSource bg;
   bg.FillColor = kHoleColor;
-  if (TWinControl* parent = this->Parent()) {
-    TacBgRequest request{};
-    QueryParentBackground(request, parent, false);
-    BgRequestToSource(request, bg);
-  }
+  if (this->Parent()) d.GetParentBgSource(bg);
   d.InitCacheBmp();
   TBitmap* cache = d.CacheBmp.get();
   cache->Canvas()->Font()->Assign(this->Font());
@@ -266,6 +265,34 @@ void TacSkinnedPushButton<Base>::PrepareCache() {
   }
   CachePainted();
   d.BgDirty = false;
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::GatherCacheInputs() {
+  TsCommonData& d = *skinData_;
+  TacKeptCache& k = kept_;
+  k.Begin();
+  k.Add(reinterpret_cast<intptr_t>(d.GetSkinManager()));
+  for (int64_t v : {int64_t(d.SectionIndex), int64_t(d.BorderMaskIndex), int64_t(d.SkinState), int64_t(d.HUEOffset()),
+                    int64_t(d.Saturation()), int64_t(d.CustomFont()), int64_t(d.CustomColor()), int64_t(d.MouseAbove),
+                    int64_t(d.Focused)})
+    k.Add(v);
+  const int32_t w = this->Width(), h = this->Height();
+  for (int64_t v : {int64_t(VisualState()), int64_t(SkinState()), int64_t(this->Left()), int64_t(this->Top()),
+                    int64_t(w), int64_t(h), int64_t(this->Enabled()), int64_t(LinkedActionDisabled(this)),
+                    int64_t(down_), int64_t(IsDefault), int64_t(showFocus_), int64_t(focusMargin_),
+                    int64_t(reflected_), int64_t(wordWrap_), int64_t(imageIndex_), int64_t(disabledKind_),
+                    int64_t(this->Color()), int64_t(this->BiDiMode())})
+    k.Add(v);
+  k.Add(reinterpret_cast<intptr_t>(images_));
+  k.Add(this->GetText());
+  k.AddFont(this->Font());
+  // What lies behind the button: the source and its pixels under the button.
+  TacBgSource bg;
+  bg.FillColor = kHoleColor;
+  if (this->Parent()) d.GetParentBgSource(bg);
+  k.AddBackground(bg.Moved(this->Left(), this->Top()), PixRect{0, 0, w, h});
+  GatherContent(k);
 }
 
 template <class Base>
@@ -371,8 +398,18 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     }
     const bool redrawRegion = firstRegion_ || SkinLoading;
     firstRegion_ = false;
-    d.BgDirty = true;
-    PrepareCache();
+    // The cache is built anew only when something it is built from changed; otherwise the
+    // picture the last build made is copied back (the window keeps its region then).
+    const bool keepable = !d.BgDirty && !FadeTimer && !SkinLoading && CacheKeepable();
+    GatherCacheInputs();
+    d.InitCacheBmp();
+    if (keepable && kept_.Restore(d.CacheBmp.get())) {
+      d.BgDirty = false;
+    } else {
+      d.BgDirty = true;
+      PrepareCache();
+      if (!d.BgDirty && !FadeTimer && CacheKeepable()) kept_.Keep(d.CacheBmp.get());
+    }
     TBitmap* cache = d.CacheBmp.get();
     const int32_t w = this->Width(), h = this->Height();
     HDC src = cache->Canvas()->Handle();
@@ -580,6 +617,7 @@ void TacSkinnedPushButton<Base>::Continue(TMessage& m) {
 
 template <class Base>
 void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
+  kept_.Observe(m);
   TsCommonData& d = *skinData_;
   const bool destroying = this->Destroying();
   if (m.Msg == WM_KILLFOCUS && destroying) return;

@@ -1,6 +1,6 @@
 // What the two skinned push buttons (TsButton, TsBitBtn) share: a 32-bit cache bitmap in
-// the control's skin data, rebuilt from the section "BUTTON" on every paint and copied to
-// the window in one block transfer; the visual state 0 normal, 1 hot, 2 pressed; hover and
+// the control's skin data, built from the section "BUTTON" and copied to the window in one
+// block transfer, built anew by a paint only when what it is built from changed (kept_cache.h); the visual state 0 normal, 1 hot, 2 pressed; hover and
 // press cross-fades; the window region cut from the transparent corners of the border
 // image (rounded buttons); the classic look while no skin is active.
 //
@@ -18,6 +18,7 @@
 #include "gdi/common_data.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
+#include "gdi/kept_cache.h"
 #include "gui/bitbtn.h"
 #include "gui/button.h"
 #include "gui/image_list.h"
@@ -79,6 +80,8 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void SetButtonStyle(bool ADefault) override;
   // Rebuilds the cache bitmap for the current state (the window is not touched).
   void PrepareCache();
+  // How often the cache was built (tests: a paint with nothing changed builds none).
+  int32_t CacheBuilds() const { return cacheBuilds_; }
   // Paints the button into DC (nil: its own window). WmPaint: answering WM_PAINT.
   void PaintButton(HDC DC, bool WmPaint);
   // The region handed to the window at the last paint is still pending (tests).
@@ -104,6 +107,13 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   virtual bool BorderAfterContent() { return false; }
   // Called with the finished cache.
   virtual void CachePainted() {}
+  // What the kind's own content is built from, beyond what all push buttons share.
+  virtual void GatherContent(TacKeptCache& Inputs) { (void)Inputs; }
+  // False while the finished cache is more than its inputs make it (a paint handler
+  // draws on it): every paint then builds it.
+  virtual bool CacheKeepable() { return true; }
+  // The next paint builds the cache anew.
+  void DropKeptCache() { kept_.Drop(); }
   // A focus frame around R is drawn when the button is focused and enabled, has a caption,
   // shows focus and its section says SHOWFOCUS.
   void PaintFocusFrame(TCanvas* Canvas, RECT R);
@@ -121,6 +131,8 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void ImageListChange(TObject* Sender);
   void DeferPaint();
   void CancelFadeNow() { CancelFade(FadeTimer, skinData_.get()); }
+  // Lists what the cache is built from now (the state held for the paint included).
+  void GatherCacheInputs();
 
   TacAnimatEvents animatEvents_ = 1u << aeGlobalDef;
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
@@ -139,6 +151,8 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   static inline bool focusReentry_ = false;  // one per class: set while the platform takes focus
   bool deferredPaint_ = false;
   bool tracking_ = false;
+  TacKeptCache kept_;        // the cache as the last paint built it, and what from
+  int32_t cacheBuilds_ = 0;
 };
 
 }  // namespace qv::skin

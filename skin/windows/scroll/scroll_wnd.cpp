@@ -317,7 +317,7 @@ void TacScrollWnd::DragThumb(POINT s) {
   x = std::max(x, lo);
   int32_t at = x - (horz ? op.TrackRect.left : op.TrackRect.top);
   if (HDC dc = GetWindowDC(CtrlHandle)) {
-    PaintBar(dc, kind, kPartThumb, &at);
+    PaintBar(dc, kind, kPartThumb, &at, true);
     ReleaseDC(CtrlHandle, dc);
   }
   const int64_t pos = ThumbPosition(bar.ScrollInfo, x - lo, hi - lo, op.ThumbLen);

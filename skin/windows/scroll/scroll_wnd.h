@@ -98,7 +98,10 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
   // on, inside the frame's edge there.
   void PlaceAtVertBarSide(RECT& R, int32_t Width) const;
   void DragThumb(POINT Screen);
-  void PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos = nullptr);
+  // With DragThumbPos the thumb is drawn there, pressed. ThumbMoved: only the thumb moved
+  // since the bar was last painted (a step of the drag), so only the track between the
+  // arrow buttons is composed and copied when the thumb lies inside it.
+  void PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos = nullptr, bool ThumbMoved = false);
   void PaintCorner(HDC DC);
 };
 

@@ -202,7 +202,7 @@ void TacScrollWnd::PaintCorner(HDC DC) {
   BitBlt(DC, sq.left - wr.left, sq.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos) {
+void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* DragThumbPos, bool ThumbMoved) {
   TacScrollBar& bar = Bar(Kind);
   const bool horz = Kind == 0;
   if ((ThumbTracking && !DragThumbPos) || !bar.Shown) return;
@@ -262,17 +262,24 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
     return horz ? PixRect{std::max(0, pw - sysThick), 0, pw, ph} : PixRect{0, std::max(0, ph - sysThick), pw, ph};
   };
 
+  // The part of the bar that goes to the window: all of it, or the track between the arrow
+  // buttons when only the thumb moved inside it (the buttons on the screen stay as they are).
+  PixRect shown{0, 0, w, h};
   if (2 * arrow < len) {
     const RECT local{0, 0, w, h};
     TacThumbGeometry g = ThumbGeometry(bar, local, GetScrollMetric(bar, kMetricArrow, false, nullptr));
     // The painters use the skin's arrow length: the thumb keeps its place between them.
     if (DragThumbPos) g.Start = *DragThumbPos;
+    const bool buttonsKept = ThumbMoved && DragThumbPos && g.Start >= arrow && g.Start + g.Len <= len - arrow;
+    if (buttonsKept) shown = along(arrow, len - arrow);
     const int32_t split = std::clamp(g.Start + g.Len / 2, 0, len);
     PaintTrack(t, track1, bg, Pressed == kPartPageBefore ? 2 : 0, along(0, split), offset, v);
     PaintTrack(t, track2, bg, Pressed == kPartPageAfter ? 2 : 0, along(split, len), at(split), v);
     const PixRect b1 = along(0, arrow), b2 = along(len - arrow, len);
-    PaintScrollPart(t, btn1, DragThumbPos ? 0 : arrowState(kPartFirstArrow), b1, glyphFirst(b1), v);
-    PaintScrollPart(t, btn2, DragThumbPos ? 0 : arrowState(kPartSecondArrow), b2, glyphSecond(b2), v);
+    if (!buttonsKept) {
+      PaintScrollPart(t, btn1, DragThumbPos ? 0 : arrowState(kPartFirstArrow), b1, glyphFirst(b1), v);
+      PaintScrollPart(t, btn2, DragThumbPos ? 0 : arrowState(kPartSecondArrow), b2, glyphSecond(b2), v);
+    }
     const int64_t count = int64_t(bar.ScrollInfo.nMax) - bar.ScrollInfo.nMin;
     int64_t thumb = MulDiv64(bar.ScrollInfo.nPage, len - 2 * arrow, count);
     thumb = std::max<int64_t>(thumb, bar.MinThumb);
@@ -314,6 +321,7 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
       TintRoundRect(bmp, RECT{0, 0, w, h}, 60, c, 0, 0);
     }
   }
-  BitBlt(DC, sr.left - wr.left, sr.top - wr.top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  BitBlt(DC, sr.left - wr.left + shown.Left, sr.top - wr.top + shown.Top, shown.Width(), shown.Height(),
+         bmp->Canvas()->Handle(), shown.Left, shown.Top, SRCCOPY);
 }
 }  // namespace qv::skin
