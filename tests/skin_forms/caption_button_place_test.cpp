@@ -65,6 +65,12 @@ TEST(CaptionButtonTop, AlignedAndCentredButtonsWithTheirOffsets) {
     cases.push_back(c);
   }
   {
+    // Top alignment is for the big title images only.
+    Case c{"aligned by the skin, but no title image", in(false, false, false), 9};
+    c.In.VAlign = 1;
+    cases.push_back(c);
+  }
+  {
     Case c{"big image lower than 16 pixels, centred", in(true, false, false), 11};
     c.In.VAlign = 0;
     cases.push_back(c);

@@ -308,6 +308,30 @@ TEST_F(DialogWndTest, HotButtonIsClearedOffTheButtons) {
   EXPECT_EQ(adapter->ButtonClose.State, 0);
 }
 
+// A dialog sized while hidden gets no frame paint: its hit test still finds the caption
+// buttons at the right end of the new width, not where the last paint put them.
+TEST_F(DialogWndTest, CaptionButtonsAnswerAtTheirNewPlaceBeforeTheFrameIsPainted) {
+  Open(kSizable | kBoxes, WS_EX_CONTEXTHELP);
+  const TacRect close = adapter->ButtonClose.Rect, max = adapter->ButtonMax.Rect, help = adapter->ButtonHelp.Rect;
+  ASSERT_GT(RectWidth(close), 0);
+  ShowWindow(dlg, SW_HIDE);
+  Pump(20);
+  const int32_t wider = 200;
+  SetWindowPos(dlg, nullptr, 0, 0, WindowRectWidth(dlg) + wider, WindowRectHeight(dlg),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  auto at = [&](const TacRect& r, int32_t dx) {
+    RECT w{};
+    GetWindowRect(dlg, &w);
+    return POINT{w.left + (r.Left + r.Right) / 2 + dx, w.top + (r.Top + r.Bottom) / 2};
+  };
+  EXPECT_EQ(HitAt(at(close, wider)), HTCLOSE);
+  EXPECT_EQ(HitAt(at(max, wider)), HTMAXBUTTON);
+  EXPECT_EQ(HitAt(at(help, wider)), HTHELP);
+  EXPECT_EQ(HitAt(at(close, 0)), HTCAPTION) << "the close button's old place";
+  EXPECT_EQ(HitAt(at(help, 0)), HTCAPTION) << "the help button's old place";
+}
+
 // ---------------------------------------------------------------- the mouse
 
 struct ClickCase {

@@ -91,6 +91,9 @@ class TacDialogWnd : public TacScrollWnd {
 
   // ---- caption buttons (dialog_title_buttons.cpp)
   void LoadButtonImages();
+  // The buttons' rectangles laid out on the frame of the layout snapshot L (the frame as it
+  // is now), for the paint and the hit test alike; all empty without a system menu.
+  void LayoutButtons(const TacFrameLayout& L);
   void PaintButtons();
   void RepaintButton(int32_t HitCode);
   void SetHotButton(int32_t HitCode, bool Repaint);
