@@ -58,8 +58,11 @@ void TacDialogWnd::LayoutButtons(const TacFrameLayout& L) {
   row.Min = button(ButtonMin, HasMinButton());
   row.Help = button(ButtonHelp, HasHelpButton());
   TacFrameLayout l = L;
-  // A maximised dialog keeps its buttons where its title has them when it is not.
-  l.Maximized = false;
+  // A maximised dialog's frame lies off the screen, and its buttons come down by it as a
+  // maximised form's do. A border window draws the dialog's title as it is when not maximised
+  // (the skin's TITLEHEIGHT, the icon and the caption text in their places), and the buttons
+  // stay in that title.
+  l.Maximized = L.Maximized && !L.HasBorderWindow;
   const TacCaptionButtonRects r = qv::skin::LayoutCaptionButtons(l, row);
   ButtonClose.Rect = r.Close;
   ButtonMax.Rect = r.Max;
