@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
 
 namespace qv::skin {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/bg_source.h"
 #include "core/skin_loader.h"
 #include "forms/frame/frame_geometry.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"

@@ -9,7 +9,7 @@
 #include "forms/provider/provider_border_owner.h"
 #include "forms/provider/provider_geometry.h"
 #include "forms/provider/provider_message_numbers.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "forms/animations/button_animation.h"
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
 #include "forms/provider/frame_paint.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"

@@ -22,7 +22,7 @@
 #include "forms/frame/frame_geometry.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "windows/dialogs/dialog_system_menu.h"
 
 namespace qv::skin {
