@@ -11,6 +11,7 @@
 
 #include "core/skin_loader.h"
 #include "forms/frame/caption_button_place.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/adapter_seams.h"

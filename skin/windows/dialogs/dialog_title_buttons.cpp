@@ -10,7 +10,7 @@
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
 #include "forms/frame/caption_button_place.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gui/mouse_tracking.h"
