@@ -8,6 +8,7 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
+#include "forms/animations/output_window.h"
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
