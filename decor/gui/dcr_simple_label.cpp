@@ -7,6 +7,7 @@
 #include "classes/layout_value.h"
 #include "classes/publish.h"
 #include "gui/dcr_consts.h"
+#include "gui/dcr_shell.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 #include "rtl/sysutils.h"

@@ -1,10 +1,8 @@
-// Drawing and measuring captions with a 3D effect, and opening link targets through the
-// shell (behind a seam, so that tests launch nothing).
+// Drawing and measuring captions with a 3D effect.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/graph_math.h"
@@ -44,18 +42,5 @@ RECT Align3DTextRect(TDCRAlignment Alignment, const std::string& Text, TDCR3DCap
 // Gives Dest a font handle of its own made from Source's exact font (quality included),
 // with Source's colour. A font that cannot be made leaves Dest with Source's properties.
 void AssignFontExact(qv::TFont* Dest, qv::TFont* Source);
-
-// The shell calls of the links. Tests replace them; ResetDecorShell puts back the system's.
-struct TDCRShellSeam {
-  // Opens Target with the verb "Open" (ShellExecuteEx); true on success.
-  std::function<bool(const std::wstring& Target)> OpenTarget;
-  // Starts a program or document (ShellExecute, SW_SHOWNORMAL); the result is not used.
-  std::function<void(HWND Owner, const std::string& Target)> StartApplication;
-};
-TDCRShellSeam& DecorShell();
-void ResetDecorShell();
-
-// Opens a link target (see LinkURL for the prefixes); the result is the shell's success.
-bool OpenURL(const std::wstring& Target, bool NoHttp);
 
 }  // namespace qv::decor

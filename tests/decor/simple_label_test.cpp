@@ -15,6 +15,7 @@
 #include "classes/publish.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_simple_label.h"
+#include "gui/dcr_shell.h"
 #include "gui/dcr_text3d.h"
 #include "startup/decor_startup.h"
 #include "gui/actions.h"

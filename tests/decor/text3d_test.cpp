@@ -481,22 +481,5 @@ TEST(Align3DTextRect, PlacesTheMeasuredTextInTheBounds) {
   EXPECT_EQ(r.top, 20 + (60 - (by.cy + 2)) / 2);
 }
 
-TEST(OpenURL, GoesThroughTheShellSeamWithItsPrefix) {
-  std::vector<std::wstring> opened;
-  bool answer = true;
-  DecorShell().OpenTarget = [&](const std::wstring& t) {
-    opened.push_back(t);
-    return answer;
-  };
-  EXPECT_TRUE(OpenURL(L"www.example.org", false));
-  EXPECT_TRUE(OpenURL(L"www.example.org", true));
-  EXPECT_TRUE(OpenURL(L"someone@example.org", false));
-  answer = false;
-  EXPECT_FALSE(OpenURL(L"http://example.org", false));
-  ResetDecorShell();
-  EXPECT_EQ(opened, (std::vector<std::wstring>{L"http://www.example.org", L"www.example.org",
-                                               L"mailto:someone@example.org", L"http://example.org"}));
-}
-
 }  // namespace
 }  // namespace qv::decor

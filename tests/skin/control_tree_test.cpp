@@ -1,6 +1,7 @@
 // Painting a control tree into a bitmap, windowless children in one pass, and the small
 // tree routines.
 #include "gdi/control_tree.h"
+#include "forms/animations/output_window.h"
 #include "gdi/skin_paint_win.h"
 
 #include "gui/page_control.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
 
 namespace qv::skin {
 namespace {
@@ -62,6 +62,12 @@ TEST(CaptionButtonTop, AlignedAndCentredButtonsWithTheirOffsets) {
   {
     Case c{"centred, border window, maximised, MAXHEIGHT = TITLEHEIGHT", in(false, true, true), 16};
     c.In.MaxHeight = 30;
+    cases.push_back(c);
+  }
+  {
+    // Top alignment is for the big title images only.
+    Case c{"aligned by the skin, but no title image", in(false, false, false), 9};
+    c.In.VAlign = 1;
     cases.push_back(c);
   }
   {

@@ -11,7 +11,7 @@
 
 #include "core/extended_frame.h"
 #include "forms/border/border_form.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"

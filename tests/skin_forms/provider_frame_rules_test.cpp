@@ -11,7 +11,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "core/pixel_view.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_engine_startup.h"

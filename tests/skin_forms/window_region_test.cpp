@@ -1,4 +1,4 @@
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 
 #include <gtest/gtest.h>
 

@@ -288,27 +288,43 @@ TEST_F(DialogEffectsTest, BorderHitTestOffersOnlyCloseAndHelp) {
   Open(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_VISIBLE, WS_EX_CONTEXTHELP);
   WithBorder();
   const RECT b = WindowRectOf(Border());
-  const RECT s = adapter->BorderForm->ShadowMargins();
-  const int32_t right = (b.right - b.left) - s.right - 8, top = s.top + 4;
   // Laid out from the right as the frame paints them: close, maximise, minimise, help.
-  adapter->ButtonClose.Rect = {right - 20, top, right, top + 16};
-  adapter->ButtonMax.Rect = {right - 40, top, right - 20, top + 16};
-  adapter->ButtonMin.Rect = {right - 60, top, right - 40, top + 16};
-  adapter->ButtonHelp.Rect = {right - 40, top, right - 20, top + 16};
-  auto hit = [&](int32_t x) {
-    TMessage m{WM_NCHITTEST, 0, MAKELPARAM(b.left + x, b.top + top + 8), 0};
+  adapter->LayoutButtons(adapter->FrameLayout());
+  const TacRect close = adapter->ButtonClose.Rect, max = adapter->ButtonMax.Rect, min = adapter->ButtonMin.Rect,
+                help = adapter->ButtonHelp.Rect;
+  for (const TacRect& r : {close, max, min, help}) ASSERT_GT(RectWidth(r), 0);
+  auto hit = [&](const TacRect& r) {
+    TMessage m{WM_NCHITTEST, 0, MAKELPARAM(b.left + (r.Left + r.Right) / 2, b.top + (r.Top + r.Bottom) / 2), 0};
     return adapter->BorderForm->HitTest(m);
   };
-  // The dialog's system menu shows neither maximise nor minimise: the second place is help.
-  EXPECT_EQ(hit(right - 10), HTCLOSE);
-  EXPECT_EQ(hit(right - 30), HTHELP);
-  EXPECT_NE(hit(right - 50), HTMINBUTTON);
-  EXPECT_NE(hit(right - 30), HTMAXBUTTON);
+  // The dialog's system menu shows neither maximise nor minimise.
+  EXPECT_EQ(hit(close), HTCLOSE);
+  EXPECT_EQ(hit(help), HTHELP);
+  EXPECT_NE(hit(min), HTMINBUTTON);
+  EXPECT_NE(hit(max), HTMAXBUTTON);
 
   adapter->ExStyle = 0;
-  EXPECT_NE(hit(right - 30), HTHELP) << "no help button without context help";
+  EXPECT_NE(hit(help), HTHELP) << "no help button without context help";
   adapter->Style &= ~WS_SYSMENU;
-  EXPECT_NE(hit(right - 10), HTCLOSE) << "no close button without a system menu";
+  EXPECT_NE(hit(close), HTCLOSE) << "no close button without a system menu";
+}
+
+// The border window's hit test, too, finds the buttons where the frame as it is now has
+// them, not where the last paint put them.
+TEST_F(DialogEffectsTest, BorderHitTestFindsTheButtonsWhereTheFrameHasThemNow) {
+  Open(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, WS_EX_CONTEXTHELP);
+  WithBorder();
+  const RECT b = WindowRectOf(Border());
+  adapter->LayoutButtons(adapter->FrameLayout());
+  const TacRect close = adapter->ButtonClose.Rect;
+  ASSERT_GT(RectWidth(close), 0);
+  // What a paint of another size left behind.
+  adapter->ButtonClose.Rect = TacRect{close.Left - 60, close.Top, close.Right - 60, close.Bottom};
+  auto hit = [&](const TacRect& r) {
+    TMessage m{WM_NCHITTEST, 0, MAKELPARAM(b.left + (r.Left + r.Right) / 2, b.top + (r.Top + r.Bottom) / 2), 0};
+    return adapter->BorderForm->HitTest(m);
+  };
+  EXPECT_EQ(hit(close), HTCLOSE);
 }
 
 TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
@@ -316,10 +332,11 @@ TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
   WithBorder();
   const RECT b = WindowRectOf(Border());
   const RECT s = adapter->BorderForm->ShadowMargins();
-  const int32_t right = (b.right - b.left) - s.right - 8, top = s.top + 4;
-  adapter->ButtonClose.Rect = {right - 20, top, right, top + 16};
+  adapter->LayoutButtons(adapter->FrameLayout());
+  const TacRect r = adapter->ButtonClose.Rect;
+  ASSERT_GT(RectWidth(r), 0);
   Spy();
-  const LPARAM close = MAKELPARAM(b.left + right - 10, b.top + top + 8);
+  const LPARAM close = MAKELPARAM(b.left + (r.Left + r.Right) / 2, b.top + (r.Top + r.Bottom) / 2);
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCLOSE, close);
   SendMessageA(Border(), WM_NCLBUTTONUP, HTCLOSE, close);
   ASSERT_GE(g_arrived.size(), 2u);

@@ -68,45 +68,6 @@ TEST(DialogFrameGeometry, IconRect) {
   }
 }
 
-TEST(DialogFrameGeometry, ButtonRowRightEnd) {
-  TacDialogButtonRow row;
-  row.RightMargin = 4;
-  EXPECT_EQ(DialogButtonsRight(Dialog(), row, 300), 300 - 4 - 3);
-  // The extended frame and the right shadow under a border window.
-  EXPECT_EQ(DialogButtonsRight(Bordered(), row, 318), 318 - 4 - 7 - 6);
-}
-
-TEST(DialogFrameGeometry, ButtonTop) {
-  struct Case {
-    const char* name;
-    TacFrameLayout layout;
-    int32_t height;
-    bool topAligned, titleImage;
-    int32_t top;
-  };
-  const Case cases[] = {
-      {"centred", Dialog(), 18, false, true, (3 + 22 - 18) / 2},
-      {"small image", Dialog(), 14, false, false, (3 + 22 - 14) / 2},
-      // A small title image sits 2 pixels lower.
-      {"small title image", Dialog(), 14, false, true, (3 + 22 - 14) / 2 + 2},
-      // Top-aligned title images: at the top; BITOP counts only under a border window.
-      {"top aligned", Dialog(), 18, true, true, 0},
-      {"top aligned, border window", Bordered(), 18, true, true, 4 + 3},
-      // Top alignment is for title images only.
-      {"top aligned, no title image", Dialog(), 18, true, false, (3 + 22 - 18) / 2},
-      // Under a border window: centred in the skin's title, below the shadow, moved by
-      // CENTEROFFSET.
-      {"border window", Bordered(), 18, false, true, (30 - 18) / 2 + 4 + 2},
-  };
-  for (const Case& c : cases) {
-    TacDialogButtonRow row;
-    row.Height = c.height;
-    row.TopAligned = c.topAligned;
-    row.TopMargin = 3;
-    EXPECT_EQ(DialogButtonTop(c.layout, row, c.titleImage), c.top) << c.name;
-  }
-}
-
 // A row 5 pixels down and 18 high; the icon's place after a 3-pixel frame, 16 wide; close
 // and help shown, maximise and minimise not.
 TacDialogCaptionRow Row() {

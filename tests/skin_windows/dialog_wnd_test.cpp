@@ -10,12 +10,14 @@
 #include "core/bg_source.h"
 #include "core/skin_loader.h"
 #include "forms/frame/frame_geometry.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
+#include "skin_forms/solid_skin.h"
 #include "skin_windows/adapter_fixture.h"
+#include "support/temp_dir.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin::test {
@@ -306,6 +308,30 @@ TEST_F(DialogWndTest, HotButtonIsClearedOffTheButtons) {
   EXPECT_EQ(HitAt(CaptionPoint()), HTCAPTION);
   EXPECT_EQ(adapter->HotButton, 0);
   EXPECT_EQ(adapter->ButtonClose.State, 0);
+}
+
+// A dialog sized while hidden gets no frame paint: its hit test still finds the caption
+// buttons at the right end of the new width, not where the last paint put them.
+TEST_F(DialogWndTest, CaptionButtonsAnswerAtTheirNewPlaceBeforeTheFrameIsPainted) {
+  Open(kSizable | kBoxes, WS_EX_CONTEXTHELP);
+  const TacRect close = adapter->ButtonClose.Rect, max = adapter->ButtonMax.Rect, help = adapter->ButtonHelp.Rect;
+  ASSERT_GT(RectWidth(close), 0);
+  ShowWindow(dlg, SW_HIDE);
+  Pump(20);
+  const int32_t wider = 200;
+  SetWindowPos(dlg, nullptr, 0, 0, WindowRectWidth(dlg) + wider, WindowRectHeight(dlg),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(20);
+  auto at = [&](const TacRect& r, int32_t dx) {
+    RECT w{};
+    GetWindowRect(dlg, &w);
+    return POINT{w.left + (r.Left + r.Right) / 2 + dx, w.top + (r.Top + r.Bottom) / 2};
+  };
+  EXPECT_EQ(HitAt(at(close, wider)), HTCLOSE);
+  EXPECT_EQ(HitAt(at(max, wider)), HTMAXBUTTON);
+  EXPECT_EQ(HitAt(at(help, wider)), HTHELP);
+  EXPECT_EQ(HitAt(at(close, 0)), HTCAPTION) << "the close button's old place";
+  EXPECT_EQ(HitAt(at(help, 0)), HTCAPTION) << "the help button's old place";
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -797,6 +823,62 @@ TEST_F(DialogWndTest, MinimisedDialogRestoresFromTheMinimiseButton) {
   EXPECT_EQ(HitAt(p), HTMINBUTTON);
   Click(WM_NCLBUTTONDOWN, HTMINBUTTON, p, HTMINBUTTON, p);
   EXPECT_EQ(SysCommands(), std::vector<WPARAM>{SC_RESTORE});
+}
+
+// A skin whose big caption buttons are aligned at the top of the title (BIVALIGN 1): frame
+// and title of one colour, the close button's three states of another, 18 pixels high.
+constexpr uint32_t kTopSkinFrame = 0x00806040, kTopSkinClose = 0x000000FF;
+constexpr int32_t kTopSkinButtonHeight = 18;
+void WriteTopAlignedSkin(const qv_test::TempDir& Dir, const std::string& Name) {
+  const std::string folder = Dir.File(Name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::WriteSolidBmp(folder + "\\FRAME.BMP", 12, 12, [](int, int) { return kTopSkinFrame; });
+  qv_test::WriteSolidBmp(folder + "\\CLOSE.BMP", 3 * 20, kTopSkinButtonHeight, [](int, int) { return kTopSkinClose; });
+  qv_test::WriteSolidBmp(folder + "\\OTHER.BMP", 3 * 20, kTopSkinButtonHeight, [](int, int) { return 0x0000FF00u; });
+  const std::string frame = std::to_string(kTopSkinFrame);
+  const std::string text =
+      "[GLOBALINFO]\r\nVERSION=7\r\nBIVALIGN=1\r\nBIRIGHT=4\r\n"
+      "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMAX=!OTHER.BMP!3!0!0\r\nBICONMIN=!OTHER.BMP!3!0!0\r\n"
+      "BICONNORM=!OTHER.BMP!3!0!0\r\n"
+      "[FORM]\r\nCOLOR=" + frame + "\r\nHOTCOLOR=" + frame +
+      "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n"
+      "[DIALOG]\r\nPARENTCLASS=FORM\r\n"
+      "[FORMTITLE]\r\nCOLOR=" + frame + "\r\nHOTCOLOR=" + frame + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+// A maximised dialog's frame lies off the screen: its top-aligned caption buttons come down
+// by the frame as a maximised form's do, instead of losing their top rows above the screen.
+TEST_F(DialogWndTest, MaximisedDialogShowsItsTopAlignedButtonsOnTheScreen) {
+  qv_test::TempDir dir;
+  WriteTopAlignedSkin(dir, "Top");
+  manager->SetSkinDirectory(dir.Path());
+  manager->SetSkinName("Top");
+  ASSERT_TRUE(manager->SkinReady());
+  Open(kSizable | kBoxes);
+  ASSERT_TRUE(adapter->ButtonClose.TitleImage);
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShowWindow(dlg, SW_MAXIMIZE);
+  Pump(80);
+  ASSERT_TRUE(IsZoomed(dlg));
+  adapter->SkinData->BgDirty = true;
+  SendMessageA(dlg, WM_NCPAINT, 1, 0);
+  Pump(80);
+  RECT w{};
+  GetWindowRect(dlg, &w);
+  ASSERT_LT(w.top, 0) << "the maximised frame lies above the screen";
+  // The close button's rows on the screen, down its middle from the screen's top.
+  const TacRect close = adapter->ButtonClose.Rect;
+  ASSERT_GT(RectWidth(close), 0);
+  HDC screen = GetDC(nullptr);
+  int32_t rows = 0;
+  for (int y = 0; y < 2 * kTopSkinButtonHeight; ++y)
+    rows += (GetPixel(screen, w.left + (close.Left + close.Right) / 2, y) & 0xFFFFFF) == kTopSkinClose;
+  ReleaseDC(nullptr, screen);
+  // The form's rule puts the button's top one row above the visible frame's inner edge.
+  EXPECT_GE(rows, kTopSkinButtonHeight - 1) << "the button lost its top rows above the screen";
+  // The hit test finds it where it is painted.
+  EXPECT_EQ(HitAt(POINT{w.left + (close.Left + close.Right) / 2, w.top + close.Bottom - 2}), HTCLOSE);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "classes/publish.h"
 #include "gui/actions.h"
 #include "gui/nonclient_metrics.h"
 #include "gdi/alpha_message.h"
@@ -340,40 +339,6 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     if ((GetPixel(mem, c->Left(), c->Top()) & 0xFFFFFF) == 0xFF00FF) continue;
     BitBlt(DC, c->Left() + Offset.x, c->Top() + Offset.y, c->Width(), c->Height(), mem, c->Left(), c->Top(), SRCCOPY);
   }
-}
-
-// ---------------------------------------------------------------- output window
-
-QV_SIMPLE_CLASS(TOutputWindow, TCustomControl)
-
-TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetVisible(false);
-  SetCaption("acOutputWindow");
-  SetColor(static_cast<TColor>(0xFF00FF));
-  SetTag(-98);
-}
-
-void TOutputWindow::CreateParams(TCreateParams& Params) {
-  TCustomControl::CreateParams(Params);
-  if (!Parent() && !ParentWindow()) {
-    Params.Style = WS_POPUP;
-    Params.WndParent = Application ? Application->Handle() : nullptr;
-    if (auto* ow = dynamic_cast<TWinControl*>(Owner()); ow && ow->HandleAllocated() &&
-                                                     (GetWindowLong(ow->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST))
-      Params.ExStyle |= WS_EX_TOPMOST;
-  }
-}
-
-void TOutputWindow::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND) {
-    Message.Result = 1;
-    return;
-  }
-  if (Message.Msg == WM_NCPAINT) {
-    Message.Result = 0;
-    return;
-  }
-  TCustomControl::Dispatch(Message);
 }
 
 }  // namespace qv::skin

@@ -1,7 +1,6 @@
 // Small routines over the control tree that skinned forms, controls and window adapters
 // share: painting a control tree into a bitmap, painting a parent's windowless children in
-// one pass, the owning form, readiness and geometry, and the invisible output window that
-// stands in for a form during a skin-change animation.
+// one pass, the owning form, readiness and geometry.
 #pragma once
 #include <windows.h>
 
@@ -71,17 +70,5 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
 // True while PaintGraphicControls runs (a windowless child painting asks its parent's
 // background then).
 bool PaintingGraphicControls();
-
-// The invisible window that stands in for a form during a skin-change animation. Tag -98:
-// the skin engine never skins it.
-class TOutputWindow : public TCustomControl {
-  QV_CLASS(TOutputWindow)
- public:
-  explicit TOutputWindow(TComponent* AOwner);
-  void Dispatch(TMessage& Message) override;
-
- protected:
-  void CreateParams(TCreateParams& Params) override;
-};
 
 }  // namespace qv::skin

@@ -9,7 +9,7 @@
 #include "core/section_paint.h"
 #include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"

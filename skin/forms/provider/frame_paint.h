@@ -2,29 +2,9 @@
 // way the skinned system menu answers it: the provider took WS_SYSMENU off the window (the
 // form has a system menu), and the border style and border icons allow each button.
 #pragma once
-#include <windows.h>
-
-#include <cstdint>
-
-#include "core/bg_source.h"
-#include "core/skin_loader.h"
-
-namespace qv {
-class TBitmap;
-class TCustomForm;
-}
-
 namespace qv::skin {
 
 class TsSkinProvider;
-
-// The state a frame section is painted in: active 1, inactive 0, limited to its states.
-int32_t SectionState(const TacSkinTables& T, int32_t SkinIndex, bool Active);
-// A frame cache as the background of what is painted over it.
-TacBgSource CacheAsBackground(TBitmap* Cache);
-
-// A single or sizeable border: the title bar shows the big caption buttons (and the icon).
-bool BigButtonsOf(const TCustomForm* F);
 
 struct TacCaptionButtonsShown {
   bool Close = false, Max = false, Min = false, Help = false;
@@ -32,22 +12,5 @@ struct TacCaptionButtonsShown {
   bool Iconic = false, Zoomed = false;
 };
 TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& Provider);
-
-// The state frame of an image with Count frames for a requested state: never below 0, never
-// past the last frame (an image without frames gives 0).
-int32_t ClampImageState(int32_t State, int32_t Count);
-
-// Where the title's icon comes from, in order: the form's own icon (small, else big), the
-// application's icon when it has one of its own (its window's small icon, else the icon
-// itself), the program's icon from its file (large for a title taller than 16 pixels), the
-// system's default icon.
-struct TacTitleIconSources {
-  HICON FormSmall = nullptr, FormBig = nullptr;
-  bool AppHasIcon = false;
-  HICON AppWindowSmall = nullptr, AppIcon = nullptr;
-  HICON ProgramLarge = nullptr, ProgramSmall = nullptr;
-  HICON System = nullptr;
-};
-HICON ChooseTitleIcon(const TacTitleIconSources& Sources, int32_t Height);
 
 }  // namespace qv::skin

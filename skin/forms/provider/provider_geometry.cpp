@@ -10,7 +10,8 @@
 #include <unordered_map>
 
 #include "core/skin_loader.h"
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/adapter_seams.h"

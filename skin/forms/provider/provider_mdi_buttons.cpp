@@ -9,7 +9,7 @@
 #include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/skin_provider.h"

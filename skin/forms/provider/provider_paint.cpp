@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/frame_paint.h"
 #include "forms/provider/provider_mdi.h"

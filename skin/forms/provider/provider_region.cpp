@@ -7,7 +7,7 @@
 #include "core/skin_loader.h"
 #include "forms/frame/frame_shadow.h"
 #include "forms/provider/skin_provider.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/size_constraints.h"

@@ -12,7 +12,7 @@
 #include "forms/provider/provider_live_skin.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_message_numbers.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>

@@ -40,15 +40,6 @@ std::string AfterTab(const std::string& s) {
 
 }  // namespace
 
-// The six questions are published, in slot order, so that they can be found by name.
-QV_BEGIN_CLASS(TsCustomSysMenu, TPopupMenu)
-  p.Method("VisibleClose", &TsCustomSysMenu::VisibleClose);
-  p.Method("VisibleMax", &TsCustomSysMenu::VisibleMax);
-  p.Method("VisibleMin", &TsCustomSysMenu::VisibleMin);
-  p.Method("EnabledMax", &TsCustomSysMenu::EnabledMax);
-  p.Method("EnabledMin", &TsCustomSysMenu::EnabledMin);
-  p.Method("EnabledRestore", &TsCustomSysMenu::EnabledRestore);
-QV_END_CLASS
 QV_BEGIN_CLASS(TsSystemMenu, TsCustomSysMenu)
 QV_END_CLASS
 

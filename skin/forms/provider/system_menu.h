@@ -1,13 +1,14 @@
 // The skinned system menu of a form whose frame the skin draws: a popup menu copied from the
 // window's own system menu (texts, shortcuts, the application's extra commands) with the
 // standard commands made visible and enabled by the form's rules, an optional submenu of the
-// available skins, and the six questions the frame code asks to decide which caption
-// buttons exist and work.
+// available skins, and the form's answers to the six questions of every skinned system menu
+// (forms/frame/custom_sys_menu.h).
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+#include "forms/frame/custom_sys_menu.h"
 #include "forms/frame/frame_hit_test.h"
 #include "gui/forms.h"
 #include "gui/menus.h"
@@ -15,27 +16,6 @@
 namespace qv::skin {
 
 class TsSkinProvider;
-
-// What every skinned system menu answers (forms and, later, system dialogs).
-class TsCustomSysMenu : public TPopupMenu {
-  QV_CLASS(TsCustomSysMenu)
- public:
-  using TPopupMenu::TPopupMenu;
-  virtual bool VisibleClose() = 0;
-  virtual bool VisibleMax() = 0;
-  virtual bool VisibleMin() = 0;
-  virtual bool EnabledMax() = 0;
-  virtual bool EnabledMin() = 0;
-  virtual bool EnabledRestore() = 0;
-
-  // The standard items, each sending its command to the window (nil until made).
-  TMenuItem* ItemRestore = nullptr;
-  TMenuItem* ItemMove = nullptr;
-  TMenuItem* ItemSize = nullptr;
-  TMenuItem* ItemMinimize = nullptr;
-  TMenuItem* ItemMaximize = nullptr;
-  TMenuItem* ItemClose = nullptr;
-};
 
 class TsSystemMenu : public TsCustomSysMenu {
   QV_CLASS(TsSystemMenu)

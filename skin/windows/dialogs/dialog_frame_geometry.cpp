@@ -8,7 +8,6 @@
 
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_hit_test.h"
-#include "forms/provider/caption_button_place.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_wnd.h"
@@ -24,21 +23,6 @@ TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame) {
   if (L.HasBorderWindow && CentredFrame) r.Top += L.CenterOffset;
   r.Bottom = r.Top + L.IconHeight;
   return r;
-}
-
-int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Row, int32_t CacheWidth) {
-  return CacheWidth - Row.RightMargin - L.ShadowMargins().Right - L.FrameWidthExt;
-}
-
-int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage) {
-  TacButtonTopInput in = ButtonTopInputOf(L);
-  // A maximised dialog keeps its buttons where its title has them when it is not.
-  in.Maximized = false;
-  in.TitleImage = TitleImage;
-  in.VAlign = Row.TopAligned ? 1 : 0;
-  in.BiTop = Row.TopMargin;
-  in.ButtonHeight = Row.Height;
-  return CaptionButtonTop(in);
 }
 
 int32_t DialogCaptionHitAt(const TacDialogCaptionRow& Row, POINT P) {

@@ -1,7 +1,8 @@
 // The measures of an adopted dialog's frame over one layout snapshot (the TacFrameLayout
-// that TacDialogWnd::FrameLayout fills): the title icon, the places of the caption buttons,
-// and the caption's own hit test. A dialog's caption is the system's own or, under a border
-// window, the skin's title height; its icon and buttons are centred in frame and caption.
+// that TacDialogWnd::FrameLayout fills): the title icon and the caption's own hit test. A
+// dialog's caption is the system's own or, under a border window, the skin's title height; its
+// icon is centred in frame and caption. The caption buttons are laid out by the title bar's
+// shared layout (LayoutCaptionButtons, TacDialogWnd::LayoutButtons).
 #pragma once
 #include <windows.h>
 
@@ -16,22 +17,6 @@ namespace qv::skin {
 // frame centred (frame border mode 1), which moves the icon down by CENTEROFFSET under a
 // border window.
 TacRect DialogIconRect(const TacFrameLayout& L, bool CentredFrame);
-
-// Where the caption buttons are placed in the title: the row's right end and the
-// vertical alignment of the skin's title images.
-struct TacDialogButtonRow {
-  int32_t RightMargin = 0;   // BIRIGHT
-  int32_t Height = 21;       // the close button's image height
-  bool TopAligned = false;   // the skin aligns big title images at the top (BIVALIGN 1)
-  int32_t TopMargin = 0;     // BITOP, counted under a border window only
-};
-
-// The right end of the button row in a frame cache CacheWidth wide.
-int32_t DialogButtonsRight(const TacFrameLayout& L, const TacDialogButtonRow& Row, int32_t CacheWidth);
-
-// The top of a caption button in the frame cache. TitleImage: a big title image, which the
-// skin may align at the top; a small one (under 16 pixels) sits 2 pixels lower than centred.
-int32_t DialogButtonTop(const TacFrameLayout& L, const TacDialogButtonRow& Row, bool TitleImage);
 
 // The caption's own part of the hit test of a dialog without a border window, in window
 // coordinates: the icon's place (in the button row, the frame's width in, the icon's width

@@ -36,6 +36,8 @@ int32_t TacDialogWnd::HitTest(TMessage& Message) {
   TsSkinManager* m = Manager();
   const int32_t caption = CaptionHeight(false);
   if (m && caption > 0 && !BorderForm) {
+    // The buttons where the frame as it is now has them, not where the last paint put them.
+    LayoutButtons(FrameLayout());
     TacDialogCaptionRow row;
     row.Top = ButtonRowTop();
     row.Height = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);

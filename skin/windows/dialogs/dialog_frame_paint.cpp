@@ -10,7 +10,7 @@
 #include "core/pixel_blits.h"
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_shadow.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"

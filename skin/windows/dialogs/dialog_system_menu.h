@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "forms/provider/system_menu.h"
+#include "forms/frame/custom_sys_menu.h"
 
 namespace qv::skin {
 

@@ -9,11 +9,11 @@
 #include "forms/animations/button_animation.h"
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/frame/caption_button_place.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gui/mouse_tracking.h"
-#include "windows/dialogs/dialog_frame_geometry.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -38,30 +38,54 @@ void TacDialogWnd::LoadButtonImages() {
   ButtonHelp.TitleImage = false;
 }
 
+void TacDialogWnd::LayoutButtons(const TacFrameLayout& L) {
+  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Rect = TacRect{};
+  TsSkinManager* m = Manager();
+  if (!m || !CtrlHandle || !HasSysMenu()) return;
+  const TacSkinTables& t = m->Tables();
+  TacCaptionButtonRow row;
+  row.RightMargin = t.SkinData.TitleIconRightMargin;
+  row.Spacing = BigButtonImages ? t.SkinData.TitleIconSpacing : 0;
+  row.VAlign = t.SkinData.TitleIconVAlign;
+  row.BiTop = t.SkinData.TitleIconTopMargin;
+  row.ButtonHeight = CaptionButtonHeight(t, ButtonClose.ImageIndex);
+  auto button = [&](const TacCaptionButtonState& B, bool Shown) {
+    return TacCaptionButtonRow::TButton{Shown, CaptionButtonWidth(t, B.ImageIndex), B.TitleImage};
+  };
+  // Close is there with the system menu, image or not; the others as the stored style shows them.
+  row.Close = button(ButtonClose, true);
+  row.Max = button(ButtonMax, HasMaxButton());
+  row.Min = button(ButtonMin, HasMinButton());
+  row.Help = button(ButtonHelp, HasHelpButton());
+  TacFrameLayout l = L;
+  // A maximised dialog's frame lies off the screen, and its buttons come down by it as a
+  // maximised form's do. A border window draws the dialog's title as it is when not maximised
+  // (the skin's TITLEHEIGHT, the icon and the caption text in their places), and the buttons
+  // stay in that title.
+  l.Maximized = L.Maximized && !L.HasBorderWindow;
+  const TacCaptionButtonRects r = qv::skin::LayoutCaptionButtons(l, row);
+  ButtonClose.Rect = r.Close;
+  ButtonMax.Rect = r.Max;
+  ButtonMin.Rect = r.Min;
+  ButtonHelp.Rect = r.Help;
+}
+
 void TacDialogWnd::PaintButtons() {
   TsSkinManager* m = Manager();
   TBitmap* cache = SkinData ? SkinData->CacheBmp.get() : nullptr;
-  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Rect = TacRect{};
-  if (!m || !cache || !HasSysMenu()) return;
+  if (!m || !cache) {
+    for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Rect = TacRect{};
+    return;
+  }
+  LayoutButtons(FrameLayout());
   const TacSkinTables& t = m->Tables();
-  const TacFrameLayout l = FrameLayout();
-  TacDialogButtonRow row;
-  row.RightMargin = t.SkinData.TitleIconRightMargin;
-  row.Height = CaptionButtonHeight(t, ButtonClose.ImageIndex);
-  row.TopAligned = t.SkinData.TitleIconVAlign == 1;
-  row.TopMargin = t.SkinData.TitleIconTopMargin;
-  const int32_t space = BigButtonImages ? t.SkinData.TitleIconSpacing : 0;
   const bool zoomed = IsZoomed(CtrlHandle) != FALSE, iconic = IsIconic(CtrlHandle) != FALSE;
-  int32_t x = DialogButtonsRight(l, row, cache->Width());
   auto normIcon = [&]() {
     const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
     return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "BICONNORM");
   };
-  auto place = [&](TacCaptionButtonState& b, int32_t image, bool enabled) {
-    const int32_t width = CaptionButtonWidth(t, b.ImageIndex);
-    const int32_t top = DialogButtonTop(l, row, b.TitleImage);
-    b.Rect = TacRect{x - width, top, x, top + row.Height};
-    x = b.Rect.Left - space;
+  auto paint = [&](const TacCaptionButtonState& b, int32_t image, bool enabled) {
+    if (RectWidth(b.Rect) <= 0) return;
     if (const TsMaskData* img = t.MaskOrNull(image)) {
       const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
       const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
@@ -69,10 +93,10 @@ void TacDialogWnd::PaintButtons() {
                        CacheAsBackground(cache));
     }
   };
-  place(ButtonClose, ButtonClose.ImageIndex, true);
-  if (HasMaxButton()) place(ButtonMax, zoomed ? normIcon() : ButtonMax.ImageIndex, CanMaximize() || CanRestore());
-  if (HasMinButton()) place(ButtonMin, iconic ? normIcon() : ButtonMin.ImageIndex, CanMinimize() || iconic);
-  if (HasHelpButton()) place(ButtonHelp, ButtonHelp.ImageIndex, true);
+  paint(ButtonClose, ButtonClose.ImageIndex, true);
+  paint(ButtonMax, zoomed ? normIcon() : ButtonMax.ImageIndex, CanMaximize() || CanRestore());
+  paint(ButtonMin, iconic ? normIcon() : ButtonMin.ImageIndex, CanMinimize() || iconic);
+  paint(ButtonHelp, ButtonHelp.ImageIndex, true);
 }
 
 TacCaptionButtonState* TacDialogWnd::ButtonByCode(int32_t HitCode) {

@@ -22,7 +22,7 @@
 #include "forms/frame/frame_geometry.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 #include "windows/dialogs/dialog_system_menu.h"
 
 namespace qv::skin {
@@ -91,6 +91,9 @@ class TacDialogWnd : public TacScrollWnd {
 
   // ---- caption buttons (dialog_title_buttons.cpp)
   void LoadButtonImages();
+  // The buttons' rectangles laid out on the frame of the layout snapshot L (the frame as it
+  // is now), for the paint and the hit test alike; all empty without a system menu.
+  void LayoutButtons(const TacFrameLayout& L);
   void PaintButtons();
   void RepaintButton(int32_t HitCode);
   void SetHotButton(int32_t HitCode, bool Repaint);

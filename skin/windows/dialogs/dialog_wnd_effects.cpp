@@ -33,6 +33,8 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
   // A dialog's border offers close (with a system menu) and help (with context help) only:
   // its system menu shows neither maximise nor minimise.
   TacHitFrame CaptionButtons() const override {
+    // Laid out from the frame as it is now, not taken from the last paint.
+    d_->LayoutButtons(d_->FrameLayout());
     TacHitFrame f;
     f.Rules.VisibleClose = d_->HasSysMenu();
     f.Help = d_->HasHelpButton();

@@ -1,4 +1,4 @@
-#include "forms/provider/window_region.h"
+#include "forms/frame/window_region.h"
 
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"

@@ -1,4 +1,4 @@
-#include "forms/provider/caption_button_place.h"
+#include "forms/frame/caption_button_place.h"
 
 #include <algorithm>
 

@@ -1,0 +1,29 @@
+// What every skinned system menu answers, for forms and dialogs alike: the six questions the
+// frame code asks to decide which caption buttons exist and work, and the standard items.
+#pragma once
+#include "gui/menus.h"
+
+namespace qv::skin {
+
+// What every skinned system menu answers (forms and, later, system dialogs).
+class TsCustomSysMenu : public TPopupMenu {
+  QV_CLASS(TsCustomSysMenu)
+ public:
+  using TPopupMenu::TPopupMenu;
+  virtual bool VisibleClose() = 0;
+  virtual bool VisibleMax() = 0;
+  virtual bool VisibleMin() = 0;
+  virtual bool EnabledMax() = 0;
+  virtual bool EnabledMin() = 0;
+  virtual bool EnabledRestore() = 0;
+
+  // The standard items, each sending its command to the window (nil until made).
+  TMenuItem* ItemRestore = nullptr;
+  TMenuItem* ItemMove = nullptr;
+  TMenuItem* ItemSize = nullptr;
+  TMenuItem* ItemMinimize = nullptr;
+  TMenuItem* ItemMaximize = nullptr;
+  TMenuItem* ItemClose = nullptr;
+};
+
+}  // namespace qv::skin
