@@ -335,6 +335,20 @@ void TsCommonData::InitCacheBmp() {
   if (CacheBmp->Width() != w || CacheBmp->Height() != h) CacheBmp->SetSize(w, h);
 }
 
+bool TsCommonData::SizeCacheBmp(int32_t W, int32_t H) {
+  W = std::max(W, 0);
+  H = std::max(H, 0);
+  if (!CacheBmp || CacheBmp->PixelFormat() != pf32bit) {
+    CacheBmp = NewBitmap32(W, H);
+    return true;
+  }
+  if (CacheBmp->Width() == W && CacheBmp->Height() == H) return false;
+  CacheBmp->SetSize(W, H);
+  return true;
+}
+
+HDC CacheDC(const TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
+
 // ---------------------------------------------------------------- colours
 
 COLORREF TsCommonData::OwnColor() const {

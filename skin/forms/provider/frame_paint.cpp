@@ -197,10 +197,7 @@ void TsSkinProvider::PaintAll() {
     }
   }
   if (skinData_->BgDirty) {
-    if (cache->Width() != w || cache->Height() != h) {
-      DropAlphaAnswers(ownerForm_->Handle());
-      cache->SetSize(w, h);
-    }
+    if (skinData_->SizeCacheBmp(w, h)) DropAlphaAnswers(ownerForm_->Handle());
     PaintFrameBackground(l, w, h);
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);

@@ -57,11 +57,8 @@ int32_t TacBtnWnd::State() {
 void TacBtnWnd::RepaintRequest() { RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 bool TacBtnWnd::InitCache() {
-  SkinData->InitCacheBmp();
-  const int w = std::max<int>(WindowSize.cx, 0), h = std::max<int>(WindowSize.cy, 0);
-  TBitmap* cache = SkinData->CacheBmp.get();
-  if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
-  return w > 0 && h > 0;
+  SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
+  return WindowSize.cx > 0 && WindowSize.cy > 0;
 }
 
 HGDIOBJ TacBtnWnd::ApplyCaptionFont() {
