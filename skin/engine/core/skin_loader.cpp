@@ -205,7 +205,7 @@ bool Usable(const TacSkinImagePtr& img) {
 
 // Pictures without their own alpha: alpha 255 on every pixel but pure $FF00FF ones.
 void MakeOpaque(TacSkinImage& img) {
-  for (uint32_t& p : img.Pixels) p = (p & 0x00FFFFFFu) == 0x00FF00FFu ? 0x00FF00FFu : (p | 0xFF000000u);
+  for (uint32_t& p : img.Pixels) p = IsHoleColor(p) ? kHoleColor : (p | 0xFF000000u);
 }
 
 

@@ -20,7 +20,6 @@
 namespace qv::skin {
 
 using TColor = int32_t;  // $00BBGGRR; negative = system colour
-inline constexpr TColor kSkinTransparent = 0xFF00FF;
 
 // A system colour (negative value: $80000000 or the COLOR_* index) becomes its RGB value;
 // other values are unchanged. The GDI glue installs the real GetSysColor look-up with

@@ -373,7 +373,7 @@ COLORREF TsCommonData::BgColorAnswer() const {
   if (t >= 100) {
     if (!parent) return OwnColor();
     COLORREF p = ParentBgColorAnswer(parent);
-    return p == 0xFF00FF ? ColorToRGB(parent->Color()) : ColorToRGB(static_cast<TColor>(p));
+    return p == kHoleColor ? ColorToRGB(parent->Color()) : ColorToRGB(static_cast<TColor>(p));
   }
   COLORREF p = parent ? ColorToRGB(static_cast<TColor>(ParentBgColorAnswer(parent))) : OwnColor();
   return MixColors(p, own, t / 100.0);

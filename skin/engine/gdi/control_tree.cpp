@@ -337,7 +337,7 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
   }
   for (TControl* c : todo) {
-    if ((GetPixel(mem, c->Left(), c->Top()) & 0xFFFFFF) == 0xFF00FF) continue;
+    if (IsHoleColor(GetPixel(mem, c->Left(), c->Top()))) continue;
     BitBlt(DC, c->Left() + Offset.x, c->Top() + Offset.y, c->Width(), c->Height(), mem, c->Left(), c->Top(), SRCCOPY);
   }
 }
@@ -349,7 +349,7 @@ QV_SIMPLE_CLASS(TOutputWindow, TCustomControl)
 TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetVisible(false);
   SetCaption("acOutputWindow");
-  SetColor(static_cast<TColor>(0xFF00FF));
+  SetColor(static_cast<TColor>(kHoleColor));
   SetTag(-98);
 }
 

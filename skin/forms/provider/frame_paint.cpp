@@ -308,7 +308,7 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
       if (!sized || sized->Width() == 0) return;
       StretchBlt(sized->Canvas()->Handle(), 0, 0, gw, gh, glyph->Canvas()->Handle(), 0, 0,
                  glyph->Width(), glyph->Height(), SRCCOPY);
-      CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+      CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(kHoleColor));
     }
     return;
   }

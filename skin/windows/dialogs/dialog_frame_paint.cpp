@@ -60,7 +60,7 @@ void TacDialogWnd::PaintAll() {
     // The icon, keyed on fuchsia.
     if (IconBmp && IconBmp->Width() > 0) {
       GdiFlush();
-      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(kHoleColor));
     }
   }
   if (l.HasBorderWindow) {
