@@ -144,6 +144,10 @@ struct TacCaption {
 };
 extern const std::array<TacCaption, 54> kSkinCaptions;
 const char* SkinCaption(int id);  // nullptr when the id is unknown
+// The ids of the system menu's captions: its standard commands, the skin list and the
+// internal skins.
+inline constexpr int kCapRestore = 58981, kCapMove = 58980, kCapSize = 58979, kCapMinimize = 58978,
+                     kCapMaximize = 58977, kCapClose = 58976, kCapAvailableSkins = 58964, kCapInternal = 58963;
 
 // The 18 class-name categories behind the manager's ThirdParty lists.
 struct TacThirdPartyCategory {
