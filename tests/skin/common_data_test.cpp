@@ -1060,6 +1060,44 @@ TEST_F(CommonMessages, VisibilityDropsAndRebuildsThePicture) {
   form->Hide();
 }
 
+// The window adapters' cache: a 32-bit picture of the asked size, made, converted or resized
+// only when it is not one already; a resize keeps the bitmap object (its canvas stays).
+TEST(CacheSize, MakesConvertsOrResizesOnlyWhatDiffers) {
+  enum Start { kNone, k24, k32 };
+  struct Case {
+    const char* name;
+    Start start;
+    int w0, h0, w, h;
+    bool changed, sameObject;
+    int wantW, wantH;
+  } cases[] = {
+      {"no cache yet", kNone, 0, 0, 12, 7, true, false, 12, 7},
+      {"24-bit of the right size", k24, 12, 7, 12, 7, true, false, 12, 7},
+      {"32-bit of the right size", k32, 12, 7, 12, 7, false, true, 12, 7},
+      {"32-bit, other width", k32, 10, 7, 12, 7, true, true, 12, 7},
+      {"32-bit, other height", k32, 12, 9, 12, 7, true, true, 12, 7},
+      {"negative sizes count as nought", k32, 12, 7, -3, -1, true, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsCommonData d(nullptr, false);
+    if (c.start != kNone) {
+      d.CacheBmp = std::make_unique<TBitmap>();
+      d.CacheBmp->SetPixelFormat(c.start == k24 ? pf24bit : pf32bit);
+      d.CacheBmp->SetSize(c.w0, c.h0);
+    }
+    const TBitmap* before = d.CacheBmp.get();
+    if (c.start == k32) PixelViewOf(d.CacheBmp.get()).Row(0)[0] = 0xFF123456u;
+    EXPECT_EQ(d.SizeCacheBmp(c.w, c.h), c.changed);
+    ASSERT_NE(d.CacheBmp, nullptr);
+    EXPECT_EQ(d.CacheBmp.get() == before, c.sameObject);
+    EXPECT_EQ(d.CacheBmp->PixelFormat(), pf32bit);
+    EXPECT_EQ(d.CacheBmp->Width(), c.wantW);
+    EXPECT_EQ(d.CacheBmp->Height(), c.wantH);
+    if (!c.changed) EXPECT_EQ(PixelViewOf(d.CacheBmp.get()).Row(0)[0], 0xFF123456u) << "an unchanged cache keeps its pixels";
+  }
+}
+
 // A window made inside a skinned control tells the control's form that a child was added,
 // naming the control; other notices of the child say nothing.
 HWND g_formWnd = nullptr;

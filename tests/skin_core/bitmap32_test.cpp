@@ -234,6 +234,39 @@ TEST(PaintDisabledLook, GreyAndBlendVariants) {
   }
 }
 
+// The fallback a caller passes in: its colour only when the fill colour is unknown, the share
+// kept of the picture, and whether exact holes stay holes; pixels behind ignore it.
+TEST(PaintDisabledLook, FallbackChosenByTheCaller) {
+  const TacBlendFallback button{0x000000, 40, true};
+  struct Case {
+    const char* name;
+    uint32_t fill;
+    TacBlendFallback fallback;
+    uint32_t want, wantHole;
+  } cases[] = {
+      {"unknown fill: the fallback colour, 40 kept, hole spared", kHoleColor, button, Px(0, 40, 40, 40), kHoleColor},
+      {"known fill wins over the fallback colour", 0xFFFFFF, button, Px(0, 193, 193, 193), kHoleColor},
+      {"half, holes not spared", 0x000000, TacBlendFallback{0x000000, 50, false}, Px(0, 50, 50, 50),
+       Px(0, 128, 0, 128)},
+      {"unknown fill and hole fallback: nothing", kHoleColor, TacBlendFallback{kHoleColor, 40, true},
+       Px(0, 100, 100, 100), kHoleColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pic p(2, 1, Px(0, 100, 100, 100));
+    p.Ref(1, 0) = kHoleColor;
+    TacBgSource bg;
+    bg.FillColor = c.fill;
+    PaintDisabledLook(p.View(), SetOf(dkBlended), bg, {}, c.fallback);
+    EXPECT_EQ(p(0, 0), c.want);
+    EXPECT_EQ(p(1, 0), c.wantHole);
+  }
+  // Pixels behind: 40 per cent kept over them whatever the fallback says.
+  Pic p(1, 1, Px(0, 100, 100, 100)), back(1, 1, Px(0, 200, 200, 200));
+  PaintDisabledLook(p.View(), SetOf(dkBlended), TacBgSource{back.View(), 0, 0, 0, true}, {}, button);
+  EXPECT_EQ(p(0, 0), Px(0, 160, 160, 160));
+}
+
 TEST(TacFastSum32, WeightEdges) {
   struct { uint8_t w; uint32_t d, s, out; } cases[] = {
       {255, 0xFF00FFFF, 0x12345678, 0xFE00FEFE},  // 255 -> 254, 0 stays 0

@@ -604,7 +604,7 @@ TEST(SkinLookups, HighlightColours) {
   EXPECT_EQ(t->GetHighLightColor(true), 20);
   EXPECT_EQ(t->GetHighLightFontColor(true), 40);
   EXPECT_EQ(t->GetEditFontColor(), static_cast<int32_t>(0x80000008));
-  EXPECT_EQ(t->GetGlobalFontColor(), kSkinTransparent);
+  EXPECT_EQ(t->GetGlobalFontColor(), static_cast<TColor>(kHoleColor));
 }
 
 // ---- Gradients, hue and saturation ----------------------------------------------------------------

@@ -455,6 +455,34 @@ TEST_F(DialogWndTest, RegionFollowsTheSize) {
   EXPECT_EQ(adapter->SkinData->CacheBmp->Height(), 330);
 }
 
+// A maximised dialog keeps the parts of its frame that lie beyond the screen out of its
+// region, as a maximised form does; restored it gets its shaped corners back.
+TEST_F(DialogWndTest, MaximisedDialogRegionLeavesTheOuterFrameOut) {
+  Open(kSizable | kBoxes);
+  ShowWindow(dlg, SW_MAXIMIZE);
+  Pump(30);
+  ASSERT_TRUE(IsZoomed(dlg));
+  const int32_t w = WindowRectWidth(dlg), h = WindowRectHeight(dlg);
+  const int32_t f = WindowFrameWidth(dlg, nullptr, false), inner = InnerFrameWidth(dlg, nullptr, false);
+  ASSERT_GT(f, 0);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dlg, rgn), ERROR);
+  HRGN expected = CreateRectRgn(f, inner, w - f, h - inner);
+  EXPECT_TRUE(EqualRgn(rgn, expected));
+  DeleteObject(expected);
+
+  ShowWindow(dlg, SW_RESTORE);
+  Pump(30);
+  ASSERT_FALSE(IsZoomed(dlg));
+  ASSERT_NE(GetWindowRgn(dlg, rgn), ERROR);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.right - box.left, WindowRectWidth(dlg));
+  EXPECT_EQ(box.bottom - box.top, WindowRectHeight(dlg));
+  DeleteObject(rgn);
+}
+
 TEST_F(DialogWndTest, DialogAnsweringTheRegionQueryKeepsItsShape) {
   KeepsRegion = true;
   Open(kModal);

@@ -307,7 +307,7 @@ void ApplySaturation(const PixelView& bmp, int32_t amount) {
 }
 
 void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
-                       uint32_t controlColor) {
+                       const TacBlendFallback& fallback) {
   if (!bmp.Valid()) return;
   if (kind & SetOf(dkGrayed)) GrayBitmap(bmp);
   if (kind & SetOf(dkBlended)) {
@@ -319,8 +319,12 @@ void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg
     } else {
       // Nothing known behind and no colour of the control either: no blend toward the hole
       // colour.
-      const uint32_t c = IsHoleColor(bg.FillColor) ? controlColor : bg.FillColor;
-      if (!IsHoleColor(c)) BlendRectToColor(bmp, r, 50, c);
+      const uint32_t c = IsHoleColor(bg.FillColor) ? fallback.Color : bg.FillColor;
+      if (IsHoleColor(c)) return;
+      if (fallback.SpareHoles)
+        BlendBitmapToColor(bmp, c, fallback.KeepPercent / 100.0);
+      else
+        BlendRectToColor(bmp, r, fallback.KeepPercent, c);
     }
   }
 }

@@ -71,10 +71,24 @@ void GrayBitmapKeyed(const PixelView& bmp, uint32_t key);
 void ApplyHueOffset(const PixelView& bmp, int32_t offset);
 void ApplySaturation(const PixelView& bmp, int32_t amount);
 
-// Grey and/or half blend toward the background's pixels (or, without pixels, its fill colour,
-// or controlColor when that is $FF00FF; no blend when both are $FF00FF).
+// Where the blended disabled look goes when no pixels lie behind the picture: toward the
+// background's fill colour, or Color when that is $FF00FF (no blend when both are), keeping
+// KeepPercent of the picture's own colour; with SpareHoles exact holes stay holes.
+struct TacBlendFallback {
+  uint32_t Color = kHoleColor;
+  uint8_t KeepPercent = 50;
+  bool SpareHoles = false;
+};
+// Grey (dkGrayed) and/or blend (dkBlended): the picture keeps 40 per cent of itself over the
+// background's pixels (Bg at Offset), or, without pixels, goes toward a colour as Fallback says.
 void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
-                       uint32_t controlColor);
+                       const TacBlendFallback& fallback);
+// The controls' look: without pixels half toward the fill colour, or controlColor when that
+// is $FF00FF.
+inline void PaintDisabledLook(const PixelView& bmp, uint8_t kind, const TacBgSource& bg, PixPoint offset,
+                              uint32_t controlColor) {
+  PaintDisabledLook(bmp, kind, bg, offset, TacBlendFallback{controlColor, 50, false});
+}
 
 // Same-size pictures only: TacFastSum32 over the whole pictures.
 void BlendBitmapsEqualSize(const PixelView& dst, const PixelView& src, uint8_t dstWeight);

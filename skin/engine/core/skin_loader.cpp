@@ -243,7 +243,7 @@ void MakeOpaque(TacSkinImage& img) {
   uint32_t* p = img.Pixels.data();
   for (size_t i = 0, n = img.Pixels.size(); i < n; ++i) {
     const uint32_t opaque = p[i] | 0xFF000000u;
-    p[i] = opaque == 0xFFFF00FFu ? 0x00FF00FFu : opaque;
+    p[i] = IsHoleColor(opaque) ? kHoleColor : opaque;
   }
 }
 

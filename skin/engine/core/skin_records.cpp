@@ -49,8 +49,9 @@ int32_t MaskFrameHeight(const TsMaskData& m) {
 
 
 const std::array<TacCaption, 54> kSkinCaptions = {{
-    {58981, "Restore"}, {58980, "Move"}, {58979, "Size"}, {58978, "Minimize"},
-    {58977, "Maximize"}, {58976, "Close"}, {58964, "Available skins"}, {58963, "(internal)"},
+    {kCapRestore, "Restore"}, {kCapMove, "Move"}, {kCapSize, "Size"}, {kCapMinimize, "Minimize"},
+    {kCapMaximize, "Maximize"}, {kCapClose, "Close"}, {kCapAvailableSkins, "Available skins"},
+    {kCapInternal, "(internal)"},
     {58992, "OK"}, {58991, "Cancel"}, {58990, "&Help"}, {58970, "File open"},
     {58962, "Error setting %s.Count"},
     {58961, "Listbox (%s) style must be virtual in order to set Count"},

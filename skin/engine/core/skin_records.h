@@ -20,7 +20,6 @@
 namespace qv::skin {
 
 using TColor = int32_t;  // $00BBGGRR; negative = system colour
-inline constexpr TColor kSkinTransparent = 0xFF00FF;
 
 // A system colour (negative value: $80000000 or the COLOR_* index) becomes its RGB value;
 // other values are unchanged. The GDI glue installs the real GetSysColor look-up with
@@ -145,6 +144,10 @@ struct TacCaption {
 };
 extern const std::array<TacCaption, 54> kSkinCaptions;
 const char* SkinCaption(int id);  // nullptr when the id is unknown
+// The ids of the system menu's captions: its standard commands, the skin list and the
+// internal skins.
+inline constexpr int kCapRestore = 58981, kCapMove = 58980, kCapSize = 58979, kCapMinimize = 58978,
+                     kCapMaximize = 58977, kCapClose = 58976, kCapAvailableSkins = 58964, kCapInternal = 58963;
 
 // The 18 class-name categories behind the manager's ThirdParty lists.
 struct TacThirdPartyCategory {

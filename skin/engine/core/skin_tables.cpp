@@ -217,7 +217,7 @@ TColor TacSkinTables::GetGlobalColor() const {
 }
 
 TColor TacSkinTables::GetGlobalFontColor() const {
-  if (!IsValidSkinIndex(Cached.GlobalSection)) return kSkinTransparent;
+  if (!IsValidSkinIndex(Cached.GlobalSection)) return kHoleColor;
   return SkinColorToRGB(sections_[Cached.GlobalSection].FontColor);
 }
 
@@ -237,12 +237,12 @@ TColor TacSkinTables::GetHighLightColor(bool focused) const {
   if (sel >= 0) {
     const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].Color : s.Props[0].Color;
-    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+    if (c != -1 && c != kHoleColor) return SkinColorToRGB(c);
   }
   int mi = GetSkinIndex(kMenuItemSection);
   if (mi >= 0) {
     TColor c = sections_[mi].HotColor;
-    if (c != kSkinTransparent && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
+    if (c != kHoleColor && c != 0xFFFFFF && c != -1) return SkinColorToRGB(c);
   }
   return kClHighlight;
 }
@@ -252,12 +252,12 @@ TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
   if (sel >= 0) {
     const TsGeneralData& s = sections_[sel];
     TColor c = (focused && s.States > 1) ? s.Props[1].FontColor : s.Props[0].FontColor;
-    if (c != -1 && c != kSkinTransparent) return c;
+    if (c != -1 && c != kHoleColor) return c;
   }
   int mi = GetSkinIndex(kMenuItemSection);
   if (mi >= 0) {
     TColor c = sections_[mi].HotFontColor;
-    if (c != -1 && c != kSkinTransparent) return SkinColorToRGB(c);
+    if (c != -1 && c != kHoleColor) return SkinColorToRGB(c);
   }
   return kClHighlightText;
 }

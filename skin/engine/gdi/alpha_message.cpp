@@ -265,14 +265,14 @@ void SendChildAdded(TControl* Control) {
 }
 
 COLORREF GetControlColor(TControl* Control) {
-  if (!Control) return 0xFF00FF;
+  if (!Control) return kHoleColor;
   if (SendAlphaCmdToControl(Control, AC_QUERYSKINNED, 0) != 1) return ColorToRGB(Control->Color());
-  return ColorToRGB(static_cast<TColor>(Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), 0xFF00FF)));
+  return ColorToRGB(static_cast<TColor>(Control->Perform(SM_ALPHACMD, AlphaWParam(AC_GETBGCOLOR), kHoleColor)));
 }
 
 COLORREF GetWindowColor(HWND Wnd) {
-  if (!Wnd) return 0xFF00FF;
-  return ColorToRGB(static_cast<TColor>(SendAlphaCmd(Wnd, AC_GETBGCOLOR, 0xFF00FF)));
+  if (!Wnd) return kHoleColor;
+  return ColorToRGB(static_cast<TColor>(SendAlphaCmd(Wnd, AC_GETBGCOLOR, kHoleColor)));
 }
 
 bool AlphaCmdCarriesPointer(uint16_t Cmd) {

@@ -335,6 +335,20 @@ void TsCommonData::InitCacheBmp() {
   if (CacheBmp->Width() != w || CacheBmp->Height() != h) CacheBmp->SetSize(w, h);
 }
 
+bool TsCommonData::SizeCacheBmp(int32_t W, int32_t H) {
+  W = std::max(W, 0);
+  H = std::max(H, 0);
+  if (!CacheBmp || CacheBmp->PixelFormat() != pf32bit) {
+    CacheBmp = NewBitmap32(W, H);
+    return true;
+  }
+  if (CacheBmp->Width() == W && CacheBmp->Height() == H) return false;
+  CacheBmp->SetSize(W, H);
+  return true;
+}
+
+HDC CacheDC(const TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
+
 // ---------------------------------------------------------------- colours
 
 COLORREF TsCommonData::OwnColor() const {
@@ -359,7 +373,7 @@ COLORREF TsCommonData::BgColorAnswer() const {
   if (t >= 100) {
     if (!parent) return OwnColor();
     COLORREF p = ParentBgColorAnswer(parent);
-    return p == 0xFF00FF ? ColorToRGB(parent->Color()) : ColorToRGB(static_cast<TColor>(p));
+    return p == kHoleColor ? ColorToRGB(parent->Color()) : ColorToRGB(static_cast<TColor>(p));
   }
   COLORREF p = parent ? ColorToRGB(static_cast<TColor>(ParentBgColorAnswer(parent))) : OwnColor();
   return MixColors(p, own, t / 100.0);

@@ -136,6 +136,9 @@ class TsCommonData : public TPersistent {
   void EndUpdate(bool Repaint);
   // Makes the cache when missing (32-bit, device-independent) and sizes it to the owner.
   void InitCacheBmp();
+  // Makes the cache a 32-bit bitmap of W x H (a negative size counts as 0) unless it already
+  // is one. True when it was made or resized: its pixels are then new (white, alpha 0).
+  bool SizeCacheBmp(int32_t W, int32_t H);
 
   // ---- background answers
   void FillBgRequest(TacBgRequest& Request, int32_t State, HWND Wnd);
@@ -176,6 +179,8 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData);
 // The standard command-message handler; True = handled.
 bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData);
 
+// The DC of SkinData's cache (in the window's own coordinates); nil without a cache.
+HDC CacheDC(const TsCommonData* SkinData);
 // Copies SkinData's cache into DC without painting over child controls (windowless, opaque
 // or designed children are clipped out, shifted by the offset).
 void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect,

@@ -336,7 +336,7 @@ void PaintGraphicControls(HDC DC, TWinControl* Parent, POINT Offset, bool OnlyWh
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
   }
   for (TControl* c : todo) {
-    if ((GetPixel(mem, c->Left(), c->Top()) & 0xFFFFFF) == 0xFF00FF) continue;
+    if (IsHoleColor(GetPixel(mem, c->Left(), c->Top()))) continue;
     BitBlt(DC, c->Left() + Offset.x, c->Top() + Offset.y, c->Width(), c->Height(), mem, c->Left(), c->Top(), SRCCOPY);
   }
 }

@@ -344,11 +344,11 @@ void PaintListImageIntoCache(const GlyphJob& j, TBitmap* image, uint32_t key, CO
     if (active || j.blend < 1)
       CopyBitmapKeyed(dv, tv, x, y, uint32_t(bkRgb), true);
     else
-      BlendKeyedBitmap(dv, x, y, tv, whole, j.blend / 100.0, 0x00FF00FF);
+      BlendKeyedBitmap(dv, x, y, tv, whole, j.blend / 100.0, kHoleColor);
   } else {
     if (j.grayedKind) GrayBitmapKeyed(tv, key);
     if (j.blendedKind)
-      BlendKeyedBitmap(dv, x, y, tv, whole, 0.5, 0x00FF00FF);
+      BlendKeyedBitmap(dv, x, y, tv, whole, 0.5, kHoleColor);
     else
       CopyBitmapKeyed(dv, tv, x, y, uint32_t(bkRgb), true);
   }

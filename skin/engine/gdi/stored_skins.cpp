@@ -13,7 +13,7 @@ QV_BEGIN_CLASS(TsStoredSkin, TCollectionItem)
   p.Int("Shadow1Offset", &TsStoredSkin::Shadow1Offset, &TsStoredSkin::SetShadow1Offset);
   p.Int("Shadow1Blur", &TsStoredSkin::Shadow1Blur, &TsStoredSkin::SetShadow1Blur, -1);
   p.Int("Shadow1Transparency", &TsStoredSkin::Shadow1Transparency, &TsStoredSkin::SetShadow1Transparency);
-  p.Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::SetBorderColor, 0xFF00FF);
+  p.Int("BorderColor", &TsStoredSkin::BorderColor, &TsStoredSkin::SetBorderColor, kHoleColor);
   p.Float("Version", &TsStoredSkin::Version, &TsStoredSkin::SetVersion);
   p.Str("Author", &TsStoredSkin::Author, &TsStoredSkin::SetAuthor);
   p.Str("Description", &TsStoredSkin::Description, &TsStoredSkin::SetDescription);

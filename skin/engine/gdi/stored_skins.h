@@ -8,6 +8,7 @@
 
 #include "classes/collection.h"
 #include "core/packed_skin.h"
+#include "core/pixel_view.h"
 #include "gui/graphics.h"
 
 namespace qv::skin {
@@ -52,7 +53,7 @@ class TsStoredSkin : public TCollectionItem {
   int shadow1Offset_ = 0;
   int shadow1Blur_ = -1;
   int shadow1Transparency_ = 0;
-  TColor borderColor_ = 0xFF00FF;
+  TColor borderColor_ = kHoleColor;
   double version_ = 0;
   std::string author_, description_;
   std::vector<uint8_t> data_;

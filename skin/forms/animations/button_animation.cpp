@@ -212,7 +212,7 @@ void TacSBAnimation::BuildFrame() {
       if (!Owner.BorderForm && m.MaskType == 0)
         for (int32_t y = 0; y < px.Height; ++y)
           for (int32_t x = 0; x < px.Width; ++x)
-            if (px.At(x, y) == 0x00FF00FFu) px.Set(x, y, 0xFFFF00FFu);
+            if (IsExactHole(px.At(x, y))) px.Set(x, y, 0xFFFF00FFu);
     }
   }
   // A title button's glyph over its image.

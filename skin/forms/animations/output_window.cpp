@@ -10,7 +10,7 @@ QV_SIMPLE_CLASS(TOutputWindow, TCustomControl)
 TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetVisible(false);
   SetCaption("acOutputWindow");
-  SetColor(static_cast<TColor>(0xFF00FF));
+  SetColor(static_cast<TColor>(kHoleColor));
   SetTag(-98);
 }
 

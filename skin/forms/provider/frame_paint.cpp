@@ -172,10 +172,7 @@ void TsSkinProvider::PaintAll() {
     }
   }
   if (skinData_->BgDirty) {
-    if (cache->Width() != w || cache->Height() != h) {
-      DropAlphaAnswers(ownerForm_->Handle());
-      cache->SetSize(w, h);
-    }
+    if (skinData_->SizeCacheBmp(w, h)) DropAlphaAnswers(ownerForm_->Handle());
     PaintFrameBackground(l, w, h);
     if (gripMode_ == gmRightBottom && !l.Maximized && (l.Style & WS_THICKFRAME) && skinData_->ComplexBackground())
       PaintGrip(l);
@@ -286,7 +283,7 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
       if (!sized || sized->Width() == 0) return;
       StretchBlt(sized->Canvas()->Handle(), 0, 0, gw, gh, glyph->Canvas()->Handle(), 0, 0,
                  glyph->Width(), glyph->Height(), SRCCOPY);
-      CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+      CopyBitmapKeyed(cache, sized.get(), ir.Left, ir.Top, static_cast<TColor>(kHoleColor));
     }
     return;
   }

@@ -21,9 +21,6 @@ std::string Caption(int id) {
   const char* c = SkinCaption(id);
   return c ? c : "";
 }
-// The caption table's entries for the standard commands.
-constexpr int kCapRestore = 58981, kCapMove = 58980, kCapSize = 58979, kCapMinimize = 58978,
-              kCapMaximize = 58977, kCapClose = 58976, kCapAvailableSkins = 58964, kCapInternal = 58963;
 
 // The text of a system-menu entry (by command or by position), up to 255 characters.
 std::string MenuString(HMENU menu, UINT id, UINT flags) {

@@ -29,7 +29,7 @@ void PrepareAdapterCache(TsCommonData* d, HWND Handle, bool PlainFrame) {
   if (w <= 0 || h <= 0) return;
   TacBgSource bg;
   GetWindowBgSource(Handle, bg);
-  if (!d->CacheBmp || d->CacheBmp->Width() != w || d->CacheBmp->Height() != h) d->CacheBmp = NewBitmap32(w, h);
+  d->SizeCacheBmp(w, h);
   TsSkinManager* def = DefaultManager;
   if (PlainFrame && def && def->SkinData().BorderColor != kHoleColor) {
     HDC dc = d->CacheBmp->Canvas()->Handle();

@@ -18,15 +18,10 @@ namespace qv::skin {
 
 void BlendCacheToBackground(TBitmap* Cache, const TacBgSource& Bg, POINT WindowPos) {
   if (!Cache || Cache->Empty()) return;
-  const PixelView view = PixelViewOf(Cache);
-  if (Bg.HasPixels()) {
-    const int32_t x = Bg.X + WindowPos.x, y = Bg.Y + WindowPos.y;
-    BlendKeyedBitmap(view, 0, 0, Bg.Bmp, PixRect{x, y, x + view.Width - 1, y + view.Height - 1}, 0.4, kHoleColor);
-    return;
-  }
-  // Blending toward the hole colour would paint the button magenta.
-  const uint32_t color = Bg.FillColor == kHoleColor ? ColorToRGB(clBtnFace) : Bg.FillColor;
-  BlendBitmapToColor(view, color, 0.4);
+  // Without pixels behind: 40 per cent of the button kept over the fill colour, or over the
+  // button face when none is known (never toward the hole colour); its holes stay holes.
+  PaintDisabledLook(PixelViewOf(Cache), SetOf(dkBlended), Bg, PixPoint{WindowPos.x, WindowPos.y},
+                    TacBlendFallback{ColorToRGB(clBtnFace), 40, true});
 }
 
 TacBtnWnd::TacBtnWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager, const std::string& SkinSection,
@@ -57,11 +52,8 @@ int32_t TacBtnWnd::State() {
 void TacBtnWnd::RepaintRequest() { RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 bool TacBtnWnd::InitCache() {
-  SkinData->InitCacheBmp();
-  const int w = std::max<int>(WindowSize.cx, 0), h = std::max<int>(WindowSize.cy, 0);
-  TBitmap* cache = SkinData->CacheBmp.get();
-  if (cache->Width() != w || cache->Height() != h) cache->SetSize(w, h);
-  return w > 0 && h > 0;
+  SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
+  return WindowSize.cx > 0 && WindowSize.cy > 0;
 }
 
 HGDIOBJ TacBtnWnd::ApplyCaptionFont() {

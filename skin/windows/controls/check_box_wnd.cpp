@@ -115,10 +115,9 @@ RECT TacCheckBoxWnd::TextRect() {
 void TacCheckBoxWnd::PrepareCache() {
   TakeGeometry();
   style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
-  SkinData->InitCacheBmp();
+  SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TBitmap* cache = SkinData->CacheBmp.get();
-  const int W = std::max<int>(WindowSize.cx, 0), H = std::max<int>(WindowSize.cy, 0);
-  if (cache->Width() != W || cache->Height() != H) cache->SetSize(W, H);
+  const int W = cache->Width(), H = cache->Height();
   if (W == 0 || H == 0) return;
   TacBgSource bg;
   GetWindowBgSource(CtrlHandle, bg);

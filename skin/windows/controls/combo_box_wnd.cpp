@@ -132,8 +132,7 @@ void TacComboBoxWnd::PrepareSimpleCache() {
   const int w = WindowSize.cx;
   const int h = static_cast<int>(SendMessageA(CtrlHandle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 8;
   if (w <= 0 || h <= 0) return;
-  if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h)
-    SkinData->CacheBmp = NewBitmap32(w, h);
+  SkinData->SizeCacheBmp(w, h);
   TBitmap* cache = SkinData->CacheBmp.get();
   const RECT r{0, 0, w, h};
   if (DialogMode && DefaultManager && DefaultManager->SkinData().BorderColor != kHoleColor) {

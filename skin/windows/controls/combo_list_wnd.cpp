@@ -60,8 +60,7 @@ void TacComboListWnd::PrepareListCache() {
   SkinData->UpdateIndexes();
   SetSkinParams();
   if (Released) return;
-  if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h)
-    SkinData->CacheBmp = NewBitmap32(w, h);
+  SkinData->SizeCacheBmp(w, h);
   HDC dc = SkinData->CacheBmp->Canvas()->Handle();
   HBRUSH brush = CreateSolidBrush(ResolveColor(PlainColor));
   HPEN pen = CreatePen(PS_SOLID, 1, ResolveColor(PlainFrameColor));

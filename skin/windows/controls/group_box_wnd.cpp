@@ -64,10 +64,9 @@ RECT TacGroupBoxWnd::CaptionRect() {
 
 void TacGroupBoxWnd::PrepareCache() {
   TakeGeometry();
-  SkinData->InitCacheBmp();
+  SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TBitmap* cache = SkinData->CacheBmp.get();
-  const int W = std::max<int>(WindowSize.cx, 0), H = std::max<int>(WindowSize.cy, 0);
-  if (cache->Width() != W || cache->Height() != H) cache->SetSize(W, H);
+  const int W = cache->Width(), H = cache->Height();
   if (W == 0 || H == 0) return;
   const RECT c = CaptionRect();
   const int ch = c.bottom - c.top;

@@ -27,12 +27,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-constexpr uint8_t kDisabledBlended = 1;
-
-}  // namespace
-
 void TacToolBarVCLWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
   HotButton = -1;
@@ -240,7 +234,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
   }
   if (!Button->Enabled() || Button->Indeterminate()) {
     TacBgSource parentBg = bg;
-    PaintDisabledLook(bmp.get(), kDisabledBlended, bar->Parent(), parentBg, POINT{0, 0});
+    PaintDisabledLook(bmp.get(), SetOf(dkBlended), bar->Parent(), parentBg, POINT{0, 0});
   }
   BitBlt(bar->Canvas()->Handle(), Button->Left(), Button->Top(), w, h, c->Handle(), 0, 0, SRCCOPY);
 }

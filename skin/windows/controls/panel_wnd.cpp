@@ -27,15 +27,6 @@ int64_t OrdOr(TObject* Obj, const char* Name, int64_t Absent) {
   return Obj && PropertyExists(Obj, Name) ? OrdPropValue(Obj, Name) : Absent;
 }
 
-// A copy of the window-sized cache into a DC of the window's own coordinates.
-HDC CacheDC(TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
-
-// The cache sized to the window (the adapters of windows without an owner control).
-void SizeCacheToWindow(TsCommonData* d, int W, int H) {
-  d->InitCacheBmp();
-  if (d->CacheBmp->Width() != W || d->CacheBmp->Height() != H) d->CacheBmp->SetSize(std::max(W, 0), std::max(H, 0));
-}
-
 }  // namespace
 
 std::string PanelSectionOf(TControl* c) {
@@ -315,7 +306,7 @@ void TacDlgPanelWnd::WndProc(TMessage& m) {
 void TacDlgPanelWnd::PrepareCache() {
   GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
   if (WindowSize.cx <= 0 || WindowSize.cy <= 0) return;
-  SizeCacheToWindow(SkinData, WindowSize.cx, WindowSize.cy);
+  SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TacBgSource bg;
   GetWindowBgSource(CtrlHandle, bg);
   PaintSkinDataItem(SkinData->CacheBmp.get(), SkinData, bg, 0, RECT{0, 0, WindowSize.cx, WindowSize.cy}, WindowPos,
@@ -395,7 +386,7 @@ void TacTransPanelWnd::PaintBackground(HDC DC) {
       SkinData->CacheBmp->Height() != WindowSize.cy || SkinData->BgDirty ||
       !(man && man->Tables().IsValidSkinIndex(SkinData->SectionIndex))) {
     // No section of its own to paint: the cache is the parent's background itself.
-    SizeCacheToWindow(SkinData, WindowSize.cx, WindowSize.cy);
+    SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
     TacBgSource bg;
     GetWindowBgSource(CtrlHandle, bg);
     const PixelView cache = PixelViewOf(SkinData->CacheBmp.get());

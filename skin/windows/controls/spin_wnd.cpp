@@ -117,9 +117,7 @@ void TacSpinWnd::PrepareCache() {
   if (!man || w <= 0 || h <= 0) return;
   const TacSkinTables& t = man->Tables();
   if (t.GetSkinIndex(SkinData->SkinSection()) < 0) SkinData->SetSkinSection(kButtonSection);
-  if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h ||
-      SkinData->CacheBmp->PixelFormat() != pf32bit)
-    SkinData->CacheBmp = NewBitmap32(w, h);
+  SkinData->SizeCacheBmp(w, h);
   TBitmap* cache = SkinData->CacheBmp.get();
   const PixelView v = PixelViewOf(cache);
   if (!v.Valid()) return;

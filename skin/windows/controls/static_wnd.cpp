@@ -133,9 +133,7 @@ bool TacStaticWnd::BuildCache() {
   const int32_t w = WindowSize.cx, h = WindowSize.cy;
   if (!SkinData || w <= 0 || h <= 0) return false;
   SkinData->BgDirty = true;
-  if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h ||
-      SkinData->CacheBmp->PixelFormat() != pf32bit)
-    SkinData->CacheBmp = NewBitmap32(w, h);
+  SkinData->SizeCacheBmp(w, h);
   if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w) return false;
   // The parent's background first: a section the skin lacks leaves it showing.
   TacBgSource bg;

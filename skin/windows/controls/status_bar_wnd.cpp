@@ -35,9 +35,7 @@ void TacStatusBarWnd::PrepareCache() {
     SkinData->InitCacheBmp();
     SkinData->GetParentBgSource(bg);
   } else {
-    if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != WindowSize.cx ||
-        SkinData->CacheBmp->Height() != WindowSize.cy)
-      SkinData->CacheBmp = NewBitmap32(WindowSize.cx, WindowSize.cy);
+    SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
     GetWindowBgSource(CtrlHandle, bg);
   }
   TBitmap* cache = SkinData->CacheBmp.get();

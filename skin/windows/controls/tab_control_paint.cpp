@@ -25,8 +25,6 @@ namespace qv::skin {
 
 namespace {
 
-HDC CacheDC(TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
-
 // The canvas font rotated by Escapement (tenths of a degree), in the tab section's colour.
 void RotateCanvasFont(TCanvas* Canvas, int Escapement, TColor Color) {
   LOGFONTA lf{};
@@ -76,8 +74,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
 
   TacBgSource bg;
   GetWindowBgSource(CtrlHandle, bg);
-  SkinData->InitCacheBmp();
-  if (SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h) SkinData->CacheBmp->SetSize(w, h);
+  SkinData->SizeCacheBmp(w, h);
   const PixelView cache = PixelViewOf(SkinData->CacheBmp.get());
   const int sel = static_cast<int>(SendMessageA(CtrlHandle, TCM_GETCURSEL, 0, 0));
   if (count > 0) {

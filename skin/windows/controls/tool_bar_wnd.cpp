@@ -196,7 +196,7 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
     }
   }
 
-  if (!enabled) BlendKeyedBitmap(v, 0, 0, cacheView, PixRect{R.left, R.top, R.right - 1, R.bottom - 1}, 0.4, kHoleColor);
+  if (!enabled) PaintDisabledLook(v, SetOf(dkBlended), bg, PixPoint{0, 0}, kHoleColor);
   BitBlt(Target->Canvas()->Handle(), R.left, R.top, w, h, bdc, 0, 0, SRCCOPY);
 }
 

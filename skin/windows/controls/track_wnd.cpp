@@ -126,9 +126,7 @@ void TacTrackWnd::Paint(TMessage& m) {
       if (own) dc = GetDC(CtrlHandle);
       const int32_t w = WindowSize.cx, h = WindowSize.cy;
       if (dc && w > 0 && h > 0) {
-        if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h ||
-            SkinData->CacheBmp->PixelFormat() != pf32bit)
-          SkinData->CacheBmp = NewBitmap32(w, h);
+        SkinData->SizeCacheBmp(w, h);
         if (PixelViewOf(SkinData->CacheBmp.get()).Valid()) {
           Compose(SkinData->CacheBmp.get());
           BitBlt(dc, 0, 0, w, h, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);

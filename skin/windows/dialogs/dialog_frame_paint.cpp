@@ -36,14 +36,8 @@ void TacDialogWnd::PaintAll() {
   const int32_t w = l.TitleWidth();
   const int32_t h = l.CacheHeight();
   if (w <= 0 || h <= 0) return;
+  if (SkinData->SizeCacheBmp(w, h)) SkinData->BgDirty = true;
   auto& cache = SkinData->CacheBmp;
-  if (!cache || cache->Width() != w || cache->Height() != h || cache->PixelFormat() != pf32bit) {
-    if (!cache || cache->PixelFormat() != pf32bit)
-      cache = NewBitmap32(w, h);
-    else
-      cache->SetSize(w, h);
-    SkinData->BgDirty = true;
-  }
   if (!cache || cache->Width() == 0) return;
   if (!SkinData->BgDirty) return;
 
@@ -66,7 +60,7 @@ void TacDialogWnd::PaintAll() {
     // The icon, keyed on fuchsia.
     if (IconBmp && IconBmp->Width() > 0) {
       GdiFlush();
-      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(0xFF00FF));
+      CopyBitmapKeyed(bmp, IconBmp, ir.Left, ir.Top, static_cast<TColor>(kHoleColor));
     }
   }
   if (l.HasBorderWindow) {

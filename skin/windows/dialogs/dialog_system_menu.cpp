@@ -3,6 +3,7 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "classes/publish.h"
+#include "core/skin_records.h"
 #include "gdi/skin_manager.h"
 #include "gui/menus.h"
 
@@ -19,8 +20,6 @@ void TacDialogWnd::ShowSystemMenu(int32_t X, int32_t Y) {
 // ---------------------------------------------------------------- system menu
 
 namespace {
-constexpr int kCapRestore = 58981, kCapMove = 58980, kCapSize = 58979, kCapMinimize = 58978, kCapMaximize = 58977,
-              kCapClose = 58976;
 constexpr TShortCut kAltF4 = 0x8073;
 }  // namespace
 
@@ -71,15 +70,16 @@ void TacSystemMenu::UpdateItems() {
   HWND wnd = Dialog->CtrlHandle;
   const uint8_t kind = Dialog->BorderKind;
   const bool iconic = wnd && IsIconic(wnd), zoomed = wnd && IsZoomed(wnd);
-  ItemRestore->SetVisible(kind != 0 && kind != 2 && kind != 4 && kind != 5 && Dialog->HasSysMenu());
+  const bool fixed = kind == kDialogModalFrame || kind == kDialogPopup || kind == kDialogToolWindow;
+  ItemRestore->SetVisible(!fixed && kind != kDialogSizableToolWindow && Dialog->HasSysMenu());
   ItemMove->SetVisible(true);
-  ItemSize->SetVisible(kind != 0 && kind != 2 && kind != 4);
+  ItemSize->SetVisible(!fixed);
   ItemMinimize->SetVisible(Dialog->HasMinButton());
   ItemMaximize->SetVisible(Dialog->HasMaxButton());
   ItemClose->SetVisible(Dialog->HasSysMenu());
   ItemRestore->SetEnabled(Dialog->CanRestore());
   ItemMove->SetEnabled(!zoomed);
-  ItemSize->SetEnabled(kind != 1 && !iconic);
+  ItemSize->SetEnabled(kind != kDialogInitial && !iconic);
   ItemMinimize->SetEnabled(Dialog->CanMinimize());
   ItemMaximize->SetEnabled(Dialog->CanMaximize());
   ItemClose->SetEnabled(true);

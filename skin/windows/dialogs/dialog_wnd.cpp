@@ -121,7 +121,7 @@ void TacDialogWnd::ReadIcon() {
 
 bool TacDialogWnd::CanMaximize() const {
   if (!HasMaxButton() || (CtrlHandle && IsZoomed(CtrlHandle))) return false;
-  return BorderKind == kDialogInitial || BorderKind == kDialogSizable || BorderKind == 5;
+  return BorderKind == kDialogInitial || BorderKind == kDialogSizable || BorderKind == kDialogSizableToolWindow;
 }
 bool TacDialogWnd::CanMinimize() const { return HasMinButton() && !(CtrlHandle && IsIconic(CtrlHandle)); }
 bool TacDialogWnd::CanRestore() const {

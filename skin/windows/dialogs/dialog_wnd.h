@@ -44,8 +44,10 @@ class IacDialogChildren {
   virtual void PrintChildren(HWND Wnd, HDC DC) = 0;
 };
 
-// Border kinds.
-inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3;
+// Border kinds; the tool-window kinds (a fixed and a sizable one) are never read from a
+// dialog's style, but the system menu and the maximise rule know them.
+inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3,
+                         kDialogToolWindow = 4, kDialogSizableToolWindow = 5;
 // TacDialogWnd::StateFlags: blend on moving runs.
 inline constexpr uint32_t kDialogBlending = 0x80;
 // SC_MOVE | HTCAPTION: the drag move a dialog asks of itself.

@@ -53,8 +53,7 @@ void TacMnuWnd::PrepareCache() {
   SkinData->InitCacheBmp();
   const int w = WindowRect.right - WindowRect.left, h = WindowRect.bottom - WindowRect.top;
   if (w <= 0 || h <= 0) return;
-  if (!SkinData->CacheBmp || SkinData->CacheBmp->Width() != w || SkinData->CacheBmp->Height() != h)
-    SkinData->CacheBmp = NewBitmap32(w, h);
+  SkinData->SizeCacheBmp(w, h);
   const POINT pos{WindowRect.left - ParentRect.left, WindowRect.top - ParentRect.top};
   PaintSkinDataItem(SkinData->CacheBmp.get(), SkinData, TacBgSource(), 0, RECT{0, 0, w, h}, pos, false);
   FillCornerHoles(SkinData, 0, this);
