@@ -1,6 +1,7 @@
 #include "forms/animations/output_window.h"
 
 #include "classes/publish.h"
+#include "core/pixel_view.h"
 #include "gui/application.h"
 
 namespace qv::skin {
