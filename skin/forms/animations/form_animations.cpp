@@ -10,7 +10,6 @@
 #include "core/pixel_math.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/layered_show.h"
-#include "forms/animations/output_window.h"
 #include "forms/border/border_form.h"
 #include "rtl/integer_math.h"
 #include "gdi/layered_windows.h"

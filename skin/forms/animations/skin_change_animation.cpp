@@ -1,4 +1,5 @@
 #include "forms/animations/skin_change_animation.h"
+#include "forms/animations/output_window.h"
 
 #include <algorithm>
 
