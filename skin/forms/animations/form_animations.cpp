@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "classes/publish.h"
-#include "core/alpha_commands.h"
 #include "core/pixel_math.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/layered_show.h"
