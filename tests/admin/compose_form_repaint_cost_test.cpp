@@ -223,6 +223,7 @@ TEST_F(AdminFormsTest, ARepaintBuildsAControlsCacheOnlyWhenWhatItShowsChanged) {
     const HWND w = c.control->Handle();
     const std::vector<uint32_t> old = Shown(w);
     c.apply();
+    Settle(600);  // a hover fades in: the picture is compared once the fade has ended
     FullRepaint(form);
     qv::skin::test_screen::PumpPaints();
     const std::vector<uint32_t> shown = Shown(w);
