@@ -200,17 +200,22 @@ std::string_view TacSkinIni::ReadInheritedString(std::string_view section, const
   return ReadInheritedStringAt(s, key, def);
 }
 
-std::string_view TacSkinIni::ReadInheritedStringAt(int section, const Key& k, std::string_view def) const {
+template <class FindLine>
+std::string_view TacSkinIni::InheritedValue(int section, FindLine find, std::string_view def) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
   int s = first_[section];
-  const Line* own = Find(s, k);
+  const Line* own = find(s);
   if (own && own->Value != "?") return own->Value;
   int p = parent_[s];
   for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
-    const Line* v = Find(p, k);
+    const Line* v = find(p);
     if (v && v->Value != "?") return v->Value;
   }
   return def;
+}
+
+std::string_view TacSkinIni::ReadInheritedStringAt(int section, const Key& k, std::string_view def) const {
+  return InheritedValue(section, [&](int s) { return Find(s, k); }, def);
 }
 
 void TacSkinIni::IndexKeys(std::span<const Key> keys) {
@@ -259,16 +264,8 @@ int32_t TacSkinIni::ReadInheritedIntegerIndexed(int section, size_t k, int32_t d
 }
 
 std::string_view TacSkinIni::ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {
-  if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return def;
-  int s = first_[section];
-  const Line* own = IndexedLine(s, k);
-  if (own && own->Value != "?") return own->Value;
-  int p = parent_[s];
-  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
-    const Line* v = IndexedLine(p, k);
-    if (v && v->Value != "?") return v->Value;
-  }
-  return def;
+  if (k >= indexedKeys_) return def;
+  return InheritedValue(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 
 bool TacSkinIni::ReadInheritedBool(std::string_view section, const Key& key, std::string_view def) const {

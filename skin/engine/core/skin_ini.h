@@ -107,6 +107,9 @@ class TacSkinIni {
 
  private:
   static constexpr int kMaxInheritanceDepth = 100;
+  // The value of a section's own line, else of the nearest parent's ("?" passes the read on).
+  template <class FindLine>
+  std::string_view InheritedValue(int section, FindLine find, std::string_view def) const;
   // The line of `key` in occurrence `section` (the first of that key), null when none.
   const Line* Find(int section, const Key& key) const;
   static uint32_t Slot(uint32_t hash, uint32_t section);
