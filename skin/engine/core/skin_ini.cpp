@@ -183,14 +183,19 @@ int32_t TacSkinIni::ReadInheritedInteger(std::string_view section, const Key& ke
   return ReadInheritedIntegerAt(s, key, def);
 }
 
-int32_t TacSkinIni::ReadInheritedIntegerAt(int section, const Key& k, int32_t def) const {
+template <class FindLine>
+int32_t TacSkinIni::InheritedInteger(int section, FindLine find, int32_t def) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
   int s = first_[section];
-  if (auto own = IntegerOf(Find(s, k))) return *own;
+  if (auto own = IntegerOf(find(s))) return *own;
   int p = parent_[s];
   for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p])
-    if (auto v = IntegerOf(Find(p, k))) return SkinColorToRGB(*v);
+    if (auto v = IntegerOf(find(p))) return SkinColorToRGB(*v);
   return def;
+}
+
+int32_t TacSkinIni::ReadInheritedIntegerAt(int section, const Key& k, int32_t def) const {
+  return InheritedInteger(section, [&](int s) { return Find(s, k); }, def);
 }
 
 std::string_view TacSkinIni::ReadInheritedString(std::string_view section, const Key& key,
@@ -254,13 +259,8 @@ std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) 
 }
 
 int32_t TacSkinIni::ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const {
-  if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return def;
-  int s = first_[section];
-  if (auto own = IntegerOf(IndexedLine(s, k))) return *own;
-  int p = parent_[s];
-  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p])
-    if (auto v = IntegerOf(IndexedLine(p, k))) return SkinColorToRGB(*v);
-  return def;
+  if (k >= indexedKeys_) return def;
+  return InheritedInteger(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 
 std::string_view TacSkinIni::ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {

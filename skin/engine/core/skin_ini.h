@@ -110,6 +110,9 @@ class TacSkinIni {
   // The value of a section's own line, else of the nearest parent's ("?" passes the read on).
   template <class FindLine>
   std::string_view InheritedValue(int section, FindLine find, std::string_view def) const;
+  // The same walk for a number; a parent's number is read as a skin colour.
+  template <class FindLine>
+  int32_t InheritedInteger(int section, FindLine find, int32_t def) const;
   // The line of `key` in occurrence `section` (the first of that key), null when none.
   const Line* Find(int section, const Key& key) const;
   static uint32_t Slot(uint32_t hash, uint32_t section);
