@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "classes/publish.h"
+#include "client_settings.h"
 #include "machine_names.h"
 #include "message_files.h"
 #include "message_header.h"
@@ -13,6 +14,11 @@
 #include "settings_form.h"
 
 namespace admin {
+
+namespace {
+// A moment as the header's "DATETIME" and the log's lines show it: date, a blank, time.
+std::string StampText(TDateTime when) { return DateToStr(when) + " " + TimeToStr(when); }
+}  // namespace
 
 TForm1* Form1 = nullptr;
 
@@ -62,9 +68,9 @@ void TForm1::sCheckBox3MouseUp(TObject*, TMouseButton, TShiftState, int, int) { 
 void TForm1::sBitBtn2Click(TObject*) { Form2->Show(); }
 
 void TForm1::sBitBtn1Click(TObject*) {
-  std::string all = sCheckBox1->Checked() ? "1" : "0";
-  std::string machine = sCheckBox2->Checked() ? "1" : "0";
-  std::string user = sCheckBox3->Checked() ? "1" : "0";
+  const std::string all = quorvel::SwitchText(sCheckBox1->Checked());
+  const std::string machine = quorvel::SwitchText(sCheckBox2->Checked());
+  const std::string user = quorvel::SwitchText(sCheckBox3->Checked());
 
   // Nothing is locked between the programs, so a client may poll at any moment: the text
   // goes into place first, then the complete header replaces the old one (message_files.h).
@@ -72,7 +78,7 @@ void TForm1::sBitBtn1Click(TObject*) {
   WriteMessageFiles(SharedDir,
                     {{quorvel::kHeaderTime, Form2->sComboBox1->Text()},
                      {quorvel::kHeaderSender, sLabel1->Caption()},
-                     {quorvel::kHeaderDateTime, DateToStr(now) + " " + TimeToStr(now)},
+                     {quorvel::kHeaderDateTime, StampText(now)},
                      {quorvel::kHeaderReceiveAll, all},
                      {quorvel::kHeaderReceiveMachine, machine},
                      {quorvel::kHeaderReceiveUser, user},
@@ -81,10 +87,10 @@ void TForm1::sBitBtn1Click(TObject*) {
 
   if (LogEnabled) {
     now = Now();
-    LogLine = DateToStr(now) + " " + TimeToStr(now) + ": Nachricht gesendet";
+    LogLine = StampText(now) + ": Nachricht gesendet";
     WriteLog();
     now = Now();
-    LogLine = DateToStr(now) + " " + TimeToStr(now) + ": Absender: " + sLabel1->Caption();
+    LogLine = StampText(now) + ": Absender: " + sLabel1->Caption();
     WriteLog();
     TStrings* lines = Memo1->Lines();
     int count = lines->Count();

@@ -177,8 +177,8 @@ class TFolderWriter {
 
 void WriteMessageFiles(const std::string& Folder, const std::vector<std::pair<std::string, std::string>>& Keys,
                        const std::string& Text) {
-  const std::string headerName = Folder + "\\" + quorvel::kMessageHeaderFile;
-  const std::string textName = Folder + "\\" + quorvel::kMessageTextFile;
+  const std::string headerName = quorvel::MessageHeaderPath(Folder);
+  const std::string textName = quorvel::MessageTextPath(Folder);
   const auto headerError = [&] { return qv::EIniFileException(qv::Format(qv::SIniFileWriteError, {headerName})); };
   const auto textError = [&] { return qv::EFCreateError(qv::Format(qv::SFCreateError, {textName})); };
 

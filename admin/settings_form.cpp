@@ -1,11 +1,15 @@
 #include "settings_form.h"
 
+#include "admin_settings.h"
 #include "classes/publish.h"
 #include "client_settings.h"
 #include "compose_form.h"
 #include "info_form.h"
+#include "message_header.h"
 #include "classes/ini_files.h"
 #include "rtl/sysutils.h"
+
+#include <optional>
 
 namespace admin {
 
@@ -38,22 +42,23 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {}
 namespace {
 // "0" clears, "1" checks, anything else leaves the box as it is.
 void SetBoxFromValue(TCustomCheckBox* box, const std::string& value) {
-  if (value == "0") box->SetChecked(false);
-  else if (value == "1") box->SetChecked(true);
+  if (const std::optional<bool> on = quorvel::SwitchValue(value)) box->SetChecked(*on);
 }
+
+std::string SettingsFile() { return Form1->StartDir + "\\" + kAdminSettingsFile; }
 }  // namespace
 
 void TForm2::FormCreate(TObject*) {
-  std::string file = Form1->StartDir + "\\ADMIN.INI";
+  const std::string file = SettingsFile();
   if (!FileExists(file)) return;
   std::string log;
   {
     TIniFile ini(file);
-    sEdit1->SetText(ini.ReadString("SET", "PATH", Form1->StartDir));
-    sComboBox1->SetText(ini.ReadString("SET", "TIME", "10"));
-    CCLOSE = ini.ReadString("SET", "CCLOSE", "1");
-    CSOUND = ini.ReadString("SET", "CSOUND", "1");
-    log = ini.ReadString("SET", "LOG", "0");
+    sEdit1->SetText(ini.ReadString(kAdminSettingsSection, kAdminSharedDirKey, Form1->StartDir));
+    sComboBox1->SetText(ini.ReadString(kAdminSettingsSection, kAdminPollTimeKey, quorvel::kDefaultPollSeconds));
+    CCLOSE = ini.ReadString(kAdminSettingsSection, kAdminClientCloseKey, "1");
+    CSOUND = ini.ReadString(kAdminSettingsSection, kAdminClientSoundKey, "1");
+    log = ini.ReadString(kAdminSettingsSection, kAdminLogKey, "0");
   }
   Form1->SharedDir = sEdit1->Text();
   SetBoxFromValue(sCheckBox1, log);
@@ -69,20 +74,20 @@ void TForm2::sButton1Click(TObject*) {
 }
 
 void TForm2::TakeClientOptionsFromBoxes() {
-  CCLOSE = sCheckBox2->Checked() ? "1" : "0";
-  CSOUND = sCheckBox3->Checked() ? "1" : "0";
+  CCLOSE = quorvel::SwitchText(sCheckBox2->Checked());
+  CSOUND = quorvel::SwitchText(sCheckBox3->Checked());
 }
 
 void TForm2::sButton2Click(TObject*) {
-  std::string log = sCheckBox1->Checked() ? "1" : "0";
+  const std::string log = quorvel::SwitchText(sCheckBox1->Checked());
   TakeClientOptionsFromBoxes();
   {
-    TIniFile ini(Form1->StartDir + "\\ADMIN.INI");
-    ini.WriteString("SET", "PATH", sEdit1->Text());
-    ini.WriteString("SET", "TIME", sComboBox1->Text());
-    ini.WriteString("SET", "LOG", log);
-    ini.WriteString("SET", "CCLOSE", CCLOSE);
-    ini.WriteString("SET", "CSOUND", CSOUND);
+    TIniFile ini(SettingsFile());
+    ini.WriteString(kAdminSettingsSection, kAdminSharedDirKey, sEdit1->Text());
+    ini.WriteString(kAdminSettingsSection, kAdminPollTimeKey, sComboBox1->Text());
+    ini.WriteString(kAdminSettingsSection, kAdminLogKey, log);
+    ini.WriteString(kAdminSettingsSection, kAdminClientCloseKey, CCLOSE);
+    ini.WriteString(kAdminSettingsSection, kAdminClientSoundKey, CSOUND);
   }
   Form1->SharedDir = sEdit1->Text();
   Close();

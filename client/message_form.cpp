@@ -67,11 +67,11 @@ void TForm1::FormCreate(TObject*) {
   // A message already in the shared folder counts as seen.
   // A header that exists but cannot be read just now is taken as seen on the first tick
   // that reads it, unless it was written anew in between: then it holds a new message.
-  const std::string header = SharedDir + "\\" + quorvel::kMessageHeaderFile;
+  const std::string header = quorvel::MessageHeaderPath(SharedDir);
   if (FileExists(header)) {
     std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
     if (ini) {
-      Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, "10");
+      Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, quorvel::kDefaultPollSeconds);
       LastDateTime = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderDateTime, "");
       SetPollInterval(Time);
     } else {
@@ -83,10 +83,7 @@ void TForm1::FormCreate(TObject*) {
   Timer1->SetEnabled(true);
   AddTrayIcon();
 
-  if (CClose == "0")
-    Quorvelbeenden1->SetEnabled(false);
-  else if (CClose == "1")
-    Quorvelbeenden1->SetEnabled(true);
+  if (const std::optional<bool> mayEnd = quorvel::SwitchValue(CClose)) Quorvelbeenden1->SetEnabled(*mayEnd);
 }
 
 std::string TForm1::HeaderStamp(const std::string& FileName) {
@@ -140,13 +137,13 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::Poll() {
-  const std::string header = SharedDir + "\\" + quorvel::kMessageHeaderFile;
+  const std::string header = quorvel::MessageHeaderPath(SharedDir);
   if (!FileExists(header)) return;
   // One snapshot of the header; one that cannot be read just now (held by another program,
   // a network hiccup) skips the tick and leaves everything as it was.
   std::unique_ptr<quorvel::TMessageHeader> ini = quorvel::ReadMessageHeader(header);
   if (!ini) return;
-  Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, "10");
+  Time = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderTime, quorvel::kDefaultPollSeconds);
   Sender = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderSender, "");
   DateTime = quorvel::MessageHeaderValue(*ini, quorvel::kHeaderDateTime, "");
   Selection = UpperCase(quorvel::MessageHeaderValue(*ini, quorvel::kHeaderSelection, ""));
@@ -192,7 +189,7 @@ void TForm1::ShowMessageBlock() {
 void TForm1::LoadMessageText() {
   // At most the first MiB: a huge file dropped into the share would otherwise hold the
   // GUI thread for minutes while the memo takes it in.
-  std::unique_ptr<TStream> file = System().OpenText(SharedDir + "\\" + quorvel::kMessageTextFile);
+  std::unique_ptr<TStream> file = System().OpenText(quorvel::MessageTextPath(SharedDir));
   std::string text;
   if (!ReadMessageText(*file, text)) throw EReadError(SReadError);
   Memo1->Lines()->SetText(text);
@@ -219,10 +216,7 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
-  if (CClose == "0")
-    CanClose = false;
-  else if (CClose == "1")
-    CanClose = true;
+  if (const std::optional<bool> mayEnd = quorvel::SwitchValue(CClose)) CanClose = *mayEnd;
 }
 
 void TForm1::FormDestroy(TObject*) {

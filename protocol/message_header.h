@@ -12,9 +12,14 @@ namespace quorvel {
 constexpr const char* kMessageHeaderFile = "QUORVEL.INI";
 constexpr const char* kMessageTextFile = "QUORVEL.TXT";
 
+// The two files' paths in the shared folder Folder.
+inline std::string MessageHeaderPath(const std::string& Folder) { return Folder + "\\" + kMessageHeaderFile; }
+inline std::string MessageTextPath(const std::string& Folder) { return Folder + "\\" + kMessageTextFile; }
+
 // The header's keys, all in one section.
 constexpr const char* kHeaderSection = "SET";
 constexpr const char* kHeaderTime = "TIME";                       // the clients' poll interval
+constexpr const char* kDefaultPollSeconds = "10";  // its value where a header has none
 constexpr const char* kHeaderSender = "SENDER";
 constexpr const char* kHeaderDateTime = "DATETIME";               // when the message was sent
 constexpr const char* kHeaderReceiveAll = "RECEIVE_ALL";
