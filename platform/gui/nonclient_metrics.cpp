@@ -51,4 +51,8 @@ RECT ClientRectInWindow(HWND Wnd) {
   return cr;
 }
 
+void FrameChanged(HWND Wnd) {
+  SetWindowPos(Wnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 }  // namespace qv

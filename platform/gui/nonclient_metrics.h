@@ -22,5 +22,8 @@ RECT* NCCalcSizeRect(WPARAM WParam, LPARAM LParam);
 void ShrinkNonClientRect(RECT& R, int Width);
 // The client area in window coordinates (origin at the window's top-left corner).
 RECT ClientRectInWindow(HWND Wnd);
+// Makes the system ask the window for its client area again (WM_NCCALCSIZE) and redraw its
+// frame, without moving, sizing, activating it or changing its place in the z-order.
+void FrameChanged(HWND Wnd);
 
 }  // namespace qv

@@ -225,9 +225,7 @@ void TTabSheet::SetBorderWidth(int Value) {
   if (Value < 0) Value = 0;
   if (Value == borderWidth_) return;
   borderWidth_ = Value;
-  if (HandleAllocated())
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (HandleAllocated()) FrameChanged(handle_);
 }
 
 RECT TTabSheet::ClientRect() {

@@ -160,9 +160,7 @@ void TStatusBar::SetBorderWidth(int v) {
   if (v < 0) v = 0;
   if (v == borderWidth_) return;
   borderWidth_ = v;
-  if (HandleAllocated())
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (HandleAllocated()) FrameChanged(handle_);
 }
 
 void TStatusBar::Dispatch(TMessage& m) {

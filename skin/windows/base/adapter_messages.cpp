@@ -3,6 +3,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
+#include "gui/nonclient_metrics.h"
 
 namespace qv::skin {
 
@@ -45,7 +46,7 @@ void PaintThroughErase(HWND Handle) {
 
 void RedrawNonClient(HWND Handle, bool Full) {
   if (Full)
-    SetWindowPos(Handle, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    FrameChanged(Handle);
   else
     SendMessageA(Handle, WM_NCPAINT, 1, 0);
 }
