@@ -109,8 +109,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
     terminated_ = true;
     return true;
   }
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-      GetKeyState(VK_MENU) >= 0) {
+  if (msg.message == WM_KEYDOWN && IsTabMoveKey(msg.wParam)) {
     LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
     if (!(code & DLGC_WANTTAB)) {
       if (TCustomForm* form = FormOfWindow(msg.hwnd)) {
@@ -118,10 +117,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
         TWinControl* current = nullptr;
         for (HWND h = msg.hwnd; h && !current; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr)
           current = TWinControl::FindControl(h);
-        if (TWinControl* next = NextInTabOrder(form, current, GetKeyState(VK_SHIFT) >= 0)) {
-          ::SetFocus(next->Handle());
-          return true;
-        }
+        if (FocusNextByTab(form, current)) return true;
       }
     }
   }

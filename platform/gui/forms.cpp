@@ -587,9 +587,8 @@ void TCustomForm::Dispatch(TMessage& m) {
       return;
     case CM_DIALOGKEY:
       // Tab (without Alt and Ctrl) moves the focus on in tab order, Shift+Tab back.
-      if (m.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
-        TWinControl* current = focusedControl_ ? focusedControl_ : TWinControl::FindControl(GetFocus());
-        if (TWinControl* next = NextInTabOrder(this, current, GetKeyState(VK_SHIFT) >= 0)) ::SetFocus(next->Handle());
+      if (IsTabMoveKey(m.WParam)) {
+        FocusNextByTab(this, focusedControl_ ? focusedControl_ : TWinControl::FindControl(GetFocus()));
         m.Result = 1;
         return;
       }

@@ -49,4 +49,14 @@ TWinControl* NextInGroup(TWinControl* Current, bool Forward) {
   return nullptr;
 }
 
+bool IsTabMoveKey(WPARAM Key) {
+  return Key == VK_TAB && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0;
+}
+
+bool FocusNextByTab(TWinControl* Root, TWinControl* Current) {
+  TWinControl* next = NextInTabOrder(Root, Current, GetKeyState(VK_SHIFT) >= 0);
+  if (next) ::SetFocus(next->Handle());
+  return next != nullptr;
+}
+
 }  // namespace qv

@@ -16,4 +16,11 @@ TWinControl* NextInTabOrder(TWinControl* Root, TWinControl* Current, bool Forwar
 // tab stop or not, coming round at the end; null when no other can take the focus.
 TWinControl* NextInGroup(TWinControl* Current, bool Forward);
 
+// Tab pressed without Alt and Ctrl: the key that moves the focus on in tab order (with
+// Shift back).
+bool IsTabMoveKey(WPARAM Key);
+// Gives the focus to the control after Current in Root's tab order, or before it while Shift
+// is held; false when no control can take it.
+bool FocusNextByTab(TWinControl* Root, TWinControl* Current);
+
 }  // namespace qv
