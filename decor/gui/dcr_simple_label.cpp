@@ -14,17 +14,12 @@
 
 namespace qv::decor {
 
-static const std::vector<std::string> kAlignmentNames{
-    "agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
-    "agBottomLeft", "agBottomCenter", "agBottomRight"};
 static const std::vector<std::string> kJumpModeNames{"jmInternet", "jmApplication", "jmNone", "jmCustom"};
 static const std::vector<std::string> kLabelOptionNames{"loPathEllipsis", "loEndEllipsis", "loEditControl",
                                                         "loShowLabelHint"};
 
-constexpr int crDefault = 0, crHandPoint = -21;
-
 QV_BEGIN_CLASS(TDCRCustomSimpleLabel, TDCRBaseLabel)
-  p.Enum("Alignment", kAlignmentNames, &TDCRCustomSimpleLabel::Alignment, &TDCRCustomSimpleLabel::SetAlignment);
+  p.Enum("Alignment", DCRAlignmentNames(), &TDCRCustomSimpleLabel::Alignment, &TDCRCustomSimpleLabel::SetAlignment);
   p.Ref("FocusControl", static_cast<qv::TWinControl* (TDCRCustomSimpleLabel::*)() const>(&TDCRBaseLabel::FocusControl),
         static_cast<void (TDCRCustomSimpleLabel::*)(qv::TWinControl*)>(&TDCRBaseLabel::SetFocusControl));
   p.Obj("Font3D", &TDCRCustomSimpleLabel::Font3D);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "classes/events.h"
+#include "gui/cursors.h"
 #include "classes/object.h"
 
 namespace qv {
@@ -38,36 +39,6 @@ enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCanc
 const std::vector<std::string>& DragModeNames();
 const std::vector<std::string>& DragKindNames();
 
-// Cursor numbers of the class library (the Screen's own cursors are numbered from 1 up).
-enum : int {
-  crDefault = 0,
-  crNone = -1,
-  crArrow = -2,
-  crCross = -3,
-  crIBeam = -4,
-  crSizeNESW = -6,
-  crSizeNS = -7,
-  crSizeNWSE = -8,
-  crSizeWE = -9,
-  crUpArrow = -10,
-  crHourGlass = -11,
-  crDrag = -12,
-  crNoDrop = -13,
-  crHSplit = -14,
-  crVSplit = -15,
-  crMultiDrag = -16,
-  crSQLWait = -17,
-  crNo = -18,
-  crAppStart = -19,
-  crHelp = -20,
-  crHandPoint = -21,
-  crSizeAll = -22,
-};
-// The cursor of a cursor number: the system's cursor for the class library's numbers, the
-// Screen's cursor for the others. Null for crNone.
-HCURSOR CursorHandleOf(int Cursor);
-// Makes the cursor names (crDrag, crHandPoint, ...) known to stored layouts.
-void RegisterCursorIdents();
 
 class TDragObject : public TObject {
  public:
