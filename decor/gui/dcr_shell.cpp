@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "core/graph_math.h"
+#include "core/link_target.h"
 #include "gui/dcr_system.h"
 #include "rtl/string_utils.h"
 

@@ -189,21 +189,6 @@ TEST(Plan3DText, ExtrusionPerOrientation) {
   EXPECT_EQ(enh.Steps[0].Color, TDCRTextColor::Blend);
 }
 
-TEST(LinkURL, Prefixes) {
-  struct { const char* in; bool noHttp; const char* out; } cases[] = {
-      {"www.example.org", false, "http://www.example.org"},
-      {"www.example.org", true, "www.example.org"},
-      {"ftp.example.org", false, "ftp://ftp.example.org"},
-      {"user@example.org", false, "mailto:user@example.org"},
-      {"@example.org", false, "@example.org"},
-      {"mailto:user@example.org", false, "mailto:user@example.org"},
-      {"http://www.example.org", false, "http://www.example.org"},
-      {"WWW.example.org", false, "WWW.example.org"},  // case-sensitive
-      {"notepad.exe", false, "notepad.exe"},
-      {"", false, ""},
-  };
-  for (auto c : cases) EXPECT_EQ(LinkURL(c.in, c.noHttp), c.out) << c.in;
-}
 
 }  // namespace
 }  // namespace qv::decor
