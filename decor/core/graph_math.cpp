@@ -6,6 +6,12 @@
 
 namespace qv::decor {
 
+const std::vector<std::string>& DCRAlignmentNames() {
+  static const std::vector<std::string> n{"agTopLeft",    "agTopCenter", "agTopRight",     "agCenterLeft", "agCenter",
+                                          "agCenterRight", "agBottomLeft", "agBottomCenter", "agBottomRight"};
+  return n;
+}
+
 static int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
 void BuildColorList(uint32_t c1, uint32_t c2, uint16_t count, bool clear, std::vector<uint32_t>* list) {

@@ -16,9 +16,6 @@ static const std::vector<std::string> kGradientStyleNames{
 static const std::vector<std::string> kFillStyleNames{"sfNone", "sfBrushBitmap", "sfBrush",
                                                       "sfBitmap", "sfBitmapList", "sfGradient"};
 static const std::vector<std::string> kTileModeNames{"tmNone", "tmCenter", "tmStretch", "tmTile"};
-static const std::vector<std::string> kAlignmentNames{
-    "agTopLeft", "agTopCenter", "agTopRight", "agCenterLeft", "agCenter", "agCenterRight",
-    "agBottomLeft", "agBottomCenter", "agBottomRight"};
 static const std::vector<std::string> kFillOptionNames{"foFillInner", "foQuickDraw", "foGrUseBitmap"};
 
 QV_SIMPLE_CLASS(TDCRObject, TPersistent)
@@ -40,7 +37,7 @@ QV_BEGIN_CLASS(TDCRShapeFill, TDCRObject)
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TDCRFillObject, TDCRShapeFill)
-  p.Enum("Alignment", kAlignmentNames, &TDCRFillObject::Alignment, &TDCRFillObject::SetAlignment);
+  p.Enum("Alignment", DCRAlignmentNames(), &TDCRFillObject::Alignment, &TDCRFillObject::SetAlignment);
   p.Int("OffsetX", &TDCRFillObject::OffsetX, &TDCRFillObject::SetOffsetX, 0);
   p.Int("OffsetY", &TDCRFillObject::OffsetY, &TDCRFillObject::SetOffsetY, 0);
   p.Obj("Brush", &TDCRFillObject::Brush);

@@ -5,11 +5,14 @@
 
 namespace qv {
 
-static const std::vector<std::string> kLayoutNames{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+const std::vector<std::string>& ButtonLayoutNames() {
+  static const std::vector<std::string> n{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+  return n;
+}
 
 QV_BEGIN_CLASS(TBitBtn, TButton)
   p.Obj("Glyph", &TBitBtn::Glyph);
-  p.Enum("Layout", kLayoutNames, &TBitBtn::Layout, &TBitBtn::SetLayout);
+  p.Enum("Layout", ButtonLayoutNames(), &TBitBtn::Layout, &TBitBtn::SetLayout);
   p.Int("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin);
   p.Int("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs);
   p.Int("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing);

@@ -7,6 +7,8 @@
 namespace qv {
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// The stored names, in order.
+const std::vector<std::string>& ButtonLayoutNames();
 
 class TBitBtn : public TButton {
   QV_CLASS(TBitBtn)

@@ -31,6 +31,12 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 // The stored names of TAlignment, in order.
 const std::vector<std::string>& AlignmentNames();
+// The DrawText flag of the alignment: DT_LEFT, DT_RIGHT or DT_CENTER.
+inline UINT AlignmentTextFlag(TAlignment A) { return A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT; }
+// The alignment as a right-to-left control shows it: left and right change places.
+inline TAlignment MirroredAlignment(TAlignment A) {
+  return A == taLeftJustify ? taRightJustify : A == taRightJustify ? taLeftJustify : A;
+}
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 

@@ -9,8 +9,6 @@ namespace qv {
 namespace {
 const std::vector<std::string> kCharCaseNames{"ecNormal", "ecUpperCase", "ecLowerCase"};
 const std::vector<std::string> kBorderStyleNames{"bsNone", "bsSingle"};
-const std::vector<std::string> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
-const std::vector<std::string> kScrollNames{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 
 // The lines of a memo, read from and written to its window. Lines are read with a
 // 4096-byte buffer; a final empty line (text ending in a line break) is not counted.
@@ -220,9 +218,9 @@ void TCustomEdit::Dispatch(TMessage& m) {
 // ---------------------------------------------------------------- TCustomMemo
 
 QV_BEGIN_CLASS(TCustomMemo, TCustomEdit)
-  p.Enum("Alignment", kAlignmentNames, &TCustomMemo::Alignment, &TCustomMemo::SetAlignment);
+  p.Enum("Alignment", AlignmentNames(), &TCustomMemo::Alignment, &TCustomMemo::SetAlignment);
   p.Obj("Lines", &TCustomMemo::Lines);
-  p.Enum("ScrollBars", kScrollNames, &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars);
+  p.Enum("ScrollBars", ScrollStyleNames(), &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars);
   p.Bool("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns);
   p.Bool("WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs);
   p.Bool("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap);
@@ -240,10 +238,8 @@ TCustomMemo::~TCustomMemo() = default;
 void TCustomMemo::CreateParams(TCreateParams& p) {
   TCustomEdit::CreateParams(p);
   static const DWORD aligns[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
-  // Under right-to-left alignment left and right change places.
-  static const DWORD mirrored[] = {ES_RIGHT, ES_LEFT, ES_CENTER};
   p.Style &= ~(ES_AUTOHSCROLL | ES_RIGHT | ES_CENTER);
-  p.Style |= ES_MULTILINE | (UseRightToLeftAlignment() ? mirrored : aligns)[alignment_];
+  p.Style |= ES_MULTILINE | aligns[UseRightToLeftAlignment() ? MirroredAlignment(alignment_) : alignment_];
   if (!wordWrap_) p.Style |= ES_AUTOHSCROLL;
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) p.Style |= WS_VSCROLL;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) p.Style |= WS_HSCROLL;

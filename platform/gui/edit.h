@@ -10,6 +10,8 @@ namespace qv {
 enum TBorderStyle { bsNoBorder, bsSingleBorder };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// The stored names, in order.
+const std::vector<std::string>& ScrollStyleNames();
 
 class TCustomEdit : public TWinControl {
   QV_CLASS(TCustomEdit)

@@ -8,14 +8,13 @@
 namespace qv {
 
 namespace {
-const std::vector<std::string> kGridScrollNames{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 
 bool ShowsHorz(TScrollStyle s) { return s == ssHorizontal || s == ssBoth; }
 bool ShowsVert(TScrollStyle s) { return s == ssVertical || s == ssBoth; }
 }  // namespace
 
 QV_BEGIN_CLASS(TCustomGrid, TCustomControl)
-  p.Enum("ScrollBars", kGridScrollNames, &TCustomGrid::ScrollBars, &TCustomGrid::SetScrollBars);
+  p.Enum("ScrollBars", ScrollStyleNames(), &TCustomGrid::ScrollBars, &TCustomGrid::SetScrollBars);
 QV_END_CLASS
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -88,8 +88,7 @@ void TCustomLabel::Paint() {
     Canvas()->Brush()->SetStyle(bsSolid);
     Canvas()->FillRect(r);
   }
-  static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-  UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | align[alignment_];
+  UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | AlignmentTextFlag(alignment_);
   if (layout_ != tlTop) {
     RECT calc = r;
     DoDrawText(calc, flags | DT_CALCRECT);

@@ -5,10 +5,9 @@
 namespace qv {
 
 static const std::vector<std::string> kBevelNames{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-static const std::vector<std::string> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 
 QV_BEGIN_CLASS(TCustomPanel, TCustomControl)
-  p.Enum("Alignment", kAlignmentNames, &TCustomPanel::Alignment, &TCustomPanel::SetAlignment);
+  p.Enum("Alignment", AlignmentNames(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment);
   p.Enum("BevelInner", kBevelNames, &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner);
   p.Enum("BevelOuter", kBevelNames, &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter);
   p.Int("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth);
@@ -61,12 +60,11 @@ void TCustomPanel::Paint() {
   if (!caption.empty()) {
     Canvas()->Font()->Assign(Font());
     Canvas()->Brush()->SetStyle(bsClear);
-    static const UINT aligns[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     HGDIOBJ old = SelectObject(dc, Font()->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(Font()->Color()));
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
-              DT_VCENTER | DT_SINGLELINE | aligns[alignment_]);
+              DT_VCENTER | DT_SINGLELINE | AlignmentTextFlag(alignment_));
     SelectObject(dc, old);
   }
 }

@@ -12,7 +12,6 @@
 
 namespace qv {
 
-static const std::vector<std::string> kLayoutNames{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
 
 QV_BEGIN_CLASS(TSpeedButton, TGraphicControl)
   p.Bool("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp);
@@ -20,7 +19,7 @@ QV_BEGIN_CLASS(TSpeedButton, TGraphicControl)
   p.Bool("Down", &TSpeedButton::Down, &TSpeedButton::SetDown);
   p.Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat);
   p.Obj("Glyph", &TSpeedButton::Glyph);
-  p.Enum("Layout", kLayoutNames, &TSpeedButton::Layout, &TSpeedButton::SetLayout);
+  p.Enum("Layout", ButtonLayoutNames(), &TSpeedButton::Layout, &TSpeedButton::SetLayout);
   p.Int("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1);
   p.Int("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, 1);
   p.Int("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4);

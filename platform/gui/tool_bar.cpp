@@ -11,8 +11,10 @@
 
 namespace qv {
 
-static const std::vector<std::string> kButtonStyleNames{"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator",
-                                                        "tbsDivider"};
+const std::vector<std::string>& ToolButtonStyleNames() {
+  static const std::vector<std::string> n{"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider"};
+  return n;
+}
 static const std::vector<std::string> kEdgeBorderNames{"ebLeft", "ebTop", "ebRight", "ebBottom"};
 static const std::vector<std::string> kEdgeStyleNames{"esNone", "esRaised", "esLowered"};
 
@@ -21,7 +23,7 @@ QV_BEGIN_CLASS(TToolButton, TGraphicControl)
   p.Bool("Down", &TToolButton::Down, &TToolButton::SetDown);
   p.Int("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex, -1);
   p.Bool("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate);
-  p.Enum("Style", kButtonStyleNames, &TToolButton::Style, &TToolButton::SetStyle);
+  p.Enum("Style", ToolButtonStyleNames(), &TToolButton::Style, &TToolButton::SetStyle);
 QV_END_CLASS
 
 QV_BEGIN_CLASS(TToolBar, TWinControl)
@@ -347,9 +349,7 @@ void TToolBar::SetButtonHeight(int v) {
 }
 
 static void FrameChanged(TWinControl* c) {
-  if (c->HandleAllocated())
-    SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (c->HandleAllocated()) FrameChanged(c->Handle());
 }
 
 void TToolBar::SetEdgeBorders(uint32_t v) {

@@ -18,6 +18,8 @@ class TChangeLink;
 class TToolBar;
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+// The stored names, in order.
+const std::vector<std::string>& ToolButtonStyleNames();
 
 // Custom draw: the stage of a paint and the state of the item drawn.
 enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };

@@ -49,7 +49,7 @@ bool LinkedActionDisabled(TControl* Control) {
 }
 
 UINT GetTextAlignFlags(TControl* Control, TAlignment Alignment) {
-  UINT f = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0;
+  UINT f = AlignmentTextFlag(Alignment);  // DT_LEFT is 0
   f |= DT_VCENTER | DT_EXPANDTABS;
   return Control ? Control->DrawTextBiDiModeFlags(f) : f;
 }

@@ -502,7 +502,7 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   PrepareFont(c, item);
   if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
   std::string caption = item->Caption();
-  UINT align = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+  UINT align = AlignmentTextFlag(alignment_);
   if (!caption.empty() && caption[0] == '\b') {
     caption = caption.substr(1) + "      ";
     align = DT_RIGHT;
@@ -618,7 +618,7 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   PrepareFont(c, item);
   if (State & ODS_DEFAULT) c->Font()->SetStyle(c->Font()->Style() | fsBold);
   UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
-  flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+  flags |= AlignmentTextFlag(alignment_);
   if (State & ODS_NOACCEL) flags |= DT_HIDEPREFIX;
   // The item less the margins and the glyph, moved so that its left edge lies at 2.
   const RECT textRect = rtl ? RECT{2, 0, w - 2 * margin_ - glyphW + 2, h} : RECT{glyphW + 2, 0, w - 2 * margin_ + 2, h};

@@ -177,11 +177,7 @@ void TsCheckBox::SetWordWrap(bool Value) {
 // ---------------------------------------------------------------- geometry
 
 TAlignment TsCheckBox::ControlsAlignment() const {
-  const TAlignment a = Alignment();
-  if (!UseRightToLeftAlignment()) return a;
-  if (a == taLeftJustify) return taRightJustify;
-  if (a == taRightJustify) return taLeftJustify;
-  return a;
+  return UseRightToLeftAlignment() ? MirroredAlignment(Alignment()) : Alignment();
 }
 
 TsCheckBox::TGlyphMode TsCheckBox::GlyphMode() const {

@@ -34,9 +34,6 @@ bool DropDownShowing = false;
 
 namespace {
 
-const std::vector<std::string> kToolButtonStyleNames{"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator",
-                                                     "tbsDivider"};
-
 // What the command-message handler did with a message.
 constexpr int kNotMine = 0, kHandled = 1, kGoOn = 2;
 
@@ -48,7 +45,7 @@ QV_BEGIN_CLASS(TsSpeedButton, TSpeedButton)
   p.Enum("Alignment", AlignmentNames(), &TsSpeedButton::Alignment, &TsSpeedButton::SetAlignment);
   p.Enum("TextAlignment", AlignmentNames(), &TsSpeedButton::TextAlignment, &TsSpeedButton::SetTextAlignment);
   p.Int("Blend", &TsSpeedButton::Blend, &TsSpeedButton::SetBlend, 0);
-  p.Enum("ButtonStyle", kToolButtonStyleNames, &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle);
+  p.Enum("ButtonStyle", ToolButtonStyleNames(), &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle);
   p.Ref<TPopupMenu>("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu);
   p.Set("DisabledGlyphKind", DisabledGlyphKindNames(), &TsSpeedButton::DisabledGlyphKind,
         &TsSpeedButton::SetDisabledGlyphKind);

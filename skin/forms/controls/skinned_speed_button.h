@@ -18,10 +18,9 @@
 #include "gui/image_list.h"
 #include "gui/menus.h"
 #include "gui/speed_button.h"
+#include "gui/tool_bar.h"  // the button styles
 
 namespace qv::skin {
-
-enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
 using TBmpPaintEvent = TEvent<void(TObject* Sender, TBitmap* Bmp)>;
 
