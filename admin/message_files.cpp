@@ -7,6 +7,7 @@
 #include "message_header.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
+#include "rtl/file_utils.h"
 #include "rtl/sysutils.h"
 #include "share_access.h"
 
@@ -23,11 +24,6 @@ bool Transient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
-bool IsDirectory(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // How reading a file that is there went.
 enum class TReadOutcome { Read, NotOpened, NotRead, Directory };
 
@@ -42,7 +38,7 @@ TReadOutcome ReadExisting(const std::string& name, std::string& bytes, size_t li
     if (f == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND) return TReadOutcome::Read;
-      if (IsDirectory(name)) return TReadOutcome::Directory;
+      if (qv::DirectoryExists(name)) return TReadOutcome::Directory;
       if (attempt >= kAttempts || !Transient(error)) return TReadOutcome::NotOpened;
       Sleep(kRetryPauseMs);
       continue;
@@ -119,7 +115,7 @@ class TFolderWriter {
   // whether the target may have been touched.
   bool Put(const std::string& target, const std::string& bytes, bool& changed) {
     changed = false;
-    if (IsDirectory(target)) return false;  // in the way for good
+    if (qv::DirectoryExists(target)) return false;  // in the way for good
     if (!inPlace_) {
       const std::string temp = target + kTempSuffix;
       HANDLE f = ShareAccess().OpenFile(temp, GENERIC_WRITE, CREATE_ALWAYS);

@@ -32,9 +32,7 @@ static void ApplicationExceptionHandler(TObject* Sender, const std::exception& E
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   SetControlExceptionHandler(ApplicationExceptionHandler);
-  char path[MAX_PATH] = {0};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  title_ = ChangeFileExt(ExtractFileName(path), "");
+  title_ = ChangeFileExt(ExtractFileName(ParamStr(0)), "");
 }
 
 TApplication::~TApplication() {

@@ -36,15 +36,6 @@ const std::vector<std::string>& SkinningRuleNames() {
   return names;
 }
 
-bool DirectoryPresent(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-bool FilePresent(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string TextOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // One state frame of an image as its own premultiplied picture. External PNG images are
@@ -325,9 +316,9 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
 void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
   FlagScope loading(SkinLoading, true);
   if (Request.NotReadyWhileLoading) tables_->SkinData.SkinReady = false;
-  isPacked_ = FilePresent(PackedFileName());
+  isPacked_ = FileExists(PackedFileName());
   if (Request.FolderFirstAfterLivePush && LivePushSeen &&
-      DirectoryPresent(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
+      DirectoryExists(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
     isPacked_ = false;
   try {
     if (isPacked_)
@@ -407,7 +398,7 @@ void TsSkinManager::LoadSkinFromFolder() {
     InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), false);
     return;
   }
-  if (FilePresent(textFile)) {
+  if (FileExists(textFile)) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(textFile, bytes)) throw EFOpenError(Format(SFOpenError, {textFile}));
     InstallTables(LoadSkinTables(TextOf(bytes), files, SkinImageDecoder(), opts), false);

@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "rtl/file_utils.h"
 
 namespace qv::skin {
 
@@ -20,8 +21,7 @@ void TsSkinManager::GetSkinNames(TStrings* List, int Kind, std::string& FirstNam
     if (FirstName.empty()) FirstName = internalSkins_->Items(i)->Name();
   }
   const std::string dir = ResolveSkinDirectory(skinDirectory_);
-  DWORD attr = GetFileAttributesA(dir.c_str());
-  if (Kind <= 2 && attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (Kind <= 2 && DirectoryExists(dir)) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((NormalizeFolderPath(dir) + "*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
@@ -30,10 +30,7 @@ void TsSkinManager::GetSkinNames(TStrings* List, int Kind, std::string& FirstNam
         if (name.empty() || name[0] == '.') continue;
         std::string add;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          if (Kind == 0 || Kind == 2) {
-            DWORD a = GetFileAttributesA((NormalizeFolderPath(dir) + name + "\\Options.dat").c_str());
-            if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) add = name;
-          }
+          if ((Kind == 0 || Kind == 2) && FileExists(NormalizeFolderPath(dir) + name + "\\Options.dat")) add = name;
         } else if (Kind == 1 || Kind == 2) {
           size_t dot = name.rfind('.');
           if (dot != std::string::npos && name.substr(dot) == ".asz") add = name.substr(0, name.find('.'));

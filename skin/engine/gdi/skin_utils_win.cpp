@@ -7,6 +7,7 @@
 #include "core/skin_utils.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
+#include "rtl/command_line.h"
 #include "rtl/system_function.h"
 
 namespace qv::skin {
@@ -20,19 +21,12 @@ TSetWindowThemeProc setWindowTheme = nullptr;
 
 }  // namespace
 
-std::string AppDirectory() {
-  char path[MAX_PATH] = {0};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return ExtractFilePath(path);
-}
+std::string AppDirectory() { return ExtractFilePath(ParamStr(0)); }
 
 std::string ResolveSkinDirectory(const std::string& SkinDirectory) {
   return qv::skin::ResolveSkinDirectory(SkinDirectory, AppDirectory());
 }
 
-int FindFirstEntry(const std::string& Pattern, uint32_t Attr, TSearchRec& Rec) { return FindFirst(Pattern, Attr, Rec); }
-int FindNextEntry(TSearchRec& Rec) { return FindNext(Rec); }
-void FindCloseEntry(TSearchRec& Rec) { FindClose(Rec); }
 
 bool PropertyExists(TObject* Obj, const std::string& Name) {
   return Obj && Obj->ClassType().FindProp(Name) != nullptr;

@@ -18,10 +18,6 @@ std::string AppDirectory();
 // The manager's skin directory made absolute against the executable's folder.
 std::string ResolveSkinDirectory(const std::string& SkinDirectory);
 
-int FindFirstEntry(const std::string& Pattern, uint32_t Attr, TSearchRec& Rec);
-int FindNextEntry(TSearchRec& Rec);
-void FindCloseEntry(TSearchRec& Rec);
-
 // Published properties by name; all harmless when the property is missing.
 bool PropertyExists(TObject* Obj, const std::string& Name);
 TObject* ObjectPropValue(TObject* Obj, const std::string& Name);  // nil when absent

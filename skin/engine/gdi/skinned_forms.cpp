@@ -10,6 +10,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/reflected_messages.h"
+#include "rtl/command_line.h"
 
 namespace qv::skin {
 
@@ -253,8 +254,7 @@ HICON AppSmallIcon() { return g_smallIcon; }
 HICON AppLargeIcon() { return g_largeIcon; }
 
 void InitSkinnedFormsUnit() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string path = ParamStr(0);
   if (!g_smallIcon) g_smallIcon = FileIcon(path, SHGFI_SMALLICON);
   if (!g_largeIcon) g_largeIcon = FileIcon(path, 0);
 }
