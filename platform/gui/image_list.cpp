@@ -305,4 +305,18 @@ HICON CreateIconFromIcoData(const uint8_t* Data, size_t Size, int Width, int Hei
   return CreateIconFromResourceEx(res.data(), DWORD(res.size()), TRUE, 0x00030000, Width, Height, LR_DEFAULTCOLOR);
 }
 
+bool ReplaceImageList(TCustomImageList*& List, TCustomImageList* Value, TChangeLink* Link, TComponent* Owner) {
+  if (Value == List) return false;
+  if (List) {
+    List->UnRegisterChanges(Link);
+    List->RemoveFreeNotification(Owner);
+  }
+  List = Value;
+  if (List) {
+    List->RegisterChanges(Link);
+    List->FreeNotification(Owner);
+  }
+  return true;
+}
+
 }  // namespace qv

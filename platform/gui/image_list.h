@@ -148,4 +148,9 @@ COLORREF ImageListColor(TColor Color);
 // data that is no icon file or whose entry lies outside the data.
 HICON CreateIconFromIcoData(const uint8_t* Data, size_t Size, int Width, int Height);
 
+// Puts Value (nil: none) into List, the image list a control paints from: Link and Owner's
+// free notification are taken off the list in use and put on Value. False, and nothing
+// done, when Value is the list in use.
+bool ReplaceImageList(TCustomImageList*& List, TCustomImageList* Value, TChangeLink* Link, TComponent* Owner);
+
 }  // namespace qv

@@ -75,16 +75,7 @@ void TPageControl::InitializeWindow() {
 }
 
 void TPageControl::SetImages(TCustomImageList* Value) {
-  if (Value == images_) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageLink_.get());
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = Value;
-  if (Value) {
-    Value->RegisterChanges(imageLink_.get());
-    Value->FreeNotification(this);
-  }
+  if (!ReplaceImageList(images_, Value, imageLink_.get(), this)) return;
   ApplyImages();
   UpdateTabs();
   LayoutSheets();

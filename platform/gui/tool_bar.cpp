@@ -262,30 +262,12 @@ void TToolBar::UpdateButtonBounds() {
 }
 
 void TToolBar::SetImages(TCustomImageList* v) {
-  if (v == images_) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageLink_.get());
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = v;
-  if (v) {
-    v->RegisterChanges(imageLink_.get());
-    v->FreeNotification(this);
-  }
+  if (!ReplaceImageList(images_, v, imageLink_.get(), this)) return;
   ApplyImages();
 }
 
 void TToolBar::SetHotImages(TCustomImageList* v) {
-  if (v == hotImages_) return;
-  if (hotImages_) {
-    hotImages_->UnRegisterChanges(hotImageLink_.get());
-    hotImages_->RemoveFreeNotification(this);
-  }
-  hotImages_ = v;
-  if (v) {
-    v->RegisterChanges(hotImageLink_.get());
-    v->FreeNotification(this);
-  }
+  if (!ReplaceImageList(hotImages_, v, hotImageLink_.get(), this)) return;
   ApplyImages();
 }
 

@@ -8,7 +8,6 @@
 #include "core/bitmap32.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
-#include "forms/controls/image_list_link.h"
 #include "forms/controls/push_button_kind.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"

@@ -22,7 +22,6 @@
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
 #include "forms/controls/classic_caption.h"
-#include "forms/controls/image_list_link.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
