@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "classes/update_scope.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -104,42 +105,27 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 }
 
 void TIniFile::ReadSection(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     for (const std::string& key : ProfileList(section.c_str(), fileName_)) strings->Add(key);
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TIniFile::ReadSections(TStrings* strings) {
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     for (const std::string& name : ProfileList(nullptr, fileName_)) strings->Add(name);
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
   TStringList keys;
   ReadSection(section, &keys);
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     for (int i = 0; i < keys.Count(); ++i)
       strings->Add(keys.Get(i) + "=" + ReadString(section, keys.Get(i), std::string()));
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TIniFile::EraseSection(const std::string& section) {
@@ -202,19 +188,14 @@ void TMemIniFile::SetStrings(TStrings* list) {
 }
 
 void TMemIniFile::GetStrings(TStrings* list) {
-  list->BeginUpdate();
-  try {
+  WithinUpdate(*list, [&] {
     list->Clear();
     for (const Section& s : sections_) {
       list->Add("[" + s.Name + "]");
       for (int j = 0; j < s.Lines->Count(); ++j) list->Add(s.Lines->Get(j));
       list->Add(std::string());
     }
-  } catch (...) {
-    list->EndUpdate();
-    throw;
-  }
-  list->EndUpdate();
+  });
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -239,40 +220,25 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
 }
 
 void TMemIniFile::ReadSection(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     if (TStringList* lines = FindSection(section))
       for (int i = 0; i < lines->Count(); ++i) strings->Add(lines->Names(i));
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TMemIniFile::ReadSections(TStrings* strings) {
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     for (const Section& s : sections_) strings->Add(s.Name);
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, TStrings* strings) {
-  strings->BeginUpdate();
-  try {
+  WithinUpdate(*strings, [&] {
     strings->Clear();
     if (TStringList* lines = FindSection(section)) strings->AddStrings(lines);
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  });
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {

@@ -6,6 +6,7 @@
 #include "classes/layout_value.h"
 #include "classes/publish.h"
 #include "classes/streams.h"
+#include "classes/update_scope.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -62,47 +63,32 @@ int TStrings::IndexOfObject(const void* obj) const {
 }
 
 void TStrings::Exchange(int a, int b) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     std::string sa = Get(a);
     void* oa = GetObj(a);
     Put(a, Get(b));
     PutObj(a, GetObj(b));
     Put(b, sa);
     PutObj(b, oa);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Move(int from, int to) {
   if (from == to) return;
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     std::string s = Get(from);
     void* obj = GetObj(from);
     Delete(from);
     InsertObject(to, s, obj);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::AddStrings(TStrings* source) {
   if (!source) return;
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     const int n = source->Count();
     for (int i = 0; i < n; ++i) AddObject(source->Get(i), source->GetObj(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 std::string TStrings::Text() const {
@@ -116,8 +102,7 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(const std::string& text) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     size_t i = 0;
     const size_t n = text.size();
@@ -128,11 +113,7 @@ void TStrings::SetText(const std::string& text) {
       if (i < n && text[i] == '\r') ++i;
       if (i < n && text[i] == '\n') ++i;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 std::string TStrings::CommaText() const {
@@ -159,8 +140,7 @@ std::string TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(const std::string& text) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     size_t i = 0;
     const size_t n = text.size();
@@ -197,11 +177,7 @@ void TStrings::SetCommaText(const std::string& text) {
         ++i;  // a control character that is no separator: skip it rather than stall
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 std::string TStrings::Names(int index) const {
@@ -264,15 +240,10 @@ bool TStrings::Equals(TStrings* other) const {
 void TStrings::Assign(TPersistent* source) {
   if (auto* src = dynamic_cast<TStrings*>(source)) {
     if (src == this) return;
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
       Clear();
       AddStrings(src);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
     return;
   }
   TPersistent::Assign(source);
@@ -281,17 +252,12 @@ void TStrings::Assign(TPersistent* source) {
 void TStrings::AssignTo(TPersistent* dest) { TPersistent::AssignTo(dest); }
 
 void TStrings::LoadFromStream(TStream* stream) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     const int64_t size = stream->Size() - stream->Position();
     std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
     if (!text.empty()) stream->ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
     SetText(text);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::SaveToStream(TStream* stream) const {
@@ -312,19 +278,14 @@ void TStrings::SaveToFile(const std::string& fileName) const {
 void TStrings::DefineProperties(TFiler& filer) {
   filer.DefineProperty("Strings", [this](const TLayoutValue& value) {
     if (value.kind != TLayoutValue::Kind::List) throw EReadError(SInvalidPropertyValue);
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
       Clear();
       for (const TLayoutValue& item : value.List) {
         if (item.kind != TLayoutValue::Kind::String && item.kind != TLayoutValue::Kind::Ident)
           throw EReadError(SInvalidPropertyValue);
         Add(item.Str);
       }
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
   });
 }
 
