@@ -3,6 +3,7 @@
 #include "classes/publish.h"
 #include "gui/dcr_ini_ctrl.h"
 #include "gui/dcr_system.h"
+#include "gui/dcr_theme_manager.h"
 #include "gui/forms.h"
 #include "gui/timer.h"
 #include "gui/utility_window.h"
@@ -20,8 +21,6 @@ constexpr int kOBMCheckBoxes = 32759;  // OBM_CHECKBOXES: the system's check-box
 }
 
 QV_SIMPLE_CLASS(TDCRApplication, TComponent)
-QV_SIMPLE_CLASS(TDCRTimer, TObject)
-QV_SIMPLE_CLASS(TDCRXPThemeManager, TDCRCustomComponent)
 
 // ---- TDCRApplication ----
 
@@ -137,122 +136,5 @@ void TDCRApplication::FreeTimer(uint16_t Ident) {
 }
 
 TDCRTimerItem* TDCRApplication::TimerItem(uint16_t Ident) const { return pool_->ItemOf(Ident); }
-
-// ---- TDCRTimer ----
-
-uint16_t GlobalTimerInterval(uint16_t Interval) {
-  if (Interval % 50 == 0) return Interval;  // 0 too: the pool refuses it
-  const unsigned up = Interval / 50u * 50u + 50u;
-  return static_cast<uint16_t>(up > 65535u ? 65500u : up);
-}
-
-TDCRTimer::TDCRTimer(uint16_t Interval, bool Global, bool Enabled, const TNotifyEvent& AOnTimer)
-    : OnTimer(AOnTimer), global_(Global), enabled_(Enabled), interval_(Interval) {
-  Start();
-}
-
-TDCRTimer::~TDCRTimer() { Stop(); }
-
-void TDCRTimer::Start() {
-  Stop();
-  if (global_) {
-    interval_ = GlobalTimerInterval(interval_);
-    ident_ = DCRApplication ? DCRApplication->AllocTimer(interval_, TNotifyEvent(this, &TDCRTimer::HandleTimer)) : 0;
-    if (ident_ == 0) throw EOutOfResources(SNoTimers);
-    DCRApplication->TimerItem(ident_)->SetEnabled(enabled_);
-  } else {
-    timer_ = new TTimer(nullptr);
-    timer_->SetEnabled(enabled_);
-    timer_->SetInterval(interval_);
-    timer_->OnTimer = TNotifyEvent(this, &TDCRTimer::HandleTimer);
-  }
-}
-
-void TDCRTimer::Stop() {
-  if (global_) {
-    if (ident_ && DCRApplication) {
-      if (TDCRTimerItem* item = DCRApplication->TimerItem(ident_)) {
-        item->SetEnabled(false);
-        item->OnTimer = TNotifyEvent();
-      }
-      DCRApplication->FreeTimer(ident_);
-    }
-    ident_ = 0;
-  } else if (timer_) {
-    timer_->SetEnabled(false);
-    FreeAndNil(timer_);
-  }
-}
-
-void TDCRTimer::SetInterval(uint16_t v) {
-  interval_ = v;
-  if (timer_) {
-    timer_->SetInterval(v);
-  } else if (global_ && ident_ && DCRApplication) {
-    if (TDCRTimerItem* item = DCRApplication->TimerItem(ident_)) item->SetInterval(v);
-  }
-}
-
-void TDCRTimer::HandleTimer(TObject*) { OnTimer(this); }
-
-// ---- TDCRXPThemeManager ----
-
-namespace {
-TDCRXPThemeManager* themeManager = nullptr;
-}
-
-TDCRXPThemeManager::TDCRXPThemeManager(TComponent* AOwner) : TDCRCustomComponent(AOwner) {
-  useThemes_ = DCRApplication && DCRApplication->UseThemes();
-  window_ = AllocateHWnd(TWndMethod(this, &TDCRXPThemeManager::WndProc));
-}
-
-TDCRXPThemeManager::~TDCRXPThemeManager() {
-  if (window_) DeallocateHWnd(window_);
-  window_ = nullptr;
-  CloseThemeHandles();
-  if (themeManager == this) themeManager = nullptr;
-}
-
-TDCRXPThemeManager* TDCRXPThemeManager::Instance() {
-  if (!themeManager) themeManager = new TDCRXPThemeManager(nullptr);
-  return themeManager;
-}
-
-bool TDCRXPThemeManager::InstanceMade() { return themeManager != nullptr; }
-
-void TDCRXPThemeManager::FreeInstance() {
-  TDCRXPThemeManager* m = themeManager;
-  themeManager = nullptr;
-  if (m) Free(m);
-}
-
-void TDCRXPThemeManager::CloseThemeHandles() {
-  for (HANDLE& h : handles_) {
-    if (h) ThemeCloseData(h);
-    h = nullptr;
-  }
-  useThemes_ = DCRApplication && DCRApplication->UseThemes();
-}
-
-void TDCRXPThemeManager::WndProc(TMessage& m) {
-  if (m.Msg == WM_THEMECHANGED) {
-    if (DCRApplication && DCRApplication->UseThemes()) {
-      reapplying_ = true;
-      try {
-        CloseThemeHandles();
-        DCRApplication->SetUseThemes(false);
-        DCRApplication->SetUseThemes(true);
-      } catch (...) {
-        reapplying_ = false;
-        throw;
-      }
-      reapplying_ = false;
-    } else {
-      CloseThemeHandles();
-    }
-    return;
-  }
-  m.Result = DefWindowProcA(window_, m.Msg, m.WParam, m.LParam);
-}
 
 }  // namespace qv::decor

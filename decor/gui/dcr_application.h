@@ -1,7 +1,8 @@
 // The decorative set's process-wide application object: theme switch, the global timer
 // pool (50 ms base, 250 timer identifiers $FD01 .. $FDFA), the previous-instance record in
 // a named file mapping, the ini control, the default log file name and the check-box glyph
-// size. Made by the set's start-up (admin program), freed by its shut-down.
+// size. Made by the set's start-up (admin program), freed by its shut-down. The timers on
+// the pool are in dcr_timer.h, the theme manager in dcr_theme_manager.h.
 #pragma once
 #include <windows.h>
 
@@ -94,57 +95,6 @@ class TDCRApplication : public TComponent {
 // The global application object; nil outside the set's start-up and shut-down.
 extern TDCRApplication* DCRApplication;
 
-// A timer in the global pool (interval rounded up to 50 ms) or, when not global, on a
-// private TTimer.
-class TDCRTimer : public TObject {
-  QV_CLASS(TDCRTimer)
- public:
-  // Raises EOutOfResources "Nicht genügend Timer verfügbar" when the pool has no room.
-  TDCRTimer(uint16_t Interval, bool Global, bool Enabled, const TNotifyEvent& OnTimer);
-  ~TDCRTimer() override;
-  uint16_t Ident() const { return ident_; }
-  bool Global() const { return global_; }
-  uint16_t Interval() const { return interval_; }
-  void SetInterval(uint16_t v);
-  bool Enabled() const { return enabled_; }
-  TNotifyEvent OnTimer;
-
- private:
-  void Start();
-  void Stop();
-  void HandleTimer(TObject* Sender);
-  uint16_t ident_ = 0;
-  bool global_;
-  bool enabled_;
-  uint16_t interval_;
-  qv::TTimer* timer_ = nullptr;
-};
-
-// The global-pool interval of a requested one: rounded up to a multiple of 50, the largest
-// such multiple (65500) when rounding up would leave the 16-bit range. 0 stays 0, which the
-// pool refuses as below its base interval.
-uint16_t GlobalTimerInterval(uint16_t Interval);
-
-// One theme manager per process, made on first use: follows WM_THEMECHANGED and closes the
-// cached theme handles.
-class TDCRXPThemeManager : public TDCRCustomComponent {
-  QV_CLASS(TDCRXPThemeManager)
- public:
-  explicit TDCRXPThemeManager(TComponent* AOwner);
-  ~TDCRXPThemeManager() override;
-  static TDCRXPThemeManager* Instance();
-  static void FreeInstance();
-  static bool InstanceMade();
-  void CloseThemeHandles();
-  HANDLE& Handle(int index) { return handles_.at(static_cast<size_t>(index)); }
-  HWND Window() const { return window_; }
-  bool UseThemesCopy() const { return useThemes_; }
-
- private:
-  void WndProc(TMessage& m);
-  HWND window_ = nullptr;
-  bool useThemes_ = false;
-  std::array<HANDLE, 25> handles_{};
   bool reapplying_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "gui/hint_window.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_application.h"
+#include "gui/dcr_timer.h"
 #include "gui/dcr_objects.h"
 
 namespace qv::decor {

@@ -1,6 +1,7 @@
 #include "startup/decor_startup.h"
 
 #include "gui/dcr_application.h"
+#include "gui/dcr_theme_manager.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_graph.h"
 #include "gui/dcr_ini_ctrl.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/dcr_application.h"
+#include "gui/dcr_timer.h"
 #include "gui/dcr_ini_ctrl.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_system.h"

@@ -9,6 +9,7 @@
 #include "classes/publish.h"
 #include "gui/button.h"
 #include "gui/dcr_application.h"
+#include "gui/dcr_theme_manager.h"
 #include "gui/dcr_system.h"
 #include "gui/forms.h"
 #include "platform/gui_test_support.h"
