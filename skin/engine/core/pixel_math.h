@@ -73,5 +73,12 @@ inline uint32_t SaturateColor(uint32_t value, int32_t amount) { return ChangeSat
 uint32_t ShiftHue(int32_t offset, uint32_t pixel);
 // The same for a colour-order value; Offset 0 returns Value unchanged.
 uint32_t ShiftHueColor(int32_t offset, uint32_t value);
+// A colour-order value with its hue turned, then its saturation changed (each step left out
+// when its amount is 0), as a skinned control's own hue offset and saturation show it.
+inline uint32_t ShiftHueSaturation(uint32_t value, int32_t hueOffset, int32_t saturation) {
+  if (hueOffset != 0) value = ShiftHueColor(hueOffset, value);
+  if (saturation != 0) value = SaturateColor(value, saturation);
+  return value;
+}
 
 }  // namespace qv::skin

@@ -270,10 +270,7 @@ void TsCommonData::UpdateSkinState(bool WithChildren) {
 }
 
 static TColor Shifted(TColor c, int32_t hue, int32_t sat) {
-  uint32_t v = static_cast<uint32_t>(ColorToRGB(c));
-  if (hue != 0) v = ShiftHueColor(hue, v);
-  if (sat != 0) v = SaturateColor(v, sat);
-  return static_cast<TColor>(v);
+  return static_cast<TColor>(ShiftHueSaturation(static_cast<uint32_t>(ColorToRGB(c)), hue, sat));
 }
 
 void TsCommonData::ApplyColours(bool Repaint) {

@@ -31,10 +31,7 @@ RECT Moved(RECT r, int dx, int dy) {
 }
 
 TColor HueSat(TColor c, int32_t hue, int32_t sat) {
-  uint32_t v = static_cast<uint32_t>(ColorToRGB(c));
-  if (hue != 0) v = ShiftHueColor(hue, v);
-  if (sat != 0) v = SaturateColor(v, sat);
-  return static_cast<TColor>(v);
+  return static_cast<TColor>(ShiftHueSaturation(static_cast<uint32_t>(ColorToRGB(c)), hue, sat));
 }
 
 struct Contours {
