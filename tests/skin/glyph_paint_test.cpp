@@ -9,6 +9,7 @@
 #include "gdi/alpha_image_list.h"
 #include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
+#include "windows/adoption/adopted_windows.h"
 
 namespace qv::skin {
 namespace {
@@ -69,12 +70,15 @@ TEST(GlyphCaptionLayout, LongTextIsCutAtTheMarginAndNoTextMeansNoSpacing) {
   EXPECT_EQ(g.x, 42);
 }
 
-TEST(GlyphHelpers, SkipListAndListCount) {
+TEST(GlyphHelpers, ListCount) { EXPECT_EQ(GetImageListCount(nullptr), 0); }
+
+TEST(GlyphHelpers, SkipAdoptListMatchesExactly) {
   EXPECT_TRUE(IsSkipAdoptClass("TApplication"));
   EXPECT_TRUE(IsSkipAdoptClass("TfcPopup"));
   EXPECT_FALSE(IsSkipAdoptClass("TForm"));
+  EXPECT_FALSE(IsSkipAdoptClass("tapplication"));  // the hook compares the name exactly
+  EXPECT_FALSE(IsSkipAdoptClass("TApplicationX"));
   EXPECT_TRUE(std::is_sorted(SkipAdoptClassList().begin(), SkipAdoptClassList().end()));
-  EXPECT_EQ(GetImageListCount(nullptr), 0);
 }
 
 // A 12 x 9 canvas, white.

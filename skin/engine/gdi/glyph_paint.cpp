@@ -155,23 +155,6 @@ void GetFontTextExtent(HFONT Font, const std::string& Text, SIZE& Size) {
 
 int GetImageListCount(TCustomImageList* List) { return List ? List->Count() : 0; }
 
-const std::vector<std::string>& SkipAdoptClassList() {
-  static const std::vector<std::string> list = [] {
-    std::vector<std::string> l{"TApplication", "TfcPopup"};
-    std::sort(l.begin(), l.end());
-    return l;
-  }();
-  return list;
-}
-
-bool IsSkipAdoptClass(std::string_view ClassName) {
-  for (const auto& n : SkipAdoptClassList())
-    if (n.size() == ClassName.size() &&
-        std::equal(n.begin(), n.end(), ClassName.begin(), [](char a, char b) { return tolower(a) == tolower(b); }))
-      return true;
-  return false;
-}
-
 // ---------------------------------------------------------------- glyph painter
 
 void CopyGlyphForKeying(TBitmap* Glyph, TBitmap& Copy) {

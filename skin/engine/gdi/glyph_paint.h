@@ -74,8 +74,4 @@ void DrawDottedFrame(TCanvas* Canvas, const RECT& R, TColor Color2, TColor Color
 // Extent of Text in Font on the screen; 0 x 0 when it cannot be measured.
 void GetFontTextExtent(HFONT Font, const std::string& Text, SIZE& Size);
 
-// Window class names the window-creation hook never adopts (sorted).
-const std::vector<std::string>& SkipAdoptClassList();
-bool IsSkipAdoptClass(std::string_view ClassName);
-
 }  // namespace qv::skin

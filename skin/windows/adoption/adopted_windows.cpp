@@ -32,6 +32,20 @@
 
 namespace qv::skin {
 
+const std::vector<std::string>& SkipAdoptClassList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l{"TApplication", "TfcPopup"};
+    std::sort(l.begin(), l.end());
+    return l;
+  }();
+  return list;
+}
+
+bool IsSkipAdoptClass(const std::string& ClassName) {
+  const std::vector<std::string>& list = SkipAdoptClassList();
+  return std::find(list.begin(), list.end(), ClassName) != list.end();
+}
+
 uint32_t AdoptedDialogStyle = 0;
 
 namespace {
@@ -376,8 +390,7 @@ bool AdoptWindow(HWND Wnd, CREATESTRUCTA* CreateStruct) {
   if (form && !form->Loading()) {
     // Tag -98 (and the Tags equal to it but for bits 0, 5 and 6) keeps a form plain.
     if ((static_cast<int32_t>(form->Tag()) & static_cast<int32_t>(0xFFFFFF9E)) == -98) return false;
-    for (const std::string& skip : SkipAdoptClassList())
-      if (lstrcmpA(skip.c_str(), cls.c_str()) == 0) return false;
+    if (IsSkipAdoptClass(cls)) return false;
     if (!RuleOn(man, cls == "TMessageForm" ? srStdDialogs : srStdForms)) return false;
     if (!AdoptForm(form)) return false;
     if (form->FormStyle() == fsMDIForm)

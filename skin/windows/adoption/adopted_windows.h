@@ -89,4 +89,9 @@ bool HasDescendantClass(HWND Wnd, const std::string& LowerName);
 // The class-library form (or MDI child of such a form) whose window is Wnd, or nil.
 TCustomForm* FindVclForm(HWND Wnd);
 
+// Window class names of forms the window-creation hook never adopts (sorted), and whether
+// a class name is one of them (the name exactly, case included).
+const std::vector<std::string>& SkipAdoptClassList();
+bool IsSkipAdoptClass(const std::string& ClassName);
+
 }  // namespace qv::skin
