@@ -28,7 +28,7 @@ TDCRApplication::TDCRApplication() : TComponent(nullptr) {
   LogFileName("");
   // A library shares its process with another program, and a designer is no instance of the
   // program: neither leaves a record.
-  if (!(ComponentState() & csDesigning) && !IsLibrary()) PrevInstanceRecord();
+  if (!Designing() && !IsLibrary()) PrevInstanceRecord();
   pool_ = new TDCRTimerPool(nullptr, 50);
   iniCtrl_ = new TDCRIniCtrl(nullptr);
   LARGE_INTEGER f{};
@@ -86,7 +86,7 @@ bool TDCRApplication::ThemesAvailable() const { return ThemeLibraryBound() && Th
 void TDCRApplication::SetUseThemes(bool v) {
   if (v == useThemes_ || (v && !ThemesAvailable())) return;
   useThemes_ = v;
-  if ((ComponentState() & csDesigning) || !ThemeLibraryBound()) return;
+  if (Designing() || !ThemeLibraryBound()) return;
   if (Application) SendMessageA(Application->Handle(), WM_THEMECHANGED, 0, 0);
   if (!themeFlagA_) ThemeSetAppProperties(v ? 3 : 0);
   NotifyThemeChange();

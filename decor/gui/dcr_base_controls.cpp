@@ -20,7 +20,6 @@ QV_END_CLASS
 QV_SIMPLE_CLASS(TDCRBaseGraphicControl, TDCRBaseControl)
 QV_SIMPLE_CLASS(TDCRBaseLabel, TDCRBaseGraphicControl)
 
-static bool Designing(const qv::TComponent* c) { return (c->ComponentState() & qv::csDesigning) != 0; }
 
 // ---- TDCRBaseControl
 
@@ -28,11 +27,11 @@ void TDCRBaseControl::Dispatch(qv::TMessage& m) {
   switch (m.Msg) {
     case qv::CM_MOUSEENTER:
       TGraphicControl::Dispatch(m);
-      if (!Designing(this)) DoMouseEnter();
+      if (!Designing()) DoMouseEnter();
       return;
     case qv::CM_MOUSELEAVE:
       TGraphicControl::Dispatch(m);
-      if (!Designing(this)) DoMouseExit();
+      if (!Designing()) DoMouseExit();
       return;
     default:
       TGraphicControl::Dispatch(m);
@@ -40,7 +39,7 @@ void TDCRBaseControl::Dispatch(qv::TMessage& m) {
 }
 
 void TDCRBaseControl::Paint() {
-  if (Designing(this)) DrawDesignFrame();
+  if (Designing()) DrawDesignFrame();
 }
 
 void TDCRBaseControl::DoMouseEnter() {
@@ -294,7 +293,7 @@ void TDCRBaseLabel::SetAutoSize(bool v) {
 
 void TDCRBaseLabel::SetTwinkle(bool v) {
   if (v == twinkle_) return;
-  if (v && !Designing(this)) {
+  if (v && !Designing()) {
     FreeTimer();
     // The flag follows the timer: a timer that cannot be made leaves the label still, and
     // a later call tries again.

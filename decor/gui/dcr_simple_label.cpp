@@ -46,7 +46,6 @@ QV_BEGIN_CLASS(TDCRSimpleLabel, TDCRCustomSimpleLabel)
   p.Bool("ShowURLMenu", &TDCRSimpleLabel::ShowURLMenu, &TDCRSimpleLabel::SetShowURLMenu);
 QV_END_CLASS
 
-static bool Designing(const qv::TComponent* c) { return (c->ComponentState() & qv::csDesigning) != 0; }
 
 TDCRCustomSimpleLabel::TDCRCustomSimpleLabel(qv::TComponent* AOwner)
     : TDCRBaseLabel(AOwner), font3D_(new TDCR3DCaption(0)) {
@@ -87,9 +86,9 @@ void TDCRCustomSimpleLabel::SetJumpMode(TDCRJumpModes v) {
   if (Loading() && v == jmNone) return;
   if (v != jmNone) {
     ShowAsLink();
-    if (!Designing(this)) SetCursor(crHandPoint);
+    if (!Designing()) SetCursor(crHandPoint);
   } else {
-    if (!Designing(this)) SetCursor(crDefault);
+    if (!Designing()) SetCursor(crDefault);
     Font()->SetColor(qv::clBlack);
     if (jumpUnderline_) Font()->SetStyle(Font()->Style() & ~qv::fsUnderline);
   }
@@ -118,7 +117,7 @@ void TDCRCustomSimpleLabel::CopyURL() {
 
 qv::TPopupMenu* TDCRCustomSimpleLabel::GetPopupMenu() const {
   qv::TPopupMenu* menu = TDCRBaseLabel::GetPopupMenu();
-  if (menu || !showURLMenu_ || jumpMode_ != jmInternet || Designing(this)) return menu;
+  if (menu || !showURLMenu_ || jumpMode_ != jmInternet || Designing()) return menu;
   // One link menu per label, made on the first request and kept until the label goes.
   if (!linkMenu_) {
     auto* self = const_cast<TDCRCustomSimpleLabel*>(this);
@@ -205,7 +204,7 @@ void TDCRCustomSimpleLabel::MouseUp(qv::TMouseButton b, qv::TShiftState s, int x
 void TDCRCustomSimpleLabel::Paint() {
   if (painting_ || Loading()) return;
   if (NothingToPaint()) {
-    if (Designing(this)) DrawDesignFrame();
+    if (Designing()) DrawDesignFrame();
     return;
   }
   const std::string text = DisplayText();

@@ -90,7 +90,7 @@ TDCRTimerPool::~TDCRTimerPool() {
 }
 
 void TDCRTimerPool::SetMinInterval(TDCRTimerInterval v) {
-  if ((Loading() || (ComponentState() & csDesigning)) && v != 0) minInterval_ = v;
+  if ((Loading() || Designing()) && v != 0) minInterval_ = v;
 }
 
 int TDCRTimerPool::AddItem(uint16_t Ident, uint16_t Interval, const TNotifyEvent& Handler) {
@@ -130,7 +130,7 @@ int TDCRTimerPool::EnabledCount() const {
 }
 
 void TDCRTimerPool::SetActive(bool Active) {
-  if (ComponentState() & csDesigning) return;
+  if (Designing()) return;
   if (Active && !window_) window_ = AllocateHWnd(TWndMethod(this, &TDCRTimerPool::WndProc));
   running_ = false;
   if (window_) KillTimer(window_, kPoolTimerId);

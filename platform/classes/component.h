@@ -54,6 +54,8 @@ class TComponent : public TPersistent {
 
   uint32_t ComponentState() const { return state_; }
   bool Loading() const { return (state_ & csLoading) != 0; }
+  // In a designer (csDesigning): never in the programs themselves.
+  bool Designing() const { return (state_ & csDesigning) != 0; }
   // Being loaded from a layout or having its properties read: nothing is laid out, painted
   // or adjusted to other properties until Loaded.
   bool LoadingOrReading() const { return (state_ & (csLoading | csReading)) != 0; }

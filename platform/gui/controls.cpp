@@ -98,7 +98,7 @@ void TControl::WndProc(TMessage& m) {
     HintMouseMessage(this, m);
     if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
       // A control that drags by itself starts dragging instead of being pressed.
-      if (dragMode_ == dmAutomatic && !(ComponentState() & csDesigning)) {
+      if (dragMode_ == dmAutomatic && !Designing()) {
         BeginDrag(true);
         return;
       }
@@ -204,7 +204,7 @@ void TControl::Dispatch(TMessage& m) {
       // first and may keep the menu away.
       if (m.Result != 0) return;
       POINT pt{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-      if (!(ComponentState() & csDesigning)) {
+      if (!Designing()) {
         POINT local = pt;
         if (!(pt.x == -1 && pt.y == -1)) local = ScreenToClient(pt);
         bool handled = false;

@@ -63,7 +63,7 @@ class TDragOperation : public TObject {
   TControl* Source() const { return source_; }
 
   void Start(TControl* Control, bool Immediate, int Threshold) {
-    if (object_ || starting_ || ending_ || !Control || (Control->ComponentState() & csDesigning)) return;
+    if (object_ || starting_ || ending_ || !Control || Control->Designing()) return;
     POINT start{};
     GetCursorPos(&start);
     const bool docking = Control->DragKind() == dkDock;

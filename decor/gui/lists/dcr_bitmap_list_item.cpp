@@ -71,7 +71,7 @@ TBitmap* TDCRBitmapListItem::Picture() {
   TDCRItemOwner* c = List();
   TComponent* owner = c ? c->OwnerComponent() : nullptr;
   // Only at run time: a design session shows what the list itself holds.
-  if (!owner || ((owner->ComponentState() | ComponentState()) & csDesigning)) return bitmap_.get();
+  if (!owner || owner->Designing() || Designing()) return bitmap_.get();
   sourceTried_ = true;
   WithinUpdate(*this, false, [&] {
     const std::string file = c->SourceFileName();

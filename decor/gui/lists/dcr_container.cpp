@@ -24,7 +24,7 @@ TDCRContainer::TDCRContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {
 }
 
 void TDCRContainer::ListChanged(TObject* Sender) {
-  if ((ComponentState() & csDesigning) && DCRContainer && DCRContainer != this && Sender) {
+  if (Designing() && DCRContainer && DCRContainer != this && Sender) {
     // An item's change is its list's.
     if (auto* item = dynamic_cast<TDCRListItem*>(Sender))
       if (item->List()) Sender = item->List()->OwnerComponent();

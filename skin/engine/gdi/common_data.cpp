@@ -215,7 +215,7 @@ void TsCommonData::SetDefaultSection() {
 
 void TsCommonData::UpdateIndexes() {
   // A component inside a frame being designed is not skinned.
-  if (auto* c = dynamic_cast<TComponent*>(OwnerObject); c && (c->ComponentState() & csDesigning) && GetOwnerFrame(c)) {
+  if (auto* c = dynamic_cast<TComponent*>(OwnerObject); c && c->Designing() && GetOwnerFrame(c)) {
     SectionIndex = -1;
     return;
   }

@@ -140,7 +140,7 @@ void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POI
     OffsetRect(&b, OffsetX, OffsetY);
     if (!IntersectRect(&x, &b, &DstRect)) continue;
     const bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
-    const bool designing = (c->ComponentState() & csDesigning) != 0;
+    const bool designing = c->Designing();
     if (graphic || designing || (c->ControlStyle() & csOpaque)) ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
   }
   BitBlt(DC, DstRect.left, DstRect.top, DstRect.right - DstRect.left, DstRect.bottom - DstRect.top,

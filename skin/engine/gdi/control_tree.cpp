@@ -239,7 +239,7 @@ static bool g_paintingGraphics = false;
 bool PaintingGraphicControls() { return g_paintingGraphics; }
 
 bool IsGraphicChildToPaint(TControl* c, HDC DC) {
-  if (!(c->Visible() || (c->ComponentState() & csDesigning))) return false;
+  if (!(c->Visible() || c->Designing())) return false;
   if (!dynamic_cast<TGraphicControl*>(c)) return false;
   if (c->Width() < 1 || c->Height() < 1) return false;
   if (c->ControlStyle() & csNoDesignVisible) return false;

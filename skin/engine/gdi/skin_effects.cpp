@@ -136,7 +136,7 @@ QV_END_CLASS
 
 bool TacSkinEffects::GetAllowGlowing() const {
   if (!allowGlowing_ || GlowingSwitchedOff) return false;
-  bool designing = manager_ && (manager_->ComponentState() & csDesigning);
+  bool designing = manager_ && manager_->Designing();
   return designing || LayeredWindowsAvailable();
 }
 

@@ -161,7 +161,7 @@ int TsSkinableMenus::SkinBorderWidth() {
 }
 
 bool TsSkinableMenus::ManagerDesigning() const {
-  return manager_ && (manager_->ComponentState() & csDesigning) != 0;
+  return manager_ && manager_->Designing();
 }
 
 // ---------------------------------------------------------------- metrics

@@ -510,7 +510,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       CommonWndProc(Message, d);
       if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, static_cast<WPARAM>(State()), 0);
-        if (!(ComponentState() & csDesigning))
+        if (!Designing())
           if (TSetWindowThemeProc setTheme = SetWindowThemeProc()) setTheme(Handle(), nullptr, nullptr);
         Repaint();
       }
@@ -733,7 +733,7 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       Repaint();
       return;
     case CM_CHANGED:
-      if (ComponentState() & csDesigning)
+      if (Designing())
         d->Invalidate();
       else
         RepaintWithFade(FadeTimer, d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, d->GetSkinManager()), 1);

@@ -657,7 +657,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      if (!(ComponentState() & csDesigning)) {
+      if (!Designing()) {
         MouseEnterLeave(m);
         return;
       }

@@ -131,7 +131,7 @@ void TsCustomLabel::WndProc(TMessage& Message) {
     if (cmd == AC_SKINREMOVED && DefaultManager &&
         Message.LParam == reinterpret_cast<LPARAM>(DefaultManager)) {
       if (Font()->Color() != clWindowText) Font()->SetColor(clWindowText);
-    } else if (cmd == AC_REFRESH && (ComponentState() & csDesigning)) {
+    } else if (cmd == AC_REFRESH && Designing()) {
       // A designer shows the skin's look at once; running forms repaint through their parent.
       Invalidate();
     }
@@ -144,14 +144,14 @@ TsLabel::TsLabel(TComponent* AOwner) : TsCustomLabel(AOwner) {}
 
 TFont* TsLabel::SkinFont() {
   // Not for a label in a frame being designed.
-  if (Destroying() || !useSkinColor_ || ((ComponentState() & csDesigning) && GetOwnerFrame(this))) return Font();
+  if (Destroying() || !useSkinColor_ || (Designing() && GetOwnerFrame(this))) return Font();
   return TsCustomLabel::SkinFont();
 }
 
 void TsLabel::WndProc(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && AlphaSubCommand(Message) == AC_SKINREMOVED) {
     // A label in a frame being designed keeps its stored colour, as it does at paint.
-    const bool inDesignedFrame = (ComponentState() & csDesigning) && GetOwnerFrame(this);
+    const bool inDesignedFrame = Designing() && GetOwnerFrame(this);
     if (!Destroying() && DefaultManager && Message.LParam == reinterpret_cast<LPARAM>(DefaultManager) &&
         useSkinColor_ && !inDesignedFrame && Font()->Color() != clWindowText)
       Font()->SetColor(clWindowText);

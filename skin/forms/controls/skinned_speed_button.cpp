@@ -138,7 +138,7 @@ bool SetIfChanged(T& field, T value) {
 
 void TsSpeedButton::LayoutChanged() {
   skinData_->BgDirty = true;
-  if (Visible() || (ComponentState() & csDesigning)) RedrawNow();
+  if (Visible() || Designing()) RedrawNow();
 }
 
 void TsSpeedButton::GlyphLookChanged(TacGlyphLookValue Value) {
@@ -409,7 +409,7 @@ bool TsSpeedButton::ReadyToRedraw() const {
 void TsSpeedButton::RedrawNow() {
   if (!ReadyToRedraw()) return;
   TsCommonData& d = *skinData_;
-  if (!d.Skinned() || (ComponentState() & csDesigning)) {
+  if (!d.Skinned() || Designing()) {
     Repaint();
     return;
   }
@@ -461,7 +461,7 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
   if (Full) {
     RECT r{0, 0, Width() - dd, Height()};
     // The designer shows where a flat button is.
-    PaintFace(r, (ComponentState() & csDesigning) != 0);
+    PaintFace(r, Designing());
     if (buttonStyle_ == tbsDropDown) {
       RECT part{Width() - dd, 0, Width(), Height()};
       const bool partPushed = (MenuOpen && dropdownMenu_) || Down() || pushed;
@@ -502,7 +502,7 @@ void TsSpeedButton::StopAnimation() {
 }
 
 void TsSpeedButton::AnimateState(bool HalfSteps) {
-  if (ComponentState() & csDesigning) return;
+  if (Designing()) return;
   int32_t left = 1;
   if (AnimTimer) {
     left = std::max(AnimTimer->StepCount - AnimTimer->StepIndex, 1);
@@ -635,7 +635,7 @@ void TsSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 void TsSpeedButton::HandleHover(bool Enter) {
   TsCommonData& d = *skinData_;
   if (Enter) {
-    if (!Enabled() || MouseInControl() || (ComponentState() & csDesigning)) return;
+    if (!Enabled() || MouseInControl() || Designing()) return;
     OnMouseEnter(this);
     if (!d.MouseAbove) {
       d.MouseAbove = true;
@@ -781,7 +781,7 @@ void TsSpeedButton::WndProc(TMessage& m) {
       if (!MenuOpen) AnimateOrRedraw(true, IsAnimEventEnabled(aeMouseDown, animatEvents_, d.GetSkinManager()));
       break;
     case WM_LBUTTONUP:
-      if ((ComponentState() & csDesigning) || Destroying()) {
+      if (Designing() || Destroying()) {
         m.Result = 1;
         break;
       }

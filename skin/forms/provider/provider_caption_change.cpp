@@ -85,7 +85,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
   }
   TsSkinManager* m = SkinManager();
-  if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(Skinned());
+  if (!(m && m->Designing())) UpdateMenus(Skinned());
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
   if (Skinned() && !adapter_) StartAdapter();
 }

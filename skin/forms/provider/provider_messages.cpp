@@ -177,7 +177,7 @@ bool TsSkinProvider::WmActivate(TMessage& Message) {
   MenuRows = -1;
   if (LOWORD(Message.WParam) == WA_ACTIVE) {
     TsSkinManager* m = SkinManager();
-    if (!(m && (m->ComponentState() & csDesigning))) UpdateMenus(skinData_->Skinned(false));
+    if (!(m && m->Designing())) UpdateMenus(skinData_->Skinned(false));
     if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
     if (ownerForm_->BorderStyle() == bsNone) SendParentPainted(ownerForm_);
   }

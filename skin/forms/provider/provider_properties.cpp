@@ -71,7 +71,7 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
   if (Value == menuLineSkin_) return;
   menuLineSkin_ = Value;
   // The designer shows the new line at once; at run time the next frame render takes it.
-  if ((ComponentState() & csDesigning) && skinData_) skinData_->Invalidate();
+  if (Designing() && skinData_) skinData_->Invalidate();
 }
 
 void TsSkinProvider::SetUseGlobalColor(bool Value) {

@@ -226,7 +226,7 @@ void TsSkinProvider::SetupSkin() {
   TsSkinManager* m = SkinManager();
   if (firstSetup_ && m->Active()) {
     firstSetup_ = false;
-    if (ownerForm_->FormStyle() == fsMDIForm && !(ComponentState() & csDesigning)) SetMDISupport(true);
+    if (ownerForm_->FormStyle() == fsMDIForm && !Designing()) SetMDISupport(true);
   }
   skinData_->UpdateIndexes();
   titleSkinIndex_ = m->GetSkinIndex(TitleSkinName());

@@ -246,7 +246,7 @@ void TacMainWnd::WndProc(TMessage& m) {
       m.Result = 0;
       return;
     case WM_MOUSEMOVE:
-      if (DefaultManager && !(DefaultManager->ComponentState() & csDesigning) && IsWindowEnabled(CtrlHandle) &&
+      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
           DefaultManager->HotWindow() != CtrlHandle)
         DefaultManager->SetHotWindow(CtrlHandle);
       break;

@@ -179,7 +179,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
       break;
   }
   TacMainWnd::WndProc(m);
-  if (m.Msg == WM_MOUSEMOVE && !Released && DefaultManager && !(DefaultManager->ComponentState() & csDesigning) &&
+  if (m.Msg == WM_MOUSEMOVE && !Released && DefaultManager && !DefaultManager->Designing() &&
       IsWindowEnabled(CtrlHandle)) {
     POINT p{};
     GetCursorPos(&p);

@@ -443,7 +443,7 @@ void TacEditWnd::AfterInherited(TMessage& m) {
       if (m.Result == 0 && IsEmptyListBox()) m.Result = -1;
       break;
     case WM_MOUSEMOVE:
-      if (DefaultManager && !(DefaultManager->ComponentState() & csDesigning) && IsWindowEnabled(CtrlHandle) &&
+      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
           DefaultManager->HotWindow() != CtrlHandle)
         DefaultManager->SetHotWindow(CtrlHandle);
       if (!SkinData->Preparing() && GetCapture()) UpdateScrollInfo(true);

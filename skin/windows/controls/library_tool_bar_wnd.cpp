@@ -116,7 +116,7 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
   HDC dc = bar->Canvas()->Handle();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  const bool designing = (bar->ComponentState() & csDesigning) != 0;
+  const bool designing = bar->Designing();
   // While windowless children are being painted (one asks the bar's background), they are
   // not cut out: what they ask for is the background under them.
   const bool keepWindowless = PaintingGraphicControls();
@@ -367,7 +367,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
   if (!Released && SkinData && CommonWndProc(m, SkinData)) return;
   TacMainWnd::WndProc(m);
   if (Released || !SkinnedNow()) return;
-  const bool designing = OwnerBar->ComponentState() & csDesigning;
+  const bool designing = OwnerBar->Designing();
   switch (m.Msg) {
     case WM_SIZE:
       RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE);

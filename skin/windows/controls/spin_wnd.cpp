@@ -53,7 +53,7 @@ void TacSpinWnd::WndProc(TMessage& m) {
   if (Released) return;
   switch (m.Msg) {
     case WM_MOUSEMOVE:
-      if (DefaultManager && !(DefaultManager->ComponentState() & csDesigning) && IsWindowEnabled(CtrlHandle)) {
+      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle)) {
         POINT p{};
         RECT wr{};
         GetCursorPos(&p);

@@ -38,7 +38,7 @@ TsMDIForm::TsMDIForm(TsSkinProvider* Provider) : Provider(Provider) {
 TsMDIForm::~TsMDIForm() { FreeAdapter(); }
 
 void TsMDIForm::ConnectToClient() {
-  if (!Form || (Form->ComponentState() & csDesigning) || ClientAdapter) return;
+  if (!Form || Form->Designing() || ClientAdapter) return;
   UpdateAdapter();
 }
 
