@@ -96,6 +96,10 @@ void BM_ProjectSkin_InflateDecodeYardstick(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ProjectSkin_InflateDecodeYardstick)->Unit(benchmark::kMicrosecond);
+// The two again for a count of instructions (callgrind): twenty iterations each, whatever the
+// time they take, e.g. --benchmark_filter='ProjectSkin_.*/20x'.
+BENCHMARK(BM_ProjectSkin_PackedLoadRealDecoders)->Name("BM_ProjectSkin_PackedLoadRealDecoders/20x")->Iterations(20);
+BENCHMARK(BM_ProjectSkin_InflateDecodeYardstick)->Name("BM_ProjectSkin_InflateDecodeYardstick/20x")->Iterations(20);
 
 // ---- A generated stress skin ----------------------------------------------------------
 

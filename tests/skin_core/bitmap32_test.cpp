@@ -793,7 +793,7 @@ TEST(PremultiplyAlpha, MatchesThePerPixelRule) {
     for (int i = 0; i < w; ++i) ASSERT_EQ(small.Pixels[i], PremultipliedPixel(before[65530 + i])) << w << " " << i;
   }
   // Runs of one kind (opaque, alpha 0) beside the hole colour and mixed runs, at every
-  // position of a vector step.
+  // position of a vector step (eight pixels, then four, then one by one).
   const uint32_t runs[][4] = {
       {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFF00FFu}, {0x00102030u, 0x00FFFFFFu, 0u, 0x00000001u},
       {0x00102030u, kHoleColor, 0x00FFFFFFu, 0u},          {kHoleColor, kHoleColor, kHoleColor, kHoleColor},
@@ -801,15 +801,32 @@ TEST(PremultiplyAlpha, MatchesThePerPixelRule) {
       {0x80FF00FFu, 0x00FF00FEu, 0x01FFFFFFu, 0x00FFFFFFu},
   };
   for (const auto& run : runs)
-    for (int shift = 0; shift < 4; ++shift) {
+    for (int shift = 0; shift < 12; ++shift) {
       TacSkinImage r;
-      r.Width = 11;
+      r.Width = 19;
       r.Height = 1;
-      r.Pixels.assign(11, 0x40404040u);
+      r.Pixels.assign(19, 0xFF404040u);
       for (int i = 0; i < 4; ++i) r.Pixels[shift + i] = run[i];
       const std::vector<uint32_t> was = r.Pixels;
       PremultiplyAlpha(r);
-      for (int i = 0; i < 11; ++i) ASSERT_EQ(r.Pixels[i], PremultipliedPixel(was[i])) << std::hex << was[i];
+      for (int i = 0; i < 19; ++i) ASSERT_EQ(r.Pixels[i], PremultipliedPixel(was[i])) << shift << " " << std::hex << was[i];
     }
+}
+
+// The decoders' form: from a source row in the other byte order into another row, every
+// alpha with every channel value, the holes, and runs starting at every pixel of a step.
+TEST(PremultiplyPixels, FromTheOtherByteOrderIntoAnotherRow) {
+  std::vector<uint32_t> source;
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) source.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 37 & 0xFF));
+  for (uint32_t p : {kHoleColor, 0xFFFF00FFu, 0x80FF00FFu, 0x00FFFFFFu, 0u, 0xFFFFFFFFu}) source.push_back(p);
+  for (int k = 0; k < 16; ++k) source.push_back(k % 3 ? 0xFF102030u : kHoleColor);
+  for (size_t start = 0; start < 9; ++start) {
+    const size_t n = source.size() - start;
+    std::vector<uint32_t> target(n, 0x12345678u);
+    PremultiplyPixels<true>(target.data(), source.data() + start, n);
+    for (size_t i = 0; i < n; ++i)
+      ASSERT_EQ(target[i], PremultipliedPixel(ExchangeRedBlue(source[start + i]))) << start << " " << std::hex << source[start + i];
+  }
 }
 }  // namespace qv::skin

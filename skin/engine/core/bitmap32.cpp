@@ -7,6 +7,14 @@
 #include "core/row_kernels.h"
 
 namespace qv::skin {
+
+#ifdef QV_AVX2
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 namespace {
 
 // R limited to the picture; false when nothing is left.
@@ -39,13 +47,6 @@ inline bool Disjoint(const uint32_t* p, const uint32_t* q, int32_t n) {
 // source and destination runs are apart, the vector bodies of row_kernels.h do whole steps
 // first: eight pixels at a time with AVX2 (chosen at run time), then four with SSE2 (present
 // on every x86-64 processor).
-
-#ifdef QV_AVX2
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-#endif
 
 // Every byte: d := (d * w + s * (255 - w) + 127) shr 8.
 void FadeRow(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w) {  // d and s apart

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/pixel_view.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define QV_SSE2 1
@@ -25,6 +27,8 @@
 namespace qv::skin {
 
 #ifdef QV_AVX2
+// True where the processor has AVX2 (asked once; bitmap32.cpp).
+bool HasAvx2();
 // The AVX2 bodies from the row's start (row_kernels_avx2.cpp); call them only where the
 // processor has AVX2.
 size_t FadeBytesAvx2(uint8_t* d, const uint8_t* s, size_t bytes, uint32_t w);
@@ -35,6 +39,8 @@ int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n);
 // True when `rows` rows of `bytes` bytes (at least 32) at a and at b, each a row step apart,
 // hold the same bytes.
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows);
+template <bool kSwapRedBlue>
+size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count);
 #endif
 
 namespace {
@@ -49,6 +55,7 @@ struct Lanes128 {
   static void Store(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
   static V Set16(uint32_t v) { return _mm_set1_epi16(short(v)); }
   static V Set32(uint32_t v) { return _mm_set1_epi32(int(v)); }
+  static V Set64(uint64_t v) { return _mm_set1_epi64x(int64_t(v)); }
   static V Lo(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
   static V Hi(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
   static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
@@ -62,10 +69,18 @@ struct Lanes128 {
   static V Shr32(V a, int k) { return _mm_srli_epi32(a, k); }
   static V Shl32(V a, int k) { return _mm_slli_epi32(a, k); }
   static V AddSaturated8(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  static bool AllSet(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
   static V Select(V mask, V ones, V zeros) {  // bits of `ones` where mask is set
     return _mm_or_si128(_mm_and_si128(mask, ones), _mm_andnot_si128(mask, zeros));
   }
   static V SpreadAlpha(V v16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v16, 0xFF), 0xFF); }
+  static V ExchangeRedBlue(V v) {  // bytes 0 and 2 of every pixel
+    const V rb = _mm_and_si128(v, Set32(0x00FF00FFu));
+    return _mm_or_si128(_mm_andnot_si128(Set32(0x00FF00FFu), v), _mm_or_si128(Shr32(rb, 16), Shl32(rb, 16)));
+  }
 };
 #endif
 
@@ -77,6 +92,7 @@ struct Lanes256 {
   static void Store(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
   static V Set16(uint32_t v) { return _mm256_set1_epi16(short(v)); }
   static V Set32(uint32_t v) { return _mm256_set1_epi32(int(v)); }
+  static V Set64(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
   static V Lo(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
   static V Hi(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
   static V Pack(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
@@ -90,10 +106,18 @@ struct Lanes256 {
   static V Shr32(V a, int k) { return _mm256_srli_epi32(a, k); }
   static V Shl32(V a, int k) { return _mm256_slli_epi32(a, k); }
   static V AddSaturated8(V a, V b) { return _mm256_adds_epu8(a, b); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  static bool AllSet(V mask) { return _mm256_movemask_epi8(mask) == -1; }
   static V Select(V mask, V ones, V zeros) {
     return _mm256_or_si256(_mm256_and_si256(mask, ones), _mm256_andnot_si256(mask, zeros));
   }
   static V SpreadAlpha(V v16) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v16, 0xFF), 0xFF); }
+  static V ExchangeRedBlue(V v) {  // bytes 0 and 2 of every pixel
+    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                                   2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15));
+  }
 };
 #endif
 
@@ -175,6 +199,35 @@ int32_t OverPixels(uint32_t* d, const uint32_t* s, int32_t n, int32_t x) {
     L::Store(d + x, L::AddSaturated8(sv, below));
   }
   return x;
+}
+
+// Premultiplied pixels (the rule of one: PremultipliedPixel, premultiply.h): every colour byte
+// (c * a + 127) div 255 with a its pixel's alpha, alpha kept, the exact hole colour kept;
+// with kSwapRedBlue bytes 0 and 2 of the source exchanged first. Pixels of 4 bytes, from
+// s to d (the same row or apart), either of any alignment.
+template <class L, bool kSwapRedBlue>
+size_t PremultiplyPixels(uint8_t* d, const uint8_t* s, size_t count, size_t i) {
+  using V = typename L::V;
+  const V alpha = L::Set32(0xFF000000u), hole = L::Set32(kHoleColor);
+  // The widened alpha lane's factor is 255 ((a * 255 + 127) div 255 = a), the colour lanes' a.
+  const V alphaFactor = L::Set64(0x00FF000000000000ull);
+  const V half = L::Set16(127), by255 = L::Set16(0x8081);
+  const auto times = [&](V c16) {  // (c * f + 127) div 255 for every 16-bit value below 65536
+    const V x = L::Add16(L::Mul16(c16, L::Or(L::SpreadAlpha(c16), alphaFactor)), half);
+    return L::Shr16(L::MulHigh16(x, by255), 7);
+  };
+  for (; i + L::kPixels <= count; i += L::kPixels) {
+    V px = L::Load(s + 4 * i);
+    if constexpr (kSwapRedBlue) px = L::ExchangeRedBlue(px);
+    if (L::AllSet(L::Equal32(L::And(px, alpha), alpha))) {  // runs of opaque pixels stay as they are
+      if (kSwapRedBlue || d != s) L::Store(d + 4 * i, px);
+      continue;
+    }
+    // An exact hole has alpha 0 and comes out 0 before it is put back.
+    const V made = L::Pack(times(L::Lo(px)), times(L::Hi(px)));
+    L::Store(d + 4 * i, L::Or(made, L::And(L::Equal32(px, hole), px)));
+  }
+  return i;
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ template int32_t SourceAlphaPixelsAvx2<false>(uint32_t* d, const uint32_t* s, in
 
 int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n) { return OverPixels<Lanes256>(d, s, n, 0); }
 
+template <bool kSwapRedBlue>
+size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count) {
+  return PremultiplyPixels<Lanes256, kSwapRedBlue>(d, s, count, 0);
+}
+template size_t PremultiplyPixelsAvx2<false>(uint8_t* d, const uint8_t* s, size_t count);
+template size_t PremultiplyPixelsAvx2<true>(uint8_t* d, const uint8_t* s, size_t count);
+
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows) {
   // Every difference gathered by or; a row's last 32 bytes read again where its length is
   // not a multiple of 32.

@@ -40,6 +40,10 @@ void TacSkinIni::SetText(std::string_view text) {
   first_.clear();
   ownLines_.clear();
   indexedKeys_ = 0;
+  // Room guessed from the length (skin texts have lines of about twenty characters and
+  // sections of about seven lines), so that the tables seldom grow on the way.
+  lines_.reserve(text.size() / 16 + 8);
+  sections_.reserve(text.size() / 128 + 4);
   // One pass over the text: lines at CR LF, LF or CR, views of the own copy. The next LF
   // and the next CR are each searched again only once the line start has passed them, so
   // a text of one kind of line end alone is still read in one pass.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/skin_utils.h"
+
 namespace qv::skin {
 
 class TacSkinIni {
@@ -33,13 +35,8 @@ class TacSkinIni {
     std::string_view Name;
     uint32_t Hash;
   };
-  // FNV-1a over the name with bit 5 of each byte cleared: a letter counts as its capital
-  // (other bytes that then meet only share a hash; the names are compared after it).
-  static constexpr uint32_t HashName(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ (static_cast<uint8_t>(c) & 0xDFu)) * 16777619u;
-    return h;
-  }
+  // Without regard to the case of letters (skin_utils.h).
+  static constexpr uint32_t HashName(std::string_view s) { return skin::HashName(s, 0xDF); }
 
   TacSkinIni() = default;
   explicit TacSkinIni(std::string_view text) { SetText(text); }

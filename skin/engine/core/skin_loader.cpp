@@ -240,10 +240,12 @@ bool Usable(const TacSkinImagePtr& img) {
 
 // Pictures without their own alpha: alpha 255 on every pixel but pure $FF00FF ones.
 void MakeOpaque(TacSkinImage& img) {
+  // With alpha 255 set, the hole colour is one value: a select the compiler makes a vector loop.
+  constexpr uint32_t kOpaqueHole = kHoleColor | 0xFF000000u;
   uint32_t* p = img.Pixels.data();
   for (size_t i = 0, n = img.Pixels.size(); i < n; ++i) {
     const uint32_t opaque = p[i] | 0xFF000000u;
-    p[i] = IsHoleColor(opaque) ? kHoleColor : opaque;
+    p[i] = opaque == kOpaqueHole ? kHoleColor : opaque;
   }
 }
 

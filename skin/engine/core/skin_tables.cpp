@@ -21,14 +21,9 @@ void TacSkinTables::SetTables(TsMaskArray Masks, TsPatternArray Patterns, TsGene
 
 namespace {
 
-uint32_t NameHash(std::string_view s, uint32_t h = 2166136261u) {
-  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h;
-}
-
 // The home slot of a section and property name (a section alone: an empty property).
 uint32_t PairHash(std::string_view section, std::string_view property) {
-  uint32_t h = NameHash(property, NameHash(section) ^ 0x9E3779B9u);
+  uint32_t h = HashName(property, 0xFF, HashName(section) ^ 0x9E3779B9u);
   h ^= h >> 16;
   h *= 0x85EBCA6Bu;
   h ^= h >> 13;

@@ -2,17 +2,47 @@
 // integer conversion with the class library's rules, a file's bytes, paths of the skin
 // directory and rectangles. No windows.h.
 #pragma once
+#include <bit>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/pixel_view.h"
 #include "rtl/ascii_case.h"  // UpperCase, SameText
 
 namespace qv::skin {
+
+// A hash of a name for the tables' open addressing, eight bytes a step, each byte and-ed
+// with `byteMask` first (0xDF: a letter counts as its capital; other bytes that then meet
+// only share a hash, the names are compared after it). A name of eight bytes or more ends
+// with its last eight bytes, a shorter one is one step. `seed` chains names.
+constexpr uint32_t HashName(std::string_view s, uint8_t byteMask = 0xFF, uint64_t seed = 0) {
+  const uint64_t mask = byteMask * 0x0101010101010101ull;
+  auto word = [s](size_t at, size_t n) {  // n <= 8 bytes from `at`, the first lowest
+    uint64_t w = 0;
+    if constexpr (std::endian::native == std::endian::little)
+      if (!std::is_constant_evaluated() && n == 8) {
+        std::memcpy(&w, s.data() + at, 8);
+        return w;
+      }
+    for (size_t k = 0; k < n; ++k) w |= uint64_t(static_cast<uint8_t>(s[at + k])) << (8 * k);
+    return w;
+  };
+  auto mix = [](uint64_t h) {
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  };
+  uint64_t h = seed ^ s.size();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) h = mix(h ^ (word(i, 8) & mask));
+  if (i < s.size()) h = mix(h ^ ((s.size() >= 8 ? word(s.size() - 8, 8) : word(0, s.size())) & mask));
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
 
 using TacCharSet = std::bitset<256>;
 TacCharSet MakeCharSet(std::string_view chars);
