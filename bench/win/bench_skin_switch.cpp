@@ -3,6 +3,10 @@
 // yardstick of zlib's inflate of the same container entries plus the image decoder on the
 // same bytes. Timed with QueryPerformanceCounter; run by hand under Wine:
 //   wine build/bench/bench_skin_switch.exe <path of "Snow Leopard.asz">
+// After the timings, what one apply sends and paints (a hook on the thread, the tests'
+// import hooks). The form of the timings is a plain form (no provider: its buttons are asked
+// and passed over); the same is then timed and counted for a form with its provider and 20
+// skinned buttons, the skin-change fade off (it would take its 100 ms).
 #include <windows.h>
 #include <zlib.h>
 
@@ -15,11 +19,17 @@
 #include <vector>
 
 #include "../packed_entries.h"
+#include "forms/controls/skinned_button.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"
+#include "gdi/skinned_forms.h"
 #include "gdi/skin_image_decoder.h"
 #include "gdi/skin_manager.h"
 #include "gui/button.h"
 #include "gui/forms.h"
+#include "support/call_counter.h"
 
 namespace {
 
@@ -56,6 +66,26 @@ size_t InflateAndDecode(const std::vector<uint8_t>& packed) {
     }
   });
   return pixels;
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// One apply counted: the program's sends, the skin commands by sub-command, the paints and
+// the device context, region and bitmap calls, over all windows and per window.
+void PrintApplyCost(TsSkinManager* Manager) {
+  Pump();
+  qv_test::TCallCounter count(SM_ALPHACMD);
+  Manager->ApplySkin(true);
+  Pump();
+  std::printf("  one apply: %s\n", count.Summary().c_str());
+  std::printf("  windows reached %zu, WM_PAINT %d, WM_NCPAINT %d\n", count.ReceivedByWindow.size(),
+              count.PaintTotal(), count.NcPaintTotal());
 }
 
 }  // namespace
@@ -103,6 +133,32 @@ int main(int argc, char** argv) {
   std::printf("  apply (broadcast, 1 form, 20 buttons):%8.3f ms\n", apply);
   std::printf("  apply without repaint:                %8.3f ms\n", applyPlain);
   std::printf("  one SendMessage to the form:          %8.3f ms\n", message);
+  std::printf("  the form skinned: %s\n", QueryProvider(form) ? "yes" : "no (plain form, no provider)");
+  PrintApplyCost(manager);
+
+  // The same with a provider on the form and skinned buttons.
+  Free(form);
+  Pump();
+  manager->AnimEffects()->SkinChanging()->SetActive(false);
+  auto* skinned = Create<TForm>(Application);
+  skinned->SetBounds(40, 40, 400, 400);
+  skinned->HandleNeeded();
+  Create<TsSkinProvider>(skinned);
+  for (int i = 0; i < 20; ++i) {
+    auto* b = Create<TsButton>(skinned);
+    b->SetParent(skinned);
+    b->SetBounds(10, 10 + i * 18, 100, 16);
+  }
+  skinned->Show();
+  Pump();
+  const double whole2 = MillisPerCall([&] { manager->SetSkinName(name); Pump(); });
+  const double apply2 = MillisPerCall([&] { manager->ApplySkin(true); Pump(); });
+  const double applyPlain2 = MillisPerCall([&] { manager->ApplySkin(false); Pump(); });
+  std::printf("form with provider, 20 skinned buttons (skinned: %s):\n", QueryProvider(skinned) ? "yes" : "no");
+  std::printf("SetSkinName, whole switch:              %8.3f ms  (%.2fx)\n", whole2, whole2 / yardstick);
+  std::printf("  apply (broadcast, repaint):           %8.3f ms\n", apply2);
+  std::printf("  apply without repaint:                %8.3f ms\n", applyPlain2);
+  PrintApplyCost(manager);
   Free(manager);
   DoneSkinEngine();
   FinalizeClassLibrary();
