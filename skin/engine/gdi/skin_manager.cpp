@@ -465,8 +465,9 @@ void TsSkinManager::ApplySkin(bool Repaint) {
   if (Repaint) FreezeForSkinChange(this);
   try {
     if (menus_) menus_->ForgetBorderWidth();
+    // The cached indexes came with the tables: the loader and ClearTables compute them
+    // after the tables' last change, and nothing changes the tables after that.
     tables_->SkinData.SkinReady = false;
-    tables_->ComputeCachedIndexes();
     BroadcastAlphaCmd(AC_NEWSKIN, reinterpret_cast<LPARAM>(this));
     tables_->SkinData.SkinReady = true;
     if (menus_ && IsDefault()) menus_->FollowSkinState();
