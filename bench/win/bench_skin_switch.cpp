@@ -76,14 +76,15 @@ void Pump() {
   }
 }
 
-// One apply counted: the program's sends, the skin commands by sub-command, the paints and
+// One piece of work counted: the program's sends, the skin commands by sub-command, the paints and
 // the device context, region and bitmap calls, over all windows and per window.
-void PrintApplyCost(TsSkinManager* Manager) {
+template <class F>
+void PrintCost(const char* What, F Work) {
   Pump();
   qv_test::TCallCounter count(SM_ALPHACMD);
-  Manager->ApplySkin(true);
+  Work();
   Pump();
-  std::printf("  one apply: %s\n", count.Summary().c_str());
+  std::printf("  %s: %s\n", What, count.Summary().c_str());
   std::printf("  windows reached %zu, WM_PAINT %d, WM_NCPAINT %d\n", count.ReceivedByWindow.size(),
               count.PaintTotal(), count.NcPaintTotal());
 }
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
   std::printf("  apply without repaint:                %8.3f ms\n", applyPlain);
   std::printf("  one SendMessage to the form:          %8.3f ms\n", message);
   std::printf("  the form skinned: %s\n", QueryProvider(form) ? "yes" : "no (plain form, no provider)");
-  PrintApplyCost(manager);
+  PrintCost("one apply", [&] { manager->ApplySkin(true); });
+  PrintCost("one switch", [&] { manager->SetSkinName(name); });
 
   // The same with a provider on the form and skinned buttons.
   Free(form);
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
   std::printf("SetSkinName, whole switch:              %8.3f ms  (%.2fx)\n", whole2, whole2 / yardstick);
   std::printf("  apply (broadcast, repaint):           %8.3f ms\n", apply2);
   std::printf("  apply without repaint:                %8.3f ms\n", applyPlain2);
-  PrintApplyCost(manager);
+  PrintCost("one apply", [&] { manager->ApplySkin(true); });
+  PrintCost("one switch", [&] { manager->SetSkinName(name); });
   Free(manager);
   DoneSkinEngine();
   FinalizeClassLibrary();
