@@ -277,6 +277,17 @@ bool TsSkinProvider::WmStyleChanged(TMessage& Message) {
   return true;
 }
 
+bool TsSkinProvider::WmCreate(TMessage& Message) {
+  MDIChildCreating();
+  if (!ownerForm_->HandleAllocated()) return false;
+  // The skin is set up with each new window of the form (a form made after its manager
+  // was loaded, a window made again); an MDI child's when it is first activated.
+  const std::shared_ptr<bool> alive = alive_;
+  CallSaved(Message);
+  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
+}
+
 bool TsSkinProvider::WmNcCreate(TMessage& Message) {
   const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
