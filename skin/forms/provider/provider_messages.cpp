@@ -29,22 +29,6 @@ constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestorin
 constexpr uint16_t kSkinStateUpdating = 0x800;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
 
-// The system's minimise and restore animation switched off for one call.
-class NoSystemAnimation {
- public:
-  NoSystemAnimation() : was_(WindowAnimationOn()) {
-    if (was_) SetWindowAnimation(false);
-  }
-  ~NoSystemAnimation() {
-    if (was_) SetWindowAnimation(true);
-  }
-  NoSystemAnimation(const NoSystemAnimation&) = delete;
-  NoSystemAnimation& operator=(const NoSystemAnimation&) = delete;
-
- private:
-  bool was_;
-};
-
 // The speed buttons below Parent (at any depth) that still show the mouse over them, but
 // the one whose address is Except.
 void CollectHoveredSpeedButtons(TWinControl* Parent, LPARAM Except, std::vector<TControl*>& Out) {
@@ -104,20 +88,20 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     // Back from the hide effect: the picture is not animated out of the taskbar again.
     StateFlags &= ~kHiddenByEffect;
     if (borderForm_) borderForm_->ForgetShown();
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     CallSaved(Message);
     return;
   } else if (command == SC_MAXIMIZE && !ownerForm_->Parent() && FormEffectCalls().MinimizedByAnimation &&
              FormEffectCalls().MinimizedByAnimation(this)) {
     // Minimised by the animation: it plays backwards while the system maximises quietly.
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     if (FormEffectCalls().StartRestoreAnimation) FormEffectCalls().StartRestoreAnimation(this);
     CallSaved(Message);
     return;
   }
   if (PrepareOutlineFromCommand(command)) return;
   if (command == SC_RESTORE && !IsMainForm()) {
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     CallSaved(Message);
   } else {
     CallSaved(Message);
