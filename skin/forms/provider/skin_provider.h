@@ -172,6 +172,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool CaptionButtonDown = false;  // the hot button is pressed
   // A caption or title button's state by its hit code; nil for other codes.
   TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The title button of a hit code (kTitleButtonCodeBase + its index); nil for other codes.
+  TsTitleButton* TitleButtonByCode(int32_t Code) const;
   // Screen point to frame coordinates.
   POINT ScreenToFrame(int32_t X, int32_t Y) const;
   // Ends the outline move or size (ResizeMode rmBorder) at a screen point.
