@@ -147,10 +147,15 @@ bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
   return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
 }
 
-bool TsSkinProvider::PassOnFirst(TMessage& Message) {
+bool TsSkinProvider::PassOnFirst(TMessage& Message, TacStillThere Needed) {
   const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
-  return StillServing(alive);
+  switch (Needed) {
+    case TacStillThere::Provider: return *alive;
+    case TacStillThere::Form: return *alive && !FormDestroying();
+    case TacStillThere::Window: return StillServing(alive);
+  }
+  return false;
 }
 
 bool TsSkinProvider::WmActivate(TMessage& Message) {
@@ -266,16 +271,12 @@ bool TsSkinProvider::WmCreate(TMessage& Message) {
   if (!ownerForm_->HandleAllocated()) return false;
   // The skin is set up with each new window of the form (a form made after its manager
   // was loaded, a window made again); an MDI child's when it is first activated.
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  if (PassOnFirst(Message, TacStillThere::Form) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
   return true;
 }
 
 bool TsSkinProvider::WmNcCreate(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (StillServing(alive) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  if (PassOnFirst(Message, TacStillThere::Window) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
   return true;
 }
 
@@ -309,9 +310,7 @@ bool TsSkinProvider::WmSizing(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmExitSizeMove(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (StillServing(alive) && borderForm_) {
+  if (PassOnFirst(Message, TacStillThere::Window) && borderForm_) {
     // The windows the creation hook took over repaint over the moved border window; a
     // handler may change the list, so the handles are taken first.
     std::vector<HWND> adopted;
@@ -331,9 +330,7 @@ bool TsSkinProvider::WmMouseLeave(TMessage&) {
 }
 
 bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive) return true;
+  if (!PassOnFirst(Message, TacStillThere::Provider)) return true;
   if (Message.WParam == 0) {
     if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
     StopButtonAnimations();
@@ -344,9 +341,7 @@ bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Form)) return true;
   // The mouse came to a control of the form: every other speed button that still shows
   // the mouse over it lets it go, on panels too. The list is taken first: a leave may
   // change the controls.
@@ -357,9 +352,7 @@ bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmEnabledChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Form)) return true;
   if (drawNonClientArea_) {
     skinData_->BgDirty = true;
     SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
@@ -398,9 +391,7 @@ bool TsSkinProvider::CmControlListChange(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmFloat(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Window)) return true;
   // The scroll adapter belongs to the old window: the refresh makes one for the new.
   FreeScrollAdapter();
   ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(SkinManager()));

@@ -90,9 +90,7 @@ bool TsSkinProvider::MouseMove(TMessage& Message, HWND Wnd) {
 // The form hears of a move first (its own handlers, the control under the mouse); false when
 // that freed it.
 bool TsSkinProvider::FormHearsMoveFirst(TMessage& Message, HWND Wnd) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  return *alive && IsWindow(Wnd);
+  return PassOnFirst(Message, TacStillThere::Provider) && IsWindow(Wnd);
 }
 
 // Another window took the mouse: an outline drag or a button's press is cancelled.

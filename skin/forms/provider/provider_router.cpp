@@ -51,9 +51,7 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == WM_NCDESTROY && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild) {
-    const std::shared_ptr<bool> gone = alive_;
-    CallSaved(Message);
-    if (*gone) MDIChildWindowGone();  // provider_mdi.cpp
+    if (PassOnFirst(Message, TacStillThere::Provider)) MDIChildWindowGone();  // provider_mdi.cpp
     return;
   }
   // The skin engine's commands, skinned or not (provider_skin_commands.cpp).
@@ -62,9 +60,7 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     return;
   }
   if (FormDestroying() || !Skinned()) {
-    const std::shared_ptr<bool> alive = alive_;
-    CallSaved(Message);
-    if (*alive && !FormDestroying()) UnskinnedAfterSteps(Message);  // provider_show_hide.cpp
+    if (PassOnFirst(Message, TacStillThere::Form)) UnskinnedAfterSteps(Message);  // provider_show_hide.cpp
     return;
   }
   const std::shared_ptr<bool> alive = alive_;

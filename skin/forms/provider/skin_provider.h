@@ -420,9 +420,16 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // After a message was passed on: the provider and its form's window are still there (a
   // handler may free the form).
   bool StillServing(const std::shared_ptr<bool>& Alive) const;
-  // The form's own procedure takes the message first; true when the provider and the form's
-  // window are still there afterwards (false: the handler touches nothing more).
-  bool PassOnFirst(TMessage& Message);
+  // What a handler needs still there once the form's own procedure had the message (a
+  // handler there may free the provider, start destroying the form or its window).
+  enum class TacStillThere {
+    Provider,  // the provider is alive
+    Form,      // and its form is not being destroyed
+    Window,    // and the form has its window (StillServing)
+  };
+  // The form's own procedure takes the message first; true when what the handler Needs is
+  // still there afterwards (false: the handler touches nothing more).
+  bool PassOnFirst(TMessage& Message, TacStillThere Needed = TacStillThere::Window);
 
   // ---- the mouse over the frame (provider_mouse.cpp)
   // The message with the border window's forwarded hit code -1 replaced by its hit test's.
