@@ -141,7 +141,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------- the messages
-// One handler per message (FormWindowProc routes them); true when the message is answered.
+// One handler per message (provider_router.cpp routes them); true when the message is answered.
 
 bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
   return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
