@@ -61,16 +61,6 @@ void SetWindowAlpha(HWND Wnd, uint8_t Alpha) {
   if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, nullptr, Alpha);
 }
 
-TacSystemAnimationOff::TacSystemAnimationOff() {
-  if (!WindowAnimationOn()) return;
-  SetWindowAnimation(false);
-  restore_ = true;
-}
-
-TacSystemAnimationOff::~TacSystemAnimationOff() {
-  if (restore_) SetWindowAnimation(true);
-}
-
 TacAnimationScope::TacAnimationScope() { AnimationInProgress = true; }
 
 TacAnimationScope::~TacAnimationScope() { Release(); }

@@ -53,19 +53,6 @@ class TacAnimationScope {
   bool active_ = true;
 };
 
-// The system's own minimise and restore animation switched off for a scope (and back on at
-// its end, exceptions included).
-class TacSystemAnimationOff {
- public:
-  TacSystemAnimationOff();
-  ~TacSystemAnimationOff();
-  TacSystemAnimationOff(const TacSystemAnimationOff&) = delete;
-  TacSystemAnimationOff& operator=(const TacSystemAnimationOff&) = delete;
-
- private:
-  bool restore_ = false;
-};
-
 // A borderless helper form of the engine (Tag -98: never skinned), created without
 // activation and hidden; ExStyle is added to its window's extended style.
 class TacHelperForm : public TForm {

@@ -7,6 +7,7 @@
 
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
+#include "gdi/skin_utils_win.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_restore_blend.h"

@@ -496,7 +496,7 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
     TsTitleButton* b = titleButtons_->Items(i);
     if (!b->Visible()) continue;
     const int32_t img = b->UseSkinData() && t.IsValidImgIndex(TitleButtonImage) ? TitleButtonImage : -1;
-    b->State.HitCode = 1000 + i;
+    b->State.HitCode = kTitleButtonCodeBase + i;
     b->State.ImageIndex = img;
     PaintCaptionButton(b->State, img, b->Enabled());
     DrawTitleGlyph(cache, b->Glyph(), b->State.Rect, 0);

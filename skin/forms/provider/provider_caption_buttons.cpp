@@ -17,12 +17,6 @@ namespace {
 
 constexpr WPARAM kScContextHelp = 0xF180;
 
-TsTitleButton* TitleButtonByCode(const TsSkinProvider& P, int32_t Code) {
-  if (Code < kTitleButtonCodeBase || !P.TitleButtons() || Code - kTitleButtonCodeBase >= P.TitleButtons()->Count())
-    return nullptr;
-  return P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
-}
-
 // True when the cursor lies on the form's hot caption button (on the form's own frame or on
 // its border window's).
 bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
@@ -45,6 +39,12 @@ bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
 
 }  // namespace
 
+TsTitleButton* TsSkinProvider::TitleButtonByCode(int32_t Code) const {
+  if (Code < kTitleButtonCodeBase || !titleButtons_ || Code - kTitleButtonCodeBase >= titleButtons_->Count())
+    return nullptr;
+  return titleButtons_->Items(Code - kTitleButtonCodeBase);
+}
+
 TacCaptionButtonState* TsSkinProvider::ButtonByCode(int32_t Code) {
   switch (Code) {
     case HTMINBUTTON: return &ButtonMin;
@@ -57,9 +57,8 @@ TacCaptionButtonState* TsSkinProvider::ButtonByCode(int32_t Code) {
     default:
       break;
   }
-  if (Code >= kTitleButtonCodeBase && titleButtons_ && Code - kTitleButtonCodeBase < titleButtons_->Count())
-    return &titleButtons_->Items(Code - kTitleButtonCodeBase)->State;
-  return nullptr;
+  TsTitleButton* t = TitleButtonByCode(Code);
+  return t ? &t->State : nullptr;
 }
 
 void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
@@ -85,7 +84,7 @@ void TsSkinProvider::SetHotButton(int32_t Code, bool Repaint) {
 }
 
 void TsSkinProvider::ShowButtonHint(int32_t Code) {
-  TsTitleButton* t = TitleButtonByCode(*this, Code);
+  TsTitleButton* t = TitleButtonByCode(Code);
   if (!t || t->Hint().empty()) return;
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -93,7 +92,7 @@ void TsSkinProvider::ShowButtonHint(int32_t Code) {
 }
 
 void TsSkinProvider::HideButtonHint(int32_t Code) {
-  if (TsTitleButton* t = TitleButtonByCode(*this, Code)) t->HintWindow.reset();
+  if (TsTitleButton* t = TitleButtonByCode(Code)) t->HintWindow.reset();
 }
 
 void TsSkinProvider::SetPressedButton(int32_t Code) {
@@ -137,8 +136,7 @@ bool TsSkinProvider::PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Cod
     SetCapture(Wnd);
     // A title button hears of the press at the message's (screen) coordinates.
     const POINT pt = MessagePoint(Message);
-    if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < titleButtons_->Count())
-      titleButtons_->Items(Code - kTitleButtonCodeBase)->MouseDown(mbLeft, 0, pt.x, pt.y);
+    if (TsTitleButton* t = TitleButtonByCode(Code)) t->MouseDown(mbLeft, 0, pt.x, pt.y);
   }
   Message.Result = 0;
   return true;
@@ -240,8 +238,7 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
       P.MDIButtonCommand(Code);
       return true;
     default:
-      if (Code >= kTitleButtonCodeBase && Code - kTitleButtonCodeBase < P.TitleButtons()->Count()) {
-        TsTitleButton* t = P.TitleButtons()->Items(Code - kTitleButtonCodeBase);
+      if (TsTitleButton* t = P.TitleButtonByCode(Code)) {
         P.SetHotButton(0, true);
         t->MouseUp(mbLeft, 0, Screen.x, Screen.y);  // the message's (screen) coordinates
       }

@@ -329,7 +329,7 @@ void TsSkinProvider::SwitchMenuLine() {
 
 // ---------------------------------------------------------------- messages
 
-// One handler per message (FormWindowProc routes them); true when the message is answered.
+// One handler per message (provider_router.cpp routes them); true when the message is answered.
 
 bool TsSkinProvider::WmMeasureItem(TMessage& Message) {
   // An item of the main menu measured without the engine's handlers gets them first.

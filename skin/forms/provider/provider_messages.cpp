@@ -29,22 +29,6 @@ constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestorin
 constexpr uint16_t kSkinStateUpdating = 0x800;
 constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
 
-// The system's minimise and restore animation switched off for one call.
-class NoSystemAnimation {
- public:
-  NoSystemAnimation() : was_(WindowAnimationOn()) {
-    if (was_) SetWindowAnimation(false);
-  }
-  ~NoSystemAnimation() {
-    if (was_) SetWindowAnimation(true);
-  }
-  NoSystemAnimation(const NoSystemAnimation&) = delete;
-  NoSystemAnimation& operator=(const NoSystemAnimation&) = delete;
-
- private:
-  bool was_;
-};
-
 // The speed buttons below Parent (at any depth) that still show the mouse over them, but
 // the one whose address is Except.
 void CollectHoveredSpeedButtons(TWinControl* Parent, LPARAM Except, std::vector<TControl*>& Out) {
@@ -104,20 +88,20 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     // Back from the hide effect: the picture is not animated out of the taskbar again.
     StateFlags &= ~kHiddenByEffect;
     if (borderForm_) borderForm_->ForgetShown();
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     CallSaved(Message);
     return;
   } else if (command == SC_MAXIMIZE && !ownerForm_->Parent() && FormEffectCalls().MinimizedByAnimation &&
              FormEffectCalls().MinimizedByAnimation(this)) {
     // Minimised by the animation: it plays backwards while the system maximises quietly.
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     if (FormEffectCalls().StartRestoreAnimation) FormEffectCalls().StartRestoreAnimation(this);
     CallSaved(Message);
     return;
   }
   if (PrepareOutlineFromCommand(command)) return;
   if (command == SC_RESTORE && !IsMainForm()) {
-    NoSystemAnimation quiet;
+    TacSystemAnimationOff quiet;
     CallSaved(Message);
   } else {
     CallSaved(Message);
@@ -157,16 +141,21 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------- the messages
-// One handler per message (FormWindowProc routes them); true when the message is answered.
+// One handler per message (provider_router.cpp routes them); true when the message is answered.
 
 bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
   return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
 }
 
-bool TsSkinProvider::PassOnFirst(TMessage& Message) {
+bool TsSkinProvider::PassOnFirst(TMessage& Message, TacStillThere Needed) {
   const std::shared_ptr<bool> alive = alive_;
   CallSaved(Message);
-  return StillServing(alive);
+  switch (Needed) {
+    case TacStillThere::Provider: return *alive;
+    case TacStillThere::Form: return *alive && !FormDestroying();
+    case TacStillThere::Window: return StillServing(alive);
+  }
+  return false;
 }
 
 bool TsSkinProvider::WmActivate(TMessage& Message) {
@@ -277,10 +266,17 @@ bool TsSkinProvider::WmStyleChanged(TMessage& Message) {
   return true;
 }
 
+bool TsSkinProvider::WmCreate(TMessage& Message) {
+  MDIChildCreating();
+  if (!ownerForm_->HandleAllocated()) return false;
+  // The skin is set up with each new window of the form (a form made after its manager
+  // was loaded, a window made again); an MDI child's when it is first activated.
+  if (PassOnFirst(Message, TacStillThere::Form) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  return true;
+}
+
 bool TsSkinProvider::WmNcCreate(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (StillServing(alive) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
+  if (PassOnFirst(Message, TacStillThere::Window) && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
   return true;
 }
 
@@ -314,9 +310,7 @@ bool TsSkinProvider::WmSizing(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmExitSizeMove(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (StillServing(alive) && borderForm_) {
+  if (PassOnFirst(Message, TacStillThere::Window) && borderForm_) {
     // The windows the creation hook took over repaint over the moved border window; a
     // handler may change the list, so the handles are taken first.
     std::vector<HWND> adopted;
@@ -336,9 +330,7 @@ bool TsSkinProvider::WmMouseLeave(TMessage&) {
 }
 
 bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive) return true;
+  if (!PassOnFirst(Message, TacStillThere::Provider)) return true;
   if (Message.WParam == 0) {
     if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
     StopButtonAnimations();
@@ -349,9 +341,7 @@ bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Form)) return true;
   // The mouse came to a control of the form: every other speed button that still shows
   // the mouse over it lets it go, on panels too. The list is taken first: a leave may
   // change the controls.
@@ -362,9 +352,7 @@ bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmEnabledChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Form)) return true;
   if (drawNonClientArea_) {
     skinData_->BgDirty = true;
     SendMessageW(ownerForm_->Handle(), WM_NCPAINT, 0, 0);
@@ -403,9 +391,7 @@ bool TsSkinProvider::CmControlListChange(TMessage& Message) {
 }
 
 bool TsSkinProvider::CmFloat(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return true;
+  if (!PassOnFirst(Message, TacStillThere::Window)) return true;
   // The scroll adapter belongs to the old window: the refresh makes one for the new.
   FreeScrollAdapter();
   ownerForm_->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(SkinManager()));

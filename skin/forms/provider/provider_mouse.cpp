@@ -1,6 +1,6 @@
-// The skin provider's mouse over the frame: where each mouse message goes. A message that
-// concerns one part goes straight to it (the hit test, the caption buttons, the system menu,
-// moving and sizing); a message that several parts share is decided here, in one handler each.
+// The skin provider's mouse over the frame: the handlers of the mouse messages that several
+// parts share (the router sends a message that concerns one part straight to it: the hit
+// test, the caption buttons, the system menu, moving and sizing).
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/skin_manager.h"
@@ -18,55 +18,11 @@ void TsSkinProvider::CancelMouseTracking() {
   if (wnd && GetCapture() == wnd) ReleaseCapture();
 }
 
-bool TsSkinProvider::MouseMessage(TMessage& Message) {
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd) return false;
+TMessage& TsSkinProvider::WithBorderHitCode(TMessage& Message) {
   // The border window forwards frame input with hit code -1: the code is its hit test's.
-  if (borderForm_ && static_cast<int32_t>(Message.WParam) == -1 &&
-      (Message.Msg == WM_NCLBUTTONDOWN || Message.Msg == WM_NCLBUTTONUP || Message.Msg == WM_NCRBUTTONUP ||
-       Message.Msg == WM_NCLBUTTONDBLCLK))
+  if (borderForm_ && static_cast<int32_t>(Message.WParam) == -1)
     Message.WParam = static_cast<WPARAM>(borderForm_->HitTest(Message));
-  switch (Message.Msg) {
-    case WM_NCHITTEST:
-      return NCHitTestMessage(Message);
-    case WM_NCLBUTTONDOWN:
-      return NCLButtonDown(Message, wnd);
-    case WM_NCLBUTTONUP:
-      return NCLButtonUp(Message, wnd);
-    case WM_LBUTTONUP:
-      return LButtonUp(Message, wnd);
-    case WM_MOUSEMOVE:
-      return MouseMove(Message, wnd);
-    case WM_KEYDOWN:
-      if (Message.WParam == VK_ESCAPE && outline_.Active()) {
-        CancelMouseTracking();
-        return true;
-      }
-      return false;
-    case WM_CAPTURECHANGED:
-      CaptureChanged(Message, wnd);
-      return false;
-    case WM_MOUSELEAVE:
-    case WM_NCMOUSELEAVE:
-    case CM_MOUSELEAVE:
-      HoverLeaves(wnd);
-      return false;
-    case WM_NCLBUTTONDBLCLK:
-      return NCLButtonDblClk(Message, wnd);
-    case WM_NCRBUTTONDOWN:
-      // The menu opens on the release.
-      return drawNonClientArea_ && (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU);
-    case WM_NCRBUTTONUP:
-      return NCRButtonUp(Message);
-    case WM_GETMINMAXINFO:
-      if (!Message.LParam || !GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(Message.LParam))) return false;
-      Message.Result = 0;
-      return false;  // the form's own limits still apply
-    case WM_WINDOWPOSCHANGING:
-      return PosChanging(Message, wnd);
-    default:
-      return false;
-  }
+  return Message;
 }
 
 // A press on the frame: a caption or title button, the icon, or a part that moves or sizes.
@@ -134,9 +90,7 @@ bool TsSkinProvider::MouseMove(TMessage& Message, HWND Wnd) {
 // The form hears of a move first (its own handlers, the control under the mouse); false when
 // that freed it.
 bool TsSkinProvider::FormHearsMoveFirst(TMessage& Message, HWND Wnd) {
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  return *alive && IsWindow(Wnd);
+  return PassOnFirst(Message, TacStillThere::Provider) && IsWindow(Wnd);
 }
 
 // Another window took the mouse: an outline drag or a button's press is cancelled.
@@ -160,6 +114,18 @@ bool TsSkinProvider::NCLButtonDblClk(TMessage& Message, HWND Wnd) {
     CaptionDoubleClick(Wnd);
   else if (code == HTSYSMENU)
     IconDoubleClick(Wnd);
+  return true;
+}
+
+// A right press on the caption or the icon is taken: the system menu opens on the release.
+bool TsSkinProvider::NCRButtonDown(const TMessage& Message) const {
+  return drawNonClientArea_ && (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU);
+}
+
+// Escape cancels an outline drag.
+bool TsSkinProvider::EscapeEndsOutlineDrag(const TMessage& Message) {
+  if (Message.WParam != VK_ESCAPE || !outline_.Active()) return false;
+  CancelMouseTracking();
   return true;
 }
 

@@ -130,6 +130,10 @@ bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
   return false;
 }
 
+void TsSkinProvider::WmGetMinMaxInfo(TMessage& Message) {
+  if (Message.LParam && GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(Message.LParam))) Message.Result = 0;
+}
+
 bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd || !drawNonClientArea_ || ownerForm_->BorderStyle() == bsNone || ownerForm_->FormStyle() == fsMDIChild ||

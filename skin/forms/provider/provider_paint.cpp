@@ -179,23 +179,8 @@ void TsSkinProvider::RepaintNonClient() {
 // ---------------------------------------------------------------- one caption button
 
 void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
-  TacCaptionButtonState* b = nullptr;
-  TsTitleButton* titleButton = nullptr;
-  switch (HitCode) {
-    case HTMINBUTTON: b = &ButtonMin; break;
-    case HTMAXBUTTON: b = &ButtonMax; break;
-    case HTCLOSE: b = &ButtonClose; break;
-    case HTHELP: b = &ButtonHelp; break;
-    case HTMDICLOSE: b = &ButtonMDIClose; break;
-    case HTMDIRESTORE: b = &ButtonMDIMax; break;
-    case HTMDIMINIMIZE: b = &ButtonMDIMin; break;
-    default:
-      if (HitCode >= 1000 && HitCode - 1000 < titleButtons_->Count()) {
-        titleButton = titleButtons_->Items(HitCode - 1000);
-        b = &titleButton->State;
-      }
-      break;
-  }
+  TacCaptionButtonState* b = ButtonByCode(HitCode);
+  TsTitleButton* titleButton = TitleButtonByCode(HitCode);
   TsSkinManager* m = SkinManager();
   if (!b || !m || !ownerForm_ || !ownerForm_->HandleAllocated() || !Skinned() || !drawNonClientArea_) return;
   if (HitCode >= HTMDICLOSE && HitCode <= HTMDIMINIMIZE) {

@@ -223,9 +223,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm() && MinimizeAnimationOn()) {
-        const std::shared_ptr<bool> alive = alive_;
-        CallSaved(Message);
-        if (*alive) AnimPending = false;
+        if (PassOnFirst(Message, TacStillThere::Provider)) AnimPending = false;
         return;
       }
     } else if (HideEffectWanted(m)) {
@@ -250,9 +248,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   }
   // The window is gone without the effect: nothing keeps its picture on screen.
   if (pos->flags & SWP_HIDEWINDOW) DropSnapshot();
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!*alive || FormDestroying()) return;
+  if (!PassOnFirst(Message, TacStillThere::Form)) return;
   if (borderForm_ && !(pos->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)) && !(StateFlags & 0x80))
     borderForm_->UpdateBorderWindow(false, 255);
 }
@@ -266,9 +262,7 @@ bool TsSkinProvider::WmClose(TMessage& Message) {
   // held for the hide would show a picture of the closed form that nothing takes away.
   if (IsIconic(wnd) || !HasFramePicture(skinData_.get())) return false;
   PrepareHidePicture();
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (!StillServing(alive) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect)) return true;
+  if (!PassOnFirst(Message, TacStillThere::Window) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect)) return true;
   // The close was refused: the form stays, so it is not "hidden by the effect" (its next
   // hide makes its own picture, a restore is an ordinary one) and the border window
   // follows it again. The cache holds the form's picture now: the frame is rebuilt.

@@ -69,7 +69,24 @@ void TsSkinProvider::SkinRemoved(TMessage& Message) {
   RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-bool TsSkinProvider::AlphaCommandStageA(TMessage& Message) {
+void TsSkinProvider::AlphaCommand(TMessage& Message) {
+  // First what is answered skinned or not, even while the form is destroyed.
+  if (AlphaCommandAnyState(Message)) return;
+  if (!FormDestroying() && Skinned()) {
+    AlphaCommandSkinned(Message);
+    return;
+  }
+  // Unskinned: a new skin of the form's manager sets the form up; the rest is the form's.
+  if (AlphaSubCommand(Message) == AC_NEWSKIN && !FormDestroying() && skinData_) {
+    NewSkinUnskinned(Message);
+    return;
+  }
+  CallSaved(Message);
+}
+
+// True when the command is answered; a new skin not yet set up and the end of an update
+// take their step here and go on to the skinned or unskinned branch.
+bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
   TsSkinManager* mine = SkinManager();
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
@@ -172,15 +189,11 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
       if (!ours) return;
-      RefreshSkinIndexes();
+      RefreshSkinIndexes();  // the popup backgrounds under the old indexes go with it
       if (mine) {
-        // The popup backgrounds painted meanwhile (under the old indexes) go too.
-        if (mine->MenuEngine()) {
-          mine->MenuEngine()->ClearBackgrounds();
-          // The menu engine takes the menus over or gives them back by the skin's state
-          // (while the manager still applies the skin, it makes the engine follow itself).
-          if (mine->SkinReady()) mine->MenuEngine()->FollowSkinState();
-        }
+        // The menu engine takes the menus over or gives them back by the skin's state
+        // (while the manager still applies the skin, it makes the engine follow itself).
+        if (mine->MenuEngine() && mine->SkinReady()) mine->MenuEngine()->FollowSkinState();
         SyncSysMenuStyle(drawNonClientArea_);
         skinData_->BgDirty = true;
         RegionDirty = true;

@@ -1,6 +1,6 @@
-// The provider's life cycle (it takes the form's window procedure over and gives it back),
-// its set-up under a skin with the adapters it makes, and the window procedure that routes
-// each of the form's messages to its handler.
+// The provider's life cycle (it takes the form's window procedure over and gives it back)
+// and its set-up under a skin with the adapters it makes. The window procedure that routes
+// each of the form's messages to its handler is provider_router.cpp.
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 
@@ -11,8 +11,6 @@
 #include "forms/provider/provider_geometry.h"
 #include "forms/provider/provider_live_skin.h"
 #include "forms/provider/provider_mdi.h"
-#include "forms/provider/provider_message_numbers.h"
-#include "forms/frame/window_region.h"
 #include "forms/provider/system_menu.h"
 
 #include <algorithm>
@@ -22,8 +20,6 @@
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/adapter_seams.h"
-#include "gdi/kept_answers.h"
-#include "rtl/flag_scope.h"
 #include "gdi/skin_manager.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
@@ -241,17 +237,6 @@ void TsSkinProvider::SetupSkin() {
   MDIAfterSetup();
 }
 
-bool TsSkinProvider::WmCreate(TMessage& Message) {
-  MDIChildCreating();
-  if (!ownerForm_->HandleAllocated()) return false;
-  // The skin is set up with each new window of the form (a form made after its manager
-  // was loaded, a window made again); an MDI child's when it is first activated.
-  const std::shared_ptr<bool> alive = alive_;
-  CallSaved(Message);
-  if (*alive && !FormDestroying() && ownerForm_->FormStyle() != fsMDIChild) SetupSkin();
-  return true;
-}
-
 void TsSkinProvider::UpdateMenus(bool Skinned) {
   TsSkinManager* m = SkinManager();
   if (!m || !m->MenuEngine() || !ownerForm_) return;
@@ -376,7 +361,7 @@ void TsSkinProvider::SyncBorderWindow(bool Needed) {
   borderForm_->UpdateBorderWindow(true, 255);
 }
 
-// ---------------------------------------------------------------- the window procedure
+// ---------------------------------------------------------------- what the window procedure asks
 
 bool TsSkinProvider::Skinned() const { return skinData_ && skinData_->Skinned(true); }
 
@@ -393,192 +378,6 @@ bool TsSkinProvider::MinimizeAnimationOn() const {
 
 void TsSkinProvider::CallSaved(TMessage& Message) {
   if (savedWndProc_) savedWndProc_(Message);
-}
-
-void TsSkinProvider::FormMessage(TMessage& Message) {
-  FormMessageTurn();
-  // The children's read-only questions asked while they paint are answered once and kept;
-  // any other message may change the answers, before and while it is handled.
-  const HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  ScopeExit next([] { FormMessageTurn(); });
-  const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
-  // The children's colour questions while they paint change nothing of the form.
-  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) {
-    FormWindowProc(Message);
-    return;
-  }
-  if (!query) {
-    if (wnd) DropAlphaAnswers(wnd);
-    FormWindowProc(Message);
-    if (wnd) DropAlphaAnswers(wnd);
-    return;
-  }
-  const std::shared_ptr<bool> alive = alive_;
-  FormWindowProc(Message);
-  if (wnd && *alive && !FormDestroying() && Skinned())
-    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, skinData_.get());
-}
-
-void TsSkinProvider::FormWindowProc(TMessage& Message) {
-  if (Message.Msg == MenuLineSwitchMessage()) {
-    // Posted by the menu line's render to itself; carries nothing.
-    SwitchMenuLine();
-    Message.Result = 0;
-    return;
-  }
-  if (Message.Msg == WM_NCDESTROY && ownerForm_ && ownerForm_->FormStyle() == fsMDIChild) {
-    const std::shared_ptr<bool> gone = alive_;
-    CallSaved(Message);
-    if (*gone) MDIChildWindowGone();
-    return;
-  }
-  if (Message.Msg == SM_ALPHACMD && AlphaCommandStageA(Message)) return;
-  if (FormDestroying() || !Skinned()) {
-    if (Message.Msg == SM_ALPHACMD) {
-      switch (AlphaSubCommand(Message)) {
-        case AC_NEWSKIN:
-          if (!FormDestroying() && skinData_) {
-            NewSkinUnskinned(Message);
-            return;
-          }
-          break;
-        default:
-          break;
-      }
-    }
-    const std::shared_ptr<bool> alive = alive_;
-    CallSaved(Message);
-    if (*alive && !FormDestroying()) UnskinnedAfterSteps(Message);
-    return;
-  }
-  if (Message.Msg == SM_ALPHACMD) {
-    AlphaCommandSkinned(Message);
-    return;
-  }
-  const std::shared_ptr<bool> alive = alive_;
-  if (autoSetupPending_ && (Message.Msg == WM_NCHITTEST || Message.Msg == WM_NCPAINT ||
-                            (Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0))) {
-    // The deferred set-up runs once; from now on the provider counts as set up like a
-    // placed one (a provider placed later becomes passive instead of replacing it).
-    autoSetupPending_ = autoCreated_ = false;
-    InitAfterLoad();
-    if (!*alive) return;
-    if (Message.Msg == CM_VISIBLECHANGED) {
-      TsSkinManager* m = SkinManager();
-      SyncBorderWindow(m && m->ExtendedBorders());
-    }
-  }
-  // Neither a region being set nor a form being read moves or sizes the window.
-  if (Message.Msg == WM_WINDOWPOSCHANGING && (InRegionUpdate || Loading() || ownerForm_->Loading())) {
-    Message.Result = 0;
-    return;
-  }
-  if (!RouteMessage(Message)) CallSaved(Message);
-  // An MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and WM_MDIACTIVATE up
-  // with its own steps once the form has handled them (MDIAfterMessage, provider_mdi.cpp).
-  if (*alive) MDIAfterMessage(Message);
-}
-
-bool TsSkinProvider::RouteMessage(TMessage& Message) {
-  // Most handlers read the form's window: without one they leave the message to the form.
-  const bool window = ownerForm_->HandleAllocated();
-  switch (Message.Msg) {
-    // ---- the mouse over the frame, moving and sizing (provider_mouse.cpp)
-    case WM_NCHITTEST:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
-    case WM_CAPTURECHANGED:
-    case WM_NCMOUSELEAVE:
-    case WM_GETMINMAXINFO:
-      return MouseMessage(Message);
-    case WM_MOUSELEAVE:
-    case CM_MOUSELEAVE:
-      // The hovered caption button first, then the skin's hot window.
-      return MouseMessage(Message) || (window && WmMouseLeave(Message));  // provider_messages.cpp
-    case WM_WINDOWPOSCHANGING:
-      // Snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
-      return MouseMessage(Message) || (window && HideOnPosChanging(Message));
-
-    // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
-    //      provider_client_paint.cpp; provider_caption_change.cpp, provider_size.cpp; what an
-    //      MDI child leaves unpainted: provider_mdi.cpp)
-    case WM_CREATE: return WmCreate(Message);  // skin_provider.cpp
-    case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
-    case WM_NCACTIVATE: return window && WmNcActivate(Message);
-    case WM_SETTEXT: return window && WmSetText(Message);
-    case WM_SETICON: return window && WmSetIcon(Message);
-    case WM_SIZE: return WmSize(Message);
-    case WM_ERASEBKGND: return MDIChildPaintsNothing(Message) || (window && WmEraseBkgnd(Message));
-    case WM_PAINT:  // then MDIAfterMessage
-      return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
-    case WM_PRINT: return MDIChildPaintsNothing(Message) || (window && WmPrint(Message));
-    case WM_PRINTCLIENT:
-    case kRegionQueryMsg:
-      if (!window) return false;
-      Message.Result = 0;
-      return true;
-
-    // ---- menus (provider_menu_line.cpp, provider_mdi.cpp, provider_system_menu.cpp)
-    case WM_MEASUREITEM: return WmMeasureItem(Message);
-    case WM_INITMENUPOPUP: return WmInitMenuPopup(Message);
-    case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);
-    case WM_ENTERMENULOOP: return WmEnterMenuLoop(Message);
-    case WM_EXITMENULOOP: return WmExitMenuLoop(Message);
-    case WM_CONTEXTMENU: return window && WmContextMenu(Message);  // provider_messages.cpp
-    case CM_MENUCHANGED: return window && CmMenuChanged(Message);  // provider_messages.cpp
-
-    // ---- the window's life, state and commands (provider_messages.cpp; the show and hide
-    //      effects: provider_show_hide.cpp; the skin editor's live preview: provider_live_skin.cpp)
-    case WM_NCCREATE: return window && WmNcCreate(Message);
-    case WM_SYSCOMMAND: return WmSysCommand(Message);
-    case WM_MOVE:
-      if (window) StopButtonAnimations();
-      return false;
-    case WM_ACTIVATE: return window && WmActivate(Message);  // then MDIAfterMessage
-    case WM_SETREDRAW: return window && WmSetRedraw(Message);
-    case WM_CLOSE: return window && WmClose(Message);  // provider_show_hide.cpp
-    case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
-    case WM_ENDSESSION: return window && WmEndSession(Message);
-    case WM_SHOWWINDOW: return window && WmShowWindow(Message);  // then MDIAfterMessage
-    case WM_SETTINGCHANGE: return window && WmSettingChange(Message);
-    case WM_SYSCOLORCHANGE: return window && WmSysColorChange(Message);
-    case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
-    case WM_COPYDATA:  // provider_live_skin.cpp
-      if (!window) return false;
-      LiveSkinPush(Message);
-      return true;
-    case WM_NOTIFY: return window && WmNotify(Message);
-    case WM_STYLECHANGED: return window && WmStyleChanged(Message);
-    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);  // provider_mdi.cpp
-    case WM_MDIDESTROY:
-    case WM_MDIACTIVATE:  // provider_mdi.cpp; WM_MDIACTIVATE then MDIAfterMessage
-      return window && WmMDIActivate(Message);
-    case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
-    case WM_SIZING: return window && WmSizing(Message);
-    case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
-    case WM_ENTERIDLE:
-    case WM_DWMSENDICONICTHUMBNAIL:  // the forms supply no taskbar thumbnails of their own
-    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
-    case kQueryOwnerMsg:
-      if (!window) return false;
-      Message.Result = 0;
-      return true;
-    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);  // provider_live_skin.cpp
-    case CM_VISIBLECHANGED: return window && CmVisibleChanged(Message);
-    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);  // provider_show_hide.cpp
-    case CM_MOUSEENTER: return window && CmMouseEnter(Message);
-    case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
-    case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);
-    case CM_FLOAT: return window && CmFloat(Message);
-    default:
-      return false;
-  }
 }
 
 }  // namespace qv::skin

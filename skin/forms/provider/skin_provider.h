@@ -5,8 +5,9 @@
 //
 // What other parts call comes in public groups: the life cycle and published properties,
 // the frame's geometry, painting, commands, the mouse over the frame (as the border window
-// forwards it) and the skin engine's interfaces. The window procedure (FormWindowProc)
-// routes each message to one handler; the handlers and the rest are the provider's own.
+// forwards it) and the skin engine's interfaces. The window procedure (FormWindowProc,
+// provider_router.cpp) routes each message to one handler; the handlers and the rest are the
+// provider's own.
 //
 // The window adapters (control adapter, scroll adapter, MDI support) are reached through
 // their seams (gdi/adapter_seams.h); while they have not started the provider runs without
@@ -171,6 +172,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool CaptionButtonDown = false;  // the hot button is pressed
   // A caption or title button's state by its hit code; nil for other codes.
   TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The title button of a hit code (kTitleButtonCodeBase + its index); nil for other codes.
+  TsTitleButton* TitleButtonByCode(int32_t Code) const;
   // Screen point to frame coordinates.
   POINT ScreenToFrame(int32_t X, int32_t Y) const;
   // Ends the outline move or size (ResizeMode rmBorder) at a screen point.
@@ -312,6 +315,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // WM_GETMINMAXINFO: the maximised position and size of the skinned frame; False when the
   // form keeps the system's (no painted frame, no border, an MDI child or a parented form).
   bool GetMinMaxInfo(MINMAXINFO& Info);
+  void WmGetMinMaxInfo(TMessage& Message);  // answers 0 when the skin sets the bounds
   // The outline move or size (ResizeMode rmBorder), screen coordinates.
   void BeginOutlineDrag(int32_t X, int32_t Y);
   // ResizeMode rmBorder: SC_MOVE or SC_SIZE (menu, keyboard) starts the outline drag instead
@@ -320,7 +324,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // Ends a caption-button press or an outline drag without acting (the provider goes away).
   void CancelMouseTracking();
 
-  // ---- set-up (skin_provider.cpp) and the skin engine's commands (provider_skin_commands.cpp)
+  // ---- the window procedure (provider_router.cpp), set-up (skin_provider.cpp) and the skin
+  // engine's commands (provider_skin_commands.cpp)
   // The form's messages: FormWindowProc, with the children's questions answered once.
   void FormMessage(TMessage& Message);
   void FormWindowProc(TMessage& Message);
@@ -329,7 +334,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The form is the program's main form; the skin's minimise animation is on.
   bool IsMainForm() const;
   bool MinimizeAnimationOn() const;
-  bool AlphaCommandStageA(TMessage& Message);
+  // SM_ALPHACMD: the commands answered in any state, then the skinned or unskinned branch.
+  void AlphaCommand(TMessage& Message);
+  bool AlphaCommandAnyState(TMessage& Message);
   void AlphaCommandSkinned(TMessage& Message);
   void RefreshSkinIndexes();
   void NewSkinUnskinned(TMessage& Message);
@@ -345,12 +352,11 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t CaptionSkinIndex = -1;
   int32_t TitleButtonImage = -1;
 
-  // ---- the window procedure: where each message goes (skin_provider.cpp); false: the
+  // ---- the window procedure: where each message goes (provider_router.cpp); false: the
   // form's own procedure takes it.
   bool RouteMessage(TMessage& Message);
   // One handler per message; true when the message is answered.
-  // (skin_provider.cpp, provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
-  bool WmCreate(TMessage& Message);
+  // (provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmNcPaint(TMessage& Message);
   bool WmNcActivate(TMessage& Message);
   bool WmSetText(TMessage& Message);
@@ -391,6 +397,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmNotify(TMessage& Message);
   bool WmContextMenu(TMessage& Message);
   bool WmStyleChanged(TMessage& Message);
+  bool WmCreate(TMessage& Message);
   bool WmNcCreate(TMessage& Message);
   bool WmSysCommand(TMessage& Message);
   bool WmChildActivate(TMessage& Message);
@@ -413,14 +420,24 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // After a message was passed on: the provider and its form's window are still there (a
   // handler may free the form).
   bool StillServing(const std::shared_ptr<bool>& Alive) const;
-  // The form's own procedure takes the message first; true when the provider and the form's
-  // window are still there afterwards (false: the handler touches nothing more).
-  bool PassOnFirst(TMessage& Message);
+  // What a handler needs still there once the form's own procedure had the message (a
+  // handler there may free the provider, start destroying the form or its window).
+  enum class TacStillThere {
+    Provider,  // the provider is alive
+    Form,      // and its form is not being destroyed
+    Window,    // and the form has its window (StillServing)
+  };
+  // The form's own procedure takes the message first; true when what the handler Needs is
+  // still there afterwards (false: the handler touches nothing more).
+  bool PassOnFirst(TMessage& Message, TacStillThere Needed = TacStillThere::Window);
 
   // ---- the mouse over the frame (provider_mouse.cpp)
-  bool MouseMessage(TMessage& Message);  // hit testing, caption buttons, moving and sizing
+  // The message with the border window's forwarded hit code -1 replaced by its hit test's.
+  TMessage& WithBorderHitCode(TMessage& Message);
   // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
   // the parts' own handlers; true when the message is answered.
+  bool NCRButtonDown(const TMessage& Message) const;
+  bool EscapeEndsOutlineDrag(const TMessage& Message);  // WM_KEYDOWN
   bool NCLButtonDown(TMessage& Message, HWND Wnd);
   bool NCLButtonUp(TMessage& Message, HWND Wnd);
   bool LButtonUp(TMessage& Message, HWND Wnd);
