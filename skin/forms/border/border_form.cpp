@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "core/skin_image_paint.h"
 #include "gdi/layered_windows.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -11,6 +10,7 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
@@ -43,37 +43,6 @@ void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
 }
 
 }  // namespace
-
-bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result) {
-  DWORD_PTR answer = 0;
-  const bool ok = SendMessageTimeoutW(Wnd, Msg, W, L, SMTO_NORMAL | SMTO_ABORTIFHUNG, kForeignSendTimeout, &answer) != 0;
-  if (Result) *Result = ok ? static_cast<LRESULT>(answer) : 0;
-  return ok;
-}
-
-void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
-                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate) {
-  if (!Cache.Valid()) return;
-  TacSkinImage shadow(Cache.Width, Cache.Height, 0);
-  if (Template && !Template->Empty()) {
-    const PixRect m{Margins.Left, Margins.Top, Margins.Right, Margins.Bottom};
-    DrawBitmapByMargins(shadow.View(), Template->View(), PixRect{0, 0, Cache.Width, Cache.Height},
-                        PixRect{0, 0, Template->Width, Template->Height}, m, m, PixRect{1, 1, 1, 1}, 1, false);
-  }
-  if (AdjustTemplate) AdjustTemplate(shadow.View());
-  for (int32_t y = 0; y < Cache.Height; ++y) {
-    uint32_t* row = Cache.Row(y);
-    const uint32_t* under = shadow.Row(y);
-    const bool rowInside = y >= Frame.Top && y < Frame.Bottom;
-    for (int32_t x = 0; x < Cache.Width; ++x) {
-      const bool inside = rowInside && x >= Frame.Left && x < Frame.Right;
-      if (!inside || (row[x] & 0xFFFFFF) == kHoleColor)
-        row[x] = under[x];
-      else
-        row[x] |= 0xFF000000u;
-    }
-  }
-}
 
 // ---------------------------------------------------------------- life cycle
 
