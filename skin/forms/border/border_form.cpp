@@ -16,7 +16,6 @@ namespace qv::skin {
 
 namespace {
 
-constexpr COLORREF kNoColorKey = 0x1FFFFFFF;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
 constexpr UINT kShowFlags = 0x253;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
@@ -73,8 +72,7 @@ void TacBorderForm::CreateLayeredForm() {
   HWND wnd = BorderWnd->Handle();
   HWND owner = OwnerWnd();
   const LONG ownerEx = owner ? GetWindowLongW(owner, GWL_EXSTYLE) : 0;
-  SetWindowLongW(wnd, GWL_EXSTYLE,
-                 GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+  AddExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
   if (ownerEx & WS_EX_TOPMOST)
     SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   PrevParent = reinterpret_cast<HWND>(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT));
@@ -459,11 +457,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
     SetRegionIfChanged(b, BuildRegion(0, 0));
-    HDC screen = GetDC(nullptr);
-    POINT src{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-    bound::UpdateLayeredWindow(b, screen, &pos, &size, cache->Canvas()->Handle(), &src, kNoColorKey, &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
+    ShowLayeredDC(b, cache->Canvas()->Handle(), size, &pos, Alpha);
     if (IsWindowVisible(b)) {
       SetWindowPos(b, after, 0, 0, 0, 0, swp | SWP_NOSIZE | SWP_NOMOVE);
     } else {

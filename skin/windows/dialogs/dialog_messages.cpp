@@ -162,7 +162,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
     case WM_SHOWWINDOW: {
       const bool layered = WindowLayered(wnd);
       const bool composition = IsDwmCompositionEnabled();
-      if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+      if (composition && !layered) AddExStyle(wnd, WS_EX_LAYERED);
       CallPrev(m);
       if (composition && !layered) RemoveExStyle(wnd, WS_EX_LAYERED);
       DisableDwmTransitions(wnd, true);
@@ -274,8 +274,8 @@ void TacDialogWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_SYSCOMMAND:
       switch (m.WParam & 0xFFF0) {
-        case kDialogDragMove & 0xFFF0:
-          if (m.WParam == kDialogDragMove) {
+        case kScDragMove & 0xFFF0:
+          if (m.WParam == kScDragMove) {
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
             UpdateBorderForm(false);
           }
