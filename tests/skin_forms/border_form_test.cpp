@@ -10,6 +10,7 @@
 
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
+#include "forms/frame/frame_shadow.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"

@@ -475,6 +475,22 @@ TEST(BlendOnMovingStep, SpreadsTheWayOverTheTime) {
   }
 }
 
+TEST(BlendOnMovingStep, DialogTakesAThirtiethRoundedDown) {
+  const struct {
+    uint8_t Target, Step;
+  } cases[] = {
+      {170, 2},  // 85 / 30 = 2.83: rounded down, where a form's rule would round up
+      {100, 5},  // 155 / 30
+      {240, 1},  // 15 / 30: never 0 while there is a way to go
+      {0, 8},    // 255 / 30
+      {255, 0},  // nothing to fade
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Target);
+    EXPECT_EQ(DialogBlendOnMovingStep(c.Target), c.Step);
+  }
+}
+
 TEST_F(FormAnimationTest, MoveTimerStepsDownToTheTargetAndStays) {
   const struct {
     uint8_t Target, Step;

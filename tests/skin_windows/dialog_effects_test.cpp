@@ -463,13 +463,13 @@ TEST_F(DialogEffectsTest, BlendOnMovingWithoutBorderWindow) {
     adapter->StartBlendOnMoving();
     KillTimer(nullptr, probe);
     ASSERT_TRUE(g_probe.Seen) << c.what << ": the move loop ran";
-    EXPECT_TRUE(g_probe.StateFlags & kDialogBlending) << c.what;
+    EXPECT_TRUE(g_probe.StateFlags & kBlendOnMoving) << c.what;
     EXPECT_TRUE(g_probe.Layered) << c.what;
     EXPECT_TRUE(g_probe.TimerEnabled) << c.what;
     EXPECT_EQ(g_probe.Step, c.step) << c.what;
     EXPECT_EQ(g_probe.Target, c.value) << c.what;
     // Back to normal once the loop returned.
-    EXPECT_FALSE(adapter->StateFlags & kDialogBlending) << c.what;
+    EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving) << c.what;
     EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED)) << c.what;
     EXPECT_EQ(adapter->MoveTimer, nullptr) << c.what;
     EXPECT_TRUE(IsWindowVisible(dlg)) << c.what;
@@ -486,14 +486,14 @@ TEST_F(DialogEffectsTest, BlendOnMovingWithBorderWindow) {
   adapter->StartBlendOnMoving();
   KillTimer(nullptr, probe);
   ASSERT_TRUE(g_probe.Seen);
-  EXPECT_TRUE(g_probe.StateFlags & kDialogBlending);
+  EXPECT_TRUE(g_probe.StateFlags & kBlendOnMoving);
   EXPECT_TRUE(g_probe.Layered) << "the dialog waits invisible under the dragged border window";
   EXPECT_TRUE(g_probe.TimerEnabled);
   EXPECT_EQ(g_probe.Step, 2);
   EXPECT_TRUE(g_probe.BorderUpdating) << "nothing else moves the border window during the drag";
   EXPECT_FALSE(g_probe.BorderRegion) << "the border window shows the whole dialog while dragged";
 
-  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
+  EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
   EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED));
   EXPECT_EQ(adapter->MoveTimer, nullptr);
   ASSERT_TRUE(adapter->BorderForm);
@@ -539,7 +539,7 @@ TEST_F(DialogEffectsTest, AdapterFreedDuringTheBlendedMoveLoop) {
     victim->StartBlendOnMoving();
     KillTimer(nullptr, t);
     ASSERT_TRUE(g_probe.Seen) << c.what << ": the adapter was freed inside the move loop";
-    EXPECT_TRUE(g_probe.StateFlags & kDialogBlending) << c.what;
+    EXPECT_TRUE(g_probe.StateFlags & kBlendOnMoving) << c.what;
     EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED)) << c.what << ": the freed adapter ended its blend";
     EXPECT_TRUE(IsWindowVisible(dlg)) << c.what;
     DestroyWindow(dlg);
@@ -564,7 +564,7 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
   EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
   EXPECT_TRUE(g_moveLoopRan) << "the dialog is moved by the press on its border window's caption";
-  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
+  EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
 
   g_arrived.clear();
   manager->AnimEffects()->BlendOnMoving()->SetActive(true);
@@ -574,7 +574,7 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   KillTimer(nullptr, probe);
   EXPECT_TRUE(g_probe.Seen) << "the press started the blend's move loop";
   EXPECT_TRUE(g_arrived.empty());
-  EXPECT_FALSE(adapter->StateFlags & kDialogBlending);
+  EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
 }
 
 // ---------------------------------------------------------------- show and hide animations

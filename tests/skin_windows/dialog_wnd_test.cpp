@@ -334,6 +334,26 @@ TEST_F(DialogWndTest, CaptionButtonsAnswerAtTheirNewPlaceBeforeTheFrameIsPainted
   EXPECT_EQ(HitAt(at(help, 0)), HTCAPTION) << "the help button's old place";
 }
 
+// Every standard item of the skinned system menu sends its own command to the dialog.
+TEST_F(DialogWndTest, SystemMenuItemsSendTheirCommands) {
+  Open(kSizable | kBoxes);
+  TacSystemMenu* menu = adapter->SystemMenu;
+  ASSERT_TRUE(menu);
+  const struct {
+    TMenuItem* item;
+    WPARAM command;
+  } cases[] = {
+      {menu->ItemRestore, SC_RESTORE},   {menu->ItemMove, SC_MOVE},         {menu->ItemSize, SC_SIZE},
+      {menu->ItemMinimize, SC_MINIMIZE}, {menu->ItemMaximize, SC_MAXIMIZE}, {menu->ItemClose, SC_CLOSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item->Name());
+    DlgLog().clear();
+    c.item->Click();
+    EXPECT_EQ(SysCommands(), std::vector<WPARAM>{c.command});
+  }
+}
+
 // ---------------------------------------------------------------- the mouse
 
 struct ClickCase {

@@ -10,6 +10,7 @@
 #include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -193,20 +194,13 @@ bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
   const bool topmost = OwnerWnd && (GetWindowLongW(OwnerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
   SetWindowPos(wnd, topmost ? HWND_TOPMOST : nullptr, p.X, p.Y, p.W, p.H,
                SWP_NOOWNERZORDER | SWP_NOACTIVATE | (topmost ? 0 : SWP_NOZORDER));
-  SetWindowLongW(wnd, GWL_EXSTYLE,
-                 GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE |
-                     WS_EX_TRANSPARENT);
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
+  AddExStyle(wnd, WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
+  HDC mem = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(mem, part->Handle());
-  SIZE size{p.W, p.H};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   // Shown either way: the window's place and size are what the callers rely on.
-  if (bound::UpdateLayeredWindow) bound::UpdateLayeredWindow(wnd, screen, nullptr, &size, mem, &origin, 0, &blend, ULW_ALPHA);
+  ShowLayeredDC(wnd, mem, SIZE{p.W, p.H}, nullptr, 255);
   SelectObject(mem, old);
   DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   return true;
 }

@@ -10,40 +10,47 @@
 
 namespace qv::skin {
 
-namespace {
-
-constexpr COLORREF kNoColorKey = 0x1FFFFFFF;  // clNone: no colour key
-
-}  // namespace
-
 bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
 // ---------------------------------------------------------------- layered windows
 
-bool ShowBitmapLayered(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint) {
-  if (!Wnd || !Bmp || Bmp->Width() <= 0 || Bmp->Height() <= 0 || !bound::UpdateLayeredWindow) return false;
+void AddExStyle(HWND Wnd, LONG_PTR Bits) {
+  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+  if ((ex & Bits) != Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | Bits);
+}
+
+void RemoveExStyle(HWND Wnd, LONG_PTR Bits) {
+  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
+  if (ex & Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~Bits);
+}
+
+bool ShowLayeredDC(HWND Wnd, HDC Source, SIZE Size, const POINT* Pos, uint8_t Alpha) {
+  if (!Wnd || !Source || Size.cx <= 0 || Size.cy <= 0 || !bound::UpdateLayeredWindow) return false;
   HDC screen = GetDC(nullptr);
-  POINT dst = DstPoint ? *DstPoint : POINT{};
-  SIZE size{Bmp->Width(), Bmp->Height()};
+  POINT dst = Pos ? *Pos : POINT{};
   POINT src{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-  const BOOL ok = bound::UpdateLayeredWindow(Wnd, screen, DstPoint ? &dst : nullptr, &size, Bmp->Canvas()->Handle(),
-                                             &src, kNoColorKey, &blend, ULW_ALPHA);
+  const BOOL ok = bound::UpdateLayeredWindow(Wnd, screen, Pos ? &dst : nullptr, &Size, Source, &src, kNoColorKey,
+                                             &blend, ULW_ALPHA);
   ReleaseDC(nullptr, screen);
   return ok != FALSE;
 }
 
+bool ShowBitmapLayered(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint) {
+  if (!Bmp || Bmp->Width() <= 0 || Bmp->Height() <= 0) return false;
+  return ShowLayeredDC(Wnd, Bmp->Canvas()->Handle(), SIZE{Bmp->Width(), Bmp->Height()}, DstPoint, Alpha);
+}
+
 void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint) {
   if (!Wnd || !IsWindow(Wnd)) return;
-  if (!WindowLayered(Wnd)) SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+  AddExStyle(Wnd, WS_EX_LAYERED);
   std::unique_ptr<TBitmap> empty;
   if (!Bmp) {
-    // Fully transparent at the window's size.
+    // Fully transparent at the window's size: a new bitmap's pixels are all 0, alpha too.
     RECT r{};
     GetWindowRect(Wnd, &r);
     empty = NewBitmap32(std::max<LONG>(r.right - r.left, 1), std::max<LONG>(r.bottom - r.top, 1));
     if (!empty || empty->Width() == 0) return;
-    FillBitmapRect32(PixelViewOf(empty.get()), PixRect{0, 0, empty->Width(), empty->Height()}, 0);
     Bmp = empty.get();
   }
   ShowBitmapLayered(Wnd, Bmp, Alpha, DstPoint);
@@ -53,12 +60,12 @@ bool SetLayeredMode(HWND Wnd, bool Active) {
   if (!Wnd || !IsWindow(Wnd)) return false;
   if (Active && LayeredWindowsAvailable() && bound::SetLayeredWindowAttributes) {
     if (WindowLayered(Wnd)) return false;
-    SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    AddExStyle(Wnd, WS_EX_LAYERED);
     bound::SetLayeredWindowAttributes(Wnd, kNoColorKey, 1, LWA_ALPHA);
     return true;
   }
   SetWindowLongW(Wnd, GWL_STYLE, GetWindowLongW(Wnd, GWL_STYLE) & ~WS_VISIBLE);
-  SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+  RemoveExStyle(Wnd, WS_EX_LAYERED);
   return false;
 }
 
@@ -74,7 +81,7 @@ TForm* MakeSnapshotForm(HWND Wnd) {
   snap->SetBorderStyle(bsNone);
   snap->SetBounds(r.left, r.top, w, h);
   HWND sw = snap->Handle();
-  SetWindowLongW(sw, GWL_EXSTYLE, GetWindowLongW(sw, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  AddExStyle(sw, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
   std::unique_ptr<TBitmap> bmp = NewBitmap32(w, h);
   if (bmp && bmp->Width() == w) {
     HDC dc = GetWindowDC(Wnd);

@@ -13,8 +13,21 @@
 
 namespace qv::skin {
 
+// clNone: the colour key of a layered window that keys no colour.
+inline constexpr COLORREF kNoColorKey = 0x1FFFFFFF;
+
+// Extended-style bits added to or taken from a window (nothing written when nothing changes).
+void AddExStyle(HWND Wnd, LONG_PTR Bits);
+void RemoveExStyle(HWND Wnd, LONG_PTR Bits);
+
+// The system's layered update: the 32-bit picture with alpha held by Source (Size pixels)
+// shown in the layered window Wnd at constant alpha Alpha, at Pos (nil: where the window
+// is). False when the system refused, layered windows are missing or there is no picture.
+bool ShowLayeredDC(HWND Wnd, HDC Source, SIZE Size, const POINT* Pos, uint8_t Alpha);
+
 // Shows the 32-bit bitmap in Wnd (made layered when it is not) at constant alpha Alpha,
-// at DstPoint (nil: where the window is). A nil Bmp shows a fully transparent window.
+// at DstPoint (nil: where the window is). A nil Bmp shows nothing: every pixel of the window
+// fully transparent.
 void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* DstPoint);
 // The 32-bit bitmap shown in the layered window Wnd (which must be layered) at DstPoint
 // (nil: where it is); False when the system refused or the bitmap is empty.

@@ -217,4 +217,11 @@ std::string GetClassNameStr(HWND Wnd) {
 
 bool WindowClassIs(HWND Wnd, const char* ClassName) { return lstrcmpiA(GetClassNameStr(Wnd).c_str(), ClassName) == 0; }
 
+bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result) {
+  DWORD_PTR answer = 0;
+  const bool ok = SendMessageTimeoutW(Wnd, Msg, W, L, SMTO_NORMAL | SMTO_ABORTIFHUNG, kForeignSendTimeout, &answer) != 0;
+  if (Result) *Result = ok ? static_cast<LRESULT>(answer) : 0;
+  return ok;
+}
+
 }  // namespace qv::skin

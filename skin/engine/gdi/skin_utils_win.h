@@ -1,6 +1,7 @@
 // The skin library's small routines that need Windows or the class library: the program's
 // folder, file search, published properties by name, system settings, a message-pumping
-// delay, the error dialog, a file's shell icon and a window's class name. The portable ones are in core/skin_utils.h.
+// delay, the error dialog, a file's shell icon, a window's class name and a message sent with a
+// bound wait. The portable ones are in core/skin_utils.h.
 #pragma once
 #include <windows.h>
 
@@ -91,5 +92,11 @@ void DoneSkinUtils();
 // ignored).
 std::string GetClassNameStr(HWND Wnd);
 bool WindowClassIs(HWND Wnd, const char* ClassName);
+
+// A message to a window that may belong to another thread or process (the shell, a window
+// under the shadow): given up after kForeignSendTimeout ms, or at once when the receiving
+// thread hangs. False when it was not answered; Result (when given) holds the answer.
+inline constexpr UINT kForeignSendTimeout = 250;
+bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result = nullptr);
 
 }  // namespace qv::skin

@@ -3,6 +3,7 @@
 #include "classes/publish.h"
 #include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
@@ -22,26 +23,11 @@ void AnimWait(uint32_t Milliseconds) {
   if (AnimClock().Wait) AnimClock().Wait(Milliseconds);
 }
 
-void AddExStyle(HWND Wnd, LONG_PTR Bits) {
-  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
-  if ((ex & Bits) != Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex | Bits);
-}
-
-void RemoveExStyle(HWND Wnd, LONG_PTR Bits) {
-  const LONG_PTR ex = GetWindowLongPtrA(Wnd, GWL_EXSTYLE);
-  if (ex & Bits) SetWindowLongPtrA(Wnd, GWL_EXSTYLE, ex & ~Bits);
-}
-
 void ShowLayeredFrame(HWND Wnd, HDC Source, SIZE Size, uint8_t Alpha, const POINT* Pos) {
   if (!Wnd) return;
   if (bound::UpdateLayeredWindow && Source && Size.cx > 0 && Size.cy > 0) {
     AddExStyle(Wnd, WS_EX_LAYERED);
-    HDC screen = GetDC(nullptr);
-    POINT src{0, 0};
-    POINT pos = Pos ? *Pos : POINT{};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-    bound::UpdateLayeredWindow(Wnd, screen, Pos ? &pos : nullptr, &Size, Source, &src, 0x1FFFFFFF, &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
+    ShowLayeredDC(Wnd, Source, Size, Pos, Alpha);
   }
   if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, Source, Alpha);
 }
@@ -57,7 +43,7 @@ void ShowLayeredBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* Pos) 
 void SetWindowAlpha(HWND Wnd, uint8_t Alpha) {
   if (!Wnd) return;
   AddExStyle(Wnd, WS_EX_LAYERED);
-  if (bound::SetLayeredWindowAttributes) bound::SetLayeredWindowAttributes(Wnd, 0x1FFFFFFF, Alpha, LWA_ALPHA);
+  if (bound::SetLayeredWindowAttributes) bound::SetLayeredWindowAttributes(Wnd, kNoColorKey, Alpha, LWA_ALPHA);
   if (AnimClock().FrameShown) AnimClock().FrameShown(Wnd, nullptr, Alpha);
 }
 

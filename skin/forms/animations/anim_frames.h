@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gdi/layered_windows.h"  // AddExStyle, RemoveExStyle and the layered update these wrap
 #include "gui/forms.h"
 #include "gui/graphics.h"
 
@@ -36,8 +37,6 @@ void ShowLayeredFrame(HWND Wnd, HDC Source, SIZE Size, uint8_t Alpha, const POIN
 void ShowLayeredBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT* Pos);
 // Constant alpha of a window made layered by SetLayeredWindowAttributes.
 void SetWindowAlpha(HWND Wnd, uint8_t Alpha);
-void AddExStyle(HWND Wnd, LONG_PTR Bits);
-void RemoveExStyle(HWND Wnd, LONG_PTR Bits);
 
 // Sets AnimationInProgress for its scope; cleared on every exit (exceptions included).
 class TacAnimationScope {

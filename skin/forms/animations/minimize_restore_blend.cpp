@@ -1,5 +1,4 @@
-// The minimise and restore animations of skinned forms and the blend of a form while it is
-// dragged.
+// The minimise and restore animations of skinned forms.
 #include "forms/animations/minimize_restore_blend.h"
 
 #include "forms/border/border_form.h"
@@ -8,7 +7,6 @@
 #include "forms/animations/form_animations.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/min_timer.h"
-#include "forms/animations/move_blend.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"
@@ -16,8 +14,6 @@
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
-
-// ---------------------------------------------------------------- minimise and restore
 
 void StartMinimizeAnimation(TsSkinProvider* Provider) {
   if (!Provider || !Provider->OwnerForm()) return;
@@ -95,80 +91,6 @@ void FreeAnimationObjects(TsSkinProvider* Provider) {
   if (TForm* s = Provider->SnapshotForm) {
     Provider->SnapshotForm = nullptr;
     Free(s);
-  }
-}
-
-// ---------------------------------------------------------------- blend on moving
-
-void TsSkinProvider::StartBlendOnMoving() {
-  TsSkinManager* m = SkinManager();
-  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd) return;
-  StateFlags |= kBlendOnMoving;
-  TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
-  TacBorderForm* border = BorderWithWindow(BorderForm());
-  const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
-  TacThreadedTimer* old = AnimTimer;
-  AnimTimer = nullptr;
-  TacMoveTimer* timer = NewMoveTimer(old, this, wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
-  AnimTimer = timer;
-  HWND bw = nullptr;
-  if (border) {
-    border->UpdateBorderWindow(false, 255);
-    // The border window is the one that moves: no update puts it back over the form.
-    border->HoldShown();
-    bw = BorderWindowOf(border);
-    SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-  }
-  const HWND moving = BeginMoveBlend(timer, wnd, bw, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // The system's move loop; the blend ends with it, whatever happens inside.
-  // The form (and this provider with it) may be freed inside the loop: the stop then
-  // touches nothing.
-  struct Stop {
-    TsSkinProvider* P;
-    std::shared_ptr<bool> Alive;
-    ~Stop() {
-      if (*Alive && (P->StateFlags & kBlendOnMoving)) P->StopBlendOnMoving();
-    }
-  } stop{this, alive_};
-  SendMessageA(moving, WM_SYSCOMMAND, 0xF012, 0);
-}
-
-void TsSkinProvider::StopBlendOnMoving() {
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
-  TacBorderForm* border = BorderWithWindow(BorderForm());
-  if (timer) timer->SetEnabled(false);
-  if (border && wnd) {
-    HWND bw = BorderWindowOf(border);
-    UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
-    RECT b{};
-    GetWindowRect(bw, &b);
-    const TacFrameLayout l = FrameLayout();
-    const RECT shadow = border->ShadowMargins();
-    const int32_t x = b.left + SkinFrameWidth(border) + shadow.left - l.FrameWidth;
-    const int32_t y = b.top + (ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop());
-    SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    StateFlags &= ~kBlendOnMoving;
-    RemoveExStyle(wnd, WS_EX_LAYERED);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    border->ForgetShown();
-    border->UpdateBorderWindow(true, 255);
-  } else {
-    TacOwned<TForm> snapshot(wnd ? MakeSnapshotForm(wnd) : nullptr);
-    if (wnd) {
-      RemoveExStyle(wnd, WS_EX_LAYERED);
-      UpdateWindow(wnd);
-      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-    }
-    snapshot.reset();
-    StateFlags &= ~kBlendOnMoving;
-  }
-  if (timer) {
-    timer->CurrentAlpha = 255;
-    AnimTimer = nullptr;
-    Free(timer);
   }
 }
 

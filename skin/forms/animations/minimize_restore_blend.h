@@ -1,6 +1,4 @@
-// The minimise animation of a skinned form towards the taskbar and its reverse, the restore;
-// the blend of a form while it is dragged lives here too (TsSkinProvider's
-// StartBlendOnMoving and StopBlendOnMoving).
+// The minimise animation of a skinned form towards the taskbar and its reverse, the restore.
 #pragma once
 
 namespace qv::skin {

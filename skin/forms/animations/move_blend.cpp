@@ -1,10 +1,18 @@
 #include "forms/animations/move_blend.h"
 
 #include "forms/animations/anim_frames.h"
+#include "forms/border/border_form.h"
+#include "forms/frame/frame_geometry.h"
+#include "forms/frame/frame_hit_test.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/layered_windows.h"
+#include "gdi/skin_effects.h"
+#include "gdi/skin_manager.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
+
+// ---------------------------------------------------------------- the steps
 
 TacMoveTimer* NewMoveTimer(TacThreadedTimer* Old, TComponent* Owner, HWND Wnd, TacBorderForm* Border,
                            TsSkinProvider* Provider, uint8_t Target, uint8_t Step) {
@@ -26,6 +34,100 @@ HWND BeginMoveBlend(TacMoveTimer* Timer, HWND Wnd, HWND BorderWnd, UINT RedrawFl
   snapshot.reset();
   Timer->SetEnabled(true);
   return Wnd;
+}
+
+void DragWhileBlending(HWND Moving, const std::shared_ptr<const bool>& Alive,
+                       const std::function<void()>& StopIfBlending) {
+  struct Stop {
+    const std::shared_ptr<const bool>& Alive;
+    const std::function<void()>& Run;
+    ~Stop() {
+      if (Alive && *Alive) Run();
+    }
+  } stop{Alive, StopIfBlending};
+  SendMessageA(Moving, WM_SYSCOMMAND, kScDragMove, 0);
+}
+
+void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset, uint32_t& Flags) {
+  UpdateLayeredFromBitmap(BorderWnd, Cache, 255, nullptr);
+  RECT b{};
+  GetWindowRect(BorderWnd, &b);
+  SetWindowPos(Wnd, nullptr, b.left + Offset.x, b.top + Offset.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Flags &= ~kBlendOnMoving;
+  RemoveExStyle(Wnd, WS_EX_LAYERED);
+}
+
+void UnlayerUnderSnapshot(HWND Wnd) {
+  if (!Wnd || !IsWindow(Wnd)) return;
+  TacOwned<TForm> snapshot(MakeSnapshotForm(Wnd));
+  RemoveExStyle(Wnd, WS_EX_LAYERED);
+  RedrawWindow(Wnd, nullptr, nullptr, kRedrawAll);
+}
+
+void HaltMoveTimer(TacMoveTimer* Timer) {
+  if (Timer) Timer->SetEnabled(false);
+}
+
+void FreeMoveTimer(TacMoveTimer* Timer) {
+  if (!Timer) return;
+  Timer->CurrentAlpha = 255;
+  Free(Timer);
+}
+
+// ---------------------------------------------------------------- a skinned form's blend
+
+void TsSkinProvider::StartBlendOnMoving() {
+  TsSkinManager* m = SkinManager();
+  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
+  if (!wnd) return;
+  StateFlags |= kBlendOnMoving;
+  TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
+  TacBorderForm* border = BorderWithWindow(BorderForm());
+  const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
+  TacThreadedTimer* old = AnimTimer;
+  AnimTimer = nullptr;
+  TacMoveTimer* timer = NewMoveTimer(old, this, wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
+  AnimTimer = timer;
+  HWND bw = nullptr;
+  if (border) {
+    border->UpdateBorderWindow(false, 255);
+    // The border window is the one that moves: no update puts it back over the form.
+    border->HoldShown();
+    bw = BorderWindowOf(border);
+    SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
+  const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
+  // The form (and this provider with it) may be freed inside the loop: the stop then
+  // touches nothing.
+  DragWhileBlending(moving, alive_, [this] {
+    if (StateFlags & kBlendOnMoving) StopBlendOnMoving();
+  });
+}
+
+void TsSkinProvider::StopBlendOnMoving() {
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
+  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
+  TacBorderForm* border = BorderWithWindow(BorderForm());
+  HaltMoveTimer(timer);
+  if (border && wnd) {
+    const TacFrameLayout l = FrameLayout();
+    const RECT shadow = border->ShadowMargins();
+    const POINT offset{SkinFrameWidth(border) + shadow.left - l.FrameWidth,
+                       ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop()};
+    ReturnFromBorderWindow(wnd, BorderWindowOf(border), skinData_->CacheBmp.get(), offset, StateFlags);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    border->ForgetShown();
+    border->UpdateBorderWindow(true, 255);
+  } else {
+    // Repainted while the flag still holds the frame's picture.
+    UnlayerUnderSnapshot(wnd);
+    StateFlags &= ~kBlendOnMoving;
+  }
+  if (timer) {
+    AnimTimer = nullptr;
+    FreeMoveTimer(timer);
+  }
 }
 
 }  // namespace qv::skin

@@ -1,13 +1,19 @@
-// The blend on moving as a form and a dialog both start it: the move timer made and aimed
-// in the window's timer slot, and the window made ready to blend before the system's move
-// loop drags it. What differs (the step rule, the timer's owner, how the border window is
-// prepared, how the blend ends) stays with the form and the dialog.
+// The blend on moving: while the user drags a skinned form or dialog by its caption, the
+// window (or its border window, which then moves in its place) fades down to a translucent
+// level, and back to opaque when the system's move loop ends. The form's start and stop
+// (TsSkinProvider::StartBlendOnMoving and StopBlendOnMoving) are here; a dialog's
+// (TacDialogWnd's) call the same steps. What differs stays with each: the step rule
+// (move_timer.h), the timer's owner, how the border window is prepared and where the window
+// goes back inside it.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "forms/animations/move_timer.h"
+#include "gui/graphics.h"
 
 namespace qv::skin {
 
@@ -25,5 +31,24 @@ TacMoveTimer* NewMoveTimer(TacThreadedTimer* Old, TComponent* Owner, HWND Wnd, T
 // window moves; without one the window itself blends: made layered at full alpha and
 // repainted with RedrawFlags under a snapshot of itself, so that nothing flickers.
 HWND BeginMoveBlend(TacMoveTimer* Timer, HWND Wnd, HWND BorderWnd, UINT RedrawFlags);
+
+// The system's move loop on Moving (the window or its border window). The blend ends with
+// it, whatever happens inside: StopIfBlending runs afterwards, unless Alive says that its
+// owner was freed inside the loop (its destructor then ended the blend).
+void DragWhileBlending(HWND Moving, const std::shared_ptr<const bool>& Alive,
+                       const std::function<void()>& StopIfBlending);
+
+// The end of a blend on moving with a border window: the border window shows Cache opaque
+// again, Wnd goes back to its place in it (Offset: Wnd's top-left inside the border window),
+// kBlendOnMoving leaves Flags and Wnd is layered no more. The caller then repaints Wnd.
+void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset, uint32_t& Flags);
+// The end without one: Wnd layered no more and repainted whole under a snapshot of itself,
+// so that nothing flickers. Nothing for a window already gone.
+void UnlayerUnderSnapshot(HWND Wnd);
+// Stops Timer's ticks: the first step of every end, so that no tick comes between the steps
+// that follow (a tick makes the window layered again).
+void HaltMoveTimer(TacMoveTimer* Timer);
+// The last step: the timer back at opaque and freed (nil: nothing).
+void FreeMoveTimer(TacMoveTimer* Timer);
 
 }  // namespace qv::skin

@@ -39,13 +39,24 @@ void TacMoveTimer::TickHandler() {
   if (CurrentAlpha > TargetAlpha) CurrentAlpha = CurrentAlpha > AlphaStep ? CurrentAlpha - AlphaStep : 0;
 }
 
-uint8_t BlendOnMovingStep(uint16_t Time, uint8_t Target) {
+namespace {
+
+// The way from opaque down to Target spread over Ticks steps.
+uint8_t StepOver(uint8_t Target, double Ticks, bool RoundNearest) {
   const int way = 255 - Target;
   if (way <= 0) return 0;
-  if (Time < 13) return static_cast<uint8_t>(way);
-  const long step = std::lrint(way / (Time / 12.0));
-  // A long time must still fade (a step of 0 would never reach the target).
+  const double exact = way / Ticks;
+  const long step = RoundNearest ? std::lrint(exact) : static_cast<long>(exact);
+  // A long blend must still fade (a step of 0 would never reach the target).
   return static_cast<uint8_t>(step < 1 ? 1 : step > way ? way : step);
 }
+
+}  // namespace
+
+uint8_t BlendOnMovingStep(uint16_t Time, uint8_t Target) {
+  return StepOver(Target, Time < 13 ? 1.0 : Time / 12.0, true);
+}
+
+uint8_t DialogBlendOnMovingStep(uint8_t Target) { return StepOver(Target, 30.0, false); }
 
 }  // namespace qv::skin

@@ -32,8 +32,11 @@ class TacMoveTimer : public TacThreadedTimer {
   void Aim(HWND AWnd, TacBorderForm* Border, TsSkinProvider* AProvider, uint8_t Target, uint8_t Step);
 };
 
-// The alpha step of a blend on moving of Time milliseconds down to Target: all at once for
-// a time under 13 ms, else spread over Time / 12 ticks, never 0 while there is a way to go.
+// The alpha step of a blend on moving from opaque down to Target; never 0 while there is a
+// way to go, never more than the way. A form's blend takes Time milliseconds: all at once
+// for a time under 13 ms, else spread over Time / 12 ticks, rounded to the nearest. A
+// dialog's blend always takes 30 ticks (a thirtieth of the way, rounded down).
 uint8_t BlendOnMovingStep(uint16_t Time, uint8_t Target);
+uint8_t DialogBlendOnMovingStep(uint8_t Target);
 
 }  // namespace qv::skin

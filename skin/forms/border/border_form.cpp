@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "core/skin_image_paint.h"
 #include "gdi/layered_windows.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -11,12 +10,12 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 
 namespace {
 
-constexpr COLORREF kNoColorKey = 0x1FFFFFFF;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
 constexpr UINT kShowFlags = 0x253;
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER
@@ -43,37 +42,6 @@ void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
 }
 
 }  // namespace
-
-bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result) {
-  DWORD_PTR answer = 0;
-  const bool ok = SendMessageTimeoutW(Wnd, Msg, W, L, SMTO_NORMAL | SMTO_ABORTIFHUNG, kForeignSendTimeout, &answer) != 0;
-  if (Result) *Result = ok ? static_cast<LRESULT>(answer) : 0;
-  return ok;
-}
-
-void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
-                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate) {
-  if (!Cache.Valid()) return;
-  TacSkinImage shadow(Cache.Width, Cache.Height, 0);
-  if (Template && !Template->Empty()) {
-    const PixRect m{Margins.Left, Margins.Top, Margins.Right, Margins.Bottom};
-    DrawBitmapByMargins(shadow.View(), Template->View(), PixRect{0, 0, Cache.Width, Cache.Height},
-                        PixRect{0, 0, Template->Width, Template->Height}, m, m, PixRect{1, 1, 1, 1}, 1, false);
-  }
-  if (AdjustTemplate) AdjustTemplate(shadow.View());
-  for (int32_t y = 0; y < Cache.Height; ++y) {
-    uint32_t* row = Cache.Row(y);
-    const uint32_t* under = shadow.Row(y);
-    const bool rowInside = y >= Frame.Top && y < Frame.Bottom;
-    for (int32_t x = 0; x < Cache.Width; ++x) {
-      const bool inside = rowInside && x >= Frame.Left && x < Frame.Right;
-      if (!inside || (row[x] & 0xFFFFFF) == kHoleColor)
-        row[x] = under[x];
-      else
-        row[x] |= 0xFF000000u;
-    }
-  }
-}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -104,8 +72,7 @@ void TacBorderForm::CreateLayeredForm() {
   HWND wnd = BorderWnd->Handle();
   HWND owner = OwnerWnd();
   const LONG ownerEx = owner ? GetWindowLongW(owner, GWL_EXSTYLE) : 0;
-  SetWindowLongW(wnd, GWL_EXSTYLE,
-                 GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+  AddExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
   if (ownerEx & WS_EX_TOPMOST)
     SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   PrevParent = reinterpret_cast<HWND>(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT));
@@ -490,11 +457,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
     SetRegionIfChanged(b, BuildRegion(0, 0));
-    HDC screen = GetDC(nullptr);
-    POINT src{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-    bound::UpdateLayeredWindow(b, screen, &pos, &size, cache->Canvas()->Handle(), &src, kNoColorKey, &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
+    ShowLayeredDC(b, cache->Canvas()->Handle(), size, &pos, Alpha);
     if (IsWindowVisible(b)) {
       SetWindowPos(b, after, 0, 0, 0, 0, swp | SWP_NOSIZE | SWP_NOMOVE);
     } else {

@@ -98,19 +98,6 @@ class IacBorderOwner {
   }
 };
 
-// The extended frame's shadow and transparency in a frame cache: outside Frame the shadow
-// template is laid (nine parts, outer margins Margins; transparent without template), inside
-// Frame the skin's hole pixels become the template's and all other pixels opaque.
-// AdjustTemplate, when given, sees the stretched template before it is laid.
-void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
-                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate = {});
-
-// A message to a window that may belong to another thread or process (the shell, a window
-// under the shadow): given up after kForeignSendTimeout ms, or at once when the receiving
-// thread hangs. False when it was not answered; Result (when given) holds the answer.
-inline constexpr UINT kForeignSendTimeout = 250;
-bool SendBounded(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, LRESULT* Result = nullptr);
-
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
   // Owner: any object that implements IacBorderOwner, or (with OwnAdapter) the object the

@@ -14,4 +14,22 @@ QV_BEGIN_CLASS(TsCustomSysMenu, TPopupMenu)
   p.Method("EnabledRestore", &TsCustomSysMenu::EnabledRestore);
 QV_END_CLASS
 
+TMenuItem* TsCustomSysMenu::AddStandardItem(const std::string& Caption, const char* Name, WPARAM Command) {
+  auto* item = qv::Create<TMenuItem>(this);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  item->SetTag(static_cast<intptr_t>(Command));
+  item->OnClick = {this, &TsCustomSysMenu::StandardClick};
+  Items()->Add(item);
+  return item;
+}
+
+void TsCustomSysMenu::StandardClick(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item) return;
+  const auto command = static_cast<WPARAM>(item->Tag());
+  SendCommand(command);
+  AfterCommand(command);
+}
+
 }  // namespace qv::skin

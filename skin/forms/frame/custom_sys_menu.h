@@ -1,6 +1,10 @@
 // What every skinned system menu answers, for forms and dialogs alike: the six questions the
 // frame code asks to decide which caption buttons exist and work, and the standard items.
 #pragma once
+#include <windows.h>
+
+#include <string>
+
 #include "gui/menus.h"
 
 namespace qv::skin {
@@ -24,6 +28,18 @@ class TsCustomSysMenu : public TPopupMenu {
   TMenuItem* ItemMinimize = nullptr;
   TMenuItem* ItemMaximize = nullptr;
   TMenuItem* ItemClose = nullptr;
+
+ protected:
+  // A standard item added at the end: Caption, named Name, its Tag the command (SC_RESTORE,
+  // SC_MOVE, ...) that a click sends to the window, followed by AfterCommand.
+  TMenuItem* AddStandardItem(const std::string& Caption, const char* Name, WPARAM Command);
+  // Sends Command to the menu's window as WM_SYSCOMMAND (nothing without a window).
+  virtual void SendCommand(WPARAM Command) = 0;
+  // Called after a standard item sent Command: the items' state may have changed with it.
+  virtual void AfterCommand(WPARAM Command) {}
+
+ private:
+  void StandardClick(TObject* Sender);
 };
 
 }  // namespace qv::skin

@@ -88,6 +88,9 @@ int32_t MDIButtonAt(const TacHitFrame& F, POINT P);
 bool IsSystemButtonCode(int32_t Code);
 // Title button i answers 1000 + i.
 inline constexpr int32_t kTitleButtonCodeBase = 1000;
+// SC_MOVE | HTCAPTION: the system command that drags a window by its caption, as a press
+// on a skinned caption asks it.
+inline constexpr WPARAM kScDragMove = SC_MOVE | HTCAPTION;
 
 // The desktop's work area (SPI_GETWORKAREA).
 void GetWorkArea(RECT& R);

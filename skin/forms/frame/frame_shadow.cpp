@@ -4,7 +4,8 @@
 
 #include "core/shadow_corners.h"
 #include "core/skin_tables.h"
-#include "forms/border/border_form.h"
+#include "core/picture.h"
+#include "core/skin_image_paint.h"
 
 namespace qv::skin {
 
@@ -13,6 +14,30 @@ namespace {
 // most this many pixels each way.
 constexpr int32_t kCornerLimit = 8;
 }  // namespace
+
+void PaintExtendedShadow(const PixelView& Cache, const TacRect& Frame, const TacSkinImage* Template,
+                         const TacRect& Margins, const std::function<void(const PixelView&)>& AdjustTemplate) {
+  if (!Cache.Valid()) return;
+  TacSkinImage shadow(Cache.Width, Cache.Height, 0);
+  if (Template && !Template->Empty()) {
+    const PixRect m{Margins.Left, Margins.Top, Margins.Right, Margins.Bottom};
+    DrawBitmapByMargins(shadow.View(), Template->View(), PixRect{0, 0, Cache.Width, Cache.Height},
+                        PixRect{0, 0, Template->Width, Template->Height}, m, m, PixRect{1, 1, 1, 1}, 1, false);
+  }
+  if (AdjustTemplate) AdjustTemplate(shadow.View());
+  for (int32_t y = 0; y < Cache.Height; ++y) {
+    uint32_t* row = Cache.Row(y);
+    const uint32_t* under = shadow.Row(y);
+    const bool rowInside = y >= Frame.Top && y < Frame.Bottom;
+    for (int32_t x = 0; x < Cache.Width; ++x) {
+      const bool inside = rowInside && x >= Frame.Left && x < Frame.Right;
+      if (!inside || (row[x] & 0xFFFFFF) == kHoleColor)
+        row[x] = under[x];
+      else
+        row[x] |= 0xFF000000u;
+    }
+  }
+}
 
 int32_t TitleBorderMask(const TacSkinTables& Tables, int32_t TitleIndex, std::string_view TitleSection) {
   return Tables.IsValidSkinIndex(TitleIndex) ? Tables.GetMaskIndex(TitleIndex, TitleSection, "BORDERSMASK") : -1;

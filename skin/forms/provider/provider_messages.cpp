@@ -27,7 +27,6 @@ namespace {
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
 constexpr uint16_t kSkinStateUpdating = 0x800;
-constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
 
 // The speed buttons below Parent (at any depth) that still show the mouse over them, but
 // the one whose address is Except.

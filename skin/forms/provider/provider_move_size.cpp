@@ -12,8 +12,6 @@ namespace qv::skin {
 
 namespace {
 
-constexpr WPARAM kScDragMove = 0xF012;  // SC_MOVE + HTCAPTION
-
 bool IsSizingCode(int32_t Code) { return Code >= HTLEFT && Code <= HTBOTTOMRIGHT; }
 
 }  // namespace

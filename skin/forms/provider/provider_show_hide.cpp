@@ -108,7 +108,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
       }
       ReleaseRedrawOfChildren(Held);
       if (!IsWindow(Wnd)) return;
-      if (Layered) SetWindowLongW(Wnd, GWL_EXSTYLE, GetWindowLongW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      if (Layered) RemoveExStyle(Wnd, WS_EX_LAYERED);
       // The window's form is alive while its window is (the form destroys it).
       TWinControl* form = TWinControl::FindControl(Wnd);
       if (WaitsForAnimation && form && form->Showing() && !(GetWindowLongW(Wnd, GWL_STYLE) & WS_VISIBLE))
@@ -238,8 +238,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
       if (!*alive) return;
       // The layered mode ends with the hide: left on, the next show would bring the form
       // back at alpha 1.
-      if (layered && ownerForm_->HandleAllocated())
-        SetWindowLongW(wnd, GWL_EXSTYLE, GetWindowLongW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      if (layered && ownerForm_->HandleAllocated()) RemoveExStyle(wnd, WS_EX_LAYERED);
       if (!(Application && Application->Terminated())) InHideEffect = false;
       // A snapshot the animation did not take over does not stay on screen.
       DropSnapshot();

@@ -151,7 +151,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The maximise button of an MDI child released: the parent waits for the refresh.
   void MDIChildMaxButtonReleased();
   void StopButtonAnimations();
-  // The caption drag with fading (the system's move loop runs inside).
+  // The caption drag with fading (the system's move loop runs inside; animations/move_blend.cpp).
   void StartBlendOnMoving();
   // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
   TacThreadedTimer* AnimTimer = nullptr;

@@ -85,13 +85,11 @@ void TsSystemMenu::BuildItems() {
     const std::string text = BeforeTab(MenuString(sys, cmd, MF_BYCOMMAND));
     return text.empty() ? Caption(fallback) : text;
   };
-  ItemRestore = NewItem(standard(SC_RESTORE, kCapRestore), "acIR", SC_RESTORE, {this, &TsSystemMenu::RestoreClick});
-  ItemMove = NewItem(standard(SC_MOVE, kCapMove), "acIM", SC_MOVE, {this, &TsSystemMenu::MoveClick});
-  ItemSize = NewItem(standard(SC_SIZE, kCapSize), "acIS", SC_SIZE, {this, &TsSystemMenu::SizeClick});
-  ItemMinimize =
-      NewItem(standard(SC_MINIMIZE, kCapMinimize), "acIN", SC_MINIMIZE, {this, &TsSystemMenu::MinimizeClick});
-  ItemMaximize =
-      NewItem(standard(SC_MAXIMIZE, kCapMaximize), "acIX", SC_MAXIMIZE, {this, &TsSystemMenu::MaximizeClick});
+  ItemRestore = AddStandardItem(standard(SC_RESTORE, kCapRestore), "acIR", SC_RESTORE);
+  ItemMove = AddStandardItem(standard(SC_MOVE, kCapMove), "acIM", SC_MOVE);
+  ItemSize = AddStandardItem(standard(SC_SIZE, kCapSize), "acIS", SC_SIZE);
+  ItemMinimize = AddStandardItem(standard(SC_MINIMIZE, kCapMinimize), "acIN", SC_MINIMIZE);
+  ItemMaximize = AddStandardItem(standard(SC_MAXIMIZE, kCapMaximize), "acIX", SC_MAXIMIZE);
   NewItem("-", nullptr, 0, {});
   // The commands the application added to the window's system menu.
   const int count = GetMenuItemCount(sys);
@@ -107,8 +105,7 @@ void TsSystemMenu::BuildItems() {
   }
   if (ExtraCount > 0) NewItem("-", nullptr, 0, {});
   const std::string closeText = MenuString(sys, SC_CLOSE, MF_BYCOMMAND);
-  ItemClose = NewItem(closeText.empty() ? Caption(kCapClose) : BeforeTab(closeText), "acIC", SC_CLOSE,
-                      {this, &TsSystemMenu::CloseClick});
+  ItemClose = AddStandardItem(closeText.empty() ? Caption(kCapClose) : BeforeTab(closeText), "acIC", SC_CLOSE);
   if (!AfterTab(closeText).empty()) ItemClose->SetShortCut(TextToShortCut(AfterTab(closeText)));
 }
 
@@ -185,35 +182,22 @@ void TsSystemMenu::AddSkinListItems() {
 // ---------------------------------------------------------------- clicks
 
 void TsSystemMenu::SendCommand(WPARAM Command) {
-  if (Form && Form->HandleAllocated()) SendMessageA(Form->Handle(), WM_SYSCOMMAND, Command, 0);
+  if (!Form || !Form->HandleAllocated()) return;
+  // A minimise from the menu is no hide: the provider's hide effect stays out of it.
+  struct HideEffectScope {
+    TsSkinProvider* P;
+    bool Saved;
+    ~HideEffectScope() {
+      if (P) P->InHideEffect = Saved;
+    }
+  } scope{Command == SC_MINIMIZE ? Provider : nullptr, Provider && Provider->InHideEffect};
+  if (scope.P) scope.P->InHideEffect = true;
+  SendMessageA(Form->Handle(), WM_SYSCOMMAND, Command, 0);
 }
 
-void TsSystemMenu::RestoreClick(TObject*) {
-  SendCommand(SC_RESTORE);
-  SyncItems(false);
+void TsSystemMenu::AfterCommand(WPARAM Command) {
+  if (Command == SC_RESTORE || Command == SC_MINIMIZE || Command == SC_MAXIMIZE) SyncItems(false);
 }
-void TsSystemMenu::MoveClick(TObject*) { SendCommand(SC_MOVE); }
-void TsSystemMenu::SizeClick(TObject*) { SendCommand(SC_SIZE); }
-void TsSystemMenu::MinimizeClick(TObject*) {
-  // A minimise from the menu is no hide: the provider's hide effect stays out of it.
-  if (Provider) {
-    struct HideEffectScope {
-      TsSkinProvider* P;
-      bool Saved;
-      ~HideEffectScope() { P->InHideEffect = Saved; }
-    } scope{Provider, Provider->InHideEffect};
-    Provider->InHideEffect = true;
-    SendCommand(SC_MINIMIZE);
-  } else {
-    SendCommand(SC_MINIMIZE);
-  }
-  SyncItems(false);
-}
-void TsSystemMenu::MaximizeClick(TObject*) {
-  SendCommand(SC_MAXIMIZE);
-  SyncItems(false);
-}
-void TsSystemMenu::CloseClick(TObject*) { SendCommand(SC_CLOSE); }
 
 void TsSystemMenu::ExtraClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);

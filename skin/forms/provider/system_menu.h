@@ -44,16 +44,14 @@ class TsSystemMenu : public TsCustomSysMenu {
   bool EnabledMin() override;
   bool EnabledRestore() override;
 
+ protected:
+  void SendCommand(WPARAM Command) override;
+  // Restore, minimise and maximise change what the items offer.
+  void AfterCommand(WPARAM Command) override;
+
  private:
   TMenuItem* NewItem(const std::string& Caption, const char* Name, intptr_t Command, TNotifyEvent Click);
   void ClearItems();
-  void SendCommand(WPARAM Command);
-  void RestoreClick(TObject*);
-  void MoveClick(TObject*);
-  void SizeClick(TObject*);
-  void MinimizeClick(TObject*);
-  void MaximizeClick(TObject*);
-  void CloseClick(TObject*);
   void ExtraClick(TObject* Sender);
   void SkinClick(TObject* Sender);
   bool Iconic() const;

@@ -172,7 +172,7 @@ void TacDialogWnd::MouseMessage(TMessage& m) {
         return;
       }
       if (IsIconic(wnd)) {
-        SendMessageA(wnd, WM_SYSCOMMAND, kDialogDragMove, 0);
+        SendMessageA(wnd, WM_SYSCOMMAND, kScDragMove, 0);
         m.Result = 0;
         return;
       }

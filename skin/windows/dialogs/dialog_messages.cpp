@@ -162,9 +162,9 @@ void TacDialogWnd::WndProc(TMessage& m) {
     case WM_SHOWWINDOW: {
       const bool layered = WindowLayered(wnd);
       const bool composition = IsDwmCompositionEnabled();
-      if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+      if (composition && !layered) AddExStyle(wnd, WS_EX_LAYERED);
       CallPrev(m);
-      if (composition && !layered) SetWindowLongA(wnd, GWL_EXSTYLE, GetWindowLongA(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+      if (composition && !layered) RemoveExStyle(wnd, WS_EX_LAYERED);
       DisableDwmTransitions(wnd, true);
       TacDialogShow* show = man && man->AnimEffects() ? man->AnimEffects()->DialogShow() : nullptr;
       if (m.WParam && show && show->Active() && show->Time() != 0) {
@@ -208,7 +208,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       } else if (hiding) {
         // Hidden with the dialog and kept: shown again with it.
         UpdateBorderForm(false);
-      } else if (!(StateFlags & kDialogBlending)) {
+      } else if (!(StateFlags & kBlendOnMoving)) {
         // Shown again: the border window comes back with its picture.
         UpdateBorderForm(wp && (wp->flags & SWP_SHOWWINDOW));
       }
@@ -274,8 +274,8 @@ void TacDialogWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_SYSCOMMAND:
       switch (m.WParam & 0xFFF0) {
-        case kDialogDragMove & 0xFFF0:
-          if (m.WParam == kDialogDragMove) {
+        case kScDragMove & 0xFFF0:
+          if (m.WParam == kScDragMove) {
             RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
             UpdateBorderForm(false);
           }

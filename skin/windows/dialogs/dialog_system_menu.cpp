@@ -24,46 +24,30 @@ constexpr TShortCut kAltF4 = 0x8073;
 }  // namespace
 
 TacSystemMenu::TacSystemMenu(TacDialogWnd* Dialog) : TsCustomSysMenu(nullptr), Dialog(Dialog) {
-  ItemRestore = NewItem(kCapRestore, "miRestore", SC_RESTORE, {this, &TacSystemMenu::RestoreClick});
-  ItemMove = NewItem(kCapMove, "miMove", SC_MOVE, {this, &TacSystemMenu::MoveClick});
-  ItemSize = NewItem(kCapSize, "miSize", SC_SIZE, {this, &TacSystemMenu::SizeClick});
-  ItemMinimize = NewItem(kCapMinimize, "miMinimize", SC_MINIMIZE, {this, &TacSystemMenu::MinimizeClick});
-  ItemMaximize = NewItem(kCapMaximize, "miMaximize", SC_MAXIMIZE, {this, &TacSystemMenu::MaximizeClick});
+  auto caption = [](int Id) {
+    const char* c = SkinCaption(Id);
+    return std::string(c ? c : "");
+  };
+  ItemRestore = AddStandardItem(caption(kCapRestore), "miRestore", SC_RESTORE);
+  ItemMove = AddStandardItem(caption(kCapMove), "miMove", SC_MOVE);
+  ItemSize = AddStandardItem(caption(kCapSize), "miSize", SC_SIZE);
+  ItemMinimize = AddStandardItem(caption(kCapMinimize), "miMinimize", SC_MINIMIZE);
+  ItemMaximize = AddStandardItem(caption(kCapMaximize), "miMaximize", SC_MAXIMIZE);
   auto* separator = qv::Create<TMenuItem>(this);
   separator->SetCaption("-");
   Items()->Add(separator);
-  ItemClose = NewItem(kCapClose, "miClose", SC_CLOSE, {this, &TacSystemMenu::CloseClick});
+  ItemClose = AddStandardItem(caption(kCapClose), "miClose", SC_CLOSE);
   ItemClose->SetShortCut(kAltF4);
 }
 
-TMenuItem* TacSystemMenu::NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click) {
-  auto* item = qv::Create<TMenuItem>(this);
-  item->SetName(Name);
-  const char* c = SkinCaption(CaptionId);
-  item->SetCaption(c ? c : "");
-  item->SetTag(Command);
-  item->OnClick = Click;
-  Items()->Add(item);
-  return item;
-}
-
-void TacSystemMenu::Send(WPARAM Command) {
+void TacSystemMenu::SendCommand(WPARAM Command) {
   if (!Dialog || !Dialog->CtrlHandle || !IsWindow(Dialog->CtrlHandle)) return;
   SendMessageA(Dialog->CtrlHandle, WM_SYSCOMMAND, Command, 0);
 }
 
-void TacSystemMenu::RestoreClick(TObject*) {
-  Send(SC_RESTORE);
-  UpdateItems();
+void TacSystemMenu::AfterCommand(WPARAM Command) {
+  if (Command == SC_RESTORE || Command == SC_MAXIMIZE) UpdateItems();
 }
-void TacSystemMenu::MoveClick(TObject*) { Send(SC_MOVE); }
-void TacSystemMenu::SizeClick(TObject*) { Send(SC_SIZE); }
-void TacSystemMenu::MinimizeClick(TObject*) { Send(SC_MINIMIZE); }
-void TacSystemMenu::MaximizeClick(TObject*) {
-  Send(SC_MAXIMIZE);
-  UpdateItems();
-}
-void TacSystemMenu::CloseClick(TObject*) { Send(SC_CLOSE); }
 
 void TacSystemMenu::UpdateItems() {
   if (!Dialog || !ItemClose) return;

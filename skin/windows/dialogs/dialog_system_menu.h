@@ -23,15 +23,10 @@ class TacSystemMenu : public TsCustomSysMenu {
 
   TacDialogWnd* Dialog = nullptr;
 
- private:
-  TMenuItem* NewItem(int CaptionId, const char* Name, intptr_t Command, TNotifyEvent Click);
-  void Send(WPARAM Command);
-  void RestoreClick(TObject*);
-  void MoveClick(TObject*);
-  void SizeClick(TObject*);
-  void MinimizeClick(TObject*);
-  void MaximizeClick(TObject*);
-  void CloseClick(TObject*);
+ protected:
+  void SendCommand(WPARAM Command) override;
+  // Restore and maximise change what the items offer.
+  void AfterCommand(WPARAM Command) override;
 };
 
 }  // namespace qv::skin

@@ -48,10 +48,6 @@ class IacDialogChildren {
 // dialog's style, but the system menu and the maximise rule know them.
 inline constexpr uint8_t kDialogModalFrame = 0, kDialogInitial = 1, kDialogPopup = 2, kDialogSizable = 3,
                          kDialogToolWindow = 4, kDialogSizableToolWindow = 5;
-// TacDialogWnd::StateFlags: blend on moving runs.
-inline constexpr uint32_t kDialogBlending = 0x80;
-// SC_MOVE | HTCAPTION: the drag move a dialog asks of itself.
-inline constexpr WPARAM kDialogDragMove = 0xF012;
 
 class TacDialogWnd : public TacScrollWnd {
  public:
@@ -150,7 +146,7 @@ class TacDialogWnd : public TacScrollWnd {
   TBitmap* IconBmp = nullptr;
   HICON IconHandle = nullptr;
   TFont* CaptionFont = nullptr;
-  uint32_t StateFlags = 0;
+  uint32_t StateFlags = 0;  // the border window's owner flags (kBlendOnMoving, ...), border_form.h
   uint32_t Style = 0, ExStyle = 0;
   bool RegionDirty = true;
   RECT WindowRectNow{};

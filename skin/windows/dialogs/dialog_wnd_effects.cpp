@@ -82,7 +82,7 @@ void TacDialogWnd::UpdateBorderForm(bool Repaint) {
   if (!BorderForm) return;
   HWND bw = BorderWindowOf(BorderForm);
   // A hidden dialog takes its frame along (an owned window stays when its owner is hidden).
-  if (bw && !(StateFlags & kDialogBlending) && (!CtrlHandle || !IsWindowVisible(CtrlHandle))) {
+  if (bw && !(StateFlags & kBlendOnMoving) && (!CtrlHandle || !IsWindowVisible(CtrlHandle))) {
     if (IsWindowVisible(bw)) ShowWindow(bw, SW_HIDE);
     return;
   }
@@ -92,7 +92,7 @@ void TacDialogWnd::UpdateBorderForm(bool Repaint) {
 void TacDialogWnd::FreeBorderForm() {
   if (!BorderForm) return;
   // A blend still running ends first: its timer holds the border window.
-  if (StateFlags & kDialogBlending) StopBlendOnMoving();
+  if (StateFlags & kBlendOnMoving) StopBlendOnMoving();
   TacBorderForm* b = BorderForm;
   BorderForm = nullptr;
   delete b;
@@ -101,25 +101,18 @@ void TacDialogWnd::FreeBorderForm() {
   RegionDirty = true;
 }
 
-// The alpha step of the dialog's blend: a thirtieth of the way, at least 1 so that a target
-// close to 255 is still reached.
-static uint8_t DialogBlendStep(uint8_t Target) {
-  const int way = 255 - Target;
-  if (way <= 0) return 0;
-  return static_cast<uint8_t>(way / 30 > 0 ? way / 30 : 1);
-}
-
 void TacDialogWnd::StartBlendOnMoving() {
-  if (StateFlags & kDialogBlending) return;
+  if (StateFlags & kBlendOnMoving) return;
   HWND wnd = CtrlHandle;
   if (!wnd || !IsWindow(wnd) || !SkinManager || !SkinManager->AnimEffects()) return;
-  StateFlags |= kDialogBlending;
+  StateFlags |= kBlendOnMoving;
   TacBlendOnMoving* blend = SkinManager->AnimEffects()->BlendOnMoving();
   TacBorderForm* border = BorderWithWindow(BorderForm);
   TacMoveTimer* old = MoveTimer;
   MoveTimer = nullptr;
   TacMoveTimer* timer =
-      NewMoveTimer(old, Application, wnd, border, nullptr, blend->BlendValue(), DialogBlendStep(blend->BlendValue()));
+      NewMoveTimer(old, Application, wnd, border, nullptr, blend->BlendValue(),
+                   DialogBlendOnMovingStep(blend->BlendValue()));
   MoveTimer = timer;
   HWND bw = nullptr;
   if (border) {
@@ -132,49 +125,31 @@ void TacDialogWnd::StartBlendOnMoving() {
     SetZOrderQuietly(wnd, above ? above : HWND_TOP);
   }
   const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
-  // The system's move loop; the blend ends with it, whatever happens inside. The adapter may
-  // be freed inside the loop (the skin removed): then its destructor has ended the blend.
-  struct Stop {
-    TacDialogWnd* D;
-    std::shared_ptr<const bool> Alive;
-    ~Stop() {
-      if (Alive && *Alive && (D->StateFlags & kDialogBlending)) D->StopBlendOnMoving();
-    }
-  } stop{this, AliveToken()};
-  SendMessageA(moving, WM_SYSCOMMAND, kDialogDragMove, 0);
+  // The adapter may be freed inside the loop (the skin removed): then its destructor has
+  // ended the blend.
+  DragWhileBlending(moving, AliveToken(), [this] {
+    if (StateFlags & kBlendOnMoving) StopBlendOnMoving();
+  });
 }
 
 void TacDialogWnd::StopBlendOnMoving() {
   HWND wnd = CtrlHandle;
   TacMoveTimer* timer = MoveTimer;
   TacBorderForm* border = BorderWithWindow(BorderForm);
-  // No tick may come between the steps below (a tick makes the window layered again).
-  if (timer) timer->SetEnabled(false);
+  HaltMoveTimer(timer);
   const bool alive = wnd && IsWindow(wnd);
   if (border && alive) {
-    HWND bw = BorderWindowOf(border);
-    UpdateLayeredFromBitmap(bw, SkinData ? SkinData->CacheBmp.get() : nullptr, 255, nullptr);
-    RECT b{};
-    GetWindowRect(bw, &b);
-    SetWindowPos(wnd, nullptr, b.left + border->OwnerLeft(), b.top + border->OwnerTop(), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    StateFlags &= ~kDialogBlending;
-    RemoveExStyle(wnd, WS_EX_LAYERED);
+    ReturnFromBorderWindow(wnd, BorderWindowOf(border), SkinData ? SkinData->CacheBmp.get() : nullptr,
+                           POINT{border->OwnerLeft(), border->OwnerTop()}, StateFlags);
     SetFocus(wnd);
     RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
   } else {
-    TacOwned<TForm> snapshot(alive ? MakeSnapshotForm(wnd) : nullptr);
-    StateFlags &= ~kDialogBlending;
-    if (alive) {
-      RemoveExStyle(wnd, WS_EX_LAYERED);
-      RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-    }
-    snapshot.reset();
+    StateFlags &= ~kBlendOnMoving;
+    UnlayerUnderSnapshot(wnd);
   }
   if (timer) {
-    timer->CurrentAlpha = 255;
     MoveTimer = nullptr;
-    Free(timer);
+    FreeMoveTimer(timer);
   }
   if (border) {
     border->HeldAsPicture = false;
@@ -226,7 +201,7 @@ void TacDialogWnd::CaptureBeforeHide() {
 }
 
 void TacDialogWnd::FreeEffects() {
-  if (StateFlags & kDialogBlending) StopBlendOnMoving();
+  if (StateFlags & kBlendOnMoving) StopBlendOnMoving();
   FreeAndNil(MoveTimer);
   FreeBorderForm();
   FreeAndNil(SnapshotForm);
