@@ -393,6 +393,68 @@ TEST_F(FormAnimationTest, SkinChangeFadesTheNewPictureInThroughTheThawHook) {
   FormAnimationHooks().AnimateSkinChange = nullptr;
 }
 
+// Where the frames' window lies in the z-order while the frames are shown, with another
+// window of the form's band lying over the form: a form's show puts it right above the form
+// (below the other window), a skin change at the top of the form's band (above the other
+// window). A topmost form's frames go to the top of the topmost band either way.
+HWND g_zForm = nullptr;
+HWND g_zOther = nullptr;
+struct TZPlace {
+  bool RightAboveForm;
+  bool AboveOther;
+};
+std::vector<TZPlace> g_zPlaces;
+
+bool ZAbove(HWND Wnd, HWND Other) {
+  for (HWND w = GetWindow(Wnd, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == Other) return true;
+  return false;
+}
+
+void RecordZPlace(HWND Wnd, HDC, uint8_t) {
+  g_zPlaces.push_back({GetWindow(g_zForm, GW_HWNDPREV) == Wnd, ZAbove(Wnd, g_zOther)});
+}
+
+TEST_F(FormAnimationTest, FramesWindowLiesAboveTheFormForAShowAndOnTopForASkinChange) {
+  MakeForm();
+  AnimClock().FrameShown = &RecordZPlace;
+  g_zForm = Wnd();
+  const struct {
+    const char* Name;
+    bool Topmost;
+    bool SkinChange;
+    bool RightAboveForm, AboveOther;
+  } cases[] = {
+      {"show", false, false, true, false},
+      {"skin change", false, true, false, true},
+      {"show of a topmost form", true, false, false, true},
+      {"skin change of a topmost form", true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetWindowPos(Wnd(), c.Topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    g_zOther = CreateWindowExA(c.Topmost ? WS_EX_TOPMOST : 0, "STATIC", "", WS_POPUP | WS_VISIBLE, 150, 150, 60, 60,
+                               nullptr, nullptr, nullptr, nullptr);
+    SetWindowPos(g_zOther, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(ZAbove(g_zOther, Wnd()));
+    g_zPlaces.clear();
+    if (c.SkinChange) {
+      AnimSkinChange(form, 36, 255, atFading);
+    } else {
+      SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+      AnimShowForm(provider, 36, 255, atFading);
+    }
+    ASSERT_EQ(g_zPlaces.size(), 6u) << "the first, four stepped and the final frame";
+    for (const TZPlace& z : g_zPlaces) {
+      EXPECT_EQ(z.RightAboveForm, c.RightAboveForm);
+      EXPECT_EQ(z.AboveOther, c.AboveOther);
+    }
+    DestroyWindow(g_zOther);
+    Pump();
+  }
+  SetWindowPos(Wnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 // ---------------------------------------------------------------- hide
 
 TEST_F(FormAnimationTest, HideFadesOutOnItsTimerAndFreesTheWindow) {
@@ -627,7 +689,7 @@ TEST(PlaceLayeredOver, RightAboveTheWindowInItsBandAtTheGivenRectangle) {
     SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND layered = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                                    nullptr);
-    PlaceLayeredOver(layered, wnd, POINT{90, 80}, SIZE{220, 190});
+    PlaceLayeredOver(layered, wnd, POINT{90, 80}, SIZE{220, 190}, TacLayeredPlace::OverWindow);
     EXPECT_EQ(GetWindow(wnd, GW_HWNDPREV), layered);
     const LONG_PTR ex = GetWindowLongPtrA(layered, GWL_EXSTYLE);
     EXPECT_EQ((ex & WS_EX_TOPMOST) != 0, topmost);

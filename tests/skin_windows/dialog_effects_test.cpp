@@ -68,11 +68,12 @@ struct TShown {
   uint8_t Alpha;
   RECT Rect;
   bool InProgress;
+  HWND Below;  // the next window down the z-order
 };
 std::vector<TShown> g_shown;
 void NoWait(uint32_t) {}
 void Record(HWND Wnd, HDC, uint8_t Alpha) {
-  TShown s{Wnd, Alpha, {}, AnimationInProgress};
+  TShown s{Wnd, Alpha, {}, AnimationInProgress, GetWindow(Wnd, GW_HWNDNEXT)};
   GetWindowRect(Wnd, &s.Rect);
   g_shown.push_back(s);
 }
@@ -579,10 +580,14 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
 
 // ---------------------------------------------------------------- show and hide animations
 
+// The picture's window lies right above the dialog, under a window that lay over it.
 TEST_F(DialogEffectsTest, ShowAnimationStepsAndPlacesThePicture) {
   Open();
   const RECT d = WindowRectOf(dlg);
+  HWND over = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   AnimShowDialog(adapter, 24, 255, atFading);
+  DestroyWindow(over);
   EXPECT_FALSE(AnimationInProgress);
   ASSERT_FALSE(g_shown.empty());
   HWND layered = g_shown.front().Wnd;
@@ -594,6 +599,7 @@ TEST_F(DialogEffectsTest, ShowAnimationStepsAndPlacesThePicture) {
     EXPECT_TRUE(s.InProgress);
     EXPECT_EQ(s.Rect.left, d.left);
     EXPECT_EQ(s.Rect.top, d.top);
+    EXPECT_EQ(s.Below, dlg);
   }
   EXPECT_FALSE(IsWindow(layered)) << "the temporary window is gone";
 }

@@ -11,6 +11,7 @@
 #include "adapter_fixture.h"
 #include "classes/publish.h"
 #include "forms/provider/provider_mdi.h"
+#include "forms/provider/provider_mdi_icons.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "core/alpha_commands.h"

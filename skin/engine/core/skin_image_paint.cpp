@@ -513,6 +513,12 @@ void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tabl
   }
 }
 
+void CollectFrameTransparentRuns(TAOR& runs, int32_t width, int32_t height, const TacSkinTables& tables,
+                                 const TsMaskData& m) {
+  CollectTransparentRuns(runs, width, tables, m, 0, false);
+  CollectTransparentRuns(runs, width, tables, m, Clamp32(int64_t(height) - m.WB), true);
+}
+
 void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& tables, const TsMaskData& border,
                                  int32_t state, const TacBgSource& parent) {
   if (!cache.Valid()) return;

@@ -76,6 +76,10 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
 // corner's runs, then the right corner's moved right by width - frame width.
 void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& image,
                             int32_t y, bool bottom);
+// The transparent border runs of a window width x height framed by the image: its top
+// border's at row 0, its bottom border's at row height - WB.
+void CollectFrameTransparentRuns(TAOR& runs, int32_t width, int32_t height, const TacSkinTables& tables,
+                                 const TsMaskData& image);
 
 // Puts the parent's picture into the four corner areas of a control's cache wherever the
 // border image's frame has a hole. `parent` is the parent's answer already moved to the

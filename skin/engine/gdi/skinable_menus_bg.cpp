@@ -115,10 +115,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   }
   extraGlyph_.reset();
   Cuts.clear();
-  if (const TsMaskData* m = t.MaskOrNull(borderMask)) {
-    CollectTransparentRuns(Cuts, Width, t, *m, 0, false);
-    CollectTransparentRuns(Cuts, Width, t, *m, Height - m->WB, true);
-  }
+  if (const TsMaskData* m = t.MaskOrNull(borderMask)) CollectFrameTransparentRuns(Cuts, Width, Height, t, *m);
   cutRects_ = Cuts;
   bmp->Canvas()->Unlock();
   return bmp;

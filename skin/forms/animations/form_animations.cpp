@@ -104,7 +104,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
         GetWindowRect(formWnd, &r);
       }
       TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
-      RunLayeredShow(frames, layered, formWnd, POINT{r.left, r.top});
+      RunLayeredShow(frames, layered, formWnd, POINT{r.left, r.top}, TacLayeredPlace::OverWindow);
     }
     Provider->ShowPending = false;
     SendMessageA(formWnd, WM_SETREDRAW, 1, 0);

@@ -8,9 +8,11 @@
 
 namespace qv::skin {
 
-void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size) {
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size, TacLayeredPlace Place) {
   const bool topmost = (GetWindowLongPtrA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  HWND above = topmost ? HWND_TOPMOST : GetWindow(Wnd, GW_HWNDPREV);
+  HWND above = topmost                                ? HWND_TOPMOST
+               : Place == TacLayeredPlace::TopOfBand ? HWND_TOP
+                                                     : GetWindow(Wnd, GW_HWNDPREV);
   if (!above || above == Layered) above = HWND_TOP;
   SetWindowPos(Layered, above, Pos.x, Pos.y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_NOREDRAW);
   AddExStyle(Layered, WS_EX_LAYERED | WS_EX_NOACTIVATE);
@@ -76,9 +78,9 @@ void TacShowFrames::Final() {
   a_ = max_;
 }
 
-void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos) {
+void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos, TacLayeredPlace Place) {
   TBitmap* frame = Frames.Frame();
-  PlaceLayeredOver(Layered, Wnd, Pos, SIZE{frame->Width(), frame->Height()});
+  PlaceLayeredOver(Layered, Wnd, Pos, SIZE{frame->Width(), frame->Height()}, Place);
   Frames.Compose();
   ShowLayeredBitmap(Layered, frame, Frames.Alpha(), nullptr);
   ShowWindow(Layered, SW_SHOWNOACTIVATE);

@@ -1,7 +1,7 @@
 // The show of a window's picture in a layered window, as the form and the dialog show
-// animations run it (the skin change steps its frames alike): the layered window placed
-// over the window it shows, the frames' stepping, in which the picture fades (and with
-// atAero zooms) in, and the whole sequence from the first frame to the last.
+// animations and the skin change run it: the layered window placed over the window it
+// shows, the frames' stepping, in which the picture fades (and with atAero zooms) in, and
+// the whole sequence from the first frame to the last.
 #pragma once
 #include <windows.h>
 
@@ -13,9 +13,18 @@
 
 namespace qv::skin {
 
-// The window that shows an animation's frames placed over Wnd: right above it in the
-// z-order (topmost over a topmost one), at Pos with Size, layered and not activated.
-void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size);
+// Where the window that shows the frames lies in the z-order.
+enum class TacLayeredPlace {
+  // Right above the window it shows (the form's and the dialog's show).
+  OverWindow,
+  // At the top of the shown window's band, over every other window of it (the skin change).
+  TopOfBand,
+};
+
+// The window that shows an animation's frames placed over Wnd at Place in the z-order (a
+// topmost Wnd's frames go to the top of the topmost band either way), at Pos with Size,
+// layered and not activated.
+void PlaceLayeredOver(HWND Layered, HWND Wnd, POINT Pos, SIZE Size, TacLayeredPlace Place);
 
 // Frame stepping of the show animations: the picture fades in (and with atAero zooms from a
 // W/8 inset to full size) in N + 1 frames 12 ms apart. The alpha step is MaxAlpha / N, or
@@ -46,10 +55,10 @@ class TacShowFrames {
   double l_ = 0, t_ = 0, r_ = 0, b_ = 0, dx_ = 0, dy_ = 0;
 };
 
-// The show of Frames' picture in the layered window Layered over Wnd: Layered placed right
-// above Wnd at Pos with the picture's size, the first frame shown in it, the window shown
-// (not activated, not drawn by the system), the stepped frames and, last, the whole picture
-// at MaxAlpha at Pos. The caller gives the window itself its look back afterwards.
-void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos);
+// The show of Frames' picture in the layered window Layered over Wnd: Layered placed at
+// Place over Wnd at Pos with the picture's size, the first frame shown in it, the window
+// shown (not activated, not drawn by the system), the stepped frames and, last, the whole
+// picture at MaxAlpha at Pos. The caller gives the window itself its look back afterwards.
+void RunLayeredShow(TacShowFrames& Frames, HWND Layered, HWND Wnd, POINT Pos, TacLayeredPlace Place);
 
 }  // namespace qv::skin

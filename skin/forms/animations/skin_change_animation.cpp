@@ -21,8 +21,6 @@ namespace qv::skin {
 
 namespace {
 
-void ShowFrameIn(HWND Wnd, TBitmap* Frame, uint8_t Alpha) { ShowLayeredBitmap(Wnd, Frame, Alpha, nullptr); }
-
 // ---- the skin change's process-wide objects
 TacOwned<TBitmap> g_screenCopy;
 TOutputWindow* g_outputWindow = nullptr;
@@ -121,7 +119,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       }
       if (fresh) SetWindowRgn(fresh, nullptr, FALSE);
       frames.Run([&](uint8_t a) {
-        if (fresh) ShowFrameIn(fresh, frames.Frame(), a);
+        if (fresh) ShowLayeredBitmap(fresh, frames.Frame(), a, nullptr);
         if (oldWnd && oldWnd->HandleAllocated() && oldBorder)
           ShowLayeredBitmap(oldWnd->Handle(), oldBorder.get(),
                             static_cast<uint8_t>(std::min(255, std::max(0, RoundHalfEven((MaxAlpha - frames.RawAlpha()) * 3)))),
@@ -134,20 +132,12 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       oldWnd.reset();
       border->UpdateBorderWindow(false, 255);
     } else {
+      // The new picture fades in over everything of the form's band.
       TacOwned<TacHelperForm> temp(MakeHelperForm(nullptr, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
       SetAllAlpha(picture.get());
       RECT r{};
       GetWindowRect(wnd, &r);
-      const bool topmost = (GetWindowLongPtrA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-      HWND layered = temp->Handle();
-      SetWindowPos(layered, topmost ? HWND_TOPMOST : HWND_TOP, r.left, r.top, picture->Width(), picture->Height(),
-                   SWP_NOACTIVATE | SWP_NOREDRAW);
-      frames.Compose();
-      ShowFrameIn(layered, frames.Frame(), frames.Alpha());
-      ShowWindow(layered, SW_SHOWNOACTIVATE);
-      frames.Run([&](uint8_t a) { ShowFrameIn(layered, frames.Frame(), a); });
-      frames.Final();
-      ShowFrameIn(layered, frames.Frame(), MaxAlpha);
+      RunLayeredShow(frames, temp->Handle(), wnd, POINT{r.left, r.top}, TacLayeredPlace::TopOfBand);
       scope.Release();
       redraw();
     }

@@ -10,9 +10,8 @@ TAOR CollectFrameCutRects(const TacSkinTables& Tables, int32_t FormBorderImage, 
                           int32_t TitleWidth, int32_t FormHeight) {
   TAOR runs;
   if (Tables.IsValidImgIndex(FormBorderImage)) {
-    const TsMaskData& m = Tables.Masks()[static_cast<size_t>(FormBorderImage)];
-    CollectTransparentRuns(runs, TitleWidth, Tables, m, 0, false);
-    CollectTransparentRuns(runs, TitleWidth, Tables, m, FormHeight - m.WB, true);
+    CollectFrameTransparentRuns(runs, TitleWidth, FormHeight, Tables,
+                                Tables.Masks()[static_cast<size_t>(FormBorderImage)]);
   }
   if (Tables.IsValidImgIndex(TitleBorderImage))
     CollectTransparentRuns(runs, TitleWidth, Tables, Tables.Masks()[static_cast<size_t>(TitleBorderImage)], 0, false);

@@ -1,9 +1,9 @@
 // The rules of MDI parents and children in the skin provider: the parent's frame follows
 // every change of its children (set-up, end, activation, maximising, restoring, closing), a
-// maximised child's commands keep the parent's menu line and buttons right, the MDI buttons
-// stay visible while the system's menu loop owns the menu bar, and a child hidden behind a
-// maximised one paints nothing; and the state the parent's and the children's providers
-// share (provider_mdi.h).
+// maximised child's commands keep the parent's menu line and buttons right, and a child
+// hidden behind a maximised one paints nothing; and the state the parent's and the
+// children's providers share (provider_mdi.h). The MDI buttons kept visible during the
+// system's menu loop: provider_mdi_icons.cpp.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "core/alpha_commands.h"
 #include "forms/provider/provider_mdi.h"
+#include "forms/provider/provider_mdi_icons.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
 #include "core/bg_source.h"
@@ -39,23 +40,11 @@ bool ChildCreatedMaximized = false;
 
 namespace {
 
-// The auxiliary form over the MDI buttons while a menu loop runs (one per process).
-TForm* g_mdiIconsForm = nullptr;
-TsSkinProvider* g_mdiIconsOwner = nullptr;
-constexpr int32_t kMDIIconsWidth = 60;
-
 // The live MDI parent provider with a form that is not going; nil otherwise.
 TsSkinProvider* LiveParent() {
   TsSkinProvider* p = MDIParentProvider();
   if (!p || p->Destroying() || !p->OwnerForm() || p->OwnerForm()->Destroying() || !p->SkinData()) return nullptr;
   return p;
-}
-
-void FreeMDIIconsForm() {
-  TForm* f = g_mdiIconsForm;
-  g_mdiIconsForm = nullptr;
-  g_mdiIconsOwner = nullptr;
-  if (f) Free(f);
 }
 
 }  // namespace
@@ -149,7 +138,7 @@ void TsSkinProvider::MDIBeforeDestroy() {
       if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
     }
   }
-  if (g_mdiIconsOwner == this) FreeMDIIconsForm();
+  if (MDIIconsOwner() == this) FreeMDIIconsForm();
   if (MDIParentProvider() == this) {
     SetMDISupport(false);
     MDIParentProvider() = nullptr;
@@ -325,77 +314,9 @@ void TsSkinProvider::MDIChildMaxButtonReleased() {
   if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
 }
 
-// ---------------------------------------------------------------- the icon strip
-
-void TsSkinProvider::ShowMDIIcons() {
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd || NoRegion || !MaximizedMDIChild(ownerForm_)) return;
-  NoRegion = true;
-  if (!g_mdiIconsForm) {
-    g_mdiIconsForm = Create<TForm>(Application);
-    g_mdiIconsForm->SetTag(-98);
-    g_mdiIconsForm->SetVisible(false);
-    g_mdiIconsForm->SetName("acMDIIcons");
-    g_mdiIconsForm->SetBorderStyle(bsNone);
-    g_mdiIconsForm->OnPaint = {this, &TsSkinProvider::PaintMDIIcons};
-  }
-  g_mdiIconsOwner = this;
-  g_mdiIconsForm->OnPaint = {this, &TsSkinProvider::PaintMDIIcons};
-  RECT w{};
-  GetWindowRect(wnd, &w);
-  const int32_t frame = WindowFrameWidth(wnd, borderForm_.get(), false);
-  const int32_t x = w.right - frame - kMDIIconsWidth;
-  const int32_t y = w.top + frame + CaptionHeight(false);
-  const int32_t h = GetSystemMetrics(SM_CYMENU) + 3;
-  HWND strip = g_mdiIconsForm->Handle();
-  SetWindowPos(strip, HWND_TOPMOST, x, y, kMDIIconsWidth, h, SWP_NOACTIVATE | SWP_NOREDRAW | SWP_SHOWWINDOW);
-  InvalidateRect(strip, nullptr, FALSE);
-}
-
-void TsSkinProvider::HideMDIIcons() {
-  NoRegion = false;
-  if (g_mdiIconsOwner == this || !g_mdiIconsOwner) FreeMDIIconsForm();
-}
-
-TForm* MDIIconsForm() { return g_mdiIconsForm; }
-
-void TsSkinProvider::PaintMDIIcons(TObject* Sender) {
-  auto* f = dynamic_cast<TForm*>(Sender);
-  if (!f) f = g_mdiIconsForm;
-  TBitmap* cache = skinData_->CacheBmp.get();
-  if (!f || !f->HandleAllocated() || !cache || cache->Empty() || !ownerForm_) return;
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd) return;
-  const TacFrameLayout l = FrameLayout();
-  const TacRect s = l.ShadowMargins();
-  // The block of the cache under the strip, wherever the strip lies over the window (the
-  // right end of the menu line): the window's point moved into the cache, which with a
-  // border window holds the wider frame, the taller title and the shadow too.
-  RECT strip{}, w{};
-  GetWindowRect(f->Handle(), &strip);
-  GetWindowRect(wnd, &w);
-  const int32_t x = strip.left - w.left + l.FrameExtra + s.Left;
-  const int32_t y = strip.top - w.top + TitleHeightExtra(borderForm_.get()) + s.Top;
-  const int32_t h = GetSystemMetrics(SM_CYMENU) + 3;
-  if (HDC dc = GetDC(f->Handle())) {
-    BitBlt(dc, 0, 0, kMDIIconsWidth, h, cache->Canvas()->Handle(), x, y, SRCCOPY);
-    ReleaseDC(f->Handle(), dc);
-  }
-}
-
 // ---------------------------------------------------------------- messages
 
 bool TsSkinProvider::FormStyleIs(TFormStyle Style) const { return ownerForm_ && ownerForm_->FormStyle() == Style; }
-
-bool TsSkinProvider::WmEnterMenuLoop(TMessage&) {
-  if (FormStyleIs(fsMDIForm)) ShowMDIIcons();
-  return false;
-}
-
-bool TsSkinProvider::WmExitMenuLoop(TMessage&) {
-  if (FormStyleIs(fsMDIForm)) HideMDIIcons();
-  return false;
-}
 
 void TsSkinProvider::MDIChildCreating() {
   if (!FormStyleIs(fsMDIChild)) return;

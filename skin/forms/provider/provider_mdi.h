@@ -1,13 +1,12 @@
 // The state an MDI parent's provider and its children's providers share: which provider
 // serves the MDI parent and which the active, maximised child, the maximised child and its
-// icon, the auxiliary form over the MDI buttons, and the parent's frame brought up to date
-// (provider_mdi.cpp).
+// icon, and the parent's frame brought up to date (provider_mdi.cpp). The form over the MDI
+// buttons during a menu loop: provider_mdi_icons.h.
 #pragma once
 #include <windows.h>
 
 namespace qv {
 class TCustomForm;
-class TForm;
 }  // namespace qv
 
 namespace qv::skin {
@@ -31,7 +30,5 @@ TCustomForm* MaximizedMDIChild(const TCustomForm* Parent);
 HWND ActiveMDIChildWnd(const TCustomForm* F);
 // The icon an MDI child shows (its own, else the program's, else the system's).
 HICON MDIChildIcon(HWND Child);
-// The auxiliary form over the MDI buttons while a menu loop runs; nil otherwise.
-TForm* MDIIconsForm();
 
 }  // namespace qv::skin

@@ -143,7 +143,7 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       Message.Result = 0;
       return true;
 
-    // ---- menus (provider_menu_line.cpp, provider_mdi.cpp, provider_system_menu.cpp)
+    // ---- menus (provider_menu_line.cpp, provider_mdi_icons.cpp, provider_system_menu.cpp)
     case WM_MEASUREITEM: return WmMeasureItem(Message);
     case WM_INITMENUPOPUP: return WmInitMenuPopup(Message);
     case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);

@@ -115,7 +115,9 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
     case AC_GETBGINFO:
       if (Message.LParam && ownerForm_) {
         auto* r = reinterpret_cast<TacBgRequest*>(Message.LParam);
-        r->OffsetX = r->OffsetY = 0;
+        // A picture answer is the same for every child (the client origin in the picture);
+        // a child that has its part painted keeps its place in the client area.
+        if (!r->PaintToDC) r->OffsetX = r->OffsetY = 0;
         if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
         const TacFrameLayout l = FrameLayout();
         if (r->PaintToDC) {

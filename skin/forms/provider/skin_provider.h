@@ -294,7 +294,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // else the system's own with items enabled by the form's rules; a chosen command is
   // posted to the form.
   void PopupSystemMenu(int32_t X, int32_t Y);
-  // The MDI buttons kept visible by an auxiliary form during the system's menu loop.
+  // The MDI buttons kept visible by the MDI icons form during the system's menu loop
+  // (provider_mdi_icons.cpp).
   void ShowMDIIcons();
   void HideMDIIcons();
   void StopBlendOnMoving();
@@ -374,9 +375,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmMeasureItem(TMessage& Message);
   bool WmInitMenuPopup(TMessage& Message);
   bool WmPopupSystemMenu(TMessage& Message);  // provider_system_menu.cpp
-  // (provider_mdi.cpp)
+  // (provider_mdi_icons.cpp)
   bool WmEnterMenuLoop(TMessage& Message);
   bool WmExitMenuLoop(TMessage& Message);
+  // (provider_mdi.cpp)
   bool FormStyleIs(TFormStyle Style) const;
   // WM_CREATE of an MDI child: the parent gets a provider, a child made while the active
   // one is maximised is marked.
@@ -593,6 +595,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool MDIParentPaintWaits() const;
   // The parent's title stays active while its maximised child is active.
   bool MDIKeepsTitleActive() const;
+  // The MDI icons form's paint: its block of the frame cache (provider_mdi_icons.cpp).
   void PaintMDIIcons(TObject* Sender);
   // A maximised MDI child's new caption also changes its parent's title: the parent is
   // kept under its cover form while the system draws it (true: the message was handled).

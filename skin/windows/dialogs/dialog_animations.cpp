@@ -88,7 +88,7 @@ void AnimShowDialog(TacDialogWnd* DialogWnd, uint16_t Time, uint8_t MaxAlpha, Ta
       layered = temp->Handle();
     }
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode, true);
-    RunLayeredShow(frames, layered, dlg, POINT{r.left, r.top});
+    RunLayeredShow(frames, layered, dlg, POINT{r.left, r.top}, TacLayeredPlace::OverWindow);
     SendMessageA(dlg, WM_SETREDRAW, 1, 0);
     scope.Release();
     if (!border) SendMessageA(dlg, WM_NCPAINT, 1, 0);
