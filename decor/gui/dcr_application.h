@@ -33,6 +33,7 @@ static_assert(sizeof(TDCRPrevInstanceRecord) == 16);
 
 inline constexpr uint16_t kDCRTimerIdentBase = 0xFD00;
 inline constexpr int kDCRTimerSlots = 250;
+// Performed on every form and broadcast to its controls after a theme change.
 inline constexpr UINT kDCRThemeChangedMessage = 0xB0D6;
 
 class TDCRApplication : public TComponent {

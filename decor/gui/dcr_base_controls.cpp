@@ -136,7 +136,7 @@ void TDCRBaseGraphicControl::Notification(qv::TComponent* c, qv::TOperation op) 
 
 void TDCRBaseGraphicControl::Dispatch(qv::TMessage& m) {
   switch (m.Msg) {
-    case CM_DCR_THEMECHANGED:
+    case kDCRThemeChangedMessage:
       ThemeChanged();
       return;
     case WM_THEMECHANGED:

@@ -56,8 +56,8 @@ class IDCRCaptionText {
   virtual std::string GetCaptionText() = 0;
 };
 
-// Messages of the decorative components.
-constexpr UINT CM_DCR_THEMECHANGED = 0xB0D6;    // sent by the application object after a theme change
+// Messages of the decorative components (besides the application object's theme change,
+// kDCRThemeChangedMessage).
 constexpr UINT CM_DCR_TRANSPARENCY = 0xB0CD;    // performed by the Transparent setter
 
 class TDCRBaseControl : public qv::TGraphicControl, public IDCRFamilyIdent {

@@ -1,6 +1,7 @@
 #include "gui/dcr_system.h"
 
 #include "rtl/system_function.h"
+#include "rtl/system_library.h"
 
 #include <array>
 #include <exception>
@@ -34,24 +35,13 @@ const char* const ThemeEntryNames[teThemeEntryCount] = {
     "SetThemeAppProperties", "GetThemeDocumentationProperty", "GetCurrentThemeName"};
 
 namespace {
-struct ThemeLibrary {
-  int users = 0;
-  bool bound = false;
-  HMODULE module = nullptr;
-  std::array<FARPROC, teThemeEntryCount> entries{};
-};
-ThemeLibrary& Theme() {
-  static ThemeLibrary t;
-  return t;
+// Windows XP (NT 5.1) and later have the theme library.
+bool ThemeLibraryWanted() {
+  const TOSVersion v = OSVersionSource()();
+  return v.Platform == VER_PLATFORM_WIN32_NT && (v.Major > 5 || (v.Major == 5 && v.Minor > 0));
 }
-
-// Loads a library without the system's error box when it is missing.
-HMODULE SafeLoadLibrary(const char* name) {
-  const UINT old = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-  HMODULE m = LoadLibraryA(name);
-  SetErrorMode(old);
-  return m;
-}
+TSystemLibrary themeLibrary("UxTheme.dll", &ThemeLibraryWanted);
+std::array<FARPROC, teThemeEntryCount> themeEntries{};
 
 TSystemFunction<FARPROC> optionalAlphaBlend("msimg32.dll", "AlphaBlend");
 TSystemFunction<TTransparentBltProc> optionalTransparentBlt("msimg32.dll", "TransparentBlt");
@@ -66,26 +56,16 @@ Optional& Opt() {
 }  // namespace
 
 void BindThemeLibrary() {
-  ThemeLibrary& t = Theme();
-  if (t.users++ > 0) return;
-  const TOSVersion v = OSVersionSource()();
-  const bool xpOrLater = v.Platform == VER_PLATFORM_WIN32_NT && (v.Major > 5 || (v.Major == 5 && v.Minor > 0));
-  if (!xpOrLater) return;
-  t.module = SafeLoadLibrary("UxTheme.dll");
-  if (!t.module) return;
-  for (int i = 0; i < teThemeEntryCount; ++i) t.entries[i] = GetProcAddress(t.module, ThemeEntryNames[i]);
-  t.bound = true;
+  if (!themeLibrary.AddUser()) return;
+  for (int i = 0; i < teThemeEntryCount; ++i)
+    themeEntries[i] = reinterpret_cast<FARPROC>(themeLibrary.Address(ThemeEntryNames[i]));
 }
 
 namespace {
-void FreeThemeModule(HMODULE Module) { FreeLibrary(Module); }
 void NoDebugOutput(const std::string&) {}
 }  // namespace
 
-void (*&ThemeLibraryFreer())(HMODULE) {
-  static void (*freer)(HMODULE) = &FreeThemeModule;
-  return freer;
-}
+void (*&ThemeLibraryFreer())(HMODULE) { return themeLibrary.FreeProc(); }
 
 void (*&DecorDebugOutput())(const std::string&) {
   static void (*output)(const std::string&) = &NoDebugOutput;
@@ -93,25 +73,22 @@ void (*&DecorDebugOutput())(const std::string&) {
 }
 
 void UnbindThemeLibrary() {
-  ThemeLibrary& t = Theme();
-  if (t.users == 0 || --t.users > 0) return;
   // The shut-down never lets an exception out: it is reported to the debug output.
   try {
-    t.entries.fill(nullptr);
-    if (t.module) ThemeLibraryFreer()(t.module);
+    themeLibrary.RemoveUser();
   } catch (const std::exception& e) {
     DecorDebugOutput()(std::string("ERROR finalization DCRUxTheme: ") + e.what());
   }
-  // Unbound in any case: no entry point of a library that may be gone is called again.
-  t.module = nullptr;
-  t.bound = false;
+  // Once the last user went the library is unbound in any case: no entry point of a library
+  // that may be gone is called again.
+  if (!themeLibrary.Held()) themeEntries.fill(nullptr);
 }
 
-bool ThemeLibraryBound() { return Theme().bound; }
+bool ThemeLibraryBound() { return themeLibrary.Held(); }
 
 FARPROC ThemeEntry(TDCRThemeEntry Entry) {
   if (Entry < 0 || Entry >= teThemeEntryCount) return nullptr;
-  return Theme().entries[Entry];
+  return themeEntries[Entry];
 }
 
 bool ThemeIsActive() {

@@ -259,13 +259,17 @@ void TBitmap::LoadFromStream(TStream& stream) {
   uint32_t hdrSize = 0;
   stream.ReadBuffer(&hdrSize, 4);
   if (hdrSize < 12 || hdrSize > 1024) throw EInvalidGraphic(SInvalidBitmap);
-  std::vector<uint8_t> hdr(std::max<size_t>(hdrSize, sizeof(BITMAPINFOHEADER)), 0);
-  std::memcpy(hdr.data(), &hdrSize, 4);
-  stream.ReadBuffer(hdr.data() + 4, hdrSize - 4);
+  // Both headers, the info header padded with zeros to its full size.
+  std::vector<uint8_t> headers(sizeof fh + std::max<size_t>(hdrSize, sizeof(BITMAPINFOHEADER)), 0);
+  std::memcpy(headers.data(), &fh, sizeof fh);
+  uint8_t* hdr = headers.data() + sizeof fh;
+  std::memcpy(hdr, &hdrSize, 4);
+  stream.ReadBuffer(hdr + 4, hdrSize - 4);
+  const TBmpSizeFields sizes = *ReadBmpSizeFields(headers.data(), headers.size());
   BITMAPINFOHEADER bih{};
   int paletteEntrySize = 4;
   if (hdrSize == 12) {  // OS/2 core header
-    auto* core = reinterpret_cast<BITMAPCOREHEADER*>(hdr.data());
+    auto* core = reinterpret_cast<BITMAPCOREHEADER*>(hdr);
     bih.biSize = sizeof bih;
     bih.biWidth = core->bcWidth;
     bih.biHeight = core->bcHeight;
@@ -274,14 +278,14 @@ void TBitmap::LoadFromStream(TStream& stream) {
     bih.biCompression = BI_RGB;
     paletteEntrySize = 3;
   } else {
-    std::memcpy(&bih, hdr.data(), sizeof bih);
+    std::memcpy(&bih, hdr, sizeof bih);
     bih.biSize = sizeof bih;
   }
-  int w = bih.biWidth, h = std::abs(bih.biHeight);
-  int bits = bih.biBitCount;
-  if (w <= 0 || h <= 0 || w > 32768 || h > 32768 ||
+  const int bits = bih.biBitCount;
+  if (sizes.Width <= 0 || sizes.Height <= 0 || sizes.Width > 32768 || sizes.Height > 32768 ||
       !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32))
     throw EInvalidGraphic(SInvalidBitmap);
+  const int w = static_cast<int>(sizes.Width), h = static_cast<int>(sizes.Height);
   int colors = bits <= 8 ? (bih.biClrUsed ? static_cast<int>(std::min<DWORD>(bih.biClrUsed, 1u << bits)) : 1 << bits) : 0;
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12, 0);
   auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
@@ -289,7 +293,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (bih.biCompression == BI_BITFIELDS && hdrSize == sizeof(BITMAPINFOHEADER))
     stream.ReadBuffer(bi->bmiColors, 12);
   else if (bih.biCompression == BI_BITFIELDS)
-    std::memcpy(bi->bmiColors, hdr.data() + 40, 12);
+    std::memcpy(bi->bmiColors, hdr + 40, 12);
   for (int i = 0; i < colors; ++i) {
     uint8_t q[4] = {0, 0, 0, 0};
     stream.ReadBuffer(q, paletteEntrySize);
@@ -316,7 +320,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   SelectObject(dc, old);
   DeleteDC(dc);
   GdiFlush();
-  if (bits == 32 && bih.biCompression == BI_RGB && bih.biHeight > 0) {
+  if (bits == 32 && bih.biCompression == BI_RGB && !sizes.TopDown) {
     // SetDIBitsToDevice drops nothing for 32 bits, but copy rows directly to keep alpha.
     for (int y = 0; y < h; ++y)
       std::memcpy(static_cast<uint8_t*>(bits_) + static_cast<size_t>(y) * RowStep(),

@@ -2,17 +2,9 @@
 
 #include <cstring>
 
-namespace qv {
+#include "rtl/byte_io.h"
 
-namespace {
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-}  // namespace
+namespace qv {
 
 std::optional<TBmpLayout> BmpLayout(int32_t Width, int32_t Height, int BitCount) {
   if (Width < 0 || Height < 0) return std::nullopt;
@@ -39,17 +31,34 @@ std::optional<TBmpLayout> BmpLayout(int32_t Width, int32_t Height, int BitCount)
 
 void WriteBmpHeaders(const TBmpLayout& l, uint8_t* d) {
   std::memset(d, 0, kBmpHeadersSize);
-  Put16(d, 0x4D42);  // "BM"
-  Put32(d + 2, l.FileSize);
-  Put32(d + 10, l.BitsOffset);
+  StoreLE16(d, 0x4D42);  // "BM"
+  StoreLE32(d + 2, l.FileSize);
+  StoreLE32(d + 10, l.BitsOffset);
   uint8_t* h = d + 14;
-  Put32(h, 40);
-  Put32(h + 4, static_cast<uint32_t>(l.Width));
-  Put32(h + 8, static_cast<uint32_t>(l.Height));
-  Put16(h + 12, 1);
-  Put16(h + 14, l.BitCount);
+  StoreLE32(h, 40);
+  StoreLE32(h + 4, static_cast<uint32_t>(l.Width));
+  StoreLE32(h + 8, static_cast<uint32_t>(l.Height));
+  StoreLE16(h + 12, 1);
+  StoreLE16(h + 14, l.BitCount);
   // Compression (none), resolution and colour counts stay 0.
-  Put32(h + 20, l.ImageSize);
+  StoreLE32(h + 20, l.ImageSize);
+}
+
+std::optional<TBmpSizeFields> ReadBmpSizeFields(const uint8_t* File, size_t Size) {
+  if (!File || Size < kBmpSizeFieldsEnd) return std::nullopt;
+  const uint8_t* h = File + 14;
+  TBmpSizeFields f;
+  f.InfoSize = LoadLE32(h);
+  if (f.InfoSize == 12) {  // the core header: unsigned 16-bit sizes, rows from the bottom
+    f.Width = LoadLE16(h + 4);
+    f.Height = LoadLE16(h + 6);
+  } else {
+    f.Width = static_cast<int32_t>(LoadLE32(h + 4));
+    const int64_t height = static_cast<int32_t>(LoadLE32(h + 8));
+    f.TopDown = height < 0;
+    f.Height = f.TopDown ? -height : height;
+  }
+  return f;
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 // The layout of a BMP file: the 14-byte file header, the 40-byte info header, the colour
 // table and the rows of pixels, each padded to 32 bits. Every size is computed in 64 bits
-// and refused when the file would not fit the format's signed 32-bit sizes. No windows.h.
+// and refused when the file would not fit the format's signed 32-bit sizes. The size fields
+// of a file's headers are read here too. No windows.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -28,5 +30,22 @@ std::optional<TBmpLayout> BmpLayout(int32_t Width, int32_t Height, int BitCount)
 // Writes the file header and the info header (bottom-up rows, no compression; no colour
 // table) for the layout into Dest (kBmpHeadersSize bytes).
 void WriteBmpHeaders(const TBmpLayout& Layout, uint8_t* Dest);
+
+// The fields of a BMP file's headers that give its sizes: the info header's own size (12 for
+// the core header with 16-bit sizes, 40 and more for an info header with 32-bit ones) and the
+// picture's width and height; the height without the sign that marks rows stored from the top.
+struct TBmpSizeFields {
+  uint32_t InfoSize = 0;
+  int64_t Width = 0, Height = 0;
+  bool TopDown = false;
+};
+
+// The file header and the info header as far as its height.
+inline constexpr size_t kBmpSizeFieldsEnd = 26;
+
+// Reads the fields from the first Size bytes of a BMP file; nothing when fewer than
+// kBmpSizeFieldsEnd. Neither the signature nor the values are checked: each reader has its
+// own limits.
+std::optional<TBmpSizeFields> ReadBmpSizeFields(const uint8_t* File, size_t Size);
 
 }  // namespace qv

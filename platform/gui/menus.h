@@ -9,6 +9,7 @@
 #include "classes/events.h"
 #include "gui/controls.h"
 #include "gui/messages.h"
+#include "gui/shortcuts.h"  // TShortCut and its texts, which menu items show
 
 namespace qv {
 
@@ -16,17 +17,6 @@ class TMenu;
 class TCanvas;
 class TBitmap;
 class TCustomImageList;
-
-// A key with its modifier bits (scCtrl, scShift, scAlt), as menus show and store it.
-using TShortCut = uint16_t;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
-// "Strg+N"-style texts are not used: the names are the English ones the system menu shows
-// ("Ctrl", "Shift", "Alt", "F4", "Del", ...). Empty for 0.
-std::string ShortCutToText(TShortCut ShortCut);
-// The reverse, also accepting the system menu's texts ("Alt+F4", "Ctrl+W"); 0 when unknown.
-TShortCut TextToShortCut(const std::string& Text);
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 

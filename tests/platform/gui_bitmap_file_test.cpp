@@ -1,10 +1,12 @@
-// BMP files: the layout with its checked sizes, the headers written from it, and TBitmap
-// writing its pictures with them.
+// BMP files: the layout with its checked sizes, the headers written from it, TBitmap writing
+// its pictures with them, and TBitmap reading both header kinds in both row orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "classes/streams.h"
 #include "gui/bmp_layout.h"
@@ -17,6 +19,94 @@ namespace {
 
 uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// A BMP file of Width x |Height| pixels of 24 or 32 bits with a core header (InfoSize 12) or
+// an info header of InfoSize bytes; Top holds the rows from the top, each pixel 0x00RRGGBB.
+std::vector<uint8_t> HandMadeBmp(uint32_t InfoSize, int32_t Width, int32_t Height, int Bits,
+                                 const std::vector<std::vector<uint32_t>>& Top) {
+  const size_t row = ((size_t(Width) * Bits + 31) / 32) * 4;
+  const size_t rows = Top.size();
+  std::vector<uint8_t> f(14 + std::max<uint32_t>(InfoSize, 16), 0);  // room for the fields
+  auto put16 = [&](size_t at, uint32_t v) { f[at] = uint8_t(v), f[at + 1] = uint8_t(v >> 8); };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v), put16(at + 2, v >> 16); };
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(10, uint32_t(14 + InfoSize));
+  put32(14, InfoSize);
+  if (InfoSize == 12) {
+    put16(18, uint32_t(Width));
+    put16(20, uint32_t(Height));
+    put16(22, 1);
+    put16(24, uint32_t(Bits));
+  } else {
+    put32(18, uint32_t(Width));
+    put32(22, uint32_t(Height));
+    put16(26, 1);
+    put16(28, uint32_t(Bits));
+  }
+  f.resize(std::max<size_t>(14 + InfoSize, 26));  // the rows follow the header
+  for (size_t i = 0; i < rows; ++i) {
+    const auto& line = Top[Height < 0 ? i : rows - 1 - i];
+    std::vector<uint8_t> r(row, 0);
+    for (size_t x = 0; x < line.size(); ++x)
+      for (int c = 0; c < Bits / 8; ++c) r[x * (Bits / 8) + c] = uint8_t(line[x] >> (8 * c));
+    f.insert(f.end(), r.begin(), r.end());
+  }
+  put32(2, uint32_t(f.size()));
+  return f;
+}
+
+TEST(BitmapFile, ReadsBothHeaderKindsInBothRowOrders) {
+  const std::vector<std::vector<uint32_t>> top = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}};
+  struct Case {
+    const char* name;
+    uint32_t infoSize;
+    int32_t height;
+    int bits;
+  } cases[] = {
+      {"core header", 12, 2, 24},       {"info header, from the bottom", 40, 2, 24},
+      {"info header, from the top", 40, -2, 24}, {"32 bits from the bottom", 40, 2, 32},
+      {"32 bits from the top", 40, -2, 32},      {"later info header from the top", 108, -2, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file = HandMadeBmp(c.infoSize, 3, c.height, c.bits, top);
+    TMemoryStream ms;
+    ms.WriteBuffer(file.data(), int64_t(file.size()));
+    ms.SetPosition(0);
+    TBitmap b;
+    b.LoadFromStream(ms);
+    ASSERT_EQ(b.Width(), 3);
+    ASSERT_EQ(b.Height(), 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const uint32_t v = top[size_t(y)][size_t(x)];
+        EXPECT_EQ(b.Canvas()->Pixel(x, y), RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF)) << x << "," << y;
+      }
+  }
+}
+
+TEST(BitmapFile, RefusesSizesAndHeadersItCannotRead) {
+  struct Case {
+    const char* name;
+    uint32_t infoSize;
+    int32_t width, height;
+  } cases[] = {
+      {"too wide", 40, 32769, 1},           {"too high from the top", 40, 1, -32769},
+      {"no width", 40, 0, 1},               {"negative width", 40, -1, 1},
+      {"most negative height", 40, 1, INT32_MIN}, {"core header too wide", 12, 40000, 1},
+      {"header too short", 11, 1, 1},      {"header too long", 1025, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = HandMadeBmp(c.infoSize, c.width, c.height, 24, {});
+    file.resize(file.size() + 64, 0);
+    TMemoryStream ms;
+    ms.WriteBuffer(file.data(), int64_t(file.size()));
+    ms.SetPosition(0);
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromStream(ms), EInvalidGraphic) << c.name;
+  }
+}
 
 TEST(BmpLayout, SizesByDepth) {
   struct Case {

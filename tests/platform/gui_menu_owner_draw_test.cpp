@@ -1,6 +1,5 @@
 // Owner-drawn menu items: the system's measure and draw messages reach the item named in the
-// message (whichever window receives them), pointers that are no live item are left alone,
-// and shortcut texts read and written the way menus show them.
+// message (whichever window receives them), and pointers that are no live item are left alone.
 #include <gtest/gtest.h>
 
 #include "classes/publish.h"
@@ -97,26 +96,6 @@ TEST(MenuOwnerDraw, MessagesNamingNoLiveItemAreNotDispatched) {
   }
   EXPECT_EQ(r.measured, 0);
   EXPECT_FALSE(IsLiveMenuItem(reinterpret_cast<void*>(stale)));
-}
-
-TEST(MenuOwnerDraw, ShortCutTexts) {
-  struct Case {
-    const char* text;
-    TShortCut key;
-  } cases[] = {
-      {"Alt+F4", TShortCut(scAlt | VK_F4)}, {"Ctrl+N", TShortCut(scCtrl | 'N')},
-      {"Shift+Ctrl+Del", TShortCut(scShift | scCtrl | VK_DELETE)}, {"F10", TShortCut(VK_F10)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TextToShortCut(c.text), c.key) << c.text;
-    EXPECT_EQ(ShortCutToText(c.key), c.text);
-  }
-  // The system menu's texts in other spellings and languages.
-  EXPECT_EQ(TextToShortCut("alt+f4"), TShortCut(scAlt | VK_F4));
-  EXPECT_EQ(TextToShortCut("Strg+W"), TShortCut(scCtrl | 'W'));
-  EXPECT_EQ(TextToShortCut("Hyper+Q"), 0);
-  EXPECT_EQ(TextToShortCut(""), 0);
-  EXPECT_EQ(ShortCutToText(0), "");
 }
 
 }  // namespace

@@ -843,8 +843,8 @@ TEST_F(DialogWndTest, WithGlowingTheButtonChangeFades) {
   ASSERT_TRUE(manager->Effects()->GetAllowGlowing()) << "the test desktop has layered windows";
   EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
   EXPECT_TRUE(adapter->ButtonClose.Animation);
-  // The common dialogs' closing notification frees the fades.
-  SendMessageA(dlg, 0xB00B, 0, 0);
+  // The notice that the dialog is hidden (CM_VISIBLECHANGED, WParam 0) frees the fades.
+  SendMessageA(dlg, CM_VISIBLECHANGED, 0, 0);
   EXPECT_FALSE(adapter->ButtonClose.Animation);
 }
 

@@ -4,6 +4,7 @@
 #include "gdi/dwm_composition.h"
 
 #include "rtl/os_version.h"
+#include "rtl/system_library.h"
 
 namespace qv::skin {
 
@@ -15,8 +16,10 @@ using DwmSetWindowAttributeProc = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 using DwmIsCompositionEnabledProc = HRESULT(WINAPI*)(BOOL*);
 using DwmInvalidateIconicBitmapsProc = HRESULT(WINAPI*)(HWND);
 
-HMODULE g_dwm = nullptr;
-bool g_dwmTried = false;
+HMODULE LoadThroughDwmLoader(const char*) { return DwmLoader() ? DwmLoader()() : nullptr; }
+
+// Held by one user from the first attempt until the reset or the module's end.
+TSystemLibrary g_dwm("DWMAPI.DLL", nullptr, &LoadThroughDwmLoader);
 DwmSetWindowAttributeProc g_setAttribute = nullptr;
 DwmIsCompositionEnabledProc g_isCompositionEnabled = nullptr;
 DwmInvalidateIconicBitmapsProc g_invalidateIconic = nullptr;
@@ -25,16 +28,13 @@ bool VistaOrLater() { return OSVersionSource()().Major >= 6; }
 
 template <class Proc>
 Proc Bind(Proc& Slot, const char* Name) {
-  if (!Slot && g_dwm) Slot = reinterpret_cast<Proc>(GetProcAddress(g_dwm, Name));
+  if (!Slot) Slot = reinterpret_cast<Proc>(g_dwm.Address(Name));
   return Slot;
 }
 
 // The module unloads the composition library it loaded.
 struct TDwmUnload {
-  ~TDwmUnload() {
-    if (g_dwm) FreeLibrary(g_dwm);
-    g_dwm = nullptr;
-  }
+  ~TDwmUnload() { g_dwm.RemoveUser(); }
 } g_dwmUnload;
 
 }  // namespace
@@ -52,9 +52,7 @@ TDwmLoader& DwmLoader() {
 
 void LoadDwmApi() {
   // One attempt per process: a system without the library is not asked again.
-  if (g_dwm || g_dwmTried) return;
-  g_dwmTried = true;
-  g_dwm = DwmLoader() ? DwmLoader()() : nullptr;
+  if (g_dwm.Users() == 0) g_dwm.AddUser();
 }
 
 bool IsDwmCompositionEnabled() {
@@ -80,19 +78,17 @@ void DisableDwmTransitions(HWND Wnd, bool Value) {
 
 void InvalidateIconicBitmaps(HWND Wnd) {
   // Only when the library is loaded already: this call alone never loads it.
-  if (!Wnd || !VistaOrLater() || !g_dwm) return;
+  if (!Wnd || !VistaOrLater() || !g_dwm.Held()) return;
   if (Bind(g_invalidateIconic, "DwmInvalidateIconicBitmaps")) g_invalidateIconic(Wnd);
 }
 
 void ResetDwmApiForTests() {
-  if (g_dwm) FreeLibrary(g_dwm);
-  g_dwm = nullptr;
-  g_dwmTried = false;
+  g_dwm.RemoveUser();
   g_setAttribute = nullptr;
   g_isCompositionEnabled = nullptr;
   g_invalidateIconic = nullptr;
 }
 
-bool DwmApiLoaded() { return g_dwm != nullptr; }
+bool DwmApiLoaded() { return g_dwm.Held(); }
 
 }  // namespace qv::skin

@@ -2,12 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/jpeg_reader.h"
 #include "core/png_reader.h"
 #include "core/skin_utils.h"
 #include "gdi/png_graphic.h"
-#include "rtl/byte_io.h"
+#include "gui/bmp_layout.h"
 #include "rtl/consts.h"
 #include "classes/streams.h"
 
@@ -91,18 +92,9 @@ TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
 
 TacDecodedImage DecodeBmp(std::span<const uint8_t> b) {
   // The size from the info header first, so that nothing oversized is allocated.
-  if (b.size() < 26) throw EInvalidGraphic(SInvalidBitmap);
-  const uint32_t hdr = LoadLE32(b.data() + 14);
-  int64_t w = 0, h = 0;
-  if (hdr == 12) {
-    w = LoadLE16(b.data() + 18);
-    h = LoadLE16(b.data() + 20);
-  } else {
-    w = int32_t(LoadLE32(b.data() + 18));
-    h = int32_t(LoadLE32(b.data() + 22));
-    if (h < 0) h = -h;
-  }
-  if (!WithinCap(w, h)) return {};
+  const std::optional<TBmpSizeFields> sizes = ReadBmpSizeFields(b.data(), b.size());
+  if (!sizes) throw EInvalidGraphic(SInvalidBitmap);
+  if (!WithinCap(sizes->Width, sizes->Height)) return {};
   TMemoryStream ms;
   ms.WriteBuffer(b.data(), int64_t(b.size()));
   ms.SetPosition(0);

@@ -19,6 +19,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
+#include "gui/messages.h"
 #include "windows/controls/spin_wnd.h"
 #include "core/skin_section_names.h"
 
@@ -216,7 +217,7 @@ void TacTabControlWnd::WndProc(TMessage& m) {
                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_NOCHILDREN | RDW_FRAME);
   } else if (m.Msg == TCM_SETCURSEL) {
     RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-  } else if (m.Msg == 0xB02C) {
+  } else if (m.Msg == CM_CONTROLLISTCHANGE) {
     UpdateSpinAdapter();
   }
 }

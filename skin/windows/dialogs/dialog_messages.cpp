@@ -8,16 +8,15 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/menus.h"
+#include "gui/messages.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
 
 namespace {
 
-// The class library's request to re-create a dialog's children, and the common dialogs'
-// notification that ends with WParam 0 (button animations freed then).
+// The class library's request to re-create a dialog's children.
 constexpr UINT kRecreateChildren = 0x52E;
-constexpr UINT kDialogNotify = 0xB00B;
 
 }  // namespace
 
@@ -262,9 +261,9 @@ void TacDialogWnd::WndProc(TMessage& m) {
       if (Provider && IsWindow(wnd)) Provider->AdaptChildren(wnd);
       RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
       return;
-    case kDialogNotify:
+    case CM_VISIBLECHANGED:
       TacScrollWnd::WndProc(m);
-      if (m.WParam == 0) FreeButtonAnimations();
+      if (m.WParam == 0) FreeButtonAnimations();  // hidden: the button animations are freed
       return;
     default:
       break;

@@ -20,7 +20,7 @@ void TacDialogWnd::ShowSystemMenu(int32_t X, int32_t Y) {
 // ---------------------------------------------------------------- system menu
 
 namespace {
-constexpr TShortCut kAltF4 = 0x8073;
+constexpr TShortCut kAltF4 = scAlt | VK_F4;
 }  // namespace
 
 TacSystemMenu::TacSystemMenu(TacDialogWnd* Dialog) : TsCustomSysMenu(nullptr), Dialog(Dialog) {

@@ -8,6 +8,7 @@
 
 #include "core/section_paint.h"
 #include "core/pixel_blits.h"
+#include "core/pixel_view.h"  // kNewPixel, what a new picture holds
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
@@ -19,9 +20,6 @@
 namespace qv::skin {
 
 namespace {
-
-// What a new 32-bit picture holds: white, alpha 0.
-constexpr uint32_t kNewPicturePixel = 0x00FFFFFF;
 
 // The pictures the bars are composed in before they go to the window, one for vertical and
 // one for horizontal bars per thread, kept from paint to paint with their memory DC: under
@@ -60,7 +58,7 @@ class TBarPicture {
     view_.Width = W;
     view_.Height = H;
     if (kept_)
-      for (int32_t y = 0; y < H; ++y) std::fill(view_.Row(y), view_.Row(y) + W, kNewPicturePixel);
+      for (int32_t y = 0; y < H; ++y) std::fill(view_.Row(y), view_.Row(y) + W, kNewPixel);
   }
   ~TBarPicture() {
     if (kept_) kept_->InUse = false;
@@ -112,7 +110,7 @@ void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, Pi
   // The part is composed in memory of the thread's (a bitmap of the system per part would
   // cost more than painting it); white first, as a new picture starts.
   thread_local std::vector<uint32_t> pixels;
-  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kNewPicturePixel);
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kNewPixel);
   PixelView v{reinterpret_cast<uint8_t*>(pixels.data()), static_cast<ptrdiff_t>(w) * 4, w, h};
   CopyPixels(v, 0, 0, bar, part.Left, part.Top, w, h);
   const TacBgSource bg = MakeBgSource(bar, 0, 0);
