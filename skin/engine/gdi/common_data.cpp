@@ -349,6 +349,10 @@ bool TsCommonData::SizeCacheBmp(int32_t W, int32_t H) {
 
 HDC CacheDC(const TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
 
+void CopyCacheBorder(HDC DC, const TsCommonData* SkinData, int32_t Width, int32_t Height, int32_t BorderWidth) {
+  if (HDC src = CacheDC(SkinData)) CopyBorderStrips(DC, 0, 0, Width, Height, src, 0, 0, BorderWidth);
+}
+
 // ---------------------------------------------------------------- colours
 
 COLORREF TsCommonData::OwnColor() const {

@@ -125,7 +125,7 @@ void TsEdit::PaintFrame() {
   if (d->CacheBmp && !d->CacheBmp->Empty()) {
     CopyParentIntoCacheCorners(d);
     const int b = BorderWidth();
-    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, b);
+    if (b > 0) CopyCacheBorder(dc, d, Width(), Height(), b);
   }
   RestoreDC(dc, saved);
   ReleaseDC(wnd, dc);
@@ -174,9 +174,8 @@ void TsEdit::PrintTo(TMessage& m) {
   const int b = BorderWidth();
   if (dc && d->CacheBmp && !d->CacheBmp->Empty()) {
     CopyParentIntoCacheCorners(d);
-    HDC cacheDC = d->CacheBmp->Canvas()->Handle();
-    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, b);
-    BitBlt(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, SRCCOPY);
+    if (b > 0) CopyCacheBorder(dc, d, Width(), Height(), b);
+    BitBlt(dc, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   }
   // The system edit prints its client area inside the frame: the DC's origin moves by the
   // border and its clip shrinks to the client. The frame is the skin's, so the system does

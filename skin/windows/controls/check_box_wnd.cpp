@@ -46,10 +46,6 @@ void TacCheckBoxWnd::AfterConstruction() {
   if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kCheckBoxSection);
 }
 
-void TacCheckBoxWnd::TakeGeometry() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
-}
-
 int TacCheckBoxWnd::CheckState() {
   const LRESULT st = SendMessageA(CtrlHandle, BM_GETSTATE, 0, 0);
   if (st & BST_INDETERMINATE) return 2;
@@ -113,7 +109,7 @@ RECT TacCheckBoxWnd::TextRect() {
 }
 
 void TacCheckBoxWnd::PrepareCache() {
-  TakeGeometry();
+  ReadGeometry();
   style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
   SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TBitmap* cache = SkinData->CacheBmp.get();
@@ -154,7 +150,7 @@ void TacCheckBoxWnd::PrepareCache() {
 }
 
 void TacCheckBoxWnd::Paint(TMessage& m) {
-  TakeGeometry();
+  ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
   SkinData->Updating = SkinData->Preparing();

@@ -37,7 +37,6 @@ class TacCheckBoxWnd : public TacMainWnd {
 
  private:
   void Paint(TMessage& Message);
-  void TakeGeometry();
   LONG style_ = 0;
 };
 

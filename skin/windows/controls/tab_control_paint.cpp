@@ -40,7 +40,7 @@ void RotateCanvasFont(TCanvas* Canvas, int Escapement, TColor Color) {
 
 }  // namespace
 void TacTabControlWnd::PaintControl(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   SkinData->Updating = SkinData->Preparing();
   if (SkinData->Updating) return;
   TsSkinManager* man = SkinData->GetSkinManager();

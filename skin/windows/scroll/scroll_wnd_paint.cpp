@@ -14,6 +14,7 @@
 #include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gdi/window_dc.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -156,16 +157,14 @@ void TacScrollWnd::PaintBars(HDC DC) {
     if (!IsWindowVisible(CtrlHandle) && !(owner && owner->Showing())) return;
     if (SkinData->BgDirty) SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
   }
-  HDC dc = DC ? DC : GetWindowDC(CtrlHandle);
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const auto& op = ScrollOperation();
   for (int kind = 0; kind < 2; ++kind)
     if (Bar(kind).Shown) PaintBar(dc, kind, IsOperated() && op.OperatedBar == kind ? op.PressedPart : kPartNone);
   if (HorzBar->Shown && VertBar->Shown) PaintCorner(dc);
-  if (!DC) {
-    ReleaseDC(CtrlHandle, dc);
-    BarsPainted = true;
-  }
+  if (target.Own()) BarsPainted = true;
 }
 
 void TacScrollWnd::PaintCorner(HDC DC) {
