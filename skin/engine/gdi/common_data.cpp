@@ -177,6 +177,15 @@ bool TsCommonData::RepaintOnMove() const {
   return false;
 }
 
+void TsCommonData::RefreshCovered(TControl* Control, bool CoveredRebuilds) {
+  TWinControl* parent = Control->Parent();
+  if (!BgDirty) BgDirty = PartlyCovered ? CoveredRebuilds : parent && AskControl(parent, AC_QUERYPARTLYCOVERED);
+  if (parent) {
+    const RECT pc = parent->ClientRect(), b = Control->BoundsRect();
+    PartlyCovered = !(b.left >= pc.left && b.top >= pc.top && b.right <= pc.right && b.bottom <= pc.bottom);
+  }
+}
+
 bool TsCommonData::IsComplexSection() const {
   TsSkinManager* m = GetSkinManager();
   const TsGeneralData* s = Section();

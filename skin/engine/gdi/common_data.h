@@ -127,6 +127,11 @@ class TsCommonData : public TPersistent {
   void Loaded();
   void SetDefaultSection();
   void SetUpdating(bool Value) { Updating = Value; }
+  // Before a paint of Control: marks the background dirty when the parent says the control
+  // is partly covered, or when it lay partly outside its parent at the last paint and
+  // CoveredRebuilds (without it such a control asks no one), then notes whether it now lies
+  // partly outside its parent's client area.
+  void RefreshCovered(TControl* Control, bool CoveredRebuilds);
   void UpdateIndexes();
   void UpdateBgKind();
   void UpdateSkinState(bool WithChildren);

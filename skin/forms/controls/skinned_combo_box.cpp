@@ -275,13 +275,9 @@ void TsCustomComboBox::PaintTo(HDC DC) {
   TsCommonData* d = skinData_.get();
   d->SetUpdating(d->Preparing());
   if ((AnimationInProgress && DC != d->PrintingDC) || d->Updating) return;
-  if (!d->BgDirty)
-    d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED)) || OwnerDrawn();
-  if (Parent()) {
-    const RECT pc = Parent()->ClientRect(), me = BoundsRect();
-    d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
-                                   MakeRect(me.left, me.top, me.right, me.bottom));
-  }
+  d->RefreshCovered(this, true);
+  // An owner-drawn box paints its items anew on every paint.
+  if (OwnerDrawn()) d->BgDirty = true;
   if (d->BgDirty) RebuildCache();
   TBitmap* cache = d->CacheBmp.get();
   if (!cache || cache->Empty()) return;

@@ -147,12 +147,7 @@ void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
   d->SetUpdating(d->Preparing());
   if (!d->Updating && target) {
     // A partly covered edit takes a new picture of what lies under it on every paint.
-    if (!d->BgDirty) d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED));
-    if (Parent()) {
-      const RECT pc = Parent()->ClientRect(), me = BoundsRect();
-      d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
-                                     MakeRect(me.left, me.top, me.right, me.bottom));
-    }
+    d->RefreshCovered(this, true);
     if (d->BgDirty && !d->PaintUrgent) RebuildCache();
     if (d->CacheBmp && !d->CacheBmp->Empty()) {
       CopyParentIntoCacheCorners(d);
