@@ -7,7 +7,7 @@
 
 #include "core/skin_type_names.h"
 #include "classes/publish.h"
-#include "forms/controls/skinned_edit.h"
+#include "forms/controls/bound_label.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
