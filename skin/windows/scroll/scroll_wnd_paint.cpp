@@ -192,7 +192,7 @@ void TacScrollWnd::PaintCorner(HDC DC) {
   TsSkinManager* man = Manager();
   if (man && man->SkinReady() && GripVisible()) {
     const auto& t = man->Tables();
-    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, "GRIPIMAGE");
+    const int grip = t.Cached.Grip;
     if (t.IsValidImgIndex(grip)) {
       const TsMaskData& g = t.Masks()[static_cast<size_t>(grip)];
       PaintSkinImageAt(v, PixPoint{w - MaskFrameWidth(g), h - MaskFrameHeight(g)}, 0, 1, t, g, MakeBgSource(v, 0, 0));
