@@ -31,9 +31,10 @@ constexpr BoxColours kGrayed{RGB(90, 60, 30), RGB(30, 60, 90), RGB(60, 90, 30)};
 
 uint32_t Pixel(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-// An image of its own: three solid state frames over a black (opaque) mask row.
-TsMaskData BoxImage(const char* name, const BoxColours& c) {
-  auto img = std::make_shared<TacSkinImage>(3 * kBox, 2 * kBox, 0xFF000000u);
+// An image of its own: three solid state frames over a black (opaque) mask row, or without
+// the mask row (one row of frames, as the project's skin has them).
+TsMaskData BoxImage(const char* name, const BoxColours& c, int rows = 2) {
+  auto img = std::make_shared<TacSkinImage>(3 * kBox, rows * kBox, 0xFF000000u);
   const COLORREF frames[] = {c.normal, c.hot, c.pressed};
   for (int f = 0; f < 3; ++f)
     for (int y = 0; y < kBox; ++y)
@@ -44,7 +45,7 @@ TsMaskData BoxImage(const char* name, const BoxColours& c) {
   m.PropertyName = name;
   m.R = {0, 0, img->Width, img->Height};
   m.ImageCount = 3;
-  m.MaskType = 1;
+  m.MaskType = rows == 2 ? 1 : 0;
   return m;
 }
 
@@ -202,6 +203,26 @@ TEST_F(CheckBoxTest, ScreenShowsTheBoxOfEachStateOverItsSection) {
     EXPECT_EQ(test_screen::ShotPixel(shot.get(), box->Width() - 4, box->Height() / 2), k.bg);
     k.reset();
   }
+}
+
+// A box image of one row of frames is as high as the image, not half of it: the box is
+// centred in the control and shown whole.
+TEST_F(CheckBoxTest, ScreenShowsAOneRowBoxImageCentredAndWhole) {
+  InstallSkin(manager, {Section("GLOBALINFO", clWhite, clBlack), CheckBoxSection()},
+              {BoxImage("BOXUNCHECKED", kUnchecked, 1), BoxImage("BOXCHECKED", kChecked, 1),
+               BoxImage("BOXGRAYED", kGrayed, 1)});
+  Skin(box);
+  form->SetBounds(40, 40, form->Width(), form->Height());
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const RECT g = box->GlyphRect();
+  EXPECT_EQ(g.bottom - g.top, kBox);
+  auto shot = test_screen::ShownNow(box->Handle());
+  const int x = g.left + kBox / 2, top = (box->Height() - kBox) / 2;
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), x, top - 1), kNormalBg);
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), x, top), kUnchecked.normal);
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), x, top + kBox - 1), kUnchecked.normal);
+  EXPECT_EQ(test_screen::ShotPixel(shot.get(), x, top + kBox), kNormalBg);
 }
 
 // A paint builds the cache only when something the box shows changed: repaints with nothing

@@ -398,7 +398,7 @@ TEST_F(ButtonWndTest, BitBtnGlyphLayouts) {
   auto* a = dynamic_cast<TacBitBtnWnd*>(m);
   ASSERT_TRUE(a);
   EXPECT_EQ(data->SkinSection(), "BUTTON");
-  a->TakeGeometry();
+  a->ReadGeometry();
   SIZE t{};
   a->TextSize(t);
   ASSERT_GT(t.cx, 0);

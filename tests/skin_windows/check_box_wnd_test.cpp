@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/check_glyph.h"
 #include "gui/check_box.h"
 #include "gui/panel.h"
 #include "skin_windows/adapter_fixture.h"
@@ -64,55 +65,6 @@ class CheckBoxWndTest : public AdapterTest {
   std::vector<TacMainWnd*> adapters;
   TForm* form = nullptr;
 };
-
-TEST(CheckGlyphNameTest, RadioTypesGetRadioGlyphsAndGrayedIsAlwaysTheBox) {
-  struct Case {
-    LONG type;
-    int state;
-    const char* name;
-  };
-  const Case cases[] = {
-      {BS_CHECKBOX, 0, "BOXUNCHECKED"},        {BS_CHECKBOX, 1, "BOXCHECKED"},
-      {BS_3STATE, 2, "BOXGRAYED"},             {BS_RADIOBUTTON, 1, "RADIOCHECKED"},
-      {BS_AUTORADIOBUTTON, 0, "RADIOUNCHECKED"}, {12, 1, "RADIOCHECKED"},
-      {BS_RADIOBUTTON, 2, "BOXGRAYED"},        {BS_PUSHBOX, 1, "BOXCHECKED"},
-      {BS_OWNERDRAW, 0, "BOXUNCHECKED"},       {BS_AUTORADIOBUTTON | BS_LEFTTEXT | WS_CHILD, 1, "RADIOCHECKED"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_STREQ(CheckGlyphName(c.type, c.state), c.name);
-  }
-}
-
-TEST(CheckGlyphFrameTest, FrameIsWhatTheImagePainterDraws) {
-  // A picture of its own, 48 x 16: three frames in one row (no mask row below them).
-  TsMaskData own;
-  own.Bmp = std::make_shared<TacSkinImage>();
-  own.Bmp->Width = 48;
-  own.Bmp->Height = 16;
-  own.R = TacRect{0, 0, 48, 16};
-  own.ImageCount = 3;
-  const SIZE o = CheckGlyphFrameSize(own);
-  EXPECT_EQ(o.cx, 16);
-  EXPECT_EQ(o.cy, 16);
-
-  TsMaskData m;
-  m.R = TacRect{0, 0, 48, 32};
-  struct Case {
-    int16_t count, maskType;
-    LONG w, h;
-  };
-  // Three frames over two rows (mask below); no frames; no mask (nothing to paint, no
-  // division by zero); image only.
-  const Case cases[] = {{3, 1, 16, 16}, {0, 1, 0, 16}, {3, -1, 16, 0}, {3, 0, 16, 32}};
-  for (const Case& c : cases) {
-    m.ImageCount = c.count;
-    m.MaskType = c.maskType;
-    const SIZE s = CheckGlyphFrameSize(m);
-    EXPECT_EQ(s.cx, c.w) << c.count << "/" << c.maskType;
-    EXPECT_EQ(s.cy, c.h) << c.count << "/" << c.maskType;
-  }
-}
 
 TEST_F(CheckBoxWndTest, GlyphByButtonTypeAndCheckState) {
   struct Case {

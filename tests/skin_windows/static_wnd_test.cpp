@@ -497,6 +497,7 @@ TEST_F(SizerWndTest, WithoutAGripImageNothingIsDrawnButThePaintIsTaken) {
   const int grip = t.GetMaskIndex(t.Cached.GlobalSection, "GLOBALINFO", "GRIPIMAGE");
   ASSERT_TRUE(t.IsValidImgIndex(grip));
   manager->Tables().EditMask(grip, [](TsMaskData& m) { m.PropertyName = "NOGRIP"; });
+  manager->Tables().ComputeCachedIndexes();  // as a load does after the tables change
   HWND g = Plain("SCROLLBAR", "", SBS_SIZEGRIP, 0, 300, 200, 24, 24);
   Adapt<TacSizerWnd>(g, "");
   HDC dc = GetDC(g);

@@ -273,11 +273,12 @@ void TacSkinTables::ComputeCachedIndexes() {
     c.SmallGrayed = g("SMALLGRAYED");
     c.ExBorder = g("EXBORDER");
   }
+  c.Grip = GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE");
   c.ComboBtn = GetSkinIndex(kComboBtnSection);
   c.ComboBtnBorder = GetOwnMaskIndex(kComboBtnSection, "BORDERSMASK");
   c.ComboBtnPattern = GetTextureMaskIndex(c.ComboBtn, kComboBtnSection, "PATTERN");
   c.ComboBtnHotPattern = GetTextureMaskIndex(c.ComboBtn, kComboBtnSection, "HOTPATTERN");
-  c.ComboGlyph = GetOwnMaskIndex(kComboBoxSection, "GLYPHMASK");
+  c.ComboGlyph = GetMaskIndex(GetSkinIndex(kComboBoxSection), kComboBoxSection, "GLYPHMASK");
   auto part = [&](const char* name, bool glyph, bool patterns) {
     TacCachedIndexes::Part p;
     p.Section = GetSkinIndex(name);

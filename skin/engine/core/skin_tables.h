@@ -18,11 +18,22 @@ struct TacCachedIndexes {
   int RadioChecked = -1, RadioUnchecked = -1, RadioGrayed = -1;
   int SmallChecked = -1, SmallUnchecked = -1, SmallGrayed = -1;
   int ExBorder = -1;
+  int Grip = -1;  // the size grip ("GRIPIMAGE" of the global section's own)
   int ComboBtn = -1, ComboBtnBorder = -1, ComboBtnPattern = -1, ComboBtnHotPattern = -1, ComboGlyph = -1;
   struct Part { int Section = -1, Border = -1, Glyph = -1, Pattern = -1, HotPattern = -1; };
   Part TabTop, TabBottom, TabLeft, TabRight;
   Part ScrollBtnTop, ScrollBtnBottom, ScrollBtnLeft, ScrollBtnRight, ScrollSliderV, ScrollSliderH;
   Part ScrollBar1H, ScrollBar1V, ScrollBar2H, ScrollBar2V;
+
+  // The check glyph of a box or radio button in a check state (0 unchecked, 1 checked,
+  // 2 indeterminate: a radio button shows the box's indeterminate glyph).
+  int CheckGlyph(bool radio, int state) const {
+    switch (state) {
+      case 1: return radio ? RadioChecked : BoxChecked;
+      case 2: return BoxGrayed;
+      default: return radio ? RadioUnchecked : BoxUnchecked;
+    }
+  }
 };
 
 // The three tables are read through methods and changed only through SetTables and the

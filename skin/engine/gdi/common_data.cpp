@@ -177,6 +177,15 @@ bool TsCommonData::RepaintOnMove() const {
   return false;
 }
 
+void TsCommonData::RefreshCovered(TControl* Control, bool CoveredRebuilds) {
+  TWinControl* parent = Control->Parent();
+  if (!BgDirty) BgDirty = PartlyCovered ? CoveredRebuilds : parent && AskControl(parent, AC_QUERYPARTLYCOVERED);
+  if (parent) {
+    const RECT pc = parent->ClientRect(), b = Control->BoundsRect();
+    PartlyCovered = !(b.left >= pc.left && b.top >= pc.top && b.right <= pc.right && b.bottom <= pc.bottom);
+  }
+}
+
 bool TsCommonData::IsComplexSection() const {
   TsSkinManager* m = GetSkinManager();
   const TsGeneralData* s = Section();
@@ -345,6 +354,10 @@ bool TsCommonData::SizeCacheBmp(int32_t W, int32_t H) {
 }
 
 HDC CacheDC(const TsCommonData* d) { return d && d->CacheBmp ? d->CacheBmp->Canvas()->Handle() : nullptr; }
+
+void CopyCacheBorder(HDC DC, const TsCommonData* SkinData, int32_t Width, int32_t Height, int32_t BorderWidth) {
+  if (HDC src = CacheDC(SkinData)) CopyBorderStrips(DC, 0, 0, Width, Height, src, 0, 0, BorderWidth);
+}
 
 // ---------------------------------------------------------------- colours
 

@@ -127,6 +127,11 @@ class TsCommonData : public TPersistent {
   void Loaded();
   void SetDefaultSection();
   void SetUpdating(bool Value) { Updating = Value; }
+  // Before a paint of Control: marks the background dirty when the parent says the control
+  // is partly covered, or when it lay partly outside its parent at the last paint and
+  // CoveredRebuilds (without it such a control asks no one), then notes whether it now lies
+  // partly outside its parent's client area.
+  void RefreshCovered(TControl* Control, bool CoveredRebuilds);
   void UpdateIndexes();
   void UpdateBgKind();
   void UpdateSkinState(bool WithChildren);
@@ -181,6 +186,9 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData);
 
 // The DC of SkinData's cache (in the window's own coordinates); nil without a cache.
 HDC CacheDC(const TsCommonData* SkinData);
+// Copies the border strips of width BorderWidth of the control's cache (from its top left)
+// into DC over Width x Height; nothing without a cache.
+void CopyCacheBorder(HDC DC, const TsCommonData* SkinData, int32_t Width, int32_t Height, int32_t BorderWidth);
 // Copies SkinData's cache into DC without painting over child controls (windowless, opaque
 // or designed children are clipped out, shifted by the offset).
 void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POINT SrcPos, const RECT& DstRect,

@@ -169,4 +169,31 @@ void TsBoundLabel::AlignLabel() {
   }
 }
 
+void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
+                       const TMessage& Message) {
+  if (!BoundLabel || !Control || Control->Destroying()) return;
+  TsEditLabel* label = BoundLabel->TheLabel();
+  if (!label) return;
+  switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      BoundLabel->AlignLabel();
+      break;
+    case CM_VISIBLECHANGED:
+      label->SetVisible(Control->Visible());
+      BoundLabel->AlignLabel();
+      break;
+    case CM_ENABLEDCHANGED:
+      label->SetEnabled(Control->Enabled() || (DisabledKind & SetOf(dkBlended)) == 0);
+      BoundLabel->AlignLabel();
+      break;
+    case CM_BIDIMODECHANGED:
+      label->SetBiDiMode(Control->BiDiMode());
+      BoundLabel->AlignLabel();
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace qv::skin

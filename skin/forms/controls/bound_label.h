@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/skin_records.h"
+#include "core/skin_types.h"
 #include "forms/controls/skinned_label.h"
 #include "gui/graphics.h"
 
@@ -58,5 +59,11 @@ class TsBoundLabel : public TPersistent {
   TsEditLabel* theLabel_ = nullptr;
   TsCommonData* commonData_ = nullptr;
 };
+
+// What a skinned edit or combo box passes on to its bound label after a message: the label
+// follows the control's place, visibility and enabled state (a control disabled without
+// the blended look keeps its label enabled).
+void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
+                       const TMessage& Message);
 
 }  // namespace qv::skin

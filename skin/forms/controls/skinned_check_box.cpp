@@ -12,6 +12,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/check_glyph.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
@@ -25,13 +26,6 @@
 namespace qv::skin {
 
 namespace {
-
-// The size of a skin image's state frame: an image with its own picture holds three states
-// side by side over two rows; one cut from the master bitmap follows its descriptor.
-SIZE SkinImageSize(const TsMaskData& m) {
-  if (m.Bmp) return SIZE{m.Bmp->Width / 3, m.Bmp->Height / 2};
-  return SIZE{MaskFrameWidth(m), MaskFrameHeight(m)};
-}
 
 // One frame of a strip: the width when it is not a multiple of the height, else the height.
 SIZE FrameSizeOf(int Width, int Height) {
@@ -200,10 +194,8 @@ SIZE TsCheckBox::GlyphSize() const {
 const TsMaskData* TsCheckBox::SkinBoxImage(TCheckBoxState State) const {
   TsSkinManager* m = skinData_->GetSkinManager();
   if (!m || !m->SkinReady()) return nullptr;
-  const auto& c = m->Tables().Cached;
-  const int index = State == cbChecked ? c.BoxChecked : State == cbGrayed ? c.BoxGrayed : c.BoxUnchecked;
-  if (!m->Tables().IsValidImgIndex(index)) return nullptr;
-  return &m->Tables().Masks()[static_cast<size_t>(index)];
+  const TacSkinTables& t = m->Tables();
+  return t.MaskOrNull(t.Cached.CheckGlyph(false, State == cbChecked ? 1 : State == cbGrayed ? 2 : 0));
 }
 
 RECT TsCheckBox::PlaceGlyph(SIZE Size) const {
@@ -217,7 +209,7 @@ RECT TsCheckBox::PlaceGlyph(SIZE Size) const {
 
 RECT TsCheckBox::GlyphRect() {
   if (GlyphMode() != gmImages && glyphChecked_->Width() == 0) {
-    if (const TsMaskData* box = SkinBoxImage(cbChecked)) return PlaceGlyph(SkinImageSize(*box));
+    if (const TsMaskData* box = SkinBoxImage(cbChecked)) return PlaceGlyph(CheckGlyphFrameSize(*box));
     return RECT{0, 0, 16, 16};
   }
   return PlaceGlyph(GlyphSize());
@@ -427,7 +419,7 @@ void TsCheckBox::PaintGlyph() {
       const TsMaskData* box = SkinBoxImage(State());
       if (!box) return;  // a skin without box images draws the caption only
       TsSkinManager* m = skinData_->GetSkinManager();
-      const RECT g = PlaceGlyph(SkinImageSize(*box));
+      const RECT g = PlaceGlyph(CheckGlyphFrameSize(*box));
       const int state = pressed_ ? 2 : Hot() ? 1 : 0;
       PaintSkinImageAt(PixelViewOf(cache), PixPoint{g.left, g.top}, state, 1, m->Tables(), *box,
                        MakeBgSource(cache, 0, 0));

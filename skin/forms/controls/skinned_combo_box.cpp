@@ -7,13 +7,14 @@
 
 #include "core/skin_type_names.h"
 #include "classes/publish.h"
-#include "forms/controls/skinned_edit.h"
+#include "forms/controls/bound_label.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/combo_button.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/pix_rect_win.h"
@@ -247,25 +248,8 @@ void TsCustomComboBox::PaintButton() {
   const RECT b = ButtonRect();
   const PixelView cache = PixelViewOf(d->CacheBmp.get());
   if (!cache.Valid() || b.right <= b.left) return;
-  const TacSkinTables& t = m->Tables();
-  const int btnIndex = m->GetSkinIndex(kComboBtnSection);
-  if (t.IsValidSkinIndex(btnIndex)) {
-    // The button lies over the box: the cache itself is its background.
-    const TacBgSource bg = MakeBgSource(cache, 0, 0);
-    PaintSectionItem(t, btnIndex, kComboBtnSection, bg, state, ToPixRect(b),
-                     PixPoint{b.left, b.top}, cache, m->GetTextureIndex(btnIndex, kComboBtnSection, "PATTERN"),
-                     m->GetTextureIndex(btnIndex, kComboBtnSection, "HOTPATTERN"));
-  }
-  // The arrow is the skin's combo box arrow, whatever section the box itself uses.
-  const int comboIndex = m->GetSkinIndex(kComboBoxSection);
-  const int arrow = t.IsValidSkinIndex(comboIndex) ? m->GetMaskIndex(comboIndex, kComboBoxSection, "GLYPHMASK") : -1;
-  if (t.IsValidImgIndex(arrow)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
-    const int aw = MaskFrameWidth(img), ah = MaskFrameHeight(img);
-    const int bw = b.right - b.left;
-    const TacBgSource bg = MakeBgSource(cache, 0, 0);
-    PaintSkinImageAt(cache, PixPoint{b.left + (bw - aw) / 2, (Height() - ah) / 2}, state, 1, t, img, bg);
-  }
+  // The button lies over the box: the cache itself is its background.
+  PaintComboButton(m->Tables(), cache, MakeBgSource(cache, 0, 0), b, Height(), state);
 }
 
 // ---------------------------------------------------------------- painting
@@ -275,13 +259,9 @@ void TsCustomComboBox::PaintTo(HDC DC) {
   TsCommonData* d = skinData_.get();
   d->SetUpdating(d->Preparing());
   if ((AnimationInProgress && DC != d->PrintingDC) || d->Updating) return;
-  if (!d->BgDirty)
-    d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED)) || OwnerDrawn();
-  if (Parent()) {
-    const RECT pc = Parent()->ClientRect(), me = BoundsRect();
-    d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
-                                   MakeRect(me.left, me.top, me.right, me.bottom));
-  }
+  d->RefreshCovered(this, true);
+  // An owner-drawn box paints its items anew on every paint.
+  if (OwnerDrawn()) d->BgDirty = true;
   if (d->BgDirty) RebuildCache();
   TBitmap* cache = d->CacheBmp.get();
   if (!cache || cache->Empty()) return;

@@ -32,33 +32,6 @@ TsEdit::~TsEdit() {
   skinData_.reset();
 }
 
-void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
-                       const TMessage& Message) {
-  if (!BoundLabel || !Control || Control->Destroying()) return;
-  TsEditLabel* label = BoundLabel->TheLabel();
-  if (!label) return;
-  switch (Message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-      BoundLabel->AlignLabel();
-      break;
-    case CM_VISIBLECHANGED:
-      label->SetVisible(Control->Visible());
-      BoundLabel->AlignLabel();
-      break;
-    case CM_ENABLEDCHANGED:
-      label->SetEnabled(Control->Enabled() || (DisabledKind & SetOf(dkBlended)) == 0);
-      BoundLabel->AlignLabel();
-      break;
-    case CM_BIDIMODECHANGED:
-      label->SetBiDiMode(Control->BiDiMode());
-      BoundLabel->AlignLabel();
-      break;
-    default:
-      break;
-  }
-}
-
 void TsEdit::AfterConstruction() {
   TEdit::AfterConstruction();
   skinData_->Loaded();
@@ -125,7 +98,7 @@ void TsEdit::PaintFrame() {
   if (d->CacheBmp && !d->CacheBmp->Empty()) {
     CopyParentIntoCacheCorners(d);
     const int b = BorderWidth();
-    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, b);
+    if (b > 0) CopyCacheBorder(dc, d, Width(), Height(), b);
   }
   RestoreDC(dc, saved);
   ReleaseDC(wnd, dc);
@@ -147,12 +120,7 @@ void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
   d->SetUpdating(d->Preparing());
   if (!d->Updating && target) {
     // A partly covered edit takes a new picture of what lies under it on every paint.
-    if (!d->BgDirty) d->BgDirty = d->PartlyCovered || (Parent() && AskControl(Parent(), AC_QUERYPARTLYCOVERED));
-    if (Parent()) {
-      const RECT pc = Parent()->ClientRect(), me = BoundsRect();
-      d->PartlyCovered = !RectInRect(MakeRect(pc.left, pc.top, pc.right, pc.bottom),
-                                     MakeRect(me.left, me.top, me.right, me.bottom));
-    }
+    d->RefreshCovered(this, true);
     if (d->BgDirty && !d->PaintUrgent) RebuildCache();
     if (d->CacheBmp && !d->CacheBmp->Empty()) {
       CopyParentIntoCacheCorners(d);
@@ -174,9 +142,8 @@ void TsEdit::PrintTo(TMessage& m) {
   const int b = BorderWidth();
   if (dc && d->CacheBmp && !d->CacheBmp->Empty()) {
     CopyParentIntoCacheCorners(d);
-    HDC cacheDC = d->CacheBmp->Canvas()->Handle();
-    if (b > 0) CopyBorderStrips(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, b);
-    BitBlt(dc, 0, 0, Width(), Height(), cacheDC, 0, 0, SRCCOPY);
+    if (b > 0) CopyCacheBorder(dc, d, Width(), Height(), b);
+    BitBlt(dc, 0, 0, Width(), Height(), d->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   }
   // The system edit prints its client area inside the frame: the DC's origin moves by the
   // border and its clip shrinks to the client. The frame is the skin's, so the system does

@@ -55,12 +55,6 @@ class TsEdit : public TEdit, public IacSkinnedControl {
   TsDisabledKind disabledKind_ = SetOf(dkBlended);
 };
 
-// What a skinned edit or combo box passes on to its bound label after a message: the label
-// follows the control's place, visibility and enabled state (a control disabled without
-// the blended look keeps its label enabled).
-void BoundLabelFollows(TsBoundLabel* BoundLabel, TControl* Control, TsDisabledKind DisabledKind,
-                       const TMessage& Message);
-
 void RegisterSkinnedEdit();
 
 }  // namespace qv::skin

@@ -390,11 +390,7 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     // asked once and held until the paint ends (its cache, corners, glyph and caption).
     paintState_ = VisualState();
     ScopeExit release([this] { paintState_ = -1; });
-    if (!d.BgDirty && !d.PartlyCovered && this->Parent()) d.BgDirty = AskControl(this->Parent(), AC_QUERYPARTLYCOVERED);
-    if (TWinControl* parent = this->Parent()) {
-      const RECT pc = parent->ClientRect(), b = this->BoundsRect();
-      d.PartlyCovered = !(b.left >= pc.left && b.top >= pc.top && b.right <= pc.right && b.bottom <= pc.bottom);
-    }
+    d.RefreshCovered(this, false);
     const bool redrawRegion = firstRegion_ || SkinLoading;
     firstRegion_ = false;
     // The cache is built anew only when something it is built from changed; otherwise the

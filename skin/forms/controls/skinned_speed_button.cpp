@@ -272,10 +272,9 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
   PaintPart(Bg, state, part, POINT{Left() + W - dd, Top()});
   if (!DrawOverBorder()) PaintPartBorder(Bg, state, part);
   TsSkinManager* m = d.GetSkinManager();
-  const int arrowSection = m ? m->GetSkinIndex(kScrollBtnBottomSection) : -1;
-  const int arrow = arrowSection >= 0 ? m->GetMaskIndex(arrowSection, kScrollBtnBottomSection, "GLYPHMASK") : -1;
-  if (m && m->Tables().IsValidImgIndex(arrow)) {
-    const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(arrow)];
+  const TsMaskData* arrow = m ? m->Tables().MaskOrNull(m->Tables().Cached.ScrollBtnBottom.Glyph) : nullptr;
+  if (arrow) {
+    const TsMaskData& img = *arrow;
     const int32_t count = std::max<int32_t>(img.ImageCount, 1);
     const int32_t fw = (img.R.Right - img.R.Left) / count;
     const int32_t fh = (img.R.Bottom - img.R.Top) / std::max<int32_t>(img.MaskType + 1, 1);

@@ -91,7 +91,7 @@ void TsSkinProvider::PaintGripToDC(HDC DC) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = t.MaskOrNull(m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
+  const TsMaskData* img = t.MaskOrNull(t.Cached.Grip);
   if (!img) return;
   const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
   if (gw <= 0 || gh <= 0) return;

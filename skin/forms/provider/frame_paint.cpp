@@ -509,7 +509,7 @@ void TsSkinProvider::PaintGrip(const TacFrameLayout& L) {
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
   const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = t.MaskOrNull(m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE"));
+  const TsMaskData* img = t.MaskOrNull(t.Cached.Grip);
   if (!img) return;
   const POINT p = L.GripPosition(MaskFrameWidth(*img), MaskFrameHeight(*img));
   PaintSkinImageAt(PixelViewOf(cache), PixPoint{p.x, p.y}, 0, 1, t, *img, CacheAsBackground(cache));

@@ -59,7 +59,7 @@ TacHitFrame TsSkinProvider::HitFrame() {
     f.ScrollCorner = TacRect{tl.x, tl.y, br.x, br.y};
   }
   if (TsSkinManager* m = SkinManager(); m && (f.GripCounts || f.ScrollCorner.Right > f.ScrollCorner.Left)) {
-    const int32_t grip = m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE");
+    const int32_t grip = m->Tables().Cached.Grip;
     if (m->Tables().IsValidImgIndex(grip)) {
       const TsMaskData& md = m->Tables().Masks()[static_cast<size_t>(grip)];
       f.GripImage = true;

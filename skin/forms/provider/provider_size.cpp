@@ -100,7 +100,7 @@ void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeigh
   const bool complex = skinData_->ComplexBackground();
   auto corner = [](const RECT& r, int32_t w, int32_t h) { return RECT{r.right - w, r.bottom - h, r.right, r.bottom}; };
   if (GripVisible()) {
-    const int32_t grip = m->GetOwnMaskIndex(kGlobalInfoSection, "GRIPIMAGE");
+    const int32_t grip = t.Cached.Grip;
     if (t.IsValidImgIndex(grip)) {
       const TsMaskData& md = t.Masks()[static_cast<size_t>(grip)];
       const int32_t w = MaskFrameWidth(md), h = MaskFrameHeight(md);

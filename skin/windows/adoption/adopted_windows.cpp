@@ -296,7 +296,7 @@ bool TacProvider::ChooseAdapter(HWND Child) {
   }
   if (dialogMode) a->DialogMode = true;
   Children.push_back(a);
-  if (snapshot) GetWindowGeometry(Child, a->ParentWnd, a->WindowRect, a->WindowPos, a->WindowSize, a->ParentRect);
+  if (snapshot) a->ReadGeometry();
   return true;
 }
 

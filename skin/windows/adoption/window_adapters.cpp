@@ -27,7 +27,7 @@ namespace {
 // at once: the re-size message after a rebuild of the form's window gives that size back.
 IacScrollAdapter* CreateScrollAdapterHook(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager, bool Repaint) {
   auto* a = Create<TacScrollWnd>(Wnd, SkinData, Manager, std::string(), Repaint);
-  if (!a->Released) GetWindowGeometry(Wnd, a->ParentWnd, a->WindowRect, a->WindowPos, a->WindowSize, a->ParentRect);
+  if (!a->Released) a->ReadGeometry();
   return a;
 }
 

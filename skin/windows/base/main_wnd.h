@@ -144,6 +144,10 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   // Subclassed through the class library's WindowProc (else through GWL_WNDPROC).
   bool HooksWindowProc() const { return hook_ != nullptr; }
 
+  // Reads the window's place now into the snapshot below: its parent, its rectangle, its
+  // position in the parent and its size.
+  void ReadGeometry() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
+
   bool DialogMode = false;
   std::string Caption;
   RECT WindowRect{};

@@ -33,7 +33,6 @@ void TacBtnWnd::AfterConstruction() {
   if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kButtonSection);
 }
 
-void TacBtnWnd::TakeGeometry() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
 
 bool TacBtnWnd::Pressed() const { return (SendMessageA(CtrlHandle, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
 
@@ -194,7 +193,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
 }
 
 void TacBtnWnd::Paint(TMessage& m) {
-  TakeGeometry();
+  ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
   if (!(AnimationInProgress && !SkinData->PrintingDC)) {
@@ -211,7 +210,7 @@ void TacBtnWnd::Paint(TMessage& m) {
 }
 
 void TacBtnWnd::PrepareCache() {
-  TakeGeometry();
+  ReadGeometry();
   TacBgSource bg;
   GetWindowBgSource(CtrlHandle, bg);
   if (!InitCache()) return;

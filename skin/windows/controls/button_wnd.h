@@ -36,8 +36,6 @@ class TacBtnWnd : public TacMainWnd {
   // 2 pressed, 0 disabled, 1 focused or hovered, else the default button look (1 or 0).
   int32_t State();
   bool Pressed() const;
-  // Reads the window's size and position into the snapshot fields.
-  void TakeGeometry();
 
  protected:
   void Paint(TMessage& Message);

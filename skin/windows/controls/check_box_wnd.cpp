@@ -6,6 +6,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/check_glyph.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -16,27 +17,6 @@
 
 namespace qv::skin {
 
-const char* CheckGlyphName(LONG ButtonType, int CheckState) {
-  const LONG type = ButtonType & 0xF;
-  const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON || type == 12;
-  switch (CheckState) {
-    case 1:
-      return radio ? "RADIOCHECKED" : "BOXCHECKED";
-    case 2:
-      return "BOXGRAYED";
-    default:
-      return radio ? "RADIOUNCHECKED" : "BOXUNCHECKED";
-  }
-}
-
-SIZE CheckGlyphFrameSize(const TsMaskData& m) {
-  // The frame the image painter draws: a picture of the skin's own holds one row of frames
-  // unless its mask type says otherwise (halving its height would centre the glyph too low
-  // and cut it off at the bottom).
-  const int width = m.ImageCount > 0 ? MaskFrameWidth(m) : (m.Bmp ? RectWidth(m.R) : 0);
-  return SIZE{std::max(width, 0), std::max(MaskFrameHeight(m), 0)};
-}
-
 TacCheckBoxWnd::TacCheckBoxWnd(HWND Handle, TsCommonData* Data, TsSkinManager* Manager,
                                const std::string& SkinSection, bool Repaint)
     : TacMainWnd(Handle, Data, Manager, SkinSection, Repaint) {}
@@ -44,10 +24,6 @@ TacCheckBoxWnd::TacCheckBoxWnd(HWND Handle, TsCommonData* Data, TsSkinManager* M
 void TacCheckBoxWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
   if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kCheckBoxSection);
-}
-
-void TacCheckBoxWnd::TakeGeometry() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
 }
 
 int TacCheckBoxWnd::CheckState() {
@@ -60,9 +36,7 @@ const TsMaskData* TacCheckBoxWnd::GlyphImage() {
   TsSkinManager* man = SkinData->GetSkinManager();
   if (!man || !man->SkinReady()) return nullptr;
   auto& t = man->Tables();
-  const int index = man->GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, CheckGlyphName(style_, CheckState()));
-  if (!t.IsValidImgIndex(index)) return nullptr;
-  return &t.Masks()[static_cast<size_t>(index)];
+  return t.MaskOrNull(t.Cached.CheckGlyph(IsRadioButtonType(style_), CheckState()));
 }
 
 RECT TacCheckBoxWnd::GlyphRect() {
@@ -80,9 +54,9 @@ RECT TacCheckBoxWnd::TextRect() {
   // The box the caption is laid out beside: the checked glyph, or 16 x 16 without one.
   int boxWidth = 16;
   if (TsSkinManager* man = SkinData->GetSkinManager(); man && man->SkinReady()) {
-    auto& t = man->Tables();
-    const int index = man->GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, CheckGlyphName(style_, 1));
-    if (t.IsValidImgIndex(index)) boxWidth = CheckGlyphFrameSize(t.Masks()[static_cast<size_t>(index)]).cx;
+    const TacSkinTables& t = man->Tables();
+    if (const TsMaskData* m = t.MaskOrNull(t.Cached.CheckGlyph(IsRadioButtonType(style_), 1)))
+      boxWidth = CheckGlyphFrameSize(*m).cx;
   }
   const int W = WindowSize.cx, H = WindowSize.cy;
   const int a = W - boxWidth - 2;
@@ -113,7 +87,7 @@ RECT TacCheckBoxWnd::TextRect() {
 }
 
 void TacCheckBoxWnd::PrepareCache() {
-  TakeGeometry();
+  ReadGeometry();
   style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
   SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TBitmap* cache = SkinData->CacheBmp.get();
@@ -154,7 +128,7 @@ void TacCheckBoxWnd::PrepareCache() {
 }
 
 void TacCheckBoxWnd::Paint(TMessage& m) {
-  TakeGeometry();
+  ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
   SkinData->Updating = SkinData->Preparing();

@@ -11,12 +11,6 @@ namespace qv::skin {
 
 struct TsMaskData;
 
-// The name of the GLOBALINFO glyph image for a button type (BS_* & $F) and a check state
-// (0 unchecked, 1 checked, 2 indeterminate).
-const char* CheckGlyphName(LONG ButtonType, int CheckState);
-// The size of one state frame of a check-box glyph image, as the image painter draws it.
-SIZE CheckGlyphFrameSize(const TsMaskData& Image);
-
 class TacCheckBoxWnd : public TacMainWnd {
  public:
   // Without a section name the skin data gets "CHECKBOX".
@@ -37,7 +31,6 @@ class TacCheckBoxWnd : public TacMainWnd {
 
  private:
   void Paint(TMessage& Message);
-  void TakeGeometry();
   LONG style_ = 0;
 };
 

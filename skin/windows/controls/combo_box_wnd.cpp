@@ -8,10 +8,12 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/combo_button.h"
 #include "gdi/common_data.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
+#include "gdi/window_dc.h"
 #include "windows/controls/combo_list_wnd.h"
 #include "core/skin_section_names.h"
 
@@ -77,27 +79,13 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   const PixelView v = PixelViewOf(bmp.get());
   const TacSkinTables& t = man->Tables();
   const TacBgSource bg = MakeBgSource(bmp.get(), 0, 0);
-  const int btn = man->GetSkinIndex(kComboBtnSection);
-  if (t.IsValidSkinIndex(btn))
-    PaintSectionItem(t, btn, kComboBtnSection, bg, state, ToPixRect(b), PixPoint{b.left, b.top},
-                     v, man->GetTextureIndex(btn, kComboBtnSection, "PATTERN"),
-                     man->GetTextureIndex(btn, kComboBtnSection, "HOTPATTERN"));
-  const int arrow = man->GetMaskIndex(man->GetSkinIndex(kComboBoxSection), kComboBoxSection, "GLYPHMASK");
-  if (t.IsValidImgIndex(arrow)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(arrow)];
-    const int fw = MaskFrameWidth(img), fh = MaskFrameHeight(img);
-    PaintSkinImageAt(v, PixPoint{b.left + (b.right - b.left - fw) / 2, (cache->Height() - fh) / 2}, state, 1, t, img,
-                     bg);
-  }
+  PaintComboButton(t, v, bg, b, cache->Height(), state);
   BitBlt(DC, b.left, b.top, b.right - b.left, b.bottom - b.top, bmp->Canvas()->Handle(), b.left, b.top, SRCCOPY);
 }
 
 void TacComboBoxWnd::RepaintButton() {
   if (Released || !IsWindowVisible(CtrlHandle)) return;
-  if (HDC dc = GetWindowDC(CtrlHandle)) {
-    PaintButton(dc);
-    ReleaseDC(CtrlHandle, dc);
-  }
+  if (const TacWindowDC dc(CtrlHandle, nullptr); dc) PaintButton(dc.Handle());
 }
 
 void TacComboBoxWnd::PaintText() {
@@ -128,7 +116,7 @@ void TacComboBoxWnd::PaintText() {
 }
 
 void TacComboBoxWnd::PrepareSimpleCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   const int w = WindowSize.cx;
   const int h = static_cast<int>(SendMessageA(CtrlHandle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 8;
   if (w <= 0 || h <= 0) return;
@@ -199,11 +187,12 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& m) {
 void TacComboBoxWnd::Paint(TMessage& m) {
   if (!SkinParamsSet) SetSkinParams();
   if (Released) return;
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   CallPrev(m);  // the control paints its client area first
   if (Released) return;
-  HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetWindowDC(CtrlHandle);
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, reinterpret_cast<HDC>(m.WParam));
+  if (!target) return;
+  const HDC dc = target.Handle();
   if (IsSimple()) {
     PrepareSimpleCache();
   } else {
@@ -214,11 +203,10 @@ void TacComboBoxWnd::Paint(TMessage& m) {
     CopyBorderStrips(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
     if (!IsSimple()) PaintButton(dc);
   }
-  if (!m.WParam) ReleaseDC(CtrlHandle, dc);
 }
 
 void TacComboBoxWnd::Print(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   SkinData->Updating = true;
   if (!SkinParamsSet) SetSkinParams();
   if (Released) return;

@@ -50,7 +50,7 @@ void TacComboListWnd::BeforeDestruction() {
 }
 
 void TacComboListWnd::PrepareListCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (SimpleList) {
     SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
     return;
@@ -115,7 +115,7 @@ void TacComboListWnd::NcPaint(TMessage& m) {
 }
 
 void TacComboListWnd::ButtonUpInList(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
   ClientToScreen(CtrlHandle, &p);
   TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), 0};

@@ -278,7 +278,7 @@ void TacEditWnd::NcPaint(TMessage& m) {
   HDC dc = GetWindowDC(CtrlHandle);
   if (!dc) return;
   if (dc == SkinData->PrintingDC || !ClipsEverything(dc)) {
-    Snapshot();
+    ReadGeometry();
     if (SkinData->BgDirty) {
       if (!SkinParamsSet) SetSkinParams();
       if (!Released) PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
@@ -300,7 +300,7 @@ void TacEditWnd::Print(TMessage& m) {
   CallPrev(m);
   if (before) RestoreDC(dc, before);
   if (m.Result == 2 || Released || !dc) return;
-  Snapshot();
+  ReadGeometry();
   SkinData->Updating = false;
   SkinData->BgDirty = true;
   if (!SkinParamsSet) SetSkinParams();
@@ -361,7 +361,7 @@ void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
         }
         break;
       case AC_PREPARECACHE:
-        Snapshot();
+        ReadGeometry();
         PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
         FillCornerHoles(SkinData, 0, this);
         return;

@@ -61,7 +61,6 @@ class TacEditWnd : public TacBaseWnd {
   void EraseBackground(TMessage& m, bool& Done);
   void NcPaint(TMessage& m);
   void Print(TMessage& m);
-  void Snapshot() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
   void CopyFrame(HDC DC, int32_t Width);
   void AfterInherited(TMessage& m);
   bool hasFocusColor_ = false;

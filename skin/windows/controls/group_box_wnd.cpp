@@ -26,10 +26,6 @@ void TacGroupBoxWnd::AfterConstruction() {
   if (SkinSection_.empty() && SkinData) SkinData->SetSkinSection(kGroupBoxSection);
 }
 
-void TacGroupBoxWnd::TakeGeometry() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
-}
-
 void TacGroupBoxWnd::ApplyFont() {
   if (!SkinData->CacheBmp) SkinData->InitCacheBmp();
   TCanvas* canvas = SkinData->CacheBmp->Canvas();
@@ -63,7 +59,7 @@ RECT TacGroupBoxWnd::CaptionRect() {
 }
 
 void TacGroupBoxWnd::PrepareCache() {
-  TakeGeometry();
+  ReadGeometry();
   SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TBitmap* cache = SkinData->CacheBmp.get();
   const int W = cache->Width(), H = cache->Height();
@@ -101,7 +97,7 @@ void TacGroupBoxWnd::PrepareCache() {
 }
 
 void TacGroupBoxWnd::Paint(TMessage& m) {
-  TakeGeometry();
+  ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
   SkinData->Updating = SkinData->Preparing();
@@ -153,7 +149,7 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
           SkinData->OwnerControl->SetControlStyle(SkinData->OwnerControl->ControlStyle() & ~csOpaque);
         break;
       case AC_GETCONTAINERINFO: {
-        TakeGeometry();
+        ReadGeometry();
         const RECT c = CaptionRect();
         m.Result = c.bottom - c.top;
         return;
@@ -182,7 +178,7 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
         if (SkinData->BgDirty) PrepareCache();
         if (!SkinData->BgDirty) {
           HDC dc = reinterpret_cast<HDC>(m.WParam);
-          TakeGeometry();
+          ReadGeometry();
           if (SkinData->ComplexBackground()) {
             if (TBitmap* cache = SkinData->CacheBmp.get(); cache && !cache->Empty())
               BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);

@@ -28,7 +28,6 @@ class TacGroupBoxWnd : public TacMainWnd {
   // Between BeginPaint and EndPaint: into the DC in WParam when LParam is 1, else the
   // window DC.
   void Paint(TMessage& Message);
-  void TakeGeometry();
   void ApplyFont();
 };
 

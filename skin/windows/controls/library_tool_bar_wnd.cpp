@@ -19,6 +19,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gdi/window_dc.h"
 #include "gui/image_list.h"
 #include "gui/mouse_tracking.h"
 #include "gui/nonclient_metrics.h"
@@ -65,7 +66,7 @@ bool TacToolBarVCLWnd::SkinnedNow() const {
 }
 
 void TacToolBarVCLWnd::PrepareCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   SkinData->InitCacheBmp();
   TBitmap* cache = SkinData->CacheBmp.get();
   if (cache->Width() <= 0 || cache->Height() <= 0) return;
@@ -243,8 +244,9 @@ void TacToolBarVCLWnd::RepaintButton(int Index) {
   if (!OwnerBar || Index < 0 || Index >= OwnerBar->ButtonCount()) return;
   TToolButton* b = OwnerBar->Buttons(Index);
   if (!b->Visible() || !IsWindowVisible(CtrlHandle)) return;
-  HDC dc = GetWindowDC(CtrlHandle);
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, nullptr);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
   const RECT cr = ClientRectInWindow(CtrlHandle);
   SetWindowOrgEx(dc, -cr.left, -cr.top, nullptr);
@@ -255,7 +257,6 @@ void TacToolBarVCLWnd::RepaintButton(int Index) {
     DrawButton(OwnerBar, b, 0, cdPrePaint, flags, def);
   }
   RestoreDC(dc, saved);
-  ReleaseDC(CtrlHandle, dc);
 }
 
 void TacToolBarVCLWnd::PaintFrame(HDC DC) {
@@ -266,15 +267,14 @@ void TacToolBarVCLWnd::PaintFrame(HDC DC) {
   if (cr.left == 0 && cr.top == 0 && cr.right == W && cr.bottom == H) return;
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, 0, 0, W, H);
   ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
   BitBlt(dc, 0, 0, W, H, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
   RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
 }
 
 void TacToolBarVCLWnd::WndProc(TMessage& m) {
@@ -304,7 +304,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
         break;
       case AC_GETBGINFO:
         if (m.LParam && skinned) {
-          GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+          ReadGeometry();
           auto& req = *reinterpret_cast<TacBgRequest*>(m.LParam);
           SkinData->FillBgRequest(req, 0, CtrlHandle);
           const RECT cr = ClientRectInWindow(CtrlHandle);

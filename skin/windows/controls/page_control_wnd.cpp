@@ -131,7 +131,7 @@ void TacPageControlWnd::WndProc(TMessage& m) {
 void TacPageWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
   PageSheet = nullptr;
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
 }
 
 void TacPageWnd::WndProc(TMessage& m) {
@@ -175,7 +175,7 @@ void TacPageWnd::WndProc(TMessage& m) {
       case AC_GETBGINFO: {
         if (!m.LParam) return;
         auto& req = *reinterpret_cast<TacBgRequest*>(m.LParam);
-        GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+        ReadGeometry();
         // The asker's position seen from the tab control.
         req.OffsetX += WindowPos.x;
         req.OffsetY += WindowPos.y;
@@ -228,7 +228,7 @@ void TacPageWnd::PaintPage(TMessage& m) {
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   m.Result = 1;
   if (!dc) return;
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   const int w = WindowSize.cx, h = WindowSize.cy;
   if (!ParentWnd || w <= 0 || h <= 0) return;
   // Asked without painting: a picture answer gives the tab control's origin in it.

@@ -10,6 +10,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
+#include "gdi/window_dc.h"
 #include "core/pixel_blits.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
@@ -132,11 +133,11 @@ void TacPanelWnd::Paint(HDC DC) {
   TWinControl* owner = Container();
   if (!owner || owner->Destroying()) return;
   if (owner->Parent() && (owner->Parent()->ControlState() & csCreating)) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
-  if (own) {
+  if (target.Own()) {
     // The coordinates below are the client area's: the window DC's origin goes to it and
     // the frame is left to the border copy.
     RECT ci{};
@@ -166,7 +167,6 @@ void TacPanelWnd::Paint(HDC DC) {
     SendParentPainted(owner);
   }
   RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
 }
 
 void TacPanelWnd::PrepareCache() {
@@ -209,13 +209,9 @@ void TacPanelWnd::CopyBorder(HDC DC) {
   const int b = (WindowSize.cx - cr.right) / 2;
   if (b <= 0) return;
   if (!SkinData->CacheBmp || SkinData->BgDirty) PrepareCache();
-  HDC src = CacheDC(SkinData);
-  if (!src) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
-  CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, src, 0, 0, b);
-  if (own) ReleaseDC(CtrlHandle, dc);
+  if (!CacheDC(SkinData)) return;
+  const TacWindowDC dc(CtrlHandle, DC);
+  if (dc) CopyCacheBorder(dc.Handle(), SkinData, WindowSize.cx, WindowSize.cy, b);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -304,7 +300,7 @@ void TacDlgPanelWnd::WndProc(TMessage& m) {
 }
 
 void TacDlgPanelWnd::PrepareCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (WindowSize.cx <= 0 || WindowSize.cy <= 0) return;
   SkinData->SizeCacheBmp(WindowSize.cx, WindowSize.cy);
   TacBgSource bg;
@@ -321,20 +317,16 @@ void TacDlgPanelWnd::PaintFrame(HDC DC) {
   if (b < -5) return;
   SkinData->BgDirty = true;
   PrepareCache();
-  HDC src = CacheDC(SkinData);
-  if (!src) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
-  CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, src, 0, 0, b + 6);
-  if (own) ReleaseDC(CtrlHandle, dc);
+  if (!CacheDC(SkinData)) return;
+  const TacWindowDC dc(CtrlHandle, DC);
+  if (dc) CopyCacheBorder(dc.Handle(), SkinData, WindowSize.cx, WindowSize.cy, b + 6);
 }
 
 void TacDlgPanelWnd::PaintInterior(HDC DC) {
   if (!SkinData->Skinned(false)) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
   SkinData->Updating = SkinData->Preparing();
   if (!SkinData->Updating) {
@@ -346,7 +338,6 @@ void TacDlgPanelWnd::PaintInterior(HDC DC) {
       BitBlt(dc, b, b, WindowSize.cx - 2 * b, WindowSize.cy - 2 * b, src, b, b, SRCCOPY);
   }
   RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -368,7 +359,7 @@ void TacTransPanelWnd::WndProc(TMessage& m) {
 }
 
 void TacTransPanelWnd::Paint(HDC DC) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   // Between BeginPaint and EndPaint: the window is validated, its own paint (which would
   // draw the dialog's background over the skinned one) does not follow.
   PAINTSTRUCT ps{};
@@ -399,12 +390,10 @@ void TacTransPanelWnd::PaintBackground(HDC DC) {
   }
   // The background window coordinates and the erase DC coincide: a child dialog has no
   // frame.
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
+  const TacWindowDC dc(CtrlHandle, DC);
   if (!dc) return;
-  CopyCacheExcludingWindows(CtrlHandle, SkinData, POINT{0, 0}, RECT{0, 0, WindowSize.cx, WindowSize.cy}, dc, false, 0,
-                            0);
-  if (own) ReleaseDC(CtrlHandle, dc);
+  CopyCacheExcludingWindows(CtrlHandle, SkinData, POINT{0, 0}, RECT{0, 0, WindowSize.cx, WindowSize.cy}, dc.Handle(),
+                            false, 0, 0);
 }
 
 }  // namespace qv::skin

@@ -79,7 +79,7 @@ void TacSpinWnd::WndProc(TMessage& m) {
 }
 
 void TacSpinWnd::Paint(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   POINT p{};
   GetCursorPos(&p);
   if (PtInRect(&WindowRect, p)) {

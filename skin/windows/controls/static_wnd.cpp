@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_text.h"
+#include "gdi/window_dc.h"
 #include "gui/nonclient_metrics.h"
 #include "windows/base/adapter_background.h"
 #include "core/skin_section_names.h"
@@ -146,21 +147,18 @@ bool TacStaticWnd::BuildCache() {
 void TacStaticWnd::Paint(TMessage& m) { PaintCache(m, false); }
 
 void TacStaticWnd::PaintCache(TMessage& m, bool FrameOnly) {
-  Snapshot();
-  HDC dc = reinterpret_cast<HDC>(m.WParam);
-  const bool own = dc == nullptr;
-  if (own) dc = GetWindowDC(CtrlHandle);
-  if (!dc) return;
+  ReadGeometry();
+  const TacWindowDC target(CtrlHandle, reinterpret_cast<HDC>(m.WParam));
+  if (!target) return;
+  const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
   if (BuildCache()) {
-    HDC cache = SkinData->CacheBmp->Canvas()->Handle();
     if (FrameOnly)
-      CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, 2);
+      CopyCacheBorder(dc, SkinData, WindowSize.cx, WindowSize.cy, 2);
     else
-      BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache, 0, 0, SRCCOPY);
+      BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   }
   RestoreDC(dc, saved);
-  if (own) ReleaseDC(CtrlHandle, dc);
 }
 
 void TacStaticWnd::WriteText(const std::string& Text, RECT R, UINT Format) {
@@ -350,14 +348,14 @@ void TacSizerWnd::WndProc(TMessage& m) {
 }
 
 void TacSizerWnd::Paint(HDC Target) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   PAINTSTRUCT ps;
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
   const int32_t w = WindowSize.cx, h = WindowSize.cy;
   TsSkinManager* man = PaintingManager(SkinData);
   if (man && w > 0 && h > 0) {
     const TacSkinTables& t = man->Tables();
-    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, "GRIPIMAGE");
+    const int grip = t.Cached.Grip;
     if (t.IsValidImgIndex(grip)) {
       auto bmp = NewBitmap32(w, h);
       const PixelView v = PixelViewOf(bmp.get());

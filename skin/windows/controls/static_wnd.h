@@ -23,7 +23,6 @@ class TacStaticWnd : public TacMainWnd {
   virtual void PaintContent();
 
  protected:
-  void Snapshot() { GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect); }
   // The adapter paints: a skin is there and the window is not one left to the base.
   bool Paints() const;
   // Rebuilds the cache (window size, parent background, section, content). False when the

@@ -14,6 +14,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gdi/window_dc.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -29,7 +30,7 @@ void TacStatusBarWnd::AfterConstruction() {
 }
 
 void TacStatusBarWnd::PrepareCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   TacBgSource bg;
   if (SkinData->OwnerControl) {
     SkinData->InitCacheBmp();
@@ -119,31 +120,26 @@ void TacStatusBarWnd::PaintAll(HDC DC, bool ClientDC) {
   PrepareCache();
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
   POINT org{0, 0};
-  if (ClientDC && !own) {
+  if (ClientDC && !target.Own()) {
     // A client DC starts at the client's origin, inside the bar's border.
     MapWindowPoints(CtrlHandle, nullptr, &org, 1);
     org.x -= WindowRect.left;
     org.y -= WindowRect.top;
   }
-  BitBlt(dc, -org.x, -org.y, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-  if (own) ReleaseDC(CtrlHandle, dc);
+  BitBlt(target.Handle(), -org.x, -org.y, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TacStatusBarWnd::CopyBorder(HDC DC) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (!OwnerBar || OwnerBar->BorderWidth() <= 0) return;
   if (SkinData->BgDirty || !SkinData->CacheBmp) PrepareCache();
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;
-  const bool own = DC == nullptr;
-  HDC dc = own ? GetWindowDC(CtrlHandle) : DC;
-  if (!dc) return;
-  CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache->Canvas()->Handle(), 0, 0, OwnerBar->BorderWidth());
-  if (own) ReleaseDC(CtrlHandle, dc);
+  const TacWindowDC dc(CtrlHandle, DC);
+  if (dc) CopyCacheBorder(dc.Handle(), SkinData, WindowSize.cx, WindowSize.cy, OwnerBar->BorderWidth());
 }
 
 void TacStatusBarWnd::WndProc(TMessage& m) {

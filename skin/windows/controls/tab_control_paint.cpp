@@ -40,7 +40,7 @@ void RotateCanvasFont(TCanvas* Canvas, int Escapement, TColor Color) {
 
 }  // namespace
 void TacTabControlWnd::PaintControl(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   SkinData->Updating = SkinData->Preparing();
   if (SkinData->Updating) return;
   TsSkinManager* man = SkinData->GetSkinManager();
@@ -150,16 +150,21 @@ void TacTabControlWnd::PaintTab(const TacTabLayout& Layout, int Item, int State,
                         : pos == TacTabPosition::Bottom ? kTabBottomSection
                         : pos == TacTabPosition::Left   ? kTabLeftSection
                                                         : kTabRightSection;
-  int sidx = man->GetSkinIndex(section);
+  const TacCachedIndexes& c = tables.Cached;
+  const TacCachedIndexes::Part& tab = pos == TacTabPosition::Top      ? c.TabTop
+                                      : pos == TacTabPosition::Bottom ? c.TabBottom
+                                      : pos == TacTabPosition::Left   ? c.TabLeft
+                                                                      : c.TabRight;
+  int sidx = tab.Section;
   const int w = r.right - r.left, h = r.bottom - r.top;
-  if (man->GetSkinIndex(kTabTopSection) > 0 && w > 0 && h > 0) {
+  if (c.TabTop.Section > 0 && w > 0 && h > 0) {
     int border = -1;
     if (kind != TacTabKind::Tabs) {
       section = kind == TacTabKind::Buttons ? kButtonSection : kToolButtonSection;
       sidx = man->GetSkinIndex(section);
       border = man->GetOwnMaskIndex(section, "BORDERSMASK");
     } else {
-      border = man->GetMaskIndex(sidx, section, "BORDERSMASK");
+      border = tab.Border;
     }
     if (tables.IsValidImgIndex(border)) {
       std::unique_ptr<TBitmap> bmp = NewBitmap32(w, h);

@@ -9,8 +9,7 @@ namespace qv::skin {
 const TsMaskData* ArrowGlyph(TsSkinManager* man) {
   if (!man) return nullptr;
   const TacSkinTables& t = man->Tables();
-  const int i = man->GetMaskIndex(man->GetSkinIndex(kScrollBtnBottomSection), kScrollBtnBottomSection, "GLYPHMASK");
-  return t.MaskOrNull(i);
+  return t.MaskOrNull(t.Cached.ScrollBtnBottom.Glyph);
 }
 
 // The BORDERSMASK image of a section, or nil.

@@ -19,6 +19,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gdi/window_dc.h"
 #include "gui/image_list.h"
 #include "gui/mouse_tracking.h"
 #include "windows/controls/tool_bar_skin.h"
@@ -67,7 +68,7 @@ std::string TacToolBarWnd::ButtonText(int Command) const {
 }
 
 void TacToolBarWnd::PrepareCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (!SkinData->BgDirty && SkinData->CacheBmp) return;
   GetClientRect(CtrlHandle, &ClientArea);
   SkinData->BgDirty = true;
@@ -247,13 +248,12 @@ void TacToolBarWnd::WndProc(TMessage& m) {
         const int bw = (WindowSize.cx - cr.right) / 2;
         // A bar of no size has no cache picture to copy its edge from.
         TBitmap* cache = SkinData->CacheBmp.get();
-        HDC dc = cache && !cache->Empty() ? GetWindowDC(CtrlHandle) : nullptr;
-        if (dc) {
-          const int saved = SaveDC(dc);
-          CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, cache->Canvas()->Handle(), 0, 0, bw);
-          RestoreDC(dc, saved);
-          ReleaseDC(CtrlHandle, dc);
-        }
+        if (cache && !cache->Empty())
+          if (const TacWindowDC dc(CtrlHandle, nullptr); dc) {
+            const int saved = SaveDC(dc.Handle());
+            CopyCacheBorder(dc.Handle(), SkinData, WindowSize.cx, WindowSize.cy, bw);
+            RestoreDC(dc.Handle(), saved);
+          }
       }
       m.Result = 0;
       return;

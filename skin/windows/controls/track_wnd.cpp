@@ -114,7 +114,7 @@ void TacTrackWnd::WndProc(TMessage& m) {
 }
 
 void TacTrackWnd::Paint(TMessage& m) {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   PAINTSTRUCT ps;
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
   SkinData->Updating = SkinData->Preparing();

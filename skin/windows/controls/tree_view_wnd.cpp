@@ -6,6 +6,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_text.h"
 #include "gdi/skin_utils_win.h"
+#include "gdi/window_dc.h"
 
 namespace qv::skin {
 
@@ -59,16 +60,12 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
     if (!DialogMode)
       if (TsSkinManager* man = SkinData->GetSkinManager(); man && man->Tables().IsValidSkinIndex(SkinData->SectionIndex))
         color = man->Tables().Sections()[static_cast<size_t>(SkinData->SectionIndex)].Color;
-    GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+    ReadGeometry();
     const RECT r{0, 0, WindowSize.cx, WindowSize.cy};
-    HDC dc = reinterpret_cast<HDC>(m.WParam);
-    const bool own = dc == nullptr;
-    if (own) dc = GetWindowDC(CtrlHandle);
-    if (dc) {
+    if (const TacWindowDC dc(CtrlHandle, reinterpret_cast<HDC>(m.WParam)); dc) {
       HBRUSH br = CreateSolidBrush(ColorToRGB(color));
-      FillRect(dc, &r, br);
+      FillRect(dc.Handle(), &r, br);
       DeleteObject(br);
-      if (own) ReleaseDC(CtrlHandle, dc);
     }
     m.Result = 0;
     return;

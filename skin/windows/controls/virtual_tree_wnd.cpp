@@ -215,7 +215,7 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
       return;
     case WM_NCPAINT: {
       if (!IsWindowVisible(CtrlHandle)) break;
-      GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+      ReadGeometry();
       SkinData->Updating = SkinData->Preparing();
       if (SkinData->Updating) return;
       if (SkinData->BgDirty) {

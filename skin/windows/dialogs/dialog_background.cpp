@@ -43,7 +43,7 @@ HBRUSH TacDialogWnd::DialogBrush() {
 
 void TacDialogWnd::EraseBackground(TMessage& m) {
   HWND wnd = CtrlHandle;
-  GetWindowGeometry(wnd, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (!ChildrenAdapted) {
     ChildrenAdapted = true;
     if (Provider) Provider->AdaptChildren(wnd);

@@ -218,7 +218,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
         m.Result = 0;
         return;
       }
-      GetWindowGeometry(wnd, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+      ReadGeometry();
       Caption = GetWndTextA(wnd);
       // A hidden border window is shown (with its picture).
       if (BorderForm) UpdateBorderForm(BorderForm->Handle() && !IsWindowVisible(BorderForm->Handle()));

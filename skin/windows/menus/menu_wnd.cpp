@@ -48,7 +48,7 @@ TacMnuWnd::TacMnuWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinMan
     : TacScrollWnd(Handle, SkinData, SkinManager, SkinSection, Repaint) {}
 
 void TacMnuWnd::PrepareCache() {
-  GetWindowGeometry(CtrlHandle, ParentWnd, WindowRect, WindowPos, WindowSize, ParentRect);
+  ReadGeometry();
   if (!SkinData || !SkinData->BgDirty) return;
   SkinData->InitCacheBmp();
   const int w = WindowRect.right - WindowRect.left, h = WindowRect.bottom - WindowRect.top;

@@ -15,6 +15,7 @@
 #include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gdi/window_dc.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -154,16 +155,14 @@ void TacScrollWnd::PaintBars(HDC DC) {
     if (!IsWindowVisible(CtrlHandle) && !(owner && owner->Showing())) return;
     if (SkinData->BgDirty) SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
   }
-  HDC dc = DC ? DC : GetWindowDC(CtrlHandle);
-  if (!dc) return;
+  const TacWindowDC target(CtrlHandle, DC);
+  if (!target) return;
+  const HDC dc = target.Handle();
   const auto& op = ScrollOperation();
   for (int kind = 0; kind < 2; ++kind)
     if (Bar(kind).Shown) PaintBar(dc, kind, IsOperated() && op.OperatedBar == kind ? op.PressedPart : kPartNone);
   if (HorzBar->Shown && VertBar->Shown) PaintCorner(dc);
-  if (!DC) {
-    ReleaseDC(CtrlHandle, dc);
-    BarsPainted = true;
-  }
+  if (target.Own()) BarsPainted = true;
 }
 
 void TacScrollWnd::PaintCorner(HDC DC) {
@@ -191,7 +190,7 @@ void TacScrollWnd::PaintCorner(HDC DC) {
   TsSkinManager* man = Manager();
   if (man && man->SkinReady() && GripVisible()) {
     const auto& t = man->Tables();
-    const int grip = t.GetMaskIndex(t.Cached.GlobalSection, kGlobalInfoSection, "GRIPIMAGE");
+    const int grip = t.Cached.Grip;
     if (t.IsValidImgIndex(grip)) {
       const TsMaskData& g = t.Masks()[static_cast<size_t>(grip)];
       PaintSkinImageAt(v, PixPoint{w - MaskFrameWidth(g), h - MaskFrameHeight(g)}, 0, 1, t, g, MakeBgSource(v, 0, 0));
