@@ -96,7 +96,4 @@ class TDCRApplication : public TComponent {
 // The global application object; nil outside the set's start-up and shut-down.
 extern TDCRApplication* DCRApplication;
 
-  bool reapplying_ = false;
-};
-
 }  // namespace qv::decor

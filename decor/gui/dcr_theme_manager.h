@@ -28,5 +28,7 @@ class TDCRXPThemeManager : public TDCRCustomComponent {
   HWND window_ = nullptr;
   bool useThemes_ = false;
   std::array<HANDLE, 25> handles_{};
+  bool reapplying_ = false;
+};
 
 }  // namespace qv::decor
