@@ -73,8 +73,9 @@ void SetMouseControl(TControl* target) {
 }
 
 // Under: the window the system found under the point (a mouse message's own window), or
-// null to look it up.
-void Update(POINT p, HWND under) {
+// null to look it up. Capture: the window that holds the mouse capture, as the caller asked
+// the system (once per mouse message: under Wine each question is a trip to the server).
+void Update(POINT p, HWND under, HWND capture) {
   if (updating) return;
   updating = true;
   if (!under) under = WindowAt(p);
@@ -87,7 +88,7 @@ void Update(POINT p, HWND under) {
     if (TControl* g = w->ControlAtPos(c, true)) target = g;
   }
   // While a window of ours holds the capture, only its capturing control counts.
-  if (TWinControl* cap = OwnControl(GetCapture())) {
+  if (TWinControl* cap = OwnControl(capture)) {
     TControl* capturing = cap->MouseCaptureControl() ? cap->MouseCaptureControl() : cap;
     if (target != capturing) target = nullptr;
   }
@@ -102,8 +103,10 @@ void Update(POINT p, HWND under) {
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
   if (code == HC_ACTION && (wp == WM_MOUSEMOVE || wp == WM_NCMOUSEMOVE) && lp) {
     const auto* m = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lp);
-    if (m->hwnd && (GetWindowLongA(m->hwnd, GWL_STYLE) & WS_CHILD) && !OwnControl(m->hwnd))
-      Update(m->pt, GetCapture() ? nullptr : m->hwnd);
+    if (m->hwnd && (GetWindowLongA(m->hwnd, GWL_STYLE) & WS_CHILD) && !OwnControl(m->hwnd)) {
+      const HWND capture = GetCapture();
+      Update(m->pt, capture ? nullptr : m->hwnd, capture);
+    }
   }
   return CallNextHookEx(mouseHook, code, wp, lp);
 }
@@ -137,7 +140,7 @@ TControl* FindControlAtPos(POINT ScreenPos) {
 void UpdateMouseControl() {
   POINT p{};
   if (!GetCursorPos(&p)) return;
-  Update(p, nullptr);
+  Update(p, nullptr, GetCapture());
 }
 
 void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam) {
@@ -151,11 +154,12 @@ void TrackMouseMessage(HWND Window, UINT Msg, LPARAM LParam) {
       TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
       const bool tracked = TrackMouseEvent(&q) && q.hwndTrack == Window && (q.dwFlags & TME_LEAVE) &&
                            (q.dwFlags & TME_NONCLIENT) == area;
-      if (!tracked && !GetCapture()) RequestMouseLeave(Window, area != 0);
+      const HWND capture = GetCapture();
+      if (!tracked && !capture) RequestMouseLeave(Window, area != 0);
       POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
       if (Msg == WM_MOUSEMOVE) ::ClientToScreen(Window, &p);  // the frame's moves come in screen points
       // Without a capture the move went to the window under the mouse.
-      Update(p, GetCapture() ? nullptr : Window);
+      Update(p, capture ? nullptr : Window, capture);
       break;
     }
     case WM_MOUSELEAVE:

@@ -557,6 +557,9 @@ TEST_F(MemoTest, ADraggedStepPaintsTheSkinnedBarOnce) {
       // The drag knows its adapter: it is not looked up by the window's property around the
       // scroll message (a trip to the server under Wine each time).
       EXPECT_EQ(count.CallsOf("GetPropA"), 0) << cost;
+      // Who holds the mouse is asked once, by the class library's mouse tracking after the
+      // move; the adapter knows it drags (another trip to the server under Wine each).
+      EXPECT_EQ(count.CallsOf("GetCapture"), 1) << cost;
       EXPECT_EQ(count.Paints[w], 1) << cost;
       EXPECT_EQ(count.NcPaints[w], 0) << cost;
     }

@@ -97,6 +97,7 @@ inline int CountOf(const TCallTallies& Calls, const std::vector<const char*>& Na
   X("user32.dll", LONG, GetWindowLongA, (HWND H, int I), (H, I), Other)                                       \
   X("user32.dll", HWND, GetParent, (HWND H), (H), Other)                                                      \
   X("user32.dll", HANDLE, GetPropA, (HWND H, LPCSTR N), (H, N), Other)                                        \
+  X("user32.dll", HWND, GetCapture, (), (), Other)                                                            \
   X("gdi32.dll", BOOL, DeleteDC, (HDC D), (D), Other)                                                         \
   X("gdi32.dll", BOOL, DeleteObject, (HGDIOBJ O), (O), Other)                                                 \
   X("gdi32.dll", HGDIOBJ, SelectObject, (HDC D, HGDIOBJ O), (D, O), Other)                                    \

@@ -446,7 +446,10 @@ void TacEditWnd::AfterInherited(TMessage& m) {
       if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
           DefaultManager->HotWindow() != CtrlHandle)
         DefaultManager->SetHotWindow(CtrlHandle);
-      if (!SkinData->Preparing() && GetCapture()) UpdateScrollInfo(true);
+      // A move with the mouse held (text selected by dragging) may have scrolled the
+      // window. Not while the thumb is dragged: the drag paints the bar itself, and asking
+      // the system for the capture is a trip to the server under Wine at each step.
+      if (!ThumbTracking && !SkinData->Preparing() && GetCapture()) UpdateScrollInfo(true);
       break;
     default:
       break;
