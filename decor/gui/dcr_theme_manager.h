@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gui/dcr_component.h"
+#include "gui/messages.h"
 
 namespace qv::decor {
 
