@@ -6,6 +6,11 @@
 
 namespace qv {
 
+const std::vector<std::string>& ScrollStyleNames() {
+  static const std::vector<std::string> n{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
+  return n;
+}
+
 namespace {
 const std::vector<std::string> kCharCaseNames{"ecNormal", "ecUpperCase", "ecLowerCase"};
 const std::vector<std::string> kBorderStyleNames{"bsNone", "bsSingle"};
