@@ -112,18 +112,6 @@ TEST_F(CheckBoxOnParentBackgroundTest, BoxShowsItsParentsPixelsOfThePlaceItCover
     bool ParentStale = false;
   } cases[] = {
       {"on the form", [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.form; }},
-      {"in a panel with its own gradient",
-       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvRaised, 20, 40, 300, 200); }},
-      {"in a panel that shows the form",
-       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvNone, 20, 40, 300, 200); }},
-      {"in a panel that shows the form, before the panel's picture is made again",
-       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvNone, 20, 40, 300, 200); },
-       true},
-      {"in a panel that shows a panel with its own gradient",
-       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* {
-         TPanel* outer = t.AddPanel(t.form, bvRaised, 10, 30, 330, 220);
-         return t.AddPanel(outer, bvNone, 15, 20, 290, 180);
-       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

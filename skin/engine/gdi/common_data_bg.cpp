@@ -76,11 +76,6 @@ void TsCommonData::FillBgRequest(TacBgRequest& Request, int32_t State, HWND Wnd)
     if (parent) {
       const int dx = OwnerControl ? OwnerControl->Left() : form->Left();
       const int dy = OwnerControl ? OwnerControl->Top() : form->Top();
-      // A child that has its part painted is asked for at its place in the parent's client.
-      if (Request.PaintToDC) {
-        Request.OffsetX += dx;
-        Request.OffsetY += dy;
-      }
       QueryParentBackground(Request, parent, Request.PaintToDC);
       if (Request.Kind == bgkBitmap) {
         Request.OffsetX += dx;
