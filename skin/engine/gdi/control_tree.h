@@ -11,6 +11,10 @@
 
 namespace qv::skin {
 
+// The redraw that gives a window its whole look again (after an animation showed its
+// picture, after a skin change): frame, client and children, erased and painted at once.
+inline constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
 void GetCursorPosition(POINT& P);
 // False for nil, a windowed control without a window, a control being created, read,
 // loaded or destroyed, and a control without a parent.

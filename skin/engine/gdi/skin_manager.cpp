@@ -1,4 +1,5 @@
 #include "gdi/skin_manager.h"
+#include "gdi/control_tree.h"
 
 #include "gdi/skinable_menus.h"
 
@@ -512,7 +513,7 @@ void TsSkinManager::RefreshSkin(bool WithFreeze) {
     for (IacAdoptedEntry* e : copy)
       if (e && e->Wnd() && IsWindowVisible(e->Wnd()))
         RedrawWindow(e->Wnd(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                     kRedrawAll);
   }
 }
 

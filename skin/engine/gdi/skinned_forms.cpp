@@ -1,4 +1,5 @@
 #include "gdi/skinned_forms.h"
+#include "gdi/control_tree.h"
 #include <shellapi.h>
 
 #include <algorithm>
@@ -185,7 +186,7 @@ void DropSkinChangeSnapshot(TsSkinManager* Manager) {
     provider->EndSkinChange(false);
     provider->SetAnimPending(false);
     RedrawWindow(form->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                 kRedrawAll);
   }
 }
 
@@ -217,7 +218,7 @@ void ThawAfterSkinChange(TsSkinManager* Manager) {
       provider->RedrawAfterSkinChange(true);
     else
       RedrawWindow(form->Handle(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                   kRedrawAll);
   }
 }
 

@@ -27,9 +27,6 @@ void AnimWait(uint32_t Milliseconds);
 
 // The frame interval of all form animations.
 inline constexpr uint32_t kAnimFrameInterval = 12;
-// The redraw that gives a window back its whole look after an animation showed its picture:
-// frame, client and children, erased and painted at once.
-inline constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 // Shows the 32-bit bitmap held by Source (Size pixels) in the layered window at constant
 // alpha Alpha; Pos: new top-left on screen (nil: unchanged).

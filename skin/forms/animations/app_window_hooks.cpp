@@ -2,6 +2,7 @@
 // commands, its going while the application terminates, the skin change of a form) and the
 // skin provider's (FormEffectCalls: show and hide, minimise and restore, caption buttons).
 #include "forms/animations/app_window_hooks.h"
+#include "gdi/control_tree.h"
 
 #include "forms/animations/button_animation.h"
 

@@ -1,4 +1,5 @@
 #include "forms/animations/move_blend.h"
+#include "gdi/control_tree.h"
 
 #include "forms/animations/anim_frames.h"
 #include "forms/border/border_form.h"

@@ -1,6 +1,7 @@
 // The dialog adapter's window procedure: the skin's own commands and the window messages,
 // each passed to the part of the adapter that handles it.
 #include "windows/dialogs/dialog_wnd.h"
+#include "gdi/control_tree.h"
 
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
@@ -131,7 +132,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
     case WM_SETFOCUS:
       CallPrev(m);
       if (HWND active = GetActiveWindow())
-        RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(active, nullptr, nullptr, kRedrawAll);
       return;
     case WM_ENABLE:
     case WM_SETTEXT:

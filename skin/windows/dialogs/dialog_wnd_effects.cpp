@@ -1,4 +1,5 @@
 #include "forms/border/border_form.h"
+#include "gdi/control_tree.h"
 #include "forms/animations/form_animations.h"
 #include "forms/frame/frame_hit_test.h"
 #include "gdi/layered_windows.h"
