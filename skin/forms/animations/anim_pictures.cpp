@@ -1,9 +1,9 @@
 #include "forms/animations/anim_pictures.h"
 
 #include "forms/border/border_form.h"
+#include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
-#include "gdi/control_tree.h"
 
 namespace qv::skin {
 
@@ -24,14 +24,8 @@ void SetAllAlpha(TBitmap* Bmp) {
   if (px.Valid()) SetRectAlpha(px, px.Bounds(), 255, false);
 }
 
-TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, TCustomForm* Form, SIZE Size) {
-  TacOwned<TBitmap> picture(NewBitmap32(Size.cx, Size.cy).release());
-  TacFormPaintInfo info;
-  info.HasBorderForm = BorderWindowOf(Provider->BorderForm()) != nullptr;
-  info.ClientOffsetX = Provider->ClientOffsetX();
-  info.ClientOffsetY = Provider->ClientOffsetY();
-  PaintControlToBitmap(picture.get(), Form, 0, 0, &info);
-  return picture;
+TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, SIZE Size) {
+  return TacOwned<TBitmap>(NewFormPicture(Provider, Size, BorderWindowOf(Provider->BorderForm()) != nullptr).release());
 }
 
 }  // namespace qv::skin

@@ -15,8 +15,8 @@ TacOwned<TBitmap> Copy32(TBitmap* Bmp);
 // Every pixel of Bmp opaque, or those of R.
 void SetAllAlpha(TBitmap* Bmp);
 void SetAlphaIn(TBitmap* Bmp, const PixRect& R);
-// A new 32-bit picture of Size with Form painted into it as the frame of its provider
-// lays the form out.
-TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, TCustomForm* Form, SIZE Size);
+// A new 32-bit picture of Size with the provider's form painted into it as its frame lays the
+// form out (NewFormPicture), as the border window shows it when the border has its window.
+TacOwned<TBitmap> PaintFormPicture(TsSkinProvider* Provider, SIZE Size);
 
 }  // namespace qv::skin

@@ -89,7 +89,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     // Without layered windows the form simply appears; under one frame (n = 0) the first,
     // the one stepped and the final frame all show the whole picture at MaxAlpha.
     if (cache && !cache->Empty() && LayeredWindowsAvailable()) {
-      picture = PaintFormPicture(Provider, form, SIZE{cache->Width(), cache->Height()});
+      picture = PaintFormPicture(Provider, SIZE{cache->Width(), cache->Height()});
       if (!border) SetAllAlpha(picture.get());
       HWND layered = nullptr;
       RECT r{};

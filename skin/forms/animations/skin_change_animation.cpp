@@ -100,7 +100,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       redraw();
       return;
     }
-    TacOwned<TBitmap> picture = PaintFormPicture(provider, form, SIZE{cache->Width(), cache->Height()});
+    TacOwned<TBitmap> picture = PaintFormPicture(provider, SIZE{cache->Width(), cache->Height()});
     TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
     if (border) {
       TacOwned<TForm> oldWnd(DetachBorderWindow(border));

@@ -1,7 +1,5 @@
 #include "forms/provider/form_picture.h"
 
-#include <memory>
-
 #include "core/bitmap32.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
@@ -9,26 +7,33 @@
 
 namespace qv::skin {
 
-void PaintFormToBitmap(TBitmap* Bmp, TsSkinProvider* Provider) {
-  if (!Bmp || !Provider || !Provider->OwnerForm() || Bmp->Width() <= 0 || Bmp->Height() <= 0) return;
-  TCustomForm* form = Provider->OwnerForm();
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(Bmp->Width(), Bmp->Height());
-  if (!tmp || tmp->Width() == 0) return;
+std::unique_ptr<TBitmap> NewFormPicture(TsSkinProvider* Provider, SIZE Size, bool HasBorderWindow) {
+  if (!Provider || !Provider->OwnerForm()) return nullptr;
+  std::unique_ptr<TBitmap> picture = NewBitmap32(Size.cx, Size.cy);
+  if (!picture || picture->Width() == 0) return picture;
   TacFormPaintInfo info;
-  info.HasBorderForm = Provider->BorderForm() != nullptr;
+  info.HasBorderForm = HasBorderWindow;
   info.ClientOffsetX = Provider->ClientOffsetX();
   info.ClientOffsetY = Provider->ClientOffsetY();
-  TCanvas* canvas = tmp->Canvas();
+  TCanvas* canvas = picture->Canvas();
   HDC dc = canvas->Handle();
   canvas->Lock();
   const int saved = SaveDC(dc);
-  PaintControlToBitmap(tmp.get(), form, 0, 0, &info);
+  PaintControlToBitmap(picture.get(), Provider->OwnerForm(), 0, 0, &info);
   RestoreDC(dc, saved);
   canvas->Unlock();
   GdiFlush();
-  BitBlt(Bmp->Canvas()->Handle(), 0, 0, tmp->Width(), tmp->Height(), dc, 0, 0, SRCCOPY);
+  return picture;
+}
+
+void PaintFormToBitmap(TBitmap* Bmp, TsSkinProvider* Provider) {
+  if (!Bmp || !Provider || !Provider->OwnerForm() || Bmp->Width() <= 0 || Bmp->Height() <= 0) return;
+  const bool border = Provider->BorderForm() != nullptr;
+  std::unique_ptr<TBitmap> tmp = NewFormPicture(Provider, SIZE{Bmp->Width(), Bmp->Height()}, border);
+  if (!tmp || tmp->Width() == 0) return;
+  BitBlt(Bmp->Canvas()->Handle(), 0, 0, tmp->Width(), tmp->Height(), tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   GdiFlush();
-  if (!info.HasBorderForm) SetRectAlpha(PixelViewOf(Bmp), PixRect{0, 0, Bmp->Width(), Bmp->Height()}, 255, false);
+  if (!border) SetRectAlpha(PixelViewOf(Bmp), PixRect{0, 0, Bmp->Width(), Bmp->Height()}, 255, false);
 }
 
 }  // namespace qv::skin
