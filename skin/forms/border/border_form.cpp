@@ -10,6 +10,7 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gui/nonclient_metrics.h"
 #include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
@@ -415,17 +416,14 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
       // offset. (Taken from the window's corner instead, the copy would carry the window's
       // own frame over the skin's title and leave the client's right and bottom strips
       // stale.)
-      RECT client{};
-      GetClientRect(o, &client);
-      POINT origin{0, 0};
-      ClientToScreen(o, &origin);
-      const int32_t cx = origin.x - ownerRect.left, cy = origin.y - ownerRect.top;
-      const int32_t x = OwnerLeft() + cx, y = OwnerTop() + cy;
+      const RECT c = ClientRectInWindow(o);
+      const int32_t cw = c.right - c.left, ch = c.bottom - c.top;
+      const int32_t x = OwnerLeft() + c.left, y = OwnerTop() + c.top;
       if (HDC dc = GetWindowDC(o)) {
-        BitBlt(cache->Canvas()->Handle(), x, y, client.right, client.bottom, dc, cx, cy, SRCCOPY);
+        BitBlt(cache->Canvas()->Handle(), x, y, cw, ch, dc, c.left, c.top, SRCCOPY);
         ReleaseDC(o, dc);
         GdiFlush();
-        SetRectAlpha(PixelViewOf(cache), PixRect{x, y, x + client.right, y + client.bottom}, 255, false);
+        SetRectAlpha(PixelViewOf(cache), PixRect{x, y, x + cw, y + ch}, 255, false);
       }
     }
   } else if (SkinData->BgDirty || !cache) {

@@ -17,6 +17,7 @@
 #include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"
 #include "gui/loop_turn.h"
+#include "gui/nonclient_metrics.h"
 #include "gui/size_constraints.h"
 
 namespace qv::skin {
@@ -79,13 +80,7 @@ TacFrameLayout TsSkinProvider::FrameLayout() const {
   l.WindowHeight = WindowRectHeight(wnd);
   l.ClientWidth = ClientRectWidth(wnd);
   l.ClientHeight = ClientRectHeight(wnd);
-  {
-    RECT w{}, c{};
-    GetWindowRect(wnd, &w);
-    GetClientRect(wnd, &c);
-    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
-    l.ClientTop = c.top - w.top;
-  }
+  l.ClientTop = ClientRectInWindow(wnd).top;
   l.ZoomedSkinCaption = ZoomedSkinCaption;
   FillFrameWidths(l, wnd, border);
   if (border)

@@ -10,6 +10,7 @@
 #include "forms/frame/frame_hit_test.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
+#include "gui/nonclient_metrics.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {
@@ -57,30 +58,18 @@ int32_t TacDialogWnd::CaptionHeight(bool UseExtended) const {
   return GetSystemMetrics(SM_CYCAPTION);
 }
 
-namespace {
-
-// The client origin in the window rectangle, read from the window itself: the frame, the
-// caption and a skinned scroll bar on the left all move it, whatever the style says.
-POINT ClientOrigin(HWND Wnd) {
-  RECT w{};
-  GetWindowRect(Wnd, &w);
-  POINT c{0, 0};
-  ClientToScreen(Wnd, &c);
-  return POINT{c.x - w.left, c.y - w.top};
-}
-
-}  // namespace
-
 int32_t TacDialogWnd::ClientOffsetX() const {
   if (!CtrlHandle) return 0;
-  int32_t x = ClientOrigin(CtrlHandle).x;
+  // The client origin in the window rectangle, read from the window itself: the frame, the
+  // caption and a skinned scroll bar on the left all move it, whatever the style says.
+  int32_t x = ClientRectInWindow(CtrlHandle).left;
   if (BorderForm) x += FrameWidthExtra(Border()) + (Manager() ? Manager()->ShadowMargins().Left : 0);
   return x;
 }
 
 int32_t TacDialogWnd::ClientOffsetY() const {
   if (!CtrlHandle) return 0;
-  int32_t y = ClientOrigin(CtrlHandle).y;
+  int32_t y = ClientRectInWindow(CtrlHandle).top;
   if (BorderForm) y += (Manager() ? Manager()->ShadowMargins().Top : 0) + TitleHeightExtra(Border());
   return y;
 }
