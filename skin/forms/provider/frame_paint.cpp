@@ -17,6 +17,7 @@
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/icon_paint.h"
 #include "gdi/kept_answers.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
@@ -304,24 +305,8 @@ void TsSkinProvider::PaintIcon(const TacFrameLayout& L) {
   src.System = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   const HICON icon = ChooseTitleIcon(src, L.IconHeight);
   if (!icon) return;
-  // The icon is drawn on the cache; what it leaves unchanged gets its saved pixel back, what
-  // it changes becomes opaque.
-  const PixelView view = PixelViewOf(cache);
-  const PixRect area{std::max(ir.Left, 0), std::max(ir.Top, 0), std::min(ir.Left + L.IconWidth, view.Width),
-                     std::min(ir.Top + L.IconHeight, view.Height)};
-  if (area.Right <= area.Left || area.Bottom <= area.Top) return;
-  std::vector<uint32_t> saved;
-  for (int32_t y = area.Top; y < area.Bottom; ++y)
-    for (int32_t x = area.Left; x < area.Right; ++x) saved.push_back(view.At(x, y));
-  GdiFlush();
-  DrawIconEx(cache->Canvas()->Handle(), ir.Left, ir.Top, icon, L.IconWidth, L.IconHeight, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  size_t i = 0;
-  for (int32_t y = area.Top; y < area.Bottom; ++y)
-    for (int32_t x = area.Left; x < area.Right; ++x, ++i) {
-      const uint32_t now = view.At(x, y);
-      view.Set(x, y, (now & 0xFFFFFF) == (saved[i] & 0xFFFFFF) ? saved[i] : (now | 0xFF000000u));
-    }
+  // What the icon changes becomes opaque.
+  DrawIconOpaque(cache, icon, ir.Left, ir.Top, L.IconWidth, L.IconHeight);
 }
 
 void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {

@@ -16,6 +16,7 @@
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/icon_paint.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
@@ -39,27 +40,6 @@ TsSkinableMenus* EngineOf(TsSkinManager* M) {
 
 // Window-menu entries added by the provider carry this bit in their Tag.
 constexpr intptr_t kWindowMenuTag = 0x200;
-
-// The icon of the active child (else the program's, else the system's) drawn on the cache;
-// what the icon leaves unchanged keeps its pixel, what it paints becomes opaque.
-void PaintMDIChildIcon(TBitmap* Cache, HICON Icon, int32_t X, int32_t Y, int32_t Size) {
-  if (!Cache || Size <= 0 || !Icon) return;
-  HICON icon = Icon;
-  const PixelView view = PixelViewOf(Cache);
-  std::vector<uint32_t> saved;
-  for (int32_t y = Y; y < Y + Size; ++y)
-    for (int32_t x = X; x < X + Size; ++x) saved.push_back(x >= 0 && y >= 0 && x < view.Width && y < view.Height ? view.At(x, y) : 0);
-  GdiFlush();
-  DrawIconEx(Cache->Canvas()->Handle(), X, Y, icon, Size, Size, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  size_t i = 0;
-  for (int32_t y = Y; y < Y + Size; ++y)
-    for (int32_t x = X; x < X + Size; ++x, ++i) {
-      if (x < 0 || y < 0 || x >= view.Width || y >= view.Height) continue;
-      const uint32_t now = view.At(x, y);
-      view.Set(x, y, (now & 0xFFFFFF) == (saved[i] & 0xFFFFFF) ? saved[i] : (now | 0xFF000000u));
-    }
-}
 
 }  // namespace
 
@@ -129,9 +109,11 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   // The system's item sits there for any maximised child, skinned or not: it is told by
   // the bar itself (a popup that is not the line's first item).
   const bool childItem = MDIChildItemInBar(bar);
+  // The icon of the active child (else the program's, else the system's), opaque where it
+  // paints.
   if (childItem && IsMaxMdiChildWithIcon())
-    PaintMDIChildIcon(cache, MDIChildIcon(MaximizedMDIChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
-                      titleBottom + 1, mh - 2);
+    DrawIconOpaque(cache, MDIChildIcon(MaximizedMDIChild(ownerForm_)->Handle()), L.FrameWidth + 1 + s.Left,
+                   titleBottom + 1, mh - 2, mh - 2);
   TMainMenu* menu = ownerForm_->Menu();
   // The line as the bar shows it: an active MDI child's items take the place of the
   // parent's items of their group.
