@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
+#include "forms/frame/frame_copy.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/frame_paint.h"
@@ -136,16 +137,9 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
     if (l.ClientTop >= 0 && !l.Minimized) topBand = std::min(topBand, l.ClientTop);
     side = l.OuterBorderWidth(true);
   }
-  const int32_t top = std::clamp<int32_t>(FromY, 0, std::max<int32_t>(topBand, 0));
-  const int32_t middle = height - side - topBand;
-  // Top band (from FromY on), left strip, bottom strip, right strip.
-  if (topBand > top) BitBlt(DC, 0, top, width, topBand - top, src, ox, oy + top, SRCCOPY);
-  if (side > 0 && middle > 0) {
-    BitBlt(DC, 0, topBand, side, middle, src, ox, oy + topBand, SRCCOPY);
-    BitBlt(DC, width - side, topBand, side, middle, src, ox + width - side, oy + topBand, SRCCOPY);
-  }
-  if (side > 0 && height - side >= topBand)
-    BitBlt(DC, 0, height - side, width, side, src, ox, oy + height - side, SRCCOPY);
+  // Top band (from FromY on), left strip, right strip, bottom strip.
+  CopyFrameStrips(DC, src, FrameStrips(width, height, TacRect{side, topBand, width - side, height - side}, FromY), ox,
+                  oy);
 }
 
 void TsSkinProvider::RepaintNonClient() {

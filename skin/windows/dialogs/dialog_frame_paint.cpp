@@ -9,11 +9,13 @@
 #include "core/section_paint.h"
 #include "core/pixel_blits.h"
 #include "forms/border/border_form.h"
+#include "forms/frame/frame_copy.h"
 #include "forms/frame/frame_shadow.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
+#include "gui/nonclient_metrics.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
@@ -138,17 +140,9 @@ void TacDialogWnd::PaintFrame() {
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!BorderForm && cache && cache->Width() > 0) {
     if (HDC dc = GetWindowDC(wnd)) {
-      RECT w{}, c{};
-      GetWindowRect(wnd, &w);
-      GetClientRect(wnd, &c);
-      MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&c), 2);
-      OffsetRect(&c, -w.left, -w.top);
-      const int32_t width = w.right - w.left, height = w.bottom - w.top;
-      HDC src = cache->Canvas()->Handle();
-      BitBlt(dc, 0, 0, width, c.top, src, 0, 0, SRCCOPY);
-      BitBlt(dc, 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
-      BitBlt(dc, c.right, c.top, width - c.right, c.bottom - c.top, src, c.right, c.top, SRCCOPY);
-      BitBlt(dc, 0, c.bottom, width, height - c.bottom, src, 0, c.bottom, SRCCOPY);
+      // The frame around the client area as the window has it now.
+      CopyFrameStrips(dc, cache->Canvas()->Handle(),
+                      FrameStrips(WindowRectWidth(wnd), WindowRectHeight(wnd), ToPixRect(ClientRectInWindow(wnd))));
       ReleaseDC(wnd, dc);
     }
     if (HorzBar && VertBar && (HorzBar->Shown || VertBar->Shown)) PaintBars();
