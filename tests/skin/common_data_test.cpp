@@ -7,6 +7,7 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 
+#include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "skin_probes.h"
 

@@ -5,6 +5,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/glow_window.h"
+#include "gdi/layered_windows.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
