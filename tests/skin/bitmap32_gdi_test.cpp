@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/selected_bitmap.h"
 
 namespace qv::skin {
 namespace {
@@ -79,6 +80,28 @@ TEST(NewBitmap32, LikeAndViews) {
   EXPECT_FALSE(PixelViewOf(HBITMAP(nullptr)).Valid());
   EXPECT_FALSE(PixelViewOf(static_cast<TBitmap*>(nullptr)).Valid());
   EXPECT_EQ(NewBitmapLike(nullptr), nullptr);
+}
+
+// The holder puts the earlier bitmap back: the bitmap can be selected again afterwards, and
+// a bitmap that another DC holds is not taken.
+TEST(SelectedBitmap, SelectsAndGivesTheBitmapBack) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 4, 4);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(bmp, nullptr);
+  {
+    const TacSelectedBitmap first(bmp);
+    ASSERT_NE(first.Handle(), nullptr);
+    EXPECT_TRUE(first.Selected());
+    EXPECT_EQ(GetCurrentObject(first.Handle(), OBJ_BITMAP), bmp);
+    const TacSelectedBitmap second(bmp, first.Handle());
+    EXPECT_FALSE(second.Selected());
+  }
+  {
+    const TacSelectedBitmap again(bmp);
+    EXPECT_TRUE(again.Selected());
+  }
+  DeleteObject(bmp);
 }
 
 TEST(PaintSolid, RectAndFrameRestoreTheBrush) {

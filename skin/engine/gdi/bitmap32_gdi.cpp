@@ -17,27 +17,6 @@ GradientFillProc GradientFill = nullptr;
 namespace {
 TSystemFunction<bound::GradientFillProc> g_gradientFill("msimg32.dll", "GradientFill");
 
-// A memory DC with a bitmap selected; both put back on destruction.
-class SelectedBitmap {
- public:
-  explicit SelectedBitmap(HBITMAP bmp) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_) old_ = SelectObject(dc_, bmp);
-  }
-  ~SelectedBitmap() {
-    if (dc_) {
-      SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-  }
-  SelectedBitmap(const SelectedBitmap&) = delete;
-  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
 // Saves the DC and selects a solid brush; restores and frees on destruction.
 class SolidBrushScope {
  public:
