@@ -56,6 +56,13 @@ std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp) {
   return like;
 }
 
+std::unique_ptr<TBitmap> CopyBitmap32(TBitmap* bmp) {
+  if (!bmp || bmp->Empty()) return nullptr;
+  std::unique_ptr<TBitmap> copy = NewBitmap32(bmp->Width(), bmp->Height());
+  BitBlt(copy->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return copy;
+}
+
 HICON IconOverMask(HBITMAP colour, HBITMAP mask) {
   if (!mask) return nullptr;
   ICONINFO ii{};

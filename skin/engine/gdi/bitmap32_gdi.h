@@ -24,6 +24,9 @@ namespace qv::skin {
 std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height);
 // A new bitmap with Bmp's width, height and pixel format (nothing copied); null for nil.
 std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp);
+// A new 32-bit bitmap of Bmp's size holding its pixels (copied by BitBlt); null for nil or an
+// empty bitmap.
+std::unique_ptr<TBitmap> CopyBitmap32(TBitmap* bmp);
 // The pixels of a 32-bit DIB section (after GdiFlush); an empty view for anything else. Rows
 // are ordered by the sign of the height GDI reports, which is not reliable for top-down
 // sections: for the class library's bitmaps use the TBitmap overload.
