@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
+#include "gdi/gradient_fill.h"
 #include "gdi/selected_bitmap.h"
 
 namespace qv::skin {

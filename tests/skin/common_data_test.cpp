@@ -9,6 +9,7 @@
 
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
+#include "gdi/dc_fills.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {

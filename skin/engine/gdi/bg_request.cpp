@@ -2,6 +2,7 @@
 
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {

@@ -4,6 +4,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/gradient_fill.h"
 #include "gdi/glow_window.h"
 #include "gdi/layered_windows.h"
 #include "gdi/png_graphic.h"

@@ -8,6 +8,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/combo_button.h"
 #include "gdi/common_data.h"
 #include "gdi/pix_rect_win.h"
