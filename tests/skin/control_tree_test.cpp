@@ -2,6 +2,7 @@
 // tree routines.
 #include "gdi/control_tree.h"
 #include "forms/animations/output_window.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/dc_fills.h"
 

@@ -13,7 +13,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
-#include "gdi/skin_paint_win.h"
+#include "gdi/border_paint_win.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
