@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
+#include "gdi/gradient_fill.h"
+#include "gdi/selected_bitmap.h"
 
 namespace qv::skin {
 namespace {
@@ -79,6 +82,56 @@ TEST(NewBitmap32, LikeAndViews) {
   EXPECT_FALSE(PixelViewOf(HBITMAP(nullptr)).Valid());
   EXPECT_FALSE(PixelViewOf(static_cast<TBitmap*>(nullptr)).Valid());
   EXPECT_EQ(NewBitmapLike(nullptr), nullptr);
+}
+
+TEST(CopyBitmap32, A32BitCopyOfAnyBitmap) {
+  Dib b(4, 3);
+  b.View().Set(1, 2, 0x80123456);
+  b.View().Set(3, 0, 0xFF00FF00);
+  auto copy = CopyBitmap32(b.bmp.get());
+  ASSERT_NE(copy, nullptr);
+  const PixelView c = PixelViewOf(copy.get());
+  ASSERT_TRUE(c.Valid());
+  EXPECT_EQ(c.Width, 4);
+  EXPECT_EQ(c.Height, 3);
+  EXPECT_EQ(c.At(1, 2) & 0x00FFFFFFu, 0x00123456u);
+  EXPECT_EQ(c.At(3, 0) & 0x00FFFFFFu, 0x0000FF00u);
+  EXPECT_EQ(c.At(0, 0) & 0x00FFFFFFu, 0x00FFFFFFu);
+  b.View().Set(1, 2, 0);  // a copy, not the same pixels
+  EXPECT_EQ(c.At(1, 2) & 0x00FFFFFFu, 0x00123456u);
+  TBitmap rgb;
+  rgb.SetPixelFormat(pf24bit);
+  rgb.SetSize(2, 2);
+  SetPixel(rgb.Canvas()->Handle(), 1, 1, RGB(10, 20, 30));
+  auto wide = CopyBitmap32(&rgb);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->PixelFormat(), pf32bit);
+  EXPECT_EQ(PixelViewOf(wide.get()).At(1, 1) & 0x00FFFFFFu, 0x000A141Eu);
+  TBitmap empty;
+  EXPECT_EQ(CopyBitmap32(&empty), nullptr);
+  EXPECT_EQ(CopyBitmap32(nullptr), nullptr);
+}
+
+// The holder puts the earlier bitmap back: the bitmap can be selected again afterwards, and
+// a bitmap that another DC holds is not taken.
+TEST(SelectedBitmap, SelectsAndGivesTheBitmapBack) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 4, 4);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(bmp, nullptr);
+  {
+    const TacSelectedBitmap first(bmp);
+    ASSERT_NE(first.Handle(), nullptr);
+    EXPECT_TRUE(first.Selected());
+    EXPECT_EQ(GetCurrentObject(first.Handle(), OBJ_BITMAP), bmp);
+    const TacSelectedBitmap second(bmp, first.Handle());
+    EXPECT_FALSE(second.Selected());
+  }
+  {
+    const TacSelectedBitmap again(bmp);
+    EXPECT_TRUE(again.Selected());
+  }
+  DeleteObject(bmp);
 }
 
 TEST(PaintSolid, RectAndFrameRestoreTheBrush) {

@@ -4,6 +4,7 @@
 
 #include "core/picture.h"
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/bg_request.h"
 #include "gui/controls.h"
 #include "gui/label.h"

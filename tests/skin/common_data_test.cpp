@@ -7,7 +7,9 @@
 #include "gui/label.h"
 #include "gui/menus.h"
 
+#include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
+#include "gdi/dc_fills.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {

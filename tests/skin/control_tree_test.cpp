@@ -2,7 +2,9 @@
 // tree routines.
 #include "gdi/control_tree.h"
 #include "forms/animations/output_window.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
+#include "gdi/dc_fills.h"
 
 #include "gui/page_control.h"
 #include "gui/panel.h"

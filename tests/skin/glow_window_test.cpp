@@ -7,6 +7,7 @@
 
 #include "gdi/bitmap32_gdi.h"
 
+#include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "skin_probes.h"
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "gdi/alpha_image_list.h"
+#include "gdi/dc_fills.h"
 #include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
 #include "windows/adoption/adopted_windows.h"

@@ -3,6 +3,8 @@
 
 #include "engine/gdi/alpha_message.h"
 #include "engine/gdi/bitmap32_gdi.h"
+#include "gdi/gradient_fill.h"
+#include "gdi/dc_fills.h"
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_engine_startup.h"
 #include "engine/gdi/skin_utils_win.h"

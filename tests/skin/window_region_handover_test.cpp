@@ -2,7 +2,7 @@
 // be left behind undeleted.
 #include <gtest/gtest.h>
 
-#include "gdi/skin_paint_win.h"
+#include "gdi/border_paint_win.h"
 
 namespace qv::skin {
 namespace {

@@ -16,6 +16,28 @@ using test::Image;
 using test::Pic;
 using test::Px;
 
+// A rectangle limited to a picture, as every copy and fill cuts its area first.
+TEST(PixRect, ClippedToAPicture) {
+  const PixRect bounds{0, 0, 20, 10};
+  struct Case {
+    PixRect r, clipped;
+    bool empty;
+  } cases[] = {
+      {{2, 3, 8, 9}, {2, 3, 8, 9}, false},            // inside: unchanged
+      {{-5, -4, 8, 9}, {0, 0, 8, 9}, false},          // over the top-left corner
+      {{12, 6, 30, 25}, {12, 6, 20, 10}, false},      // over the bottom-right corner
+      {{-3, -3, 40, 40}, {0, 0, 20, 10}, false},      // around the picture
+      {{25, 2, 30, 5}, {25, 2, 20, 5}, true},         // right of it
+      {{2, -9, 5, -1}, {2, 0, 5, -1}, true},          // above it
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 20, 10}, false},
+  };
+  for (const Case& c : cases) {
+    const PixRect got = c.r.ClippedTo(bounds);
+    EXPECT_EQ(got, c.clipped) << c.r.Left << "," << c.r.Top << "," << c.r.Right << "," << c.r.Bottom;
+    EXPECT_EQ(got.Empty(), c.empty);
+  }
+}
+
 // The row and column maps against the plain formula: source (sx + i * sw div dw).
 TEST(StretchPixels, NearestNeighbourEnlargingShrinkingAndClipped) {
   const uint32_t Z = 0x12345678;

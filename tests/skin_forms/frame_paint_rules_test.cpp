@@ -13,6 +13,7 @@
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

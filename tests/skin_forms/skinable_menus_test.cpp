@@ -9,6 +9,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skin_utils_win.h"

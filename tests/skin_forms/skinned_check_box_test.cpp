@@ -6,6 +6,7 @@
 
 #include "core/picture.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/fade_timer.h"
 #include "gdi/glyph_paint.h"
 #include "classes/layout_reader.h"

@@ -9,6 +9,7 @@
 #include "gui/button.h"
 #include "skin_forms/screen_capture.h"
 #include "skinned_controls_fixture.h"
+#include "gdi/dc_fills.h"
 
 namespace qv::skin {
 namespace {

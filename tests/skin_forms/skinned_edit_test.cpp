@@ -4,6 +4,7 @@
 
 #include "forms/controls/skinned_combo_box.h"
 #include "gdi/engine_flags.h"
+#include "gdi/dc_fills.h"
 #include "skinned_controls_fixture.h"
 
 namespace qv::skin {

@@ -4,6 +4,7 @@
 #include "gui/frames.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/label_fixture.h"
+#include "gdi/dc_fills.h"
 
 namespace qv::skin::test_forms {
 namespace {

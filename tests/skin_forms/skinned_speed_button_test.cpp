@@ -14,6 +14,7 @@
 #include "forms/controls/skinned_push_button.h"
 #include "forms/controls/skinned_speed_button.h"
 #include "gdi/skinable_menus.h"
+#include "gdi/dc_fills.h"
 #include "gui/label.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/screen_capture.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "classes/publish.h"
 #include "gdi/common_data.h"
 #include "gui/combo_box.h"

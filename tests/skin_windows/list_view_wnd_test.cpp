@@ -12,6 +12,7 @@
 #include "classes/publish.h"
 #include "core/section_paint.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gui/image_list.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/controls/list_view_wnd.h"

@@ -14,6 +14,7 @@
 #include "forms/provider/provider_mdi_icons.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "core/alpha_commands.h"
 #include "gdi/alpha_message.h"
 #include "gdi/common_data.h"

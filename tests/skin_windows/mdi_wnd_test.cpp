@@ -11,6 +11,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/controls/spin_wnd.h"
 

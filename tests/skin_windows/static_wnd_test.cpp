@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "rtl/os_version.h"
 #include "support/import_hook.h"
 #include "skin_windows/adapter_fixture.h"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
 #include "gui/label.h"

@@ -9,6 +9,7 @@
 
 #include "classes/publish.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
 #include "gui/forms.h"
 #include "gui/panel.h"

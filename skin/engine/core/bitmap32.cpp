@@ -21,11 +21,12 @@ namespace {
 bool ClipToView(const PixelView& v, const PixRect& r, int32_t& x0, int32_t& y0, int32_t& x1,
                 int32_t& y1) {
   if (!v.Valid()) return false;
-  x0 = std::max<int32_t>(r.Left, 0);
-  y0 = std::max<int32_t>(r.Top, 0);
-  x1 = std::min<int32_t>(r.Right, v.Width);
-  y1 = std::min<int32_t>(r.Bottom, v.Height);
-  return x0 < x1 && y0 < y1;
+  const PixRect c = r.ClippedTo(v.Bounds());
+  x0 = c.Left;
+  y0 = c.Top;
+  x1 = c.Right;
+  y1 = c.Bottom;
+  return !c.Empty();
 }
 
 bool SameSize(const PixelView& a, const PixelView& b) {

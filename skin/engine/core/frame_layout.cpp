@@ -66,8 +66,8 @@ bool FrameTranslucent(const PixelView& src, int64_t fx, int64_t fy, int64_t fw, 
 }
 
 bool HasColourWithoutAlpha(const PixelView& src, PixRect sr) {
-  const int64_t x0 = std::max<int64_t>(sr.Left, 0), x1 = std::min<int64_t>(sr.Right, src.Width);
-  const int64_t y0 = std::max<int64_t>(sr.Top, 0), y1 = std::min<int64_t>(sr.Bottom, src.Height);
+  const PixRect c = sr.ClippedTo(src.Bounds());
+  const int64_t x0 = c.Left, x1 = c.Right, y0 = c.Top, y1 = c.Bottom;
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* row = src.Row(int32_t(y));
     int64_t x = x0;

@@ -79,10 +79,7 @@ inline uint32_t Solid(uint32_t c) { return 0xFF000000u | ExchangeRedBlue(c & 0x0
 // Common preparation: R limited to the picture; false when nothing is to be painted.
 bool Prepare(const PixelView& bmp, PixRect& r, const TsGradArray& stops) {
   if (r.Empty() || stops.empty() || !bmp.Valid()) return false;
-  r.Right = std::min(r.Right, bmp.Width);
-  r.Bottom = std::min(r.Bottom, bmp.Height);
-  r.Left = std::max(r.Left, 0);
-  r.Top = std::max(r.Top, 0);
+  r = r.ClippedTo(bmp.Bounds());
   return !r.Empty();
 }
 

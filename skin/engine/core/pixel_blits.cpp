@@ -23,9 +23,9 @@ void StretchPixels(const PixelView& dst, PixRect dr, const PixelView& src, PixRe
   if (!dst.Valid() || !src.Valid() || dr.Empty() || sr.Empty()) return;
   const int64_t dw = int64_t(dr.Right) - dr.Left, dh = int64_t(dr.Bottom) - dr.Top;
   const int64_t sw = int64_t(sr.Right) - sr.Left, sh = int64_t(sr.Bottom) - sr.Top;
-  const int64_t x0 = std::max<int64_t>(dr.Left, 0), x1 = std::min<int64_t>(dr.Right, dst.Width);
-  const int64_t y0 = std::max<int64_t>(dr.Top, 0), y1 = std::min<int64_t>(dr.Bottom, dst.Height);
-  if (x1 <= x0 || y1 <= y0) return;
+  const PixRect c = dr.ClippedTo(dst.Bounds());
+  if (c.Empty()) return;
+  const int64_t x0 = c.Left, x1 = c.Right, y0 = c.Top, y1 = c.Bottom;
   // The source column of every destination column, worked out once (-1 outside the source).
   thread_local std::vector<int32_t> map;
   const int64_t n = x1 - x0;

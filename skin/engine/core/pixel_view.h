@@ -30,6 +30,12 @@ struct PixRect {
   constexpr int32_t Width() const { return Span(Left, Right); }
   constexpr int32_t Height() const { return Span(Top, Bottom); }
   constexpr bool Empty() const { return Right <= Left || Bottom <= Top; }
+  // The part of this rectangle inside Bounds (a picture's: PixelView::Bounds); Empty when
+  // they do not meet.
+  constexpr PixRect ClippedTo(const PixRect& Bounds) const {
+    return {std::max(Left, Bounds.Left), std::max(Top, Bounds.Top), std::min(Right, Bounds.Right),
+            std::min(Bottom, Bounds.Bottom)};
+  }
   friend constexpr bool operator==(const PixRect&, const PixRect&) = default;
 
  private:

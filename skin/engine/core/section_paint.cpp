@@ -36,8 +36,7 @@ std::optional<PixRect> NonEmpty(PixRect r) {
 // rows only while their top lies above yStop (no limit when yStop is nullopt).
 // Stretches the texture over dr but writes only inside clip (both in dst's coordinates).
 void StretchClipped(const PixelView& dst, PixRect clip, PixRect dr, const PixelView& image, PixRect tex) {
-  const PixRect c{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, dst.Width),
-                  std::min(clip.Bottom, dst.Height)};
+  const PixRect c = clip.ClippedTo(dst.Bounds());
   if (c.Empty()) return;
   PixelView sub = dst;
   sub.FirstRow = reinterpret_cast<uint8_t*>(dst.Row(c.Top) + c.Left);
@@ -171,7 +170,7 @@ void PaintLayers(const PixelView& target, PixRect A, const LayerValues& v, const
 // R cut to the picture, Offset moved with R's top-left. False when nothing is left.
 bool CutToPicture(const PixelView& bmp, PixRect& r, PixPoint& offset) {
   if (!bmp.Valid() || r.Empty()) return false;
-  PixRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, bmp.Width), std::min(r.Bottom, bmp.Height)};
+  const PixRect c = r.ClippedTo(bmp.Bounds());
   if (c.Empty()) return false;
   offset.X = Clamp32(int64_t(offset.X) + (c.Left - r.Left));
   offset.Y = Clamp32(int64_t(offset.Y) + (c.Top - r.Top));

@@ -32,12 +32,12 @@ CornerSource SourceOf(const TacSkinTables& Tables, const TsMaskData* Image, int3
     m.R = {0, 0, c.Pixels.Width, c.Pixels.Height};
   }
   if (m.ImageCount <= 0 || m.MaskType < 0) return c;
-  c.W = MaskFrameWidth(m);
-  c.H = MaskFrameHeight(m);
+  const PixRect frame = StateFrameRect(m, State);
+  c.W = frame.Width();
+  c.H = frame.Height();
   if (c.W <= 0 || c.H <= 0) return c;
-  const int32_t s = std::clamp<int32_t>(State, 0, m.ImageCount - 1);
-  c.X = int64_t(m.R.Left) + int64_t(c.W) * s;
-  c.Y = m.R.Top;
+  c.X = frame.Left;
+  c.Y = frame.Top;
   c.WL = std::clamp<int32_t>(m.WL, 0, c.W);
   c.WR = std::clamp<int32_t>(m.WR, 0, c.W);
   c.WT = std::clamp<int32_t>(m.WT, 0, c.H);

@@ -285,10 +285,10 @@ bool MapRectFrame(const PixelView& bmp, PixRect r, const TacSkinTables& tables, 
   src = SkinImagePixels(tables, m);
   if (!src.Valid() || m.ImageCount <= 0) return false;
   const SkinBorderWidths w = BorderWidthsFor(m, r.Width(), r.Height());
-  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
-  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  const PixRect frame = StateFrameRect(m, state);
+  const int32_t fw = frame.Width(), fh = frame.Height();
   if (fw <= 0 || fh <= 0 || fw - w.l - w.r < 0 || fh - w.t - w.b < 0) return false;
-  f = MapFrame(r.Left, r.Top, r.Right, r.Bottom, w, Clamp32(int64_t(m.R.Left) + int64_t(fw) * s), m.R.Top, fw, fh);
+  f = MapFrame(r.Left, r.Top, r.Right, r.Bottom, w, frame.Left, frame.Top, fw, fh);
   return true;
 }
 
@@ -462,13 +462,12 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
   // An own picture without frame count holds one frame.
   const int32_t count = m.ImageCount > 0 ? m.ImageCount : (own ? 1 : 0);
   if (count <= 0) return;
-  const int32_t s = std::clamp<int32_t>(state, 0, count - 1);
   const int32_t fw = m.ImageCount > 0 ? MaskFrameWidth(m) : RectWidth(m.R);
   const int32_t fh = MaskFrameHeight(m);
   if (fw <= 0 || fh <= 0) return;
   const int64_t skipX = p.X < 0 ? -int64_t(p.X) : 0, skipY = p.Y < 0 ? -int64_t(p.Y) : 0;
   if (skipX >= fw || skipY >= fh) return;
-  const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s;
+  const int64_t fx = StateFrameRect(m, state).Left;  // without frames: the one frame at R's left
   const PixRect srcIncl{Clamp32(fx + skipX), Clamp32(m.R.Top + skipY), Clamp32(fx + fw - 1),
                         Clamp32(int64_t(m.R.Top) + fh - 1)};
   const int32_t dx = Clamp32(p.X + skipX), dy = Clamp32(p.Y + skipY);
@@ -531,12 +530,11 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
     m.R = {0, 0, src.Width, src.Height};
   }
   if (m.ImageCount <= 0 || m.MaskType < 0) return;
-  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  const PixRect frame = StateFrameRect(m, state);
+  const int32_t fw = frame.Width(), fh = frame.Height();
   if (fw <= 0 || fh <= 0) return;
-  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
-  const int64_t fx = int64_t(m.R.Left) + int64_t(fw) * s, fy = m.R.Top;
   // The corners at the image's own widths, whatever the size of the cache.
-  const FrameMap f = MapFrame(0, 0, cache.Width, cache.Height, OwnBorderWidths(m), fx, fy, fw, fh);
+  const FrameMap f = MapFrame(0, 0, cache.Width, cache.Height, OwnBorderWidths(m), frame.Left, frame.Top, fw, fh);
   const bool ready = parent.HasPixels();
   const bool masked = m.MaskType != 0;
   const uint32_t colour = ExchangeRedBlue(parent.FillColor) & 0x00FFFFFFu;
@@ -731,10 +729,10 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   const int32_t rows = int32_t(m.MaskType) + 1;
   if (rows <= 0) return;
   const SkinBorderWidths w = BorderWidthsFor(m, bmp.Width, bmp.Height);
-  const int32_t s = std::clamp<int32_t>(state, 0, m.ImageCount - 1);
-  const int32_t fw = RectWidth(m.R) / m.ImageCount, fh = RectHeight(m.R) / rows;
+  const PixRect frame = StateFrameRect(m, state);
+  const int32_t fw = frame.Width(), fh = frame.Height();
   if (fw <= 0 || fh <= 0) return;
-  const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, int64_t(m.R.Left) + int64_t(s) * fw, m.R.Top, fw, fh);
+  const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, frame.Left, frame.Top, fw, fh);
   const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
   const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, (m.DrawMode & 1) && m.MaskType != 1};
   painter.Corner(f.Corner(kTopLeft));

@@ -1,5 +1,8 @@
 #include "core/skin_records.h"
 
+#include <algorithm>
+
+#include "core/pixel_math.h"
 #include "core/skin_errors.h"
 
 namespace qv::skin {
@@ -45,6 +48,13 @@ int32_t MaskFrameHeight(const TsMaskData& m) {
   int32_t rows = static_cast<int32_t>(m.MaskType) + 1;
   if (rows <= 0) return 0;  // other negative mask types: no state image
   return h / rows;
+}
+
+PixRect StateFrameRect(const TsMaskData& m, int32_t state) {
+  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
+  const int32_t s = std::clamp<int32_t>(state, 0, std::max<int32_t>(m.ImageCount, 1) - 1);
+  const int64_t left = int64_t(m.R.Left) + int64_t(fw) * s;
+  return {Clamp32(left), m.R.Top, Clamp32(left + fw), Clamp32(int64_t(m.R.Top) + fh)};
 }
 
 

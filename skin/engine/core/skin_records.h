@@ -55,6 +55,11 @@ using TsMaskArray = std::vector<TsMaskData>;
 // negative sizes included; never divides by zero).
 int32_t MaskFrameWidth(const TsMaskData& m);
 int32_t MaskFrameHeight(const TsMaskData& m);
+// The rectangle of state frame State in the image's picture: MaskFrameWidth x
+// MaskFrameHeight, the frames side by side from R's top-left corner. State is first limited
+// to the image's frames (0 when it has none); an image without frames gives an empty
+// rectangle at R's top-left corner.
+PixRect StateFrameRect(const TsMaskData& m, int32_t state);
 
 // One large JPEG texture (900,000 pixels or more).
 struct TsPatternData {

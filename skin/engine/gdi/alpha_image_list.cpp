@@ -7,6 +7,7 @@
 #include "classes/layout_value.h"
 #include "classes/publish.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/icon_masks.h"
 #include "gdi/png_graphic.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/glyph_frame.h"

@@ -2,8 +2,8 @@
 
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
-#include "rtl/system_function.h"
 
 namespace qv::skin {
 
@@ -100,32 +100,6 @@ void GetControlBgSource(TControl* Control, TacBgSource& Source) {
   TacBgRequest r{};
   QueryParentBackground(r, Control->Parent(), false);
   BgRequestToSource(r, Source);
-}
-
-// ---------------------------------------------------------------- layered windows
-
-namespace bound {
-UpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
-SetLayeredWindowAttributesProc SetLayeredWindowAttributes = nullptr;
-}  // namespace bound
-
-namespace {
-TSystemFunction<bound::UpdateLayeredWindowProc> g_updateLayeredWindow("user32.dll", "UpdateLayeredWindow");
-TSystemFunction<bound::SetLayeredWindowAttributesProc> g_setLayeredWindowAttributes("user32.dll",
-                                                                                     "SetLayeredWindowAttributes");
-}  // namespace
-
-void BindLayeredWindowFunctions() {
-  if (bound::UpdateLayeredWindow) return;
-  bound::UpdateLayeredWindow = g_updateLayeredWindow.Get();
-  bound::SetLayeredWindowAttributes = g_setLayeredWindowAttributes.Get();
-}
-
-void UnbindLayeredWindowFunctions() {
-  bound::UpdateLayeredWindow = nullptr;
-  bound::SetLayeredWindowAttributes = nullptr;
-  g_updateLayeredWindow.Release();
-  g_setLayeredWindowAttributes.Release();
 }
 
 }  // namespace qv::skin

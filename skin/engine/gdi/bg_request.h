@@ -35,18 +35,4 @@ void GetWindowBgSource(HWND Wnd, TacBgSource& Source);
 // What lies behind Control, which has a parent: the parent control's answer.
 void GetControlBgSource(TControl* Control, TacBgSource& Source);
 
-// The layered-window functions, bound by name from user32 at start-up (nil when missing).
-namespace bound {
-using UpdateLayeredWindowProc = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
-using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-extern UpdateLayeredWindowProc UpdateLayeredWindow;
-extern SetLayeredWindowAttributesProc SetLayeredWindowAttributes;
-}  // namespace bound
-// Start-up: loads "user32.dll" and looks both names up, unless already bound. The library
-// handle is kept until UnbindLayeredWindowFunctions.
-void BindLayeredWindowFunctions();
-void UnbindLayeredWindowFunctions();
-// Whether layered windows are available is LayeredWindowsAvailable (skin_effects.h): the
-// UpdateLayeredWindow pointer bound here, nothing else.
-
 }  // namespace qv::skin

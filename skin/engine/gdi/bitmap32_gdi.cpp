@@ -4,63 +4,11 @@
 
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
+#include "gdi/dc_fills.h"
 #include "gdi/pix_rect_win.h"
 #include "rtl/integer_math.h"
-#include "rtl/system_function.h"
 
 namespace qv::skin {
-
-namespace bound {
-GradientFillProc GradientFill = nullptr;
-}
-
-namespace {
-TSystemFunction<bound::GradientFillProc> g_gradientFill("msimg32.dll", "GradientFill");
-
-// A memory DC with a bitmap selected; both put back on destruction.
-class SelectedBitmap {
- public:
-  explicit SelectedBitmap(HBITMAP bmp) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_) old_ = SelectObject(dc_, bmp);
-  }
-  ~SelectedBitmap() {
-    if (dc_) {
-      SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-  }
-  SelectedBitmap(const SelectedBitmap&) = delete;
-  SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-// Saves the DC and selects a solid brush; restores and frees on destruction.
-class SolidBrushScope {
- public:
-  SolidBrushScope(HDC dc, uint32_t color) : dc_(dc), saved_(SaveDC(dc)), brush_(CreateSolidBrush(ResolveColor(color))) {
-    old_ = SelectObject(dc_, brush_);
-  }
-  ~SolidBrushScope() {
-    SelectObject(dc_, old_);
-    DeleteObject(brush_);
-    RestoreDC(dc_, saved_);
-  }
-  SolidBrushScope(const SolidBrushScope&) = delete;
-  SolidBrushScope& operator=(const SolidBrushScope&) = delete;
-  HBRUSH brush() const { return brush_; }
-
- private:
-  HDC dc_;
-  int saved_;
-  HBRUSH brush_;
-  HGDIOBJ old_;
-};
-
-}  // namespace
 
 std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height) {
   auto bmp = std::make_unique<TBitmap>();
@@ -77,15 +25,11 @@ std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp) {
   return like;
 }
 
-HICON IconOverMask(HBITMAP colour, HBITMAP mask) {
-  if (!mask) return nullptr;
-  ICONINFO ii{};
-  ii.fIcon = TRUE;
-  ii.hbmMask = mask;
-  ii.hbmColor = colour;
-  HICON icon = CreateIconIndirect(&ii);
-  DeleteObject(mask);
-  return icon;
+std::unique_ptr<TBitmap> CopyBitmap32(TBitmap* bmp) {
+  if (!bmp || bmp->Empty()) return nullptr;
+  std::unique_ptr<TBitmap> copy = NewBitmap32(bmp->Width(), bmp->Height());
+  BitBlt(copy->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return copy;
 }
 
 PixelView PixelViewOf(TBitmap* bmp) {
@@ -151,16 +95,6 @@ void PaintDisabledLook(TBitmap* bmp, uint8_t kind, TControl* control, const TacB
   PaintDisabledLook(v, kind, bg, PixPoint{int32_t(offset.x), int32_t(offset.y)}, controlColor);
 }
 
-void ExcludeGraphicControls(HDC dc, TWinControl* parent, void*, int32_t offsetX, int32_t offsetY) {
-  if (!dc || !parent) return;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    if (!dynamic_cast<TGraphicControl*>(c) || !c->Visible()) continue;
-    const RECT r = c->BoundsRect();
-    ExcludeClipRect(dc, r.left + offsetX, r.top + offsetY, r.right + offsetX, r.bottom + offsetY);
-  }
-}
-
 PixelView PixelViewOf(HBITMAP bmp) {
   DIBSECTION ds = {};
   if (!bmp || GetObject(bmp, sizeof ds, &ds) != sizeof ds) return {};
@@ -210,96 +144,6 @@ HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filte
     throw;
   }
   return dst;
-}
-
-uint32_t ResolveColor(uint32_t color) { return ColorToRGB(static_cast<TColor>(color)); }
-
-void PaintSolidRect(HDC dc, const RECT& r, uint32_t color) {
-  if (!dc) return;
-  SolidBrushScope scope(dc, color);
-  FillRect(dc, &r, scope.brush());
-}
-
-void PaintSolidFrame(HDC dc, const RECT& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb, uint32_t color) {
-  if (!dc) return;
-  SolidBrushScope scope(dc, color);
-  const RECT strips[4] = {
-      {r.left, r.top, r.right, r.top + wt},
-      {r.left, r.top + wt, r.left + wl, r.bottom},
-      {r.left + wl, r.bottom - wb, r.right, r.bottom},
-      {r.right - wr, r.top + wt, r.right, r.bottom - wb},
-  };
-  for (const RECT& s : strips) FillRect(dc, &s, scope.brush());
-}
-
-void CopyBorderStrips(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX,
-                      int32_t srcY, int32_t b) {
-  if (!dst || !src) return;
-  BitBlt(dst, x, y, b, height, src, srcX, srcY, SRCCOPY);
-  BitBlt(dst, x + b, y, width - b, b, src, srcX + b, srcY, SRCCOPY);
-  BitBlt(dst, x + width - b, y + b, b, height - b, src, srcX + width - b, srcY + b, SRCCOPY);
-  BitBlt(dst, x + b, y + height - b, width - b, b, src, srcX + b, srcY + height - b, SRCCOPY);
-}
-
-namespace {
-// The corner painter of the portable gradients: GradientFill draws on a device context, so
-// the triangles go into a DIB of R's size whose pixels are then copied into R.
-bool PaintCornersIntoPicture(const PixelView& v, PixRect r, const TsGradArray& stops) {
-  if (!v.Valid() || r.Empty()) return false;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(r.Width(), r.Height());
-  if (!tmp) return false;
-  if (!PaintGradientCorners(tmp->Canvas()->Handle(), RECT{0, 0, r.Width(), r.Height()}, stops)) return false;
-  GdiFlush();
-  const PixelView t = PixelViewOf(tmp.get());
-  if (!t.Valid()) return false;
-  for (int32_t y = 0; y < t.Height; ++y) {
-    const uint32_t* from = t.Row(y);
-    uint32_t* to = v.Row(r.Top + y) + r.Left;
-    for (int32_t x = 0; x < t.Width; ++x) to[x] = from[x] | 0xFF000000u;
-  }
-  return true;
-}
-}  // namespace
-
-bool BindGradientFill() {
-  if (!bound::GradientFill) bound::GradientFill = g_gradientFill.Get();
-  SetCornerGradientPainter(bound::GradientFill ? &PaintCornersIntoPicture : nullptr);
-  return bound::GradientFill != nullptr;
-}
-
-void UnbindGradientFill() {
-  SetCornerGradientPainter(nullptr);
-  bound::GradientFill = nullptr;
-  g_gradientFill.Release();
-}
-
-bool PaintGradientCorners(HDC dc, const RECT& r, const TsGradArray& stops) {
-  if (!dc || !bound::GradientFill || stops.empty() || r.right <= r.left || r.bottom <= r.top) return false;
-  const POINT at[5] = {{r.left, r.top},
-                       {LONG(r.left + (int64_t(r.right) - r.left) / 2), LONG(r.top + (int64_t(r.bottom) - r.top) / 2)},
-                       {r.right, r.top},
-                       {r.right, r.bottom},
-                       {r.left, r.bottom}};
-  TRIVERTEX v[5] = {};
-  uint32_t colour = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (size_t(i) < stops.size()) colour = stops[size_t(i)].Color1;  // a missing stop repeats the last
-    v[i].x = at[i].x;
-    v[i].y = at[i].y;
-    v[i].Red = COLOR16((colour & 0xFF) << 8);
-    v[i].Green = COLOR16(((colour >> 8) & 0xFF) << 8);
-    v[i].Blue = COLOR16(((colour >> 16) & 0xFF) << 8);
-    v[i].Alpha = 0xFF00;
-  }
-  GRADIENT_TRIANGLE tri[4] = {{0, 1, 2}, {1, 2, 3}, {0, 1, 4}, {4, 1, 3}};
-  return bound::GradientFill(dc, v, 5, tri, 4, GRADIENT_FILL_TRIANGLE) != FALSE;
-}
-
-void PaintGradient(TBitmap* bmp, const RECT& r, const TsGradArray& stops, int32_t offset) {
-  const PixelView v = PixelViewOf(bmp);
-  if (!v.Valid()) return;
-  GdiFlush();
-  PaintGradient(v, ToPixRect(r), stops, offset);
 }
 
 void TintRoundRect(TBitmap* bmp, const RECT& r, int32_t percent, uint32_t color, int32_t steps, int32_t radius) {

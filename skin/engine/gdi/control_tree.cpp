@@ -11,6 +11,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "rtl/flag_scope.h"
 
 namespace qv::skin {

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/engine_flags.h"
+#include "gdi/selected_bitmap.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
@@ -177,11 +178,8 @@ void TsFadeTimer::Step() {
   } release{wnd, dc, SaveDC(dc)};
   const LRESULT answer = owner->Perform(SM_ALPHACMD, AlphaWParam(AC_FADEFRAME), reinterpret_cast<LPARAM>(frame.get()));
   if (*alive && answer == 0 && !owner->Destroying()) {
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, frame->Handle());
-    BitBlt(dc, 0, 0, frame->Width(), frame->Height(), mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    const TacSelectedBitmap mem(frame->Handle(), dc);
+    BitBlt(dc, 0, 0, frame->Width(), frame->Height(), mem.Handle(), 0, 0, SRCCOPY);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
 #include "gdi/layered_windows.h"
+#include "gdi/selected_bitmap.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -195,12 +196,11 @@ bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
   SetWindowPos(wnd, topmost ? HWND_TOPMOST : nullptr, p.X, p.Y, p.W, p.H,
                SWP_NOOWNERZORDER | SWP_NOACTIVATE | (topmost ? 0 : SWP_NOZORDER));
   AddExStyle(wnd, WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
-  HDC mem = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(mem, part->Handle());
-  // Shown either way: the window's place and size are what the callers rely on.
-  ShowLayeredDC(wnd, mem, SIZE{p.W, p.H}, nullptr, 255);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  {
+    const TacSelectedBitmap mem(part->Handle());
+    // Shown either way: the window's place and size are what the callers rely on.
+    ShowLayeredDC(wnd, mem.Handle(), SIZE{p.W, p.H}, nullptr, 255);
+  }
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   return true;
 }

@@ -38,10 +38,9 @@ void TacKeptCache::AddPixels(const PixelView& Picture, const PixRect& Area) {
   Add(Picture.Width);
   Add(Picture.Height);
   if (!Picture.Valid()) return;
-  const int32_t l = std::max(Area.Left, 0), t = std::max(Area.Top, 0);
-  const int32_t r = std::min(Area.Right, Picture.Width), b = std::min(Area.Bottom, Picture.Height);
-  if (r <= l || b <= t) return;
-  for (int32_t y = t; y < b; ++y) AddBytes(Picture.Row(y) + l, static_cast<size_t>(r - l) * 4);
+  const PixRect c = Area.ClippedTo(Picture.Bounds());
+  if (c.Empty()) return;
+  for (int32_t y = c.Top; y < c.Bottom; ++y) AddBytes(Picture.Row(y) + c.Left, static_cast<size_t>(c.Width()) * 4);
 }
 
 void TacKeptCache::AddBackground(const TacBgSource& Bg, const PixRect& Area) {

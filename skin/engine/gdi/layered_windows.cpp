@@ -7,8 +7,33 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"
+#include "rtl/system_function.h"
 
 namespace qv::skin {
+
+namespace bound {
+UpdateLayeredWindowProc UpdateLayeredWindow = nullptr;
+SetLayeredWindowAttributesProc SetLayeredWindowAttributes = nullptr;
+}  // namespace bound
+
+namespace {
+TSystemFunction<bound::UpdateLayeredWindowProc> g_updateLayeredWindow("user32.dll", "UpdateLayeredWindow");
+TSystemFunction<bound::SetLayeredWindowAttributesProc> g_setLayeredWindowAttributes("user32.dll",
+                                                                                     "SetLayeredWindowAttributes");
+}  // namespace
+
+void BindLayeredWindowFunctions() {
+  if (bound::UpdateLayeredWindow) return;
+  bound::UpdateLayeredWindow = g_updateLayeredWindow.Get();
+  bound::SetLayeredWindowAttributes = g_setLayeredWindowAttributes.Get();
+}
+
+void UnbindLayeredWindowFunctions() {
+  bound::UpdateLayeredWindow = nullptr;
+  bound::SetLayeredWindowAttributes = nullptr;
+  g_updateLayeredWindow.Release();
+  g_setLayeredWindowAttributes.Release();
+}
 
 bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 

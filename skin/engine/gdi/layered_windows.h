@@ -1,7 +1,8 @@
-// Window-level routines of skinned forms: layered-window updates from a 32-bit bitmap, the
-// snapshot form that keeps a form's picture on screen while the form itself changes below
-// it (the composition functions they ask are in gdi/dwm_composition.h), and the quiet moves
-// in the z-order that keep such a window and its form together.
+// Window-level routines of skinned forms: the layered-window functions bound from user32,
+// layered-window updates from a 32-bit bitmap, the snapshot form that keeps a form's picture
+// on screen while the form itself changes below it (the composition functions they ask are
+// in gdi/dwm_composition.h), and the quiet moves in the z-order that keep such a window and
+// its form together.
 #pragma once
 #include <windows.h>
 
@@ -12,6 +13,20 @@
 #include "gui/graphics.h"
 
 namespace qv::skin {
+
+// The layered-window functions, bound by name from user32 at start-up (nil when missing).
+namespace bound {
+using UpdateLayeredWindowProc = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
+using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+extern UpdateLayeredWindowProc UpdateLayeredWindow;
+extern SetLayeredWindowAttributesProc SetLayeredWindowAttributes;
+}  // namespace bound
+// Start-up: loads "user32.dll" and looks both names up, unless already bound. The library
+// handle is kept until UnbindLayeredWindowFunctions.
+void BindLayeredWindowFunctions();
+void UnbindLayeredWindowFunctions();
+// Whether layered windows are available is LayeredWindowsAvailable (skin_effects.h): the
+// UpdateLayeredWindow pointer bound here, nothing else.
 
 // clNone: the colour key of a layered window that keys no colour.
 inline constexpr COLORREF kNoColorKey = 0x1FFFFFFF;

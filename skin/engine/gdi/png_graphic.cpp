@@ -6,6 +6,7 @@
 
 #include "classes/publish.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/icon_masks.h"
 #include "rtl/consts.h"
 #include "classes/streams.h"
 

@@ -2,6 +2,7 @@
 
 #include "gdi/bg_request.h"
 #include "gdi/dwm_composition.h"
+#include "gdi/layered_windows.h"
 
 #include <windows.h>
 

@@ -1,6 +1,7 @@
-// The painters as controls and device contexts call them: a control's section item painted
-// into its cache over what lies behind it, a section painted into a device context, and the
-// transparent cut-outs of a border turned into a window region.
+// The section painters as controls and device contexts call them: a control's section item
+// painted into its cache over what lies behind it, and a section painted into a device
+// context or over a whole bitmap. A control's border image is painted by
+// gdi/border_paint_win.h.
 #pragma once
 #include <windows.h>
 
@@ -39,32 +40,5 @@ bool PaintSectionToDC(int32_t SkinIndex, const std::string& SectionName, const T
 // or -1 without painting when neither section exists.
 int32_t PaintSectionByName(TBitmap* Bmp, const std::string& SectionName, const std::string& FallbackName,
                            int32_t State, TsSkinManager* Manager, POINT SrcPos, uint32_t FillColor, HDC DC);
-// A control's border: its border image painted into its cache over R (the parent's picture
-// under a masked border, or the control's colour in the border strips), an extra frame of
-// the control's colour ExtraWidth wide, the border strips copied to DC when DC is not the
-// cache's own; ClientRect becomes the area inside. Without a border image only the strips
-// of ExtraWidth are filled with the colour straight into DC (ClientRect kept).
-void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
-                     RECT& ClientRect);
-
-// A border image over the whole of Bmp in nine parts (frame State; the centre only with
-// DrawCentre); the transparent pixels of its corners are removed from Region (when not 0).
-// With Under (what lies behind Bmp, seen from it) the corners show it in their holes.
-// Nothing for a bitmap under 2 x 2 or an image without manager.
-void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
-                            const TacBgSource* Under = nullptr);
-
-// A window region of Width x Height without the given cut-outs (rectangles in window
-// coordinates). The caller owns the region; nil when the size is empty.
-HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
-// Hands Region to Wnd (SetWindowRgn): the system owns it from then on. A region the system
-// refuses is deleted here. False when refused.
-bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw);
-
-// Where the key passes the hole-colour test, DstRect of Dst takes Src's pixels from SrcRect's
-// top-left on; the key is skin image MaskIndex's corner Corner (a hit-test code), or with
-// MaskIndex -1 the destination itself. A nil Manager is the default one.
-void CopyFromSourceWhereKey(TBitmap* Dst, TBitmap* Src, const RECT& DstRect, const RECT& SrcRect, int32_t MaskIndex,
-                            TsSkinManager* Manager, int32_t Corner);
 
 }  // namespace qv::skin

@@ -14,6 +14,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_paint_win.h"

@@ -12,7 +12,8 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_paint_win.h"
+#include "gdi/dc_fills.h"
+#include "gdi/border_paint_win.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -8,10 +8,7 @@
 namespace qv::skin {
 
 TacOwned<TBitmap> Copy32(TBitmap* Bmp) {
-  if (!Bmp || Bmp->Empty()) return nullptr;
-  TacOwned<TBitmap> c(NewBitmap32(Bmp->Width(), Bmp->Height()).release());
-  BitBlt(c->Canvas()->Handle(), 0, 0, Bmp->Width(), Bmp->Height(), Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-  return c;
+  return TacOwned<TBitmap>(CopyBitmap32(Bmp).release());
 }
 
 void SetAlphaIn(TBitmap* Bmp, const PixRect& R) {

@@ -45,9 +45,7 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
       SetWindowPos(BorderWindowOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
       SetWindowRgn(BorderWindowOf(border), nullptr, FALSE);
     } else if (TBitmap* cache = Provider->SkinData()->CacheBmp.get(); cache && !cache->Empty()) {
-      timer->FrameBmp.reset(NewBitmap32(cache->Width(), cache->Height()).release());
-      BitBlt(timer->FrameBmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-             SRCCOPY);
+      timer->FrameBmp = Copy32(cache);
       PaintFormToBitmap(timer->FrameBmp.get(), Provider);
     }
     if (!timer->FrameBmp) timer->FrameBmp.reset(Create<TBitmap>());

@@ -306,9 +306,7 @@ void TsCheckBox::BuildCache(bool MayKeep) {
   if (request.Kind == bgkNone) {
     // The parent painted itself into the cache. That picture is kept apart: the disabled
     // look blends toward it after the cache has been painted over.
-    parentPicture = NewBitmap32(cache->Width(), cache->Height());
-    BitBlt(parentPicture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-           SRCCOPY);
+    parentPicture = CopyBitmap32(cache);
     bg = MakeBgSource(parentPicture.get(), -Left(), -Top());
   }
   PaintSkinDataItem(cache, d, bg, Hot() ? 1 : 0, RECT{0, 0, cache->Width(), Height()}, POINT{Left(), Top()}, true);

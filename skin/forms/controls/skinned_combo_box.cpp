@@ -14,6 +14,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/combo_button.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"

@@ -16,6 +16,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gui/actions.h"
 #include "gui/forms.h"

@@ -2,7 +2,7 @@
 
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
-#include "gdi/skin_paint_win.h"
+#include "gdi/border_paint_win.h"
 
 namespace qv::skin {
 

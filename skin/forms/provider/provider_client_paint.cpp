@@ -11,6 +11,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"

@@ -1,6 +1,7 @@
 #include "windows/base/adapted_window.h"
 
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "rtl/string_utils.h"

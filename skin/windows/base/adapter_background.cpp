@@ -3,6 +3,7 @@
 #include "core/pixel_blits.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 

@@ -8,6 +8,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/combo_button.h"
 #include "gdi/common_data.h"
 #include "gdi/pix_rect_win.h"
@@ -74,8 +75,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   RECT b{};
   ButtonRect(b);
   if (b.right <= b.left || b.bottom <= b.top) return;
-  auto bmp = NewBitmapLike(cache);
-  BitBlt(bmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  auto bmp = CopyBitmap32(cache);
   const PixelView v = PixelViewOf(bmp.get());
   const TacSkinTables& t = man->Tables();
   const TacBgSource bg = MakeBgSource(bmp.get(), 0, 0);

@@ -6,6 +6,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"

@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skinned_text.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"

@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
+#include "gdi/selected_bitmap.h"
 #include "gdi/skinned_text.h"
 #include "gdi/window_dc.h"
 #include "gui/nonclient_metrics.h"
@@ -241,14 +242,8 @@ void TacIconWnd::PaintContent() {
   BITMAP info{};
   if (!StaticBitmap || !GetObjectA(StaticBitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
     return;
-  HDC mem = CreateCompatibleDC(dc);
-  if (!mem) return;
-  HGDIOBJ old = SelectObject(mem, StaticBitmap);
-  if (old) {
-    BitBlt(dc, 0, 0, info.bmWidth, std::abs(info.bmHeight), mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-  }
-  DeleteDC(mem);
+  const TacSelectedBitmap mem(StaticBitmap, dc);
+  if (mem.Selected()) BitBlt(dc, 0, 0, info.bmWidth, std::abs(info.bmHeight), mem.Handle(), 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------------------

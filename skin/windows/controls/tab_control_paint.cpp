@@ -11,6 +11,7 @@
 #include "core/pixel_blits.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/pix_rect_win.h"

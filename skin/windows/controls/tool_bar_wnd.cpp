@@ -82,8 +82,7 @@ void TacToolBarWnd::PaintAll(HDC DC) {
   PrepareCache();
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
-  auto bmp = NewBitmap32(cache->Width(), cache->Height());
-  BitBlt(bmp->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  auto bmp = CopyBitmap32(cache);
   const int count = static_cast<int>(SendMessageA(CtrlHandle, TB_BUTTONCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     RECT r{};

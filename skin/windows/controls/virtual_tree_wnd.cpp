@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"

@@ -7,6 +7,7 @@
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"

@@ -14,6 +14,7 @@
 #include "gdi/bg_request.h"
 #include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 #include "gdi/window_dc.h"
 #include "core/skin_section_names.h"

@@ -1,0 +1,77 @@
+#include "gdi/border_paint_win.h"
+
+#include "core/skin_image_paint.h"
+#include "gdi/bg_request.h"
+#include "gdi/bitmap32_gdi.h"
+#include "gdi/common_data.h"
+#include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
+                     RECT& ClientRect) {
+  if (!SkinData) return;
+  const uint32_t colour = static_cast<uint32_t>(SkinData->GetBgColor(State, nullptr));
+  TacBgRequest request{};
+  TControl* owner = SkinData->OwnerControl;
+  if (owner && owner->Parent()) QueryParentBackground(request, owner->Parent(), false);
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (SkinData->BorderMaskIndex >= 0 && m && m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) {
+    SkinData->InitCacheBmp();
+    TBitmap* cache = SkinData->CacheBmp.get();
+    if (!cache || cache->Width() == 0 || cache->Height() == 0) return;
+    TacBgSource bg;
+    BgRequestToSource(request, bg);
+    // The parent's picture at the control's place in it.
+    if (owner) bg = bg.Moved(owner->Left(), owner->Top());
+    const TsGeneralData* section = SkinData->Section();
+    PixRect client{};
+    if (!PaintSkinBorderToCache(PixelViewOf(cache), ToPixRect(R), ExtraWidth, m->Tables(),
+                                SkinData->BorderMaskIndex, section ? section->States : 1, State, colour, bg, client))
+      return;
+    ClientRect = ToRECT(client);
+    const HDC cacheDC = cache->Canvas()->Handle();
+    if (DC && DC != cacheDC && ExtraWidth != 0)
+      CopyBorderStrips(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, cacheDC, R.left, R.top, ExtraWidth);
+  } else if (ExtraWidth != 0 && DC) {
+    PaintSolidFrame(DC, R, ExtraWidth, ExtraWidth, ExtraWidth, ExtraWidth, colour);
+  }
+}
+
+void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
+                            const TacBgSource* Under) {
+  if (!Bmp || Bmp->Width() < 2 || Bmp->Height() < 2 || !MaskData.Manager) return;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
+  const PixelView v = PixelViewOf(Bmp);
+  if (!v.Valid()) return;
+  GdiFlush();
+  TAOR cuts;
+  PaintSkinImageOnBitmap(v, Region ? &cuts : nullptr, DrawCentre, MaskData.Manager->Tables(), MaskData, State, Under);
+  for (const TacRect& r : cuts) {
+    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    CombineRgn(Region, Region, part, RGN_DIFF);
+    DeleteObject(part);
+  }
+}
+
+HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height) {
+  if (Width <= 0 || Height <= 0) return nullptr;
+  HRGN rgn = CreateRectRgn(0, 0, Width, Height);
+  for (const TacRect& r : CutOuts) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    CombineRgn(rgn, rgn, part, RGN_DIFF);
+    DeleteObject(part);
+  }
+  return rgn;
+}
+
+bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw) {
+  if (SetWindowRgn(Wnd, Region, Redraw ? TRUE : FALSE)) return true;
+  if (Region) DeleteObject(Region);
+  return false;
+}
+
+}  // namespace qv::skin
