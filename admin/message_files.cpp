@@ -24,6 +24,16 @@ bool Transient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
+// What an attempt on a file asks for: another one after a pause, or none.
+enum class TAttempt { Done, Again };
+
+// Runs Attempt, and again after a pause of kRetryPauseMs while it asks for it, kAttempts
+// times at most; what the last attempt left is the result.
+template <class F>
+void WithRetries(F&& attempt) {
+  for (int n = 1; attempt() == TAttempt::Again && n < kAttempts; ++n) ShareAccess().Pause(kRetryPauseMs);
+}
+
 // How reading a file that is there went.
 enum class TReadOutcome { Read, NotOpened, NotRead, Directory };
 
@@ -33,29 +43,37 @@ TReadOutcome ReadExisting(const std::string& name, std::string& bytes, size_t li
   bytes.clear();
   cut = false;
   exists = false;
-  for (int attempt = 1;; ++attempt) {
+  TReadOutcome outcome = TReadOutcome::NotOpened;
+  WithRetries([&] {
     HANDLE f = ShareAccess().OpenFile(name, GENERIC_READ, OPEN_EXISTING);
     if (f == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND) return TReadOutcome::Read;
-      if (qv::DirectoryExists(name)) return TReadOutcome::Directory;
-      if (attempt >= kAttempts || !Transient(error)) return TReadOutcome::NotOpened;
-      Sleep(kRetryPauseMs);
-      continue;
+      if (error == ERROR_FILE_NOT_FOUND) {
+        outcome = TReadOutcome::Read;
+        return TAttempt::Done;
+      }
+      if (qv::DirectoryExists(name)) {
+        outcome = TReadOutcome::Directory;
+        return TAttempt::Done;
+      }
+      outcome = TReadOutcome::NotOpened;
+      return Transient(error) ? TAttempt::Again : TAttempt::Done;
     }
     std::string read;
     bool ok = qv::ReadHandleBytes(f, read, limit + 1, 65536);
     CloseHandle(f);
-    if (ok) {
-      exists = true;
-      cut = read.size() > limit;
-      if (cut) read.resize(limit);
-      bytes = std::move(read);
-      return TReadOutcome::Read;
+    if (!ok) {
+      outcome = TReadOutcome::NotRead;
+      return TAttempt::Again;
     }
-    if (attempt >= kAttempts) return TReadOutcome::NotRead;
-    Sleep(kRetryPauseMs);
-  }
+    exists = true;
+    cut = read.size() > limit;
+    if (cut) read.resize(limit);
+    bytes = std::move(read);
+    outcome = TReadOutcome::Read;
+    return TAttempt::Done;
+  });
+  return outcome;
 }
 
 // Writes Bytes as the whole content of an open file.
@@ -139,30 +157,31 @@ class TFolderWriter {
  private:
   bool Move(const std::string& temp, const std::string& target) {
     // A target that another program holds open for a moment is tried again.
-    for (int attempt = 1;; ++attempt) {
-      if (ShareAccess().ReplaceFile(temp, target)) return true;
-      DWORD error = GetLastError();
-      if (attempt >= kAttempts || !Transient(error)) {
-        moveRefused_ = error == ERROR_ACCESS_DENIED;
-        return false;
-      }
-      Sleep(kRetryPauseMs);
-    }
+    bool moved = false;
+    DWORD error = 0;
+    WithRetries([&] {
+      moved = ShareAccess().ReplaceFile(temp, target) != FALSE;
+      if (moved) return TAttempt::Done;
+      error = GetLastError();
+      return Transient(error) ? TAttempt::Again : TAttempt::Done;
+    });
+    if (!moved) moveRefused_ = error == ERROR_ACCESS_DENIED;
+    return moved;
   }
 
   static bool WriteInPlace(const std::string& target, const std::string& bytes, bool& changed) {
-    for (int attempt = 1;; ++attempt) {
-      HANDLE f = ShareAccess().OpenFile(target, GENERIC_WRITE, OPEN_ALWAYS);
-      if (f == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (attempt >= kAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION)) return false;
-        Sleep(kRetryPauseMs);
-        continue;
-      }
-      changed = true;
-      bool ok = WriteHandle(f, bytes);
-      return CloseHandle(f) && ok;
-    }
+    // Only a file held open is tried again: a refusal stays one.
+    HANDLE f = INVALID_HANDLE_VALUE;
+    WithRetries([&] {
+      f = ShareAccess().OpenFile(target, GENERIC_WRITE, OPEN_ALWAYS);
+      if (f != INVALID_HANDLE_VALUE) return TAttempt::Done;
+      const DWORD error = GetLastError();
+      return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? TAttempt::Again : TAttempt::Done;
+    });
+    if (f == INVALID_HANDLE_VALUE) return false;
+    changed = true;
+    bool ok = WriteHandle(f, bytes);
+    return CloseHandle(f) && ok;
   }
 
   bool inPlace_ = false;

@@ -14,6 +14,7 @@ TShareAccess RealShareAccess() {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   };
   a.DeleteFile = [](const std::string& name) { return ::DeleteFileA(name.c_str()); };
+  a.Pause = [](DWORD milliseconds) { Sleep(milliseconds); };
   return a;
 }
 }  // namespace

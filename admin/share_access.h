@@ -1,4 +1,4 @@
-// The file calls a send makes in the shared folder. The defaults are the system's calls;
+// The file calls a send makes in the shared folder, and its pause between tries. The defaults are the system's calls;
 // tests replace members to play a share that grants fewer rights.
 #pragma once
 #include <windows.h>
@@ -15,6 +15,8 @@ struct TShareAccess {
   // MoveFileExA with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH.
   std::function<BOOL(const std::string& From, const std::string& To)> ReplaceFile;
   std::function<BOOL(const std::string& Name)> DeleteFile;
+  // Sleep: the pause before a file another program holds is tried again.
+  std::function<void(DWORD Milliseconds)> Pause;
 };
 
 TShareAccess& ShareAccess();

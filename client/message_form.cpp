@@ -199,15 +199,8 @@ bool ReadMessageText(TStream& Stream, std::string& Text) {
   // Read until the file ends, not up to a size taken first: the admin may rewrite the file
   // in place meanwhile, and a shorter file simply ends sooner.
   Text.clear();
-  char chunk[65536];
-  while (Text.size() < static_cast<size_t>(kMaxMessageTextBytes)) {
-    const int64_t want = std::min<int64_t>(sizeof chunk, kMaxMessageTextBytes - static_cast<int64_t>(Text.size()));
-    const int64_t got = Stream.Read(chunk, want);
-    if (got < 0) return false;
-    if (got == 0) break;
-    Text.append(chunk, static_cast<size_t>(got));
-  }
-  return true;
+  return ReadCapped([&Stream](char* buffer, size_t count) { return Stream.Read(buffer, static_cast<int64_t>(count)); },
+                    Text, static_cast<size_t>(kMaxMessageTextBytes));
 }
 
 void TForm1::FormShow(TObject*) {

@@ -36,7 +36,6 @@ std::unique_ptr<TMessageHeader> ReadMessageHeader(const std::string& FileName) {
   bool ok = qv::ReadHandleBytes(f, bytes, kMaxHeaderBytes, 16384);
   CloseHandle(f);
   if (!ok) return nullptr;
-  if (bytes.size() > kMaxHeaderBytes) bytes.resize(kMaxHeaderBytes);
   return std::make_unique<TMessageHeader>(MessageHeaderFromBytes(bytes));
 }
 

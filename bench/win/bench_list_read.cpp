@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/lists/dcr_custom_container.h"
+#include "gui/lists/dcr_string_list.h"
 #include "gui/dcr_streams.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "gui/dcr_consts.h"
 #include "gui/dcr_shell.h"
+#include "gui/dcr_system_calls.h"
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 #include "rtl/sysutils.h"
@@ -177,8 +178,8 @@ void TDCRCustomSimpleLabel::Click() {
       return;
     }
     case jmApplication:
-      if (DecorShell().StartApplication)
-        DecorShell().StartApplication(qv::Application ? qv::Application->Handle() : nullptr, LinkTarget());
+      if (DecorSystem().StartApplication)
+        DecorSystem().StartApplication(qv::Application ? qv::Application->Handle() : nullptr, LinkTarget());
       return;
     case jmNone:
     case jmCustom:

@@ -1,5 +1,6 @@
 #include "gui/dcr_system.h"
 
+#include "gui/dcr_system_calls.h"
 #include "rtl/system_function.h"
 #include "rtl/system_library.h"
 
@@ -40,7 +41,9 @@ bool ThemeLibraryWanted() {
   const TOSVersion v = OSVersionSource()();
   return v.Platform == VER_PLATFORM_WIN32_NT && (v.Major > 5 || (v.Major == 5 && v.Minor > 0));
 }
-TSystemLibrary themeLibrary("UxTheme.dll", &ThemeLibraryWanted);
+// Given back through the set's system calls, which tests replace.
+void FreeThemeLibrary(HMODULE Module) { DecorSystem().FreeThemeLibrary(Module); }
+TSystemLibrary themeLibrary("UxTheme.dll", &ThemeLibraryWanted, &LoadSystemLibraryQuietly, &FreeThemeLibrary);
 std::array<FARPROC, teThemeEntryCount> themeEntries{};
 
 TSystemFunction<FARPROC> optionalAlphaBlend("msimg32.dll", "AlphaBlend");
@@ -61,23 +64,12 @@ void BindThemeLibrary() {
     themeEntries[i] = reinterpret_cast<FARPROC>(themeLibrary.Address(ThemeEntryNames[i]));
 }
 
-namespace {
-void NoDebugOutput(const std::string&) {}
-}  // namespace
-
-void (*&ThemeLibraryFreer())(HMODULE) { return themeLibrary.FreeProc(); }
-
-void (*&DecorDebugOutput())(const std::string&) {
-  static void (*output)(const std::string&) = &NoDebugOutput;
-  return output;
-}
-
 void UnbindThemeLibrary() {
   // The shut-down never lets an exception out: it is reported to the debug output.
   try {
     themeLibrary.RemoveUser();
   } catch (const std::exception& e) {
-    DecorDebugOutput()(std::string("ERROR finalization DCRUxTheme: ") + e.what());
+    DecorSystem().DebugOutput(std::string("ERROR finalization DCRUxTheme: ") + e.what());
   }
   // Once the last user went the library is unbound in any case: no entry point of a library
   // that may be gone is called again.

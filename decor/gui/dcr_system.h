@@ -35,15 +35,12 @@ enum TDCRThemeEntry : int {
 };
 extern const char* const ThemeEntryNames[teThemeEntryCount];
 
-// Counted: the first call binds, the matching last UnbindThemeLibrary unbinds.
+// Counted: the first call binds, the matching last UnbindThemeLibrary unbinds; the library
+// is given back, and an exception raised meanwhile reported, through the set's system calls
+// (gui/dcr_system_calls.h).
 void BindThemeLibrary();
 void UnbindThemeLibrary();
 bool ThemeLibraryBound();
-// Seams of the shut-down: how the library is freed, and the debug output that receives
-// "ERROR finalization DCRUxTheme: " and the message of an exception raised there (the
-// programs' output does nothing).
-void (*&ThemeLibraryFreer())(HMODULE);
-void (*&DecorDebugOutput())(const std::string&);
 FARPROC ThemeEntry(TDCRThemeEntry Entry);  // nil when unbound or missing
 
 // Typed calls of the entry points the set uses; harmless when unbound.

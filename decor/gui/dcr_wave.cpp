@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "core/block_stream.h"
 #include "gui/dcr_streams.h"
+#include "gui/dcr_system_calls.h"
 #include "rtl/byte_io.h"
 #include "rtl/consts.h"
 
@@ -16,18 +17,7 @@ namespace qv::decor {
 QV_SIMPLE_CLASS(TDCRCustomWave, TDCRObject)
 QV_SIMPLE_CLASS(TDCRWave, TDCRCustomWave)
 
-TDCRWaveSeam& WaveSeam() {
-  static TDCRWaveSeam seam{[] { return waveOutGetNumDevs(); },
-                           [](const void* s, UINT f) { return sndPlaySoundA(static_cast<LPCSTR>(s), f); }};
-  return seam;
-}
-
-void ResetWaveSeam() {
-  WaveSeam().NumDevs = [] { return waveOutGetNumDevs(); };
-  WaveSeam().PlayMemory = [](const void* s, UINT f) { return sndPlaySoundA(static_cast<LPCSTR>(s), f); };
-}
-
-bool WaveDevicePresent() { return WaveSeam().NumDevs() != 0; }
+bool WaveDevicePresent() { return DecorSystem().WaveDevices() != 0; }
 
 bool IsRiffWave(TStream* Stream, TDCRWaveFormat* Format) {
   if (!Stream || Stream->Size() == 0) return false;
@@ -118,10 +108,10 @@ bool TDCRWave::Play(int Mode) {
   UINT flags = SND_MEMORY | SND_NODEFAULT;
   if (Mode == wpmAsync) flags |= SND_ASYNC;
   if (Mode == wpmLoop) flags |= SND_ASYNC | SND_LOOP;
-  return WaveSeam().PlayMemory(data_->Memory(), flags) != FALSE;
+  return DecorSystem().PlaySoundMemory(data_->Memory(), flags) != FALSE;
 }
 
-void TDCRWave::Stop() { WaveSeam().PlayMemory(nullptr, SND_MEMORY); }
+void TDCRWave::Stop() { DecorSystem().PlaySoundMemory(nullptr, SND_MEMORY); }
 
 void TDCRWave::Assign(TPersistent* Source) {
   if (!Source) {

@@ -1,10 +1,9 @@
 // Wave sounds of the decorative set: the bytes of a RIFF wave file held in memory, loaded,
-// saved and played from memory through the wave seam.
+// saved and played from memory through the set's system calls (gui/dcr_system_calls.h).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +24,6 @@ class EDCRErrorCheckingWave : public Exception {
   using Exception::Exception;
   const char* ClassName() const override { return "EDCRErrorCheckingWave"; }
 };
-
-// The machine's wave output, replaced by tests.
-struct TDCRWaveSeam {
-  std::function<UINT()> NumDevs;                              // waveOutGetNumDevs
-  std::function<BOOL(const void* Sound, UINT Flags)> PlayMemory;  // sndPlaySoundA
-};
-TDCRWaveSeam& WaveSeam();
-void ResetWaveSeam();
 
 // True when the system has a wave output device.
 bool WaveDevicePresent();

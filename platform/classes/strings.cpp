@@ -7,6 +7,7 @@
 #include "classes/publish.h"
 #include "classes/streams.h"
 #include "classes/update_scope.h"
+#include "rtl/string_utils.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -108,10 +109,9 @@ void TStrings::SetText(const std::string& text) {
     const size_t n = text.size();
     while (i < n) {
       size_t start = i;
-      while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
+      while (i < n && !LineBreakAt(text, i)) ++i;
       Add(text.substr(start, i - start));
-      if (i < n && text[i] == '\r') ++i;
-      if (i < n && text[i] == '\n') ++i;
+      i += LineBreakAt(text, i);
     }
   });
 }

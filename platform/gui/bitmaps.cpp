@@ -290,10 +290,17 @@ void TBitmap::LoadFromStream(TStream& stream) {
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + 12, 0);
   auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
   bi->bmiHeader = bih;
-  if (bih.biCompression == BI_BITFIELDS && hdrSize == sizeof(BITMAPINFOHEADER))
-    stream.ReadBuffer(bi->bmiColors, 12);
-  else if (bih.biCompression == BI_BITFIELDS)
-    std::memcpy(bi->bmiColors, hdr + 40, 12);
+  if (bih.biCompression == BI_BITFIELDS) {
+    // The three colour masks: in a header that holds them (from its byte 40 on), else right
+    // after a header that ends before them. A header that reaches into them without holding
+    // all three claims masks it does not have.
+    if (hdrSize >= sizeof(BITMAPINFOHEADER) + 12)
+      std::memcpy(bi->bmiColors, hdr + sizeof(BITMAPINFOHEADER), 12);
+    else if (hdrSize > sizeof(BITMAPINFOHEADER))
+      throw EInvalidGraphic(SInvalidBitmap);
+    else
+      stream.ReadBuffer(bi->bmiColors, 12);
+  }
   for (int i = 0; i < colors; ++i) {
     uint8_t q[4] = {0, 0, 0, 0};
     stream.ReadBuffer(q, paletteEntrySize);

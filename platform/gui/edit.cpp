@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classes/publish.h"
+#include "rtl/string_utils.h"
 
 namespace qv {
 
@@ -85,15 +86,12 @@ class TMemoStrings : public TStrings {
     // Line breaks become CR LF, as the edit control needs them.
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (c == '\r') {
+    for (size_t i = 0; i < text.size();) {
+      if (const size_t lineBreak = LineBreakAt(text, i)) {
         out += "\r\n";
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      } else if (c == '\n') {
-        out += "\r\n";
+        i += lineBreak;
       } else {
-        out += c;
+        out += text[i++];
       }
     }
     memo_->Handle();

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "rtl/file_names.h"
 #include "rtl/string_utils.h"
 
@@ -36,15 +38,28 @@ bool ForceDirectories(const std::string& path) {
 bool DeleteFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
-bool ReadHandleBytes(void* handle, std::string& bytes, size_t limit, size_t chunkSize) {
-  std::string buf(chunkSize == 0 ? 1 : chunkSize, '\0');
+bool ReadCapped(const TReadChunk& Read, std::string& bytes, size_t limit, size_t chunkSize) {
+  if (chunkSize == 0) chunkSize = 1;
   while (bytes.size() < limit) {
-    DWORD got = 0;
-    if (!ReadFile(static_cast<HANDLE>(handle), &buf[0], static_cast<DWORD>(buf.size()), &got, nullptr)) return false;
+    // Straight into the string: grown by what is asked for, cut back to what came.
+    const size_t at = bytes.size(), want = std::min(chunkSize, limit - at);
+    bytes.resize(at + want);
+    const int64_t got = Read(&bytes[at], want);
+    bytes.resize(at + static_cast<size_t>(got > 0 ? got : 0));
+    if (got < 0) return false;
     if (got == 0) break;
-    bytes.append(buf.data(), got);
   }
   return true;
+}
+
+bool ReadHandleBytes(void* handle, std::string& bytes, size_t limit, size_t chunkSize) {
+  return ReadCapped(
+      [handle](char* buffer, size_t count) -> int64_t {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(count, 0x40000000));
+        return ReadFile(static_cast<HANDLE>(handle), buffer, want, &got, nullptr) ? int64_t(got) : -1;
+      },
+      bytes, limit, chunkSize);
 }
 
 std::string ExpandFileName(const std::string& path) {

@@ -1,8 +1,9 @@
 // The file system through the class library: files and folders asked about, made and
-// deleted, an open handle read to its end, the current folder, and the search for files.
+// deleted, a source read to its end with a cap, the current folder, and the search for files.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -14,9 +15,13 @@ bool DeleteFile(const std::string& path);
 // The same; windows.h renames DeleteFile to DeleteFileA in units that include it, so both
 // names exist whatever the include order.
 bool DeleteFileA(const std::string& path);
-// Appends what an open file handle holds from its position to its end to bytes, read in
-// steps of chunkSize; stops early once bytes holds limit or more (so it may end up to one
-// step past limit). False when a read fails, with the bytes read before it kept.
+// Appends what Read gives to bytes until it gives nothing (the end, read as it is then, not up
+// to a size taken first) or bytes holds limit bytes, asking for at most chunkSize at a time.
+// Read returns how many bytes it put into Buffer, or a negative number when reading failed:
+// then false, with the bytes read before kept.
+using TReadChunk = std::function<int64_t(char* Buffer, size_t Count)>;
+bool ReadCapped(const TReadChunk& Read, std::string& bytes, size_t limit, size_t chunkSize = 65536);
+// ReadCapped of an open file handle, from its position.
 bool ReadHandleBytes(void* handle, std::string& bytes, size_t limit = SIZE_MAX, size_t chunkSize = 65536);
 std::string ExpandFileName(const std::string& path);
 std::string GetCurrentDir();  // GetCurrentDirectoryA into a buffer of MAX_PATH (260)

@@ -58,39 +58,7 @@ std::string IntToHex(uint64_t v, int digits) {
 // ---------------------------------------------------------------------------------------
 // Reals
 
-bool TryStrToFloat(const std::string& s, double& value) {
-  // [blanks] [sign] digits [. digits] [E [sign] digits] [blanks], "." whatever the locale.
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n && s[i] == ' ') ++i;
-  size_t end = n;
-  while (end > i && s[end - 1] == ' ') --end;
-  const size_t start = i;
-  if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < end && s[i] == '.') {
-    ++i;
-    while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < end && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  if (i != end) return false;
-  // from_chars knows no leading "+" and ignores the C locale's decimal separator.
-  size_t numStart = start;
-  if (s[numStart] == '+') ++numStart;
-  double v = 0;
-  const auto res = std::from_chars(s.data() + numStart, s.data() + end, v);
-  if (res.ec != std::errc() || res.ptr != s.data() + end || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
+bool TryStrToFloat(const std::string& s, double& value) { return TryTextToFloat(s, value); }
 
 double StrToFloat(const std::string& s) {
   double v;

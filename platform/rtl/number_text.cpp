@@ -1,5 +1,8 @@
 #include "rtl/number_text.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -63,6 +66,39 @@ bool TryTextToInt64(std::string_view s, int64_t& value) {
   if (!ParseInteger(s, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull, neg, mag)) return false;
   if (neg) mag = 0ull - mag;
   value = static_cast<int64_t>(mag);
+  return true;
+}
+
+bool TryTextToFloat(std::string_view s, double& value) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  size_t end = n;
+  while (end > i && s[end - 1] == ' ') --end;
+  const size_t start = i;
+  if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < end && s[i] == '.') {
+    ++i;
+    while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < end && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < end && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < end && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != end) return false;
+  // from_chars knows no leading "+" and ignores the C locale's decimal separator.
+  size_t numStart = start;
+  if (s[numStart] == '+') ++numStart;
+  double v = 0;
+  const auto res = std::from_chars(s.data() + numStart, s.data() + end, v);
+  if (res.ec != std::errc() || res.ptr != s.data() + end || !std::isfinite(v)) return false;
+  value = v;
   return true;
 }
 

@@ -1,8 +1,9 @@
 // Text helpers of the class library's runtime: trimming, case, comparing, searching,
-// replacing, quoting, and the conversions to and from UTF-16. Strings are ANSI (code page
+// replacing, quoting, line breaks, and the conversions to and from UTF-16. Strings are ANSI (code page
 // 1252) byte strings.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "rtl/ascii_case.h"  // UpperCase, LowerCase, SameText, CompareText: ASCII letters only
 
@@ -21,6 +22,15 @@ int Pos(const std::string& sub, const std::string& s);
 std::string StringReplace(const std::string& s, const std::string& from, const std::string& to,
                           bool all = true, bool ignoreCase = false);
 std::string QuotedStr(const std::string& s);
+
+// The line break at text[at]: 2 for CR LF, 1 for a CR or an LF alone, 0 for none (also past
+// the end). The one rule by which text is split into lines and its breaks made CR LF.
+inline size_t LineBreakAt(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  if (text[at] == '\n') return 1;
+  if (text[at] != '\r') return 0;
+  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
 
 // Text between the system's ANSI code page and UTF-16 (the system's wide calls), and UTF-8
 // into UTF-16. Characters the target lacks become the system's default character; the whole

@@ -23,8 +23,8 @@ class TSystemLibrary {
   // Wanted is asked when the first user comes: false (e.g. a system too old for the library)
   // leaves it unloaded for all users until the count is back at zero. Null means always.
   constexpr explicit TSystemLibrary(const char* Name, TWantedProc Wanted = nullptr,
-                                    TLoadProc Load = &LoadSystemLibraryQuietly)
-      : name_(Name), wanted_(Wanted), load_(Load) {}
+                                    TLoadProc Load = &LoadSystemLibraryQuietly, TFreeProc Free = &FreeSystemLibrary)
+      : name_(Name), wanted_(Wanted), load_(Load), free_(Free) {}
   TSystemLibrary(const TSystemLibrary&) = delete;
   TSystemLibrary& operator=(const TSystemLibrary&) = delete;
 
@@ -45,7 +45,7 @@ class TSystemLibrary {
   const char* name_;
   TWantedProc wanted_;
   TLoadProc load_;
-  TFreeProc free_ = &FreeSystemLibrary;
+  TFreeProc free_;
   mutable SRWLOCK lock_ = SRWLOCK_INIT;
   int users_ = 0;
   HMODULE module_ = nullptr;

@@ -241,6 +241,77 @@ TEST_F(AdminFormsTest, HeaderHeldForAMomentIsTriedAgain) {
   EXPECT_EQ(FolderFiles(SharedDir()), (std::vector<std::string>{"QUORVEL.INI", "QUORVEL.TXT"}));
 }
 
+// A file another program holds is tried again: twenty tries in all, 50 ms apart (about a
+// second), while the system says the file is held; a refusal is not tried again.
+TEST_F(AdminFormsTest, HeldFilesAreTriedAgainForAboutASecond) {
+  enum class Step { ReadHeader, MoveText, HeaderInPlace };
+  struct Case {
+    const char* name;
+    Step step;
+    DWORD error;
+    int failures, calls;
+    bool sent;
+  } const cases[] = {
+      {"header read, held 19 times", Step::ReadHeader, ERROR_SHARING_VIOLATION, 19, 20, true},
+      {"header read, held 20 times", Step::ReadHeader, ERROR_SHARING_VIOLATION, 20, 20, false},
+      {"header read, denied 3 times", Step::ReadHeader, ERROR_ACCESS_DENIED, 3, 4, true},
+      {"header read, no network path", Step::ReadHeader, ERROR_BAD_NETPATH, 1, 1, false},
+      {"text move, locked 19 times", Step::MoveText, ERROR_LOCK_VIOLATION, 19, 20, true},
+      {"text move, held 20 times: in place", Step::MoveText, ERROR_SHARING_VIOLATION, 20, 20, true},
+      {"text move, other device: in place", Step::MoveText, ERROR_NOT_SAME_DEVICE, 1, 1, true},
+      {"header in place, held 19 times", Step::HeaderInPlace, ERROR_SHARING_VIOLATION, 19, 20, true},
+      {"header in place, held 20 times", Step::HeaderInPlace, ERROR_SHARING_VIOLATION, 20, 20, false},
+      {"header in place, denied", Step::HeaderInPlace, ERROR_ACCESS_DENIED, 1, 1, false},
+  };
+  CreateForms();
+  UseSharedFolder();
+  const std::string header = SharedFile("QUORVEL.INI"), text = SharedFile("QUORVEL.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    e2e::WriteFile(header, "[SET]\r\nSELECTION=alt\r\n");
+    e2e::WriteFile(text, "alt");
+    int calls = 0;
+    std::vector<DWORD> pauses;
+    // The step's call fails c.failures times with c.error, then does what the system does.
+    const auto failing = [&calls, &c]() {
+      if (++calls > c.failures) return false;
+      SetLastError(c.error);
+      return true;
+    };
+    admin::TShareAccess& a = admin::ShareAccess();
+    const auto real = a;
+    a.Pause = [&pauses](DWORD ms) { pauses.push_back(ms); };
+    a.OpenFile = [&, real](const std::string& name, DWORD access, DWORD disposition) {
+      const std::string file = qv::ExtractFileName(name);
+      if (c.step == Step::ReadHeader && file == "QUORVEL.INI" && access == GENERIC_READ && failing())
+        return INVALID_HANDLE_VALUE;
+      if (c.step == Step::HeaderInPlace && (access & GENERIC_WRITE)) {
+        if (file == "QUORVEL.INI.TMP") {
+          SetLastError(ERROR_ACCESS_DENIED);
+          return INVALID_HANDLE_VALUE;
+        }
+        if (file == "QUORVEL.INI" && failing()) return INVALID_HANDLE_VALUE;
+      }
+      return real.OpenFile(name, access, disposition);
+    };
+    a.ReplaceFile = [&, real](const std::string& from, const std::string& to) {
+      if (c.step == Step::MoveText && qv::ExtractFileName(to) == "QUORVEL.TXT" && failing()) return FALSE;
+      return real.ReplaceFile(from, to);
+    };
+    Form1->sEdit1->SetText("neu");
+    Form1->Memo1->Lines()->SetText("neu");
+    Click(Form1->sBitBtn1);
+    admin::ResetShareAccess();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(pauses, std::vector<DWORD>(size_t(c.calls - 1), 50));
+    EXPECT_EQ(messages.empty(), c.sent) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(Ini(header, "SELECTION"), c.sent ? "neu" : "alt");
+    EXPECT_EQ(e2e::ReadFile(text), c.sent ? "neu" : "alt");
+    for (const char* left : {"QUORVEL.INI.TMP", "QUORVEL.TXT.TMP"}) DeleteFileA(SharedFile(left).c_str());
+  }
+}
+
 // A header that cannot be written after the text was: the previous text is put back (or the
 // new one removed when there was none), so no client pairs the old header with a new text.
 TEST_F(AdminFormsTest, HeaderThatCannotBeWrittenLeavesThePreviousMessage) {

@@ -12,6 +12,7 @@
 #include "gui/dcr_ini_ctrl.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_system.h"
+#include "gui/dcr_system_calls.h"
 #include "startup/decor_startup.h"
 #include "gui/hand_cursor.h"
 #include "platform/gui_test_support.h"
@@ -231,19 +232,16 @@ void FreeAndFail(HMODULE Module) {
 
 TEST(ThemeLibrary, AnExceptionAtShutDownIsReportedToTheDebugOutputAndNotPassedOn) {
   auto savedVersion = OSVersionSource();
-  auto savedFreer = ThemeLibraryFreer();
-  auto savedOutput = DecorDebugOutput();
   currentCase = {VER_PLATFORM_WIN32_NT, 6, 1, true};
   OSVersionSource() = FakeVersion;
-  ThemeLibraryFreer() = FreeAndFail;
-  DecorDebugOutput() = CaptureDebug;
+  DecorSystem().FreeThemeLibrary = FreeAndFail;
+  DecorSystem().DebugOutput = CaptureDebug;
   debugLines.clear();
   freedModule = nullptr;
   BindThemeLibrary();
   const bool bound = ThemeLibraryBound();
   EXPECT_NO_THROW(UnbindThemeLibrary());
-  ThemeLibraryFreer() = savedFreer;
-  DecorDebugOutput() = savedOutput;
+  ResetDecorSystem();
   OSVersionSource() = savedVersion;
   if (!bound) GTEST_SKIP() << "no theme library on this machine";
   EXPECT_NE(freedModule, nullptr) << "the library is freed through the seam";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classes/component.h"
-#include "gui/lists/dcr_custom_container.h"
+#include "gui/lists/dcr_string_list.h"
 #include "platform/gui_test_support.h"
 #include "classes/streams.h"
 

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "gui/lists/dcr_bitmap_list.h"
-#include "gui/lists/dcr_custom_container.h"
 #include "gui/lists/dcr_image_list.h"
+#include "gui/lists/dcr_string_list.h"
+#include "gui/lists/dcr_wave_list.h"
 #include "platform/gui_test_support.h"
 
 namespace qv::decor {

@@ -7,7 +7,7 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "core/list_format.h"
-#include "gui/lists/dcr_custom_container.h"
+#include "gui/lists/dcr_string_list.h"
 #include "gui/lists/dcr_list_classes.h"
 #include "platform/gui_test_support.h"
 

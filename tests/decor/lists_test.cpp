@@ -11,10 +11,12 @@
 #include "core/list_format.h"
 #include "gui/lists/dcr_bitmap_list.h"
 #include "gui/lists/dcr_container.h"
-#include "gui/lists/dcr_custom_container.h"
 #include "gui/lists/dcr_image_list.h"
 #include "gui/lists/dcr_list_files.h"
+#include "gui/lists/dcr_string_list.h"
+#include "gui/lists/dcr_wave_list.h"
 #include "gui/dcr_streams.h"
+#include "gui/dcr_system_calls.h"
 #include "gui/dcr_wave.h"
 #include "gui/image_list.h"
 #include "platform/gui_test_support.h"
@@ -628,13 +630,13 @@ SoundLog sounds;
 struct WaveFixture : ::testing::Test {
   WaveFixture() {
     sounds = SoundLog();
-    WaveSeam().NumDevs = [] { return sounds.devices; };
-    WaveSeam().PlayMemory = [](const void*, UINT f) {
+    DecorSystem().WaveDevices = [] { return sounds.devices; };
+    DecorSystem().PlaySoundMemory = [](const void*, UINT f) {
       sounds.flags.push_back(f);
       return TRUE;
     };
   }
-  ~WaveFixture() override { ResetWaveSeam(); }
+  ~WaveFixture() override { ResetDecorSystem(); }
   static void Load(TDCRWave& w, const std::vector<uint8_t>& bytes) {
     TMemoryStream m;
     if (!bytes.empty()) m.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));

@@ -1,5 +1,5 @@
 // The 3D text label on a form read from a stored layout: sizing, painting over its parent,
-// font smoothing, twinkling, links (through the shell seam), accelerator and the
+// font smoothing, twinkling, links (through the set's system calls), accelerator and the
 // background protocol.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "classes/publish.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/dcr_simple_label.h"
-#include "gui/dcr_shell.h"
+#include "gui/dcr_system_calls.h"
 #include "gui/dcr_text3d.h"
 #include "startup/decor_startup.h"
 #include "gui/actions.h"
@@ -100,14 +100,14 @@ class SimpleLabelTest : public ::testing::Test {
     RegisterDecorClasses();
     form = Create<TLabelForm>(nullptr);
     ReadLayout(form, ParseLayout(kLayout));
-    DecorShell().OpenTarget = [this](const std::wstring& t) {
+    DecorSystem().OpenTarget = [this](const std::wstring& t) {
       opened.push_back(t);
       return openAnswer;
     };
-    DecorShell().StartApplication = [this](HWND, const std::string& t) { started.push_back(t); };
+    DecorSystem().StartApplication = [this](HWND, const std::string& t) { started.push_back(t); };
   }
   void TearDown() override {
-    ResetDecorShell();
+    ResetDecorSystem();
     if (form) Free(form);
     qv_test::PumpPending();
   }

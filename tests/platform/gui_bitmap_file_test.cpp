@@ -1,5 +1,6 @@
 // BMP files: the layout with its checked sizes, the headers written from it, TBitmap writing
-// its pictures with them, and TBitmap reading both header kinds in both row orders.
+// its pictures with them, and TBitmap reading both header kinds in both row orders and the
+// colour masks of 16- and 32-bit pictures where the header puts them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +106,70 @@ TEST(BitmapFile, RefusesSizesAndHeadersItCannotRead) {
     ms.SetPosition(0);
     TBitmap b;
     EXPECT_THROW(b.LoadFromStream(ms), EInvalidGraphic) << c.name;
+  }
+}
+
+// A 3 x 1 picture of 16 bits a pixel with BI_BITFIELDS masks for 5-6-5 (red, green, blue
+// from the left) and an info header of InfoSize bytes: the masks within the header from its
+// byte 40 when it holds them, else right after it.
+std::vector<uint8_t> BitfieldsBmp(uint32_t InfoSize) {
+  const bool inHeader = InfoSize >= 52;
+  const uint32_t bitsAt = 14 + InfoSize + (inHeader ? 0 : 12);
+  std::vector<uint8_t> f(bitsAt + 8, 0);  // one row: three pixels and the padding
+  auto put16 = [&](size_t at, uint32_t v) { f[at] = uint8_t(v), f[at + 1] = uint8_t(v >> 8); };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v), put16(at + 2, v >> 16); };
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(10, bitsAt);
+  put32(14, InfoSize);
+  put32(18, 3);
+  put32(22, 1);
+  put16(26, 1);
+  put16(28, 16);
+  put32(30, 3);  // BI_BITFIELDS
+  const size_t masksAt = inHeader ? 14 + 40 : 14 + InfoSize;
+  put32(masksAt, 0xF800);
+  put32(masksAt + 4, 0x07E0);
+  put32(masksAt + 8, 0x001F);
+  put16(bitsAt, 0xF800);
+  put16(bitsAt + 2, 0x07E0);
+  put16(bitsAt + 4, 0x001F);
+  put32(2, uint32_t(f.size()));
+  return f;
+}
+
+// The colour masks are read where the header's size puts them; a header that reaches into
+// the masks without holding all three is refused instead of read past its end.
+TEST(BitmapFile, ReadsBitfieldMasksWhereTheHeaderPutsThem) {
+  struct Case {
+    uint32_t infoSize;
+    bool read;
+  } const cases[] = {
+      {20, true},  {24, true},  {40, true},   {52, true},   {56, true},  {108, true},
+      {124, true}, {41, false}, {44, false},  {51, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.infoSize);
+    const std::vector<uint8_t> file = BitfieldsBmp(c.infoSize);
+    TMemoryStream ms;
+    ms.WriteBuffer(file.data(), int64_t(file.size()));
+    ms.SetPosition(0);
+    TBitmap b;
+    if (!c.read) {
+      try {
+        b.LoadFromStream(ms);
+        ADD_FAILURE() << "read";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), SInvalidBitmap);
+      }
+      continue;
+    }
+    b.LoadFromStream(ms);
+    ASSERT_EQ(b.Width(), 3);
+    ASSERT_EQ(b.Height(), 1);
+    EXPECT_EQ(b.Canvas()->Pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(b.Canvas()->Pixel(1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(b.Canvas()->Pixel(2, 0), RGB(0, 0, 255));
   }
 }
 

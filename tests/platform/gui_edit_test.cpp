@@ -93,4 +93,31 @@ TEST(EditTest, MaxLengthZeroIsNoLimitAndOtherValuesCut) {
   }
 }
 
+// A memo's lines set as one text: every kind of line break (CR LF, a CR or an LF alone)
+// reaches the window as CR LF, the edit control's only break; the lines read back are those
+// the text splits into.
+TEST(EditTest, MemoTextGetsItsLineBreaksAsCrLf) {
+  struct Case {
+    const char* text;
+    const char* window;
+    int lines;
+  } const cases[] = {
+      {"a\nb", "a\r\nb", 2},          {"a\rb", "a\r\nb", 2},
+      {"a\r\nb", "a\r\nb", 2},       {"a\n\rb", "a\r\n\r\nb", 3},
+      {"a\r\r\nb\n", "a\r\n\r\nb\r\n", 3}, {"", "", 0},
+  };
+  qv_test::DialogRecorder dialogs;
+  auto* form = qv::Create<qv::TForm>(nullptr);
+  form->SetBounds(-2000, -2000, 300, 200);
+  auto* memo = qv::Create<qv::TMemo>(form);
+  memo->SetParent(form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    memo->Lines()->SetText(c.text);
+    EXPECT_EQ(memo->Text(), c.window);
+    EXPECT_EQ(memo->Lines()->Count(), c.lines);
+  }
+  qv::Free(form);
+}
+
 }  // namespace

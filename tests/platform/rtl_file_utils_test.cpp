@@ -1,9 +1,11 @@
-// The file system: existence, folders, deleting, the search for files, the current folder
-// and expanded names.
+// The file system: existence, folders, deleting, the search for files, the current folder,
+// expanded names, and a source read to its end with a cap.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "rtl/file_names.h"
@@ -82,6 +84,46 @@ TEST(RtlFiles, CurrentDirLongerThanMaxPath) {
   for (std::string d = deep; d.size() > dir.Path().size(); d = ExtractFileDir(d)) {
     std::wstring w = L"\\\\?\\" + std::wstring(d.begin(), d.end());
     RemoveDirectoryW(w.c_str());
+  }
+}
+
+// A source read to its end with a cap: never more than the cap, in steps no larger than
+// the chunk, appended to what the string held; a failed read keeps what came before it.
+TEST(RtlFiles, ReadCappedStopsAtTheCapOrTheEnd) {
+  struct Case {
+    const char* name;
+    size_t sourceSize, limit, chunk;
+    int failAtCall;  // 0: never
+    bool ok;
+    size_t read;
+  } const cases[] = {
+      {"shorter than the cap", 10, 100, 4, 0, true, 10},
+      {"longer than the cap", 100, 10, 4, 0, true, 10},
+      {"cap on a chunk's border", 100, 8, 4, 0, true, 8},
+      {"exactly the cap", 10, 10, 64, 0, true, 10},
+      {"nothing to read", 0, 10, 4, 0, true, 0},
+      {"fails at the third read", 100, 50, 4, 3, false, 8},
+      {"fails at once", 100, 50, 4, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string source;
+    for (size_t i = 0; i < c.sourceSize; ++i) source += char('a' + i % 26);
+    size_t at = 0;
+    int calls = 0;
+    size_t largest = 0;
+    const TReadChunk read = [&](char* buffer, size_t count) -> int64_t {
+      if (++calls == c.failAtCall) return -1;
+      largest = std::max(largest, count);
+      const size_t n = std::min(count, source.size() - at);
+      std::memcpy(buffer, source.data() + at, n);
+      at += n;
+      return int64_t(n);
+    };
+    std::string bytes = "vorher";
+    EXPECT_EQ(ReadCapped(read, bytes, 6 + c.limit, c.chunk), c.ok);
+    EXPECT_EQ(bytes, "vorher" + source.substr(0, c.read));
+    EXPECT_LE(largest, c.chunk);
   }
 }
 

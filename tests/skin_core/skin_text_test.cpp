@@ -432,6 +432,19 @@ TEST(SkinLoad, DuplicateSectionsGetTwoEntriesWithTheFirstValues) {
   EXPECT_EQ(t->GetSkinIndex("A"), 0);
 }
 
+// The version is a real as the class library reads it: "." whatever the locale, blanks
+// around it; anything else (a comma, nothing, "INF") leaves 0.
+TEST(SkinLoad, VersionIsReadAsTheClassLibrarysReal) {
+  const struct {
+    const char* text;
+    double version;
+  } cases[] = {{"7.05", 7.05}, {" 8 ", 8}, {"+8.5E0", 8.5}, {"7,05", 0}, {"", 0}, {"inf", 0}, {"nan", 0}};
+  for (const auto& c : cases) {
+    auto t = LoadText(std::string("[GLOBALINFO]\nVERSION=") + c.text + "\n");
+    EXPECT_DOUBLE_EQ(t->SkinData.Version, c.version) << c.text;
+  }
+}
+
 TEST(SkinLoad, GlobalValues) {
   auto t = LoadText(
       "[GLOBALINFO]\nVERSION=8.5\nAUTHOR=Me\nBORDERWIDTH=6\nMAXHEIGHT=0\nSHADOW1OFFSET=3\nSHADOW1BLUR=$10\n"

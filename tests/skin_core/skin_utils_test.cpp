@@ -52,13 +52,6 @@ TEST(SkinUtils, IntegerText) {
   }
 }
 
-TEST(SkinUtils, FloatWithDot) {
-  EXPECT_DOUBLE_EQ(*TryStrToFloatDot("7.05"), 7.05);
-  EXPECT_DOUBLE_EQ(*TryStrToFloatDot("8"), 8.0);
-  EXPECT_FALSE(TryStrToFloatDot("7,05"));
-  EXPECT_FALSE(TryStrToFloatDot(""));
-}
-
 TEST(SkinUtils, FolderPaths) {
   EXPECT_EQ(NormalizeFolderPath("c"), "c:\\");
   EXPECT_EQ(NormalizeFolderPath("c:/skins/"), "c:/skins\\");

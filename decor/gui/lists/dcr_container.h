@@ -5,8 +5,9 @@
 
 #include "gui/dcr_component.h"
 #include "gui/lists/dcr_bitmap_list.h"
-#include "gui/lists/dcr_custom_container.h"
 #include "gui/lists/dcr_image_list.h"
+#include "gui/lists/dcr_string_list.h"
+#include "gui/lists/dcr_wave_list.h"
 
 namespace qv::decor {
 

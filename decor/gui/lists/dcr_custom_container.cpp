@@ -7,12 +7,6 @@ namespace qv::decor {
 
 QV_BEGIN_CLASS(TDCRCustomContainer, TDCRBaseController)
 QV_END_CLASS
-QV_BEGIN_CLASS(TDCRWaveList, TDCRCustomContainer)
-  p.Bool("DefaultCompressed", &TDCRWaveList::DefaultCompressed, &TDCRWaveList::SetDefaultCompressed);
-QV_END_CLASS
-QV_BEGIN_CLASS(TDCRStringList, TDCRCustomContainer)
-  p.Bool("DefaultCompressed", &TDCRStringList::DefaultCompressed, &TDCRStringList::SetDefaultCompressed);
-QV_END_CLASS
 
 TDCRCustomContainer::TDCRCustomContainer(TComponent* AOwner) : TDCRBaseController(AOwner) {}
 
@@ -29,14 +23,5 @@ void TDCRCustomContainer::Assign(TPersistent* Source) {
   }
   TDCRBaseController::Assign(Source);
 }
-
-TDCRWaveList::TDCRWaveList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
-  RegisterComponentClass(TDCRWaveListItem::StaticClass());
-}
-TDCRListItem* TDCRWaveList::NewItem() { return qv::Create<TDCRWaveListItem>(this); }
-TDCRStringList::TDCRStringList(TComponent* AOwner) : TDCRCustomContainer(AOwner) {
-  RegisterComponentClass(TDCRStringListItem::StaticClass());
-}
-TDCRListItem* TDCRStringList::NewItem() { return qv::Create<TDCRStringListItem>(this); }
 
 }  // namespace qv::decor

@@ -2,9 +2,10 @@
 
 #include "gui/lists/dcr_bitmap_list.h"
 #include "gui/lists/dcr_container.h"
-#include "gui/lists/dcr_custom_container.h"
 #include "gui/lists/dcr_image_list.h"
 #include "gui/lists/dcr_image_list_connector.h"
+#include "gui/lists/dcr_string_list.h"
+#include "gui/lists/dcr_wave_list.h"
 
 namespace qv::decor {
 

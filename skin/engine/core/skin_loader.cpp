@@ -12,6 +12,7 @@
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 #include "core/skin_section_names.h"
+#include "rtl/number_text.h"
 
 namespace qv::skin {
 
@@ -513,7 +514,8 @@ class Loader {
     auto i16 = [&](const char* key, int32_t def) { return I16(ini_.ReadInteger(G, key, def)); };
     auto text16 = [&](const char* key, const char* def) { return I16(StrToInt(ini_.ReadString(G, key, def))); };
     auto ver = ini_.Value(G, "VERSION");
-    d.Version = ver ? TryStrToFloatDot(*ver).value_or(0.0) : 0.0;
+    d.Version = 0.0;  // kept when the value is no real
+    if (ver) TryTextToFloat(*ver, d.Version);
     d.Author = ini_.ReadString(G, "AUTHOR", "");
     d.Description = ini_.ReadString(G, "DESCRIPTION", "");
     d.FrameBorderWidth = i16("BORDERWIDTH", 4);

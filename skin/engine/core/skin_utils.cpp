@@ -103,19 +103,6 @@ int32_t StrToInt(std::string_view s) {
   return *v;
 }
 
-std::optional<double> TryStrToFloatDot(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  if (b == e) return std::nullopt;
-  std::string_view t = s.substr(b, e - b);
-  if (t.front() == '+') t.remove_prefix(1);
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
-  return v;
-}
-
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
   std::ifstream f(path, std::ios::binary | std::ios::ate);

@@ -64,8 +64,6 @@ std::optional<int32_t> TryStrToInt(std::string_view s);
 // As TryStrToInt, raising EacSkinConvertError "'%s' ist kein gültiger Integerwert".
 int32_t StrToInt(std::string_view s);
 std::string ConvertErrorText(std::string_view s);
-// A decimal number with "." as separator, whatever the locale; nullopt when it does not convert.
-std::optional<double> TryStrToFloatDot(std::string_view s);
 
 // Splits a text into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
