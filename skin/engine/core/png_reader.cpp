@@ -1,5 +1,9 @@
 #include "core/png_reader.h"
 
+#include <zlib.h>
+
+#include "rtl/zlib_inflate.h"
+
 #include <algorithm>
 #include <type_traits>
 #include <cstdlib>
@@ -24,7 +28,6 @@ constexpr const char* kExtraData = "Cannot load image. Extra compressed data fou
 constexpr const char* kCriticalChunk = "Cannot load PNG image. Unexpected but critical chunk detected.";
 constexpr const char* kLZ77Error = "LZ77 decompression error.";
 
-constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
 constexpr size_t kStagingSize = 64 * 1024;
 
@@ -199,7 +202,7 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
 class PngDecoder {
 public:
   PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress, PngAlpha alpha = PngAlpha::Straight)
-      : data_(data), size_(size), progress_(progress), alpha_(alpha), inflater_(Z_PARTIAL_FLUSH, false) {}
+      : data_(data), size_(size), progress_(progress), alpha_(alpha) {}
 
   bool Probe(PngImageProperties& props);
   PngPicture Decode();
@@ -242,7 +245,7 @@ private:
   const uint8_t* chunkData_ = nullptr;
 
   TColorManager colorManager_;
-  TLZ77Decoder inflater_;
+  TInflateStream inflater_;
   const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
@@ -308,7 +311,7 @@ void PngDecoder::ReadHeader(PngImageProperties& props) {
 
 bool PngDecoder::Probe(PngImageProperties& props) {
   try {
-    if (size_ < 8 || std::memcmp(data_, kSignature, 8) != 0) return false;
+    if (!HasPngSignature(data_, size_)) return false;
     pos_ = 8;
     ReadHeader(props);
     for (;;) {
@@ -476,12 +479,12 @@ void PngDecoder::FillStaging() {
       NextChunkHeader();
       continue; // an empty IDAT is legal
     }
-    uint8_t* out = staging_.data() + stageLen_;
-    const uint8_t* in = pendingInput_;
-    const int result = inflater_.Inflate(in, out, pendingSize_, want - stageLen_);
-    pendingSize_ -= size_t(in - pendingInput_);
-    pendingInput_ = in;
-    stageLen_ = size_t(out - staging_.data());
+    const TInflateStream::TStep step = inflater_.Step({pendingInput_, pendingSize_},
+                                                      {staging_.data() + stageLen_, want - stageLen_});
+    pendingSize_ -= step.Read;
+    pendingInput_ += step.Read;
+    stageLen_ += step.Written;
+    const int result = step.ZlibCode;
     if (result == Z_STREAM_END) {
       streamEnded_ = true;
       break;
@@ -588,7 +591,6 @@ PngPicture PngDecoder::Decode() {
     PngDecoder* self;
     ~Finisher() {
       // Runs while an error may be on its way out: nothing here may raise.
-      try { self->inflater_.Finish(); } catch (...) {}
       try { self->Progress(ProgressStage::psEnding, 0, ""); } catch (...) {}
     }
   } finisher{this};
@@ -599,7 +601,7 @@ PngPicture PngDecoder::Decode() {
   colorManager_.SetSourceOptions(coNeedByteSwap);
   if (alpha_ == PngAlpha::Premultiplied) colorManager_.SetTargetOptions(colorManager_.TargetOptions() | coPremultiply);
   if (picture_.properties.compression != 0) Invalid(kCompressionScheme);
-  inflater_.Start();
+  if (inflater_.InitCode() != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
 
   NextChunkHeader();
   for (;;) {
@@ -640,75 +642,24 @@ PngPicture PngDecoder::Decode() {
 
 } // namespace
 
-const std::array<uint32_t, 256>& PngCrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    // The generator polynomial from its terms x^0 .. x^26, bit-reflected.
-    constexpr int terms[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
-    uint32_t poly = 0;
-    for (int t : terms) poly |= 1u << (31 - t);
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? poly ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
 uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size) {
   if (!data) return 0;
-  if (size >= 64) {
-    // zlib computes the same CRC-32, several bytes at a time.
-    while (size > 0) {
-      const uInt n = uInt(std::min<size_t>(size, 1u << 30));
-      crc = uint32_t(crc32(crc, data, n));
-      data += n;
-      size -= n;
-    }
-    return crc;
+  while (size > 0) {
+    const uInt n = uInt(std::min<size_t>(size, 1u << 30));
+    crc = uint32_t(crc32(crc, data, n));
+    data += n;
+    size -= n;
   }
-  const auto& table = PngCrcTable();
-  uint32_t c = ~crc;
-  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return ~c;
+  return crc;
 }
 
 uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft) { return Paeth(left, above, upperLeft); }
 
-TLZ77Decoder::TLZ77Decoder(int flushKind, bool resetEachCall) : flushKind_(flushKind), resetEachCall_(resetEachCall) {}
-
-TLZ77Decoder::~TLZ77Decoder() {
-  if (started_) inflateEnd(&stream_);
-}
-
-void TLZ77Decoder::Start() {
-  if (started_) Finish();
-  stream_ = z_stream{};
-  lastResult_ = inflateInit(&stream_);
-  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
-  started_ = true;
-}
-
-int TLZ77Decoder::Inflate(const uint8_t*& source, uint8_t*& dest, size_t packedSize, size_t unpackedSize) {
-  if (!started_) return lastResult_ = Z_STREAM_ERROR;
-  stream_.next_in = const_cast<Bytef*>(source);
-  stream_.avail_in = uInt(std::min<size_t>(packedSize, 0xFFFFFFFFu));
-  stream_.next_out = dest;
-  stream_.avail_out = uInt(std::min<size_t>(unpackedSize, 0xFFFFFFFFu));
-  lastResult_ = inflate(&stream_, flushKind_);
-  source = stream_.next_in;
-  dest = stream_.next_out;
-  if (resetEachCall_) inflateReset(&stream_);
-  return lastResult_;
-}
-
-void TLZ77Decoder::Finish() {
-  if (!started_) return;
-  started_ = false;
-  lastResult_ = inflateEnd(&stream_);
-  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
+bool PngStatedSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+  if (!data || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  width = BigEndian32(data + 16);
+  height = BigEndian32(data + 20);
+  return true;
 }
 
 bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* properties) {
