@@ -57,9 +57,21 @@ class TInflateStream {
   size_t TotalRead() const { return size_t(z_.total_in); }
 
  private:
+  void BeginCheck();
+
   z_stream z_{};
   int initCode_ = Z_OK;
+  // Where vectors are at hand the stream's Adler-32 is taken here rather than by zlib's byte
+  // loop: the value of the bytes put out so far, and the last four bytes read (at the
+  // stream's end, the value the stream states).
+  bool ownCheck_ = false;
+  bool checkFailed_ = false;
+  uint32_t check_ = 1;
+  uint32_t lastRead_ = 0;
 };
+
+// Adler-32 of data continued from adler (1 to begin); the same value as zlib's adler32.
+uint32_t Adler32(uint32_t adler, const uint8_t* data, size_t size);
 
 // One stream after another from whole buffers, with the same state.
 class TInflater {

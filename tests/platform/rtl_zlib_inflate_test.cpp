@@ -140,4 +140,16 @@ TEST(ZlibInflate, StreamInPartsOfAnySize) {
   }
 }
 
+// The checksum agrees with zlib's at lengths around the vector and block sizes, for bytes
+// of all ones (the largest sums) and mixed ones, from any starting value.
+TEST(ZlibInflate, Adler32AgreesWithZlib) {
+  std::vector<uint8_t> ones(200000, 0xFF), mixed = Counting(200000);
+  for (const size_t n : {0, 1, 15, 16, 17, 5535, 5536, 5537, 5552, 5553, 11072, 65536, 200000})
+    for (const uint32_t start : {1u, 0x12345678u % 65521u, 65520u << 16 | 65520u})
+      for (const std::vector<uint8_t>* bytes : {&ones, &mixed}) {
+        SCOPED_TRACE(testing::Message() << n << " bytes from " << start);
+        EXPECT_EQ(Adler32(start, bytes->data(), n), uint32_t(adler32(start, bytes->data(), uInt(n))));
+      }
+}
+
 }  // namespace
