@@ -491,6 +491,30 @@ TEST(PngReader, StatedSizeNeedsOnlyTheIhdrPlace) {
   EXPECT_FALSE(PngStatedSize(png.data(), png.size(), w, h));
 }
 
+// Pixels widened as each row is made are those of the whole picture widened afterwards, for
+// every format (widths that leave a part of a four-pixel group), and the source is told.
+TEST(PngReader, StraightToBgra32EqualsThePictureWidened) {
+  for (auto [colorType, depth] : pngtest::AllFormats())
+    for (bool interlaced : {false, true})
+      for (uint32_t width : {1u, 6u, 13u})
+        for (PngAlpha alpha : {PngAlpha::Straight, PngAlpha::Premultiplied}) {
+          SCOPED_TRACE(testing::Message() << "type " << colorType << " depth " << depth << " interlaced "
+                                          << interlaced << " width " << width);
+          const Bytes png = pngtest::Encode(pngtest::MakeImage(width, 5, colorType, depth, interlaced, width));
+          PngPicture picture = DecodePng(png.data(), png.size(), {}, alpha);
+          const PixelFormat format = picture.pixelFormat;
+          const bool premultiplied = picture.premultiplied;
+          const TacSkinImage want = PngPictureToBgra32(std::move(picture));
+          PngBgra32Source source;
+          const TacSkinImage got = DecodePngToBgra32(png.data(), png.size(), alpha, &source);
+          EXPECT_EQ(got.Width, want.Width);
+          EXPECT_EQ(got.Height, want.Height);
+          EXPECT_EQ(got.Pixels, want.Pixels);
+          EXPECT_EQ(source.pixelFormat, format);
+          EXPECT_EQ(source.premultiplied, premultiplied);
+        }
+}
+
 TEST(PngReader, BytesConsumedEndsAfterIend) {
   Bytes png = pngtest::Encode(kSmallRgba);
   const size_t size = png.size();

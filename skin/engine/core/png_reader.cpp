@@ -240,6 +240,52 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
   }
 }
 
+// Colour-table entries as plain 32-bit pixels (opaque); indexes without an entry give black.
+using Bgra32Lut = std::array<uint32_t, 256>;
+void FillBgra32Lut(const std::vector<PaletteEntry>& palette, Bgra32Lut& lut) {
+  for (size_t i = 0; i < lut.size(); ++i) {
+    if (i < palette.size()) {
+      const PaletteEntry& e = palette[i];
+      lut[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    } else {
+      lut[i] = 0xFF000000u;
+    }
+  }
+}
+
+// One bitmap row of 1, 4, 8 or 24 bits per pixel as plain 32-bit pixels.
+void WidenRowToBgra32(const uint8_t* s, uint32_t* d, size_t w, int bits, const Bgra32Lut& lut) {
+  switch (bits) {
+  case 24: {
+    size_t x = 0;
+    // Four pixels from 12 bytes read as three words (the last one stays inside the row).
+    for (; x + 4 <= w; x += 4, s += 12) {
+      uint32_t a, b, c;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + 4, 4);
+      std::memcpy(&c, s + 8, 4);
+      d[x] = 0xFF000000u | a;
+      d[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+      d[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+      d[x + 3] = 0xFF000000u | c >> 8;
+    }
+    for (; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+    break;
+  }
+  case 8:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
+    break;
+  case 4:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+    break;
+  case 1:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 3] >> (7 - (x & 7))) & 1];
+    break;
+  default:
+    break;
+  }
+}
+
 class PngDecoder {
 public:
   PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress, PngAlpha alpha = PngAlpha::Straight)
@@ -247,6 +293,10 @@ public:
 
   bool Probe(PngImageProperties& props);
   PngPicture Decode();
+  // Rows of plain 32-bit pixels wherever they can be made one row at a time (not with Adam7):
+  // the picture keeps the format it would have, its storage holds the 32-bit rows.
+  void WantBgra32() { bgra32_ = true; }
+  bool MadeBgra32() const { return madeBgra32_; }
 
 private:
   // Stream access.
@@ -298,6 +348,8 @@ private:
   size_t bytesPerPixel_ = 0;
   bool converterReady_ = false;
   bool imageDone_ = false;
+  bool bgra32_ = false;
+  bool madeBgra32_ = false;
 };
 
 void PngDecoder::NextChunkHeader() {
@@ -561,12 +613,19 @@ void PngDecoder::DecodeImageData() {
   }
   const size_t samples = p.bitDepth == 16 ? bytesPerPixel_ / 2 : bytesPerPixel_;
 
-  // The bitmap: rows of the chosen format, 4-byte aligned.
+  // The bitmap: rows of the chosen format, 4-byte aligned; or rows of 32-bit pixels, each
+  // made in the chosen format first and then widened while it is in the cache.
   const uint64_t bits = uint64_t(BitsOfPixelFormat(picture_.pixelFormat));
   picture_.width = int(p.width);
   picture_.height = int(p.height);
-  picture_.rowBytes = size_t((uint64_t(p.width) * bits + 31) / 32 * 4);
+  const size_t nativeRowBytes = size_t((uint64_t(p.width) * bits + 31) / 32 * 4);
+  madeBgra32_ = bgra32_ && !p.interlaced;
+  const bool widen = madeBgra32_ && picture_.pixelFormat != PixelFormat::pf32bit;
+  picture_.rowBytes = madeBgra32_ ? size_t(p.width) * 4 : nativeRowBytes;
   picture_.storage.assign(picture_.rowBytes / 4 * size_t(p.height), 0);
+  std::vector<uint8_t> nativeRow(widen ? nativeRowBytes : 0);
+  Bgra32Lut lut{};
+  if (widen) FillBgra32Lut(picture_.palette, lut);
   picture_.transparent = picture_.transparentColor != kColorNone;
 
   const uint64_t rowSize = (uint64_t(p.width) * p.bitDepth + 7) / 8 * samples;
@@ -593,7 +652,10 @@ void PngDecoder::DecodeImageData() {
       InflateRow(current, size_t(rowSize) + 1);
       UndoFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
       const uint8_t* source = current + 1;
-      colorManager_.RowToTarget(&source, 0xFF, p.width, picture_.scanLine(int(y)));
+      uint8_t* target = picture_.scanLine(int(y));
+      colorManager_.RowToTarget(&source, 0xFF, p.width, widen ? nativeRow.data() : target);
+      if (widen)
+        WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
       std::swap(current, previous);
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
@@ -723,47 +785,15 @@ TacSkinImage PngPictureToBgra32(PngPicture&& picture) {
   TacSkinImage out;
   out.Width = picture.width;
   out.Height = picture.height;
-  const size_t w = size_t(picture.width), h = size_t(picture.height);
   if (picture.pixelFormat == PixelFormat::pf32bit) {
     out.Pixels = std::move(picture.storage);
     return out;
   }
-  out.Pixels.resize(w * h);
-  if (picture.pixelFormat == PixelFormat::pf24bit) {
-    for (size_t y = 0; y < h; ++y) {
-      const uint8_t* s = picture.scanLine(int(y));
-      uint32_t* d = out.Row(int(y));
-      for (size_t x = 0; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
-    }
-    return out;
-  }
-  uint32_t lut[256];
-  for (size_t i = 0; i < 256; ++i) {
-    if (i < picture.palette.size()) {
-      const PaletteEntry& e = picture.palette[i];
-      lut[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
-    } else {
-      lut[i] = 0xFF000000u;
-    }
-  }
-  const int bits = picture.bitsPerPixel();
-  for (size_t y = 0; y < h; ++y) {
-    const uint8_t* s = picture.scanLine(int(y));
-    uint32_t* d = out.Row(int(y));
-    switch (bits) {
-    case 8:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
-      break;
-    case 4:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
-      break;
-    case 1:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 3] >> (7 - (x & 7))) & 1];
-      break;
-    default:
-      break;
-    }
-  }
+  out.Pixels.resize(size_t(picture.width) * size_t(picture.height));
+  Bgra32Lut lut;
+  FillBgra32Lut(picture.palette, lut);
+  for (int y = 0; y < picture.height; ++y)
+    WidenRowToBgra32(picture.scanLine(y), out.Row(y), size_t(picture.width), picture.bitsPerPixel(), lut);
   return out;
 }
 
@@ -777,8 +807,19 @@ void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int hei
   }
 }
 
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha) {
-  return PngPictureToBgra32(DecodePng(data, size, {}, alpha));
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha, PngBgra32Source* source) {
+  if (!data) Invalid(kInvalidFormat);
+  const PngProgress none;
+  PngDecoder decoder(data, size, none, alpha);
+  decoder.WantBgra32();
+  PngPicture picture = decoder.Decode();
+  if (source) *source = {picture.pixelFormat, picture.premultiplied};
+  if (!decoder.MadeBgra32()) return PngPictureToBgra32(std::move(picture));
+  TacSkinImage out;
+  out.Width = picture.width;
+  out.Height = picture.height;
+  out.Pixels = std::move(picture.storage);
+  return out;
 }
 
 } // namespace qv::skin

@@ -96,7 +96,14 @@ PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progre
 // Expands a decoded picture to plain 32-bit pixels: 32-bit pictures keep their alpha,
 // all other formats are opaque; colour-table indexes without an entry give black.
 TacSkinImage PngPictureToBgra32(PngPicture&& picture);
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha = PngAlpha::Straight);
+// What the picture class would have held of a PNG decoded straight to 32-bit pixels.
+struct PngBgra32Source {
+  PixelFormat pixelFormat = PixelFormat::pfCustom;
+  bool premultiplied = false;
+};
+// The same pixels as PngPictureToBgra32(DecodePng(...)), most rows widened as they are made.
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha = PngAlpha::Straight,
+                               PngBgra32Source* source = nullptr);
 
 // Used after loading skin PNGs: every pixel of a 32-bit image that is exactly white with
 // alpha 0 ($00FFFFFF) becomes 0. Rows start at firstRow, rowStep bytes apart (negative

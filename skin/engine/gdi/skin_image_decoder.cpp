@@ -41,12 +41,13 @@ TacDecodedImage DecodePng(std::span<const uint8_t> b, TacAlphaForm alpha) {
     if (!qv::skin::ProbePngHeader(b.data(), b.size(), &props))
       throw EInvalidGraphic("Cannot load image. Invalid or unexpected PNG image format.");
     if (!WithinCap(props.width, props.height)) return {};
-    qv::skin::PngPicture pic = qv::skin::DecodePng(
-        b.data(), b.size(), {},
-        alpha == TacAlphaForm::Premultiplied ? qv::skin::PngAlpha::Premultiplied : qv::skin::PngAlpha::Straight);
-    const bool has32 = pic.pixelFormat == qv::skin::PixelFormat::pf32bit;
-    const bool premultiplied = pic.premultiplied;
-    return {FromDecoded(qv::skin::PngPictureToBgra32(std::move(pic))), has32, premultiplied};
+    qv::skin::PngBgra32Source source;
+    TacSkinImage pixels = qv::skin::DecodePngToBgra32(
+        b.data(), b.size(),
+        alpha == TacAlphaForm::Premultiplied ? qv::skin::PngAlpha::Premultiplied : qv::skin::PngAlpha::Straight,
+        &source);
+    return {FromDecoded(std::move(pixels)), source.pixelFormat == qv::skin::PixelFormat::pf32bit,
+            source.premultiplied};
   } catch (const qv::skin::GraphicError& e) {
     RaiseGraphicError(e);
   } catch (const ColorConversionError& e) {
