@@ -106,6 +106,8 @@ alignas(16) constexpr uint8_t kTopFour[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 // Byte shifts by a count known when compiling (the instructions take immediates only).
 inline __m128i ShiftUp(__m128i x, size_t n) {
   switch (n) {
+    case 1: return _mm_slli_si128(x, 1);
+    case 2: return _mm_slli_si128(x, 2);
     case 3: return _mm_slli_si128(x, 3);
     case 4: return _mm_slli_si128(x, 4);
     case 6: return _mm_slli_si128(x, 6);
@@ -116,6 +118,8 @@ inline __m128i ShiftUp(__m128i x, size_t n) {
 inline __m128i ShiftDown(__m128i x, size_t n) {
   switch (n) {
     case 6: return _mm_srli_si128(x, 6);
+    case 14: return _mm_srli_si128(x, 14);
+    case 15: return _mm_srli_si128(x, 15);
     case 8: return _mm_srli_si128(x, 8);
     case 9: return _mm_srli_si128(x, 9);
     default: return _mm_srli_si128(x, 12);
@@ -199,7 +203,10 @@ bool UndoFilterSse2(uint8_t type, uint8_t* row, size_t count, size_t bpp, const 
     else UndoPaethSse2<n>(row, count, previous);
     return true;
   };
+  if (bpp == 1 && type != 1) return false;  // one byte a step: the byte loops are as quick
   switch (bpp) {
+    case 1: return run(std::integral_constant<size_t, 1>{});
+    case 2: return run(std::integral_constant<size_t, 2>{});
     case 3: return run(std::integral_constant<size_t, 3>{});
     case 4: return run(std::integral_constant<size_t, 4>{});
     case 6: return run(std::integral_constant<size_t, 6>{});
