@@ -667,6 +667,9 @@ void PngDecoder::DecodeImageData() {
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
+    // Whole-byte pixels are converted by pass rows side by side (the converters' quick paths).
+    const size_t pixelBytes = bits == 8 || bits == 24 || bits == 32 ? size_t(bits / 8) : 0;
+    std::vector<uint8_t> passPixels(pixelBytes * p.width);
     for (int pass = 0; pass < 7; ++pass) {
       const Adam7Pass& a = kAdam7[pass];
       if (a.column >= p.width) continue;
@@ -677,7 +680,22 @@ void PngDecoder::DecodeImageData() {
         InflateRow(current, passRow);
         UndoFilter(current[0], current + 1, passRow - 1, bytesPerPixel_, previous + 1);
         const uint8_t* source = current + 1;
-        colorManager_.RowToTarget(&source, a.mask, p.width, picture_.scanLine(int(y)));
+        uint8_t* target = picture_.scanLine(int(y));
+        if (pixelBytes == 0) {
+          colorManager_.RowToTarget(&source, a.mask, p.width, target);
+        } else {
+          // The pass's pixels side by side, then each to its column.
+          colorManager_.RowToTarget(&source, 0xFF, size_t(passWidth), passPixels.data());
+          auto place = [&](auto size) {
+            constexpr size_t n = decltype(size)::value;
+            const uint8_t* from = passPixels.data();
+            uint8_t* to = target + a.column * n;
+            for (uint64_t k = 0; k < passWidth; ++k, from += n, to += a.columnStep * n) std::memcpy(to, from, n);
+          };
+          if (pixelBytes == 4) place(std::integral_constant<size_t, 4>{});
+          else if (pixelBytes == 3) place(std::integral_constant<size_t, 3>{});
+          else place(std::integral_constant<size_t, 1>{});
+        }
         std::swap(current, previous);
         if (pass == 6 && progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
       }
