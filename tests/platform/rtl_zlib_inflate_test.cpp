@@ -1,10 +1,11 @@
 // One zlib stream inflated from a byte buffer: the bound on the output (a cap that fails, or a
 // size wanted with the rest dropped), streams cut short or damaged, what follows the stream,
-// and one state serving stream after stream.
+// one state serving stream after stream, and a stream inflated piece by piece.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,54 @@ TEST(ZlibInflate, OneStateStreamAfterStreamAndWhatFollowsIsLeft) {
   ASSERT_TRUE(r.Ok());
   EXPECT_EQ(r.Consumed, zb.size());
   EXPECT_EQ(out, b);
+}
+
+// Input and output in parts of every size from 1 byte up: the same bytes come out, the
+// stream ends exactly at its last compressed byte, and a damaged check value is refused.
+TEST(ZlibInflate, StreamInPartsOfAnySize) {
+  const std::vector<uint8_t> plain = Counting(70000);
+  const std::vector<uint8_t> packed = Deflate(plain);
+  for (size_t inPart : {size_t(1), size_t(7), size_t(4096), packed.size()}) {
+    for (size_t outPart : {size_t(1), size_t(300), size_t(65536)}) {
+      SCOPED_TRACE(testing::Message() << inPart << " in, " << outPart << " out");
+      for (const bool damaged : {false, true}) {
+        std::vector<uint8_t> in = packed;
+        if (damaged) in[in.size() - 2] ^= 0x10;  // in the Adler-32 after the data
+        TInflateStream stream;
+        ASSERT_EQ(stream.InitCode(), Z_OK);
+        std::vector<uint8_t> out(plain.size());
+        size_t read = 0, written = 0;
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+          const size_t inSize = std::min(inPart, in.size() - read), outSize = std::min(outPart, out.size() - written);
+          const TInflateStream::TStep s = stream.Step({in.data() + read, inSize}, {out.data() + written, outSize});
+          ASSERT_LE(s.Read, inSize);
+          ASSERT_LE(s.Written, outSize);
+          read += s.Read;
+          written += s.Written;
+          rc = s.ZlibCode;
+          if (rc == Z_BUF_ERROR && read < in.size()) rc = Z_OK;  // no room this time
+        }
+        EXPECT_EQ(written, plain.size());
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin()));
+        EXPECT_EQ(rc, damaged ? Z_DATA_ERROR : Z_STREAM_END);
+        if (!damaged) EXPECT_EQ(read, packed.size());
+        EXPECT_EQ(stream.TotalRead(), read);
+      }
+    }
+  }
+}
+
+// The checksum agrees with zlib's at lengths around the vector and block sizes, for bytes
+// of all ones (the largest sums) and mixed ones, from any starting value.
+TEST(ZlibInflate, Adler32AgreesWithZlib) {
+  std::vector<uint8_t> ones(200000, 0xFF), mixed = Counting(200000);
+  for (const size_t n : {0, 1, 15, 16, 17, 5535, 5536, 5537, 5552, 5553, 11072, 65536, 200000})
+    for (const uint32_t start : {1u, 0x12345678u % 65521u, 65520u << 16 | 65520u})
+      for (const std::vector<uint8_t>* bytes : {&ones, &mixed}) {
+        SCOPED_TRACE(testing::Message() << n << " bytes from " << start);
+        EXPECT_EQ(Adler32(start, bytes->data(), n), uint32_t(adler32(start, bytes->data(), uInt(n))));
+      }
 }
 
 }  // namespace

@@ -125,3 +125,34 @@ TEST(JpegReader, OversizedDimensionsRaiseBeforeDecoding) {
   EXPECT_THROW(ReadJpegSize(jpeg.data(), jpeg.size()), GraphicError);
   EXPECT_THROW(DecodeJpeg(jpeg.data(), jpeg.size()), GraphicError);
 }
+
+// The size by the markers alone: segments before the frame header are stepped over, a scan
+// or a broken segment length ends the search, and a frame header cut short gives nothing.
+TEST(JpegReader, StatedSizeFromTheMarkers) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool found;
+    int64_t width, height;
+  };
+  const Case cases[] = {
+      {"baseline frame first", {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0x01, 0x20, 0x02, 0x80}, true, 640, 288},
+      {"after an APP0 segment", {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xC2, 0, 11, 8, 0, 5, 0, 7}, true, 7, 5},
+      {"huffman table is no frame", {0xFF, 0xD8, 0xFF, 0xC4, 0, 4, 1, 2, 0xFF, 0xC1, 0, 11, 8, 0, 3, 0, 4}, true, 4, 3},
+      {"scan before any frame", {0xFF, 0xD8, 0xFF, 0xDA, 0, 4, 1, 2, 0xFF, 0xC0, 0, 11, 8, 0, 3, 0, 4}, false, 0, 0},
+      {"segment length below 2", {0xFF, 0xD8, 0xFF, 0xE1, 0, 1, 0xFF, 0xC0, 0, 11, 8, 0, 3, 0, 4}, false, 0, 0},
+      {"frame header cut short", {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 3}, false, 0, 0},
+      {"no marker where one belongs", {0xFF, 0xD8, 0x00, 0xC0, 0, 11, 8, 0, 3, 0, 4}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int64_t w = 0, h = 0;
+    EXPECT_EQ(JpegStatedSize(c.bytes.data(), c.bytes.size(), w, h), c.found);
+    if (c.found) {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+    }
+  }
+  EXPECT_TRUE(HasJpegSignature(cases[0].bytes.data(), cases[0].bytes.size()));
+  EXPECT_FALSE(HasJpegSignature(cases[6].bytes.data(), cases[6].bytes.size()));
+}

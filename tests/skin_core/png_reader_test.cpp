@@ -475,6 +475,46 @@ TEST(PngReader, ProbeAndProgress) {
                GraphicError);
 }
 
+// The stated size is read before any check: a damaged signature or IHDR checksum still
+// gives it (so that an oversized picture is known before it is refused for its damage).
+TEST(PngReader, StatedSizeNeedsOnlyTheIhdrPlace) {
+  Bytes png = pngtest::Encode(pngtest::MakeImage(70000, 3, 0, 1, false));
+  png[1] = 'X';
+  png[29] ^= 1; // IHDR's CRC
+  int64_t w = 0, h = 0;
+  ASSERT_TRUE(PngStatedSize(png.data(), png.size(), w, h));
+  EXPECT_EQ(w, 70000);
+  EXPECT_EQ(h, 3);
+  EXPECT_FALSE(HasPngSignature(png.data(), png.size()));
+  EXPECT_FALSE(PngStatedSize(png.data(), 23, w, h));
+  png[12] = 'i'; // the first chunk is no longer IHDR
+  EXPECT_FALSE(PngStatedSize(png.data(), png.size(), w, h));
+}
+
+// Pixels widened as each row is made are those of the whole picture widened afterwards, for
+// every format (widths that leave a part of a four-pixel group), and the source is told.
+TEST(PngReader, StraightToBgra32EqualsThePictureWidened) {
+  for (auto [colorType, depth] : pngtest::AllFormats())
+    for (bool interlaced : {false, true})
+      for (uint32_t width : {1u, 6u, 13u})
+        for (PngAlpha alpha : {PngAlpha::Straight, PngAlpha::Premultiplied}) {
+          SCOPED_TRACE(testing::Message() << "type " << colorType << " depth " << depth << " interlaced "
+                                          << interlaced << " width " << width);
+          const Bytes png = pngtest::Encode(pngtest::MakeImage(width, 5, colorType, depth, interlaced, width));
+          PngPicture picture = DecodePng(png.data(), png.size(), {}, alpha);
+          const PixelFormat format = picture.pixelFormat;
+          const bool premultiplied = picture.premultiplied;
+          const TacSkinImage want = PngPictureToBgra32(std::move(picture));
+          PngBgra32Source source;
+          const TacSkinImage got = DecodePngToBgra32(png.data(), png.size(), alpha, &source);
+          EXPECT_EQ(got.Width, want.Width);
+          EXPECT_EQ(got.Height, want.Height);
+          EXPECT_EQ(got.Pixels, want.Pixels);
+          EXPECT_EQ(source.pixelFormat, format);
+          EXPECT_EQ(source.premultiplied, premultiplied);
+        }
+}
+
 TEST(PngReader, BytesConsumedEndsAfterIend) {
   Bytes png = pngtest::Encode(kSmallRgba);
   const size_t size = png.size();
@@ -561,9 +601,7 @@ TEST(PngReader, PremultipliedRowsEqualThePremultipliedPicture) {
   }
 }
 
-TEST(PngCrc, TableAndContinuation) {
-  const auto* zlibTable = get_crc_table();
-  for (int i = 0; i < 256; ++i) ASSERT_EQ(PngCrcTable()[i], uint32_t(zlibTable[i])) << i;
+TEST(PngCrc, Continuation) {
   const uint8_t iend[] = {'I', 'E', 'N', 'D'};
   EXPECT_EQ(UpdateCrc(0, iend, 4), 0xAE426082u);
   EXPECT_EQ(UpdateCrc(UpdateCrc(0, iend, 2), iend + 2, 2), 0xAE426082u);
@@ -584,19 +622,4 @@ TEST(PngPaeth, TiesPreferLeftThenAbove) {
   EXPECT_EQ(PaethPredict(8, 14, 10), 14); // p = 12: above and upper-left tie, above wins
 }
 
-TEST(LZ77Decoder, StartInflateFinish) {
-  const Bytes raw(5000, 'q');
-  const Bytes packed = pngtest::Deflate(raw);
-  TLZ77Decoder d(Z_PARTIAL_FLUSH, false);
-  d.Start();
-  Bytes out(6000);
-  const uint8_t* src = packed.data();
-  uint8_t* dst = out.data();
-  EXPECT_EQ(d.Inflate(src, dst, packed.size(), out.size()), Z_STREAM_END);
-  EXPECT_EQ(size_t(dst - out.data()), raw.size());
-  EXPECT_EQ(size_t(src - packed.data()), packed.size());
-  EXPECT_EQ(d.AvailableInput(), 0u);
-  d.Finish();
-  d.Finish(); // harmless
-}
 

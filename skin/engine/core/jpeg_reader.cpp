@@ -124,6 +124,24 @@ TacSkinImage Decode(const uint8_t* data, size_t size, bool headerOnly) {
 
 } // namespace
 
+bool JpegStatedSize(const uint8_t* data, size_t size, int64_t& w, int64_t& h) {
+  if (!data) return false;
+  size_t pos = 2;
+  while (pos + 4 <= size && data[pos] == 0xFF) {
+    const uint8_t m = data[pos + 1];
+    const size_t len = size_t(data[pos + 2]) << 8 | data[pos + 3];
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      if (pos + 9 > size) return false;
+      h = int64_t(data[pos + 5]) << 8 | data[pos + 6];
+      w = int64_t(data[pos + 7]) << 8 | data[pos + 8];
+      return true;
+    }
+    if (m == 0xDA || len < 2) return false;
+    pos += 2 + len;
+  }
+  return false;
+}
+
 JpegSize ReadJpegSize(const uint8_t* data, size_t size) {
   const TacSkinImage header = Decode(data, size, true);
   return JpegSize{header.Width, header.Height};

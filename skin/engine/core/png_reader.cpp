@@ -1,5 +1,9 @@
 #include "core/png_reader.h"
 
+#include <zlib.h>
+
+#include "rtl/zlib_inflate.h"
+
 #include <algorithm>
 #include <type_traits>
 #include <cstdlib>
@@ -24,7 +28,6 @@ constexpr const char* kExtraData = "Cannot load image. Extra compressed data fou
 constexpr const char* kCriticalChunk = "Cannot load PNG image. Unexpected but critical chunk detected.";
 constexpr const char* kLZ77Error = "LZ77 decompression error.";
 
-constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
 constexpr size_t kStagingSize = 64 * 1024;
 
@@ -94,40 +97,86 @@ inline void StorePixel(uint8_t* p, __m128i x) {
   }
 }
 
-// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order.
+// Byte masks: 16 bytes of $FF then 16 zero bytes (from 16 - n on: the low n bytes of a
+// vector; from 16: none); and the top four bytes of a vector.
+alignas(16) constexpr uint8_t kOnesThenZeros[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+alignas(16) constexpr uint8_t kTopFour[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Byte shifts by a count known when compiling (the instructions take immediates only).
+inline __m128i ShiftUp(__m128i x, size_t n) {
+  switch (n) {
+    case 1: return _mm_slli_si128(x, 1);
+    case 2: return _mm_slli_si128(x, 2);
+    case 3: return _mm_slli_si128(x, 3);
+    case 4: return _mm_slli_si128(x, 4);
+    case 6: return _mm_slli_si128(x, 6);
+    case 8: return _mm_slli_si128(x, 8);
+    default: return _mm_slli_si128(x, 12);
+  }
+}
+inline __m128i ShiftDown(__m128i x, size_t n) {
+  switch (n) {
+    case 6: return _mm_srli_si128(x, 6);
+    case 14: return _mm_srli_si128(x, 14);
+    case 15: return _mm_srli_si128(x, 15);
+    case 8: return _mm_srli_si128(x, 8);
+    case 9: return _mm_srli_si128(x, 9);
+    default: return _mm_srli_si128(x, 12);
+  }
+}
+
+// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order. What depends on
+// the pixel just made (the left neighbour) is kept short: the sum with the filtered bytes is
+// taken in 16-bit lanes and cut to bytes by a mask, so no pack and unpack lie on that chain.
 template <size_t Bpp>
 void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
   auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
-  auto select = [](__m128i c, __m128i t, __m128i e) { return _mm_or_si128(_mm_and_si128(c, t), _mm_andnot_si128(c, e)); };
   __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
   for (size_t i = 0; i + Bpp <= count; i += Bpp) {
     const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(previous + i), zero);
-    const __m128i x = LoadPixel<Bpp>(row + i);
-    __m128i pa = _mm_sub_epi16(b, c);
-    __m128i pb = _mm_sub_epi16(a, c);
-    __m128i pc = _mm_add_epi16(pa, pb);
-    pa = absolute(pa);
-    pb = absolute(pb);
-    pc = absolute(pc);
-    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-    const __m128i nearest =
-        select(_mm_cmpeq_epi16(smallest, pa), a, select(_mm_cmpeq_epi16(smallest, pb), b, c));
-    const __m128i d = _mm_add_epi8(x, _mm_packus_epi16(nearest, nearest));
-    StorePixel<Bpp>(row + i, d);
-    a = _mm_unpacklo_epi8(d, zero);
+    const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero);
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i pa = absolute(bc);
+    const __m128i ac = _mm_sub_epi16(a, c);
+    const __m128i pb = absolute(ac);
+    const __m128i pc = absolute(_mm_add_epi16(ac, bc));
+    // Above unless pc is smaller than pb (then upper-left); left unless pa is larger than both.
+    const __m128i upperLeft = _mm_cmpgt_epi16(pb, pc);
+    const __m128i notLeft = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
+    const __m128i other = _mm_or_si128(_mm_and_si128(upperLeft, c), _mm_andnot_si128(upperLeft, b));
+    const __m128i nearest = _mm_or_si128(_mm_and_si128(notLeft, other), _mm_andnot_si128(notLeft, a));
+    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
+    StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
     c = b;
   }
 }
 
-// Sub: each pixel plus the one made before it.
+// Sub of pixels that divide a vector's span (16 bytes, or 12 for 3- and 6-byte pixels): the
+// running sum within the span by shifted adds, then the sum carried from the spans before,
+// which grows by the span's own last pixel (so the carry is the only step from span to span).
 template <size_t Bpp>
-void UndoSubSse2(uint8_t* row, size_t count) {
-  __m128i a = _mm_setzero_si128();
-  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
-    a = _mm_add_epi8(LoadPixel<Bpp>(row + i), a);
-    StorePixel<Bpp>(row + i, a);
+void UndoSubSpansSse2(uint8_t* row, size_t count) {
+  constexpr size_t kSpan = 16 % Bpp == 0 ? 16 : 12;
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpan == 16 ? kOnesThenZeros + 16 : kTopFour));
+  const __m128i lastMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnesThenZeros + 16 - Bpp));
+  __m128i carry = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 16 <= count; i += kSpan) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    __m128i sum = x;
+    for (size_t shift = Bpp; shift < kSpan; shift *= 2) sum = _mm_add_epi8(sum, ShiftUp(sum, shift));
+    // The span's last pixel in every pixel place.
+    __m128i last = _mm_and_si128(ShiftDown(sum, kSpan - Bpp), lastMask);
+    for (size_t shift = Bpp; shift < kSpan; shift *= 2) last = _mm_or_si128(last, ShiftUp(last, shift));
+    const __m128i out = _mm_add_epi8(sum, carry);
+    // Bytes past the span keep what they held.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                     _mm_or_si128(_mm_andnot_si128(keep, out), _mm_and_si128(keep, x)));
+    carry = _mm_add_epi8(carry, last);
   }
+  for (i = std::max(i, Bpp); i < count; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
 }
 
 // Average: each pixel plus (left + up) div 2, the halving without carry out of the byte:
@@ -147,15 +196,17 @@ void UndoAverageSse2(uint8_t* row, size_t count, const uint8_t* previous) {
 // The vector filters for a pixel size they handle; false leaves the row to the byte loops.
 bool UndoFilterSse2(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
   if (type < 1 || type == 2 || type > 4 || count % bpp != 0) return false;
-  if (type != 4 && bpp < 6) return false;  // the byte loops are as fast for small pixels
   auto run = [&](auto size) {
     constexpr size_t n = decltype(size)::value;
-    if (type == 1) UndoSubSse2<n>(row, count);
+    if (type == 1) UndoSubSpansSse2<n>(row, count);
     else if (type == 3) UndoAverageSse2<n>(row, count, previous);
     else UndoPaethSse2<n>(row, count, previous);
     return true;
   };
+  if (bpp == 1 && type != 1) return false;  // one byte a step: the byte loops are as quick
   switch (bpp) {
+    case 1: return run(std::integral_constant<size_t, 1>{});
+    case 2: return run(std::integral_constant<size_t, 2>{});
     case 3: return run(std::integral_constant<size_t, 3>{});
     case 4: return run(std::integral_constant<size_t, 4>{});
     case 6: return run(std::integral_constant<size_t, 6>{});
@@ -196,13 +247,63 @@ void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint
   }
 }
 
+// Colour-table entries as plain 32-bit pixels (opaque); indexes without an entry give black.
+using Bgra32Lut = std::array<uint32_t, 256>;
+void FillBgra32Lut(const std::vector<PaletteEntry>& palette, Bgra32Lut& lut) {
+  for (size_t i = 0; i < lut.size(); ++i) {
+    if (i < palette.size()) {
+      const PaletteEntry& e = palette[i];
+      lut[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    } else {
+      lut[i] = 0xFF000000u;
+    }
+  }
+}
+
+// One bitmap row of 1, 4, 8 or 24 bits per pixel as plain 32-bit pixels.
+void WidenRowToBgra32(const uint8_t* s, uint32_t* d, size_t w, int bits, const Bgra32Lut& lut) {
+  switch (bits) {
+  case 24: {
+    size_t x = 0;
+    // Four pixels from 12 bytes read as three words (the last one stays inside the row).
+    for (; x + 4 <= w; x += 4, s += 12) {
+      uint32_t a, b, c;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + 4, 4);
+      std::memcpy(&c, s + 8, 4);
+      d[x] = 0xFF000000u | a;
+      d[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+      d[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+      d[x + 3] = 0xFF000000u | c >> 8;
+    }
+    for (; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+    break;
+  }
+  case 8:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
+    break;
+  case 4:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+    break;
+  case 1:
+    for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 3] >> (7 - (x & 7))) & 1];
+    break;
+  default:
+    break;
+  }
+}
+
 class PngDecoder {
 public:
   PngDecoder(const uint8_t* data, size_t size, const PngProgress& progress, PngAlpha alpha = PngAlpha::Straight)
-      : data_(data), size_(size), progress_(progress), alpha_(alpha), inflater_(Z_PARTIAL_FLUSH, false) {}
+      : data_(data), size_(size), progress_(progress), alpha_(alpha) {}
 
   bool Probe(PngImageProperties& props);
   PngPicture Decode();
+  // Rows of plain 32-bit pixels wherever they can be made one row at a time (not with Adam7):
+  // the picture keeps the format it would have, its storage holds the 32-bit rows.
+  void WantBgra32() { bgra32_ = true; }
+  bool MadeBgra32() const { return madeBgra32_; }
 
 private:
   // Stream access.
@@ -242,7 +343,7 @@ private:
   const uint8_t* chunkData_ = nullptr;
 
   TColorManager colorManager_;
-  TLZ77Decoder inflater_;
+  TInflateStream inflater_;
   const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
@@ -254,6 +355,8 @@ private:
   size_t bytesPerPixel_ = 0;
   bool converterReady_ = false;
   bool imageDone_ = false;
+  bool bgra32_ = false;
+  bool madeBgra32_ = false;
 };
 
 void PngDecoder::NextChunkHeader() {
@@ -308,7 +411,7 @@ void PngDecoder::ReadHeader(PngImageProperties& props) {
 
 bool PngDecoder::Probe(PngImageProperties& props) {
   try {
-    if (size_ < 8 || std::memcmp(data_, kSignature, 8) != 0) return false;
+    if (!HasPngSignature(data_, size_)) return false;
     pos_ = 8;
     ReadHeader(props);
     for (;;) {
@@ -476,12 +579,12 @@ void PngDecoder::FillStaging() {
       NextChunkHeader();
       continue; // an empty IDAT is legal
     }
-    uint8_t* out = staging_.data() + stageLen_;
-    const uint8_t* in = pendingInput_;
-    const int result = inflater_.Inflate(in, out, pendingSize_, want - stageLen_);
-    pendingSize_ -= size_t(in - pendingInput_);
-    pendingInput_ = in;
-    stageLen_ = size_t(out - staging_.data());
+    const TInflateStream::TStep step = inflater_.Step({pendingInput_, pendingSize_},
+                                                      {staging_.data() + stageLen_, want - stageLen_});
+    pendingSize_ -= step.Read;
+    pendingInput_ += step.Read;
+    stageLen_ += step.Written;
+    const int result = step.ZlibCode;
     if (result == Z_STREAM_END) {
       streamEnded_ = true;
       break;
@@ -517,12 +620,19 @@ void PngDecoder::DecodeImageData() {
   }
   const size_t samples = p.bitDepth == 16 ? bytesPerPixel_ / 2 : bytesPerPixel_;
 
-  // The bitmap: rows of the chosen format, 4-byte aligned.
+  // The bitmap: rows of the chosen format, 4-byte aligned; or rows of 32-bit pixels, each
+  // made in the chosen format first and then widened while it is in the cache.
   const uint64_t bits = uint64_t(BitsOfPixelFormat(picture_.pixelFormat));
   picture_.width = int(p.width);
   picture_.height = int(p.height);
-  picture_.rowBytes = size_t((uint64_t(p.width) * bits + 31) / 32 * 4);
+  const size_t nativeRowBytes = size_t((uint64_t(p.width) * bits + 31) / 32 * 4);
+  madeBgra32_ = bgra32_ && !p.interlaced;
+  const bool widen = madeBgra32_ && picture_.pixelFormat != PixelFormat::pf32bit;
+  picture_.rowBytes = madeBgra32_ ? size_t(p.width) * 4 : nativeRowBytes;
   picture_.storage.assign(picture_.rowBytes / 4 * size_t(p.height), 0);
+  std::vector<uint8_t> nativeRow(widen ? nativeRowBytes : 0);
+  Bgra32Lut lut{};
+  if (widen) FillBgra32Lut(picture_.palette, lut);
   picture_.transparent = picture_.transparentColor != kColorNone;
 
   const uint64_t rowSize = (uint64_t(p.width) * p.bitDepth + 7) / 8 * samples;
@@ -549,11 +659,17 @@ void PngDecoder::DecodeImageData() {
       InflateRow(current, size_t(rowSize) + 1);
       UndoFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
       const uint8_t* source = current + 1;
-      colorManager_.RowToTarget(&source, 0xFF, p.width, picture_.scanLine(int(y)));
+      uint8_t* target = picture_.scanLine(int(y));
+      colorManager_.RowToTarget(&source, 0xFF, p.width, widen ? nativeRow.data() : target);
+      if (widen)
+        WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
       std::swap(current, previous);
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
+    // Whole-byte pixels are converted by pass rows side by side (the converters' quick paths).
+    const size_t pixelBytes = bits == 8 || bits == 24 || bits == 32 ? size_t(bits / 8) : 0;
+    std::vector<uint8_t> passPixels(pixelBytes * p.width);
     for (int pass = 0; pass < 7; ++pass) {
       const Adam7Pass& a = kAdam7[pass];
       if (a.column >= p.width) continue;
@@ -564,7 +680,22 @@ void PngDecoder::DecodeImageData() {
         InflateRow(current, passRow);
         UndoFilter(current[0], current + 1, passRow - 1, bytesPerPixel_, previous + 1);
         const uint8_t* source = current + 1;
-        colorManager_.RowToTarget(&source, a.mask, p.width, picture_.scanLine(int(y)));
+        uint8_t* target = picture_.scanLine(int(y));
+        if (pixelBytes == 0) {
+          colorManager_.RowToTarget(&source, a.mask, p.width, target);
+        } else {
+          // The pass's pixels side by side, then each to its column.
+          colorManager_.RowToTarget(&source, 0xFF, size_t(passWidth), passPixels.data());
+          auto place = [&](auto size) {
+            constexpr size_t n = decltype(size)::value;
+            const uint8_t* from = passPixels.data();
+            uint8_t* to = target + a.column * n;
+            for (uint64_t k = 0; k < passWidth; ++k, from += n, to += a.columnStep * n) std::memcpy(to, from, n);
+          };
+          if (pixelBytes == 4) place(std::integral_constant<size_t, 4>{});
+          else if (pixelBytes == 3) place(std::integral_constant<size_t, 3>{});
+          else place(std::integral_constant<size_t, 1>{});
+        }
         std::swap(current, previous);
         if (pass == 6 && progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
       }
@@ -588,7 +719,6 @@ PngPicture PngDecoder::Decode() {
     PngDecoder* self;
     ~Finisher() {
       // Runs while an error may be on its way out: nothing here may raise.
-      try { self->inflater_.Finish(); } catch (...) {}
       try { self->Progress(ProgressStage::psEnding, 0, ""); } catch (...) {}
     }
   } finisher{this};
@@ -599,7 +729,7 @@ PngPicture PngDecoder::Decode() {
   colorManager_.SetSourceOptions(coNeedByteSwap);
   if (alpha_ == PngAlpha::Premultiplied) colorManager_.SetTargetOptions(colorManager_.TargetOptions() | coPremultiply);
   if (picture_.properties.compression != 0) Invalid(kCompressionScheme);
-  inflater_.Start();
+  if (inflater_.InitCode() != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
 
   NextChunkHeader();
   for (;;) {
@@ -640,75 +770,24 @@ PngPicture PngDecoder::Decode() {
 
 } // namespace
 
-const std::array<uint32_t, 256>& PngCrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    // The generator polynomial from its terms x^0 .. x^26, bit-reflected.
-    constexpr int terms[] = {0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 16, 22, 23, 26};
-    uint32_t poly = 0;
-    for (int t : terms) poly |= 1u << (31 - t);
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? poly ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
 uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size) {
   if (!data) return 0;
-  if (size >= 64) {
-    // zlib computes the same CRC-32, several bytes at a time.
-    while (size > 0) {
-      const uInt n = uInt(std::min<size_t>(size, 1u << 30));
-      crc = uint32_t(crc32(crc, data, n));
-      data += n;
-      size -= n;
-    }
-    return crc;
+  while (size > 0) {
+    const uInt n = uInt(std::min<size_t>(size, 1u << 30));
+    crc = uint32_t(crc32(crc, data, n));
+    data += n;
+    size -= n;
   }
-  const auto& table = PngCrcTable();
-  uint32_t c = ~crc;
-  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return ~c;
+  return crc;
 }
 
 uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft) { return Paeth(left, above, upperLeft); }
 
-TLZ77Decoder::TLZ77Decoder(int flushKind, bool resetEachCall) : flushKind_(flushKind), resetEachCall_(resetEachCall) {}
-
-TLZ77Decoder::~TLZ77Decoder() {
-  if (started_) inflateEnd(&stream_);
-}
-
-void TLZ77Decoder::Start() {
-  if (started_) Finish();
-  stream_ = z_stream{};
-  lastResult_ = inflateInit(&stream_);
-  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
-  started_ = true;
-}
-
-int TLZ77Decoder::Inflate(const uint8_t*& source, uint8_t*& dest, size_t packedSize, size_t unpackedSize) {
-  if (!started_) return lastResult_ = Z_STREAM_ERROR;
-  stream_.next_in = const_cast<Bytef*>(source);
-  stream_.avail_in = uInt(std::min<size_t>(packedSize, 0xFFFFFFFFu));
-  stream_.next_out = dest;
-  stream_.avail_out = uInt(std::min<size_t>(unpackedSize, 0xFFFFFFFFu));
-  lastResult_ = inflate(&stream_, flushKind_);
-  source = stream_.next_in;
-  dest = stream_.next_out;
-  if (resetEachCall_) inflateReset(&stream_);
-  return lastResult_;
-}
-
-void TLZ77Decoder::Finish() {
-  if (!started_) return;
-  started_ = false;
-  lastResult_ = inflateEnd(&stream_);
-  if (lastResult_ != Z_OK) throw GraphicError(GraphicError::Kind::GraphicCompression, kLZ77Error);
+bool PngStatedSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+  if (!data || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  width = BigEndian32(data + 16);
+  height = BigEndian32(data + 20);
+  return true;
 }
 
 bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* properties) {
@@ -731,47 +810,15 @@ TacSkinImage PngPictureToBgra32(PngPicture&& picture) {
   TacSkinImage out;
   out.Width = picture.width;
   out.Height = picture.height;
-  const size_t w = size_t(picture.width), h = size_t(picture.height);
   if (picture.pixelFormat == PixelFormat::pf32bit) {
     out.Pixels = std::move(picture.storage);
     return out;
   }
-  out.Pixels.resize(w * h);
-  if (picture.pixelFormat == PixelFormat::pf24bit) {
-    for (size_t y = 0; y < h; ++y) {
-      const uint8_t* s = picture.scanLine(int(y));
-      uint32_t* d = out.Row(int(y));
-      for (size_t x = 0; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
-    }
-    return out;
-  }
-  uint32_t lut[256];
-  for (size_t i = 0; i < 256; ++i) {
-    if (i < picture.palette.size()) {
-      const PaletteEntry& e = picture.palette[i];
-      lut[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
-    } else {
-      lut[i] = 0xFF000000u;
-    }
-  }
-  const int bits = picture.bitsPerPixel();
-  for (size_t y = 0; y < h; ++y) {
-    const uint8_t* s = picture.scanLine(int(y));
-    uint32_t* d = out.Row(int(y));
-    switch (bits) {
-    case 8:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[s[x]];
-      break;
-    case 4:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
-      break;
-    case 1:
-      for (size_t x = 0; x < w; ++x) d[x] = lut[(s[x >> 3] >> (7 - (x & 7))) & 1];
-      break;
-    default:
-      break;
-    }
-  }
+  out.Pixels.resize(size_t(picture.width) * size_t(picture.height));
+  Bgra32Lut lut;
+  FillBgra32Lut(picture.palette, lut);
+  for (int y = 0; y < picture.height; ++y)
+    WidenRowToBgra32(picture.scanLine(y), out.Row(y), size_t(picture.width), picture.bitsPerPixel(), lut);
   return out;
 }
 
@@ -785,8 +832,19 @@ void ClearWhiteTransparent(void* firstRow, ptrdiff_t rowStep, int width, int hei
   }
 }
 
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha) {
-  return PngPictureToBgra32(DecodePng(data, size, {}, alpha));
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha, PngBgra32Source* source) {
+  if (!data) Invalid(kInvalidFormat);
+  const PngProgress none;
+  PngDecoder decoder(data, size, none, alpha);
+  decoder.WantBgra32();
+  PngPicture picture = decoder.Decode();
+  if (source) *source = {picture.pixelFormat, picture.premultiplied};
+  if (!decoder.MadeBgra32()) return PngPictureToBgra32(std::move(picture));
+  TacSkinImage out;
+  out.Width = picture.width;
+  out.Height = picture.height;
+  out.Pixels = std::move(picture.storage);
+  return out;
 }
 
 } // namespace qv::skin

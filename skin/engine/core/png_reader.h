@@ -9,8 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include <zlib.h>
-
 #include "core/color_manager.h"
 #include "core/picture.h"
 #include "core/graphic_error.h"
@@ -20,39 +18,20 @@ namespace qv::skin {
 inline constexpr uint32_t kColorNone = 0x1FFFFFFF;  // clNone
 inline constexpr uint32_t kPngDefaultBackground = 0xFFFFFF;
 
-// The process-wide CRC-32 table of PNG (ISO 3309, reflected polynomial $EDB88320).
-const std::array<uint32_t, 256>& PngCrcTable();
-// Standard CRC-32 continuation (inverted before and after); nil data gives 0.
+// The eight bytes every PNG stream begins with.
+inline constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+inline bool HasPngSignature(const uint8_t* data, size_t size) {
+  if (!data || size < sizeof kPngSignature) return false;
+  for (size_t i = 0; i < sizeof kPngSignature; ++i)
+    if (data[i] != kPngSignature[i]) return false;
+  return true;
+}
+
+// The CRC-32 of PNG chunks (ISO 3309, the same as zlib's crc32, whose table it uses),
+// continued from crc; nil data gives 0.
 uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size);
 // The Paeth predictor: ties go to Left, then Above, then UpperLeft.
 uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft);
-
-// Thin wrapper of a zlib inflate stream.
-class TLZ77Decoder {
-public:
-  TLZ77Decoder(int flushKind, bool resetEachCall);
-  ~TLZ77Decoder();
-  TLZ77Decoder(const TLZ77Decoder&) = delete;
-  TLZ77Decoder& operator=(const TLZ77Decoder&) = delete;
-
-  void Start();  // inflateInit; raises "LZ77 decompression error." on failure
-  // Inflates from Source (PackedSize bytes) into Dest (UnpackedSize bytes); both
-  // pointers advance past what was used. Returns the zlib result.
-  int Inflate(const uint8_t*& source, uint8_t*& dest, size_t packedSize, size_t unpackedSize);
-  void Finish(); // inflateEnd; raises on failure; harmless when not started
-  size_t AvailableInput() const { return stream_.avail_in; }
-  size_t AvailableOutput() const { return stream_.avail_out; }
-  int FlushKind() const { return flushKind_; }
-  bool ResetEachCall() const { return resetEachCall_; }
-  int LastResult() const { return lastResult_; }
-
-private:
-  z_stream stream_{};
-  int lastResult_ = Z_OK;
-  int flushKind_;
-  bool resetEachCall_;
-  bool started_ = false;
-};
 
 // Image properties read from IHDR (and gAMA).
 struct PngImageProperties {
@@ -102,6 +81,10 @@ struct PngPicture {
   int bitsPerPixel() const { return BitsOfPixelFormat(pixelFormat); }
 };
 
+// The image size IHDR states, read without any check (not even the signature's); false
+// when the stream does not begin with an IHDR chunk.
+bool PngStatedSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
+
 // The signature check and IHDR (plus gAMA when it comes before IEND). False when the
 // data is not a PNG stream; raises only for a CRC error in IHDR or gAMA.
 bool ProbePngHeader(const uint8_t* data, size_t size, PngImageProperties* properties);
@@ -113,7 +96,14 @@ PngPicture DecodePng(const uint8_t* data, size_t size, const PngProgress& progre
 // Expands a decoded picture to plain 32-bit pixels: 32-bit pictures keep their alpha,
 // all other formats are opaque; colour-table indexes without an entry give black.
 TacSkinImage PngPictureToBgra32(PngPicture&& picture);
-TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha = PngAlpha::Straight);
+// What the picture class would have held of a PNG decoded straight to 32-bit pixels.
+struct PngBgra32Source {
+  PixelFormat pixelFormat = PixelFormat::pfCustom;
+  bool premultiplied = false;
+};
+// The same pixels as PngPictureToBgra32(DecodePng(...)), most rows widened as they are made.
+TacSkinImage DecodePngToBgra32(const uint8_t* data, size_t size, PngAlpha alpha = PngAlpha::Straight,
+                               PngBgra32Source* source = nullptr);
 
 // Used after loading skin PNGs: every pixel of a 32-bit image that is exactly white with
 // alpha 0 ($00FFFFFF) becomes 0. Rows start at firstRow, rowStep bytes apart (negative

@@ -19,9 +19,8 @@ namespace {
 enum class ImageKind { Unknown, Png, Jpeg, Bmp };
 
 ImageKind KindOf(const std::string& name, std::span<const uint8_t> b) {
-  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (b.size() >= 8 && std::memcmp(b.data(), png, 8) == 0) return ImageKind::Png;
-  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return ImageKind::Jpeg;
+  if (HasPngSignature(b.data(), b.size())) return ImageKind::Png;
+  if (HasJpegSignature(b.data(), b.size())) return ImageKind::Jpeg;
   if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return ImageKind::Bmp;
   const std::string u = UpperCase(name);
   if (ContainsText(u, ".PNG")) return ImageKind::Png;
@@ -37,22 +36,18 @@ TacSkinImagePtr FromDecoded(TacSkinImage&& d) { return std::make_shared<TacSkinI
 TacDecodedImage DecodePng(std::span<const uint8_t> b, TacAlphaForm alpha) {
   try {
     // The size stated in IHDR first: a picture beyond the cap counts as missing.
-    if (b.size() >= 24 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
-      const auto be32 = [&](size_t at) {
-        return int64_t(b[at]) << 24 | int64_t(b[at + 1]) << 16 | int64_t(b[at + 2]) << 8 | int64_t(b[at + 3]);
-      };
-      if (!WithinCap(be32(16), be32(20))) return {};
-    }
+    if (int64_t w = 0, h = 0; PngStatedSize(b.data(), b.size(), w, h) && !WithinCap(w, h)) return {};
     qv::skin::PngImageProperties props;
     if (!qv::skin::ProbePngHeader(b.data(), b.size(), &props))
       throw EInvalidGraphic("Cannot load image. Invalid or unexpected PNG image format.");
     if (!WithinCap(props.width, props.height)) return {};
-    qv::skin::PngPicture pic = qv::skin::DecodePng(
-        b.data(), b.size(), {},
-        alpha == TacAlphaForm::Premultiplied ? qv::skin::PngAlpha::Premultiplied : qv::skin::PngAlpha::Straight);
-    const bool has32 = pic.pixelFormat == qv::skin::PixelFormat::pf32bit;
-    const bool premultiplied = pic.premultiplied;
-    return {FromDecoded(qv::skin::PngPictureToBgra32(std::move(pic))), has32, premultiplied};
+    qv::skin::PngBgra32Source source;
+    TacSkinImage pixels = qv::skin::DecodePngToBgra32(
+        b.data(), b.size(),
+        alpha == TacAlphaForm::Premultiplied ? qv::skin::PngAlpha::Premultiplied : qv::skin::PngAlpha::Straight,
+        &source);
+    return {FromDecoded(std::move(pixels)), source.pixelFormat == qv::skin::PixelFormat::pf32bit,
+            source.premultiplied};
   } catch (const qv::skin::GraphicError& e) {
     RaiseGraphicError(e);
   } catch (const ColorConversionError& e) {
@@ -60,27 +55,9 @@ TacDecodedImage DecodePng(std::span<const uint8_t> b, TacAlphaForm alpha) {
   }
 }
 
-// The frame size of a JPEG by its markers; false when no frame header comes first.
-bool JpegFrameSize(std::span<const uint8_t> b, int64_t& w, int64_t& h) {
-  size_t pos = 2;
-  while (pos + 4 <= b.size() && b[pos] == 0xFF) {
-    const uint8_t m = b[pos + 1];
-    const size_t len = size_t(b[pos + 2]) << 8 | b[pos + 3];
-    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-      if (pos + 9 > b.size()) return false;
-      h = int64_t(b[pos + 5]) << 8 | b[pos + 6];
-      w = int64_t(b[pos + 7]) << 8 | b[pos + 8];
-      return true;
-    }
-    if (m == 0xDA || len < 2) return false;
-    pos += 2 + len;
-  }
-  return false;
-}
-
 TacDecodedImage DecodeJpeg(std::span<const uint8_t> b) {
   int64_t w = 0, h = 0;
-  if (JpegFrameSize(b, w, h) && w > 0 && h > 0 && !WithinCap(w, h)) return {};
+  if (JpegStatedSize(b.data(), b.size(), w, h) && w > 0 && h > 0 && !WithinCap(w, h)) return {};
   try {
     const qv::skin::JpegSize size = qv::skin::ReadJpegSize(b.data(), b.size());
     if (!WithinCap(size.width, size.height)) return {};
