@@ -132,7 +132,9 @@ void TacMainWnd::BeforeDestruction() {
 
 TacMainWnd::~TacMainWnd() {
   *alive_ = false;
-  GiveBackWindow({});  // freed without qv::Free
+  // Freed without qv::Free (BeforeDestruction has not given the window back): the window
+  // keeps no property that points at the freed adapter.
+  GiveBackWindow({.Wnd = CtrlHandle});
   if (OwnSkinData) delete SkinData;
   SkinData = nullptr;
   SkinManager = nullptr;
