@@ -99,7 +99,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       FreeButtonAnimations();
       HideAllGlowWindows();
       FreeBorderForm();
-      TacScrollWnd::WndProc(m);  // gives the window back, then the dialog's own procedure
+      TacScrollWnd::WndProc(m);  // the dialog's own procedure, then the window given back
       return;
     }
     case WM_NCHITTEST:
