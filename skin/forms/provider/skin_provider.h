@@ -356,6 +356,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // ---- the window procedure: where each message goes (provider_router.cpp); false: the
   // form's own procedure takes it.
   bool RouteMessage(TMessage& Message);
+  // The set-up of a provider made on its own, deferred to the form's first hit test, paint or
+  // show (which also makes the border window); false when the provider was freed by it.
+  bool DeferredSetUp(const TMessage& Message);
   // One handler per message; true when the message is answered.
   // (provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmNcPaint(TMessage& Message);
