@@ -120,7 +120,7 @@ void TacDialogWnd::StartBlendOnMoving() {
     // The border window shows the whole dialog (frame and client) while it is dragged; the
     // dialog itself waits invisible.
     border->UpdateBorderWindow(true, 255);
-    border->HeldAsPicture = true;
+    border->HoldWhileDragged(true);
     bw = BorderWindowOf(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
     SetZOrderQuietly(wnd, above ? above : HWND_TOP);
@@ -153,7 +153,7 @@ void TacDialogWnd::StopBlendOnMoving() {
     FreeMoveTimer(timer);
   }
   if (border) {
-    border->HeldAsPicture = false;
+    border->HoldWhileDragged(false);
     // Back in front of the dialog with its hole over the client area.
     if (alive) border->UpdateBorderWindow(true, 255);
   }
