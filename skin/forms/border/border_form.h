@@ -98,6 +98,10 @@ class IacBorderOwner {
   }
 };
 
+// The hit code of the frame mouse messages the border window forwards to its owner window:
+// the owner takes the border window's own hit test instead (BorderHitCode).
+inline constexpr int32_t kBorderForwardedHit = -1;
+
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
   // Owner: any object that implements IacBorderOwner, or (with OwnAdapter) the object the
@@ -168,6 +172,10 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
   IacBorderOwner* owner_ = nullptr;
 };
+
+// The hit code of a frame mouse message to the owner of Border (nil: none): Border's hit
+// test at the message's point when the border window forwarded it, else the message's own.
+int32_t BorderHitCode(TacBorderForm* Border, TMessage& Message);
 
 // The border form's window: 0 without a border form or while it has no window.
 inline HWND BorderWindowOf(const TacBorderForm* Border) { return Border ? Border->Handle() : nullptr; }

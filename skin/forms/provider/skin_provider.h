@@ -437,7 +437,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PassOnFirst(TMessage& Message, TacStillThere Needed = TacStillThere::Window);
 
   // ---- the mouse over the frame (provider_mouse.cpp)
-  // The message with the border window's forwarded hit code -1 replaced by its hit test's.
+  // The message with the hit code of a press the border window forwarded (kBorderForwardedHit)
+  // replaced by BorderHitCode's.
   TMessage& WithBorderHitCode(TMessage& Message);
   // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
   // the parts' own handlers; true when the message is answered.
