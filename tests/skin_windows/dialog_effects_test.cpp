@@ -414,13 +414,11 @@ TEST_F(DialogEffectsTest, AddedTitleButtonCodesArePresses) {
   for (WPARAM code : {101, 102, 103}) {
     SCOPED_TRACE(code);
     g_below.clear();
-    DialogButtonPress() = TacDialogPress{};
+    adapter->PressedButton = 0;
     SendMessageA(dlg, WM_NCLBUTTONDOWN, code, MAKELPARAM(w.left + 40, w.top + 8));
     EXPECT_TRUE(g_below.empty());
-    EXPECT_EQ(DialogButtonPress().Wnd, dlg);
-    EXPECT_EQ(DialogButtonPress().HitCode, static_cast<int32_t>(code));
+    EXPECT_EQ(adapter->PressedButton, static_cast<int32_t>(code));
   }
-  DialogButtonPress() = TacDialogPress{};
 }
 
 // A system-menu item drawn by the menu engine still reaches the dialog's own procedure.
@@ -505,6 +503,37 @@ TEST_F(DialogEffectsTest, BlendOnMovingWithBorderWindow) {
   HRGN r = CreateRectRgn(0, 0, 0, 0);
   EXPECT_NE(GetWindowRgn(Border(), r), ERROR) << "the hole over the client area is back";
   DeleteObject(r);
+}
+
+// A press on the caption of the border window drags the dialog with the blend on moving, at
+// any level; a maximised dialog is not moved by its caption, through its border window
+// neither.
+TEST_F(DialogEffectsTest, TheBorderWindowsCaptionDragsOnlyADialogThatIsNotMaximised) {
+  Open(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_VISIBLE);
+  WithBorder();
+  manager->AnimEffects()->BlendOnMoving()->SetActive(true);
+  struct Case {
+    const char* what;
+    bool maximized;
+    uint8_t value;
+    bool drags;
+  };
+  for (const Case& c : {Case{"normal", false, 170, true}, Case{"opaque", false, 255, true},
+                        Case{"maximised", true, 170, false}, Case{"maximised, opaque", true, 255, false}}) {
+    SCOPED_TRACE(c.what);
+    ShowWindow(dlg, c.maximized ? SW_MAXIMIZE : SW_RESTORE);
+    ASSERT_EQ(IsZoomed(dlg) != FALSE, c.maximized);
+    ASSERT_TRUE(adapter->BorderForm);
+    manager->AnimEffects()->BlendOnMoving()->SetBlendValue(c.value);
+    g_probe = TBlendProbe{};
+    g_probeAdapter = adapter;
+    const UINT_PTR probe = SetTimer(nullptr, 0, 30, &ProbeBlend);
+    EXPECT_EQ(adapter->BorderOwner()->CaptionPressed(*adapter->BorderForm), c.drags);
+    KillTimer(nullptr, probe);
+    EXPECT_EQ(g_probe.Seen, c.drags) << "the move loop ran";
+    EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
+  }
+  ShowWindow(dlg, SW_RESTORE);
 }
 
 // The skin removed while the dialog is dragged: the adapter is freed inside the move loop and

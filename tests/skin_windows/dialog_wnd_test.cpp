@@ -91,7 +91,6 @@ class DialogWndTest : public AdapterTest {
     adapter = nullptr;
     if (dlg && IsWindow(dlg)) DestroyWindow(dlg);
     dlg = nullptr;
-    DialogButtonPress() = TacDialogPress{};
     AdapterTest::TearDown();
   }
   // A dialog from an in-memory template (no controls, no font), adopted and shown.
@@ -382,7 +381,7 @@ TEST_F(DialogWndTest, CaptionButtonsActOnlyWhenReleasedOnThePressedButton) {
     SendMessageA(dlg, WM_NCLBUTTONDOWN, c.pressed, MAKELPARAM(down.x, down.y));
     SendMessageA(dlg, WM_NCLBUTTONUP, c.released ? c.released : HTCAPTION, MAKELPARAM(up.x, up.y));
     EXPECT_EQ(SysCommands(), c.commands);
-    EXPECT_EQ(DialogButtonPress().Wnd, nullptr);
+    EXPECT_EQ(adapter->PressedButton, 0);
     EXPECT_EQ(adapter->ButtonByCode(c.pressed)->State, 0);
     TearDown();
     SetUp();
@@ -394,12 +393,11 @@ TEST_F(DialogWndTest, PressedButtonIsDrawnPressed) {
   const POINT p = Centre(adapter->ButtonClose);
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(p.x, p.y));
   EXPECT_EQ(adapter->ButtonClose.State, 2);
-  EXPECT_EQ(DialogButtonPress().Wnd, dlg);
-  EXPECT_EQ(DialogButtonPress().HitCode, HTCLOSE);
+  EXPECT_EQ(adapter->PressedButton, HTCLOSE);
   // Released over the client area: no command, the press is over.
   SendMessageA(dlg, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
   EXPECT_TRUE(SysCommands().empty());
-  EXPECT_EQ(DialogButtonPress().Wnd, nullptr);
+  EXPECT_EQ(adapter->PressedButton, 0);
   EXPECT_EQ(adapter->ButtonClose.State, 0);
 }
 
@@ -408,6 +406,7 @@ struct DoubleClickCase {
   DWORD style;
   WPARAM code;  // HTSYSMENU or HTCAPTION
   std::vector<WPARAM> commands;
+  bool minimized = false;
 };
 
 TEST_F(DialogWndTest, DoubleClicksOnIconAndCaption) {
@@ -416,10 +415,18 @@ TEST_F(DialogWndTest, DoubleClicksOnIconAndCaption) {
       {"caption without maximise box", kModal, HTCAPTION, {}},
       {"caption of a message box with maximise box", kModal | kBoxes, HTCAPTION, {}},
       {"caption of a sizable dialog maximises", kSizable | kBoxes, HTCAPTION, {SC_MAXIMIZE}},
+      // As the system does it, with or without a maximise box.
+      {"caption of a minimised dialog restores", kModal | WS_MINIMIZEBOX, HTCAPTION, {SC_RESTORE}, true},
+      {"caption of a minimised dialog with both boxes restores", kSizable | kBoxes, HTCAPTION, {SC_RESTORE}, true},
   };
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.style);
+    if (c.minimized) {
+      ShowWindow(dlg, SW_MINIMIZE);
+      ASSERT_TRUE(IsIconic(dlg));
+      DlgLog().clear();
+    }
     const POINT p = c.code == HTSYSMENU ? IconPoint() : CaptionPoint();
     SendMessageA(dlg, WM_NCLBUTTONDBLCLK, c.code, MAKELPARAM(p.x, p.y));
     EXPECT_EQ(SysCommands(), c.commands);
@@ -754,7 +761,7 @@ TEST_F(DialogWndTest, DestroyGivesTheWindowBack) {
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(p.x, p.y));
   DestroyWindow(dlg);
   EXPECT_TRUE(adapter->Released);
-  EXPECT_EQ(DialogButtonPress().Wnd, nullptr);
+  EXPECT_EQ(adapter->PressedButton, 0);
   TacMainWnd* a = adapter;
   Free(a);
   adapter = nullptr;

@@ -9,6 +9,7 @@
 #include "skin_windows/adapter_fixture.h"
 #include "windows/base/adapter_hooks.h"
 #include "windows/base/adapter_slots.h"
+#include "windows/scroll/scroll_wnd.h"
 
 namespace qv::skin::test {
 namespace {
@@ -247,6 +248,24 @@ struct ErrorReports {
   }
   ~ErrorReports() { ResetDialogs(); }
 };
+
+// An adapter deleted while its window lives, without qv::Free (as an owner holding it in a
+// smart pointer would): the window runs its own procedure again and its property no longer
+// leads to the adapter's memory (the scroll adapter's helpers read it).
+TEST_F(AdapterTest, AnAdapterDeletedWithoutFreeTakesItsPropertyOffTheWindow) {
+  HWND w = PlainChild();
+  TacMainWnd* a = Create<TWipedOnFree>(w, nullptr, nullptr, "EDIT", false);
+  ASSERT_EQ(GetAdapter(w), a);
+  delete a;
+  EXPECT_EQ(GetAdapter(w), nullptr);
+  EXPECT_EQ(GetScrollBarObject(w, 1), nullptr);
+  OriginalLog().clear();
+  SendMessageA(w, WM_APP + 5, 0, 0);
+  EXPECT_EQ(OriginalCount(WM_APP + 5), 1);
+  DestroyWindow(w);
+  for (void* p : TWipedOnFree::Wiped()) ::operator delete(p);
+  TWipedOnFree::Wiped().clear();
+}
 
 // The window's own procedure frees the adapter while it handles the destroy messages.
 WNDPROC g_beforeFreeing = nullptr;

@@ -468,7 +468,7 @@ void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const Ta
   const TsGeneralData& s = t.Sections()[size_t(skin.SkinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   const bool border = t.IsValidImgIndex(skin.BorderIndex) &&
-                      !(state == 0 && (t.Masks()[size_t(skin.BorderIndex)].DrawMode & 2));
+                      FramePaintedInState(t.Masks()[size_t(skin.BorderIndex)], state);
   const TacBgSource borderBg = bg.Moved(offset.X - r.Left, offset.Y - r.Top);
   // A background of one colour with the border over it: each pixel written once from what
   // was prepared for the border at this size.

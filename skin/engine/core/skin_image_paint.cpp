@@ -281,7 +281,7 @@ bool LayoutFits(const PixelView& bmp, PixRect r, const PixelView& src, const Fra
 // nothing is painted (a frame that does not fit its borders among them).
 bool MapRectFrame(const PixelView& bmp, PixRect r, const TacSkinTables& tables, const TsMaskData& m, int32_t state,
                   PixelView& src, FrameMap& f) {
-  if (!bmp.Valid() || (state == 0 && (m.DrawMode & 2)) || r.Width() < 2 || r.Height() < 2) return false;
+  if (!bmp.Valid() || !FramePaintedInState(m, state) || r.Width() < 2 || r.Height() < 2) return false;
   src = SkinImagePixels(tables, m);
   if (!src.Valid() || m.ImageCount <= 0) return false;
   const SkinBorderWidths w = BorderWidthsFor(m, r.Width(), r.Height());
@@ -401,7 +401,8 @@ SkinImageRectPlan PlanSkinImageRect(const PixelView& bmp, PixRect r, const TacSk
   PixelView src;
   FrameMap f;
   if (m.MaskType != 0 || !MapRectFrame(bmp, r, tables, m, state, src, f) || !LayoutFits(bmp, r, src, f)) return plan;
-  PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), (m.DrawMode & 1) != 0, (m.DrawMode & 4) != 0, nullptr);
+  PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), (m.DrawMode & kDrawModeStretch) != 0,
+                              (m.DrawMode & kDrawModeCentre) != 0, nullptr);
   if (!e) return plan;
   MarkLayoutUsed(*e);
   plan.Layout = e;
@@ -416,7 +417,7 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
   PixelView src;
   FrameMap f;
   if (!MapRectFrame(bmp, r, tables, m, state, src, f)) return;
-  const bool centre = (m.DrawMode & 4) != 0;
+  const bool centre = (m.DrawMode & kDrawModeCentre) != 0;
   if (m.MaskType != 0) {
     if (m.MaskType < 0) return;
     PaintFramePieces(f, centre, MaskedFramePainter{bmp, src, RectHeight(m.R) / 2, bg, fillCorners});
@@ -424,7 +425,7 @@ void PaintSkinImageRect(const PixelView& bmp, PixRect r, const TacBgSource& bg, 
   }
   // A frame with an alpha channel is laid over what lies below instead of copied (a kept
   // layout has looked at the same pixels).
-  const bool stretch = m.DrawMode & 1;
+  const bool stretch = m.DrawMode & kDrawModeStretch;
   if (LayoutFits(bmp, r, src, f))
     if (const PieceLayout* e = LayoutFor(src, f, r.Width(), r.Height(), stretch, centre, plan)) {
       PaintFromLayout(*e, f, bmp, r, PlainFramePainter{bmp, src, bg, fillCorners, e->translucent, stretch});
@@ -439,8 +440,9 @@ bool PaintSkinImageRectOverColour(const PixelView& bmp, PixRect r, const TacBgSo
   PixelView src;
   FrameMap f;
   if (m.MaskType != 0 || !MapRectFrame(bmp, r, tables, m, state, src, f) || !LayoutFits(bmp, r, src, f)) return false;
-  const bool stretch = m.DrawMode & 1;
-  PieceLayout* e = KeptLayout(src, f, r.Width(), r.Height(), stretch, (m.DrawMode & 4) != 0, nullptr);
+  const bool stretch = m.DrawMode & kDrawModeStretch;
+  PieceLayout* e =
+      KeptLayout(src, f, r.Width(), r.Height(), stretch, (m.DrawMode & kDrawModeCentre) != 0, nullptr);
   if (!e) return false;
   MarkLayoutUsed(*e);
   if (!PaintLayoutOverColour(*e, bmp, r.Left, r.Top, bg, fillCorners, color))
@@ -734,13 +736,14 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   if (fw <= 0 || fh <= 0) return;
   const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, frame.Left, frame.Top, fw, fh);
   const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
-  const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, (m.DrawMode & 1) && m.MaskType != 1};
+  const bool stretch = (m.DrawMode & kDrawModeStretch) && m.MaskType != 1;
+  const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, stretch};
   painter.Corner(f.Corner(kTopLeft));
   painter.Corner(f.Corner(kBottomLeft));
   for (int k = 0; k < 4; ++k) painter.Side(f.Side(k));
   painter.Corner(f.Corner(kBottomRight));
   painter.Corner(f.Corner(kTopRight));
-  if (drawCentre && (m.DrawMode & 4) && f.cw > 0 && f.ch > 0) painter.Side(f.Centre());
+  if (drawCentre && (m.DrawMode & kDrawModeCentre) && f.cw > 0 && f.ch > 0) painter.Side(f.Centre());
 }
 
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,

@@ -44,12 +44,21 @@ struct TsMaskData {
   int16_t ImageCount = 0;     // state frames side by side (0 = none)
   int16_t MaskType = 0;       // -1 no mask; 0 image only; 1 lower half is the mask; n > 1: n + 1 rows
   int16_t BorderWidth = 0;
-  int16_t DrawMode = 0;       // bit 0 stretch sides, bit 1 skip state 0, bit 2 paint centre
+  int16_t DrawMode = 0;       // a frame's kDrawMode... bits (a texture's tiling: section_paint.h)
   uint8_t ImgType = 0;        // 0 frame, 1 texture, 2 image of the master bitmap (3, 4 as 2)
   TsSkinManager* Manager = nullptr;  // the manager that loaded the image
   int16_t WL = 0, WT = 0, WR = 0, WB = 0;
 };
 using TsMaskArray = std::vector<TsMaskData>;
+
+// The bits of a frame image's DrawMode.
+inline constexpr int16_t kDrawModeStretch = 1;        // sides and centre stretched, not tiled
+inline constexpr int16_t kDrawModeNoNormalFrame = 2;  // no frame in state 0
+inline constexpr int16_t kDrawModeCentre = 4;         // the centre is painted
+// Whether frame image M is painted in State: not in state 0 when it has no normal frame.
+inline bool FramePaintedInState(const TsMaskData& M, int32_t State) {
+  return !(State == 0 && (M.DrawMode & kDrawModeNoNormalFrame));
+}
 
 // Width of one state frame and height of one state image (Win32 rectangle arithmetic,
 // negative sizes included; never divides by zero).

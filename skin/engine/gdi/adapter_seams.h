@@ -57,8 +57,11 @@ struct TacForeignHooks {
   void (*FreePopupAdapters)() = nullptr;
   IacScrollAdapter* (*CreateScrollAdapter)(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Manager,
                                            bool Repaint) = nullptr;
-  // Gives the window back whatever else subclassed it; with FreeIt the adapter is freed
-  // and the variable cleared.
+  // A window adapter lets go of Wnd (nothing for any other kind of adapter): the window gets
+  // its own colours and font back and its frame (FullRefresh) or non-client area repainted;
+  // whoever subclassed over the adapter keeps working. With FreeIt the adapter is freed and
+  // the variable cleared; a freed scroll adapter also switches the window's flat scroll bars
+  // off.
   void (*UnhookAdapter)(HWND Wnd, bool FreeIt, bool FullRefresh, IacWindowAdapter*& Adapter) = nullptr;
   // Switches the system's flat scroll bars of a window on or off (when the system has them).
   void (*FlatScrollBars)(HWND Wnd, bool On) = nullptr;

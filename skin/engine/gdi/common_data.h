@@ -35,6 +35,9 @@ enum : int32_t {
 std::string DefaultSectionForKind(int32_t KindCode);
 bool IsContainerKind(int32_t KindCode);  // never hovered, never active by hover
 bool IsNoGlowKind(int32_t KindCode);     // no glow on hover from the shared handler
+// The shared handler shows the glow when the mouse comes and hides it when it leaves: not for
+// the kinds without one, nor for the buttons (92 to 94), whose fade shows their glow.
+bool GlowsOnHover(int32_t KindCode);
 bool IsEditKind(int32_t KindCode);       // skin colours applied to the owner
 
 // SkinState bits.

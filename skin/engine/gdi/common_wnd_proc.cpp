@@ -209,7 +209,7 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
           }
           if (!IsContainerKind(d.KindCode)) d.MouseAbove = true;
           if (win->HandleAllocated()) DefaultManager->SetHotWindow(win->Handle());
-          if (!IsNoGlowKind(d.KindCode) && (d.KindCode < 92 || d.KindCode > 94)) d.UpdateGlow(false, nullptr);
+          if (GlowsOnHover(d.KindCode)) d.UpdateGlow(false, nullptr);
           const TsGeneralData* s = d.Section();
           if (IsEditKind(d.KindCode) && s && s->States > 1) {
             d.BgDirty = true;
@@ -223,7 +223,7 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
     case CM_MOUSELEAVE:
       if (d.Skinned()) {
         if (!IsContainerKind(d.KindCode)) d.MouseAbove = false;
-        if (!IsNoGlowKind(d.KindCode) && (d.KindCode < 92 || d.KindCode > 94)) {
+        if (GlowsOnHover(d.KindCode)) {
           HideAllGlowWindows();
           d.GlowIndex = -1;
         }

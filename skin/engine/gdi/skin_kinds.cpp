@@ -1,5 +1,5 @@
 // What the kind code of a skinned control says: its default section, and whether it is a
-// container, an edit, or a kind that never glows.
+// container, an edit, or a kind that never glows or glows on hover by itself.
 #include "gdi/common_data.h"
 #include "core/skin_section_names.h"
 
@@ -46,6 +46,8 @@ bool IsNoGlowKind(int32_t k) {
       return false;
   }
 }
+
+bool GlowsOnHover(int32_t k) { return !IsNoGlowKind(k) && (k < kKindSpeedButton || k > kKindBitBtn); }
 
 bool IsEditKind(int32_t k) {
   return (k >= 2 && k <= 18) || k == 41 || (k >= 76 && k <= 84) || k == 96 || (k >= 131 && k <= 140);

@@ -356,13 +356,13 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
       HWND o = OwnerWnd();
       const int32_t hit = HitTest(Message);
       if (hit == HTCAPTION && owner_ && owner_->CaptionPressed(*this)) return;
-      if (o) SendMessageW(o, WM_NCLBUTTONDOWN, static_cast<WPARAM>(-1), Message.LParam);
+      if (o) SendMessageW(o, WM_NCLBUTTONDOWN, static_cast<WPARAM>(kBorderForwardedHit), Message.LParam);
       return;
     }
     case WM_NCLBUTTONUP:
     case WM_NCRBUTTONUP:
       if (OutsideFrame(Message)) return;
-      if (HWND o = OwnerWnd()) SendMessageW(o, Message.Msg, static_cast<WPARAM>(-1), Message.LParam);
+      if (HWND o = OwnerWnd()) SendMessageW(o, Message.Msg, static_cast<WPARAM>(kBorderForwardedHit), Message.LParam);
       return;
     case WM_NCRBUTTONDOWN: {
       if (OutsideFrame(Message)) return;
@@ -505,6 +505,11 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
     DeleteObject(h);
   }
   return rgn;
+}
+
+int32_t BorderHitCode(TacBorderForm* Border, TMessage& Message) {
+  const auto code = static_cast<int32_t>(Message.WParam);
+  return Border && code == kBorderForwardedHit ? Border->HitTest(Message) : code;
 }
 
 }  // namespace qv::skin

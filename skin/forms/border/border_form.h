@@ -98,6 +98,10 @@ class IacBorderOwner {
   }
 };
 
+// The hit code of the frame mouse messages the border window forwards to its owner window:
+// the owner takes the border window's own hit test instead (BorderHitCode).
+inline constexpr int32_t kBorderForwardedHit = -1;
+
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
   // Owner: any object that implements IacBorderOwner, or (with OwnAdapter) the object the
@@ -133,8 +137,11 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   TForm* BorderWnd = nullptr;
   TWndMethod SavedWndProc;
   // Updates leave the window alone: it shows the form's picture on its own (set by HoldShown,
-  // or by a dialog while it is dragged).
+  // or by HoldWhileDragged).
   bool HeldAsPicture = false;
+  // A dialog dragged with the blend on moving: the window shows the whole dialog and moves in
+  // its place until the drag ends (Hold false); its state flags do not let go of it.
+  void HoldWhileDragged(bool Hold) { HeldAsPicture = Hold; }
   HWND PrevParent = nullptr;
   TsCommonData* SkinData = nullptr;
 
@@ -144,7 +151,6 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   // and restore): updates leave it alone until ForgetShown, or until the owner's state
   // flags hold none of these any more.
   void HoldShown();
-  bool Shown() const { return heldForHide_; }
   // The window no longer counts as showing the form's picture: the next update places and
   // shows it like any other.
   void ForgetShown();
@@ -160,12 +166,16 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool OwnerMaximized() const;
   bool OwnerIconic() const;
 
-  bool heldForHide_ = false;  // shows the form's picture for the hide effect
+  bool heldForHide_ = false;  // held by HoldShown: let go by ForgetShown or the owner's state
   bool placing_ = false;      // UpdateBorderWindow runs: a nested call returns at once
   bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
   std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
   IacBorderOwner* owner_ = nullptr;
 };
+
+// The hit code of a frame mouse message to the owner of Border (nil: none): Border's hit
+// test at the message's point when the border window forwarded it, else the message's own.
+int32_t BorderHitCode(TacBorderForm* Border, TMessage& Message);
 
 // The border form's window: 0 without a border form or while it has no window.
 inline HWND BorderWindowOf(const TacBorderForm* Border) { return Border ? Border->Handle() : nullptr; }

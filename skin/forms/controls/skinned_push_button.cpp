@@ -218,7 +218,7 @@ void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& B
   TsSkinManager* m = d.GetSkinManager();
   const TsMaskData* border = BorderOf(d);
   if (!m || !border) return;
-  if (State == 0 && (border->DrawMode & 2)) return;  // the image has no normal frame
+  if (!FramePaintedInState(*border, State)) return;
   // Keyed holes and the clear corner pixels of a frame with an alpha channel show what lies
   // behind, and are cut out of the window's region.
   const TacBgSource under = Bg.Moved(this->Left(), this->Top());

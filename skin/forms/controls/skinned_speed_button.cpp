@@ -311,7 +311,7 @@ void TsSpeedButton::PaintPartBorder(const TacBgSource& Bg, int32_t State, const 
   TsSkinManager* m = d.GetSkinManager();
   if (!m || !m->Tables().IsValidImgIndex(d.BorderMaskIndex)) return;
   const TsMaskData& border = m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
-  if (State == 0 && (border.DrawMode & 2)) return;  // the image has no normal frame
+  if (!FramePaintedInState(border, State)) return;
   const PixelView v = PixelViewOf(d.CacheBmp.get());
   PaintSkinImageRect(v, ToPixRect(R), Bg.Moved(Left(), Top()), m->Tables(), border, State,
                      true);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "forms/frame/caption_mouse_rules.h"
 #include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/provider/system_menu.h"
@@ -140,15 +141,21 @@ class TacProviderBorderOwner : public IacBorderOwner {
 
   bool CaptionPressed(TacBorderForm& Border) override {
     TsSkinManager* m = Border.SkinManager();
+    if (!m || !m->AnimEffects()) return false;
+    TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
     HWND o = OwnerWindow();
-    const bool blend = m && m->AnimEffects() && m->AnimEffects()->BlendOnMoving()->Active();
-    if (blend && !(o && IsZoomed(o)) && !(o && IsIconic(o)) &&
-        !(IsDwmCompositionEnabled() &&
-          (m->AnimEffects()->BlendOnMoving()->BlendValue() == 255 || !p_->AllowBlendOnMoving()))) {
-      StartBlendOnMoving();
-      return true;
-    }
-    return false;
+    const TCustomForm* form = p_->OwnerForm();
+    if (!CaptionDragBlends({.Active = blend->Active(),
+                            .Value = blend->BlendValue(),
+                            .Allowed = p_->AllowBlendOnMoving(),
+                            .Minimized = o && IsIconic(o),
+                            .Maximized = o && IsZoomed(o),
+                            .MdiChild = form && form->FormStyle() == fsMDIChild,
+                            .BorderWindow = true,
+                            .Composition = IsDwmCompositionEnabled()}))
+      return false;
+    StartBlendOnMoving();
+    return true;
   }
 
   bool HoldBorderUpdate(TacBorderForm& Border, HWND Owner) override {

@@ -19,9 +19,8 @@ void TsSkinProvider::CancelMouseTracking() {
 }
 
 TMessage& TsSkinProvider::WithBorderHitCode(TMessage& Message) {
-  // The border window forwards frame input with hit code -1: the code is its hit test's.
-  if (borderForm_ && static_cast<int32_t>(Message.WParam) == -1)
-    Message.WParam = static_cast<WPARAM>(borderForm_->HitTest(Message));
+  if (borderForm_ && static_cast<int32_t>(Message.WParam) == kBorderForwardedHit)
+    Message.WParam = static_cast<WPARAM>(BorderHitCode(borderForm_.get(), Message));
   return Message;
 }
 

@@ -2,6 +2,7 @@
 // it (by the system, by an outline, or with fading), the caption's double click that
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
+#include "forms/frame/caption_mouse_rules.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/pix_rect_win.h"
@@ -24,10 +25,10 @@ bool TsSkinProvider::PressMovesOrSizes(const TMessage& Message, HWND Wnd, int32_
   }
   SetHotButton(0, true);
   if (IsZoomed(Wnd)) {
-    // A maximised form is not moved by its caption.
+    // A maximised form is not moved by its caption (the row below it counts as well).
     const POINT f = ScreenToFrame(pt.x, pt.y);
     const TacFrameLayout l = FrameLayout();
-    if (f.y >= 0 && f.y <= l.CaptionHeight(false) + l.InnerFrameExt) {
+    if (OnMaximizedCaption(f.y, 0, l.CaptionHeight(false) + l.InnerFrameExt + 1)) {
       if (GetActiveWindow() != Wnd) SetActiveWindow(Wnd);
       return true;
     }
@@ -51,8 +52,13 @@ bool TsSkinProvider::PressMovesOrSizes(const TMessage& Message, HWND Wnd, int32_
 bool TsSkinProvider::FadingCaptionDrag(HWND Wnd, int32_t Code) {
   TsSkinManager* m = SkinManager();
   TacBlendOnMoving* blend = m ? m->AnimEffects()->BlendOnMoving() : nullptr;
-  if (Code != HTCAPTION || ownerForm_->FormStyle() == fsMDIChild || IsIconic(Wnd) || !blend || !blend->Active() ||
-      blend->BlendValue() == 255 || !allowBlendOnMoving_)
+  if (Code != HTCAPTION || !blend) return false;
+  if (!CaptionDragBlends({.Active = blend->Active(),
+                          .Value = blend->BlendValue(),
+                          .Allowed = allowBlendOnMoving_,
+                          .Minimized = IsIconic(Wnd) != FALSE,
+                          .Maximized = IsZoomed(Wnd) != FALSE,
+                          .MdiChild = ownerForm_->FormStyle() == fsMDIChild}))
     return false;
   if (!FormActive) {
     FormActive = true;
@@ -64,17 +70,13 @@ bool TsSkinProvider::FadingCaptionDrag(HWND Wnd, int32_t Code) {
 }
 
 void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
-  const bool minimized = IsIconic(Wnd) != FALSE, maximized = IsZoomed(Wnd) != FALSE;
   const TacSysMenuRules r = SysMenuRules();
+  const WPARAM command =
+      CaptionDoubleClickCommand(r.VisibleClose && (r.EnabledMax || r.EnabledRestore), IsIconic(Wnd), IsZoomed(Wnd));
+  if (!command) return;
   const std::shared_ptr<bool> alive = alive_;
-  bool sent = true;
-  if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!HasFrame() && minimized))
-    SendSysCommand(Wnd, maximized || minimized ? SC_RESTORE : SC_MAXIMIZE);
-  else if (minimized)
-    SendSysCommand(Wnd, SC_RESTORE);
-  else
-    sent = false;
-  if (sent && *alive)
+  SendSysCommand(Wnd, command);
+  if (*alive)
     if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
 }
 

@@ -1,8 +1,9 @@
 // The provider's window procedure: where each of the form's messages goes. FormMessage takes
 // every message and keeps the children's read-only answers; FormWindowProc sends the skin
 // engine's commands to AlphaCommand, an unskinned form's messages to the form with the hide
-// effect after them, and a skinned form's to RouteMessage, whose cases each name their
-// handler and the file it lives in; the steps that follow a message once the form had it
+// effect after them, and a skinned form's to RouteMessage (after DeferredSetUp, the set-up a
+// provider made on its own runs at the first hit test, paint or show), whose cases each name
+// their handler and the file it lives in; the steps that follow a message once the form had it
 // (MDIAfterMessage, UnskinnedAfterSteps) are named at their case.
 #include "forms/provider/skin_provider.h"
 
@@ -64,27 +65,28 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     return;
   }
   const std::shared_ptr<bool> alive = alive_;
-  if (autoSetupPending_ && (Message.Msg == WM_NCHITTEST || Message.Msg == WM_NCPAINT ||
-                            (Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0))) {
-    // The deferred set-up runs once; from now on the provider counts as set up like a
-    // placed one (a provider placed later becomes passive instead of replacing it).
-    autoSetupPending_ = autoCreated_ = false;
-    InitAfterLoad();
-    if (!*alive) return;
-    if (Message.Msg == CM_VISIBLECHANGED) {
-      TsSkinManager* m = SkinManager();
-      SyncBorderWindow(m && m->ExtendedBorders());
-    }
-  }
-  // Neither a region being set nor a form being read moves or sizes the window.
-  if (Message.Msg == WM_WINDOWPOSCHANGING && (InRegionUpdate || Loading() || ownerForm_->Loading())) {
-    Message.Result = 0;
-    return;
-  }
+  if (!DeferredSetUp(Message)) return;
   if (!RouteMessage(Message)) CallSaved(Message);
   // An MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and WM_MDIACTIVATE up
   // with its own steps once the form has handled them (provider_mdi.cpp).
   if (*alive) MDIAfterMessage(Message);
+}
+
+bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
+  if (!autoSetupPending_) return true;
+  const bool shown = Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0;
+  if (Message.Msg != WM_NCHITTEST && Message.Msg != WM_NCPAINT && !shown) return true;
+  // The set-up runs once; from now on the provider counts as set up like a placed one (a
+  // provider placed later becomes passive instead of replacing it).
+  const std::shared_ptr<bool> alive = alive_;
+  autoSetupPending_ = autoCreated_ = false;
+  InitAfterLoad();
+  if (!*alive) return false;
+  if (shown) {
+    TsSkinManager* m = SkinManager();
+    SyncBorderWindow(m && m->ExtendedBorders());
+  }
+  return true;
 }
 
 bool TsSkinProvider::RouteMessage(TMessage& Message) {
@@ -121,7 +123,12 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       if (window) WmGetMinMaxInfo(Message);
       return false;  // the form's own limits still apply
     case WM_WINDOWPOSCHANGING:
-      // Snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
+      // Neither a region being set nor a form being read moves or sizes the window; else
+      // snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
+      if (InRegionUpdate || Loading() || ownerForm_->Loading()) {
+        Message.Result = 0;
+        return true;
+      }
       return window && (PosChanging(Message, wnd) || HideOnPosChanging(Message));
 
     // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
@@ -189,7 +196,8 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       Message.Result = 0;
       return true;
     case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);  // provider_live_skin.cpp
-    case CM_VISIBLECHANGED: return window && CmVisibleChanged(Message);
+    case CM_VISIBLECHANGED:  // a first show has run the deferred set-up before (DeferredSetUp)
+      return window && CmVisibleChanged(Message);
     case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);  // provider_show_hide.cpp
     case CM_MOUSEENTER: return window && CmMouseEnter(Message);
     case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);

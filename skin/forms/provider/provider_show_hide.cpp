@@ -183,7 +183,7 @@ void TsSkinProvider::DropSnapshot() { FreeAndNil(SnapshotForm); }
 
 bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  // (Swallowed before this while a region is set or the form is read: FormWindowProc.)
+  // (Swallowed before this while a region is set or the form is read: RouteMessage.)
   TsSkinManager* m = SkinManager();
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (pos && m && LayeredWindowsAvailable() && drawNonClientArea_ && !InHideEffect) {

@@ -356,6 +356,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // ---- the window procedure: where each message goes (provider_router.cpp); false: the
   // form's own procedure takes it.
   bool RouteMessage(TMessage& Message);
+  // The set-up of a provider made on its own, deferred to the form's first hit test, paint or
+  // show (which also makes the border window); false when the provider was freed by it.
+  bool DeferredSetUp(const TMessage& Message);
   // One handler per message; true when the message is answered.
   // (provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmNcPaint(TMessage& Message);
@@ -434,7 +437,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PassOnFirst(TMessage& Message, TacStillThere Needed = TacStillThere::Window);
 
   // ---- the mouse over the frame (provider_mouse.cpp)
-  // The message with the border window's forwarded hit code -1 replaced by its hit test's.
+  // The message with the hit code of a press the border window forwarded (kBorderForwardedHit)
+  // replaced by BorderHitCode's.
   TMessage& WithBorderHitCode(TMessage& Message);
   // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
   // the parts' own handlers; true when the message is answered.

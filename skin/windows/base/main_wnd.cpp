@@ -52,7 +52,7 @@ void TacMainWnd::operator delete(void* Ptr) {
 }
 
 void TacMainWnd::GiveBackWindow(const TGiveBack& How) {
-  if (Released && !How.WindowGone) return;
+  if (Released) return;
   if (How.ResetTheme)
     if (auto fn = SetWindowThemeProc(); fn && IsWindow(CtrlHandle)) fn(CtrlHandle, nullptr, nullptr);
   TakeProcedureOut(How.WindowGone);
@@ -69,7 +69,6 @@ void TacMainWnd::TakeProcedureOut(bool WindowGone) {
   if (hook_) {
     ReleaseAdapterHook(hook_);
     hook_ = nullptr;
-    hookTarget_ = nullptr;
   } else if (slot_ >= 0) {
     ReleaseAdapterSlot(slot_, WindowGone);
     slot_ = -1;
@@ -132,7 +131,9 @@ void TacMainWnd::BeforeDestruction() {
 
 TacMainWnd::~TacMainWnd() {
   *alive_ = false;
-  GiveBackWindow({});  // freed without qv::Free
+  // Freed without qv::Free (BeforeDestruction has not given the window back): the window
+  // keeps no property that points at the freed adapter.
+  GiveBackWindow({.Wnd = CtrlHandle});
   if (OwnSkinData) delete SkinData;
   SkinData = nullptr;
   SkinManager = nullptr;
@@ -140,9 +141,8 @@ TacMainWnd::~TacMainWnd() {
 
 WNDPROC TacMainWnd::InstalledProc() const { return slot_ >= 0 ? AdapterSlotProc(slot_) : nullptr; }
 
-LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam) {
-  TPrevProc prev = PrevProc();
-  prev.Wnd = Handle;
+LRESULT TacMainWnd::CallPrevWndProc(UINT Msg, WPARAM WParam, LPARAM& LParam) {
+  const TPrevProc prev = PrevProc();
   TMessage m{Msg, WParam, LParam, 0};
   prev.Call(m);
   LParam = m.LParam;
@@ -191,7 +191,6 @@ void SubclassWnd(TacMainWnd* a, HWND Handle) {
     TacWndHook* hook = HookAdapterWindowProc(a, target);
     a->OldWindowProc = hook->Old;
     a->hook_ = hook;
-    a->hookTarget_ = target;
   }
 }
 
@@ -223,18 +222,9 @@ TacMainWnd* GetAdapter(HWND Handle) { return static_cast<TacMainWnd*>(GetPropA(H
 void TacMainWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
-    case WM_NCDESTROY: {
-      if (SkinData && SkinData->GlowIndex >= 0) HideGlowWindow(SkinData->GlowIndex);
-      // The window's own handler may free the adapter: nothing of it is touched after that.
-      const auto alive = AliveToken();
-      CallPrev(m);
-      if (!*alive) return;
-      if (!Released) {
-        TacMainWnd* self = this;
-        UnsubclassWnd(CtrlHandle, false, false, self);
-      }
+    case WM_NCDESTROY:
+      GiveBackOnDestroy(m);
       return;
-    }
     case WM_SIZE:
       if (SkinData) SkinData->BgDirty = true;
       break;
@@ -316,6 +306,16 @@ void TacMainWnd::WndProc(TMessage& m) {
       CallPrev(m);
       return;
   }
+}
+
+void TacMainWnd::GiveBackOnDestroy(TMessage& m) {
+  if (SkinData && SkinData->GlowIndex >= 0) HideGlowWindow(SkinData->GlowIndex);
+  // The window's own handler may free the adapter: nothing of it is touched after that.
+  const auto alive = AliveToken();
+  CallPrev(m);
+  if (!*alive || Released) return;
+  TacMainWnd* self = this;
+  UnsubclassWnd(CtrlHandle, false, false, self);
 }
 
 bool TacMainWnd::TakeSkinChange(TMessage& m, bool Own, bool MarkBgDirty) {

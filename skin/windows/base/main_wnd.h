@@ -78,15 +78,14 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   // Every way of letting go of the window ends here. The adapter's procedure (or its
   // WindowProc hook) is taken out, or left forwarding when someone else has subclassed over
   // it; then comes what How asks. Afterwards the adapter is Released and never touches the
-  // window again. A released adapter has nothing left to give back, except the pool place of
-  // a window that is gone (another adapter of the window may have marked it released).
+  // window again. A released adapter has nothing left to give back.
   void GiveBackWindow(const TGiveBack& How);
 
-  // Passes a message on to the procedure the adapter replaced (PrevProc); 0 when there is
-  // none.
-  LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
+  // Passes a message on to the procedure the adapter replaced (PrevProc), for its window;
+  // 0 when there is none.
+  LRESULT CallPrevWndProc(UINT Msg, WPARAM WParam, LPARAM& LParam);
   LRESULT CallPrev(TMessage& Message) {
-    Message.Result = CallPrevWndProc(CtrlHandle, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = CallPrevWndProc(Message.Msg, Message.WParam, Message.LParam);
     return Message.Result;
   }
   // What CallPrev passes a message on to, taken apart from the adapter: a routine whose
@@ -119,6 +118,10 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   // children; with its skin removed the window gets its own colours and font back. Either
   // then goes on to the window. False, and nothing done, for any other command.
   bool TakeSkinChange(TMessage& Message, bool Own, bool MarkBgDirty);
+  // WM_DESTROY or WM_NCDESTROY (whichever comes first gives the window back): a glow shown
+  // around the window goes, the message goes on to the window, and then the adapter lets go
+  // of it (UnsubclassWnd), unless the window's handler has freed or released the adapter.
+  void GiveBackOnDestroy(TMessage& Message);
   // AC_GETBGCOLOR: the window's own answer, else the skin's background colour for it.
   void AnswerBgColor(TMessage& Message);
 
@@ -187,7 +190,6 @@ class TacMainWnd : public TObject, public virtual IacWindowAdapter {
   int slot_ = -1;              // the pool procedure installed through GWL_WNDPROC
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TacWndHook* hook_ = nullptr;  // the WindowProc hook on the class library's control
-  TControl* hookTarget_ = nullptr;
 };
 
 // Marks the adapter as running its window procedure while it lives (see operator delete).
@@ -203,7 +205,8 @@ class TacAdapterCall {
 };
 
 // Installs the adapter on Handle (GWL_WNDPROC or the control's WindowProc) and sets the
-// window property. False when no procedure could be installed (the pool is used up).
+// window property. When no procedure can be installed (the pool is used up, or the window is
+// gone) the adapter is only marked Released.
 void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
 // Gives the window back (GiveBackWindow with the window's own colours and font restored and
 // its frame repainted: in full with FullRefresh). An adapter released already, by its

@@ -266,7 +266,7 @@ void TacDlgPanelWnd::WndProc(TMessage& m) {
       IntersectClipRect(dc, 6, 6, wr.right - wr.left - 6, wr.bottom - wr.top - 6);
       // The control paints its content inside the margin.
       LPARAM lp = 0;
-      CallPrevWndProc(CtrlHandle, WM_PAINT, m.WParam, lp);
+      CallPrevWndProc(WM_PAINT, m.WParam, lp);
       RestoreDC(dc, saved);
       m.Result = 1;
       return;

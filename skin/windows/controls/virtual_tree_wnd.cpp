@@ -230,7 +230,7 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
       if (SkinData->CacheBmp && !SkinData->CacheBmp->Empty() && LeftEdge > 0)
         CopyBorderStrips(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBmp->Canvas()->Handle(), 0, 0, LeftEdge);
       LPARAM flags = 0;
-      CallPrevWndProc(CtrlHandle, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);
+      CallPrevWndProc(WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);
       PaintBars(dc);
       m.Result = 0;
       RestoreDC(dc, saved);
@@ -261,7 +261,7 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
       GetWindowOrgEx(dc, &org);
       SetWindowOrgEx(dc, org.x - LeftEdge, org.y - LeftEdge - HeaderOffset(), nullptr);
       LPARAM none = 0;
-      CallPrevWndProc(CtrlHandle, WM_PRINTCLIENT, m.WParam, none);
+      CallPrevWndProc(WM_PRINTCLIENT, m.WParam, none);
       RestoreDC(dc, saved);
       CallPrev(m);
       FillCornerHoles(SkinData, 0, this);

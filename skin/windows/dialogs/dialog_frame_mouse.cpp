@@ -1,9 +1,13 @@
-// The mouse on the dialog frame: the hit test with the hot caption button, presses and
-// releases of the caption buttons, the icon's system menu, double and right clicks on the
-// caption, and the drag of the dialog.
+// The mouse on the dialog frame: the hit test with the hot caption button, and one handler
+// per mouse message: presses and releases of the caption buttons, the icon's system menu,
+// double and right clicks on the caption, and the drag of the dialog. The caption's rules
+// are the forms' (caption_mouse_rules.h).
 #include "windows/dialogs/dialog_wnd.h"
 
+#include <cstdint>
+
 #include "forms/border/border_form.h"
+#include "forms/frame/caption_mouse_rules.h"
 #include "forms/frame/frame_hit_test.h"
 #include "gdi/skin_manager.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
@@ -15,13 +19,7 @@ namespace {
 // Hit codes of the added title buttons that a caption press takes as well.
 constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
 
-
 }  // namespace
-
-TacDialogPress& DialogButtonPress() {
-  static TacDialogPress press;
-  return press;
-}
 
 int32_t TacDialogWnd::HitTest(TMessage& Message) {
   HWND wnd = CtrlHandle;
@@ -75,19 +73,13 @@ void TacDialogWnd::SysCommand(WPARAM Command) {
 
 void TacDialogWnd::ButtonUp(TMessage& m) {
   HWND wnd = CtrlHandle;
-  int32_t code = static_cast<int32_t>(m.WParam);
-  if (m.Msg == WM_NCLBUTTONUP && m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
-  const TacDialogPress press = DialogButtonPress();
-  const bool ours = press.Wnd == wnd;
-  if (ours) DialogButtonPress() = TacDialogPress{};
-  if (m.Msg == WM_LBUTTONUP) {
-    // Released over the client area: the press ends without a command.
-    if (ours) SetHotButton(0, true);
-    TacScrollWnd::WndProc(m);
-    return;
-  }
-  if (!IsSystemButtonCode(code)) {
-    if (ours) SetHotButton(0, true);
+  // WM_LBUTTONUP's WParam holds key flags, not a hit code.
+  const int32_t code = m.Msg == WM_NCLBUTTONUP ? BorderHitCode(BorderForm, m) : static_cast<int32_t>(m.WParam);
+  const int32_t pressed = PressedButton;
+  PressedButton = 0;
+  if (m.Msg == WM_LBUTTONUP || !IsSystemButtonCode(code)) {
+    // Released over the client area or off the buttons: the press ends without a command.
+    if (pressed) SetHotButton(0, true);
     TacScrollWnd::WndProc(m);
     return;
   }
@@ -100,7 +92,7 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
     const POINT s = PointFromLParam(m.LParam);
     inside = RectHolds(b->Rect, POINT{s.x - w.left, s.y - w.top}) || BorderForm;
   }
-  const bool act = ours && press.HitCode == code && inside;
+  const bool act = pressed != 0 && pressed == code && inside;
   if (b) b->State = act ? 1 : 0;
   SetHotButton(0, true);
   m.Result = 0;
@@ -127,130 +119,130 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
   }
 }
 
-void TacDialogWnd::MouseMessage(TMessage& m) {
+// A press on the frame: the icon's system menu, a caption button (or an added title button's
+// code), the drag of a minimised dialog, the caption of a maximised one (not moved), the
+// caption drag with the blend on moving, or what the dialog itself does with it.
+void TacDialogWnd::NcLButtonDown(TMessage& m) {
   HWND wnd = CtrlHandle;
-  switch (m.Msg) {
-    case WM_NCLBUTTONDOWN: {
-      int32_t code = static_cast<int32_t>(m.WParam);
-      if (BorderForm) {
-        if (code == HTOBJECT) {
-          CallPrev(m);
-          return;
-        }
-        // The border window's own press, or a code this adapter tests again; the size grip's
-        // corner stays what it is.
-        if (m.WParam == static_cast<WPARAM>(-1))
-          code = BorderForm->HitTest(m);
-        else if (code != HTBOTTOMRIGHT)
-          code = HitTest(m);
-        m.WParam = static_cast<WPARAM>(code);
-      }
-      if (code == HTSYSMENU) {
-        SetHotButton(0, true);
-        RECT w{};
-        GetWindowRect(wnd, &w);
-        ShowSystemMenu(WindowFrameWidth(wnd, Border(), true) + w.left,
-                       InnerFrameWidth(wnd, Border(), true) + w.top + GetSystemMetrics(SM_CYSMICON));
-        m.Result = 0;
-        return;
-      }
-      if (IsSystemButtonCode(code)) {
-        m.Result = 0;
-        if (code == HTMAXBUTTON && !(CanMaximize() || CanRestore())) return;
-        TacCaptionButtonState* b = ButtonByCode(code);
-        if (!b || RectWidth(b->Rect) <= 0) return;
-        DialogButtonPress() = TacDialogPress{wnd, code};
-        HotButton = code;
-        b->State = 2;
-        RepaintButton(code);
-        return;
-      }
-      if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
-        // The added title buttons' codes are presses too; a dialog draws none of them.
-        DialogButtonPress() = TacDialogPress{wnd, code};
-        m.Result = 0;
-        return;
-      }
-      if (IsIconic(wnd)) {
-        SendMessageA(wnd, WM_SYSCOMMAND, kScDragMove, 0);
-        m.Result = 0;
-        return;
-      }
-      SetHotButton(0, true);
-      if (IsZoomed(wnd)) {
-        RECT w{};
-        GetWindowRect(wnd, &w);
-        const POINT s = PointFromLParam(m.LParam);
-        if (s.y - w.top < CaptionHeight(false) + InnerFrameWidth(wnd, Border(), false)) {
-          if (GetActiveWindow() != wnd) SetFocus(wnd);
-          m.Result = 0;
-          return;
-        }
-      }
-      TsSkinManager* man = Manager();
-      if (code == HTCAPTION && man && man->AnimEffects() && man->AnimEffects()->BlendOnMoving()->Active() &&
-          man->AnimEffects()->BlendOnMoving()->BlendValue() < 255) {
-        StartBlendOnMoving();
-        m.Result = 0;
-        return;
-      }
-      TacScrollWnd::WndProc(m);
+  int32_t code = static_cast<int32_t>(m.WParam);
+  if (BorderForm) {
+    if (code == HTOBJECT) {
+      CallPrev(m);
       return;
     }
-    case WM_NCLBUTTONUP:
-    case WM_LBUTTONUP:
-      ButtonUp(m);
-      return;
-    case WM_NCLBUTTONDBLCLK:
-      if (m.WParam == HTCAPTION && (CanMaximize() || CanRestore())) {
-        SysCommand(IsZoomed(wnd) || IsIconic(wnd) ? SC_RESTORE : SC_MAXIMIZE);
-        if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
-        m.WParam = 0;
-        m.Result = 0;
-        return;
-      }
-      if (m.WParam == HTCAPTION) {
-        // Nothing to maximise: the double click is not passed on either.
-        m.Result = 0;
-        return;
-      }
-      if (m.WParam == HTSYSMENU) {
-        SysCommand(SC_CLOSE);
-        m.Result = 0;
-        return;
-      }
-      if (IsSystemButtonCode(static_cast<int32_t>(m.WParam))) {
-        // The second click on a caption button is one more press.
-        m.Msg = WM_NCLBUTTONDOWN;
-        MouseMessage(m);
-        return;
-      }
-      TacScrollWnd::WndProc(m);
-      return;
-    case WM_NCRBUTTONDOWN:
-      if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
-        m.Result = 0;
-        return;
-      }
-      TacScrollWnd::WndProc(m);
-      return;
-    case WM_NCRBUTTONUP: {
-      int32_t code = static_cast<int32_t>(m.WParam);
-      if (m.WParam == static_cast<WPARAM>(-1) && BorderForm) code = BorderForm->HitTest(m);
-      if (code == HTCAPTION || code == HTSYSMENU) {
-        SetHotButton(0, true);
-        const POINT s = PointFromLParam(m.LParam);
-        ShowSystemMenu(s.x, s.y);
-        m.Result = 0;
-        return;
-      }
-      TacScrollWnd::WndProc(m);
-      return;
-    }
-    default:
-      TacScrollWnd::WndProc(m);
-      return;
+    // The border window's own press, or a code this adapter tests again; the size grip's
+    // corner stays what it is.
+    if (code == kBorderForwardedHit)
+      code = BorderHitCode(BorderForm, m);
+    else if (code != HTBOTTOMRIGHT)
+      code = HitTest(m);
+    m.WParam = static_cast<WPARAM>(code);
   }
+  if (code == HTSYSMENU) {
+    SetHotButton(0, true);
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    ShowSystemMenu(WindowFrameWidth(wnd, Border(), true) + w.left,
+                   InnerFrameWidth(wnd, Border(), true) + w.top + GetSystemMetrics(SM_CYSMICON));
+    m.Result = 0;
+    return;
+  }
+  if (IsSystemButtonCode(code)) {
+    m.Result = 0;
+    if (code == HTMAXBUTTON && !(CanMaximize() || CanRestore())) return;
+    TacCaptionButtonState* b = ButtonByCode(code);
+    if (!b || RectWidth(b->Rect) <= 0) return;
+    PressedButton = code;
+    HotButton = code;
+    b->State = 2;
+    RepaintButton(code);
+    return;
+  }
+  if (code >= kFirstAddedButtonCode && code <= kLastAddedButtonCode) {
+    // The added title buttons' codes are presses too; a dialog draws none of them.
+    PressedButton = code;
+    m.Result = 0;
+    return;
+  }
+  if (IsIconic(wnd)) {
+    SendMessageA(wnd, WM_SYSCOMMAND, kScDragMove, 0);
+    m.Result = 0;
+    return;
+  }
+  SetHotButton(0, true);
+  if (IsZoomed(wnd)) {
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    const POINT s = PointFromLParam(m.LParam);
+    // Above the window counts as well: the border window's caption lies there.
+    if (OnMaximizedCaption(s.y - w.top, INT32_MIN, CaptionHeight(false) + InnerFrameWidth(wnd, Border(), false))) {
+      if (GetActiveWindow() != wnd) SetFocus(wnd);
+      m.Result = 0;
+      return;
+    }
+  }
+  TsSkinManager* man = Manager();
+  if (code == HTCAPTION && man && man->AnimEffects()) {
+    const TacBlendOnMoving* blend = man->AnimEffects()->BlendOnMoving();
+    if (CaptionDragBlends({.Active = blend->Active(),
+                           .Value = blend->BlendValue(),
+                           .Minimized = IsIconic(wnd) != FALSE,
+                           .Maximized = IsZoomed(wnd) != FALSE})) {
+      StartBlendOnMoving();
+      m.Result = 0;
+      return;
+    }
+  }
+  TacScrollWnd::WndProc(m);
+}
+
+// A double click: on the caption it maximises or restores (and is not passed on even when it
+// does neither), on the icon it closes, on a caption button it is one more press.
+void TacDialogWnd::NcLButtonDblClk(TMessage& m) {
+  HWND wnd = CtrlHandle;
+  const auto code = static_cast<int32_t>(m.WParam);
+  if (code == HTCAPTION) {
+    if (const WPARAM command = CaptionDoubleClickCommand(CanMaximize() || CanRestore(), IsIconic(wnd), IsZoomed(wnd))) {
+      SysCommand(command);
+      if (IsWindow(wnd) && SystemMenu) SystemMenu->UpdateItems();
+      m.WParam = 0;
+    }
+    m.Result = 0;
+    return;
+  }
+  if (code == HTSYSMENU) {
+    SysCommand(SC_CLOSE);
+    m.Result = 0;
+    return;
+  }
+  if (IsSystemButtonCode(code)) {
+    m.Msg = WM_NCLBUTTONDOWN;
+    NcLButtonDown(m);
+    return;
+  }
+  TacScrollWnd::WndProc(m);
+}
+
+// A right press on the caption or the icon is taken: the system menu opens on the release.
+void TacDialogWnd::NcRButtonDown(TMessage& m) {
+  if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
+    m.Result = 0;
+    return;
+  }
+  TacScrollWnd::WndProc(m);
+}
+
+// A right release on the caption or the icon opens the system menu where it was released.
+void TacDialogWnd::NcRButtonUp(TMessage& m) {
+  const int32_t code = BorderHitCode(BorderForm, m);
+  if (code == HTCAPTION || code == HTSYSMENU) {
+    SetHotButton(0, true);
+    const POINT s = PointFromLParam(m.LParam);
+    ShowSystemMenu(s.x, s.y);
+    m.Result = 0;
+    return;
+  }
+  TacScrollWnd::WndProc(m);
 }
 
 }  // namespace qv::skin

@@ -95,23 +95,32 @@ void TacDialogWnd::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
-      if (DialogButtonPress().Wnd == wnd) DialogButtonPress() = TacDialogPress{};
+      PressedButton = 0;
       FreeButtonAnimations();
       HideAllGlowWindows();
       FreeBorderForm();
-      TacScrollWnd::WndProc(m);  // gives the window back, then the dialog's own procedure
+      TacScrollWnd::WndProc(m);  // the dialog's own procedure, then the window given back
       return;
     }
     case WM_NCHITTEST:
       m.Result = HitTest(m);
       return;
+    // The mouse on the frame (dialog_frame_mouse.cpp).
     case WM_NCLBUTTONDOWN:
+      NcLButtonDown(m);
+      return;
     case WM_NCLBUTTONUP:
     case WM_LBUTTONUP:
+      ButtonUp(m);
+      return;
     case WM_NCLBUTTONDBLCLK:
+      NcLButtonDblClk(m);
+      return;
     case WM_NCRBUTTONDOWN:
+      NcRButtonDown(m);
+      return;
     case WM_NCRBUTTONUP:
-      MouseMessage(m);
+      NcRButtonUp(m);
       return;
     case WM_MOUSEMOVE:
       if (DefaultManager && IsWindowEnabled(wnd)) DefaultManager->SetHotWindow(nullptr);
@@ -119,7 +128,7 @@ void TacDialogWnd::WndProc(TMessage& m) {
       return;
     case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
-      if (DialogButtonPress().Wnd != wnd) SetHotButton(0, true);
+      if (!PressedButton) SetHotButton(0, true);
       TacScrollWnd::WndProc(m);
       return;
     case WM_SIZE:

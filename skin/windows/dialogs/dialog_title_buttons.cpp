@@ -187,8 +187,7 @@ void TacDialogWnd::SetHotButton(int32_t HitCode, bool Repaint) {
     if (Repaint) RepaintButton(old);
   }
   if (TacCaptionButtonState* b = ButtonByCode(HitCode)) {
-    const TacDialogPress& p = DialogButtonPress();
-    b->State = (p.Wnd == CtrlHandle && p.HitCode == HitCode) ? 2 : 1;
+    b->State = PressedButton == HitCode ? 2 : 1;
     if (Repaint) RepaintButton(HitCode);
     // The button goes back to normal when the mouse leaves the frame.
     RequestMouseLeave(CtrlHandle, true);

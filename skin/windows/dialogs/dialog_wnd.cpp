@@ -32,7 +32,6 @@ TacDialogWnd::~TacDialogWnd() {
   FreeAndNil(CaptionFont);
   if (dialogBrush_) DeleteObject(dialogBrush_);
   dialogBrush_ = nullptr;
-  if (DialogButtonPress().Wnd == CtrlHandle) DialogButtonPress() = TacDialogPress{};
 }
 
 void TacDialogWnd::AfterConstruction() {

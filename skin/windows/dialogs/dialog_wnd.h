@@ -134,6 +134,9 @@ class TacDialogWnd : public TacScrollWnd {
   uint32_t Reserved0 = 0;
   TAOR CutRects;
   int32_t HotButton = 0;
+  // The caption button (or added title button) pressed with the mouse, by its hit code; 0:
+  // none. Released over that same button it acts.
+  int32_t PressedButton = 0;
   bool Active = true;
   bool ValidateOnlyPaint = false;
   int32_t CaptionIndex = -1;
@@ -160,8 +163,13 @@ class TacDialogWnd : public TacScrollWnd {
 
  private:
   void ReadIcon();
-  void MouseMessage(TMessage& Message);
+  // The mouse on the frame, one handler per message (dialog_frame_mouse.cpp); ButtonUp takes
+  // WM_NCLBUTTONUP and WM_LBUTTONUP.
+  void NcLButtonDown(TMessage& Message);
   void ButtonUp(TMessage& Message);
+  void NcLButtonDblClk(TMessage& Message);
+  void NcRButtonDown(TMessage& Message);
+  void NcRButtonUp(TMessage& Message);
   void EraseBackground(TMessage& Message);
   void AnswerBgInfo(TMessage& Message);
   void SysCommand(WPARAM Command);
@@ -177,13 +185,6 @@ class TacDialogWnd : public TacScrollWnd {
   std::unique_ptr<TBitmap> captionGlow_;
 };
 
-// The caption button pressed with the mouse, process-wide (one mouse): its window and hit
-// code; released over the same button of the same window it acts.
-struct TacDialogPress {
-  HWND Wnd = nullptr;
-  int32_t HitCode = 0;
-};
-TacDialogPress& DialogButtonPress();
 // A dialog adapter is setting its window region.
 extern bool DialogRegionUpdating;
 

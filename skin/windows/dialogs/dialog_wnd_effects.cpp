@@ -2,6 +2,7 @@
 #include "gdi/control_tree.h"
 #include "forms/animations/form_animations.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/frame/caption_mouse_rules.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/move_blend.h"
 #include "gdi/pix_rect_win.h"
@@ -44,9 +45,19 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
     return f;
   }
   TsCommonData* OwnerSkinData() const override { return d_->SkinData; }
+  // A press on the border window's caption: the border window carries the drag (composed
+  // desktop or not), except for a maximised or minimised dialog.
   bool StartBlendOnMoving() override {
     TsSkinManager* m = d_->SkinManager;
-    if (!m || !m->AnimEffects() || !m->AnimEffects()->BlendOnMoving()->Active()) return false;
+    if (!m || !m->AnimEffects()) return false;
+    const TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
+    HWND wnd = d_->CtrlHandle;
+    if (!CaptionDragBlends({.Active = blend->Active(),
+                            .Value = blend->BlendValue(),
+                            .Minimized = wnd && IsIconic(wnd),
+                            .Maximized = wnd && IsZoomed(wnd),
+                            .BorderWindow = true}))
+      return false;
     d_->StartBlendOnMoving();
     return true;
   }
@@ -120,7 +131,7 @@ void TacDialogWnd::StartBlendOnMoving() {
     // The border window shows the whole dialog (frame and client) while it is dragged; the
     // dialog itself waits invisible.
     border->UpdateBorderWindow(true, 255);
-    border->HeldAsPicture = true;
+    border->HoldWhileDragged(true);
     bw = BorderWindowOf(border);
     HWND above = GetWindow(bw, GW_HWNDPREV);
     SetZOrderQuietly(wnd, above ? above : HWND_TOP);
@@ -153,7 +164,7 @@ void TacDialogWnd::StopBlendOnMoving() {
     FreeMoveTimer(timer);
   }
   if (border) {
-    border->HeldAsPicture = false;
+    border->HoldWhileDragged(false);
     // Back in front of the dialog with its hole over the client area.
     if (alive) border->UpdateBorderWindow(true, 255);
   }

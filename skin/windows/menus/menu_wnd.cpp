@@ -93,8 +93,10 @@ void TacMnuWnd::WndProc(TMessage& m) {
       }
       BorderDrawn = 0;
       const HWND self = CtrlHandle;
+      // Adapters below this one on the same window let go as well; their procedures stay in
+      // the chain, forwarding, until the message has passed them.
       for (TacMnuWnd* a : TacMnuArray())
-        if (a != this && a->CtrlHandle == self) a->Released = true;
+        if (a != this && a->CtrlHandle == self) a->GiveBackWindow({});
       CallPrev(m);
       // This adapter lets go of its window now, so that nothing calls it once it is freed.
       GiveBackWindow({});

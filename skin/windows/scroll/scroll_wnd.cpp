@@ -322,11 +322,7 @@ void TacScrollWnd::WndProc(TMessage& m) {
           return;
         }
       }
-      if (!Released) {
-        TacMainWnd* self = this;
-        UnsubclassWnd(CtrlHandle, false, false, self);
-      }
-      CallPrev(m);
+      GiveBackOnDestroy(m);
       return;
     case WM_UPDATEUISTATE:
       m.Result = 0;
