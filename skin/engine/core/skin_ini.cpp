@@ -15,13 +15,6 @@ inline bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
 }
 
-// The slot count for `n` entries: a power of two, at most half full.
-size_t TableSize(size_t n) {
-  size_t size = 16;
-  while (size < 2 * n) size *= 2;
-  return size;
-}
-
 }  // namespace
 
 uint32_t TacSkinIni::Slot(uint32_t hash, uint32_t section) {
@@ -81,40 +74,21 @@ void TacSkinIni::SetText(std::string_view text) {
   if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
 
   // The first line of each key per occurrence.
-  keySlots_.assign(TableSize(lines_.size()), 0);
-  const size_t keyMask = keySlots_.size() - 1;
+  keySlots_.Reset(lines_.size());
   for (uint32_t i = 0; i < lines_.size(); ++i) {
     Line& l = lines_[i];
-    l.First = i;
-    for (size_t s = Slot(l.Hash, l.Section) & keyMask;; s = (s + 1) & keyMask) {
-      if (keySlots_[s] == 0) {
-        keySlots_[s] = i + 1;
-        break;
-      }
-      const Line& o = lines_[keySlots_[s] - 1];
-      if (o.Section == l.Section && o.Hash == l.Hash && SameName(o.Key, l.Key)) {
-        l.First = keySlots_[s] - 1;
-        break;
-      }
-    }
+    l.First = keySlots_.Add(Slot(l.Hash, l.Section), i, [&](uint32_t o) {
+      const Line& other = lines_[o];
+      return other.Section == l.Section && other.Hash == l.Hash && SameName(other.Key, l.Key);
+    });
   }
   // The first occurrence of each section name.
-  sectionSlots_.assign(TableSize(sections_.size()), 0);
-  const size_t sectionMask = sectionSlots_.size() - 1;
+  sectionSlots_.Reset(sections_.size());
   first_.resize(sections_.size());
   for (uint32_t i = 0; i < sections_.size(); ++i) {
     const std::string_view name = sections_[i].Name;
-    for (size_t s = Slot(HashName(name), 0) & sectionMask;; s = (s + 1) & sectionMask) {
-      if (sectionSlots_[s] == 0) {
-        sectionSlots_[s] = i + 1;
-        first_[i] = static_cast<int>(i);
-        break;
-      }
-      if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) {
-        first_[i] = static_cast<int>(sectionSlots_[s] - 1);
-        break;
-      }
-    }
+    first_[i] = static_cast<int>(
+        sectionSlots_.Add(Slot(HashName(name), 0), i, [&](uint32_t o) { return SameName(sections_[o].Name, name); }));
   }
   // Resolve every section's parent once. A parent that is empty, "?" or exactly the
   // section's own name (case-sensitive) ends the chain.
@@ -128,21 +102,16 @@ void TacSkinIni::SetText(std::string_view text) {
 }
 
 int TacSkinIni::FindSection(std::string_view name) const {
-  if (sectionSlots_.empty()) return -1;
-  const size_t mask = sectionSlots_.size() - 1;
-  for (size_t s = Slot(HashName(name), 0) & mask; sectionSlots_[s] != 0; s = (s + 1) & mask)
-    if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) return static_cast<int>(sectionSlots_[s] - 1);
-  return -1;
+  return sectionSlots_.Find(Slot(HashName(name), 0), [&](uint32_t o) { return SameName(sections_[o].Name, name); });
 }
 
 const TacSkinIni::Line* TacSkinIni::Find(int section, const Key& key) const {
-  const size_t mask = keySlots_.size() - 1;
   const uint32_t sec = static_cast<uint32_t>(section);
-  for (size_t s = Slot(key.Hash, sec) & mask; keySlots_[s] != 0; s = (s + 1) & mask) {
-    const Line& l = lines_[keySlots_[s] - 1];
-    if (l.Section == sec && l.Hash == key.Hash && SameName(l.Key, key.Name)) return &l;
-  }
-  return nullptr;
+  const int at = keySlots_.Find(Slot(key.Hash, sec), [&](uint32_t o) {
+    const Line& l = lines_[o];
+    return l.Section == sec && l.Hash == key.Hash && SameName(l.Key, key.Name);
+  });
+  return at < 0 ? nullptr : &lines_[static_cast<size_t>(at)];
 }
 
 std::optional<std::string_view> TacSkinIni::ValueAt(int section, const Key& key) const {
@@ -231,28 +200,26 @@ void TacSkinIni::IndexKeys(std::span<const Key> keys) {
   indexedKeys_ = keys.size();
   ownLines_.assign(sections_.size() * keys.size(), 0);
   if (keys.empty()) return;
-  // The set's keys by hash (open addressing, index + 1); every line is matched against it.
-  // A set of up to 64 keys (the loader's) needs no allocation.
-  const size_t size = TableSize(keys.size());
-  uint32_t local[128] = {};
-  std::vector<uint32_t> more;
-  if (size > std::size(local)) more.assign(size, 0);
-  uint32_t* const slots = more.empty() ? local : more.data();
-  const size_t mask = size - 1;
-  for (uint32_t k = 0; k < keys.size(); ++k) {
-    size_t s = Slot(keys[k].Hash, 0) & mask;
-    while (slots[s] != 0) s = (s + 1) & mask;
-    slots[s] = k + 1;
-  }
+  // The set's keys by name; every line is matched against it.
+  NameSlots set;
+  set.Reset(keys.size());
+  auto sameKey = [&](const Key& key) {
+    return [&](uint32_t o) { return keys[o].Hash == key.Hash && SameName(keys[o].Name, key.Name); };
+  };
+  bool repeated = false;  // a name twice in the set
+  for (uint32_t k = 0; k < keys.size(); ++k) repeated |= set.Add(Slot(keys[k].Hash, 0), k, sameKey(keys[k])) != k;
   for (uint32_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     if (l.First != i) continue;  // a repeated key: reads find its first line
-    for (size_t s = Slot(l.Hash, 0) & mask; slots[s] != 0; s = (s + 1) & mask) {
-      const Key& key = keys[slots[s] - 1];
-      if (key.Hash == l.Hash && SameName(key.Name, l.Key))
-        ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + slots[s] - 1] = i + 1;
-    }
+    const int k = set.Find(Slot(l.Hash, 0), [&](uint32_t o) { return keys[o].Hash == l.Hash && SameName(keys[o].Name, l.Key); });
+    if (k >= 0) ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + static_cast<size_t>(k)] = i + 1;
   }
+  // A name given again in the set reads as its first index does.
+  if (repeated)
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (const int first = set.Find(Slot(keys[k].Hash, 0), sameKey(keys[k])); first != static_cast<int>(k))
+        for (size_t s = 0; s < sections_.size(); ++s)
+          ownLines_[s * indexedKeys_ + k] = ownLines_[s * indexedKeys_ + static_cast<size_t>(first)];
 }
 
 std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/name_slots.h"
 #include "core/skin_utils.h"
 
 namespace qv::skin {
@@ -125,9 +126,8 @@ class TacSkinIni {
   std::vector<Section> sections_;
   std::vector<int> parent_;  // per occurrence: the first occurrence of its PARENTCLASS, -1 none
   std::vector<int> first_;   // per occurrence: the first occurrence of its name
-  // Open addressing, index + 1 (0 empty): the first line of each key per occurrence, and
-  // the first occurrence of each section name.
-  std::vector<uint32_t> keySlots_, sectionSlots_;
+  // The first line of each key per occurrence, and the first occurrence of each section name.
+  NameSlots keySlots_, sectionSlots_;
   // IndexKeys: per occurrence and key of the set, its first line + 1 (0 none).
   std::vector<uint32_t> ownLines_;
   size_t indexedKeys_ = 0;

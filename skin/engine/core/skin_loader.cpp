@@ -335,23 +335,14 @@ class Loader {
   // The first container entry of a name, without regard to case; null when none.
   const TacImageItem* Entry(std::string_view name) {
     const auto& items = files_.Packed->Images;
-    if (entrySlots_.empty()) {
-      size_t size = 16;
-      while (size < 2 * items.size()) size *= 2;
-      entrySlots_.assign(size, 0);
+    if (entrySlots_.Empty()) {
+      entrySlots_.Reset(items.size());
       for (uint32_t i = 0; i < items.size(); ++i)
-        for (size_t s = TacSkinIni::HashName(items[i].Name) & (size - 1);; s = (s + 1) & (size - 1)) {
-          if (entrySlots_[s] == 0) {
-            entrySlots_[s] = i + 1;
-            break;
-          }
-          if (SameText(items[entrySlots_[s] - 1].Name, items[i].Name)) break;
-        }
+        entrySlots_.Add(TacSkinIni::HashName(items[i].Name), i,
+                        [&](uint32_t o) { return SameText(items[o].Name, items[i].Name); });
     }
-    const size_t mask = entrySlots_.size() - 1;
-    for (size_t s = TacSkinIni::HashName(name) & mask; entrySlots_[s] != 0; s = (s + 1) & mask)
-      if (SameText(items[entrySlots_[s] - 1].Name, name)) return &items[entrySlots_[s] - 1];
-    return nullptr;
+    const int at = entrySlots_.Find(TacSkinIni::HashName(name), [&](uint32_t o) { return SameText(items[o].Name, name); });
+    return at < 0 ? nullptr : &items[static_cast<size_t>(at)];
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true,
@@ -662,7 +653,7 @@ class Loader {
   TacSkinIni ini_;
   TacSkinIni common_;
   std::unordered_map<std::string, TacSkinImagePtr> pictures_;  // the images' pictures by file (see Picture)
-  std::vector<uint32_t> entrySlots_;  // open addressing over the container's names: index + 1
+  NameSlots entrySlots_;  // the container's names, without regard to case
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
   const TacImageDecoder& decoder_;

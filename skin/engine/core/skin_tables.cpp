@@ -40,21 +40,13 @@ std::string_view PropertyOf(const T& t) { return t.PropertyName; }
 
 // Slots for every entry's names, the first of equal names kept.
 template <class Items>
-void BuildSlots(std::vector<uint32_t>& slots, const Items& items) {
-  size_t size = 16;
-  while (size < 2 * items.size()) size *= 2;
-  slots.assign(size, 0);
-  const size_t mask = size - 1;
-  for (size_t i = 0; i < items.size(); ++i) {
+void BuildSlots(NameSlots& slots, const Items& items) {
+  slots.Reset(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
     const std::string_view section = SectionOf(items[i]), property = PropertyOf(items[i]);
-    for (size_t s = PairHash(section, property) & mask;; s = (s + 1) & mask) {
-      if (slots[s] == 0) {
-        slots[s] = static_cast<uint32_t>(i + 1);
-        break;
-      }
-      const auto& o = items[slots[s] - 1];
-      if (SectionOf(o) == section && PropertyOf(o) == property) break;
-    }
+    slots.Add(PairHash(section, property), i, [&](uint32_t o) {
+      return SectionOf(items[o]) == section && PropertyOf(items[o]) == property;
+    });
   }
 }
 
@@ -72,15 +64,11 @@ void TacSkinTables::BuildIndexes() {
 }
 
 template <class Items>
-int TacSkinTables::Find(const std::vector<uint32_t>& slots, const Items& items, std::string_view section,
+int TacSkinTables::Find(const NameSlots& slots, const Items& items, std::string_view section,
                         std::string_view property) {
-  if (slots.empty()) return -1;
-  const size_t mask = slots.size() - 1;
-  for (size_t s = PairHash(section, property) & mask; slots[s] != 0; s = (s + 1) & mask) {
-    const auto& o = items[slots[s] - 1];
-    if (SectionOf(o) == section && PropertyOf(o) == property) return static_cast<int>(slots[s] - 1);
-  }
-  return -1;
+  return slots.Find(PairHash(section, property), [&](uint32_t o) {
+    return SectionOf(items[o]) == section && PropertyOf(items[o]) == property;
+  });
 }
 
 int TacSkinTables::GetSkinIndex(std::string_view name) const { return Find(sectionSlots_, sections_, name, {}); }
