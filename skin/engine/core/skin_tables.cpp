@@ -152,37 +152,40 @@ int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, 
                          [&](std::string_view s) { return Find(patternSlots_, patterns_, s, propertyName); });
 }
 
+namespace {
+// A border width of an image: its own width on that side, else its BorderWidth, else the
+// size of one frame (`frame`).
+int BorderWidthOr(int16_t own, const TsMaskData& m, int32_t frame) {
+  if (own > 0) return own;
+  if (m.BorderWidth > 0) return m.BorderWidth;
+  return frame;
+}
+}  // namespace
+
 int TacSkinTables::MaskWidthLeft(int index) {
   if (!IsValidImgIndex(index)) return 0;
   TsMaskData& m = masks_[index];
-  if (m.WL > 0) return m.WL;
-  if (m.BorderWidth > 0) return m.BorderWidth;
-  if (m.ImageCount == 0) m.ImageCount = 1;
-  return MaskFrameWidth(m);
+  // An image without a count becomes one of a single frame on the way (its record keeps it).
+  if (m.WL <= 0 && m.BorderWidth <= 0 && m.ImageCount == 0) m.ImageCount = 1;
+  return BorderWidthOr(m.WL, m, MaskFrameWidth(m));
 }
 
 int TacSkinTables::MaskWidthTop(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WT > 0) return m.WT;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameHeight(m);
+  return BorderWidthOr(m.WT, m, MaskFrameHeight(m));
 }
 
 int TacSkinTables::MaskWidthRight(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WR > 0) return m.WR;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameWidth(m);
+  return BorderWidthOr(m.WR, m, MaskFrameWidth(m));
 }
 
 int TacSkinTables::MaskWidthBottom(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WB > 0) return m.WB;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameHeight(m);
+  return BorderWidthOr(m.WB, m, MaskFrameHeight(m));
 }
 
 namespace {
