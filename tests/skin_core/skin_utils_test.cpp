@@ -22,6 +22,29 @@ TEST(SkinUtils, RemoveChar) {
   EXPECT_EQ(RemoveChar(" a b  c ", ' '), "abc");
 }
 
+// Lines end at LF, CR LF or CR, each kind alone or mixed; empty lines are lines, a final line
+// end opens none, and a CR LF split over the search for either end is still one end.
+TEST(SkinUtils, SplitLinesAtEveryLineEnd) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string_view text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r", {"a"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\rb\n\nc\r\n\r\nd\n", {"a", "", "b", "", "c", "", "d"}},
+      {"\r\na=1\rb=2\r\n\nc", {"", "a=1", "b=2", "", "c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+}
+
 TEST(SkinUtils, IntegerText) {
   struct Case {
     const char* text;

@@ -37,32 +37,16 @@ void TacSkinIni::SetText(std::string_view text) {
   // sections of about seven lines), so that the tables seldom grow on the way.
   lines_.reserve(text.size() / 16 + 8);
   sections_.reserve(text.size() / 128 + 4);
-  // One pass over the text: lines at CR LF, LF or CR, views of the own copy. The next LF
-  // and the next CR are each searched again only once the line start has passed them, so
-  // a text of one kind of line end alone is still read in one pass.
-  const char* const begin = text_.data();
-  const char* const last = begin + text_.size();
-  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
-  const char* nextCr = nullptr;
-  auto next = [last](const char*& found, const char* from, char c) {
-    if (!found || found < from) {
-      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
-      if (!found) found = last;
-    }
-    return found;
-  };
-  for (const char* at = begin; at < last;) {
-    const char* end = std::min(next(nextLf, at, '\n'), next(nextCr, at, '\r'));
-    const std::string_view line(at, static_cast<size_t>(end - at));
-    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
-    if (line.empty() || line[0] == ';') continue;
+  // Lines (ForEachLine's) as views of the own copy.
+  ForEachLine(text_, [&](std::string_view line) {
+    if (line.empty() || line[0] == ';') return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
       const uint32_t at = static_cast<uint32_t>(lines_.size());
       sections_.push_back({line.substr(1, line.size() - 2), at, at});
-      continue;
+      return;
     }
-    if (sections_.empty()) continue;
+    if (sections_.empty()) return;
     const size_t eq = line.find('=');
     Line l;
     l.Key = line.substr(0, eq);
@@ -70,7 +54,7 @@ void TacSkinIni::SetText(std::string_view text) {
     l.Hash = HashName(l.Key);
     l.Section = static_cast<uint32_t>(sections_.size() - 1);
     lines_.push_back(l);
-  }
+  });
   if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
 
   // The first line of each key per occurrence.

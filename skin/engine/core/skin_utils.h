@@ -67,7 +67,32 @@ std::string ConvertErrorText(std::string_view s);
 // A decimal number with "." as separator, whatever the locale; nullopt when it does not convert.
 std::optional<double> TryStrToFloatDot(std::string_view s);
 
-// Splits a text into lines at CR LF, LF or CR.
+// Calls f(line) for every line of `text` in order: lines end at CR LF, LF or CR (the ends
+// are not passed on), empty lines included; after a line end that closes the text there is
+// no further line. The next LF and the next CR are each searched again only once the line
+// start has passed them, so a text with one kind of line end is read in one pass.
+template <class F>
+void ForEachLine(std::string_view text, F f) {
+  const char* const last = text.data() + text.size();
+  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
+  const char* nextCr = nullptr;
+  auto next = [last](const char*& found, const char* from, char c) {
+    if (!found || found < from) {
+      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
+      if (!found) found = last;
+    }
+    return found;
+  };
+  for (const char* at = text.data(); at < last;) {
+    const char* lf = next(nextLf, at, '\n');
+    const char* cr = next(nextCr, at, '\r');
+    const char* end = lf < cr ? lf : cr;
+    f(std::string_view(at, static_cast<size_t>(end - at)));
+    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+  }
+}
+
+// Splits a text into lines at CR LF, LF or CR (ForEachLine's lines).
 std::vector<std::string> SplitLines(std::string_view text);
 
 // The whole file's bytes into `out` (sized once from the file's length); false when the
