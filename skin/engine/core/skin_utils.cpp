@@ -116,7 +116,8 @@ std::optional<double> TryStrToFloatDot(std::string_view s) {
   return v;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+template <class Allocator>
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t, Allocator>& out) {
   out.clear();
   std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
@@ -141,6 +142,9 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
   }
   return true;
 }
+
+template bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+template bool ReadFileBytes(const std::string& path, TacUnsetBytes& out);
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;

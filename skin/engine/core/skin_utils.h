@@ -6,10 +6,12 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/pixel_view.h"
@@ -95,9 +97,35 @@ void ForEachLine(std::string_view text, F f) {
 // Splits a text into lines at CR LF, LF or CR (ForEachLine's lines).
 std::vector<std::string> SplitLines(std::string_view text);
 
+// An allocator that leaves the elements a vector grows by (resize) unset instead of zeroing
+// them (elements given a value are set as usual): for buffers written over whole right after
+// they are sized, such as a file read in one piece.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using TacUnsetBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
+
 // The whole file's bytes into `out` (sized once from the file's length); false when the
 // file cannot be opened.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+template <class Allocator>
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t, Allocator>& out);
+extern template bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+extern template bool ReadFileBytes(const std::string& path, TacUnsetBytes& out);
 
 // Paths. The executable's folder is passed in (with its trailing backslash) so that the
 // rule can be used and tested without a running program.
