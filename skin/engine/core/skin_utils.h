@@ -28,8 +28,21 @@ constexpr uint32_t HashName(std::string_view s, uint8_t byteMask = 0xFF, uint64_
   auto word = [s](size_t at, size_t n) {  // n <= 8 bytes from `at`, the first lowest
     uint64_t w = 0;
     if constexpr (std::endian::native == std::endian::little)
-      if (!std::is_constant_evaluated() && n == 8) {
-        std::memcpy(&w, s.data() + at, 8);
+      if (!std::is_constant_evaluated()) {
+        // The same word in a few loads: two that overlap put the same bytes in the same
+        // places, so or-ing them changes nothing.
+        const char* p = s.data() + at;
+        if (n == 8) {
+          std::memcpy(&w, p, 8);
+        } else if (n >= 4) {
+          uint32_t lo, hi;
+          std::memcpy(&lo, p, 4);
+          std::memcpy(&hi, p + n - 4, 4);
+          w = lo | (uint64_t(hi) << (8 * (n - 4)));
+        } else if (n > 0) {
+          w = uint64_t(static_cast<uint8_t>(p[0])) | uint64_t(static_cast<uint8_t>(p[n / 2])) << (8 * (n / 2)) |
+              uint64_t(static_cast<uint8_t>(p[n - 1])) << (8 * (n - 1));
+        }
         return w;
       }
     for (size_t k = 0; k < n; ++k) w |= uint64_t(static_cast<uint8_t>(s[at + k])) << (8 * k);
