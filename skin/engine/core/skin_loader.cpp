@@ -97,7 +97,11 @@ struct DelimitedWords {
   std::string_view Words[kMax];
   int Count = 0;
   DelimitedWords(std::string_view v, std::string_view delims) {
-    auto delim = [&](char c) { return delims.find(c) != std::string_view::npos; };
+    auto delim = [&](char c) {  // a short set: compared one by one, no search call per character
+      for (char d : delims)
+        if (c == d) return true;
+      return false;
+    };
     for (size_t i = 0; i < v.size() && Count < kMax;) {
       if (delim(v[i])) {
         ++i;
