@@ -32,6 +32,7 @@ void TacSkinIni::SetText(std::string_view text) {
   parent_.clear();
   first_.clear();
   ownLines_.clear();
+  keyFound_.clear();
   indexedKeys_ = 0;
   // Room guessed from the length (skin texts have lines of about twenty characters and
   // sections of about seven lines), so that the tables seldom grow on the way.
@@ -183,6 +184,7 @@ std::string_view TacSkinIni::ReadInheritedStringAt(int section, const Key& k, st
 void TacSkinIni::IndexKeys(std::span<const Key> keys) {
   indexedKeys_ = keys.size();
   ownLines_.assign(sections_.size() * keys.size(), 0);
+  keyFound_.assign(keys.size(), 0);
   if (keys.empty()) return;
   // The set's keys by name; every line is matched against it.
   NameSlots set;
@@ -196,14 +198,18 @@ void TacSkinIni::IndexKeys(std::span<const Key> keys) {
     const Line& l = lines_[i];
     if (l.First != i) continue;  // a repeated key: reads find its first line
     const int k = set.Find(Slot(l.Hash, 0), [&](uint32_t o) { return keys[o].Hash == l.Hash && SameName(keys[o].Name, l.Key); });
-    if (k >= 0) ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + static_cast<size_t>(k)] = i + 1;
+    if (k < 0) continue;
+    ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + static_cast<size_t>(k)] = i + 1;
+    keyFound_[static_cast<size_t>(k)] = 1;
   }
   // A name given again in the set reads as its first index does.
   if (repeated)
     for (size_t k = 0; k < keys.size(); ++k)
-      if (const int first = set.Find(Slot(keys[k].Hash, 0), sameKey(keys[k])); first != static_cast<int>(k))
+      if (const int first = set.Find(Slot(keys[k].Hash, 0), sameKey(keys[k])); first != static_cast<int>(k)) {
         for (size_t s = 0; s < sections_.size(); ++s)
           ownLines_[s * indexedKeys_ + k] = ownLines_[s * indexedKeys_ + static_cast<size_t>(first)];
+        keyFound_[k] = keyFound_[static_cast<size_t>(first)];
+      }
 }
 
 std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) const {
@@ -213,13 +219,11 @@ std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) 
   return l->Value;
 }
 
-int32_t TacSkinIni::ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const {
-  if (k >= indexedKeys_) return def;
+int32_t TacSkinIni::InheritedIntegerIndexed(int section, size_t k, int32_t def) const {
   return InheritedInteger(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 
-std::string_view TacSkinIni::ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {
-  if (k >= indexedKeys_) return def;
+std::string_view TacSkinIni::InheritedStringIndexed(int section, size_t k, std::string_view def) const {
   return InheritedValue(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 
