@@ -8,15 +8,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-// Names compared without regard to case; most are written alike, so a plain compare first.
-inline bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
-}
-
-}  // namespace
-
 uint32_t TacSkinIni::Slot(uint32_t hash, uint32_t section) {
   uint32_t h = hash ^ (section * 0x9E3779B9u);
   h ^= h >> 16;
@@ -116,11 +107,12 @@ std::string_view TacSkinIni::ReadString(std::string_view section, const Key& key
 }
 
 std::optional<int32_t> TacSkinIni::OwnInteger(std::string_view section, const Key& key) const {
-  auto v = Value(section, key);
-  if (!v) return std::nullopt;
-  auto n = TryStrToInt(*v);
-  if (!n || *n == -1) return std::nullopt;
-  return n;
+  return OwnIntegerAt(FindSection(section), key);
+}
+
+std::optional<int32_t> TacSkinIni::OwnIntegerAt(int section, const Key& key) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return std::nullopt;
+  return IntegerOf(Find(first_[section], key));
 }
 
 int32_t TacSkinIni::ReadInteger(std::string_view section, const Key& key, int32_t def) const {

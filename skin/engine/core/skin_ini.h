@@ -74,6 +74,7 @@ class TacSkinIni {
   // convert and the value -1 count as absent.
   int32_t ReadInteger(std::string_view section, const Key& key, int32_t def) const;
   std::optional<int32_t> OwnInteger(std::string_view section, const Key& key) const;
+  std::optional<int32_t> OwnIntegerAt(int section, const Key& key) const;
 
   // Inherited reads along "PARENTCLASS". A parent that is empty, "?" or exactly the
   // section's own name ends the chain. A cycle (A -> B -> A, or a section naming itself in

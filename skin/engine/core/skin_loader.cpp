@@ -343,9 +343,9 @@ class Loader {
       entrySlots_.Reset(items.size());
       for (uint32_t i = 0; i < items.size(); ++i)
         entrySlots_.Add(TacSkinIni::HashName(items[i].Name), i,
-                        [&](uint32_t o) { return SameText(items[o].Name, items[i].Name); });
+                        [&](uint32_t o) { return SameName(items[o].Name, items[i].Name); });
     }
-    const int at = entrySlots_.Find(TacSkinIni::HashName(name), [&](uint32_t o) { return SameText(items[o].Name, name); });
+    const int at = entrySlots_.Find(TacSkinIni::HashName(name), [&](uint32_t o) { return SameName(items[o].Name, name); });
     return at < 0 ? nullptr : &items[static_cast<size_t>(at)];
   }
 
@@ -504,13 +504,17 @@ class Loader {
 
   void LoadGlobals() {
     TsSkinData& d = t_->SkinData;
-    const char* G = kGlobalInfoSection;
-    auto i16 = [&](const char* key, int32_t def) { return I16(ini_.ReadInteger(G, key, def)); };
-    auto text16 = [&](const char* key, const char* def) { return I16(StrToInt(ini_.ReadString(G, key, def))); };
-    auto ver = ini_.Value(G, "VERSION");
+    // The section is found once for all its reads.
+    const int g = ini_.FindSection(kGlobalInfoSection);
+    using Key = TacSkinIni::Key;
+    auto text = [&](const Key& key, std::string_view def) { return ini_.ValueAt(g, key).value_or(def); };
+    auto integer = [&](const Key& key, int32_t def) { return ini_.OwnIntegerAt(g, key).value_or(def); };
+    auto i16 = [&](const Key& key, int32_t def) { return I16(integer(key, def)); };
+    auto text16 = [&](const Key& key, std::string_view def) { return I16(StrToInt(text(key, def))); };
+    auto ver = ini_.ValueAt(g, "VERSION");
     d.Version = ver ? TryStrToFloatDot(*ver).value_or(0.0) : 0.0;
-    d.Author = ini_.ReadString(G, "AUTHOR", "");
-    d.Description = ini_.ReadString(G, "DESCRIPTION", "");
+    d.Author = text("AUTHOR", "");
+    d.Description = text("DESCRIPTION", "");
     d.FrameBorderWidth = i16("BORDERWIDTH", 4);
     d.FrameTitleHeight = i16("TITLEHEIGHT", 30);
     d.FrameMaxTitleHeight = i16("MAXHEIGHT", 0);
@@ -518,7 +522,7 @@ class Loader {
     d.FrameAlignOffset = i16("ALIGNOFFSET", 0);
     d.FrameCenterOffset = i16("CENTEROFFSET", 0);
     d.FrameBorderMode = i16("BORDERMODE", 0);
-    d.Shadow1Color = ini_.ReadInteger(G, "SHADOW1COLOR", 0);
+    d.Shadow1Color = integer("SHADOW1COLOR", 0);
     d.Shadow1Offset = text16("SHADOW1OFFSET", "0");
     d.Shadow1Blur = text16("SHADOW1BLUR", "-1");
     d.Shadow1Transparency = text16("SHADOW1TRANSPARENCY", "0");
@@ -527,7 +531,7 @@ class Loader {
     d.TitleIconRightMargin = i16("BIRIGHT", 0);
     d.TitleIconLeftMargin = i16("BILEFT", 0);
     d.TitleIconTopMargin = i16("BITOP", 0);
-    d.BorderColor = ini_.ReadInteger(G, "BORDERCOLOR", 0);
+    d.BorderColor = integer("BORDERCOLOR", 0);
     d.TitleIconKeepHue = i16("BIKEEPHUE", 0);
     d.CloseIconGlow = text16("BICONCLOSEGLOW", "0");
     d.CloseIconGlowMargin = text16("BICONCLOSEGLOWMARGIN", "0");

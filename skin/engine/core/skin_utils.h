@@ -59,6 +59,11 @@ constexpr uint32_t HashName(std::string_view s, uint8_t byteMask = 0xFF, uint64_
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
+// Names compared without regard to case; most are written alike, so a plain compare first.
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
+}
+
 using TacCharSet = std::bitset<256>;
 TacCharSet MakeCharSet(std::string_view chars);
 
