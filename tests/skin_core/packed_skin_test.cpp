@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -122,6 +123,11 @@ TEST(PackedSkin, ReadFileBytesReadsWholeFiles) {
     std::vector<uint8_t> got = {1, 2, 3};
     EXPECT_TRUE(ReadFileBytes(path, got));
     EXPECT_EQ(got, want) << n;
+    // A buffer that is not zeroed as it grows: every byte still comes from the file.
+    TacUnsetBytes unset(n + 5, 0xEE);
+    unset.clear();
+    EXPECT_TRUE(ReadFileBytes(path, unset));
+    EXPECT_TRUE(std::ranges::equal(unset, want)) << n;
   }
   std::vector<uint8_t> got = {1};
   EXPECT_FALSE(ReadFileBytes(QUORVEL_BINARY_DIR "/no-such-file.bin", got));

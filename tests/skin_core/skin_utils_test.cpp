@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
 
@@ -20,6 +22,54 @@ TEST(SkinUtils, WordsOfDescriptors) {
 
 TEST(SkinUtils, RemoveChar) {
   EXPECT_EQ(RemoveChar(" a b  c ", ' '), "abc");
+}
+
+// Lines end at LF, CR LF or CR, each kind alone or mixed; empty lines are lines, a final line
+// end opens none, and a CR LF split over the search for either end is still one end.
+TEST(SkinUtils, SplitLinesAtEveryLineEnd) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string_view text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r", {"a"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\rb\n\nc\r\n\r\nd\n", {"a", "", "b", "", "c", "", "d"}},
+      {"\r\na=1\rb=2\r\n\nc", {"", "a=1", "b=2", "", "c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+}
+
+// A name's hash worked out while compiling (the loader's fixed keys) is the one worked out
+// while running (the text's keys), for names of every length up to a few words, with and
+// without regard to case.
+TEST(SkinUtils, NameHashesAgreeWhenCompiledAndRun) {
+  static constexpr std::string_view kNames[] = {"", "a", "Ab", "abC", "abcD", "abcde", "abcdeF", "abcdefg",
+                                                "abcdefgH", "abcdefghi", "abcdefghijklmno", "abcdefghijklmnop",
+                                                "abcdefghijklmnopq", "GLOBALINFO", "x\xFFz"};
+  static constexpr auto kExact = [] {
+    std::array<uint32_t, std::size(kNames)> h{};
+    for (size_t i = 0; i < std::size(kNames); ++i) h[i] = HashName(kNames[i]);
+    return h;
+  }();
+  static constexpr auto kCaseless = [] {
+    std::array<uint32_t, std::size(kNames)> h{};
+    for (size_t i = 0; i < std::size(kNames); ++i) h[i] = HashName(kNames[i], 0xDF, 7);
+    return h;
+  }();
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    const std::string copy(kNames[i]);  // a runtime text of the same bytes
+    EXPECT_EQ(HashName(copy), kExact[i]) << copy;
+    EXPECT_EQ(HashName(copy, 0xDF, 7), kCaseless[i]) << copy;
+    EXPECT_EQ(HashName(UpperCase(copy), 0xDF, 7), kCaseless[i]) << copy;
+  }
 }
 
 TEST(SkinUtils, IntegerText) {

@@ -87,7 +87,7 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
 }
 
 bool LoadPackedFile(const std::string& fileName, std::unique_ptr<TacSkinConvertor>& conv) {
-  std::vector<uint8_t> bytes;
+  TacUnsetBytes bytes;  // read over whole: not zeroed first
   if (!ReadFileBytes(fileName, bytes)) return false;
   if (!conv) conv = std::make_unique<TacSkinConvertor>();
   try {

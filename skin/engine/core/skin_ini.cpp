@@ -8,22 +8,6 @@
 
 namespace qv::skin {
 
-namespace {
-
-// Names compared without regard to case; most are written alike, so a plain compare first.
-inline bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
-}
-
-// The slot count for `n` entries: a power of two, at most half full.
-size_t TableSize(size_t n) {
-  size_t size = 16;
-  while (size < 2 * n) size *= 2;
-  return size;
-}
-
-}  // namespace
-
 uint32_t TacSkinIni::Slot(uint32_t hash, uint32_t section) {
   uint32_t h = hash ^ (section * 0x9E3779B9u);
   h ^= h >> 16;
@@ -39,37 +23,22 @@ void TacSkinIni::SetText(std::string_view text) {
   parent_.clear();
   first_.clear();
   ownLines_.clear();
+  keyFound_.clear();
   indexedKeys_ = 0;
   // Room guessed from the length (skin texts have lines of about twenty characters and
   // sections of about seven lines), so that the tables seldom grow on the way.
   lines_.reserve(text.size() / 16 + 8);
   sections_.reserve(text.size() / 128 + 4);
-  // One pass over the text: lines at CR LF, LF or CR, views of the own copy. The next LF
-  // and the next CR are each searched again only once the line start has passed them, so
-  // a text of one kind of line end alone is still read in one pass.
-  const char* const begin = text_.data();
-  const char* const last = begin + text_.size();
-  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
-  const char* nextCr = nullptr;
-  auto next = [last](const char*& found, const char* from, char c) {
-    if (!found || found < from) {
-      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
-      if (!found) found = last;
-    }
-    return found;
-  };
-  for (const char* at = begin; at < last;) {
-    const char* end = std::min(next(nextLf, at, '\n'), next(nextCr, at, '\r'));
-    const std::string_view line(at, static_cast<size_t>(end - at));
-    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
-    if (line.empty() || line[0] == ';') continue;
+  // Lines (ForEachLine's) as views of the own copy.
+  ForEachLine(text_, [&](std::string_view line) {
+    if (line.empty() || line[0] == ';') return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
       const uint32_t at = static_cast<uint32_t>(lines_.size());
       sections_.push_back({line.substr(1, line.size() - 2), at, at});
-      continue;
+      return;
     }
-    if (sections_.empty()) continue;
+    if (sections_.empty()) return;
     const size_t eq = line.find('=');
     Line l;
     l.Key = line.substr(0, eq);
@@ -77,44 +46,25 @@ void TacSkinIni::SetText(std::string_view text) {
     l.Hash = HashName(l.Key);
     l.Section = static_cast<uint32_t>(sections_.size() - 1);
     lines_.push_back(l);
-  }
+  });
   if (!sections_.empty()) sections_.back().End = static_cast<uint32_t>(lines_.size());
 
   // The first line of each key per occurrence.
-  keySlots_.assign(TableSize(lines_.size()), 0);
-  const size_t keyMask = keySlots_.size() - 1;
+  keySlots_.Reset(lines_.size());
   for (uint32_t i = 0; i < lines_.size(); ++i) {
     Line& l = lines_[i];
-    l.First = i;
-    for (size_t s = Slot(l.Hash, l.Section) & keyMask;; s = (s + 1) & keyMask) {
-      if (keySlots_[s] == 0) {
-        keySlots_[s] = i + 1;
-        break;
-      }
-      const Line& o = lines_[keySlots_[s] - 1];
-      if (o.Section == l.Section && o.Hash == l.Hash && SameName(o.Key, l.Key)) {
-        l.First = keySlots_[s] - 1;
-        break;
-      }
-    }
+    l.First = keySlots_.Add(Slot(l.Hash, l.Section), i, [&](uint32_t o) {
+      const Line& other = lines_[o];
+      return other.Section == l.Section && other.Hash == l.Hash && SameName(other.Key, l.Key);
+    });
   }
   // The first occurrence of each section name.
-  sectionSlots_.assign(TableSize(sections_.size()), 0);
-  const size_t sectionMask = sectionSlots_.size() - 1;
+  sectionSlots_.Reset(sections_.size());
   first_.resize(sections_.size());
   for (uint32_t i = 0; i < sections_.size(); ++i) {
     const std::string_view name = sections_[i].Name;
-    for (size_t s = Slot(HashName(name), 0) & sectionMask;; s = (s + 1) & sectionMask) {
-      if (sectionSlots_[s] == 0) {
-        sectionSlots_[s] = i + 1;
-        first_[i] = static_cast<int>(i);
-        break;
-      }
-      if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) {
-        first_[i] = static_cast<int>(sectionSlots_[s] - 1);
-        break;
-      }
-    }
+    first_[i] = static_cast<int>(
+        sectionSlots_.Add(Slot(HashName(name), 0), i, [&](uint32_t o) { return SameName(sections_[o].Name, name); }));
   }
   // Resolve every section's parent once. A parent that is empty, "?" or exactly the
   // section's own name (case-sensitive) ends the chain.
@@ -128,21 +78,16 @@ void TacSkinIni::SetText(std::string_view text) {
 }
 
 int TacSkinIni::FindSection(std::string_view name) const {
-  if (sectionSlots_.empty()) return -1;
-  const size_t mask = sectionSlots_.size() - 1;
-  for (size_t s = Slot(HashName(name), 0) & mask; sectionSlots_[s] != 0; s = (s + 1) & mask)
-    if (SameName(sections_[sectionSlots_[s] - 1].Name, name)) return static_cast<int>(sectionSlots_[s] - 1);
-  return -1;
+  return sectionSlots_.Find(Slot(HashName(name), 0), [&](uint32_t o) { return SameName(sections_[o].Name, name); });
 }
 
 const TacSkinIni::Line* TacSkinIni::Find(int section, const Key& key) const {
-  const size_t mask = keySlots_.size() - 1;
   const uint32_t sec = static_cast<uint32_t>(section);
-  for (size_t s = Slot(key.Hash, sec) & mask; keySlots_[s] != 0; s = (s + 1) & mask) {
-    const Line& l = lines_[keySlots_[s] - 1];
-    if (l.Section == sec && l.Hash == key.Hash && SameName(l.Key, key.Name)) return &l;
-  }
-  return nullptr;
+  const int at = keySlots_.Find(Slot(key.Hash, sec), [&](uint32_t o) {
+    const Line& l = lines_[o];
+    return l.Section == sec && l.Hash == key.Hash && SameName(l.Key, key.Name);
+  });
+  return at < 0 ? nullptr : &lines_[static_cast<size_t>(at)];
 }
 
 std::optional<std::string_view> TacSkinIni::ValueAt(int section, const Key& key) const {
@@ -162,11 +107,12 @@ std::string_view TacSkinIni::ReadString(std::string_view section, const Key& key
 }
 
 std::optional<int32_t> TacSkinIni::OwnInteger(std::string_view section, const Key& key) const {
-  auto v = Value(section, key);
-  if (!v) return std::nullopt;
-  auto n = TryStrToInt(*v);
-  if (!n || *n == -1) return std::nullopt;
-  return n;
+  return OwnIntegerAt(FindSection(section), key);
+}
+
+std::optional<int32_t> TacSkinIni::OwnIntegerAt(int section, const Key& key) const {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return std::nullopt;
+  return IntegerOf(Find(first_[section], key));
 }
 
 int32_t TacSkinIni::ReadInteger(std::string_view section, const Key& key, int32_t def) const {
@@ -230,29 +176,32 @@ std::string_view TacSkinIni::ReadInheritedStringAt(int section, const Key& k, st
 void TacSkinIni::IndexKeys(std::span<const Key> keys) {
   indexedKeys_ = keys.size();
   ownLines_.assign(sections_.size() * keys.size(), 0);
+  keyFound_.assign(keys.size(), 0);
   if (keys.empty()) return;
-  // The set's keys by hash (open addressing, index + 1); every line is matched against it.
-  // A set of up to 64 keys (the loader's) needs no allocation.
-  const size_t size = TableSize(keys.size());
-  uint32_t local[128] = {};
-  std::vector<uint32_t> more;
-  if (size > std::size(local)) more.assign(size, 0);
-  uint32_t* const slots = more.empty() ? local : more.data();
-  const size_t mask = size - 1;
-  for (uint32_t k = 0; k < keys.size(); ++k) {
-    size_t s = Slot(keys[k].Hash, 0) & mask;
-    while (slots[s] != 0) s = (s + 1) & mask;
-    slots[s] = k + 1;
-  }
+  // The set's keys by name; every line is matched against it.
+  NameSlots set;
+  set.Reset(keys.size());
+  auto sameKey = [&](const Key& key) {
+    return [&](uint32_t o) { return keys[o].Hash == key.Hash && SameName(keys[o].Name, key.Name); };
+  };
+  bool repeated = false;  // a name twice in the set
+  for (uint32_t k = 0; k < keys.size(); ++k) repeated |= set.Add(Slot(keys[k].Hash, 0), k, sameKey(keys[k])) != k;
   for (uint32_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     if (l.First != i) continue;  // a repeated key: reads find its first line
-    for (size_t s = Slot(l.Hash, 0) & mask; slots[s] != 0; s = (s + 1) & mask) {
-      const Key& key = keys[slots[s] - 1];
-      if (key.Hash == l.Hash && SameName(key.Name, l.Key))
-        ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + slots[s] - 1] = i + 1;
-    }
+    const int k = set.Find(Slot(l.Hash, 0), [&](uint32_t o) { return keys[o].Hash == l.Hash && SameName(keys[o].Name, l.Key); });
+    if (k < 0) continue;
+    ownLines_[static_cast<size_t>(l.Section) * indexedKeys_ + static_cast<size_t>(k)] = i + 1;
+    keyFound_[static_cast<size_t>(k)] = 1;
   }
+  // A name given again in the set reads as its first index does.
+  if (repeated)
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (const int first = set.Find(Slot(keys[k].Hash, 0), sameKey(keys[k])); first != static_cast<int>(k)) {
+        for (size_t s = 0; s < sections_.size(); ++s)
+          ownLines_[s * indexedKeys_ + k] = ownLines_[s * indexedKeys_ + static_cast<size_t>(first)];
+        keyFound_[k] = keyFound_[static_cast<size_t>(first)];
+      }
 }
 
 std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) const {
@@ -262,13 +211,11 @@ std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) 
   return l->Value;
 }
 
-int32_t TacSkinIni::ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const {
-  if (k >= indexedKeys_) return def;
+int32_t TacSkinIni::InheritedIntegerIndexed(int section, size_t k, int32_t def) const {
   return InheritedInteger(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 
-std::string_view TacSkinIni::ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {
-  if (k >= indexedKeys_) return def;
+std::string_view TacSkinIni::InheritedStringIndexed(int section, size_t k, std::string_view def) const {
   return InheritedValue(section, [&](int s) { return IndexedLine(s, k); }, def);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/name_slots.h"
 #include "core/skin_utils.h"
 
 namespace qv::skin {
@@ -73,6 +74,7 @@ class TacSkinIni {
   // convert and the value -1 count as absent.
   int32_t ReadInteger(std::string_view section, const Key& key, int32_t def) const;
   std::optional<int32_t> OwnInteger(std::string_view section, const Key& key) const;
+  std::optional<int32_t> OwnIntegerAt(int section, const Key& key) const;
 
   // Inherited reads along "PARENTCLASS". A parent that is empty, "?" or exactly the
   // section's own name ends the chain. A cycle (A -> B -> A, or a section naming itself in
@@ -99,8 +101,13 @@ class TacSkinIni {
   // the set.
   void IndexKeys(std::span<const Key> keys);
   std::optional<std::string_view> ValueIndexed(int section, size_t k) const;
-  int32_t ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const;
-  std::string_view ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const;
+  // A key of the set that no section has reads as the default without a walk.
+  int32_t ReadInheritedIntegerIndexed(int section, size_t k, int32_t def) const {
+    return k < indexedKeys_ && keyFound_[k] ? InheritedIntegerIndexed(section, k, def) : def;
+  }
+  std::string_view ReadInheritedStringIndexed(int section, size_t k, std::string_view def) const {
+    return k < indexedKeys_ && keyFound_[k] ? InheritedStringIndexed(section, k, def) : def;
+  }
 
  private:
   static constexpr int kMaxInheritanceDepth = 100;
@@ -114,6 +121,9 @@ class TacSkinIni {
   const Line* Find(int section, const Key& key) const;
   static uint32_t Slot(uint32_t hash, uint32_t section);
   static std::optional<int32_t> IntegerOf(const Line* line);
+  // The indexed reads of a key that some section has.
+  int32_t InheritedIntegerIndexed(int section, size_t k, int32_t def) const;
+  std::string_view InheritedStringIndexed(int section, size_t k, std::string_view def) const;
   // The first line of indexed key `k` in occurrence `section`, null when none.
   const Line* IndexedLine(int section, size_t k) const {
     const uint32_t at = ownLines_[static_cast<size_t>(section) * indexedKeys_ + k];
@@ -125,11 +135,11 @@ class TacSkinIni {
   std::vector<Section> sections_;
   std::vector<int> parent_;  // per occurrence: the first occurrence of its PARENTCLASS, -1 none
   std::vector<int> first_;   // per occurrence: the first occurrence of its name
-  // Open addressing, index + 1 (0 empty): the first line of each key per occurrence, and
-  // the first occurrence of each section name.
-  std::vector<uint32_t> keySlots_, sectionSlots_;
+  // The first line of each key per occurrence, and the first occurrence of each section name.
+  NameSlots keySlots_, sectionSlots_;
   // IndexKeys: per occurrence and key of the set, its first line + 1 (0 none).
   std::vector<uint32_t> ownLines_;
+  std::vector<uint8_t> keyFound_;  // per key of the set: 1 when some section has it
   size_t indexedKeys_ = 0;
 };
 

@@ -98,7 +98,11 @@ struct DelimitedWords {
   std::string_view Words[kMax];
   int Count = 0;
   DelimitedWords(std::string_view v, std::string_view delims) {
-    auto delim = [&](char c) { return delims.find(c) != std::string_view::npos; };
+    auto delim = [&](char c) {  // a short set: compared one by one, no search call per character
+      for (char d : delims)
+        if (c == d) return true;
+      return false;
+    };
     for (size_t i = 0; i < v.size() && Count < kMax;) {
       if (delim(v[i])) {
         ++i;
@@ -336,23 +340,14 @@ class Loader {
   // The first container entry of a name, without regard to case; null when none.
   const TacImageItem* Entry(std::string_view name) {
     const auto& items = files_.Packed->Images;
-    if (entrySlots_.empty()) {
-      size_t size = 16;
-      while (size < 2 * items.size()) size *= 2;
-      entrySlots_.assign(size, 0);
+    if (entrySlots_.Empty()) {
+      entrySlots_.Reset(items.size());
       for (uint32_t i = 0; i < items.size(); ++i)
-        for (size_t s = TacSkinIni::HashName(items[i].Name) & (size - 1);; s = (s + 1) & (size - 1)) {
-          if (entrySlots_[s] == 0) {
-            entrySlots_[s] = i + 1;
-            break;
-          }
-          if (SameText(items[entrySlots_[s] - 1].Name, items[i].Name)) break;
-        }
+        entrySlots_.Add(TacSkinIni::HashName(items[i].Name), i,
+                        [&](uint32_t o) { return SameName(items[o].Name, items[i].Name); });
     }
-    const size_t mask = entrySlots_.size() - 1;
-    for (size_t s = TacSkinIni::HashName(name) & mask; entrySlots_[s] != 0; s = (s + 1) & mask)
-      if (SameText(items[entrySlots_[s] - 1].Name, name)) return &items[entrySlots_[s] - 1];
-    return nullptr;
+    const int at = entrySlots_.Find(TacSkinIni::HashName(name), [&](uint32_t o) { return SameName(items[o].Name, name); });
+    return at < 0 ? nullptr : &items[static_cast<size_t>(at)];
   }
 
   TacDecodedImage Decode(const std::string& name, bool fromContainer = true,
@@ -510,14 +505,18 @@ class Loader {
 
   void LoadGlobals() {
     TsSkinData& d = t_->SkinData;
-    const char* G = kGlobalInfoSection;
-    auto i16 = [&](const char* key, int32_t def) { return I16(ini_.ReadInteger(G, key, def)); };
-    auto text16 = [&](const char* key, const char* def) { return I16(StrToInt(ini_.ReadString(G, key, def))); };
-    auto ver = ini_.Value(G, "VERSION");
+    // The section is found once for all its reads.
+    const int g = ini_.FindSection(kGlobalInfoSection);
+    using Key = TacSkinIni::Key;
+    auto text = [&](const Key& key, std::string_view def) { return ini_.ValueAt(g, key).value_or(def); };
+    auto integer = [&](const Key& key, int32_t def) { return ini_.OwnIntegerAt(g, key).value_or(def); };
+    auto i16 = [&](const Key& key, int32_t def) { return I16(integer(key, def)); };
+    auto text16 = [&](const Key& key, std::string_view def) { return I16(StrToInt(text(key, def))); };
+    auto ver = ini_.ValueAt(g, "VERSION");
     d.Version = 0.0;  // kept when the value is no real
     if (ver) TryTextToFloat(*ver, d.Version);
-    d.Author = ini_.ReadString(G, "AUTHOR", "");
-    d.Description = ini_.ReadString(G, "DESCRIPTION", "");
+    d.Author = text("AUTHOR", "");
+    d.Description = text("DESCRIPTION", "");
     d.FrameBorderWidth = i16("BORDERWIDTH", 4);
     d.FrameTitleHeight = i16("TITLEHEIGHT", 30);
     d.FrameMaxTitleHeight = i16("MAXHEIGHT", 0);
@@ -525,7 +524,7 @@ class Loader {
     d.FrameAlignOffset = i16("ALIGNOFFSET", 0);
     d.FrameCenterOffset = i16("CENTEROFFSET", 0);
     d.FrameBorderMode = i16("BORDERMODE", 0);
-    d.Shadow1Color = ini_.ReadInteger(G, "SHADOW1COLOR", 0);
+    d.Shadow1Color = integer("SHADOW1COLOR", 0);
     d.Shadow1Offset = text16("SHADOW1OFFSET", "0");
     d.Shadow1Blur = text16("SHADOW1BLUR", "-1");
     d.Shadow1Transparency = text16("SHADOW1TRANSPARENCY", "0");
@@ -534,7 +533,7 @@ class Loader {
     d.TitleIconRightMargin = i16("BIRIGHT", 0);
     d.TitleIconLeftMargin = i16("BILEFT", 0);
     d.TitleIconTopMargin = i16("BITOP", 0);
-    d.BorderColor = ini_.ReadInteger(G, "BORDERCOLOR", 0);
+    d.BorderColor = integer("BORDERCOLOR", 0);
     d.TitleIconKeepHue = i16("BIKEEPHUE", 0);
     d.CloseIconGlow = text16("BICONCLOSEGLOW", "0");
     d.CloseIconGlowMargin = text16("BICONCLOSEGLOWMARGIN", "0");
@@ -664,7 +663,7 @@ class Loader {
   TacSkinIni ini_;
   TacSkinIni common_;
   std::unordered_map<std::string, TacSkinImagePtr> pictures_;  // the images' pictures by file (see Picture)
-  std::vector<uint32_t> entrySlots_;  // open addressing over the container's names: index + 1
+  NameSlots entrySlots_;  // the container's names, without regard to case
   bool hasCommon_ = false;
   const TacSkinFiles& files_;
   const TacImageDecoder& decoder_;

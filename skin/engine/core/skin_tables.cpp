@@ -40,21 +40,13 @@ std::string_view PropertyOf(const T& t) { return t.PropertyName; }
 
 // Slots for every entry's names, the first of equal names kept.
 template <class Items>
-void BuildSlots(std::vector<uint32_t>& slots, const Items& items) {
-  size_t size = 16;
-  while (size < 2 * items.size()) size *= 2;
-  slots.assign(size, 0);
-  const size_t mask = size - 1;
-  for (size_t i = 0; i < items.size(); ++i) {
+void BuildSlots(NameSlots& slots, const Items& items) {
+  slots.Reset(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
     const std::string_view section = SectionOf(items[i]), property = PropertyOf(items[i]);
-    for (size_t s = PairHash(section, property) & mask;; s = (s + 1) & mask) {
-      if (slots[s] == 0) {
-        slots[s] = static_cast<uint32_t>(i + 1);
-        break;
-      }
-      const auto& o = items[slots[s] - 1];
-      if (SectionOf(o) == section && PropertyOf(o) == property) break;
-    }
+    slots.Add(PairHash(section, property), i, [&](uint32_t o) {
+      return SectionOf(items[o]) == section && PropertyOf(items[o]) == property;
+    });
   }
 }
 
@@ -72,15 +64,11 @@ void TacSkinTables::BuildIndexes() {
 }
 
 template <class Items>
-int TacSkinTables::Find(const std::vector<uint32_t>& slots, const Items& items, std::string_view section,
+int TacSkinTables::Find(const NameSlots& slots, const Items& items, std::string_view section,
                         std::string_view property) {
-  if (slots.empty()) return -1;
-  const size_t mask = slots.size() - 1;
-  for (size_t s = PairHash(section, property) & mask; slots[s] != 0; s = (s + 1) & mask) {
-    const auto& o = items[slots[s] - 1];
-    if (SectionOf(o) == section && PropertyOf(o) == property) return static_cast<int>(slots[s] - 1);
-  }
-  return -1;
+  return slots.Find(PairHash(section, property), [&](uint32_t o) {
+    return SectionOf(items[o]) == section && PropertyOf(items[o]) == property;
+  });
 }
 
 int TacSkinTables::GetSkinIndex(std::string_view name) const { return Find(sectionSlots_, sections_, name, {}); }
@@ -164,37 +152,40 @@ int TacSkinTables::GetTextureIndex(int skinIndex, std::string_view sectionName, 
                          [&](std::string_view s) { return Find(patternSlots_, patterns_, s, propertyName); });
 }
 
+namespace {
+// A border width of an image: its own width on that side, else its BorderWidth, else the
+// size of one frame (`frame`).
+int BorderWidthOr(int16_t own, const TsMaskData& m, int32_t frame) {
+  if (own > 0) return own;
+  if (m.BorderWidth > 0) return m.BorderWidth;
+  return frame;
+}
+}  // namespace
+
 int TacSkinTables::MaskWidthLeft(int index) {
   if (!IsValidImgIndex(index)) return 0;
   TsMaskData& m = masks_[index];
-  if (m.WL > 0) return m.WL;
-  if (m.BorderWidth > 0) return m.BorderWidth;
-  if (m.ImageCount == 0) m.ImageCount = 1;
-  return MaskFrameWidth(m);
+  // An image without a count becomes one of a single frame on the way (its record keeps it).
+  if (m.WL <= 0 && m.BorderWidth <= 0 && m.ImageCount == 0) m.ImageCount = 1;
+  return BorderWidthOr(m.WL, m, MaskFrameWidth(m));
 }
 
 int TacSkinTables::MaskWidthTop(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WT > 0) return m.WT;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameHeight(m);
+  return BorderWidthOr(m.WT, m, MaskFrameHeight(m));
 }
 
 int TacSkinTables::MaskWidthRight(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WR > 0) return m.WR;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameWidth(m);
+  return BorderWidthOr(m.WR, m, MaskFrameWidth(m));
 }
 
 int TacSkinTables::MaskWidthBottom(int index) const {
   if (!IsValidImgIndex(index)) return 0;
   const TsMaskData& m = masks_[index];
-  if (m.WB > 0) return m.WB;
-  if (m.BorderWidth >= 1) return m.BorderWidth;
-  return MaskFrameHeight(m);
+  return BorderWidthOr(m.WB, m, MaskFrameHeight(m));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/name_slots.h"
 #include "core/skin_records.h"
 
 namespace qv::skin {
@@ -111,14 +112,13 @@ class TacSkinTables {
 
   // The first entry of an exact section and property name in `items`, -1 when none.
   template <class Items>
-  static int Find(const std::vector<uint32_t>& slots, const Items& items, std::string_view section,
-                  std::string_view property);
+  static int Find(const NameSlots& slots, const Items& items, std::string_view section, std::string_view property);
 
-  // Open addressing (entry index + 1, 0 empty, at most half full) over exact names.
-  std::vector<uint32_t> sectionSlots_;  // name -> first section
-  std::vector<int> parentIndex_;        // per section: its PARENTCLASS section, -1 none
-  std::vector<uint32_t> maskSlots_;     // section and property -> first image
-  std::vector<uint32_t> patternSlots_;  // section and property -> first texture
+  // Over exact names.
+  NameSlots sectionSlots_;        // name -> first section
+  std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
+  NameSlots maskSlots_;           // section and property -> first image
+  NameSlots patternSlots_;        // section and property -> first texture
   TsMaskArray masks_;
   TsPatternArray patterns_;
   TsGeneralDataArray sections_;

@@ -103,7 +103,8 @@ int32_t StrToInt(std::string_view s) {
   return *v;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+template <class Allocator>
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t, Allocator>& out) {
   out.clear();
   std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
@@ -129,17 +130,12 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
+template bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+template bool ReadFileBytes(const std::string& path, TacUnsetBytes& out);
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

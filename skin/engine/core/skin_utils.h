@@ -6,10 +6,12 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/pixel_view.h"
@@ -26,8 +28,21 @@ constexpr uint32_t HashName(std::string_view s, uint8_t byteMask = 0xFF, uint64_
   auto word = [s](size_t at, size_t n) {  // n <= 8 bytes from `at`, the first lowest
     uint64_t w = 0;
     if constexpr (std::endian::native == std::endian::little)
-      if (!std::is_constant_evaluated() && n == 8) {
-        std::memcpy(&w, s.data() + at, 8);
+      if (!std::is_constant_evaluated()) {
+        // The same word in a few loads: two that overlap put the same bytes in the same
+        // places, so or-ing them changes nothing.
+        const char* p = s.data() + at;
+        if (n == 8) {
+          std::memcpy(&w, p, 8);
+        } else if (n >= 4) {
+          uint32_t lo, hi;
+          std::memcpy(&lo, p, 4);
+          std::memcpy(&hi, p + n - 4, 4);
+          w = lo | (uint64_t(hi) << (8 * (n - 4)));
+        } else if (n > 0) {
+          w = uint64_t(static_cast<uint8_t>(p[0])) | uint64_t(static_cast<uint8_t>(p[n / 2])) << (8 * (n / 2)) |
+              uint64_t(static_cast<uint8_t>(p[n - 1])) << (8 * (n - 1));
+        }
         return w;
       }
     for (size_t k = 0; k < n; ++k) w |= uint64_t(static_cast<uint8_t>(s[at + k])) << (8 * k);
@@ -42,6 +57,11 @@ constexpr uint32_t HashName(std::string_view s, uint8_t byteMask = 0xFF, uint64_
   for (; i + 8 <= s.size(); i += 8) h = mix(h ^ (word(i, 8) & mask));
   if (i < s.size()) h = mix(h ^ ((s.size() >= 8 ? word(s.size() - 8, 8) : word(0, s.size())) & mask));
   return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// Names compared without regard to case; most are written alike, so a plain compare first.
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b));
 }
 
 using TacCharSet = std::bitset<256>;
@@ -65,12 +85,63 @@ std::optional<int32_t> TryStrToInt(std::string_view s);
 int32_t StrToInt(std::string_view s);
 std::string ConvertErrorText(std::string_view s);
 
-// Splits a text into lines at CR LF, LF or CR.
+// Calls f(line) for every line of `text` in order: lines end at CR LF, LF or CR (the ends
+// are not passed on), empty lines included; after a line end that closes the text there is
+// no further line. The next LF and the next CR are each searched again only once the line
+// start has passed them, so a text with one kind of line end is read in one pass.
+template <class F>
+void ForEachLine(std::string_view text, F f) {
+  const char* const last = text.data() + text.size();
+  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
+  const char* nextCr = nullptr;
+  auto next = [last](const char*& found, const char* from, char c) {
+    if (!found || found < from) {
+      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
+      if (!found) found = last;
+    }
+    return found;
+  };
+  for (const char* at = text.data(); at < last;) {
+    const char* lf = next(nextLf, at, '\n');
+    const char* cr = next(nextCr, at, '\r');
+    const char* end = lf < cr ? lf : cr;
+    f(std::string_view(at, static_cast<size_t>(end - at)));
+    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+  }
+}
+
+// Splits a text into lines at CR LF, LF or CR (ForEachLine's lines).
 std::vector<std::string> SplitLines(std::string_view text);
+
+// An allocator that leaves the elements a vector grows by (resize) unset instead of zeroing
+// them (elements given a value are set as usual): for buffers written over whole right after
+// they are sized, such as a file read in one piece.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using TacUnsetBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
 
 // The whole file's bytes into `out` (sized once from the file's length); false when the
 // file cannot be opened.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+template <class Allocator>
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t, Allocator>& out);
+extern template bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+extern template bool ReadFileBytes(const std::string& path, TacUnsetBytes& out);
 
 // Paths. The executable's folder is passed in (with its trailing backslash) so that the
 // rule can be used and tested without a running program.
