@@ -10,6 +10,7 @@
 #include "core/skin_loader.h"
 #include "solid_skin.h"
 #include "forms/border/border_form.h"
+#include "forms/animations/button_animation.h"
 #include "forms/animations/min_timer.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/skin_provider.h"
@@ -37,6 +38,7 @@ constexpr uint32_t kTitleColor = 0x00C08040;      // FORMTITLE, inactive
 constexpr uint32_t kTitleHotColor = 0x004080C0;   // FORMTITLE, active
 constexpr uint32_t kCloseFrames[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // normal, hot, pressed
 constexpr uint32_t kMinFrames[3] = {0x808000, 0x008080, 0x800080};
+constexpr uint32_t kNormFrames[3] = {0x404040, 0x20C0A0, 0xA020C0};  // the restore image
 
 uint32_t Rgb(uint32_t BGR) { return qv_test::RgbOf(BGR); }
 
@@ -48,7 +50,8 @@ void WriteBmp(const std::string& Path, int W, int H, const std::function<uint32_
 // their outer row (and Corner - 1 of the next, ...), solid title colours, and three-state
 // close and minimise buttons of solid colours.
 void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Corner, int BorderWidth,
-                   const std::string& TitleSection = "", const std::string& FormExtra = "") {
+                   const std::string& TitleSection = "", const std::string& FormExtra = "",
+                   const std::string& GlobalExtra = "") {
   const std::string folder = Dir.File(Name);
   CreateDirectoryA(folder.c_str(), nullptr);
   const int n = 12;
@@ -62,7 +65,7 @@ void WriteTestSkin(const qv_test::TempDir& Dir, const std::string& Name, int Cor
   const std::string text =
       "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=" + std::to_string(BorderWidth) +
       "\r\nTITLEHEIGHT=30\r\nBIRIGHT=4\r\nBILEFT=6\r\nBISPACE=2\r\nBIVALIGN=0\r\n"
-      "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n"
+      "BICONCLOSE=!CLOSE.BMP!3!0!0\r\nBICONMIN=!MIN.BMP!3!0!0\r\nBICONMAX=!MIN.BMP!3!0!0\r\n" + GlobalExtra +
       "[FORM]\r\nCOLOR=" + std::to_string(kFrameColor) + "\r\nHOTCOLOR=" + std::to_string(kFrameHotColor) +
       "\r\nSTATES=2\r\nBORDERSMASK=!FRAME.BMP!1!0!0!4!4!4!4!1\r\n" + FormExtra +
       (TitleSection.empty() ? "[FORMTITLE]\r\nCOLOR=" + std::to_string(kTitleColor) + "\r\nHOTCOLOR=" +
@@ -238,6 +241,35 @@ TEST_F(FramePaintTest, HotAndPressedCaptionButtonRepaintOnlyTheirRectangle) {
   // An unknown hit code changes nothing.
   Internals(provider).RedrawCaptionButton(1234);
   EXPECT_EQ(CachePixel(m.x, m.y), Rgb(kMinFrames[2]));
+}
+
+TEST_F(FramePaintTest, AMaximisedFormsRestoreButtonFadesInItsOwnImage) {
+  // With glowing the caption buttons change through a fade: a window over the button shows
+  // its hot or pressed picture. The maximised form's maximise button restores: the frame
+  // shows the restore image, and so must its fade, not the maximise image.
+  WriteTestSkin(dir, "Frame N", 2, 4, "", "", "BICONNORM=!NORM.BMP!3!0!0\r\n");
+  WriteBmp(dir.File("Frame N") + "\\NORM.BMP", 48, 14, [](int x, int) { return kNormFrames[x / 16]; });
+  form->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+  manager->Effects()->SetAllowGlowing(true);
+  LoadAndShow("Frame N");
+  ShowWindow(Wnd(), SW_MAXIMIZE);
+  Pump(150);
+  ASSERT_TRUE(IsZoomed(Wnd()));
+  TacCaptionButtonState& max = Internals(provider).ButtonMax();
+  const POINT c = Centre(max.Rect);
+  EXPECT_EQ(CachePixel(c.x, c.y), Rgb(kNormFrames[0]));
+  for (int state : {1, 2}) {
+    max.State = state;
+    Internals(provider).RedrawCaptionButton(HTMAXBUTTON);
+    auto* fade = dynamic_cast<TacSBAnimation*>(max.Animation.get());
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(fade->Frame && !fade->Frame->Empty());
+    GdiFlush();
+    const PixelView shown = PixelViewOf(fade->Frame.get());
+    EXPECT_EQ(shown.At(shown.Width / 2, shown.Height / 2) & 0xFFFFFF, Rgb(kNormFrames[state])) << "state " << state;
+  }
+  max.State = 0;
+  max.Animation.reset();
 }
 
 TEST_F(FramePaintTest, RegionAndClientOffsetFollowTheSkin) {

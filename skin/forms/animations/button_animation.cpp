@@ -8,6 +8,7 @@
 #include "core/skin_records.h"
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/frame/title_button_images.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
@@ -147,13 +148,18 @@ int32_t TacSBAnimation::GlowMargin() {
 
 int32_t TacSBAnimation::ButtonImageIndex() const {
   if (!ButtonState) return -1;
-  int32_t image = ButtonState->ImageIndex;
-  // A minimised form's minimise button restores: it shows the restore image.
-  if (Owner.Provider && Owner.Manager && ButtonState->HitCode == HTMINBUTTON && Owner.Wnd && IsIconic(Owner.Wnd)) {
-    const int32_t g = Owner.Manager->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
-    if (Owner.Manager->Tables().IsValidImgIndex(g)) image = g;
-  }
-  return image;
+  if (!Owner.Manager) return ButtonState->ImageIndex;
+  // The image the frame shows for the button (a restoring button's is the restore image).
+  const TacSkinTables& t = Owner.Manager->Tables();
+  TacCaptionButtonAsk a;
+  a.HitCode = ButtonState->HitCode;
+  a.Image = ButtonState->ImageIndex;
+  a.RestoreImage = Owner.SkinData
+                       ? RestoreButtonImage(t, Owner.SkinData->SectionIndex, Owner.SkinData->SkinSectionRef())
+                       : RestoreButtonImage(t, -1, {});
+  a.Zoomed = Owner.Wnd && IsZoomed(Owner.Wnd);
+  a.Iconic = Owner.Wnd && IsIconic(Owner.Wnd);
+  return CaptionButtonLook(t, a).Image;
 }
 
 void TacSBAnimation::FrameRect(RECT& R) {

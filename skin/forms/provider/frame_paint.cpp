@@ -11,6 +11,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "core/section_paint.h"
+#include "forms/frame/caption_button_paint.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/frame/title_button_images.h"
 #include "forms/provider/skin_provider.h"
@@ -37,22 +38,6 @@ namespace {
 
 constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
-
-// The glyph of a title button centred in its rectangle: a 32-bit glyph blended by its alpha,
-// another keyed on its bottom-left pixel.
-void DrawTitleGlyph(TBitmap* Cache, TBitmap* Glyph, const TacRect& R, int32_t Shift) {
-  if (!Glyph || Glyph->Width() <= 0 || Glyph->Height() <= 0) return;
-  const int32_t x = R.Left + (RectWidth(R) - Glyph->Width()) / 2 + Shift;
-  const int32_t y = R.Top + (RectHeight(R) - Glyph->Height()) / 2 + Shift;
-  if (Glyph->PixelFormat() == pf32bit) {
-    const RECT dst{x, y, x + Glyph->Width(), y + Glyph->Height()};
-    const RECT src{0, 0, Glyph->Width(), Glyph->Height()};
-    DrawAlphaBitmap(dst, src, Cache, Glyph, TacBgSource{}, false);
-  } else {
-    const TColor key = static_cast<TColor>(GetPixel(Glyph->Canvas()->Handle(), 0, Glyph->Height() - 1));
-    CopyBitmapKeyed(Cache, Glyph, x, y, key);
-  }
-}
 
 }  // namespace
 
@@ -85,6 +70,29 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   s.EnabledMin = r.EnabledMin;
   s.EnabledRestore = r.EnabledRestore;
   return s;
+}
+
+bool CaptionButtonEnabled(const TacCaptionButtonsShown& Shown, int32_t HitCode) {
+  switch (HitCode) {
+    case HTMAXBUTTON: return Shown.Zoomed ? Shown.EnabledRestore : Shown.EnabledMax;
+    case HTMINBUTTON: return Shown.Iconic ? Shown.EnabledRestore : Shown.EnabledMin;
+    default: return true;
+  }
+}
+
+TacCaptionButtonAsk CaptionButtonAskOf(const TsSkinProvider& P, const TacCaptionButtonState& Button, int32_t Image,
+                                       int32_t State, bool Enabled, bool Zoomed, bool Iconic) {
+  TacCaptionButtonAsk a;
+  a.HitCode = Button.HitCode;
+  a.Image = Image;
+  if (TsSkinManager* m = P.SkinManager())
+    a.RestoreImage = RestoreButtonImage(m->Tables(), P.SkinData()->SectionIndex, P.SkinData()->SkinSectionRef());
+  a.State = State;
+  a.Active = P.FormActive;
+  a.Enabled = Enabled;
+  a.Zoomed = Zoomed;
+  a.Iconic = Iconic;
+  return a;
 }
 
 int32_t TsSkinProvider::FrameState() const { return SkinManager() ? SectionState(SkinManager()->Tables(), skinData_->SectionIndex, FormActive) : 0; }
@@ -444,16 +452,10 @@ void TsSkinProvider::PaintCaptionButton(const TacCaptionButtonState& Button, int
   TsSkinManager* m = SkinManager();
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!m || !cache) return;
-  const TacSkinTables& t = m->Tables();
-  if (const TsMaskData* img = t.MaskOrNull(ImageIndex)) {
-    // The button's own state decides the dimming, not the frame its image can show: a hot
-    // button whose image has one frame is not dimmed on an inactive form.
-    const int32_t frame = Button.Animation ? 0 : Button.State;
-    const int32_t state = ClampImageState(frame, img->ImageCount);
-    const int32_t mode = (frame == 0 && !FormActive) || !Enabled ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, *img,
-                     CacheAsBackground(cache));
-  }
+  HWND wnd = ownerForm_->Handle();
+  const TacCaptionButtonAsk a = CaptionButtonAskOf(*this, Button, ImageIndex, CachedButtonState(Button), Enabled,
+                                                   IsZoomed(wnd) != FALSE, IsIconic(wnd) != FALSE);
+  PaintCaptionButtonLook(cache, Button.Rect, CaptionButtonLook(m->Tables(), a), m->Tables());
 }
 
 void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
@@ -465,17 +467,9 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   LayoutCaptionButtons(L);
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  auto normIcon = [&]() {
-    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
-    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), "BICONNORM");
-  };
   if (shown.Close && t.MaskOrNull(ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
-  if (shown.Max)
-    PaintCaptionButton(ButtonMax, shown.Zoomed ? normIcon() : ButtonMax.ImageIndex,
-                       shown.Zoomed ? shown.EnabledRestore : shown.EnabledMax);
-  if (shown.Min)
-    PaintCaptionButton(ButtonMin, shown.Iconic ? normIcon() : ButtonMin.ImageIndex,
-                       shown.Iconic ? shown.EnabledRestore : shown.EnabledMin);
+  if (shown.Max) PaintCaptionButton(ButtonMax, ButtonMax.ImageIndex, CaptionButtonEnabled(shown, HTMAXBUTTON));
+  if (shown.Min) PaintCaptionButton(ButtonMin, ButtonMin.ImageIndex, CaptionButtonEnabled(shown, HTMINBUTTON));
   if (ownerForm_->BorderIcons() & biHelp) PaintCaptionButton(ButtonHelp, ButtonHelp.ImageIndex, true);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);

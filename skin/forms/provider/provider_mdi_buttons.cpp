@@ -9,7 +9,9 @@
 #include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
+#include "forms/frame/caption_button_paint.h"
 #include "forms/frame/caption_button_place.h"
+#include "forms/frame/frame_copy.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/skin_provider.h"
@@ -19,6 +21,22 @@
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
+
+namespace {
+
+// A button of the maximised child: its image is its own (the restore image included).
+TacCaptionButtonLook MDIButtonLook(const TacSkinTables& Tables, const TacCaptionButtonState& Button, bool Enabled,
+                                   bool Active) {
+  TacCaptionButtonAsk a;
+  a.HitCode = Button.HitCode;
+  a.Image = Button.ImageIndex;
+  a.State = Button.State;
+  a.Active = Active;
+  a.Enabled = Enabled;
+  return CaptionButtonLook(Tables, a);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- which buttons
 
@@ -90,16 +108,7 @@ void TsSkinProvider::PaintMDIButtons(const TacFrameLayout& L) {
     bool Enabled;
   };
   const Slot slots[] = {{&ButtonMDIMin, allows(SC_MINIMIZE)}, {&ButtonMDIMax, allows(SC_RESTORE)}, {&ButtonMDIClose, true}};
-  const PixelView view = PixelViewOf(cache);
-  for (const Slot& slot : slots) {
-    const TacCaptionButtonState& b = *slot.Button;
-    if (!t.IsValidImgIndex(b.ImageIndex)) continue;
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(b.ImageIndex)];
-    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(b.State, img.ImageCount - 1));
-    const int32_t mode = FormActive && slot.Enabled ? 1 : 2;
-    PaintSkinImageAt(view, PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
+  for (const Slot& slot : slots) PaintCaptionButtonLook(cache, slot.Button->Rect, MDIButtonLook(t, *slot.Button, slot.Enabled, FormActive), t);
 }
 
 void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitCode) {
@@ -119,24 +128,12 @@ void TsSkinProvider::RedrawMDIButton(TacCaptionButtonState& Button, int32_t HitC
   GdiFlush();
   CopyPixels(PixelViewOf(cache), Button.Rect.Left, Button.Rect.Top, PixelViewOf(band), Button.Rect.Left - bx,
              Button.Rect.Top - by, RectWidth(Button.Rect), RectHeight(Button.Rect));
-  const TacSkinTables& t = m->Tables();
-  if (t.IsValidImgIndex(Button.ImageIndex)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(Button.ImageIndex)];
-    const int32_t state = img.ImageCount <= 1 ? 0 : std::max(0, std::min<int32_t>(Button.State, img.ImageCount - 1));
-    const int32_t mode = !enabled || (state == 0 && !FormActive) ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{Button.Rect.Left, Button.Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
+  PaintCaptionButtonLook(cache, Button.Rect, MDIButtonLook(m->Tables(), Button, enabled, FormActive), m->Tables());
   GdiFlush();
-  if (borderForm_) {
+  if (borderForm_)
     borderForm_->UpdateBorderWindow(true, 255);
-  } else if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_); wnd && IsWindowVisible(wnd)) {
-    if (HDC dc = GetWindowDC(wnd)) {
-      BitBlt(dc, Button.Rect.Left, Button.Rect.Top, RectWidth(Button.Rect), RectHeight(Button.Rect),
-             cache->Canvas()->Handle(), Button.Rect.Left, Button.Rect.Top, SRCCOPY);
-      ReleaseDC(wnd, dc);
-    }
-  }
+  else
+    ShowCacheRect(TWinControl::HandleIfAllocated(ownerForm_), cache, Button.Rect);
 }
 
 // ---------------------------------------------------------------- commands

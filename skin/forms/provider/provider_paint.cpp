@@ -8,6 +8,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
+#include "forms/frame/caption_button_paint.h"
 #include "forms/frame/frame_copy.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/form_effect_calls.h"
@@ -207,67 +208,19 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
              RectWidth(b->Rect), RectHeight(b->Rect));
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
   int32_t image = b->ImageIndex;
-  bool enabled = true;
-  // The big images of "GLOBALINFO", else of the form's section.
-  auto bigIcon = [&](const char* Name) {
-    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, Name);
-    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(skinData_->SectionIndex, skinData_->SkinSectionRef(), Name);
-  };
-  auto normIcon = [&]() { return bigIcon("BICONNORM"); };
-  if (b == &ButtonMax) {
-    if (shown.Zoomed) {
-      image = normIcon();
-      enabled = shown.EnabledRestore;
-    } else {
-      // A minimised form shows the big maximise image, dimmed unless maximising is allowed.
-      if (shown.Iconic) image = bigIcon("BICONMAX");
-      enabled = shown.EnabledMax;
-    }
-  } else if (b == &ButtonMin) {
-    if (shown.Iconic) {
-      image = normIcon();
-      enabled = shown.EnabledRestore;
-    } else {
-      enabled = shown.EnabledMin;
-    }
-  } else if (titleButton) {
+  bool enabled = CaptionButtonEnabled(shown, HitCode);
+  if (titleButton) {
     enabled = titleButton->Enabled();
     if (!titleButton->UseSkinData()) image = -1;
   }
-  if (t.IsValidImgIndex(image)) {
-    const TsMaskData& img = t.Masks()[static_cast<size_t>(image)];
-    const int32_t state = ClampImageState(b->State, img.ImageCount);
-    // Dimmed by the button's own state (as the whole frame's paint does), not by the frame
-    // its image can show.
-    const int32_t mode = !enabled || (b->State == 0 && !FormActive) ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, img,
-                     BgSourceOf(cache, 0, 0, true, kHoleColor));
-  }
-  if (titleButton) {
-    TBitmap* glyph = titleButton->Glyph();
-    if (glyph && glyph->Width() > 0 && glyph->Height() > 0) {
-      const int32_t shift = b->State == 2 ? 1 : 0;
-      const int32_t x = b->Rect.Left + (RectWidth(b->Rect) - glyph->Width()) / 2 + shift;
-      const int32_t y = b->Rect.Top + (RectHeight(b->Rect) - glyph->Height()) / 2 + shift;
-      if (glyph->PixelFormat() == pf32bit)
-        DrawAlphaBitmap(RECT{x, y, x + glyph->Width(), y + glyph->Height()}, RECT{0, 0, glyph->Width(), glyph->Height()},
-                        cache, glyph, TacBgSource{}, false);
-      else
-        CopyBitmapKeyed(cache, glyph, x, y,
-                        static_cast<TColor>(GetPixel(glyph->Canvas()->Handle(), 0, glyph->Height() - 1)));
-    }
-  }
-  if (borderForm_) {
+  const TacCaptionButtonAsk a = CaptionButtonAskOf(*this, *b, image, b->State, enabled, shown.Zoomed, shown.Iconic);
+  PaintCaptionButtonLook(cache, b->Rect, CaptionButtonLook(t, a), t);
+  if (titleButton) DrawTitleGlyph(cache, titleButton->Glyph(), b->Rect, b->State == 2 ? 1 : 0);
+  if (borderForm_)
     // The button shows through the border window.
     borderForm_->UpdateBorderWindow(true, 255);
-  } else if (IsWindowVisible(ownerForm_->Handle())) {
-    HWND wnd = ownerForm_->Handle();
-    if (HDC dc = GetWindowDC(wnd)) {
-      BitBlt(dc, b->Rect.Left, b->Rect.Top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
-             b->Rect.Left, b->Rect.Top, SRCCOPY);
-      ReleaseDC(wnd, dc);
-    }
-  }
+  else
+    ShowCacheRect(ownerForm_->Handle(), cache, b->Rect);
   // Repainted directly, the button shows no glow (glowing is off or it would fade).
   HideGlowWindow(b->GlowIndex);
 }

@@ -7,6 +7,8 @@
 #include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "forms/animations/button_animation.h"
+#include "forms/frame/caption_button_paint.h"
+#include "forms/frame/frame_copy.h"
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
 #include "forms/frame/caption_button_place.h"
@@ -78,25 +80,31 @@ void TacDialogWnd::PaintButtons() {
     return;
   }
   LayoutButtons(FrameLayout());
-  const TacSkinTables& t = m->Tables();
-  const bool zoomed = IsZoomed(CtrlHandle) != FALSE, iconic = IsIconic(CtrlHandle) != FALSE;
-  auto normIcon = [&]() {
-    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
-    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), "BICONNORM");
-  };
-  auto paint = [&](const TacCaptionButtonState& b, int32_t image, bool enabled) {
-    if (RectWidth(b.Rect) <= 0) return;
-    if (const TsMaskData* img = t.MaskOrNull(image)) {
-      const int32_t state = ClampImageState(b.Animation ? 0 : b.State, img->ImageCount);
-      const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
-      PaintSkinImageAt(PixelViewOf(cache), PixPoint{b.Rect.Left, b.Rect.Top}, state, mode, t, *img,
-                       CacheAsBackground(cache));
-    }
-  };
-  paint(ButtonClose, ButtonClose.ImageIndex, true);
-  paint(ButtonMax, zoomed ? normIcon() : ButtonMax.ImageIndex, CanMaximize() || CanRestore());
-  paint(ButtonMin, iconic ? normIcon() : ButtonMin.ImageIndex, CanMinimize() || iconic);
-  paint(ButtonHelp, ButtonHelp.ImageIndex, true);
+  for (const TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
+    if (RectWidth(b->Rect) > 0) PaintCaptionButtonLook(cache, b->Rect, ButtonLook(*b, CachedButtonState(*b)), m->Tables());
+}
+
+bool TacDialogWnd::ButtonEnabled(int32_t HitCode) const {
+  switch (HitCode) {
+    case HTMAXBUTTON: return CanMaximize() || CanRestore();
+    case HTMINBUTTON: return CanMinimize() || (CtrlHandle && IsIconic(CtrlHandle));
+    default: return true;
+  }
+}
+
+TacCaptionButtonLook TacDialogWnd::ButtonLook(const TacCaptionButtonState& Button, int32_t State) const {
+  TsSkinManager* m = Manager();
+  if (!m || !SkinData) return TacCaptionButtonLook{};
+  TacCaptionButtonAsk a;
+  a.HitCode = Button.HitCode;
+  a.Image = Button.ImageIndex;
+  a.RestoreImage = RestoreButtonImage(m->Tables(), SkinData->SectionIndex, SkinData->SkinSectionRef());
+  a.State = State;
+  a.Active = Active;
+  a.Enabled = ButtonEnabled(Button.HitCode);
+  a.Zoomed = CtrlHandle && IsZoomed(CtrlHandle);
+  a.Iconic = CtrlHandle && IsIconic(CtrlHandle);
+  return CaptionButtonLook(m->Tables(), a);
 }
 
 TacCaptionButtonState* TacDialogWnd::ButtonByCode(int32_t HitCode) {
@@ -132,7 +140,6 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
     if (!glowKeeps) HideGlowWindow(b->GlowIndex);
     return;
   }
-  const TacSkinTables& t = m->Tables();
   if (RectWidth(b->Rect) <= 0 ||
       b->Rect.Left <= WindowFrameWidth(wnd, Border(), true) + GetSystemMetrics(SM_CXSMICON)) {
     if (!glowKeeps) HideGlowWindow(b->GlowIndex);
@@ -142,38 +149,11 @@ void TacDialogWnd::RepaintButton(int32_t HitCode) {
   const int32_t bh = std::min<int32_t>(RectHeight(b->Rect), TitleBmp->Height() - b->Rect.Top);
   if (bw > 0 && bh > 0)
     CopyPixels(PixelViewOf(cache), b->Rect.Left, b->Rect.Top, PixelViewOf(TitleBmp), b->Rect.Left, b->Rect.Top, bw, bh);
-  int32_t image = b->ImageIndex;
-  bool enabled = true;
-  const bool iconic = IsIconic(wnd) != FALSE;
-  auto fromGlobal = [&](const char* name) {
-    const int32_t g = m->GetOwnMaskIndex(kGlobalInfoSection, name);
-    return t.IsValidImgIndex(g) ? g : m->GetMaskIndex(SkinData->SectionIndex, SkinData->SkinSectionRef(), name);
-  };
-  if (b == &ButtonMax) {
-    if (IsZoomed(wnd)) {
-      image = m->GetOwnMaskIndex(kGlobalInfoSection, "BICONNORM");
-    } else if (iconic) {
-      image = fromGlobal("BICONMAX");
-      enabled = CanMaximize();
-    }
-  } else if (b == &ButtonMin && iconic) {
-    image = fromGlobal("BICONNORM");
-  }
-  if (const TsMaskData* img = t.MaskOrNull(image)) {
-    const int32_t state = ClampImageState(b->State, img->ImageCount);
-    const int32_t mode = !enabled || (state == 0 && !Active) ? 2 : 1;
-    PaintSkinImageAt(PixelViewOf(cache), PixPoint{b->Rect.Left, b->Rect.Top}, state, mode, t, *img,
-                     CacheAsBackground(cache));
-  }
-  if (BorderForm) {
+  PaintCaptionButtonLook(cache, b->Rect, ButtonLook(*b, b->State), m->Tables());
+  if (BorderForm)
     UpdateBorderForm(true);
-  } else if (IsWindowVisible(wnd)) {
-    if (HDC dc = GetWindowDC(wnd)) {
-      BitBlt(dc, b->Rect.Left, b->Rect.Top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
-             b->Rect.Left, b->Rect.Top, SRCCOPY);
-      ReleaseDC(wnd, dc);
-    }
-  }
+  else
+    ShowCacheRect(wnd, cache, b->Rect);
   if (!glowKeeps) HideGlowWindow(b->GlowIndex);
 }
 

@@ -20,6 +20,7 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/frame/frame_geometry.h"
+#include "forms/frame/title_button_images.h"
 #include "gui/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "forms/frame/window_region.h"
@@ -94,6 +95,11 @@ class TacDialogWnd : public TacScrollWnd {
   void LayoutButtons(const TacFrameLayout& L);
   void PaintButtons();
   void RepaintButton(int32_t HitCode);
+  // Whether the button with HitCode works now (the maximise button of a minimised dialog, and
+  // of a maximised one, restores it).
+  bool ButtonEnabled(int32_t HitCode) const;
+  // What the button shows in State (title_button_images.h).
+  TacCaptionButtonLook ButtonLook(const TacCaptionButtonState& Button, int32_t State) const;
   void SetHotButton(int32_t HitCode, bool Repaint);
   void FreeButtonAnimations();
   TacCaptionButtonState* ButtonByCode(int32_t HitCode);
