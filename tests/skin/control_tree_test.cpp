@@ -3,6 +3,7 @@
 #include "gdi/control_tree.h"
 #include "forms/animations/output_window.h"
 #include "gdi/skin_paint_win.h"
+#include "gdi/window_region_win.h"
 
 #include "gui/page_control.h"
 #include "gui/panel.h"

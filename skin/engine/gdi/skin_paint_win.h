@@ -1,6 +1,6 @@
 // The painters as controls and device contexts call them: a control's section item painted
-// into its cache over what lies behind it, a section painted into a device context, and the
-// transparent cut-outs of a border turned into a window region.
+// into its cache over what lies behind it, a section painted into a device context, and a
+// border image with the transparent cut-outs of its corners.
 #pragma once
 #include <windows.h>
 
@@ -48,18 +48,12 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
                      RECT& ClientRect);
 
 // A border image over the whole of Bmp in nine parts (frame State; the centre only with
-// DrawCentre); the transparent pixels of its corners are removed from Region (when not 0).
-// With Under (what lies behind Bmp, seen from it) the corners show it in their holes.
-// Nothing for a bitmap under 2 x 2 or an image without manager.
-void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
+// DrawCentre); the transparent pixels of its corners are appended to CutOuts (when given) as
+// rectangles to cut out of the window's region (window_region_win.h). With Under (what lies
+// behind Bmp, seen from it) the corners show it in their holes. Nothing for a bitmap under
+// 2 x 2 or an image without manager.
+void PaintSkinImageOnBitmap(TBitmap* Bmp, TAOR* CutOuts, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
                             const TacBgSource* Under = nullptr);
-
-// A window region of Width x Height without the given cut-outs (rectangles in window
-// coordinates). The caller owns the region; nil when the size is empty.
-HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
-// Hands Region to Wnd (SetWindowRgn): the system owns it from then on. A region the system
-// refuses is deleted here. False when refused.
-bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw);
 
 // Where the key passes the hole-colour test, DstRect of Dst takes Src's pixels from SrcRect's
 // top-left on; the key is skin image MaskIndex's corner Corner (a hit-test code), or with
