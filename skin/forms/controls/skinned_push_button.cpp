@@ -645,7 +645,10 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
         if (own) {
           CancelFadeNow();
           CommonWndProc(m, &d);
-          if (!d.PrintingDC && this->HandleAllocated()) this->Repaint();
+          // A button not shown (its form frozen for the skin change, which redraws the form
+          // with its children as it thaws, or hidden, which the showing repaints) is not
+          // invalidated and updated for nothing: two trips to the system each under Wine.
+          if (!d.PrintingDC && this->HandleAllocated() && IsWindowVisible(this->Handle())) this->Repaint();
           return;
         }
         break;
