@@ -89,6 +89,35 @@ void PrintCost(const char* What, F Work) {
               count.PaintTotal(), count.NcPaintTotal());
 }
 
+// The same piece of work timed, 15 times over, per time: its whole time, then the hooked calls
+// by the time spent inside them (their own time, less the hooked calls they made), the largest
+// first.
+template <class F>
+void PrintTimes(const char* What, F Work) {
+  constexpr int kRuns = 15;
+  Pump();
+  qv_test::TCallCounter count(0, true);
+  const double t0 = qv_test::MicrosNow();
+  for (int r = 0; r < kRuns; ++r) {
+    Work();
+    Pump();
+  }
+  const double whole = (qv_test::MicrosNow() - t0) / kRuns;
+  for (auto& c : count.Calls) {
+    c.second.Micros /= kRuns;
+    c.second.OwnMicros /= kRuns;
+  }
+  std::vector<std::pair<std::string, qv_test::TCallTally>> calls(count.Calls.begin(), count.Calls.end());
+  std::sort(calls.begin(), calls.end(), [](const auto& a, const auto& b) { return a.second.OwnMicros > b.second.OwnMicros; });
+  double own = 0;
+  for (const auto& c : calls) own += c.second.OwnMicros;
+  std::printf("  %s timed: %.0f us, %.0f us of it inside the hooked calls:\n", What, whole, own);
+  for (const auto& c : calls)
+    if (c.second.OwnMicros >= 1)
+      std::printf("    %-22s %4d calls, own %7.0f us, inclusive %7.0f us\n", c.first.c_str(), c.second.Count / kRuns,
+                  c.second.OwnMicros, c.second.Micros);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +191,31 @@ int main(int argc, char** argv) {
   std::printf("  apply without repaint:                %8.3f ms\n", applyPlain2);
   PrintCost("one apply", [&] { manager->ApplySkin(true); });
   PrintCost("one switch", [&] { manager->SetSkinName(name); });
+  PrintTimes("one apply", [&] { manager->ApplySkin(true); });
+  const double repaint2 = MillisPerCall([&] {
+    RedrawWindow(skinned->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+  });
+  std::printf("  repaint of the form and its buttons alone (RedrawWindow): %8.3f ms\n", repaint2);
+  PrintTimes("one repaint", [&] {
+    RedrawWindow(skinned->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  });
+  // What Wine's calls cost alone, on the form's first button: a window region handed over
+  // with and without a redraw, a window's region asked and compared.
+  if (HWND button = GetWindow(skinned->Handle(), GW_CHILD)) {
+    const double setRgn = MillisPerCall([&] { SetWindowRgn(button, CreateRectRgn(0, 0, 100, 16), FALSE); }) * 1000;
+    const double setRgnRedraw = MillisPerCall([&] { SetWindowRgn(button, CreateRectRgn(0, 0, 100, 16), TRUE); Pump(); }) * 1000;
+    HRGN probe = CreateRectRgn(0, 0, 0, 0), same = CreateRectRgn(0, 0, 100, 16);
+    const double getRgn = MillisPerCall([&] { GetWindowRgn(button, probe); EqualRgn(probe, same); }) * 1000;
+    DeleteObject(probe);
+    DeleteObject(same);
+    const double formRgn = MillisPerCall([&] {
+      SetWindowRgn(skinned->Handle(), CreateRectRgn(0, 0, skinned->Width(), skinned->Height()), TRUE);
+      Pump();
+    }) * 1000;
+    std::printf("  SetWindowRgn of a button %.1f us, with its redraw %.1f us; of the form with its redraw %.1f us;"
+                " GetWindowRgn + EqualRgn %.1f us\n", setRgn, setRgnRedraw, formRgn, getRgn);
+  }
   Free(manager);
   DoneSkinEngine();
   FinalizeClassLibrary();

@@ -5,6 +5,7 @@
 #include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/dc_fills.h"
+#include "gdi/window_region_win.h"
 
 #include "gui/page_control.h"
 #include "gui/panel.h"

@@ -40,38 +40,14 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
   }
 }
 
-void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
+void PaintSkinImageOnBitmap(TBitmap* Bmp, TAOR* CutOuts, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
                             const TacBgSource* Under) {
   if (!Bmp || Bmp->Width() < 2 || Bmp->Height() < 2 || !MaskData.Manager) return;
   if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
   const PixelView v = PixelViewOf(Bmp);
   if (!v.Valid()) return;
   GdiFlush();
-  TAOR cuts;
-  PaintSkinImageOnBitmap(v, Region ? &cuts : nullptr, DrawCentre, MaskData.Manager->Tables(), MaskData, State, Under);
-  for (const TacRect& r : cuts) {
-    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-    CombineRgn(Region, Region, part, RGN_DIFF);
-    DeleteObject(part);
-  }
-}
-
-HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height) {
-  if (Width <= 0 || Height <= 0) return nullptr;
-  HRGN rgn = CreateRectRgn(0, 0, Width, Height);
-  for (const TacRect& r : CutOuts) {
-    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
-    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
-    CombineRgn(rgn, rgn, part, RGN_DIFF);
-    DeleteObject(part);
-  }
-  return rgn;
-}
-
-bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw) {
-  if (SetWindowRgn(Wnd, Region, Redraw ? TRUE : FALSE)) return true;
-  if (Region) DeleteObject(Region);
-  return false;
+  PaintSkinImageOnBitmap(v, CutOuts, DrawCentre, MaskData.Manager->Tables(), MaskData, State, Under);
 }
 
 }  // namespace qv::skin

@@ -1,6 +1,7 @@
 // A control's border from the skin as controls and windows use it: the border image painted
-// into the control's cache (the strips copied to a device context), a border image over a
-// whole bitmap, and the transparent cut-outs of its corners turned into a window region.
+// into the control's cache (the strips copied to a device context), and a border image over a
+// whole bitmap with the transparent cut-outs of its corners (gdi/window_region_win.h makes
+// them a window region).
 #pragma once
 #include <windows.h>
 
@@ -23,17 +24,11 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
                      RECT& ClientRect);
 
 // A border image over the whole of Bmp in nine parts (frame State; the centre only with
-// DrawCentre); the transparent pixels of its corners are removed from Region (when not 0).
-// With Under (what lies behind Bmp, seen from it) the corners show it in their holes.
-// Nothing for a bitmap under 2 x 2 or an image without manager.
-void PaintSkinImageOnBitmap(TBitmap* Bmp, HRGN Region, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
+// DrawCentre); the transparent pixels of its corners are appended to CutOuts (when given) as
+// rectangles to cut out of the window's region (window_region_win.h). With Under (what lies
+// behind Bmp, seen from it) the corners show it in their holes. Nothing for a bitmap under
+// 2 x 2 or an image without manager.
+void PaintSkinImageOnBitmap(TBitmap* Bmp, TAOR* CutOuts, bool DrawCentre, const TsMaskData& MaskData, int32_t State,
                             const TacBgSource* Under = nullptr);
-
-// A window region of Width x Height without the given cut-outs (rectangles in window
-// coordinates). The caller owns the region; nil when the size is empty.
-HRGN RegionWithoutCutOuts(const TAOR& CutOuts, int32_t Width, int32_t Height);
-// Hands Region to Wnd (SetWindowRgn): the system owns it from then on. A region the system
-// refuses is deleted here. False when refused.
-bool HandWindowRegion(HWND Wnd, HRGN Region, bool Redraw);
 
 }  // namespace qv::skin

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"
 #include "rtl/system_function.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -116,11 +117,7 @@ TForm* MakeSnapshotForm(HWND Wnd) {
     SetRectAlpha(PixelViewOf(bmp.get()), PixRect{0, 0, w, h}, 255, false);
   }
   // The window's shape goes with its picture.
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  if (GetWindowRgn(Wnd, rgn) != ERROR)
-    SetWindowRgn(sw, rgn, FALSE);  // the window owns it now
-  else
-    DeleteObject(rgn);
+  if (HRGN rgn = CopyOfWindowRegion(Wnd)) HandWindowRegion(sw, rgn, false);
   const POINT at{r.left, r.top};
   UpdateLayeredFromBitmap(sw, bmp.get(), 255, &at);
   ShowQuietly(sw, HWND_TOP);

@@ -14,6 +14,8 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/border_paint_win.h"
+#include "gdi/skin_paint_win.h"
+#include "gdi/window_region_win.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -180,7 +182,7 @@ void TsSkinableMenus::ApplyPopupRegion(HWND Wnd, const TacPopupBgEntry& Entry) {
   TAOR cuts = Entry.CutRects;
   if (cuts.empty()) cuts.push_back({0, 0, 1, 1});
   HRGN rgn = RegionWithoutCutOuts(cuts, Entry.Bmp->Width(), Entry.Bmp->Height());
-  if (rgn && !SetWindowRgn(Wnd, rgn, TRUE)) DeleteObject(rgn);
+  if (rgn) HandWindowRegion(Wnd, rgn, true);
 }
 
 void TsSkinableMenus::ApplyPopupRegion(HWND MenuWnd) {

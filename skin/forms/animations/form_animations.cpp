@@ -22,6 +22,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -42,7 +43,7 @@ void TacRegionOff::Restore() {
   HWND w = wnd_;
   wnd_ = nullptr;
   if (IsWindow(w))
-    if (HRGN r = border_->BuildRegion(0, 0)) SetWindowRgn(w, r, TRUE);
+    if (HRGN r = border_->BuildRegion(0, 0)) HandWindowRegion(w, r, true);
 }
 
 TForm* DetachBorderWindow(TacBorderForm* B) {

@@ -16,6 +16,7 @@
 #include "gdi/layered_windows.h"
 #include "gdi/skinned_forms.h"
 #include "rtl/os_version.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -128,7 +129,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
       scope.Release();
       redraw();
       if (fresh)
-        if (HRGN r = border->BuildRegion(0, 0)) SetWindowRgn(fresh, r, TRUE);
+        if (HRGN r = border->BuildRegion(0, 0)) HandWindowRegion(fresh, r, true);
       oldWnd.reset();
       border->UpdateBorderWindow(false, 255);
     } else {
@@ -152,11 +153,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   TacOwned<TBitmap> picture(NewBitmap32(g_screenCopy->Width(), g_screenCopy->Height()).release());
   PaintControlToBitmap(picture.get(), Form, 0, 0, nullptr);
   if (provider && !BorderWindowOf(provider->BorderForm())) {
-    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(wnd, rgn) != ERROR)
-      SetWindowRgn(g_outputWindow->Handle(), rgn, FALSE);
-    else
-      DeleteObject(rgn);
+    if (HRGN rgn = CopyOfWindowRegion(wnd)) HandWindowRegion(g_outputWindow->Handle(), rgn, false);
   }
   TacOwned<TBitmap> work(NewBitmap32(picture->Width(), picture->Height()).release());
   HWND out = g_outputWindow->Handle();

@@ -12,6 +12,7 @@
 #include "gdi/skin_manager.h"
 #include "gui/nonclient_metrics.h"
 #include "gdi/skin_utils_win.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -27,20 +28,6 @@ LPARAM PackPoint(POINT P) { return MAKELPARAM(static_cast<int16_t>(P.x), static_
 bool IsClientMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK; }
 
 bool ApplicationGoing() { return !Application || Application->Destroying(); }
-
-// Gives the window the region unless it has an equal one already (a new region makes the
-// system reshape the window, which costs more than the comparison). Takes Rgn over.
-void SetRegionIfChanged(HWND Wnd, HRGN Rgn) {
-  HRGN current = CreateRectRgn(0, 0, 0, 0);
-  const bool has = GetWindowRgn(Wnd, current) != ERROR;
-  const bool same = Rgn ? has && EqualRgn(current, Rgn) : !has;
-  DeleteObject(current);
-  if (same) {
-    if (Rgn) DeleteObject(Rgn);
-    return;
-  }
-  SetWindowRgn(Wnd, Rgn, FALSE);
-}
 
 }  // namespace
 
@@ -234,7 +221,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
     HRGN dot = CreateRectRgn(local.x, local.y, local.x + 1, local.y + 1);
     CombineRgn(rgn, rgn, dot, RGN_XOR);
     DeleteObject(dot);
-    SetWindowRgn(b, rgn, FALSE);
+    HandWindowRegion(b, rgn, false);
   }
   HWND below = WindowFromPoint(screen);
   if (below && below != b && below != OwnerWnd()) {
@@ -280,7 +267,7 @@ bool TacBorderForm::ShowForHide(TMessage& Message) {
   HoldShown();
   HWND b = Handle();
   UpdateLayeredFromBitmap(b, cache, 255, nullptr);
-  SetWindowRgn(b, BuildRegion(0, 0), FALSE);
+  HandWindowRegion(b, BuildRegion(0, 0), false);
   SetWindowPos(b, nullptr, 0, 0, 0, 0, kShowForHideFlags | SWP_NOZORDER);
   return true;
 }
@@ -454,7 +441,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
     if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
     if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
-    SetRegionIfChanged(b, BuildRegion(0, 0));
+    HandWindowRegionIfChanged(b, BuildRegion(0, 0), false);
     ShowLayeredDC(b, cache->Canvas()->Handle(), size, &pos, Alpha);
     if (IsWindowVisible(b)) {
       SetWindowPos(b, after, 0, 0, 0, 0, swp | SWP_NOSIZE | SWP_NOMOVE);

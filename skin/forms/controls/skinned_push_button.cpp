@@ -18,6 +18,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
+#include "gdi/window_region_win.h"
 #include "gui/actions.h"
 #include "gui/forms.h"
 #include "rtl/flag_scope.h"
@@ -213,7 +214,7 @@ void TacSkinnedPushButton<Base>::SetButtonStyle(bool ADefault) {
 // ---------------------------------------------------------------- cache
 
 template <class Base>
-void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& Bg) {
+void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& Bg, TAOR* CutOuts) {
   TsCommonData& d = *skinData_;
   TsSkinManager* m = d.GetSkinManager();
   const TsMaskData* border = BorderOf(d);
@@ -224,7 +225,7 @@ void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& B
   const TacBgSource under = Bg.Moved(this->Left(), this->Top());
   TsMaskData image = *border;
   image.Manager = m;
-  PaintSkinImageOnBitmap(d.CacheBmp.get(), pendingRegion_, true, image, State, &under);
+  PaintSkinImageOnBitmap(d.CacheBmp.get(), CutOuts, true, image, State, &under);
 }
 
 template <class Base>
@@ -249,15 +250,24 @@ void TacSkinnedPushButton<Base>::PrepareCache() {
   const int32_t state = SkinState();
   PaintSkinDataBackground(m->Tables(), ItemSkinOf(d), bg, state, PixRect{0, 0, w, h},
                           PixPoint{this->Left(), this->Top()}, PixelViewOf(cache));
-  if (!AnimationInProgress && !FadeTimer) {
-    if (pendingRegion_) DeleteObject(pendingRegion_);
-    pendingRegion_ = CreateRectRgn(0, 0, w, h);
-  }
-  if (!BorderAfterContent()) PaintBorder(state, bg);
+  // The border's cut-outs make the window's new region (made in one call once the border is
+  // painted); during an animation or a fade a region still pending loses them too.
+  const bool newRegion = !AnimationInProgress && !FadeTimer;
+  TAOR cuts;
+  TAOR* cutOuts = newRegion || pendingRegion_ ? &cuts : nullptr;
+  if (!BorderAfterContent()) PaintBorder(state, bg, cutOuts);
   if (d.HUEOffset() != 0) ApplyHueOffset(PixelViewOf(cache), d.HUEOffset());
   if (d.Saturation() != 0) ApplySaturation(PixelViewOf(cache), d.Saturation());
   PaintContent(state);
-  if (BorderAfterContent()) PaintBorder(state, bg);
+  if (BorderAfterContent()) PaintBorder(state, bg, cutOuts);
+  if (newRegion) {
+    if (pendingRegion_) DeleteObject(pendingRegion_);
+    pendingRegion_ = RegionWithoutCutOuts(cuts, w, h);
+  } else if (pendingRegion_ && !cuts.empty()) {
+    HRGN rest = RegionWithoutCutOuts(cuts, w, h);
+    CombineRgn(pendingRegion_, pendingRegion_, rest, RGN_AND);
+    DeleteObject(rest);
+  }
   if (!this->Enabled() || LinkedActionDisabled(this)) {
     TacBgSource parentBg;
     d.GetParentBgSource(parentBg);
@@ -322,20 +332,8 @@ void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
   // Handing over an equal region again would only make the window move and repaint. The
   // window's region is asked of the system (a trip to the server under Wine) only while no
   // copy of it is kept: the button is the one that sets it.
-  bool same;
-  if (windowRegion_) {
-    same = EqualRgn(windowRegion_, pendingRegion_) != 0;
-  } else {
-    HRGN current = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(wnd, current) == ERROR) {
-      RECT box{};
-      same = GetRgnBox(pendingRegion_, &box) == SIMPLEREGION && box.left <= 0 && box.top <= 0 &&
-             box.right >= this->Width() && box.bottom >= this->Height();
-    } else {
-      same = EqualRgn(current, pendingRegion_) != 0;
-    }
-    DeleteObject(current);
-  }
+  const bool same = windowRegion_ ? EqualRgn(windowRegion_, pendingRegion_) != 0
+                                  : WindowRegionEquals(wnd, pendingRegion_, this->Width(), this->Height());
   if (same) {
     if (windowRegion_) DeleteObject(windowRegion_);
     windowRegion_ = pendingRegion_;  // kept as the copy of what the window has
@@ -636,7 +634,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
           pendingRegion_ = nullptr;
           firstRegion_ = true;
           if (this->HandleAllocated()) {
-            SetWindowRgn(this->Handle(), nullptr, FALSE);
+            HandWindowRegion(this->Handle(), nullptr, false);
             if (windowRegion_) DeleteObject(windowRegion_);
             windowRegion_ = nullptr;
             this->Repaint();
@@ -648,7 +646,10 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
         if (own) {
           CancelFadeNow();
           CommonWndProc(m, &d);
-          if (!d.PrintingDC && this->HandleAllocated()) this->Repaint();
+          // A button not shown (its form frozen for the skin change, which redraws the form
+          // with its children as it thaws, or hidden, which the showing repaints) is not
+          // invalidated and updated for nothing: two trips to the system each under Wine.
+          if (!d.PrintingDC && this->HandleAllocated() && IsWindowVisible(this->Handle())) this->Repaint();
           return;
         }
         break;

@@ -125,7 +125,7 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
   void HandleHover(bool Enter);
   void AfterPlatform(TMessage& Message);
   void Continue(TMessage& Message);
-  void PaintBorder(int32_t State, const TacBgSource& Bg);
+  void PaintBorder(int32_t State, const TacBgSource& Bg, TAOR* CutOuts);
   void DrawClassic(const DRAWITEMSTRUCT& Item);
   void ApplyRegion(HDC DC, bool Redraw);
   void ImageListChange(TObject* Sender);

@@ -3,6 +3,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/border_paint_win.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 

@@ -12,6 +12,7 @@
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -173,7 +174,7 @@ void TsSkinProvider::PrepareHidePicture() {
   if (TacBorderForm* border = BorderWithWindow(borderForm_.get())) {
     HWND bw = border->Handle();
     border->HoldShown();
-    SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
+    HandWindowRegion(bw, border->BuildRegion(0, 0), false);
     UpdateLayeredFromBitmap(bw, skinData_->CacheBmp.get(), 255, nullptr);
     ShowQuietly(bw, HWND_TOP);
   }
@@ -202,7 +203,7 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
       // Shrinking: the border window's hole follows before the form is placed behind it.
       StateFlags |= kBorderFollowsSize;
       HWND bw = border->Handle();
-      SetWindowRgn(bw, border->BuildRegion(pos->cx, pos->cy), FALSE);
+      HandWindowRegion(bw, border->BuildRegion(pos->cx, pos->cy), false);
       SetZOrderQuietly(wnd, bw);
       StateFlags &= ~kBorderFollowsSize;
     }

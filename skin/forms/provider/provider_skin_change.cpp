@@ -5,6 +5,7 @@
 #include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -28,7 +29,7 @@ void TsSkinProvider::ShowSkinChangeSnapshot() {
   HWND bw = BorderWindowOf(border);
   if (!bw || !SkinChangeBitmap) return;
   UpdateLayeredFromBitmap(bw, SkinChangeBitmap.get(), 255, nullptr);
-  SetWindowRgn(bw, border->BuildRegion(0, 0), FALSE);
+  HandWindowRegion(bw, border->BuildRegion(0, 0), false);
 }
 
 void TsSkinProvider::EndSkinChange(bool) {

@@ -7,6 +7,7 @@
 #include "forms/frame/frame_shadow.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
+#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -51,10 +52,7 @@ void TacDialogWnd::SetRegion(bool Redraw) {
   if (!rgn) return;
   const bool was = DialogRegionUpdating;
   DialogRegionUpdating = true;
-  if (SetWindowRgn(wnd, rgn, Redraw))
-    regionSet_ = true;
-  else
-    DeleteObject(rgn);
+  if (HandWindowRegion(wnd, rgn, Redraw)) regionSet_ = true;
   DialogRegionUpdating = was;
 }
 
