@@ -8,6 +8,7 @@
 
 #include "classes/publish.h"
 #include "gui/button_layout.h"
+#include "gui/caption_text.h"
 #include "gui/glyph_frame.h"
 #include "gui/mouse_tracking.h"
 
@@ -307,18 +308,7 @@ void TSpeedButton::Paint() {
   if (!text.empty()) {
     c->Brush()->SetStyle(bsClear);
     SelectObject(dc, c->Font()->Handle());
-    SetBkMode(dc, TRANSPARENT);
-    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (state_ == bsDisabled) {
-      RECT e = tr;
-      OffsetRect(&e, 1, 1);
-      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &e, flags);
-      SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-      SetTextColor(dc, ColorToRGB(Font()->Color()));
-    }
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr, flags);
+    DrawCaptionText(dc, text, tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE, state_ != bsDisabled, Font()->Color());
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "gui/caption_text.h"
 #include "gui/forms.h"
 #include "gui/speed_button.h"
 #include "gui_test_support.h"
@@ -208,6 +210,57 @@ TEST_F(SpeedButtonTest, TheGlyphFrameFollowsTheState) {
   b->SetNumGlyphs(2);
   b->SetDown(true);
   EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[0]);
+}
+
+TEST(CaptionTextTest, DisabledCaptionIsEmbossedInHighlightAndShadow) {
+  const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF bg = RGB(0, 0, 128);
+  const RECT r{4, 4, 60, 24};
+  auto draw = [&](bool enabled) {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf24bit);
+    bmp->SetSize(64, 28);
+    HDC dc = bmp->Canvas()->Handle();
+    HBRUSH b = CreateSolidBrush(bg);
+    RECT all{0, 0, 64, 28};
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    // Letters without smoothed edges: every pixel of them in one of the colours.
+    HFONT font = CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawCaptionText(dc, "III", r, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled, clRed);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return bmp;
+  };
+  // Counts the pixels of each colour, and finds the leftmost column of each ink.
+  struct Inks {
+    int hi = 0, sh = 0, red = 0, hiLeft = 100, shLeft = 100;
+  };
+  auto inks = [&](TBitmap* b) {
+    Inks k;
+    HDC dc = b->Canvas()->Handle();
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+        if (c == hi) ++k.hi, k.hiLeft = std::min(k.hiLeft, x);
+        if (c == sh) ++k.sh, k.shLeft = std::min(k.shLeft, x);
+        if (c == RGB(255, 0, 0)) ++k.red;
+      }
+    return k;
+  };
+  const auto on = draw(true);
+  const Inks e = inks(on.get());
+  EXPECT_GT(e.red, 0);
+  EXPECT_EQ(e.hi + e.sh, 0);
+  const auto off = draw(false);
+  const Inks d = inks(off.get());
+  EXPECT_EQ(d.red, 0);
+  ASSERT_GT(d.sh, 0);
+  ASSERT_GT(d.hi, 0);
+  // The highlight copy lies one pixel right of the shadow copy, which covers the rest of it.
+  EXPECT_EQ(d.hiLeft, d.shLeft + 1);
 }
 
 }  // namespace

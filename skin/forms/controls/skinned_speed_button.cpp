@@ -21,7 +21,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
-#include "forms/controls/classic_caption.h"
+#include "gui/caption_text.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
@@ -236,7 +236,7 @@ void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
   HDC dc = Canvas()->Handle();
   SelectObject(dc, Canvas()->Font()->Handle());
   // The canvas font carries the system's button-text colour (PaintUnskinned).
-  DrawClassicCaption(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
+  DrawCaptionText(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
 }
 
 void TsSpeedButton::PaintCaption() {
