@@ -270,17 +270,12 @@ void TSpeedButton::PaintFace(RECT& R, bool EdgeAlways) {
   TCanvas* c = Canvas();
   HDC dc = c->Handle();
   const bool pushed = state_ == bsDown || state_ == bsExclusive;
-  if (flat_) {
-    if (pushed || (mouseInControl_ && state_ != bsDisabled) || EdgeAlways) {
-      DrawEdge(dc, &R, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-    } else if (!transparent_) {
-      c->Brush()->SetStyle(bsSolid);
-      c->Brush()->SetColor(Color());
-      c->FillRect(R);
-    }
-    InflateRect(&R, -1, -1);
-  } else {
-    DrawFrameControl(dc, &R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+  const RECT face = R;
+  if (!DrawButtonFace(dc, R, flat_, pushed, (mouseInControl_ && state_ != bsDisabled) || EdgeAlways) &&
+      !transparent_) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    c->FillRect(face);
   }
   if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
     FillGroupDownPattern(dc, R);
@@ -310,6 +305,17 @@ void TSpeedButton::Paint() {
     SelectObject(dc, c->Font()->Handle());
     DrawCaptionText(dc, text, tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE, state_ != bsDisabled, Font()->Color());
   }
+}
+
+bool DrawButtonFace(HDC DC, RECT& R, bool Flat, bool Pushed, bool Raised) {
+  if (!Flat) {
+    DrawFrameControl(DC, &R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Pushed ? DFCS_PUSHED : 0));
+    return true;
+  }
+  const bool edge = Pushed || Raised;
+  if (edge) DrawEdge(DC, &R, Pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  InflateRect(&R, -1, -1);
+  return edge;
 }
 
 void FillGroupDownPattern(HDC DC, const RECT& R) {

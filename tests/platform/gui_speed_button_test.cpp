@@ -212,6 +212,53 @@ TEST_F(SpeedButtonTest, TheGlyphFrameFollowsTheState) {
   EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[0]);
 }
 
+TEST(ButtonFaceTest, EdgeByFlatPushedAndRaised) {
+  const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF navy = RGB(0, 0, 128);
+  ASSERT_NE(hi, sh);
+  // A 20 x 20 picture of navy, neither edge colour.
+  auto picture = [&] {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf24bit);
+    bmp->SetSize(20, 20);
+    HBRUSH b = CreateSolidBrush(navy);
+    RECT all{0, 0, 20, 20};
+    FillRect(bmp->Canvas()->Handle(), &all, b);
+    DeleteObject(b);
+    return bmp;
+  };
+  struct Case {
+    const char* name;
+    bool flat, pushed, raised;
+    bool drawn;
+    COLORREF topLeft;  // the face's top-left pixel afterwards (navy: untouched)
+    int inset;         // how far R moved in at the left
+  };
+  const Case cases[] = {
+      {"flat, resting: nothing", true, false, false, false, navy, 1},
+      {"flat, under the mouse: raised", true, false, true, true, hi, 1},
+      {"flat, pushed: sunken", true, true, false, true, sh, 1},
+      {"flat, pushed wins over raised", true, true, true, true, sh, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bmp = picture();
+    RECT r{0, 0, 20, 20};
+    EXPECT_EQ(DrawButtonFace(bmp->Canvas()->Handle(), r, c.flat, c.pushed, c.raised), c.drawn);
+    EXPECT_EQ(GetPixel(bmp->Canvas()->Handle(), 0, 0) & 0xFFFFFF, c.topLeft);
+    EXPECT_EQ(r.left, c.inset);
+    EXPECT_EQ(r.right, 20 - c.inset);
+  }
+  // Not flat: a push button's frame, the room inside it smaller than a flat edge's.
+  for (bool pushed : {false, true}) {
+    const auto bmp = picture();
+    RECT r{0, 0, 20, 20};
+    EXPECT_TRUE(DrawButtonFace(bmp->Canvas()->Handle(), r, false, pushed, false));
+    EXPECT_GT(r.left, 1);
+    EXPECT_NE(GetPixel(bmp->Canvas()->Handle(), 10, 10) & 0xFFFFFF, navy) << "the face is filled";
+  }
+}
+
 TEST(CaptionTextTest, DisabledCaptionIsEmbossedInHighlightAndShadow) {
   const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF bg = RGB(0, 0, 128);
