@@ -1,6 +1,7 @@
 #include "gui/bitbtn.h"
 
 #include "classes/publish.h"
+#include "gui/button_layout.h"
 #include "gui/glyph_frame.h"
 
 namespace qv {
@@ -59,19 +60,18 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& dis) {
   canvas_->Brush()->SetStyle(bsClear);
   std::string caption = GetText();
   SIZE ts = canvas_->TextExtent(caption);
-  const SIZE g = GlyphFrameSize(glyph_.get(), numGlyphs_);
-  const int gw = g.cx, gh = g.cy;
-  int total = gw + (gw && !caption.empty() ? spacing_ : 0) + ts.cx;
-  int x = r.left + ((r.right - r.left) - total) / 2 + (pressed ? 1 : 0);
-  int y = r.top + ((r.bottom - r.top) - ts.cy) / 2 + (pressed ? 1 : 0);
-  if (gw) {
-    RECT gr{x, r.top + ((r.bottom - r.top) - gh) / 2, x + gw, r.top + ((r.bottom - r.top) - gh) / 2 + gh};
+  RECT gr{}, tr{};
+  LayOutGlyphAndCaption(r, GlyphFrameSize(glyph_.get(), numGlyphs_), ts, layout_, margin_, spacing_, gr, tr);
+  if (pressed) {
+    OffsetRect(&gr, 1, 1);
+    OffsetRect(&tr, 1, 1);
+  }
+  if (gr.right > gr.left) {
     glyph_->SetTransparent(true);
     canvas_->StretchDraw(gr, glyph_.get());
-    x += gw + spacing_;
   }
   if (!Enabled()) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  canvas_->TextOut(x, y, caption);
+  canvas_->TextOut(tr.left, tr.top, caption);
   canvas_->SetHandle(nullptr);
   if (focused) {
     RECT fr = r;

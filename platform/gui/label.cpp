@@ -1,6 +1,7 @@
 #include "gui/label.h"
 
 #include "classes/publish.h"
+#include "gui/caption_text.h"
 
 namespace qv {
 
@@ -67,17 +68,10 @@ void TCustomLabel::DoDrawText(RECT& r, UINT flags) {
   if (!showAccelChar_) flags |= DT_NOPREFIX;
   HDC dc = Canvas()->Handle();
   HGDIOBJ old = SelectObject(dc, Font()->Handle());
-  SetBkMode(dc, TRANSPARENT);
-  if (!Enabled()) {
-    OffsetRect(&r, 1, 1);
-    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+  if (flags & DT_CALCRECT)
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
-    OffsetRect(&r, -1, -1);
-    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-  } else {
-    SetTextColor(dc, ColorToRGB(Font()->Color()));
-  }
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+  else
+    DrawCaptionText(dc, text, r, flags, Enabled(), Font()->Color());
   SelectObject(dc, old);
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "classes/publish.h"
+#include "gui/button_layout.h"
+#include "gui/caption_text.h"
 #include "gui/glyph_frame.h"
 #include "gui/mouse_tracking.h"
 
@@ -224,64 +226,16 @@ void TSpeedButton::Dispatch(TMessage& m) {
 }
 
 void TSpeedButton::CalcLayout(const RECT& Client, SIZE TextSize, RECT& GlyphRect, RECT& TextRect) {
-  const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
-  const SIZE g = GlyphFrameSize(glyph_.get(), numGlyphs_);
-  const bool text = TextSize.cx > 0;
   TButtonLayout layout = layout_;
   if (BiDiMode() != bdLeftToRight) {
     if (layout == blGlyphLeft) layout = blGlyphRight;
     else if (layout == blGlyphRight) layout = blGlyphLeft;
   }
-  POINT gp{0, 0}, tp{0, 0};
-  const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
-  if (horizontal) {
-    gp.y = (ch - g.cy + 1) / 2;
-    tp.y = (ch - TextSize.cy + 1) / 2;
-  } else {
-    gp.x = (cw - g.cx + 1) / 2;
-    tp.x = (cw - TextSize.cx + 1) / 2;
-  }
-  int margin = margin_, spacing = spacing_;
-  if (!text || g.cx == 0) spacing = 0;
-  const int total = horizontal ? cw : ch;
-  const int gsize = horizontal ? g.cx : g.cy;
-  const int tsize = horizontal ? TextSize.cx : TextSize.cy;
-  if (margin == -1) {
-    if (spacing == -1) {
-      const int free = total - gsize - tsize;
-      margin = free / 3;
-      spacing = margin;
-    } else {
-      margin = (total - gsize - tsize - spacing) / 2;
-    }
-  } else if (spacing == -1) {
-    spacing = (total - margin - gsize - tsize) / 2;
-  }
-  int gpos = 0, tpos = 0;
-  switch (layout) {
-    case blGlyphLeft:
-    case blGlyphTop:
-      gpos = margin;
-      tpos = gpos + gsize + spacing;
-      break;
-    case blGlyphRight:
-    case blGlyphBottom:
-      gpos = total - margin - gsize;
-      tpos = gpos - spacing - tsize;
-      break;
-  }
-  if (horizontal) {
-    gp.x = gpos;
-    tp.x = tpos;
-  } else {
-    gp.y = gpos;
-    tp.y = tpos;
-  }
+  LayOutGlyphAndCaption(Client, GlyphFrameSize(glyph_.get(), numGlyphs_), TextSize, layout, margin_, spacing_,
+                        GlyphRect, TextRect);
   const int d = (state_ == bsDown || state_ == bsExclusive) ? 1 : 0;
-  GlyphRect = RECT{Client.left + gp.x + d, Client.top + gp.y + d, Client.left + gp.x + d + g.cx,
-                   Client.top + gp.y + d + g.cy};
-  TextRect = RECT{Client.left + tp.x + d, Client.top + tp.y + d, Client.left + tp.x + d + TextSize.cx,
-                  Client.top + tp.y + d + TextSize.cy};
+  OffsetRect(&GlyphRect, d, d);
+  OffsetRect(&TextRect, d, d);
 }
 
 void TSpeedButton::DrawGlyphFrame(TCanvas* Canvas, int X, int Y) {
@@ -316,17 +270,12 @@ void TSpeedButton::PaintFace(RECT& R, bool EdgeAlways) {
   TCanvas* c = Canvas();
   HDC dc = c->Handle();
   const bool pushed = state_ == bsDown || state_ == bsExclusive;
-  if (flat_) {
-    if (pushed || (mouseInControl_ && state_ != bsDisabled) || EdgeAlways) {
-      DrawEdge(dc, &R, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-    } else if (!transparent_) {
-      c->Brush()->SetStyle(bsSolid);
-      c->Brush()->SetColor(Color());
-      c->FillRect(R);
-    }
-    InflateRect(&R, -1, -1);
-  } else {
-    DrawFrameControl(dc, &R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+  const RECT face = R;
+  if (!DrawButtonFace(dc, R, flat_, pushed, (mouseInControl_ && state_ != bsDisabled) || EdgeAlways) &&
+      !transparent_) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    c->FillRect(face);
   }
   if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
     FillGroupDownPattern(dc, R);
@@ -354,19 +303,19 @@ void TSpeedButton::Paint() {
   if (!text.empty()) {
     c->Brush()->SetStyle(bsClear);
     SelectObject(dc, c->Font()->Handle());
-    SetBkMode(dc, TRANSPARENT);
-    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (state_ == bsDisabled) {
-      RECT e = tr;
-      OffsetRect(&e, 1, 1);
-      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &e, flags);
-      SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-      SetTextColor(dc, ColorToRGB(Font()->Color()));
-    }
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr, flags);
+    DrawCaptionText(dc, text, tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE, state_ != bsDisabled, Font()->Color());
   }
+}
+
+bool DrawButtonFace(HDC DC, RECT& R, bool Flat, bool Pushed, bool Raised) {
+  if (!Flat) {
+    DrawFrameControl(DC, &R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Pushed ? DFCS_PUSHED : 0));
+    return true;
+  }
+  const bool edge = Pushed || Raised;
+  if (edge) DrawEdge(DC, &R, Pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  InflateRect(&R, -1, -1);
+  return edge;
 }
 
 void FillGroupDownPattern(HDC DC, const RECT& R) {

@@ -98,6 +98,12 @@ class TSpeedButton : public TGraphicControl {
   bool mouseInControl_ = false;
 };
 
+// The plain face of a speed button over R. Flat: a thin sunken edge while Pushed, else a
+// thin raised one while Raised, else nothing (the face is left as it is; False comes back).
+// Not flat: a push button's frame and face, pressed while Pushed. R comes back as the room
+// inside the edge.
+bool DrawButtonFace(HDC DC, RECT& R, bool Flat, bool Pushed, bool Raised);
+
 // The look of a group's down button: a dotted pattern of face and highlight over R.
 void FillGroupDownPattern(HDC DC, const RECT& R);
 

@@ -5,9 +5,11 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "gui/caption_text.h"
 #include "gui/forms.h"
 #include "gui/speed_button.h"
 #include "gui_test_support.h"
@@ -208,6 +210,104 @@ TEST_F(SpeedButtonTest, TheGlyphFrameFollowsTheState) {
   b->SetNumGlyphs(2);
   b->SetDown(true);
   EXPECT_EQ(Painted(b)->Canvas()->Pixel(14, 14), frames[0]);
+}
+
+TEST(ButtonFaceTest, EdgeByFlatPushedAndRaised) {
+  const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF navy = RGB(0, 0, 128);
+  ASSERT_NE(hi, sh);
+  // A 20 x 20 picture of navy, neither edge colour.
+  auto picture = [&] {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf24bit);
+    bmp->SetSize(20, 20);
+    HBRUSH b = CreateSolidBrush(navy);
+    RECT all{0, 0, 20, 20};
+    FillRect(bmp->Canvas()->Handle(), &all, b);
+    DeleteObject(b);
+    return bmp;
+  };
+  struct Case {
+    const char* name;
+    bool flat, pushed, raised;
+    bool drawn;
+    COLORREF topLeft;  // the face's top-left pixel afterwards (navy: untouched)
+    int inset;         // how far R moved in at the left
+  };
+  const Case cases[] = {
+      {"flat, resting: nothing", true, false, false, false, navy, 1},
+      {"flat, under the mouse: raised", true, false, true, true, hi, 1},
+      {"flat, pushed: sunken", true, true, false, true, sh, 1},
+      {"flat, pushed wins over raised", true, true, true, true, sh, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bmp = picture();
+    RECT r{0, 0, 20, 20};
+    EXPECT_EQ(DrawButtonFace(bmp->Canvas()->Handle(), r, c.flat, c.pushed, c.raised), c.drawn);
+    EXPECT_EQ(GetPixel(bmp->Canvas()->Handle(), 0, 0) & 0xFFFFFF, c.topLeft);
+    EXPECT_EQ(r.left, c.inset);
+    EXPECT_EQ(r.right, 20 - c.inset);
+  }
+  // Not flat: a push button's frame, the room inside it smaller than a flat edge's.
+  for (bool pushed : {false, true}) {
+    const auto bmp = picture();
+    RECT r{0, 0, 20, 20};
+    EXPECT_TRUE(DrawButtonFace(bmp->Canvas()->Handle(), r, false, pushed, false));
+    EXPECT_GT(r.left, 1);
+    EXPECT_NE(GetPixel(bmp->Canvas()->Handle(), 10, 10) & 0xFFFFFF, navy) << "the face is filled";
+  }
+}
+
+TEST(CaptionTextTest, DisabledCaptionIsEmbossedInHighlightAndShadow) {
+  const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF bg = RGB(0, 0, 128);
+  const RECT r{4, 4, 60, 24};
+  auto draw = [&](bool enabled) {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf24bit);
+    bmp->SetSize(64, 28);
+    HDC dc = bmp->Canvas()->Handle();
+    HBRUSH b = CreateSolidBrush(bg);
+    RECT all{0, 0, 64, 28};
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    // Letters without smoothed edges: every pixel of them in one of the colours.
+    HFONT font = CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawCaptionText(dc, "III", r, DT_LEFT | DT_TOP | DT_SINGLELINE, enabled, clRed);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return bmp;
+  };
+  // Counts the pixels of each colour, and finds the leftmost column of each ink.
+  struct Inks {
+    int hi = 0, sh = 0, red = 0, hiLeft = 100, shLeft = 100;
+  };
+  auto inks = [&](TBitmap* b) {
+    Inks k;
+    HDC dc = b->Canvas()->Handle();
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+        if (c == hi) ++k.hi, k.hiLeft = std::min(k.hiLeft, x);
+        if (c == sh) ++k.sh, k.shLeft = std::min(k.shLeft, x);
+        if (c == RGB(255, 0, 0)) ++k.red;
+      }
+    return k;
+  };
+  const auto on = draw(true);
+  const Inks e = inks(on.get());
+  EXPECT_GT(e.red, 0);
+  EXPECT_EQ(e.hi + e.sh, 0);
+  const auto off = draw(false);
+  const Inks d = inks(off.get());
+  EXPECT_EQ(d.red, 0);
+  ASSERT_GT(d.sh, 0);
+  ASSERT_GT(d.hi, 0);
+  // The highlight copy lies one pixel right of the shadow copy, which covers the rest of it.
+  EXPECT_EQ(d.hiLeft, d.shLeft + 1);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/bitmap32.h"
@@ -403,15 +405,18 @@ TEST_F(ButtonWndTest, BitBtnGlyphLayouts) {
   a->TextSize(t);
   ASSERT_GT(t.cx, 0);
   const int W = 120, H = 60, gw = 16, gh = 16, s = bb->Spacing();
+  // Glyph and caption as the plain bitmap button places them: the block centred, the caption
+  // the whole spacing away from the glyph.
+  const int bx = (W - gw - t.cx - s) / 2, by = (H - gh - t.cy - s) / 2;
   struct Case {
     TButtonLayout layout;
     int x, y;
   };
   const Case cases[] = {
-      {blGlyphLeft, (W - gw - t.cx - s) / 2, (H - gh) / 2},
-      {blGlyphRight, (W + s + t.cx - gw) / 2, (H - gh) / 2},
-      {blGlyphTop, (W - gw) / 2 + 1, (H - gh - t.cy - s) / 2},
-      {blGlyphBottom, (W - gw) / 2 + 1, H - (H - gh - t.cy - s) / 2 - gh},
+      {blGlyphLeft, bx, (H - gh + 1) / 2},
+      {blGlyphRight, W - bx - gw, (H - gh + 1) / 2},
+      {blGlyphTop, (W - gw + 1) / 2, by},
+      {blGlyphBottom, (W - gw + 1) / 2, H - by - gh},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -421,16 +426,16 @@ TEST_F(ButtonWndTest, BitBtnGlyphLayouts) {
     EXPECT_EQ(g.top, c.y);
     EXPECT_EQ(g.right - g.left, gw);
     EXPECT_EQ(g.bottom - g.top, gh);
-    // The caption goes where the shared layout puts the text of a centred button.
-    POINT gp{};
-    RECT want{};
-    CalcGlyphCaptionLayout(RECT{0, 0, W, H}, POINT{gw, gh}, POINT{t.cx, t.cy}, c.layout, 2, 0, 0, gp, want, 0);
     RECT r{};
     a->CaptionRect(r);
-    EXPECT_TRUE(EqualRect(&r, &want));
-    // The text never overlaps the glyph.
-    RECT both{};
-    EXPECT_FALSE(IntersectRect(&both, &r, &g)) << r.left << "," << r.top << " glyph " << g.left << "," << g.top;
+    EXPECT_EQ(r.right - r.left, t.cx);
+    EXPECT_EQ(r.bottom - r.top, t.cy);
+    switch (c.layout) {
+      case blGlyphLeft: EXPECT_EQ(r.left, g.right + s); break;
+      case blGlyphRight: EXPECT_EQ(r.right, g.left - s); break;
+      case blGlyphTop: EXPECT_EQ(r.top, g.bottom + s); break;
+      case blGlyphBottom: EXPECT_EQ(r.bottom, g.top - s); break;
+    }
     // Pressed: both move by (1, 1).
     SendMessageA(bb->Handle(), BM_SETSTATE, TRUE, 0);
     const RECT pg = a->GlyphRect();
@@ -442,6 +447,12 @@ TEST_F(ButtonWndTest, BitBtnGlyphLayouts) {
     EXPECT_EQ(pr.left, r.left + 1);
     EXPECT_EQ(pr.top, r.top + 1);
   }
+  // A fixed margin puts the glyph that far from its edge.
+  bb->SetMargin(7);
+  bb->SetLayout(blGlyphLeft);
+  EXPECT_EQ(a->GlyphRect().left, 7);
+  bb->SetLayout(blGlyphRight);
+  EXPECT_EQ(a->GlyphRect().right, W - 7);
   // Only side layouts take the glyph and spacing off the caption's width.
   bb->SetMargin(2);
   bb->SetLayout(blGlyphLeft);
@@ -480,6 +491,79 @@ TEST_F(ButtonWndTest, BitBtnPaintsItsGlyphIntoTheCache) {
   HDC dc = data->CacheBmp->Canvas()->Handle();
   EXPECT_EQ(GetPixel(dc, g.left + 8, g.top + 8) & 0xFFFFFF, RGB(255, 0, 0));
   EXPECT_NE(GetPixel(dc, g.left, g.top + 15) & 0xFFFFFF, RGB(0, 255, 0));
+}
+
+// The bitmap button's adapter that notes where it writes the caption.
+class CaptionRecordingBitBtnWnd : public TacBitBtnWnd {
+ public:
+  using TacBitBtnWnd::TacBitBtnWnd;
+  void DrawBtnText(const RECT& R, UINT Flags) override {
+    Drawn = R;
+    ++Writes;
+    TacBitBtnWnd::DrawBtnText(R, Flags);
+  }
+  RECT Drawn{};
+  int Writes = 0;
+};
+
+TEST_F(ButtonWndTest, BitBtnOnScreenKeepsTheWholeSpacingBetweenGlyphAndCaption) {
+  form = Create<TForm>(Application);
+  form->SetBounds(0, 0, 300, 200);
+  form->Show();
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  auto* bb = Create<TBitBtn>(form);
+  bb->SetParent(form);
+  bb->SetBounds(10, 10, 160, 40);
+  bb->SetCaption("Los");
+  bb->SetSpacing(12);
+  TBitmap* glyph = bb->Glyph();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(16, 16);
+  HDC gdc = glyph->Canvas()->Handle();
+  RECT all{0, 0, 16, 16};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(gdc, &all, red);
+  DeleteObject(red);
+  SetPixel(gdc, 0, 15, RGB(0, 255, 0));  // the transparent colour: bottom-left
+  bb->HandleNeeded();
+  data = new TsCommonData(nullptr, true);
+  data->SetSkinManager(manager);
+  data->OwnerControl = bb;
+  auto* a = Adapt<CaptionRecordingBitBtnWnd>(bb->Handle(), "", data);
+  for (TButtonLayout layout : {blGlyphLeft, blGlyphRight}) {
+    SCOPED_TRACE(layout);
+    bb->SetLayout(layout);
+    a->Writes = 0;
+    Repaint(bb->Handle());
+    ASSERT_GT(a->Writes, 0);
+    // The glyph as the screen shows it.
+    RECT wr{};
+    GetWindowRect(bb->Handle(), &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    std::unique_ptr<TBitmap> shot = NewBitmap32(w, h);
+    GdiFlush();
+    HDC screen = GetDC(nullptr);
+    BitBlt(shot->Canvas()->Handle(), 0, 0, w, h, screen, wr.left, wr.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const PixelView v = PixelViewOf(shot.get());
+    int left = w, right = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = v.At(x, y);
+        if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+      }
+    ASSERT_EQ(right - left, 16);
+    // The caption is written the button's whole spacing away from the glyph, as the plain
+    // bitmap button writes it.
+    if (layout == blGlyphLeft)
+      EXPECT_EQ(a->Drawn.left - right, 12);
+    else
+      EXPECT_EQ(left - a->Drawn.right, 12);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

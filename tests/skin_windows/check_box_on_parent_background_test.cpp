@@ -21,6 +21,7 @@
 #include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
 #include "support/temp_dir.h"
+#include "windows/adoption/listed_adapters.h"
 #include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
@@ -75,6 +76,9 @@ class CheckBoxOnParentBackgroundTest : public ::testing::Test {
   }
   void Apply() {
     manager = Create<TsSkinManager>(nullptr);
+    // The class library's panels are none of the manager's panels by default: named here, the
+    // form's control scan skins them.
+    manager->ThirdPartyLists()[kListPanel]->Add("TPanel");
     manager->SetSkinDirectory(dir.Path());
     manager->SetSkinName("Gradients");
     ASSERT_TRUE(manager->SkinReady());
@@ -112,6 +116,18 @@ TEST_F(CheckBoxOnParentBackgroundTest, BoxShowsItsParentsPixelsOfThePlaceItCover
     bool ParentStale = false;
   } cases[] = {
       {"on the form", [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.form; }},
+      {"in a panel with its own gradient",
+       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvRaised, 20, 40, 300, 200); }},
+      {"in a panel that shows the form",
+       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvNone, 20, 40, 300, 200); }},
+      {"in a panel that shows the form, before the panel's picture is made again",
+       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* { return t.AddPanel(t.form, bvNone, 20, 40, 300, 200); },
+       true},
+      {"in a panel that shows a panel with its own gradient",
+       [](CheckBoxOnParentBackgroundTest& t) -> TWinControl* {
+         TPanel* outer = t.AddPanel(t.form, bvRaised, 10, 30, 330, 220);
+         return t.AddPanel(outer, bvNone, 15, 20, 290, 180);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -133,6 +149,7 @@ TEST_F(CheckBoxOnParentBackgroundTest, BoxShowsItsParentsPixelsOfThePlaceItCover
       box->Perform(SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
     }
     ASSERT_TRUE(box->SkinData()->Skinned(true));
+    if (parent != form) ASSERT_EQ(SendAlphaCmd(parent->Handle(), AC_QUERYSKINNED, 0), 1) << "the panel is skinned";
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump(50);
     if (c.ParentStale) {

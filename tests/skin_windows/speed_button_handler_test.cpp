@@ -353,6 +353,10 @@ TEST(HandlerButtonLayoutTest, PlacesGlyphAndCaption) {
       {0, {30, 12}, {16, 16}, 2, 2, 3, {42, 2, 58, 18}, {35, 21, 65, 33}},
       // Glyph bottom, Margin -1: y0 = (40 - 16 - 3 - 12) div 2 = 4.
       {0, {30, 12}, {16, 16}, 3, -1, 3, {42, 20, 58, 36}, {35, 5, 65, 17}},
+      // Spacing -1 spreads the room as the plain button does: margin and spacing a third
+      // each of 100 - 16 - 30 = 54; the caption clear of the glyph.
+      {0, {30, 12}, {16, 16}, 0, -1, -1, {18, 12, 34, 28}, {52, 14, 82, 26}},
+      {0, {30, 12}, {16, 16}, 1, 6, -1, {78, 12, 94, 28}, {24, 14, 54, 26}},
   };
   for (const HandlerLayoutCase& c : cases) {
     RECT g, t;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
-#include "forms/controls/classic_caption.h"
+#include "gui/caption_text.h"
 #include "classes/publish.h"
 #include "gdi/control_tree.h"
 #include "gdi/skinned_text.h"
@@ -138,7 +138,7 @@ void TsBitBtn::PaintClassicContent(TCanvas* Canvas, bool Selected) {
   if (ShowCaption() && !text.empty()) {
     RECT r = CaptionRect;
     if (Selected) OffsetRect(&r, 1, 1);
-    DrawClassicCaption(Canvas->Handle(), text, r, CaptionFlags() | DT_END_ELLIPSIS, Enabled(), Font()->Color());
+    DrawCaptionText(Canvas->Handle(), text, r, CaptionFlags() | DT_END_ELLIPSIS, Enabled(), Font()->Color());
   }
   PaintButtonGlyph(this, Canvas);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
-#include "forms/controls/classic_caption.h"
+#include "gui/caption_text.h"
 #include "classes/publish.h"
 #include "gdi/alpha_image_list.h"
 #include "gdi/bitmap32_gdi.h"
@@ -308,7 +308,7 @@ void TsButton::PaintCaption(TCanvas* Canvas) {
                                     : DT_CENTER | DT_VCENTER | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
     if (Canvas && !skinData_->Skinned(true)) {
       // The classic look: the platform's colours, embossed when disabled.
-      DrawClassicCaption(c->Handle(), text, r, flags, Enabled(), Font()->Color());
+      DrawCaptionText(c->Handle(), text, r, flags, Enabled(), Font()->Color());
     } else {
       WriteSkinDataText(c, text.c_str(), Enabled(), r, flags, skinData_.get(), hot);
     }

@@ -21,7 +21,7 @@
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
 #include "gdi/skinned_text.h"
-#include "forms/controls/classic_caption.h"
+#include "gui/caption_text.h"
 #include "forms/controls/skinned_push_button.h"
 #include "gui/mouse_tracking.h"
 #include "rtl/flag_scope.h"
@@ -236,7 +236,7 @@ void TsSpeedButton::PaintText(RECT& R, UINT Flags) {
   HDC dc = Canvas()->Handle();
   SelectObject(dc, Canvas()->Font()->Handle());
   // The canvas font carries the system's button-text colour (PaintUnskinned).
-  DrawClassicCaption(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
+  DrawCaptionText(dc, text, R, Flags, Enabled(), Canvas()->Font()->Color());
 }
 
 void TsSpeedButton::PaintCaption() {
@@ -464,14 +464,7 @@ void TsSpeedButton::PaintUnskinned(bool Full) {
     if (buttonStyle_ == tbsDropDown) {
       RECT part{Width() - dd, 0, Width(), Height()};
       const bool partPushed = (MenuOpen && dropdownMenu_) || Down() || pushed;
-      if (Flat()) {
-        if (partPushed)
-          DrawEdge(dc, &part, BDR_SUNKENOUTER, BF_RECT);
-        else if (MouseInControl())
-          DrawEdge(dc, &part, BDR_RAISEDINNER, BF_RECT);
-      } else {
-        DrawFrameControl(dc, &part, DFC_BUTTON, DFCS_BUTTONPUSH | (partPushed ? DFCS_PUSHED : 0));
-      }
+      DrawButtonFace(dc, part, Flat(), partPushed, MouseInControl());
       const int32_t x = Width() - dd + (dd - 5) / 2 + (partPushed ? 1 : 0);
       const int32_t y = (Height() - 5) / 2 + (partPushed ? 1 : 0);
       const POINT tri[3] = {{x, y}, {x + 5, y}, {x + 2, y + 5}};

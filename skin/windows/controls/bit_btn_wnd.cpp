@@ -8,6 +8,7 @@
 #include "gdi/glyph_paint.h"
 #include "gdi/pix_rect_win.h"
 #include "gui/bitbtn.h"
+#include "gui/button_layout.h"
 #include "gui/glyph_frame.h"
 #include "windows/controls/button_wnd.h"
 
@@ -40,66 +41,49 @@ int TacBitBtnWnd::MaxCaptionWidth() {
   return w;
 }
 
-void TacBitBtnWnd::CaptionRect(RECT& R) {
+void TacBitBtnWnd::LayOut(RECT& Glyph, RECT& Caption) {
   TBitBtn* b = OwnerBitBtn();
-  SIZE g{};
+  SIZE g{}, t{};
   GlyphSize(g);
-  if (!b) {
+  TextSize(t);
+  // The plain bitmap button's placement, pressed one pixel down and right.
+  LayOutGlyphAndCaption(RECT{0, 0, WindowSize.cx, WindowSize.cy}, g, t, b->Layout(), b->Margin(), b->Spacing(), Glyph,
+                        Caption);
+  if (Pressed()) {
+    OffsetRect(&Glyph, 1, 1);
+    OffsetRect(&Caption, 1, 1);
+  }
+}
+
+void TacBitBtnWnd::CaptionRect(RECT& R) {
+  if (!OwnerBitBtn()) {
+    SIZE g{};
+    GlyphSize(g);
     TacBtnWnd::CaptionRect(R);
     if (g.cx != 0) OffsetRect(&R, g.cx / 2 + 1, 0);
     return;
   }
-  SIZE t{};
-  TextSize(t);
-  POINT glyphPos{};
-  CalcGlyphCaptionLayout(RECT{0, 0, WindowSize.cx, WindowSize.cy}, POINT{g.cx, g.cy}, POINT{t.cx, t.cy}, b->Layout(),
-                         2, 0, 0, glyphPos, R, 0);
-  if (Pressed()) OffsetRect(&R, 1, 1);
+  RECT glyph{};
+  LayOut(glyph, R);
 }
 
 RECT TacBitBtnWnd::GlyphRect() {
-  SIZE g{};
-  GlyphSize(g);
-  const int W = WindowSize.cx, H = WindowSize.cy;
-  TBitBtn* b = OwnerBitBtn();
-  if (!b) {
+  if (!OwnerBitBtn()) {
+    SIZE g{};
+    GlyphSize(g);
     if (g.cx == 0) return RECT{};
     RECT c{};
     CaptionRect(c);
     RECT r{};
     r.right = c.left - 2;
     r.left = r.right - g.cx;
-    r.top = (H - g.cy) / 2 + (Pressed() ? 1 : 0);
+    r.top = (WindowSize.cy - g.cy) / 2 + (Pressed() ? 1 : 0);
     r.bottom = r.top + g.cy;
     return r;
   }
-  SIZE t{};
-  TextSize(t);
-  const int s = (g.cx > 0 && !Caption.empty()) ? b->Spacing() : 0;
-  int x = 0, y = 0;
-  switch (b->Layout()) {
-    case blGlyphLeft:
-      x = (W - g.cx - t.cx - s) / 2;
-      y = (H - g.cy) / 2;
-      break;
-    case blGlyphRight:
-      x = (W + s + t.cx - g.cx) / 2;
-      y = (H - g.cy) / 2;
-      break;
-    case blGlyphTop:
-      x = (W - g.cx) / 2 + 1;
-      y = (H - g.cy - t.cy - s) / 2;
-      break;
-    case blGlyphBottom:
-      x = (W - g.cx) / 2 + 1;
-      y = H - (H - g.cy - t.cy - s) / 2 - g.cy;
-      break;
-  }
-  if (Pressed()) {
-    ++x;
-    ++y;
-  }
-  return RECT{x, y, x + g.cx, y + g.cy};
+  RECT r{}, caption{};
+  LayOut(r, caption);
+  return r;
 }
 
 void TacBitBtnWnd::DrawGlyph() {

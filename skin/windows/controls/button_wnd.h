@@ -63,6 +63,9 @@ class TacBitBtnWnd : public TacBtnWnd {
 
  private:
   TBitBtn* OwnerBitBtn() const;
+  // Glyph and caption of the class library's bitmap button, placed as the plain button
+  // places them (its Layout, Margin and Spacing).
+  void LayOut(RECT& Glyph, RECT& Caption);
 };
 
 // What lies behind a window blended over a disabled control's cache (40 per cent of the

@@ -11,6 +11,7 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
+#include "gui/button_layout.h"
 #include "gui/glyph_frame.h"
 #include "gui/speed_button.h"
 #include "windows/base/main_wnd.h"
@@ -152,42 +153,8 @@ void TacSpeedButtonHandler::Paint(HDC DC) {
 
 void HandlerButtonLayout(int32_t W, int32_t H, int32_t D, SIZE Text, SIZE Glyph, int32_t Layout, int32_t Margin,
                          int32_t Spacing, RECT& GlyphRect, RECT& CaptionRect) {
-  const int32_t tw = Text.cx, th = Text.cy, gw = Glyph.cx, gh = Glyph.cy;
-  const bool caption = tw > 0 || th > 0;
-  const int32_t s = gw > 0 && caption ? Spacing : 0;
-  const int32_t sv = gh > 0 && caption ? Spacing : 0;
-  const int32_t x0 = (W - gw - s - tw) / 2, y0 = (H - gh - sv - th) / 2;
-  const int32_t mx = Margin == -1 ? x0 : Margin, my = Margin == -1 ? y0 : Margin;
-  int32_t x = 0, y = 0;
-  switch (Layout) {
-    case 1: x = W - mx - gw; y = (H - gh) / 2; break;
-    case 2: x = (W - gw) / 2; y = my; break;
-    case 3: x = (W - gw) / 2; y = H - my - gh; break;
-    default: x = mx; y = (H - gh) / 2; break;
-  }
-  GlyphRect = RECT{x + D, y + D, x + D + gw, y + D + gh};
-  int32_t left = 0, top = 0;
-  const bool emptyGlyph = gw <= 0 || gh <= 0;
-  if (emptyGlyph && Margin == -1) {
-    left = D + (W - tw) / 2;
-    top = D + (H - th) / 2;
-  } else if (emptyGlyph) {
-    switch (Layout) {
-      case 1: left = W - Margin - tw; top = D + (H - th) / 2; break;
-      case 2: left = D + (W - tw) / 2; top = Margin; break;
-      case 3: left = D + (W - tw) / 2; top = H - Margin - th; break;
-      default: left = Margin; top = D + (H - th) / 2; break;
-    }
-  } else {
-    const RECT& g = GlyphRect;
-    switch (Layout) {
-      case 1: left = g.left - Spacing - tw; top = D + (H - th) / 2; break;
-      case 2: left = D + (W - tw) / 2; top = g.bottom + Spacing; break;
-      case 3: left = D + (W - tw) / 2; top = g.top - Spacing - th; break;
-      default: left = g.right + Spacing; top = D + (H - th) / 2; break;
-    }
-  }
-  CaptionRect = RECT{left, top, left + tw, top + th};
+  LayOutGlyphAndCaption(RECT{D, D, W + D, H + D}, Glyph, Text, static_cast<TButtonLayout>(Layout), Margin, Spacing,
+                        GlyphRect, CaptionRect);
 }
 
 bool TacSpeedButtonHandler::PrepareCache() {

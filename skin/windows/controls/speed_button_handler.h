@@ -48,8 +48,9 @@ class TacSpeedButtonHandler : public TObject, public IacSpeedButtonHandler {
   TControlWatch* watch_ = nullptr;
 };
 
-// Where glyph and caption stand in a speed button of W x H painted by the handler. D: 1
-// when the button is drawn pressed. Text and glyph sizes 0 x 0 when there is none.
+// Where glyph and caption stand in a speed button of W x H painted by the handler: where the
+// plain speed button puts them (LayOutGlyphAndCaption), moved by D pixels down and right (1
+// when the button is drawn pressed). Text and glyph sizes 0 x 0 when there is none.
 // Layout: 0 glyph left, 1 right, 2 top, 3 bottom.
 void HandlerButtonLayout(int32_t W, int32_t H, int32_t D, SIZE Text, SIZE Glyph, int32_t Layout, int32_t Margin,
                          int32_t Spacing, RECT& GlyphRect, RECT& CaptionRect);
