@@ -64,43 +64,12 @@ std::string RemoveChar(std::string_view s, char ch) {
 
 bool ContainsText(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-namespace {
-// The common form of the skin text's numbers, an optional "-" and one to nine decimal
-// digits (never beyond 32 bits), read here; false for every other text, which the full
-// rules read.
-inline bool ShortDecimal(std::string_view s, int32_t& value) {
-  const bool negative = !s.empty() && s[0] == '-';
-  const size_t from = negative ? 1 : 0;
-  if (s.size() <= from || s.size() - from > 9) return false;
-  int32_t v = 0;
-  for (size_t i = from; i < s.size(); ++i) {
-    const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
-    if (d > 9) return false;
-    v = v * 10 + static_cast<int32_t>(d);
-  }
-  value = negative ? -v : v;
-  return true;
-}
-}  // namespace
-
-std::optional<int32_t> TryStrToInt(std::string_view s) {
-  int32_t v;
-  if (ShortDecimal(s, v)) return v;
-  if (!TryTextToInt(s, v)) return std::nullopt;
-  return v;
-}
+void RaiseConvertError(std::string_view s) { throw EacSkinConvertError(ConvertErrorText(s)); }
 
 std::string ConvertErrorText(std::string_view s) {
   std::string text = qv::SInvalidInteger;  // its placeholder takes the text
   text.replace(text.find("%s"), 2, s);
   return text;
-}
-
-int32_t StrToInt(std::string_view s) {
-  if (int32_t v; ShortDecimal(s, v)) return v;
-  auto v = TryStrToInt(s);
-  if (!v) throw EacSkinConvertError(ConvertErrorText(s));
-  return *v;
 }
 
 template <class Allocator>

@@ -16,6 +16,7 @@
 
 #include "core/pixel_view.h"
 #include "rtl/ascii_case.h"  // UpperCase, SameText
+#include "rtl/number_text.h"  // TryTextToInt
 
 namespace qv::skin {
 
@@ -80,9 +81,31 @@ bool ContainsText(std::string_view s, std::string_view part);  // case-sensitive
 // decimal digits, or hexadecimal after "$", "0x"/"0X" (more than two characters in all)
 // ; nothing after the digits. Hexadecimal takes up to 32 bits and wraps to a signed
 // value ("$FFFFFFFF" is -1); decimal must fit 32 bits.
-std::optional<int32_t> TryStrToInt(std::string_view s);
+// The common form, an optional "-" and one to nine decimal digits (never beyond 32 bits), is
+// read in place; the other texts go to the class library's full rules.
+inline std::optional<int32_t> TryStrToInt(std::string_view s) {
+  const bool negative = !s.empty() && s[0] == '-';
+  const size_t from = negative ? 1 : 0;
+  if (s.size() > from && s.size() - from <= 9) {
+    int32_t v = 0;
+    size_t i = from;
+    for (; i < s.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
+      if (d > 9) break;
+      v = v * 10 + static_cast<int32_t>(d);
+    }
+    if (i == s.size()) return negative ? -v : v;
+  }
+  int32_t v;
+  if (!TryTextToInt(s, v)) return std::nullopt;
+  return v;
+}
 // As TryStrToInt, raising EacSkinConvertError "'%s' ist kein gültiger Integerwert".
-int32_t StrToInt(std::string_view s);
+[[noreturn]] void RaiseConvertError(std::string_view s);
+inline int32_t StrToInt(std::string_view s) {
+  if (const auto v = TryStrToInt(s)) return *v;
+  RaiseConvertError(s);
+}
 std::string ConvertErrorText(std::string_view s);
 
 // Calls f(line) for every line of `text` in order: lines end at CR LF, LF or CR (the ends
