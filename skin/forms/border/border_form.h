@@ -151,6 +151,7 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   // and restore): updates leave it alone until ForgetShown, or until the owner's state
   // flags hold none of these any more.
   void HoldShown();
+  bool Shown() const { return heldForHide_; }
   // The window no longer counts as showing the form's picture: the next update places and
   // shows it like any other.
   void ForgetShown();
