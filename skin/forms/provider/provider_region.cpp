@@ -11,7 +11,6 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gui/size_constraints.h"
-#include "gdi/window_region_win.h"
 
 namespace qv::skin {
 
@@ -71,9 +70,8 @@ bool TsSkinProvider::ApplyWindowRegion(bool Repaint) {
   InRegionUpdate = true;
   HRGN rgn = c.Kind == TacRegionKind::Rect ? CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom)
                                            : BuildRegion(0, 0);
-  // The same region again (a skin change to a skin of the same corners) would only reshape
-  // and repaint the window: it is then kept, and the paint that asked goes on.
-  const bool set = rgn && HandWindowRegionIfChanged(wnd, rgn, Repaint);
+  const bool set = rgn && SetWindowRgn(wnd, rgn, Repaint);
+  if (rgn && !set) DeleteObject(rgn);
   InRegionUpdate = false;
   return set;
 }
