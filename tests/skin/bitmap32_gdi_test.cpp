@@ -61,19 +61,14 @@ TEST(NewBitmap32, White32BitDib) {
   EXPECT_THROW(NewBitmap32(100000, 100000), EOutOfResources);
 }
 
-TEST(NewBitmap32, LikeAndViews) {
+TEST(PixelViewOf, OnlyA32BitDibSectionHasOne) {
   Dib b(7, 4);
-  auto like = NewBitmapLike(b.bmp.get());
-  ASSERT_NE(like, nullptr);
-  EXPECT_EQ(PixelViewOf(like.get()).Width, 7);
-  EXPECT_EQ(PixelViewOf(like.get()).Height, 4);
+  EXPECT_EQ(PixelViewOf(b.bmp.get()).Width, 7);
+  EXPECT_EQ(PixelViewOf(b.bmp.get()).Height, 4);
   TBitmap grey;
   grey.SetPixelFormat(pf8bit);
   grey.SetSize(3, 2);
-  auto like8 = NewBitmapLike(&grey);
-  EXPECT_EQ(like8->PixelFormat(), pf8bit);
-  EXPECT_EQ(like8->Width(), 3);
-  EXPECT_FALSE(PixelViewOf(like8.get()).Valid());  // only 32-bit bitmaps have a pixel view
+  EXPECT_FALSE(PixelViewOf(&grey).Valid());  // only 32-bit bitmaps have a pixel view
   HDC screen = GetDC(nullptr);
   HBITMAP ddb = CreateCompatibleBitmap(screen, 4, 4);
   ReleaseDC(nullptr, screen);
@@ -81,7 +76,6 @@ TEST(NewBitmap32, LikeAndViews) {
   DeleteObject(ddb);
   EXPECT_FALSE(PixelViewOf(HBITMAP(nullptr)).Valid());
   EXPECT_FALSE(PixelViewOf(static_cast<TBitmap*>(nullptr)).Valid());
-  EXPECT_EQ(NewBitmapLike(nullptr), nullptr);
 }
 
 TEST(CopyBitmap32, A32BitCopyOfAnyBitmap) {

@@ -17,14 +17,6 @@ std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height) {
   return bmp;
 }
 
-std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp) {
-  if (!bmp) return nullptr;
-  auto like = std::make_unique<TBitmap>();
-  like->SetPixelFormat(bmp->PixelFormat());
-  like->SetSize(bmp->Width(), bmp->Height());
-  return like;
-}
-
 std::unique_ptr<TBitmap> CopyBitmap32(TBitmap* bmp) {
   if (!bmp || bmp->Empty()) return nullptr;
   std::unique_ptr<TBitmap> copy = NewBitmap32(bmp->Width(), bmp->Height());

@@ -22,8 +22,6 @@ namespace qv::skin {
 // A new 32-bit device-independent bitmap of Width x Height, every pixel white ($00FFFFFF).
 // Sizes under 1 give an empty bitmap; sizes the class library refuses raise EOutOfResources.
 std::unique_ptr<TBitmap> NewBitmap32(int32_t width, int32_t height);
-// A new bitmap with Bmp's width, height and pixel format (nothing copied); null for nil.
-std::unique_ptr<TBitmap> NewBitmapLike(TBitmap* bmp);
 // A new 32-bit bitmap of Bmp's size holding its pixels (copied by BitBlt); null for nil or an
 // empty bitmap.
 std::unique_ptr<TBitmap> CopyBitmap32(TBitmap* bmp);
