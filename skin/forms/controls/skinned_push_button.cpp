@@ -39,22 +39,6 @@ const TsMaskData* BorderOf(TsCommonData& d) {
   return &m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
 }
 
-// Drawing off around the platform's own painting of the system button, and on again however
-// the scope ends: the handlers the platform calls meanwhile may raise.
-class RedrawOff {
- public:
-  explicit RedrawOff(TWinControl* c, bool active = true) : c_(active ? c : nullptr) { Set(FALSE); }
-  ~RedrawOff() { Set(TRUE); }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
-
- private:
-  void Set(BOOL on) {
-    if (c_ && c_->HandleAllocated()) SendMessageA(c_->Handle(), WM_SETREDRAW, on, 0);
-  }
-  TWinControl* c_;
-};
-
 }  // namespace
 
 template <class Base>
@@ -71,10 +55,8 @@ TacSkinnedPushButton<Base>::~TacSkinnedPushButton() {
   CancelFadeNow();
   if (images_) images_->UnRegisterChanges(imageChangeLink_.get());
   imageChangeLink_.reset();
-  if (pendingRegion_) DeleteObject(pendingRegion_);
-  pendingRegion_ = nullptr;
-  if (windowRegion_) DeleteObject(windowRegion_);
-  windowRegion_ = nullptr;
+  DropPendingRegion();
+  ForgetWindowRegion();
   if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
   skinData_.reset();
 }
@@ -340,14 +322,25 @@ void TacSkinnedPushButton<Base>::ApplyRegion(HDC DC, bool Redraw) {
   } else {
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(copy, pendingRegion_, nullptr, RGN_COPY);
-    if (windowRegion_) DeleteObject(windowRegion_);
-    windowRegion_ = nullptr;
+    ForgetWindowRegion();
     if (HandWindowRegion(wnd, pendingRegion_, Redraw))  // the system owns it now, or it is deleted
       windowRegion_ = copy;
     else
       DeleteObject(copy);
   }
   pendingRegion_ = nullptr;
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::DropPendingRegion() {
+  if (pendingRegion_) DeleteObject(pendingRegion_);
+  pendingRegion_ = nullptr;
+}
+
+template <class Base>
+void TacSkinnedPushButton<Base>::ForgetWindowRegion() {
+  if (windowRegion_) DeleteObject(windowRegion_);
+  windowRegion_ = nullptr;
 }
 
 template <class Base>
@@ -563,336 +556,6 @@ void TacSkinnedPushButton<Base>::HandleHover(bool Enter) {
   } else if (Kind<Base>::UnskinnedHoverRepaints && this->HandleAllocated()) {
     this->Repaint();
   }
-}
-
-// ---------------------------------------------------------------- messages
-
-template <class Base>
-void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
-  TsCommonData& d = *skinData_;
-  const bool shown = this->Visible();
-  switch (m.Msg) {
-    case WM_SETFONT:
-      if (shown) {
-        d.Updating = false;
-        d.Invalidate();
-      }
-      break;
-    case CM_CANCELMODE:
-      HideGlowWindow(d.GlowIndex);
-      break;
-    case CM_VISIBLECHANGED:
-      if (!this->Destroying() && (Kind<Base>::HiddenChangesTaken || shown)) {
-        d.BgDirty = true;
-        d.Updating = false;
-        if (shown) this->Repaint();
-      }
-      break;
-    case CM_ENABLEDCHANGED:
-      if (shown && !this->Destroying()) {
-        d.Updating = false;
-        d.Invalidate();
-      }
-      break;
-    case CM_ACTIONUPDATE:
-      if (auto* a = dynamic_cast<TCustomAction*>(this->Action())) this->SetEnabled(a->Enabled());
-      break;
-    default:
-      break;
-  }
-}
-
-template <class Base>
-void TacSkinnedPushButton<Base>::Continue(TMessage& m) {
-  if (CommonWndProc(m, skinData_.get())) return;
-  Base::WndProc(m);
-  AfterPlatform(m);
-}
-
-template <class Base>
-void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
-  kept_.Observe(m);
-  TsCommonData& d = *skinData_;
-  const bool destroying = this->Destroying();
-  if (m.Msg == WM_KILLFOCUS && destroying) return;
-
-  if (m.Msg == SM_ALPHACMD) {
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
-    switch (AlphaSubCommand(m)) {
-      case AC_NEWSKIN:
-        if (own) {
-          CancelFadeNow();
-          CommonWndProc(m, &d);
-          return;
-        }
-        break;
-      case AC_SKINREMOVED:
-        if (own && !destroying) {
-          CancelFadeNow();
-          CommonWndProc(m, &d);
-          if (pendingRegion_) DeleteObject(pendingRegion_);
-          pendingRegion_ = nullptr;
-          firstRegion_ = true;
-          if (this->HandleAllocated()) {
-            HandWindowRegion(this->Handle(), nullptr, false);
-            if (windowRegion_) DeleteObject(windowRegion_);
-            windowRegion_ = nullptr;
-            this->Repaint();
-          }
-          return;
-        }
-        break;
-      case AC_REFRESH:
-        if (own) {
-          CancelFadeNow();
-          CommonWndProc(m, &d);
-          // A button not shown (its form frozen for the skin change, which redraws the form
-          // with its children as it thaws, or hidden, which the showing repaints) is not
-          // invalidated and updated for nothing: two trips to the system each under Wine.
-          if (!d.PrintingDC && this->HandleAllocated() && IsWindowVisible(this->Handle())) this->Repaint();
-          return;
-        }
-        break;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
-      case AC_STOPANIMATION:
-        CancelFadeNow();
-        return;
-      case AC_PREPARECACHE:
-        PrepareCache();
-        break;
-      case AC_FADEFRAME:
-        if (pendingRegion_) DeleteObject(pendingRegion_);
-        pendingRegion_ = nullptr;
-        break;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
-        return;
-      default:
-        break;
-    }
-  }
-
-  // Messages the button handles in every state.
-  switch (m.Msg) {
-    case WM_CREATE:
-    case WM_DESTROY:
-      // A deferred paint's timer dies with the window: forget it, so that the new window
-      // arms its own instead of checking every later paint off with no retry.
-      if (this->HandleAllocated()) KillTimer(this->Handle(), kDeferredPaintTimer);
-      deferredPaint_ = false;
-      // A new window starts without the old one's region.
-      if (windowRegion_) DeleteObject(windowRegion_);
-      windowRegion_ = nullptr;
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      if (!this->Enabled()) return;  // a disabled button takes no press, not even a posted one
-      break;
-    case CN_COMMAND:
-      if (HIWORD(m.WParam) == BN_CLICKED && !this->Enabled()) return;
-      break;
-    case BM_SETSTYLE:
-      // The class library's default-button style: remembered, the window stays owner-drawn.
-      IsDefault = (m.WParam & 0xF) == BS_DEFPUSHBUTTON;
-      m.WParam = (m.WParam & ~WPARAM(0xF)) | BS_OWNERDRAW;
-      Base::WndProc(m);
-      d.Invalidate();
-      return;
-    case WM_KEYDOWN:
-      if (!this->Enabled()) return;
-      if (m.WParam == VK_SPACE) {
-        Base::WndProc(m);
-        if (d.Skinned(true) && !this->Destroying()) {
-          d.BgDirty = true;
-          this->Repaint();
-        }
-        return;
-      }
-      break;
-    case WM_KEYUP:
-      if (m.WParam == VK_SPACE) {
-        if (!this->Enabled()) return;
-        Base::WndProc(m);
-        if (d.Skinned(true) && !this->Destroying() && this->HandleAllocated()) {
-          d.BgDirty = true;
-          this->Repaint();
-        }
-        return;
-      }
-      break;
-    case WM_TIMER:
-      if (m.WParam == kDeferredPaintTimer) {
-        if (!AnimationInProgress) {
-          KillTimer(this->Handle(), kDeferredPaintTimer);
-          deferredPaint_ = false;
-          d.BgDirty = true;
-          InvalidateRect(this->Handle(), nullptr, FALSE);
-        }
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-
-  if (!ControlIsReady(this) || !d.Skinned(true)) {
-    switch (m.Msg) {
-      case CM_MOUSEENTER:
-      case CM_MOUSELEAVE:
-        HandleHover(m.Msg == CM_MOUSEENTER);
-        break;
-      case CN_DRAWITEM:
-        if (d.Skinned(false)) {
-          // In the skin but the skin is not active: the platform's drawing.
-          if (Kind<Base>::PlatformDrawsInactive) Base::WndProc(m);
-          return;
-        }
-        if (m.LParam) DrawClassic(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
-        m.Result = 1;
-        return;
-      default:
-        break;
-    }
-    Base::WndProc(m);
-    return;
-  }
-
-  const bool shown = this->Visible();
-  if (m.Msg == SM_ALPHACMD) {
-    switch (AlphaSubCommand(m)) {
-      case AC_PARENTPAINTED:
-        if (d.Preparing()) {
-          d.Updating = false;
-          this->Repaint();
-        }
-        return;
-      case AC_SETPAINTURGENT:
-        if (d.PaintUrgent) PrepareCache();
-        CommonWndProc(m, &d);
-        return;
-      default:
-        break;
-    }
-  }
-  switch (m.Msg) {
-    case WM_MOVE:
-      if (const TsGeneralData* s = d.Section();
-          s && (s->Transparency > 0 || (s->HotTransparency > 0 && d.ControlIsActive()))) {
-        d.BgDirty = true;
-        this->Repaint();
-      }
-      break;
-    case WM_SIZE:
-      if (Kind<Base>::SizeHidesGlow) HideAllGlowWindows();
-      break;
-    case WM_SETFOCUS:
-    case CM_ENTER:
-      if (!shown) break;
-      if (this->Enabled() && !destroying && !focusReentry_) {
-        {
-          RedrawOff off(this);
-          FlagScope reentry(focusReentry_, true);
-          Base::WndProc(m);
-        }
-        if (FadeTimer)
-          FadeTimer->Step();
-        else
-          d.Invalidate();
-      } else {
-        Base::WndProc(m);
-      }
-      return;
-    case WM_KILLFOCUS:
-    case CM_EXIT:
-      if (!shown) break;
-      if (this->Enabled() && !destroying) {
-        CancelFadeNow();
-        {
-          RedrawOff off(this);
-          Base::WndProc(m);
-        }
-        if (d.Skinned()) {
-          d.Focused = false;
-          d.Invalidate();
-          HideGlowWindow(d.GlowIndex);
-        }
-      } else {
-        Base::WndProc(m);
-      }
-      return;
-    case WM_ENABLE:
-      return;
-    case WM_SETTEXT:
-      if (Kind<Base>::CaptionSetUnseen && this->Showing()) {
-        CancelFadeNow();
-        RedrawOff off(this);
-        Base::WndProc(m);
-        return;
-      }
-      break;
-    case WM_PAINT:
-      if (shown && this->Parent()) {
-        PaintButton(reinterpret_cast<HDC>(m.WParam), m.WParam == 0);
-        m.Result = 0;
-        return;
-      }
-      break;
-    case WM_ERASEBKGND:
-    case WM_UPDATEUISTATE:
-      if (shown) {
-        m.Result = Kind<Base>::EraseAnswer;
-        return;
-      }
-      break;
-    case WM_WINDOWPOSCHANGED:
-      d.BgDirty = true;
-      break;
-    case WM_PRINT:
-      if (Kind<Base>::PrintEndsUpdate) d.Updating = false;
-      PaintButton(reinterpret_cast<HDC>(m.WParam), false);
-      return;
-    case CM_DIALOGCHAR:
-      if (m.WParam == VK_SPACE && this->Enabled() && this->HandleAllocated() && GetFocus() == this->Handle()) {
-        CancelFadeNow();
-        d.BgDirty = true;
-        HideGlowWindow(d.GlowIndex);
-        this->Repaint();
-      }
-      break;
-    case CM_FOCUSCHANGED:
-      if (shown) {
-        RedrawOff off(this, !focusReentry_);
-        Base::WndProc(m);
-        return;
-      }
-      break;
-    case CM_TEXTCHANGED:
-      if (!destroying && (Kind<Base>::HiddenChangesTaken || shown)) {
-        d.Invalidate();
-        return;
-      }
-      break;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-      HandleHover(m.Msg == CM_MOUSEENTER);
-      break;
-    case CM_UIACTIVATE:
-      d.Updating = false;
-      break;
-    case CN_DRAWITEM:
-      m.WParam = 0;
-      m.LParam = 0;
-      m.Result = 1;
-      return;
-    default:
-      break;
-  }
-  Continue(m);
 }
 
 template class TacSkinnedPushButton<TButton>;

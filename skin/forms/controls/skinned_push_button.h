@@ -5,7 +5,8 @@
 // image (rounded buttons); the classic look while no skin is active.
 //
 // TacSkinnedPushButton is put between the platform's button class and the skinned class;
-// it exists for TButton and TBitBtn only (instantiated in skinned_push_button.cpp).
+// it exists for TButton and TBitBtn only (instantiated in skinned_push_button.cpp, its window
+// procedure in skinned_push_button_messages.cpp).
 #pragma once
 #include <windows.h>
 
@@ -123,8 +124,37 @@ class TacSkinnedPushButton : public Base, public IacSkinnedControl {
  private:
   void ContentChanged();
   void HandleHover(bool Enter);
-  void AfterPlatform(TMessage& Message);
+  // The window procedure's steps (skinned_push_button_messages.cpp): each table of message
+  // and handler answers whether it took the message.
+  bool SkinCommand(TMessage& Message);
+  bool AnyStateMessage(TMessage& Message);
+  void UnskinnedMessage(TMessage& Message);
+  bool SkinnedCommand(TMessage& Message);
+  bool SkinnedMessage(TMessage& Message);
+  // What no table took: the common handler, else the platform and what follows it.
   void Continue(TMessage& Message);
+  void AfterPlatform(TMessage& Message);
+  // The handlers; those answering bool took the message when true.
+  void TakeSkinCommand(TMessage& Message);
+  void SkinRemovedCommand(TMessage& Message);
+  void RefreshCommand(TMessage& Message);
+  void WindowComesOrGoes();
+  void ButtonStyleSet(TMessage& Message);
+  bool KeyPressed(TMessage& Message);
+  bool KeyReleased(TMessage& Message);
+  bool TimerFired(TMessage& Message);
+  void DrawUnskinned(TMessage& Message);
+  void Moved();
+  bool FocusEnters(TMessage& Message);
+  bool FocusLeaves(TMessage& Message);
+  bool TextSet(TMessage& Message);
+  bool PaintMessage(TMessage& Message);
+  void DialogChar(const TMessage& Message);
+  bool FocusChanged(TMessage& Message);
+  bool TextChanged();
+  void RepaintAnew();
+  void DropPendingRegion();
+  void ForgetWindowRegion();
   void PaintBorder(int32_t State, const TacBgSource& Bg, TAOR* CutOuts);
   void DrawClassic(const DRAWITEMSTRUCT& Item);
   void ApplyRegion(HDC DC, bool Redraw);
