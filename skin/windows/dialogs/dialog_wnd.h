@@ -176,6 +176,25 @@ class TacDialogWnd : public TacScrollWnd {
   void NcLButtonDblClk(TMessage& Message);
   void NcRButtonDown(TMessage& Message);
   void NcRButtonUp(TMessage& Message);
+  // The window procedure's tables and handlers (dialog_messages.cpp); WindowMessage answers
+  // whether a handler took the message.
+  void SkinCommand(TMessage& Message);
+  bool WindowMessage(TMessage& Message);
+  void ReadSkinIndexes();
+  void NewSkin(const TMessage& Message);
+  void RefreshSkin(const TMessage& Message);
+  void Destroyed(TMessage& Message);
+  void Sized(TMessage& Message);
+  void TitleChanged(TMessage& Message);
+  void ShowChanged(TMessage& Message);
+  void PosChanged(TMessage& Message);
+  bool HideAnimates() const;
+  void AdaptNewChildren();
+  void SysCommandDone(const TMessage& Message);
+  void NcPaint(TMessage& Message);
+  void NcActivate(TMessage& Message);
+  void DrawMenuItem(TMessage& Message);
+  bool MeasureMenuItem(TMessage& Message);
   void EraseBackground(TMessage& Message);
   void AnswerBgInfo(TMessage& Message);
   void SysCommand(WPARAM Command);
