@@ -483,197 +483,127 @@ void TsCustomComboBox::WndProc(TMessage& m) {
   BoundLabelFollows(boundLabel_.get(), this, disabledKind_, m);
 }
 
+// The window procedure reads as a table: the read-only box's refusals, the skin's commands,
+// the owner drawing and the read-only box's press in every state, then the skinned box's
+// messages to their handlers; what none takes goes to the common handler and the platform.
 void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
-  TsCommonData* d = skinData_.get();
   if (ReadOnlySwallows(m)) {
     m.Result = 0;
     return;
   }
-  if (m.Msg == SM_ALPHACMD) {
-    const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
-    switch (AlphaSubCommand(m)) {
-      case AC_NEWSKIN:
-        if (own) {
-          CommonWndProc(m, d);
-          if (listAdapter_) listAdapter_->WndProc(m);
-          return;
-        }
-        break;
-      case AC_SKINREMOVED:
-        if (own) {
-          CommonWndProc(m, d);
-          if (!d->CustomColor()) SetColor(clWindow);
-          if (!d->CustomFont()) Font()->SetColor(clWindowText);
-          ReleaseList();
-          // Back to the system's look of the box and its children.
-          if (HandleAllocated() && !Destroying())
-            RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
-          return;
-        }
-        break;
-      case AC_REFRESH:
-        if (own) {
-          CommonWndProc(m, d);
-          Repaint();
-          return;
-        }
-        break;
-      case AC_PARENTPAINTED:
-        if (d->Preparing()) {
-          d->SetUpdating(false);
-          Repaint();
-          return;
-        }
-        break;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
-      case AC_MOUSELEAVE:
-        if (HandleAllocated()) SendMessageA(Handle(), CM_MOUSELEAVE, 0, 0);
-        break;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
-        return;
-      default:
-        break;
-    }
-  }
-
-  // Owner drawing reaches DrawItem with the item's own DC. The platform hands the system's
-  // structure on by a direct call; its window procedure refuses the same message numbers
-  // sent or posted from outside (gui/reflected_messages.h).
+  if (m.Msg == SM_ALPHACMD && SkinCommand(m)) return;
   if (m.Msg == CN_DRAWITEM || m.Msg == CN_MEASUREITEM) {
-    m.Result = 0;
-    if (!m.LParam) return;
-    if (m.Msg == CN_DRAWITEM) {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
-      DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
-    } else {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-      if (mis->itemID != static_cast<UINT>(-1)) mis->itemHeight = static_cast<UINT>(ItemHeight());
-    }
-    m.Result = 1;
+    OwnerDrawing(m);
     return;
   }
   if (readOnly_ && (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK)) {
-    if (CanFocus()) SetFocus();
-    if (m.Msg == WM_LBUTTONDBLCLK) OnDblClick(this);
+    ReadOnlyPress(m);
     return;
   }
-
-  const bool skinned = ControlIsReady(this) && d->Skinned();
-  if (!skinned) {
+  if (!ControlIsReady(this) || !skinData_->Skinned()) {
     TComboBox::WndProc(m);
     return;
   }
+  if (SkinnedMessage(m)) return;
+  if (CommonWndProc(m, skinData_.get())) return;
+  TComboBox::WndProc(m);
+  AfterPlatform(m);
+}
+
+// The two tables answer whether they took the message (true: nothing else sees it).
+
+bool TsCustomComboBox::SkinCommand(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
+  switch (AlphaSubCommand(m)) {
+    case AC_NEWSKIN:
+      if (!own) return false;
+      CommonWndProc(m, d);
+      if (listAdapter_) listAdapter_->WndProc(m);
+      return true;
+    case AC_SKINREMOVED:
+      if (own) SkinRemoved(m);
+      return own;
+    case AC_REFRESH:
+      if (!own) return false;
+      CommonWndProc(m, d);
+      Repaint();
+      return true;
+    case AC_PARENTPAINTED:
+      if (!d->Preparing()) return false;
+      d->SetUpdating(false);
+      Repaint();
+      return true;
+    case AC_QUERYSKINNED:
+      m.Result = 1;
+      return true;
+    case AC_MOUSELEAVE:
+      if (HandleAllocated()) SendMessageA(Handle(), CM_MOUSELEAVE, 0, 0);
+      return false;
+    case AC_GETAPPLICATION:
+      m.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TsCustomComboBox::SkinnedMessage(TMessage& m) {
+  TsCommonData* d = skinData_.get();
   switch (m.Msg) {
     case WM_SETFOCUS:
-      if (CanFocus()) {
-        EnterOrExit(true);
-        TComboBox::WndProc(m);
-        Repaint();
-        return;
-      }
-      break;
+      if (!CanFocus()) return false;
+      FocusMoves(m, true);
+      return true;
     case WM_KILLFOCUS:
       // Focus moving into the box's own edit child is no exit.
-      if (m.WParam && IsChild(Handle(), reinterpret_cast<HWND>(m.WParam))) break;
-      EnterOrExit(false);
-      TComboBox::WndProc(m);
-      Repaint();
-      return;
+      if (m.WParam && IsChild(Handle(), reinterpret_cast<HWND>(m.WParam))) return false;
+      FocusMoves(m, false);
+      return true;
     case CM_ENTER:
     case CM_EXIT:
       // A box that cannot take the focus does not look focused.
-      if (m.Msg == CM_ENTER && !CanFocus()) break;
-      EnterOrExit(m.Msg == CM_ENTER);
-      TComboBox::WndProc(m);
-      Repaint();
-      return;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HWND wnd = Handle();
-      BeginPaint(wnd, &ps);
-      if (!AnimationInProgress) {
-        HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(wnd);
-        PaintTo(dc);
-        if (!m.WParam) ReleaseDC(wnd, dc);
-      }
-      EndPaint(wnd, &ps);
-      m.Result = 0;
-      return;
-    }
+      if (m.Msg == CM_ENTER && !CanFocus()) return false;
+      FocusMoves(m, m.Msg == CM_ENTER);
+      return true;
+    case WM_PAINT:
+      PaintMessage(m);
+      return true;
     case WM_PRINT:
       d->SetUpdating(false);
       PaintTo(reinterpret_cast<HDC>(m.WParam));
-      return;
+      return true;
     case WM_NCPAINT:
       m.Result = 0;
-      return;
+      return true;
     case WM_SETFONT:
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
     case CM_COLORCHANGED:
     case CM_MOUSEWHEEL:
       d->BgDirty = true;
-      break;
+      return false;
     case WM_COMMAND:
       // Only the drop-down notification is kept from a read-only box (above); the rest goes on.
-      if (!readOnly_) {
-        ListDropped = false;
-        d->BgDirty = true;
-        Repaint();
-      }
-      break;
+      if (!readOnly_) ShowListDropped(false);
+      return false;
     case WM_CTLCOLORLISTBOX:
-      // Only the box's own drop-down list is taken over: a handle from anywhere else would
-      // have the adapter restyle and subclass a window that is not ours.
-      if (!LoadingOrReading() && !ListWnd && Items()->Count() > DropDownCount() && ComboListAdapterFactory() &&
-          m.LParam && reinterpret_cast<HWND>(m.LParam) == ListBoxWnd()) {
-        ListWnd = reinterpret_cast<HWND>(m.LParam);
-        listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, d->GetSkinManager(), kEditSection, true,
-                                                 Style() == csSimple);
-        if (!listAdapter_) ListWnd = nullptr;
-      }
-      break;
+      AdoptList(m);
+      return false;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      if (!Designing()) {
-        MouseEnterLeave(m);
-        return;
-      }
-      break;
+      if (Designing()) return false;
+      MouseEnterLeave(m);
+      return true;
     case CN_COMMAND:
-      switch (HIWORD(m.WParam)) {
-        case CBN_DROPDOWN:
-          ListDropped = true;
-          d->BgDirty = true;
-          Repaint();
-          break;
-        case CBN_CLOSEUP:
-          ListDropped = false;
-          d->BgDirty = true;
-          Repaint();
-          break;
-        case CBN_SETFOCUS:
-        case CBN_KILLFOCUS:
-          // The edit child took or lost the focus (the box itself saw no focus message).
-          d->Focused = HIWORD(m.WParam) == CBN_SETFOCUS;
-          if (!d->Focused) d->MouseAbove = false;
-          d->BgDirty = true;
-          CommonWndProc(m, d);
-          TComboBox::WndProc(m);
-          Repaint();
-          return;
-        default:
-          break;
-      }
-      break;
+      return BoxNotification(m);
     default:
-      break;
+      return false;
   }
-  if (CommonWndProc(m, d)) return;
-  TComboBox::WndProc(m);
+}
+
+// After the platform: the box shows its new font, state, selection or text.
+void TsCustomComboBox::AfterPlatform(TMessage& m) {
   switch (m.Msg) {
     case WM_SETFONT:
     case CM_ENABLEDCHANGED:
@@ -682,12 +612,111 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
     case CB_SETCURSEL:
     case CM_TEXTCHANGED:
     case CM_CHANGED:
-      d->BgDirty = true;
+      skinData_->BgDirty = true;
       Repaint();
       break;
     default:
       if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_DROPPEDDOWN) m.Result = DroppedDown() ? 1 : 0;
       break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The handlers.
+
+// Back to the system's look of the box and its children.
+void TsCustomComboBox::SkinRemoved(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  CommonWndProc(m, d);
+  if (!d->CustomColor()) SetColor(clWindow);
+  if (!d->CustomFont()) Font()->SetColor(clWindowText);
+  ReleaseList();
+  if (HandleAllocated() && !Destroying())
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// Owner drawing reaches DrawItem with the item's own DC. The platform hands the system's
+// structure on by a direct call; its window procedure refuses the same message numbers sent
+// or posted from outside (gui/reflected_messages.h).
+void TsCustomComboBox::OwnerDrawing(TMessage& m) {
+  m.Result = 0;
+  if (!m.LParam) return;
+  if (m.Msg == CN_DRAWITEM) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+    DrawItemInto(dis->hDC, static_cast<int>(dis->itemID), dis->rcItem, dis->itemState);
+  } else {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+    if (mis->itemID != static_cast<UINT>(-1)) mis->itemHeight = static_cast<UINT>(ItemHeight());
+  }
+  m.Result = 1;
+}
+
+// A press on a read-only box only focuses it (a double click is still reported).
+void TsCustomComboBox::ReadOnlyPress(const TMessage& m) {
+  if (CanFocus()) SetFocus();
+  if (m.Msg == WM_LBUTTONDBLCLK) OnDblClick(this);
+}
+
+// The box takes or loses the focus: its look first, then the platform, then the paint.
+void TsCustomComboBox::FocusMoves(TMessage& m, bool Enter) {
+  EnterOrExit(Enter);
+  TComboBox::WndProc(m);
+  Repaint();
+}
+
+// The whole box painted through its own DC (or the one given), once no animation runs.
+void TsCustomComboBox::PaintMessage(TMessage& m) {
+  PAINTSTRUCT ps{};
+  HWND wnd = Handle();
+  BeginPaint(wnd, &ps);
+  if (!AnimationInProgress) {
+    HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(wnd);
+    PaintTo(dc);
+    if (!m.WParam) ReleaseDC(wnd, dc);
+  }
+  EndPaint(wnd, &ps);
+  m.Result = 0;
+}
+
+// The list dropped or closed: the box's button shows it.
+void TsCustomComboBox::ShowListDropped(bool Dropped) {
+  ListDropped = Dropped;
+  skinData_->BgDirty = true;
+  Repaint();
+}
+
+// Only the box's own drop-down list is taken over: a handle from anywhere else would have the
+// adapter restyle and subclass a window that is not ours.
+void TsCustomComboBox::AdoptList(const TMessage& m) {
+  if (LoadingOrReading() || ListWnd || Items()->Count() <= DropDownCount() || !ComboListAdapterFactory() ||
+      !m.LParam || reinterpret_cast<HWND>(m.LParam) != ListBoxWnd())
+    return;
+  ListWnd = reinterpret_cast<HWND>(m.LParam);
+  listAdapter_ = ComboListAdapterFactory()(ListWnd, nullptr, skinData_->GetSkinManager(), kEditSection, true,
+                                           Style() == csSimple);
+  if (!listAdapter_) ListWnd = nullptr;
+}
+
+// The box's notifications: the list dropped or closed, the edit child's focus.
+bool TsCustomComboBox::BoxNotification(TMessage& m) {
+  TsCommonData* d = skinData_.get();
+  switch (HIWORD(m.WParam)) {
+    case CBN_DROPDOWN:
+    case CBN_CLOSEUP:
+      ShowListDropped(HIWORD(m.WParam) == CBN_DROPDOWN);
+      return false;
+    case CBN_SETFOCUS:
+    case CBN_KILLFOCUS:
+      // The edit child took or lost the focus (the box itself saw no focus message).
+      d->Focused = HIWORD(m.WParam) == CBN_SETFOCUS;
+      if (!d->Focused) d->MouseAbove = false;
+      d->BgDirty = true;
+      CommonWndProc(m, d);
+      TComboBox::WndProc(m);
+      Repaint();
+      return true;
+    default:
+      return false;
   }
 }
 

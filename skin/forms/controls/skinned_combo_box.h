@@ -82,6 +82,19 @@ class TsCustomComboBox : public TComboBox, public IacSkinnedControl {
   bool ReadOnlySwallows(TMessage& Message);
 
   void SkinnedWndProc(TMessage& Message);
+  // The window procedure's tables and handlers; those answering bool took the message when
+  // true.
+  bool SkinCommand(TMessage& Message);
+  bool SkinnedMessage(TMessage& Message);
+  void AfterPlatform(TMessage& Message);
+  void SkinRemoved(TMessage& Message);
+  void OwnerDrawing(TMessage& Message);
+  void ReadOnlyPress(const TMessage& Message);
+  void FocusMoves(TMessage& Message, bool Enter);
+  void PaintMessage(TMessage& Message);
+  void ShowListDropped(bool Dropped);
+  void AdoptList(const TMessage& Message);
+  bool BoxNotification(TMessage& Message);
 
   std::unique_ptr<TsCtrlSkinData> skinData_;
   std::unique_ptr<TsBoundLabel> boundLabel_;
