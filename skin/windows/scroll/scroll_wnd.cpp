@@ -309,34 +309,11 @@ void TacScrollWnd::NcHitTest(TMessage& m) {
 // ---------------------------------------------------------------------------------------
 // The window procedure.
 
+// The window procedure reads as a table: the messages taken in every state, then, on a
+// skinned window, the skin's commands and each window message to its handler; what no
+// handler takes goes on, and the bars are shown again where it scrolled the window.
 void TacScrollWnd::WndProc(TMessage& m) {
-  switch (m.Msg) {
-    case WM_DESTROY:
-    case WM_NCDESTROY:
-      if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) {
-        // The end of the operation runs the window's handlers, which may free the adapter:
-        // the window still gets its message.
-        const TPrevProc prev = PrevProc();
-        if (!EndOperation(false)) {
-          prev.Call(m);
-          return;
-        }
-      }
-      GiveBackOnDestroy(m);
-      return;
-    case WM_UPDATEUISTATE:
-      m.Result = 0;
-      return;
-    case CM_RECREATEWND:
-      // A hidden combo box of the class library keeps its window: the adapter stays on it.
-      if (!IsWindowVisible(CtrlHandle) && SkinData && dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl)) {
-        m.Result = 0;
-        return;
-      }
-      break;
-    default:
-      break;
-  }
+  if (AnyStateMessage(m)) return;
   if (Released) {
     CallPrev(m);  // only reached while the window procedure is being given back
     return;
@@ -348,142 +325,201 @@ void TacScrollWnd::WndProc(TMessage& m) {
     return;
   }
   if (m.Msg == CM_WNDRECREATED) {
-    // The class library rebuilt the control's window: unless the control's own handler
-    // re-sized it, the window gets back the size it had when the adapter last looked. (Only
-    // then: on a form's activation the size the adapter saw last may be out of date.)
-    if (WindowSize.cx != 0 && CallPrev(m) == 0)
-      SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
-                       SWP_NOSENDCHANGING);
+    WindowRecreated(m);
     return;
   }
   if (m.Msg == SM_ALPHACMD) {
-    const uint16_t cmd = AlphaSubCommand(m);
-    const bool own = OwnCommand(m);
-    // No mark of its own on a new skin: reading the indexes marks the background dirty
-    // already, except for a component of a frame being designed (never skinned).
-    if (TakeSkinChange(m, own, false) || AnswerAdapterQuestion(m)) return;
-    switch (cmd) {
-      case AC_REFRESH:
-        if (own) {
-          SkinData->UpdateIndexes();
-          SkinData->BgDirty = true;
-        }
-        CallPrev(m);
-        return;
-      case AC_PARENTPAINTED:
-        if (SkinData->Updating) {
-          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-          if (!SkinData->Updating)
-            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-        }
-        CallPrev(m);
-        return;
-      case AC_SETUPDATING:
-        SkinData->SetUpdating(LOWORD(m.WParam) == 1);
-        CallPrev(m);
-        return;
-      case AC_GETBGCOLOR:
-        AnswerBgColor(m);
-        return;
-      case AC_GETBGINFO:
-        CallPrev(m);
-        if (m.LParam && reinterpret_cast<TacBgRequest*>(m.LParam)->Kind == bgkNone)
-          SkinData->FillBgRequest(*reinterpret_cast<TacBgRequest*>(m.LParam), 0, CtrlHandle);
-        return;
-      case AC_PREPARECACHE:
-        // The plain picture of a control is not this window's: the edit-type adapters make
-        // theirs, a dialog's cache holds its whole frame, a form's provider keeps its own.
-        CallPrev(m);
-        return;
-      default:
-        CallPrev(m);
-        return;
-    }
+    SkinCommand(m);
+    return;
   }
-  auto& op = ScrollOperation();
+  if (WindowMessage(m)) return;
+  PassOnAndShowBars(m);
+}
+
+// The tables answer whether a handler took the message (true: nothing else sees it).
+
+bool TacScrollWnd::AnyStateMessage(TMessage& m) {
+  switch (m.Msg) {
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      WindowGoes(m);
+      return true;
+    case WM_UPDATEUISTATE:
+      m.Result = 0;
+      return true;
+    case CM_RECREATEWND:
+      // A hidden combo box of the class library keeps its window: the adapter stays on it.
+      if (IsWindowVisible(CtrlHandle) || !SkinData || !dynamic_cast<TCustomComboBox*>(SkinData->OwnerControl))
+        return false;
+      m.Result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// No mark of its own on a new skin: reading the indexes marks the background dirty already,
+// except for a component of a frame being designed (never skinned). Every command not
+// answered here goes on to the window.
+void TacScrollWnd::SkinCommand(TMessage& m) {
+  const bool own = OwnCommand(m);
+  if (TakeSkinChange(m, own, false) || AnswerAdapterQuestion(m)) return;
+  switch (AlphaSubCommand(m)) {
+    case AC_REFRESH:
+      if (own) {
+        SkinData->UpdateIndexes();
+        SkinData->BgDirty = true;
+      }
+      break;
+    case AC_PARENTPAINTED:
+      if (SkinData->Updating) {
+        SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
+        if (!SkinData->Updating)
+          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      }
+      break;
+    case AC_SETUPDATING:
+      SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+      break;
+    case AC_GETBGCOLOR:
+      AnswerBgColor(m);
+      return;
+    case AC_GETBGINFO:
+      CallPrev(m);
+      if (m.LParam && reinterpret_cast<TacBgRequest*>(m.LParam)->Kind == bgkNone)
+        SkinData->FillBgRequest(*reinterpret_cast<TacBgRequest*>(m.LParam), 0, CtrlHandle);
+      return;
+    case AC_PREPARECACHE:
+      // The plain picture of a control is not this window's: the edit-type adapters make
+      // theirs, a dialog's cache holds its whole frame, a form's provider keeps its own.
+      break;
+    default:
+      break;
+  }
+  CallPrev(m);
+}
+
+bool TacScrollWnd::WindowMessage(TMessage& m) {
   switch (m.Msg) {
     case WM_NOTIFY:
       CallPrev(m);
-      return;
+      return true;
     case WM_STYLECHANGED:
-      if (ChangingStyle) {
-        m.Result = 0;
-        return;
-      }
-      if (m.WParam == static_cast<WPARAM>(GWL_EXSTYLE) && m.LParam)
-        LeftScrollBar = (reinterpret_cast<STYLESTRUCT*>(m.LParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
-      CallPrev(m);
-      return;
+      StyleChanged(m);
+      return true;
     case WM_STYLECHANGING:
-      if (ChangingStyle) {
-        m.Result = 0;
-        return;
-      }
-      break;
+      if (!ChangingStyle) return false;
+      m.Result = 0;
+      return true;
+    // The bars' space (above) and the mouse on them (scroll_wnd_mouse.cpp).
     case WM_NCCALCSIZE:
       NcCalcSize(m);
-      return;
+      return true;
     case WM_NCHITTEST:
       NcHitTest(m);
-      return;
+      return true;
     case WM_NCMOUSEMOVE:
       NcMouseMove(m);
-      return;
+      return true;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       NcButtonDown(m);
-      return;
+      return true;
     case WM_TIMER:
       Timer(m);
-      return;
+      return true;
     case WM_MOUSEMOVE: {
       POINT s = PointFromLParam(m.LParam);
       ClientToScreen(CtrlHandle, &s);
       MouseMove(m, s);
-      return;
+      return true;
     }
     case WM_LBUTTONUP:
       ButtonUp(m);
-      return;
+      return true;
     case WM_CAPTURECHANGED:
-      // Taking the mouse the window already holds (an open drop-down list does) is no loss.
-      if (reinterpret_cast<HWND>(m.LParam) == CtrlHandle) {
-        TacMainWnd::WndProc(m);
-        return;
-      }
-      [[fallthrough]];
     case WM_CANCELMODE:
-      if (IsOperated() && op.DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE)) return;
-      TacMainWnd::WndProc(m);
-      return;
+      MouseTakenAway(m);
+      return true;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
     case WM_NCMBUTTONDOWN:
     case WM_NCMBUTTONUP:
-      if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
-        m.Result = 0;
-        return;
-      }
-      break;
+      // The other buttons do nothing on the bars.
+      if (m.WParam != HTHSCROLL && m.WParam != HTVSCROLL) return false;
+      m.Result = 0;
+      return true;
     case WM_SYSCOMMAND:
-      if ((m.WParam & 0xFFF0) == SC_VSCROLL || (m.WParam & 0xFFF0) == SC_HSCROLL) {
-        m.Result = 0;  // the system's own scroll-bar tracking would draw the plain bars
-        return;
-      }
-      break;
+      // The system's own scroll-bar tracking would draw the plain bars.
+      if ((m.WParam & 0xFFF0) != SC_VSCROLL && (m.WParam & 0xFFF0) != SC_HSCROLL) return false;
+      m.Result = 0;
+      return true;
     case WM_NCPAINT:
-      TacMainWnd::WndProc(m);
-      if (IsWindowVisible(CtrlHandle) && !Released) {
-        SkinData->Updating = SkinData->Preparing();
-        if (!SkinData->Updating && !ScrollTracking) PaintBars();
-      }
-      return;
+      NcPaintBars(m);
+      return true;
     default:
-      break;
+      return false;
   }
-  // Everything else goes on; the window may have scrolled itself (keys, wheel, its own
-  // messages), which repainted the system's bars: ours go back on top.
+}
+
+// ---------------------------------------------------------------------------------------
+// The handlers.
+
+void TacScrollWnd::WindowGoes(TMessage& m) {
+  if (IsOperated() || ScrollOperation().HotScrollWindow == CtrlHandle) {
+    // The end of the operation runs the window's handlers, which may free the adapter: the
+    // window still gets its message.
+    const TPrevProc prev = PrevProc();
+    if (!EndOperation(false)) {
+      prev.Call(m);
+      return;
+    }
+  }
+  GiveBackOnDestroy(m);
+}
+
+// The class library rebuilt the control's window: unless the control's own handler re-sized
+// it, the window gets back the size it had when the adapter last looked. (Only then: on a
+// form's activation the size the adapter saw last may be out of date.)
+void TacScrollWnd::WindowRecreated(TMessage& m) {
+  if (WindowSize.cx != 0 && CallPrev(m) == 0)
+    SetWindowPos(CtrlHandle, nullptr, 0, 0, WindowSize.cx, WindowSize.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
+                     SWP_NOSENDCHANGING);
+}
+
+// The adapter's own change of the style (the bars taken out for the frame's measure) is not
+// the window's; the vertical bar's side follows the window's extended style.
+void TacScrollWnd::StyleChanged(TMessage& m) {
+  if (ChangingStyle) {
+    m.Result = 0;
+    return;
+  }
+  if (m.WParam == static_cast<WPARAM>(GWL_EXSTYLE) && m.LParam)
+    LeftScrollBar = (reinterpret_cast<STYLESTRUCT*>(m.LParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
+  CallPrev(m);
+}
+
+// Another window took the mouse, or the mode was cancelled: a running press on the bars ends.
+// Taking the mouse the window already holds (an open drop-down list does) is no loss.
+void TacScrollWnd::MouseTakenAway(TMessage& m) {
+  const bool lost = m.Msg == WM_CANCELMODE || reinterpret_cast<HWND>(m.LParam) != CtrlHandle;
+  if (lost && IsOperated() && ScrollOperation().DownPart != kPartNone && !EndOperation(m.Msg == WM_CANCELMODE))
+    return;
+  TacMainWnd::WndProc(m);
+}
+
+// The frame first, then the bars over it (not while a scroll notification is being sent).
+void TacScrollWnd::NcPaintBars(TMessage& m) {
+  TacMainWnd::WndProc(m);
+  if (!IsWindowVisible(CtrlHandle) || Released) return;
+  SkinData->Updating = SkinData->Preparing();
+  if (!SkinData->Updating && !ScrollTracking) PaintBars();
+}
+
+// Everything else goes on; the window may have scrolled itself (keys, wheel, its own
+// messages), which repainted the system's bars: ours go back on top.
+void TacScrollWnd::PassOnAndShowBars(TMessage& m) {
   const SCROLLINFO h = HorzBar->ScrollInfo, v = VertBar->ScrollInfo;
   TacMainWnd::WndProc(m);
   if (Released || !IsWindow(CtrlHandle)) return;

@@ -94,6 +94,17 @@ class TacScrollWnd : public TacMainWnd, public IacScrollAdapter {
   bool IsOperated() const;
 
  private:
+  // The window procedure's tables and handlers; those answering bool took the message when
+  // true.
+  bool AnyStateMessage(TMessage& m);
+  void SkinCommand(TMessage& m);
+  bool WindowMessage(TMessage& m);
+  void WindowGoes(TMessage& m);
+  void WindowRecreated(TMessage& m);
+  void StyleChanged(TMessage& m);
+  void MouseTakenAway(TMessage& m);
+  void NcPaintBars(TMessage& m);
+  void PassOnAndShowBars(TMessage& m);
   // Narrows R (the window rectangle, screen) to Width at the side the vertical bar stands
   // on, inside the frame's edge there.
   void PlaceAtVertBarSide(RECT& R, int32_t Width) const;
