@@ -90,7 +90,8 @@ void TsSkinProvider::PaintNonClient() {
     // The border window shows the frame; the form's own window shows only what lies
     // between its caption and its client: the menu line and the frame strips beside it.
     if (skinData_->BgDirty) PaintAll();
-    PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
+    const TacFrameLayout l = FrameLayout();
+    PaintFrameToDC(dc, l.CaptionHeight(false) + l.FrameWidth - l.ZoomedCaptionOverlap());
   } else if (PaintsEdgeStripsOnly()) {
     PaintEdgeStrips(dc);
   } else {

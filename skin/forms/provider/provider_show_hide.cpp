@@ -220,7 +220,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
     CallSaved(Message);
     return;
   }
-  ZoomedSkinCaption = IsZoomed(wnd) && borderForm_ && CaptionHeight(true) < CaptionHeight(false) + 4;
+  ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout());
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm() && MinimizeAnimationOn()) {
