@@ -258,8 +258,8 @@ void TsCustomComboBox::PaintButton() {
 void TsCustomComboBox::PaintTo(HDC DC) {
   if (!Showing() || !HandleAllocated() || !DC) return;
   TsCommonData* d = skinData_.get();
-  d->SetUpdating(d->Preparing());
-  if ((AnimationInProgress && DC != d->PrintingDC) || d->Updating) return;
+  d->HoldWhilePreparing();
+  if ((AnimationInProgress && DC != d->PrintingDC) || d->HeldBack()) return;
   d->RefreshCovered(this, true);
   // An owner-drawn box paints its items anew on every paint.
   if (OwnerDrawn()) d->BgDirty = true;
@@ -519,8 +519,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
         }
         break;
       case AC_PARENTPAINTED:
-        if (d->Preparing()) {
-          d->SetUpdating(false);
+        if (d->TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) {
           Repaint();
           return;
         }
@@ -604,7 +603,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
       return;
     }
     case WM_PRINT:
-      d->SetUpdating(false);
+      d->ReleaseHold();
       PaintTo(reinterpret_cast<HDC>(m.WParam));
       return;
     case WM_NCPAINT:

@@ -383,8 +383,8 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     target = ps.hdc;
   const bool ownDC = target == nullptr;
   if (ownDC) target = GetDC(wnd);
-  d.Updating = d.Preparing();
-  if (!d.Updating && !(FadeTimer && FadeTimer->Enabled()) && target) {
+  d.HoldWhilePreparing();
+  if (!d.HeldBack() && !(FadeTimer && FadeTimer->Enabled()) && target) {
     // Nothing that changes the state reaches the button while it paints: the state is
     // asked once and held until the paint ends (its cache, corners, glyph and caption).
     paintState_ = VisualState();
@@ -494,11 +494,11 @@ template <class Base>
 void TacSkinnedPushButton<Base>::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TsCommonData& d = *skinData_;
   if (d.Skinned(false) && this->Enabled()) {
-    d.Updating = false;
+    d.ReleaseHold();
     if (Button == mbLeft) SuspendHints();
     MousePressed = true;
     if (Button == mbLeft && !down_) {
-      d.Updating = d.Preparing();
+      d.HoldWhilePreparing();
       d.BgDirty = false;
       RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseDown, animatEvents_, nullptr), 1);
     }
@@ -530,7 +530,7 @@ void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift,
         }
         Sleep(30);
       }
-      d.Updating = false;
+      d.ReleaseHold();
       if (!this->Destroying()) {
         d.BgDirty = false;
         RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, nullptr), 1);
@@ -574,7 +574,7 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
   switch (m.Msg) {
     case WM_SETFONT:
       if (shown) {
-        d.Updating = false;
+        d.ReleaseHold();
         d.Invalidate();
       }
       break;
@@ -584,13 +584,13 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
     case CM_VISIBLECHANGED:
       if (!this->Destroying() && (Kind<Base>::HiddenChangesTaken || shown)) {
         d.BgDirty = true;
-        d.Updating = false;
+        d.ReleaseHold();
         if (shown) this->Repaint();
       }
       break;
     case CM_ENABLEDCHANGED:
       if (shown && !this->Destroying()) {
-        d.Updating = false;
+        d.ReleaseHold();
         d.Invalidate();
       }
       break;
@@ -766,10 +766,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     switch (AlphaSubCommand(m)) {
       case AC_PARENTPAINTED:
-        if (d.Preparing()) {
-          d.Updating = false;
-          this->Repaint();
-        }
+        if (d.TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) this->Repaint();
         return;
       case AC_SETPAINTURGENT:
         if (d.PaintUrgent) PrepareCache();
@@ -853,7 +850,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       d.BgDirty = true;
       break;
     case WM_PRINT:
-      if (Kind<Base>::PrintEndsUpdate) d.Updating = false;
+      if (Kind<Base>::PrintEndsUpdate) d.ReleaseHold();
       PaintButton(reinterpret_cast<HDC>(m.WParam), false);
       return;
     case CM_DIALOGCHAR:
@@ -882,7 +879,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
       HandleHover(m.Msg == CM_MOUSEENTER);
       break;
     case CM_UIACTIVATE:
-      d.Updating = false;
+      d.ReleaseHold();
       break;
     case CN_DRAWITEM:
       m.WParam = 0;

@@ -53,7 +53,7 @@ bool TsSkinProvider::WmNcPaint(TMessage& Message) {
   // Nothing while the window goes away.
   if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
   if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
-  if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
+  if (skinData_->HeldBack() || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
       !systemMenuMade_)
     return true;
   // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
@@ -81,7 +81,7 @@ void TsSkinProvider::PaintNonClient() {
   bool ends = false;
   ApplyRegionBeforePaint(ends);
   if (ends) return;
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   if (!skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) skinData_->BgDirty = true;
   HWND wnd = ownerForm_->Handle();
   HDC dc = GetWindowDC(wnd);
@@ -111,7 +111,7 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
       ClientBgDirty = !FramePainted;
     PaintAll();
     skinData_->BgDirty = false;
-    skinData_->SetUpdating(false);
+    skinData_->ReleaseHold();
   }
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;

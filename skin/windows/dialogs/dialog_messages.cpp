@@ -57,12 +57,12 @@ void TacDialogWnd::WndProc(TMessage& m) {
         TacScrollWnd::WndProc(m);
         return;
       case AC_SETUPDATING:
-        SkinData->SetUpdating(LOWORD(m.WParam) == 1);
-        if (SkinData->Updating) SkinData->BgDirty = true;
+        SkinData->SetHeld(kHoldParent, LOWORD(m.WParam) == 1);
+        if (SkinData->HeldBack()) SkinData->BgDirty = true;
         TacScrollWnd::WndProc(m);
         return;
       case AC_QUERYPREPARING:
-        m.Result = SkinData->Updating ? 1 : 0;
+        m.Result = SkinData->HeldBack() ? 1 : 0;
         return;
       case AC_REPAINTNOW:
         UpdateBorderForm(false);

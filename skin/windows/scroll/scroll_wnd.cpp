@@ -200,7 +200,7 @@ bool TacScrollWnd::ScrollBarEnabled(const TacScrollBar& Bar) {
 }
 
 void TacScrollWnd::UpdateScrollInfo(bool Repaint) {
-  if (!IsWindowVisible(CtrlHandle) || (SkinData && SkinData->Updating) || !HorzBar || !VertBar) return;
+  if (!IsWindowVisible(CtrlHandle) || (SkinData && SkinData->HeldBack()) || !HorzBar || !VertBar) return;
   HorzBar->ReadInfo(CtrlHandle);
   VertBar->ReadInfo(CtrlHandle);
   if (Repaint && !AnimationInProgress) PaintBars();
@@ -372,15 +372,12 @@ void TacScrollWnd::WndProc(TMessage& m) {
         CallPrev(m);
         return;
       case AC_PARENTPAINTED:
-        if (SkinData->Updating) {
-          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-          if (!SkinData->Updating)
-            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-        }
+        if (SkinData->TakeParentPainted(TacWaitTest::Held, true) == TacParentPainted::Ready)
+          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         CallPrev(m);
         return;
       case AC_SETUPDATING:
-        SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+        SkinData->SetHeld(kHoldParent, LOWORD(m.WParam) == 1);
         CallPrev(m);
         return;
       case AC_GETBGCOLOR:
@@ -475,8 +472,8 @@ void TacScrollWnd::WndProc(TMessage& m) {
     case WM_NCPAINT:
       TacMainWnd::WndProc(m);
       if (IsWindowVisible(CtrlHandle) && !Released) {
-        SkinData->Updating = SkinData->Preparing();
-        if (!SkinData->Updating && !ScrollTracking) PaintBars();
+        SkinData->HoldWhilePreparing();
+        if (!SkinData->HeldBack() && !ScrollTracking) PaintBars();
       }
       return;
     default:
