@@ -364,7 +364,7 @@ bool TsSkinProvider::CmMenuChanged(TMessage&) {
   if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
   if (skinData_->InUpdate()) {
     // Replayed when the update ends.
-    skinData_->SkinState |= kSkinStateMenuChanged;
+    skinData_->SkinState |= kStateMenuPending;
     return true;
   }
   MenuRows = -1;

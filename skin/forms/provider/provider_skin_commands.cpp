@@ -107,8 +107,8 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
       Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
       return true;
     case AC_ENDUPDATE:
-      if (skinData_->SkinState & kSkinStateMenuChanged) {
-        skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
+      if (skinData_->SkinState & kStateMenuPending) {
+        skinData_->SkinState &= static_cast<uint16_t>(~kStateMenuPending);
         if (ownerForm_) ownerForm_->Perform(CM_MENUCHANGED, 0, 0);
       }
       return false;
