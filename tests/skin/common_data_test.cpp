@@ -79,7 +79,7 @@ TEST_F(SkinIndexes, CommandsOfAnotherManagerAreIgnored) {
   EXPECT_EQ(c->Data->SectionIndex, 0);
   c->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(c->Data->SectionIndex, -1);
-  EXPECT_TRUE(c->Data->Updating);
+  EXPECT_TRUE(c->Data->HeldBack());
 }
 
 TEST_F(AlphaCommands, SkinRemovedBeforeAnyCacheIsHarmless) {
@@ -179,7 +179,7 @@ TEST_F(AlphaCommands, SmallAnswers) {
   HWND h = c->Handle();
   EXPECT_TRUE(AskWindow(h, AC_QUERYSKINNED));
   c->Data->BgDirty = false;
-  c->Data->Updating = false;
+  c->Data->ReleaseHold();
   EXPECT_EQ(SendAlphaCmd(h, AC_QUERYPREPARING, 0), 0);
   SendAlphaCmd(h, AC_INVALIDATECACHE, 0);
   EXPECT_TRUE(c->Data->BgDirty);
@@ -188,9 +188,9 @@ TEST_F(AlphaCommands, SmallAnswers) {
   SendAlphaCmd(h, AC_GETSKININDEX, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.SectionIndex, 0);
   SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 1), 0);
-  EXPECT_TRUE(c->Data->Updating);
+  EXPECT_TRUE(c->Data->HeldBack());
   SendOwnMessage(h, SM_ALPHACMD, AlphaWParam(AC_SETUPDATING, 0), 0);
-  EXPECT_FALSE(c->Data->Updating);
+  EXPECT_FALSE(c->Data->HeldBack());
 }
 
 TEST_F(AlphaCommands, PreparingFollowsTheParent) {
@@ -199,14 +199,52 @@ TEST_F(AlphaCommands, PreparingFollowsTheParent) {
   host->Data->SetSkinSection("HOST");
   auto* child = Add<TSkinProbe>(host, 5, 5, 10, 10);
   child->Data->SetSkinSection("CHILD");
-  child->Data->Updating = false;
-  host->Data->Updating = false;
+  child->Data->ReleaseHold();
+  host->Data->ReleaseHold();
   host->Data->BgDirty = true;  // the parent's background is not ready yet
   EXPECT_TRUE(child->Data->Preparing());
   host->Data->BgDirty = false;
   EXPECT_FALSE(child->Data->Preparing());
-  child->Data->Updating = true;
+  child->Data->Hold(kHoldParent);
   EXPECT_TRUE(child->Data->Preparing());
+}
+
+TEST_F(AlphaCommands, ParentPaintedLetsGoOrKeepsWaiting) {
+  InstallSkin(manager, {MakeSection("HOST", clWhite), MakeSection("CHILD", clBlue)});
+  auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
+  host->Data->SetSkinSection("HOST");
+  auto* child = Add<TSkinProbe>(host, 5, 5, 10, 10);
+  child->Data->SetSkinSection("CHILD");
+  host->Data->ReleaseHold();
+  using W = TacWaitTest;
+  using A = TacParentPainted;
+  struct Case {
+    const char* name;
+    W test;
+    bool reAsk, held, parentPrepares;
+    A expected;
+    bool heldAfter;
+  } cases[] = {
+      {"not held, asked again", W::Held, true, false, false, A::NotWaiting, false},
+      {"not held, parent still prepares", W::Held, true, false, true, A::NotWaiting, false},
+      {"held, parent ready", W::Held, true, true, false, A::Ready, false},
+      {"held, parent still prepares", W::Held, true, true, true, A::StillWaiting, true},
+      {"held, not asked again", W::Held, false, true, true, A::Ready, false},
+      {"preparing by the parent alone", W::Preparing, false, false, true, A::Ready, false},
+      {"not preparing", W::Preparing, false, false, false, A::NotWaiting, false},
+      {"preparing, held, asked again", W::Preparing, true, true, true, A::StillWaiting, true},
+  };
+  for (const Case& c : cases) {
+    TsCommonData* d = child->Data.get();
+    d->ReleaseHold();
+    if (c.held) d->Hold(kHoldResize);
+    host->Data->BgDirty = c.parentPrepares;
+    EXPECT_EQ(d->TakeParentPainted(c.test, c.reAsk), c.expected) << c.name;
+    EXPECT_EQ(d->HeldBack(), c.heldAfter) << c.name;
+    // Waiting on, the hold is the parent's: the resize's has been let go with the rest.
+    EXPECT_EQ(d->HeldFor(kHoldParent), c.heldAfter) << c.name;
+    EXPECT_FALSE(d->HeldFor(kHoldResize)) << c.name;
+  }
 }
 
 TEST_F(AlphaCommands, LayeredWindowFunctionsAreBoundAtStartUp) {
@@ -665,10 +703,10 @@ TEST_F(SkinChange, LoadedSkinsReachTheControlsIndexes) {
 
   manager->SetSkinName("A");
   ASSERT_TRUE(c->Data->Skinned(true));
-  EXPECT_FALSE(c->Data->Updating);
+  EXPECT_FALSE(c->Data->HeldBack());
   manager->SetActive(false);  // the skin is removed from every window
   EXPECT_EQ(c->Data->SectionIndex, -1);
-  EXPECT_TRUE(c->Data->Updating);
+  EXPECT_TRUE(c->Data->HeldBack());
 }
 
 }  // namespace
@@ -1045,19 +1083,19 @@ TEST_F(CommonMessages, VisibilityDropsAndRebuildsThePicture) {
   c->Hide();
   EXPECT_EQ(c->Data->CacheBmp->Width(), 0);
   EXPECT_EQ(c->Data->CacheBmp->Height(), 0);
-  c->Data->Updating = true;
+  c->Data->Hold(kHoldParent);
   c->Data->BgDirty = false;
   c->Show();
-  EXPECT_FALSE(c->Data->Updating);
+  EXPECT_FALSE(c->Data->HeldBack());
   EXPECT_TRUE(c->Data->BgDirty);
 
   TsCommonData noCache(c, false);
   ASSERT_EQ(noCache.CacheBmp, nullptr);
-  noCache.Updating = true;
+  noCache.Hold(kHoldParent);
   noCache.BgDirty = false;
   TMessage m{CM_VISIBLECHANGED, 1, 0, 0};
   EXPECT_FALSE(CommonWndProc(m, &noCache)) << "goes on to the control";
-  EXPECT_TRUE(noCache.Updating);
+  EXPECT_TRUE(noCache.HeldBack());
   EXPECT_FALSE(noCache.BgDirty);
   form->Hide();
 }

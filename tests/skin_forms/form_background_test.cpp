@@ -622,8 +622,8 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
       {"background", [&] { provider->SkinData()->BgDirty = true; }},
       {"animation", [&] { AnimationInProgress = !AnimationInProgress; }},
       // Written on the form's data without any message to the form.
-      {"updating flag", [&] { provider->SkinData()->Updating = true; },
-       [&] { provider->SkinData()->Updating = false; }},
+      {"held back", [&] { provider->SkinData()->Hold(kHoldParent); },
+       [&] { provider->SkinData()->ReleaseHold(); }},
       {"skin section", [&] { provider->SkinData()->SetSkinSection("CHECKBOX"); },
        [&] { provider->SkinData()->SetSkinSection("FORM"); }},
       {"partly covered", [&] { provider->SkinData()->PartlyCovered = !provider->SkinData()->PartlyCovered; },

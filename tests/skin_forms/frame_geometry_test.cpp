@@ -118,6 +118,38 @@ TEST(FrameLayout, CaptionHeight) {
   }
 }
 
+TEST(FrameLayout, SkinCaptionZoomed) {
+  // The system caption is 22: a skin title under 26 is zoomed once the form is maximised
+  // with a border window.
+  struct Case {
+    const char* name;
+    bool maximized, borderWindow, zoomedBefore;
+    int32_t skinTitle;
+    bool expected;
+  } cases[] = {
+      {"maximised, title as the system's", true, true, false, 22, true},
+      {"maximised, title just under the overlap", true, true, false, 25, true},
+      {"maximised, title at the overlap", true, true, false, 26, false},
+      {"maximised, no skin title", true, true, false, 0, true},
+      {"not maximised", false, true, false, 22, false},
+      {"no border window", true, false, false, 22, false},
+      // Zoomed already, the plain caption counts the overlap too: the title stays zoomed
+      // until it reaches twice the overlap above the system caption.
+      {"zoomed before, title above the overlap", true, true, true, 28, true},
+      {"zoomed before, title at twice the overlap", true, true, true, 30, false},
+  };
+  for (const Case& c : cases) {
+    TacFrameLayout l = Sizeable();
+    l.Maximized = c.maximized;
+    l.HasBorderWindow = c.borderWindow;
+    l.ZoomedSkinCaption = c.zoomedBefore;
+    l.SkinTitle = c.skinTitle;
+    EXPECT_EQ(SkinCaptionZoomed(l), c.expected) << c.name;
+    l.ZoomedSkinCaption = c.expected;
+    EXPECT_EQ(l.ZoomedCaptionOverlap(), c.expected ? 4 : 0) << c.name;
+  }
+}
+
 TEST(FrameLayout, AreasWithoutBorderWindow) {
   TacFrameLayout l = Sizeable();
   l.BorderWidth = 2;

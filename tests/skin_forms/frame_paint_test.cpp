@@ -688,7 +688,7 @@ TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   EXPECT_THROW(provider->PaintAll(), Exception);
   EXPECT_TRUE(StateOf(provider->SkinData()->CacheBmp->Canvas()->Handle()) == before);
   EXPECT_TRUE(Internals(provider).FramePainted());
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 
   form->OnPaint = TNotifyEvent();
 }
@@ -717,13 +717,13 @@ TEST_F(FramePaintTest, ASizeHandlerThatRaisesLeavesTheFramePainting) {
   form->WindowProc = TWndMethod(&raiser, &TSizeRaiser::Proc);
   provider = Create<TsSkinProvider>(form);
   LoadAndShow("Frame A");
-  ASSERT_FALSE(provider->SkinData()->Updating);
+  ASSERT_FALSE(provider->SkinData()->HeldBack());
   raiser.Armed = true;
   SendMessageW(Wnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
   EXPECT_FALSE(raiser.Armed) << "the handler ran";
   ASSERT_EQ(boxes.Texts.size(), 1u);
   EXPECT_EQ(boxes.Texts[0], "Groesse fehlgeschlagen.");
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
   Free(provider);
   provider = nullptr;
   form->WindowProc = raiser.Next;

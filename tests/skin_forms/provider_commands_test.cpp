@@ -171,7 +171,7 @@ TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrig
   EXPECT_EQ(r.OffsetY, l.ClientOffsetY());
 
   // While the form updates (and no show prepares it) the dirty frame is not rebuilt.
-  d->SetUpdating(true);
+  d->Hold(kHoldParent);
   d->BgDirty = true;
   TacBgRequest waiting;
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
@@ -180,7 +180,7 @@ TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrig
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
   EXPECT_FALSE(d->BgDirty) << "a show being prepared has its background answered";
   p->ShowPending = false;
-  d->SetUpdating(false);
+  d->ReleaseHold();
 }
 
 TEST_F(ProviderCommandsTest, BackgroundPaintedIntoTheAskersDCFromTheClientArea) {
@@ -220,12 +220,12 @@ TEST_F(ProviderCommandsTest, SkinnedCommandRows) {
   const LPARAM m = reinterpret_cast<LPARAM>(manager);
 
   // Preparing: only while no animation runs.
-  d->SetUpdating(true);
+  d->Hold(kHoldParent);
   EXPECT_EQ(Command(f, AC_QUERYPREPARING, 0), 1);
   AnimationInProgress = true;
   EXPECT_EQ(Command(f, AC_QUERYPREPARING, 0), 0);
   AnimationInProgress = false;
-  d->SetUpdating(false);
+  d->ReleaseHold();
   EXPECT_EQ(Command(f, AC_QUERYPREPARING, 0), 0);
 
   // The background colour is the form section's.
@@ -498,7 +498,7 @@ TEST_F(ProviderCommandsTest, ShowEffectBrokenOffLeavesTheFormAsItWas) {
     g_throwInShow = false;
     EXPECT_FALSE(p->ShowPending);
     EXPECT_FALSE(p->AnimPending);
-    EXPECT_FALSE(p->SkinData()->Updating);
+    EXPECT_FALSE(p->SkinData()->HeldBack());
     ExpectShownPlainly(f, panel);
     EXPECT_EQ(IsWindowVisible(f->Handle()) != FALSE, r.InSight);
     // The next show runs the effect in full.

@@ -385,7 +385,7 @@ TEST_F(ProviderMessagesTest, ShowRunsTheShowEffectWithTheManagersSettings) {
   EXPECT_EQ(g_effects.ShowAlpha, 255);
   EXPECT_FALSE(p->AnimPending);
   EXPECT_FALSE(p->ShowPending);
-  EXPECT_FALSE(p->SkinData()->Updating);  // the form paints normally afterwards
+  EXPECT_FALSE(p->SkinData()->HeldBack());  // the form paints normally afterwards
   EXPECT_TRUE(IsWindowVisible(f->Handle()));
 
   f->Hide();

@@ -564,12 +564,12 @@ TEST_F(ProviderMouseTest, IconDoubleClickWhoseCloseIsRefusedLeavesTheFramePainti
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   TCloseRefuser refuser;
   form->OnCloseQuery = TCloseQueryEvent(&refuser, &TCloseRefuser::Query);
-  ASSERT_FALSE(provider->SkinData()->Updating);
+  ASSERT_FALSE(provider->SkinData()->HeldBack());
   // The double click alone.
   SendMessageW(Wnd(), WM_NCLBUTTONDBLCLK, HTSYSMENU, Pack(CaptionPoint()));
   EXPECT_EQ(refuser.asked, 1);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
-  EXPECT_FALSE(provider->SkinData()->Updating) << "the frame stopped painting after a refused close";
+  EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the frame stopped painting after a refused close";
   // The double click arriving while the first press waits: its menu is dropped and the
   // frame paints again. (Should a menu open anyway, a timer ends it.)
   g_menuEnded = false;
@@ -579,7 +579,7 @@ TEST_F(ProviderMouseTest, IconDoubleClickWhoseCloseIsRefusedLeavesTheFramePainti
   KillTimer(nullptr, guard);
   EXPECT_EQ(refuser.asked, 2);
   EXPECT_FALSE(g_menuEnded) << "the icon's menu opened after the double click";
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
   form->OnCloseQuery = TCloseQueryEvent();
 }
 

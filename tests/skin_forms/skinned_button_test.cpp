@@ -1299,9 +1299,9 @@ TEST_F(SkinnedButtonTest, ClassLibraryNotificationsReachTheButtonsHandlers) {
     SendMessageA(b->Handle(), WM_CHAR, VK_SPACE, 0x00390001);
     EXPECT_EQ(b->FadeTimer, nullptr) << "CM_DIALOGCHAR with a space";
 
-    d->Updating = true;
+    d->Hold(kHoldParent);
     SendMessageA(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_FALSE(d->Updating) << "CM_UIACTIVATE";
+    EXPECT_FALSE(d->HeldBack()) << "CM_UIACTIVATE";
 
     RECT r = b->BoundsRect();
     MapWindowPoints(form->Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);

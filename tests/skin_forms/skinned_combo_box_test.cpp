@@ -564,16 +564,16 @@ TEST_F(ComboTest, SimpleStylePaintsOnlyTheFrame) {
 TEST_F(ComboTest, ParentPaintedRepaintsOnlyWhilePreparing) {
   TsComboBox* c = AddCombo(2);
   TsCommonData* d = c->SkinData();
-  d->SetUpdating(true);
+  d->Hold(kHoldParent);
   c->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
-  EXPECT_FALSE(d->Updating) << "preparing: the wait is over";
+  EXPECT_FALSE(d->HeldBack()) << "preparing: the wait is over";
 
   Free(manager);
   manager = nullptr;
   ASSERT_EQ(d->GetSkinManager(), nullptr);
-  d->SetUpdating(true);
+  d->Hold(kHoldParent);
   c->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
-  EXPECT_TRUE(d->Updating) << "without a manager the box is not preparing";
+  EXPECT_TRUE(d->HeldBack()) << "without a manager the box is not preparing";
 }
 
 // The owner-draw messages carry a structure only when the platform hands on the system's

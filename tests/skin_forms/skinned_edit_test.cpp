@@ -397,10 +397,10 @@ TEST_F(EditTest, PartlyCoveredDisabledEditRebuildsItsPictureOnPaint) {
 TEST_F(EditTest, ParentPaintedEndsTheWaitOfAPreparingEdit) {
   TsEdit* e = AddEdit();
   TsCommonData* d = e->SkinData();
-  d->SetUpdating(true);
+  d->Hold(kHoldParent);
   ASSERT_TRUE(d->Preparing());
   e->Perform(SM_ALPHACMD, AlphaWParam(AC_PARENTPAINTED), 0);
-  EXPECT_FALSE(d->Updating);
+  EXPECT_FALSE(d->HeldBack());
 }
 
 }  // namespace

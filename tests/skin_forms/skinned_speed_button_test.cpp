@@ -690,11 +690,11 @@ TEST_F(SkinnedSpeedButtonTest, OnlyAReadyButtonAnswersWhetherItIsPreparingByItse
   InstallSpeedButtonSkin(manager, true);
   TsSpeedButton* b = Add();
   b->SetParent(nullptr);
-  b->SkinData()->Updating = false;
+  b->SkinData()->ReleaseHold();
   b->SkinData()->BgDirty = true;
   EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYPREPARING, 0), 1) << "a button without parent answered for itself";
   b->SetParent(form);
-  b->SkinData()->Updating = false;
+  b->SkinData()->ReleaseHold();
   b->SkinData()->BgDirty = true;
   EXPECT_EQ(SendAlphaCmdToControl(b, AC_QUERYPREPARING, 0), 0);
 }

@@ -112,17 +112,17 @@ TEST_F(ParentRequestTest, AControlThatHeldItsPaintBackPaintsWhenTheParentHasPain
     TacMainWnd* a = Make(k, w);
     ASSERT_NE(a, nullptr);
     UpdateWindow(w);
-    a->SkinData->Updating = true;
+    a->SkinData->Hold(kHoldParent);
     ASSERT_TRUE(a->SkinData->Preparing());
     ValidateRect(w, nullptr);
     g_watched = w;
     g_paints = 0;
     SendAlphaCmd(w, AC_PARENTPAINTED, 0);
     g_watched = nullptr;
-    EXPECT_FALSE(a->SkinData->Updating) << "still held back after the parent has painted";
+    EXPECT_FALSE(a->SkinData->HeldBack()) << "still held back after the parent has painted";
     RECT dirty{};
     EXPECT_TRUE(g_paints > 0 || GetUpdateRect(w, &dirty, FALSE)) << "not repainted";
-    a->SkinData->Updating = false;
+    a->SkinData->ReleaseHold();
     Drop(w, a);
   }
   UnhookWindowsHookEx(hook);
@@ -137,13 +137,13 @@ TEST_F(ParentRequestTest, HeldBackScrollBarsArePaintedAfterTheParentHasPainted) 
   auto* scroll = dynamic_cast<TacScrollWnd*>(a);
   ASSERT_NE(scroll, nullptr);
   for (int i = 0; i < 40; ++i) SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
-  a->SkinData->Updating = true;
+  a->SkinData->Hold(kHoldParent);
   SendMessageA(w, WM_NCPAINT, 1, 0);  // held back: the frame paint leaves the mark on
-  ASSERT_TRUE(a->SkinData->Updating);
+  ASSERT_TRUE(a->SkinData->HeldBack());
   SendAlphaCmd(w, AC_PARENTPAINTED, 0);
-  EXPECT_FALSE(a->SkinData->Updating);
+  EXPECT_FALSE(a->SkinData->HeldBack());
   Pump(30);
-  EXPECT_FALSE(a->SkinData->Updating) << "the next frame paint held the bars back again";
+  EXPECT_FALSE(a->SkinData->HeldBack()) << "the next frame paint held the bars back again";
   Drop(w, a);
 }
 

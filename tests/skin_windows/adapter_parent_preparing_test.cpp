@@ -131,17 +131,17 @@ class ParentPreparingTest : public AdapterTest {
     answer->Preparing = true;
     answer->Asked = 0;
     Repaint(m.Wnd);
-    EXPECT_TRUE(m.Adapter->SkinData->Updating) << "a paint while the parent prepares is held back";
+    EXPECT_TRUE(m.Adapter->SkinData->HeldBack()) << "a paint while the parent prepares is held back";
     EXPECT_GT(answer->Asked, 0) << "the parent was asked";
     Mark(m.Wnd);
 
     SendAlphaCmd(m.Wnd, AC_PARENTPAINTED, 0);
-    EXPECT_TRUE(m.Adapter->SkinData->Updating) << "the parent still prepares";
+    EXPECT_TRUE(m.Adapter->SkinData->HeldBack()) << "the parent still prepares";
     EXPECT_EQ(At(m.Wnd, m.Probe), kMark) << "nothing painted while the parent prepares";
 
     answer->Preparing = false;
     SendAlphaCmd(m.Wnd, AC_PARENTPAINTED, 0);
-    EXPECT_FALSE(m.Adapter->SkinData->Updating) << "the parent is ready";
+    EXPECT_FALSE(m.Adapter->SkinData->HeldBack()) << "the parent is ready";
     RECT dirty{};
     EXPECT_FALSE(GetUpdateRect(m.Wnd, &dirty, FALSE)) << "painted at once, nothing left to paint";
     EXPECT_NE(At(m.Wnd, m.Probe), kMark) << "the control painted once its parent had painted";

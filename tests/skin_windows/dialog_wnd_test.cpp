@@ -677,7 +677,7 @@ TEST_F(DialogWndTest, ValidateOnlyPaintFollowsTheSystemVersion) {
 
 TEST_F(DialogWndTest, CommandMessagesAnswerForTheDialog) {
   Open(kModal);
-  EXPECT_EQ(Alpha(AC_QUERYPREPARING), adapter->SkinData->Updating ? 1 : 0);
+  EXPECT_EQ(Alpha(AC_QUERYPREPARING), adapter->SkinData->HeldBack() ? 1 : 0);
   EXPECT_EQ(static_cast<COLORREF>(Alpha(AC_GETBGCOLOR)), adapter->SkinData->GetBgColor(0, dlg));
   EXPECT_EQ(Alpha(AC_QUERYPOSDEPENDENT), adapter->SkinData->Section()->ImagePercent +
                                               adapter->SkinData->Section()->GradientPercent > 0 ? 1 : 0);

@@ -328,7 +328,7 @@ TEST_F(MemoTest, TheFirstPaintAppliesTheColoursOnce) {
   EXPECT_TRUE(adapter->SkinParamsSet);
   EXPECT_EQ(memo->Color(), kSkinColor);
   EXPECT_EQ(memo->Font()->Color(), kSkinFont);
-  EXPECT_FALSE(data->Updating);
+  EXPECT_FALSE(data->HeldBack());
   // Custom colours are the control's own.
   data->SetCustomColor(true);
   data->SetCustomFont(true);
@@ -380,7 +380,7 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   EXPECT_FALSE(IsWindow(w));
   EXPECT_TRUE(adapter->Released);
   // The data serves the adapter of the next window: it must not stay marked as updating.
-  EXPECT_FALSE(data->Updating);
+  EXPECT_FALSE(data->HeldBack());
   EXPECT_FALSE(adapter->ChangingStyle);
   TacMainWnd* dead = adapter;
   adapter = nullptr;
@@ -389,7 +389,7 @@ TEST_F(MemoTest, AColourChangeThatTakesTheWindowAwayLeavesTheDataReady) {
   ASSERT_FALSE(adapter->Released);
   SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(memo->Font()->Color(), kSkinFont);
-  EXPECT_FALSE(data->Updating);
+  EXPECT_FALSE(data->HeldBack());
 }
 
 // A change handler that raises while the skin's colours are written leaves the adapter
@@ -409,7 +409,7 @@ TEST_F(MemoTest, AChangeHandlerThatRaisesLeavesTheAdapterReady) {
     memo->WindowProc = hook.Old;
     ASSERT_EQ(hook.RaiseOn, 0u) << "the change reached the control's handler";
     EXPECT_FALSE(adapter->ChangingStyle);
-    EXPECT_FALSE(data->Updating);
+    EXPECT_FALSE(data->HeldBack());
     SendOwnMessage(memo->Handle(), SM_ALPHACMD, AlphaWParam(AC_REFRESH), reinterpret_cast<LPARAM>(manager));
     EXPECT_EQ(memo->Color(), kSkinColor);
     EXPECT_EQ(memo->Font()->Color(), kSkinFont);

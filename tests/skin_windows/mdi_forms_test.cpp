@@ -273,7 +273,7 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   EXPECT_TRUE(IsWindowVisible(child)) << "shown again after its hidden maximise";
   EXPECT_EQ(ActiveChildProvider(), childProviders[0]);
   EXPECT_TRUE(Internals(provider).HasMDIButtons());
-  EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+  EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // The second child, behind the maximised one, prints nothing.
   auto bmp = NewBitmap32(50, 50);
@@ -290,8 +290,8 @@ TEST_F(MDIFormsTest, MaximiseAndRestoreKeepTheChildShownAndTheParentsLineRight) 
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_EQ(ActiveChildProvider(), nullptr);
   EXPECT_FALSE(Internals(provider).HasMDIButtons());
-  EXPECT_FALSE(provider->SkinData()->Updating);
-  EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
+  EXPECT_FALSE(childProviders[0]->SkinData()->HeldBack());
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   EXPECT_EQ(Internals(childProviders[0]).RedrawLockCount(), 0);
   EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";
@@ -358,7 +358,7 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildLeavesTheParentDrawing) {
   SendMessageW(child, WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump(50);
   EXPECT_FALSE(Internals(provider).NoRegion()) << "the region lock is only held around the close";
-  EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+  EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // The line shows buttons only for a maximised active child that is shown.
   TCustomForm* active = form->ActiveMDIChild();
@@ -404,7 +404,7 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildTakesItsButtonsOffTheParentsLine) {
     TCustomForm* active = form->ActiveMDIChild();
     const bool shownMaximised = active && IsWindowVisible(active->Handle()) && IsZoomed(active->Handle());
     EXPECT_EQ(Internals(provider).HasMDIButtons(), shownMaximised);
-    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
     FreeForms();
   }
 }
@@ -426,7 +426,7 @@ TEST_F(MDIFormsTest, TileAndCascadeArrangeTheChildren) {
     else
       EXPECT_NE(a.top, b.top) << "cascaded children step down";
     for (TForm* f : children) EXPECT_TRUE(IsWindowVisible(f->Handle()));
-    EXPECT_FALSE(provider->SkinData()->Updating);
+    EXPECT_FALSE(provider->SkinData()->HeldBack());
   }
 }
 
@@ -679,8 +679,8 @@ TEST_F(MDIFormsTest, TheSystemMenuOfAMaximisedChildOpensFromTheParentsLine) {
   // The menu closed without a command: the child stays maximised, nothing is left frozen.
   EXPECT_TRUE(IsZoomed(child));
   EXPECT_TRUE(IsWindowVisible(child));
-  EXPECT_FALSE(provider->SkinData()->Updating);
-  EXPECT_FALSE(childProviders[0]->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
+  EXPECT_FALSE(childProviders[0]->SkinData()->HeldBack());
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   EXPECT_EQ(MDIIconsForm(), nullptr);
   EXPECT_FALSE(Internals(provider).NoRegion());
@@ -708,7 +708,7 @@ TEST_F(MDIFormsTest, AMaximisedChildsNewCaptionChangesTheParentsTitleUnderItsCov
   EXPECT_GT(g_frame.Covered, 0) << "the system's caption drawing happens under the parent's cover";
   EXPECT_TRUE(Internals(provider).CoverForm() == nullptr || !IsWindowVisible(Internals(provider).CoverForm()->Handle()))
       << "the cover goes afterwards";
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 
   // A child that is not maximised leaves the parent uncovered.
   SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -742,7 +742,7 @@ TEST_F(MDIFormsTest, AChildMadeBesideAMaximisedOneMaximisesItselfWithItsFirstPai
   EXPECT_TRUE(IsWindowVisible(child));
   EXPECT_EQ(ActiveChildProvider(), childProviders[1]);
   EXPECT_TRUE(Internals(provider).HasMDIButtons());
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
   // Its restore is not swallowed any more.
   SendMessageW(child, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -811,7 +811,7 @@ TEST_F(MDIFormsTest, RefreshingTheMDIParentFreesItsCaptionGlowCaches) {
   ASSERT_TRUE(Internals(provider).CaptionCachesHeld()) << "the parent's caption was drawn glowing";
   RefreshMDIParent(false);
   EXPECT_FALSE(Internals(provider).CaptionCachesHeld());
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 }
 
 }  // namespace
@@ -887,7 +887,7 @@ TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
   const int clientPaints = NcPaintsDuring(Client(), [&] { children[0]->Show(); });
   ASSERT_TRUE(IsZoomed(child));
   EXPECT_GT(clientPaints, 0);
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
   Pump(20);
   EXPECT_TRUE(Internals(provider).HasMDIButtons());
 }
@@ -1077,7 +1077,7 @@ TEST_F(MDIFormsTest, AChildSetUpAtItsFirstActivationWhileShownRepaintsTheParents
   EXPECT_GT(shown.ParentPaints, 0) << "the parent's frame is painted again during the activation";
   EXPECT_GT(shown.ClientPaints, 0) << "and its MDI client's";
   EXPECT_NE(provider->MenuRows, 3) << "the parent's menu line is measured again";
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 }
 
 TEST_F(MDIFormsTest, AChildDraggedByItsCaptionWithTheMouseLandsWhereItWasDropped) {
@@ -1215,7 +1215,7 @@ LRESULT CALLBACK WatchChildMinimise(int Code, WPARAM WParam, LPARAM LParam) {
   const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
   if (Code == HC_ACTION && m && m->hwnd == g_minimisedChild && m->message == WM_SYSCOMMAND &&
       (m->wParam & 0xFFF0) == SC_MINIMIZE)
-    g_parentUpdatingAtMinimise = g_parentData->Updating ? 1 : 0;
+    g_parentUpdatingAtMinimise = g_parentData->HeldBack() ? 1 : 0;
   return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
@@ -1245,7 +1245,7 @@ TEST_F(MDIFormsTest, TheParentWaitsWhileTheLinesMinimiseButtonMinimisesTheChild)
   Pump(20);
   EXPECT_TRUE(IsIconic(child->Handle()));
   EXPECT_EQ(g_parentUpdatingAtMinimise, 1);
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 }
 
 // A child minimised while the minimise animation is on is no longer covered by an animation
@@ -1296,7 +1296,7 @@ TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) 
     SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
     Pump(20);
     EXPECT_EQ(IsIconic(child->Handle()) != FALSE, c.CanMinimise);
-    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
     EXPECT_EQ(GetCapture(), nullptr);
     TearDown();
     SetUp();
@@ -1341,7 +1341,7 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
   });
   EXPECT_NE(provider->MenuRows, 3) << "the parent's line is measured again";
   EXPECT_GT(clientPaints, 0) << "the empty MDI client is drawn again";
-  EXPECT_FALSE(provider->SkinData()->Updating);
+  EXPECT_FALSE(provider->SkinData()->HeldBack());
 }
 
 }  // namespace
@@ -1388,7 +1388,7 @@ TEST_F(MDIFormsTest, TheMenuKeyInAChildOpensTheParentsLine) {
     KillTimer(nullptr, guard);
     UnhookWindowsHookEx(hook);
     EXPECT_GT(g_menuLoops.Entered, 0) << "the parent's menu line takes the keyboard";
-    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
+    EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
     EXPECT_EQ(IsZoomed(child) != FALSE, c.Maximised);
   }
 }
@@ -1428,8 +1428,8 @@ TEST_F(MDIFormsTest, EachWindowCommandOfAChildKeepsTheParentsLineRight) {
     EXPECT_EQ(Internals(provider).HasMDIButtons(), s.After == State::Maximised);
     EXPECT_EQ(Internals(provider).ButtonMDIClose().Rect.Empty(), s.After != State::Maximised)
         << "the buttons are painted into the line only for the maximised child";
-    EXPECT_FALSE(provider->SkinData()->Updating) << "the parent is not left frozen";
-    EXPECT_FALSE(childProvider->SkinData()->Updating);
+    EXPECT_FALSE(provider->SkinData()->HeldBack()) << "the parent is not left frozen";
+    EXPECT_FALSE(childProvider->SkinData()->HeldBack());
     EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);
     EXPECT_EQ(Internals(childProvider).RedrawLockCount(), 0);
     EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & WS_SYSMENU) << "the skin draws the child's frame";

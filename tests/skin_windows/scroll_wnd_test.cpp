@@ -604,7 +604,7 @@ TEST_F(AdapterTest, ScrollAdapterPassesTheSubCommandsItDoesNotHandle) {
   SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_VSCROLL);
   auto* a = Create<TacScrollWnd>(w, nullptr, manager, "EDIT", true);
   ASSERT_FALSE(a->Released);
-  a->SkinData->Updating = true;
+  a->SkinData->Hold(kHoldParent);
   HDC dc = GetDC(w);
   const struct {
     uint16_t Cmd;
@@ -626,7 +626,7 @@ TEST_F(AdapterTest, ScrollAdapterPassesTheSubCommandsItDoesNotHandle) {
   // The print DC is the window's own business: the adapter's data does not take it.
   EXPECT_EQ(a->SkinData->PrintingDC, nullptr);
   ReleaseDC(w, dc);
-  a->SkinData->Updating = false;
+  a->SkinData->ReleaseHold();
   TacMainWnd* x = a;
   UnsubclassWnd(w, true, false, x);
 }

@@ -44,10 +44,10 @@ void InitAlphaMessage() {
 namespace {
 
 // What the kept answers are made of. The keeper's data may be written directly, without a
-// message to the keeper (its Updating flag, its section, a manager of its own): an answer is
+// message to the keeper (whether it holds its paint back, its section, a manager of its own): an answer is
 // only given from what is kept while all of this is as it was.
 struct TKeeperState {
-  bool Updating = false;
+  bool HeldBack = false;
   bool PartlyCovered = false;
   int32_t SectionIndex = -1;
   uint16_t SkinState = 0;
@@ -62,7 +62,7 @@ struct TKeeperState {
 
 TKeeperState StateOf(const TsCommonData& D) {
   TKeeperState s;
-  s.Updating = D.Updating;
+  s.HeldBack = D.HeldBack();
   s.PartlyCovered = D.PartlyCovered;
   s.SectionIndex = D.SectionIndex;
   s.SkinState = D.SkinState;
@@ -79,7 +79,7 @@ TKeeperState StateOf(const TsCommonData& D) {
 // Asked on every answer given from what is kept: compares in place, copies nothing.
 bool StateIsStill(const TKeeperState& S, const TsCommonData& D) {
   const TBitmap* cache = D.CacheBmp.get();
-  return S.Updating == D.Updating && S.PartlyCovered == D.PartlyCovered && S.SectionIndex == D.SectionIndex &&
+  return S.HeldBack == D.HeldBack() && S.PartlyCovered == D.PartlyCovered && S.SectionIndex == D.SectionIndex &&
          S.SkinState == D.SkinState && S.Cache == cache && S.CacheWidth == (cache ? cache->Width() : 0) &&
          S.CacheHeight == (cache ? cache->Height() : 0) && S.Manager == D.GetSkinManager() &&
          S.HueOffset == D.HUEOffset() && S.Saturation == D.Saturation() && S.SkinSection == D.SkinSectionRef();

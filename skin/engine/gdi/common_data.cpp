@@ -162,11 +162,21 @@ bool TsCommonData::ComplexBackground() const {
 
 bool TsCommonData::Preparing() const {
   if (!GetSkinManager()) return false;
-  if (!ComplexBackground()) return Updating;
-  if (!OwnerControl || OwnerControl->Destroying()) return Updating;
-  if (Updating) return true;
+  if (!ComplexBackground()) return HeldBack();
+  if (!OwnerControl || OwnerControl->Destroying()) return HeldBack();
+  if (HeldBack()) return true;
   if (!OwnerControl->Parent()) return true;
   return AskControl(OwnerControl->Parent(), AC_QUERYPREPARING);
+}
+
+TacParentPainted TsCommonData::TakeParentPainted(TacWaitTest Test, bool ReAsk) {
+  if (!(Test == TacWaitTest::Held ? HeldBack() : Preparing())) return TacParentPainted::NotWaiting;
+  ReleaseHold();
+  if (ReAsk && Preparing()) {
+    Hold(kHoldParent);
+    return TacParentPainted::StillWaiting;
+  }
+  return TacParentPainted::Ready;
 }
 
 bool TsCommonData::RepaintOnMove() const {
@@ -316,7 +326,7 @@ void TsCommonData::Invalidate() {
 }
 
 void TsCommonData::BeginUpdate() {
-  Updating = true;
+  Hold(kHoldUpdate);
   SkinState |= kStateUpdating;
   if (OwnerControl)
     OwnerControl->Perform(SM_ALPHACMD, AlphaWParam(AC_BEGINUPDATE), 0);
@@ -325,7 +335,7 @@ void TsCommonData::BeginUpdate() {
 }
 
 void TsCommonData::EndUpdate(bool Repaint) {
-  Updating = false;
+  ReleaseHold();
   SkinState &= static_cast<uint16_t>(~kStateUpdating);
   if (OwnerControl)
     OwnerControl->Perform(SM_ALPHACMD, AlphaWParam(AC_ENDUPDATE), 0);

@@ -45,7 +45,28 @@ enum : uint16_t {
   kStatePlainColor = 0x1,
   kStatePrinting = 0x200,
   kStateMenuPending = 0x400,
-  kStateUpdating = 0x800,
+  kStateUpdating = 0x800,  // between BeginUpdate and EndUpdate (whatever let the hold go)
+};
+// Why a control holds its paint back (TsCommonData::Hold). Whoever lets a hold go lets
+// every reason go at once: a reason says who held, not how long the hold lasts.
+enum TacHold : uint8_t {
+  kHoldUpdate = 0x1,     // BeginUpdate
+  kHoldParent = 0x2,     // its parent prepares: held until the parent says it has painted
+  kHoldResize = 0x4,     // a provider's form is being sized
+  kHoldShow = 0x8,       // a provider's form waits for its show effect
+  kHoldUnpainted = 0x10, // a form or dialog whose frame has not been painted yet
+  kHoldRestyle = 0x20,   // an adapted window's skin settings are being applied
+  kHoldNoSkin = 0x40,    // the skin was removed
+  kHoldMenu = 0x80,      // a provider's system menu is dropped for a close
+};
+// How a control tells that it waited for its parent's paint (TakeParentPainted): by its
+// hold alone, or by Preparing() (its hold, or a parent that still prepares).
+enum class TacWaitTest { Held, Preparing };
+// What the parent's "painted" means to the control (TakeParentPainted).
+enum class TacParentPainted {
+  NotWaiting,    // it did not wait: nothing changed
+  StillWaiting,  // asked again, the parent still prepares: held for the parent
+  Ready,         // the hold is let go: the control paints now
 };
 // BgKind bits.
 enum : uint16_t { kBgWidth = 0x1, kBgHeight = 0x2, kBgImage = 0x4 };
@@ -95,7 +116,6 @@ class TsCommonData : public TPersistent {
 
   // ---- state
   int32_t GlowIndex = -1;
-  bool Updating = false;
   int32_t BorderMaskIndex = -1;
   int32_t SectionIndex = -1;
   int32_t TextureIndex = -1;
@@ -129,7 +149,28 @@ class TsCommonData : public TPersistent {
   // ---- updates
   void Loaded();
   void SetDefaultSection();
-  void SetUpdating(bool Value) { Updating = Value; }
+  // ---- holding the paint back: a held control does not paint its cache and answers
+  // "preparing" to its children.
+  bool HeldBack() const { return holds_ != 0; }
+  // Between BeginUpdate and EndUpdate, whatever has let the hold go meanwhile.
+  bool InUpdate() const { return (SkinState & kStateUpdating) != 0; }
+  bool HeldFor(TacHold Reason) const { return (holds_ & Reason) != 0; }
+  void Hold(TacHold Reason) { holds_ |= Reason; }
+  void ReleaseHold() { holds_ = 0; }  // every reason
+  // Hold(Reason) when Value, else ReleaseHold().
+  void SetHeld(TacHold Reason, bool Value) { Value ? Hold(Reason) : ReleaseHold(); }
+  // Before a paint: held for the parent while Preparing(), let go otherwise; True = held,
+  // the paint waits.
+  bool HoldWhilePreparing() {
+    SetHeld(kHoldParent, Preparing());
+    return HeldBack();
+  }
+  // The one answer to the parent's "painted" (AC_PARENTPAINTED): nothing when the control
+  // did not wait by Test; else its hold is let go, and with ReAsk it asks again and stays
+  // held while the parent still prepares (asked with the hold still set, the data would
+  // report "preparing" because of the hold alone and wait for ever). The caller repaints
+  // on Ready.
+  TacParentPainted TakeParentPainted(TacWaitTest Test, bool ReAsk);
   // Before a paint of Control: marks the background dirty when the parent says the control
   // is partly covered, or when it lay partly outside its parent at the last paint and
   // CoveredRebuilds (without it such a control asks no one), then notes whether it now lies
@@ -164,6 +205,7 @@ class TsCommonData : public TPersistent {
   void ResetIndexes();
 
   std::string skinSection_;
+  uint8_t holds_ = 0;  // TacHold bits
   bool customFont_ = false;
   bool customColor_ = false;
   int32_t hueOffset_ = 0;

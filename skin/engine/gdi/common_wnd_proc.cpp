@@ -29,7 +29,7 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
         HideGlowWindow(d.GlowIndex);  // no glow outlives the skin that drew it
         if (d.SkinManager() && d.SkinManager()->Destroying()) d.ForgetSkinManager();
         d.SectionIndex = d.BorderMaskIndex = d.TextureIndex = d.HotTextureIndex = -1;
-        d.Updating = true;
+        d.Hold(kHoldNoSkin);
         if (d.CacheBmp) d.CacheBmp->SetSize(0, 0);  // a control may have no cache yet
         if (auto* edit = dynamic_cast<TCustomEdit*>(d.OwnerControl)) {
           if (!d.CustomColor()) edit->SetColor(clWindow);
@@ -44,7 +44,7 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
     case AC_REFRESH:
       if (own) {
         d.BgDirty = true;
-        d.Updating = false;
+        d.ReleaseHold();
         d.ApplyColours(true);
         d.UpdateSkinState(false);
       }
@@ -53,13 +53,13 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
       Message.Result = 1;
       return true;
     case AC_SETUPDATING:
-      d.Updating = lowOne;
+      d.SetHeld(kHoldParent, lowOne);
       return false;
     case AC_SETPAINTURGENT:
       d.PaintUrgent = lowOne;
       return false;
     case AC_QUERYPREPARING:
-      Message.Result = (d.BgDirty || d.Updating) ? 1 : 0;
+      Message.Result = (d.BgDirty || d.HeldBack()) ? 1 : 0;
       return true;
     case AC_QUERYPARTLYCOVERED:
       Message.Result = d.PartlyCovered ? 1 : 0;
@@ -192,7 +192,7 @@ bool CommonWndProc(TMessage& Message, TsCommonData* SkinData) {
         if (Message.WParam == 0) {
           d.CacheBmp->SetSize(0, 0);
         } else {
-          d.Updating = false;
+          d.ReleaseHold();
           d.BgDirty = true;
         }
       }

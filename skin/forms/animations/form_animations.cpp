@@ -96,7 +96,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
       RECT r{};
       if (border) {
         layered = BorderWindowOf(border);
-        Provider->ZoomedSkinCaption = IsZoomed(formWnd) && Provider->CaptionHeight(true) < Provider->CaptionHeight(false) + 4;
+        Provider->ZoomedSkinCaption = SkinCaptionZoomed(Provider->FrameLayout());
         GetWindowRect(formWnd, &r);
         OffsetRect(&r, -border->OwnerLeft(), -border->OwnerTop());
       } else {

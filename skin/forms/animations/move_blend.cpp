@@ -112,11 +112,7 @@ void TsSkinProvider::StopBlendOnMoving() {
   TacBorderForm* border = BorderWithWindow(BorderForm());
   HaltMoveTimer(timer);
   if (border && wnd) {
-    const TacFrameLayout l = FrameLayout();
-    const RECT shadow = border->ShadowMargins();
-    const POINT offset{SkinFrameWidth(border) + shadow.left - l.FrameWidth,
-                       ZoomedSkinCaption ? l.FrameWidth + shadow.top + TitleHeightExtra(border) : border->OwnerTop()};
-    ReturnFromBorderWindow(wnd, BorderWindowOf(border), skinData_->CacheBmp.get(), offset, StateFlags);
+    ReturnFromBorderWindow(wnd, BorderWindowOf(border), skinData_->CacheBmp.get(), border->OwnerPlace(), StateFlags);
     RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
     border->ForgetShown();
     border->UpdateBorderWindow(true, 255);

@@ -110,6 +110,11 @@ int32_t TacBorderForm::OwnerTop() const {
          OwnerCaptionHeight(false);
 }
 
+POINT TacBorderForm::OwnerPlace() const {
+  if (!owner_ || !owner_->ZoomedSkinCaption()) return {OwnerLeft(), OwnerTop()};
+  return {OwnerLeft(), WindowFrameWidth(OwnerWnd(), this, false) + ShadowMargins().top + TitleHeightExtra(this)};
+}
+
 bool TacBorderForm::OwnerMaximized() const {
   HWND o = OwnerWnd();
   return o && IsZoomed(o);
@@ -421,9 +426,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
 
   const RECT s = ShadowMargins();
-  const int32_t frame = WindowFrameWidth(o, this, false);
-  const int32_t top = owner_->ZoomedSkinCaption() ? frame + s.top + TitleHeightExtra(this) : OwnerTop();
-  const int32_t left = SkinFrameWidth(this) + s.left - frame;
+  const POINT place = OwnerPlace();
   HWND after = o;
   if (IsIconic(o) || (flags & kBorderFollowsSize)) {
     after = GetWindow(o, GW_HWNDPREV);
@@ -435,7 +438,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   const bool sizeChanged = Repaint || cache->Width() != br.right - br.left || cache->Height() != br.bottom - br.top;
   UINT swp = sizeChanged ? 0x610 : 0x611;
   if (!Repaint) swp |= SWP_NOREDRAW;
-  POINT pos{ownerRect.left - left, ownerRect.top - top};
+  POINT pos{ownerRect.left - place.x, ownerRect.top - place.y};
   if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
     SIZE size{cache->Width(), cache->Height()};
     if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));

@@ -118,9 +118,14 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   HRGN BuildRegion(int32_t NewWidth, int32_t NewHeight);
   // The skin's extended-border shadow widths (left, top, right, bottom).
   RECT ShadowMargins() const;
-  // Border-window coordinates of the owner window's top-left corner.
+  // Border-window coordinates of the owner window's top-left corner, its skin caption not
+  // zoomed.
   int32_t OwnerLeft() const;
   int32_t OwnerTop() const;
+  // Where the owner window lies in the border window's picture: OwnerLeft across; down,
+  // OwnerTop, or under a zoomed skin caption the shadow and what the skin caption adds to
+  // the owner's (the maximised window's frame lies off the screen).
+  POINT OwnerPlace() const;
   // The hit-test inputs of the border window as it is now.
   TacBorderHitFrame HitFrame() const;
   // True when the message's point lies in the shadow zone (clears the hot button then).

@@ -444,7 +444,7 @@ void TsCheckBox::PaintMessage(TMessage& Message) {
   if (dc) {
     const int saved = SaveDC(dc);
     if (d->Preparing())
-      d->SetUpdating(true);
+      d->Hold(kHoldParent);
     else
       PaintToDC(dc);
     RestoreDC(dc, saved);
@@ -526,7 +526,7 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       return true;
     case AC_PARENTPAINTED:
       if (d->Skinned() && (d->Preparing() || d->PartlyCovered)) {
-        d->Updating = false;
+        d->ReleaseHold();
         if (HandleAllocated()) Repaint();
         return true;
       }
@@ -710,7 +710,7 @@ void TsCheckBox::SkinnedWndProc(TMessage& Message) {
       return;
     case WM_PRINT:
       // The skinned picture is the print: the system button would print its own over it.
-      d->Updating = false;
+      d->ReleaseHold();
       PaintMessage(Message);
       Message.Result = 0;
       return;

@@ -258,8 +258,8 @@ void TsCustomComboBox::PaintButton() {
 void TsCustomComboBox::PaintTo(HDC DC) {
   if (!Showing() || !HandleAllocated() || !DC) return;
   TsCommonData* d = skinData_.get();
-  d->SetUpdating(d->Preparing());
-  if ((AnimationInProgress && DC != d->PrintingDC) || d->Updating) return;
+  d->HoldWhilePreparing();
+  if ((AnimationInProgress && DC != d->PrintingDC) || d->HeldBack()) return;
   d->RefreshCovered(this, true);
   // An owner-drawn box paints its items anew on every paint.
   if (OwnerDrawn()) d->BgDirty = true;
@@ -530,8 +530,7 @@ bool TsCustomComboBox::SkinCommand(TMessage& m) {
       Repaint();
       return true;
     case AC_PARENTPAINTED:
-      if (!d->Preparing()) return false;
-      d->SetUpdating(false);
+      if (d->TakeParentPainted(TacWaitTest::Preparing, false) != TacParentPainted::Ready) return false;
       Repaint();
       return true;
     case AC_QUERYSKINNED:
@@ -570,7 +569,7 @@ bool TsCustomComboBox::SkinnedMessage(TMessage& m) {
       PaintMessage(m);
       return true;
     case WM_PRINT:
-      d->SetUpdating(false);
+      d->ReleaseHold();
       PaintTo(reinterpret_cast<HDC>(m.WParam));
       return true;
     case WM_NCPAINT:

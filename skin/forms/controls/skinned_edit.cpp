@@ -88,8 +88,8 @@ void TsEdit::PaintDisabledText() {
 void TsEdit::PaintFrame() {
   if (AnimationInProgress) return;
   TsCommonData* d = skinData_.get();
-  d->SetUpdating(d->Preparing());
-  if (d->Updating) return;
+  d->HoldWhilePreparing();
+  if (d->HeldBack()) return;
   HWND wnd = Handle();
   HDC dc = GetWindowDC(wnd);
   if (!dc) return;
@@ -117,8 +117,8 @@ void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
     saved = SaveDC(target);
   }
   TsCommonData* d = skinData_.get();
-  d->SetUpdating(d->Preparing());
-  if (!d->Updating && target) {
+  d->HoldWhilePreparing();
+  if (!d->HeldBack() && target) {
     // A partly covered edit takes a new picture of what lies under it on every paint.
     d->RefreshCovered(this, true);
     if (d->BgDirty && !d->PaintUrgent) RebuildCache();
@@ -137,7 +137,7 @@ void TsEdit::PaintDisabledClient(HDC DC, bool WithBeginPaint) {
 void TsEdit::PrintTo(TMessage& m) {
   TsCommonData* d = skinData_.get();
   HDC dc = reinterpret_cast<HDC>(m.WParam);
-  d->SetUpdating(false);
+  d->ReleaseHold();
   RebuildCache();
   const int b = BorderWidth();
   if (dc && d->CacheBmp && !d->CacheBmp->Empty()) {
@@ -229,8 +229,8 @@ void TsEdit::WndProc(TMessage& m) {
 
   switch (m.Msg) {
     case WM_PAINT:
-      d->SetUpdating(d->Preparing());
-      if (AnimationInProgress || d->Updating) {
+      d->HoldWhilePreparing();
+      if (AnimationInProgress || d->HeldBack()) {
         PAINTSTRUCT ps{};
         BeginPaint(Handle(), &ps);
         EndPaint(Handle(), &ps);
@@ -246,8 +246,8 @@ void TsEdit::WndProc(TMessage& m) {
         m.Result = 1;
         return;
       }
-      d->SetUpdating(d->Preparing());
-      if (d->Updating || !Enabled()) {
+      d->HoldWhilePreparing();
+      if (d->HeldBack() || !Enabled()) {
         m.Result = 1;
         return;
       }
@@ -295,8 +295,8 @@ void TsEdit::WndProc(TMessage& m) {
       }
       break;
     default:
-      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED && d->Updating) {
-        d->SetUpdating(false);
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED &&
+          d->TakeParentPainted(TacWaitTest::Held, false) == TacParentPainted::Ready) {
         Repaint();
         if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
       }

@@ -376,8 +376,8 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     target = ps.hdc;
   const bool ownDC = target == nullptr;
   if (ownDC) target = GetDC(wnd);
-  d.Updating = d.Preparing();
-  if (!d.Updating && !(FadeTimer && FadeTimer->Enabled()) && target) {
+  d.HoldWhilePreparing();
+  if (!d.HeldBack() && !(FadeTimer && FadeTimer->Enabled()) && target) {
     // Nothing that changes the state reaches the button while it paints: the state is
     // asked once and held until the paint ends (its cache, corners, glyph and caption).
     paintState_ = VisualState();
@@ -487,11 +487,11 @@ template <class Base>
 void TacSkinnedPushButton<Base>::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TsCommonData& d = *skinData_;
   if (d.Skinned(false) && this->Enabled()) {
-    d.Updating = false;
+    d.ReleaseHold();
     if (Button == mbLeft) SuspendHints();
     MousePressed = true;
     if (Button == mbLeft && !down_) {
-      d.Updating = d.Preparing();
+      d.HoldWhilePreparing();
       d.BgDirty = false;
       RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseDown, animatEvents_, nullptr), 1);
     }
@@ -523,7 +523,7 @@ void TacSkinnedPushButton<Base>::MouseUp(TMouseButton Button, TShiftState Shift,
         }
         Sleep(30);
       }
-      d.Updating = false;
+      d.ReleaseHold();
       if (!this->Destroying()) {
         d.BgDirty = false;
         RepaintWithFade(FadeTimer, &d, true, IsAnimEventEnabled(aeMouseUp, animatEvents_, nullptr), 1);

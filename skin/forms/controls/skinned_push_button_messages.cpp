@@ -165,7 +165,7 @@ bool TacSkinnedPushButton<Base>::SkinnedMessage(TMessage& m) {
       skinData_->BgDirty = true;
       return false;
     case WM_PRINT:
-      if (Kind<Base>::PrintEndsUpdate) skinData_->Updating = false;
+      if (Kind<Base>::PrintEndsUpdate) skinData_->ReleaseHold();
       PaintButton(reinterpret_cast<HDC>(m.WParam), false);
       return true;
     case CM_DIALOGCHAR:
@@ -180,7 +180,7 @@ bool TacSkinnedPushButton<Base>::SkinnedMessage(TMessage& m) {
       HandleHover(m.Msg == CM_MOUSEENTER);
       return false;
     case CM_UIACTIVATE:
-      skinData_->Updating = false;
+      skinData_->ReleaseHold();
       return false;
     case CN_DRAWITEM:
       // The skinned button paints itself: the platform's owner drawing has nothing to do.
@@ -207,7 +207,7 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
   switch (m.Msg) {
     case WM_SETFONT:
       if (shown) {
-        d.Updating = false;
+        d.ReleaseHold();
         d.Invalidate();
       }
       break;
@@ -217,13 +217,13 @@ void TacSkinnedPushButton<Base>::AfterPlatform(TMessage& m) {
     case CM_VISIBLECHANGED:
       if (!this->Destroying() && (Kind<Base>::HiddenChangesTaken || shown)) {
         d.BgDirty = true;
-        d.Updating = false;
+        d.ReleaseHold();
         if (shown) this->Repaint();
       }
       break;
     case CM_ENABLEDCHANGED:
       if (shown && !this->Destroying()) {
-        d.Updating = false;
+        d.ReleaseHold();
         d.Invalidate();
       }
       break;
@@ -278,10 +278,7 @@ bool TacSkinnedPushButton<Base>::SkinnedCommand(TMessage& m) {
   TsCommonData& d = *skinData_;
   switch (AlphaSubCommand(m)) {
     case AC_PARENTPAINTED:
-      if (d.Preparing()) {
-        d.Updating = false;
-        this->Repaint();
-      }
+      if (d.TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) this->Repaint();
       return true;
     case AC_SETPAINTURGENT:
       if (d.PaintUrgent) PrepareCache();

@@ -142,7 +142,7 @@ void TsSpeedButton::LayoutChanged() {
 }
 
 void TsSpeedButton::GlyphLookChanged(TacGlyphLookValue Value) {
-  if ((Value == glBlend || Value == glGrayed) && skinData_->Updating) return;
+  if ((Value == glBlend || Value == glGrayed) && skinData_->HeldBack()) return;
   if (Value == glShowCaption) {
     // Hiding empties the caption; the text comes back when it is shown again.
     if (!ShowCaption()) {
@@ -184,11 +184,11 @@ void TsSpeedButton::SetDropdownMenu(TPopupMenu* Value) {
 }
 
 void TsSpeedButton::SetImages(TCustomImageList* Value) {
-  if (ReplaceImageList(images_, Value, imageChangeLink_.get(), this) && !skinData_->Updating) LayoutChanged();
+  if (ReplaceImageList(images_, Value, imageChangeLink_.get(), this) && !skinData_->HeldBack()) LayoutChanged();
 }
 
 void TsSpeedButton::SetImageIndex(int32_t Value) {
-  if (SetIfChanged(imageIndex_, Value) && !skinData_->Updating) LayoutChanged();
+  if (SetIfChanged(imageIndex_, Value) && !skinData_->HeldBack()) LayoutChanged();
 }
 
 void TsSpeedButton::SetDown(bool Value) {
@@ -666,15 +666,14 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
       if (Visible()) Repaint();
       return kHandled;
     case AC_PARENTPAINTED:
-      if (!d.Preparing()) return kNotMine;
-      d.Updating = false;
+      if (d.TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::NotWaiting) return kNotMine;
       RedrawNow();
       return kHandled;
     case AC_QUERYSKINNED:
       m.Result = 1;
       return kHandled;
     case AC_REPAINTNOW:
-      d.Updating = false;
+      d.ReleaseHold();
       d.BgDirty = true;
       RedrawNow();
       return kGoOn;
@@ -692,7 +691,7 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
   if (!d.Skinned() || !ControlIsReady(this)) return kNotMine;
   switch (AlphaSubCommand(m)) {
     case AC_QUERYPREPARING:
-      m.Result = d.Updating ? 1 : 0;
+      m.Result = d.HeldBack() ? 1 : 0;
       return kHandled;
     case AC_REPAINTSECTION:
       RedrawNow();

@@ -161,8 +161,12 @@ int32_t TacFrameLayout::CaptionHeight(bool UseExtended) const {
   if (!((HasFrame && fullCaption) || Minimized)) return 0;
   const int32_t h = UseExtended && HasBorderWindow ? SkinTitle : 0;
   const int32_t c = ToolWindow && !Minimized ? SysSmallCaption : SysCaption;
-  if (ZoomedSkinCaption) return std::max(h, c + 4);
+  if (ZoomedSkinCaption) return std::max(h, c + kZoomedCaptionOverlap);
   return h != 0 ? h : c;
+}
+
+bool SkinCaptionZoomed(const TacFrameLayout& L) {
+  return L.Maximized && L.HasBorderWindow && L.CaptionHeight(true) < L.CaptionHeight(false) + kZoomedCaptionOverlap;
 }
 
 int32_t TacFrameLayout::TitleWidth() const {

@@ -105,6 +105,11 @@ struct TacButtonBlock {
 };
 int32_t ButtonsWidth(const TacButtonBlock& B);
 
+// A maximised form with a border window whose skin title is low keeps a caption this much
+// taller than the system's: the skin caption reaches these pixels into the window, and the
+// window's picture lies that much lower in the frame cache.
+constexpr int32_t kZoomedCaptionOverlap = 4;
+
 // ---- a snapshot of a frame's inputs
 struct TacFrameLayout {
   // the window
@@ -140,6 +145,8 @@ struct TacFrameLayout {
   int32_t SkinTitleHeightValue = 0, SkinMaxHeight = 0;  // TITLEHEIGHT and MAXHEIGHT
 
   int32_t CaptionHeight(bool UseExtended) const;
+  // kZoomedCaptionOverlap while the skin caption is zoomed, else 0.
+  int32_t ZoomedCaptionOverlap() const { return ZoomedSkinCaption ? kZoomedCaptionOverlap : 0; }
   int32_t InnerBorderWidth(bool UseExtended) const {
     return (UseExtended ? InnerFrameExt : InnerFrame) + BorderWidth;
   }
@@ -164,6 +171,11 @@ struct TacFrameLayout {
   // (TitleWidth x CacheHeight), inside the frame and the shadow.
   POINT GripPosition(int32_t ImageWidth, int32_t ImageHeight) const;
 };
+
+// Whether the skin caption of the form in L is zoomed: maximised, with a border window, and
+// its extended caption less than the overlap above the plain one (both as L gives them, with
+// the zoom L already has).
+bool SkinCaptionZoomed(const TacFrameLayout& L);
 
 // The frame widths of a layout snapshot, with and without the extended frame, and whether a
 // border window draws the frame.

@@ -2,6 +2,7 @@
 
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
+#include "forms/frame/frame_geometry.h"
 #include "gdi/border_paint_win.h"
 #include "gdi/window_region_win.h"
 
@@ -37,7 +38,7 @@ TacRegionChoice ChooseWindowRegion(const TacRegionInput& In) {
   c.Kind = TacRegionKind::Rect;
   if (In.HasBorderWindow) {
     const int32_t f = In.FrameWidth;
-    const int32_t t = In.ZoomedSkinCaption ? f + In.CaptionHeight - 4 : In.InnerFrame + In.CaptionHeight + f;
+    const int32_t t = In.ZoomedSkinCaption ? f + In.CaptionHeight - kZoomedCaptionOverlap : In.InnerFrame + In.CaptionHeight + f;
     c.Rect = {f, t, In.Width - f, In.Height - f};
   } else if (!In.Maximized || In.MaxConstraint || In.MDIChild) {
     c.Kind = TacRegionKind::CutOut;

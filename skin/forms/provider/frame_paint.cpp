@@ -212,7 +212,7 @@ void TsSkinProvider::PaintAll() {
       ScopeExit restore([this, dc, saved] {
         RestoreDC(dc, saved);
         FramePainted = true;
-        skinData_->SetUpdating(false);
+        skinData_->ReleaseHold();
       });
       SetWindowOrgEx(dc, -l.ClientOffsetX(), -l.ClientOffsetY(), nullptr);
       IntersectClipRect(dc, 0, 0, l.ClientWidth, l.ClientHeight);
@@ -221,7 +221,7 @@ void TsSkinProvider::PaintAll() {
     }
     FramePainted = true;
   }
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
 }
 
 RECT TsSkinProvider::MDIClientCacheRect() const {

@@ -167,7 +167,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
     // Not while the form's skin data is being updated, while an animation covers the
     // form, or while the screen arranges its forms.
     TsCommonData* d = Border.SkinData;
-    if ((d->SkinState & kStateUpdating) || p_->AnimPending || d->Updating || !p_->DrawNonClientArea() ||
+    if (d->InUpdate() || p_->AnimPending || d->HeldBack() || !p_->DrawNonClientArea() ||
         (Screen && Screen->AlignLevel() == 1))
       return true;
     if (!IsWindowVisible(Owner) && (p_->StateFlags == 0 || p_->StateFlags == kInNCActivate)) {

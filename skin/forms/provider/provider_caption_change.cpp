@@ -28,7 +28,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   // A parent keeps its title active while its active MDI child is.
   FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
   skinData_->BgDirty = true;
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   // The system must not paint its own caption over the skinned one (LParam -1).
   TMessage quiet = Message;
   if (drawNonClientArea_) quiet.LParam = -1;

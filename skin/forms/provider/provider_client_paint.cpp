@@ -66,7 +66,7 @@ void TsSkinProvider::PaintClient(TMessage& Message) {
   ScopeExit end([&] {
     if (began) EndPaint(wnd, &ps);
   });
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   const int saved = SaveDC(dc);
   PaintClientBackground(dc, true);
   RestoreDC(dc, saved);
@@ -89,7 +89,7 @@ void TsSkinProvider::PaintClientOnErase(HDC DC) {
   const bool own = DC && DC == skinData_->PrintingDC;
   HDC dc = own ? DC : GetDC(wnd);
   if (!dc) return;
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   if (!AnimPending && !FormDestroying() && !HiddenBehindMaximizedChild()) PaintClientArea(dc, true);
   if (!own) ReleaseDC(wnd, dc);
 }
@@ -98,7 +98,7 @@ bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
   if (!showing) return false;
-  if (skinData_->Updating) {
+  if (skinData_->HeldBack()) {
     Message.Result = 0;
     return true;
   }
@@ -118,7 +118,7 @@ bool TsSkinProvider::WmEraseBkgnd(TMessage& Message) {
     MDIEraseShrinksCache();
     PaintClientOnErase(dc);
     MDIErased();
-  } else if (dc && !skinData_->Updating) {
+  } else if (dc && !skinData_->HeldBack()) {
     // A complex background is painted by WM_PAINT; the children that show it through
     // hear of it now when the whole area is erased.
     RECT clip{};
@@ -160,7 +160,7 @@ bool TsSkinProvider::WmPrint(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
   if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   RECT c = ClientRectInWindow(wnd);
   if (borderForm_) {
     // The whole frame picture as the border window shows it, shadow included; the

@@ -505,7 +505,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
   // Whatever happened, the parent is not left frozen.
   auto thaw = [&] {
     if (!parentFrozen) return;
-    if (TsSkinProvider* p = LiveParent(); p && p->SkinData()->Updating) p->SkinData()->EndUpdate(false);
+    if (TsSkinProvider* p = LiveParent(); p && p->SkinData()->HeldBack()) p->SkinData()->EndUpdate(false);
   };
   switch (family) {
     case SC_MINIMIZE:

@@ -150,7 +150,7 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   const std::shared_ptr<bool> alive = alive_;
   SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
   if (!*alive) return;
-  if (frozen && skinData_->Updating) skinData_->EndUpdate(false);
+  if (frozen && skinData_->HeldBack()) skinData_->EndUpdate(false);
   // The child may be gone; the parent's line is drawn again without or with other buttons.
   if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
                                   reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))

@@ -130,7 +130,7 @@ void TsSkinProvider::PaintMenuLine(const TacFrameLayout& L) {
   RECT w{};
   GetWindowRect(wnd, &w);
   const int32_t dx = L.FrameExtra + s.Left - w.left;
-  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top - w.top + (ZoomedSkinCaption ? 4 : 0);
+  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top - w.top + L.ZoomedCaptionOverlap();
   int position = childItem ? 1 : 0;
   for (TMenuItem* item : items) {
     if (!item->Visible()) continue;
@@ -167,10 +167,11 @@ bool TsSkinProvider::MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, 
                                  : Rect.top - l.FrameWidth - l.CaptionHeight(false);
   } else {
     // The system draws into the window DC during its menu loop. A maximised form whose
-    // skin title is low keeps 4 more pixels of its caption in the window than in the cache.
+    // skin title is low keeps the zoomed caption's overlap more of its caption in the window
+    // than in the cache.
     const int32_t titleExtra = TitleHeightExtra(borderForm_.get());
     Origin.x = Rect.left + l.FrameExtra - l.FrameWidthExt;
-    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra + (ZoomedSkinCaption ? 4 : 0) - l.CaptionHeight(true)
+    Origin.y = l.HasBorderWindow ? Rect.top + titleExtra + l.ZoomedCaptionOverlap() - l.CaptionHeight(true)
                                  : Rect.top + titleExtra - l.CaptionHeight(false) - l.FrameWidth;
   }
   Bitmap = MenuLineBitmap.get();
@@ -191,7 +192,7 @@ void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
   const TacFrameLayout l = FrameLayout();
   const TacRect s = l.ShadowMargins();
   const int32_t dx = l.FrameExtra + s.Left;
-  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top + (ZoomedSkinCaption ? 4 : 0);
+  const int32_t dy = TitleHeightExtra(borderForm_.get()) + s.Top + l.ZoomedCaptionOverlap();
   RECT inCache = Rect;
   OffsetRect(&inCache, dx, dy);
   Item->AdvancedDrawItem(cache->Canvas(), inCache, State);

@@ -12,8 +12,5 @@ namespace qv::skin {
 inline constexpr UINT WM_POPUPSYSTEMMENU = 0x313;
 // Answered 0, like the region query.
 inline constexpr UINT kQueryOwnerMsg = 0xB04C;
-// Set in the form's skin state when its menu changed while the skin updated it: the change
-// (CM_MENUCHANGED) is replayed when the update ends.
-inline constexpr uint16_t kSkinStateMenuChanged = 0x400;
 
 }  // namespace qv::skin

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kTabSelChange = -551;                   // TCN_SELCHANGE
 constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestoring;
-constexpr uint16_t kSkinStateUpdating = 0x800;
 
 // The speed buttons below Parent (at any depth) that still show the mouse over them, but
 // the one whose address is Except.
@@ -363,9 +362,9 @@ bool TsSkinProvider::CmMenuChanged(TMessage&) {
   // The form's Visible, not the window style: the redraw lock of an update takes the
   // style off, and a change inside the lock is the one to replay when it ends.
   if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
-  if (skinData_->SkinState & kSkinStateUpdating) {
+  if (skinData_->InUpdate()) {
     // Replayed when the update ends.
-    skinData_->SkinState |= kSkinStateMenuChanged;
+    skinData_->SkinState |= kStateMenuPending;
     return true;
   }
   MenuRows = -1;

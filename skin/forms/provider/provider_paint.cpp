@@ -53,7 +53,7 @@ bool TsSkinProvider::WmNcPaint(TMessage& Message) {
   // Nothing while the window goes away.
   if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
   if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
-  if (skinData_->Updating || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
+  if (skinData_->HeldBack() || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
       !systemMenuMade_)
     return true;
   // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
@@ -81,7 +81,7 @@ void TsSkinProvider::PaintNonClient() {
   bool ends = false;
   ApplyRegionBeforePaint(ends);
   if (ends) return;
-  skinData_->SetUpdating(false);
+  skinData_->ReleaseHold();
   if (!skinData_->CacheBmp || skinData_->CacheBmp->Width() == 0) skinData_->BgDirty = true;
   HWND wnd = ownerForm_->Handle();
   HDC dc = GetWindowDC(wnd);
@@ -90,7 +90,8 @@ void TsSkinProvider::PaintNonClient() {
     // The border window shows the frame; the form's own window shows only what lies
     // between its caption and its client: the menu line and the frame strips beside it.
     if (skinData_->BgDirty) PaintAll();
-    PaintFrameToDC(dc, CaptionHeight(false) + FrameLayout().FrameWidth - (ZoomedSkinCaption ? 4 : 0));
+    const TacFrameLayout l = FrameLayout();
+    PaintFrameToDC(dc, l.CaptionHeight(false) + l.FrameWidth - l.ZoomedCaptionOverlap());
   } else if (PaintsEdgeStripsOnly()) {
     PaintEdgeStrips(dc);
   } else {
@@ -110,7 +111,7 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
       ClientBgDirty = !FramePainted;
     PaintAll();
     skinData_->BgDirty = false;
-    skinData_->SetUpdating(false);
+    skinData_->ReleaseHold();
   }
   TBitmap* cache = skinData_->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;

@@ -105,7 +105,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
       if (*Alive) {
         P->AnimPending = false;
         P->ShowPending = false;
-        if (P->skinData_) P->skinData_->SetUpdating(false);
+        if (P->skinData_) P->skinData_->ReleaseHold();
       }
       ReleaseRedrawOfChildren(Held);
       if (!IsWindow(Wnd)) return;
@@ -118,7 +118,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
   } unwind{this, wnd, alive, layered, waitsForAnimation, heldChildren};
   if (AnimPending) {
-    skinData_->SetUpdating(true);
+    skinData_->Hold(kHoldShow);
     ShowPending = true;
     // Layered with alpha 1: shown but practically invisible until the animation runs.
     layered = SetLayeredMode(wnd, true);
@@ -128,7 +128,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
     HoldRedrawOfChildren(ownerForm_, heldChildren);
   } else {
-    skinData_->SetUpdating(false);
+    skinData_->ReleaseHold();
   }
   SyncBorderWindow(m && m->ExtendedBorders());
   CallSaved(Message);
@@ -146,7 +146,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     if (!*alive) return;
     ShowPending = false;
     // Whatever the animation left undone: the form ends painted in full.
-    if (skinData_->Updating) skinData_->SetUpdating(false);
+    skinData_->ReleaseHold();
     if (IsWindowVisible(wnd) && !WindowLayered(wnd)) {
       skinData_->BgDirty = true;
       FrameDirty = true;
@@ -220,7 +220,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
     CallSaved(Message);
     return;
   }
-  ZoomedSkinCaption = IsZoomed(wnd) && borderForm_ && CaptionHeight(true) < CaptionHeight(false) + 4;
+  ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout());
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm() && MinimizeAnimationOn()) {

@@ -32,12 +32,12 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   TBitmap* cache = skinData_->CacheBmp.get();
   MenuRows = -1;
   DropCaptionCaches();
-  skinData_->SetUpdating(true);
+  skinData_->Hold(kHoldResize);
   const std::shared_ptr<bool> alive = alive_;
   {
     // Also when the form's OnResize raises: the frame is painted again afterwards.
     ScopeExit thaw([this, alive] {
-      if (*alive) skinData_->SetUpdating(false);
+      if (*alive) skinData_->ReleaseHold();
     });
     CallSaved(Message);
   }

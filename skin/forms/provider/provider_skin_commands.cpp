@@ -107,8 +107,8 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
       Message.Result = reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this));
       return true;
     case AC_ENDUPDATE:
-      if (skinData_->SkinState & kSkinStateMenuChanged) {
-        skinData_->SkinState &= static_cast<uint16_t>(~kSkinStateMenuChanged);
+      if (skinData_->SkinState & kStateMenuPending) {
+        skinData_->SkinState &= static_cast<uint16_t>(~kStateMenuPending);
         if (ownerForm_) ownerForm_->Perform(CM_MENUCHANGED, 0, 0);
       }
       return false;
@@ -118,7 +118,7 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
         // A picture answer is the same for every child (the client origin in the picture);
         // a child that has its part painted keeps its place in the client area.
         if (!r->PaintToDC) r->OffsetX = r->OffsetY = 0;
-        if (skinData_->BgDirty && !(skinData_->Updating && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
+        if (skinData_->BgDirty && !(skinData_->HeldBack() && !ShowPending) && skinData_->ComplexBackground()) PaintAll();
         const TacFrameLayout l = FrameLayout();
         if (r->PaintToDC) {
           r->OffsetX += l.ClientOffsetX();
@@ -229,12 +229,12 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
                      RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       ApplyGlobalColor();
       if (mdiForm_) mdiForm_->ConnectToClient();
-      skinData_->SetUpdating(false);
+      skinData_->ReleaseHold();
       NotifyAdapter(Message);
       if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
       return;
     case AC_SETUPDATING:
-      skinData_->SetUpdating(LOWORD(Message.WParam) == 1);
+      skinData_->SetHeld(kHoldParent, LOWORD(Message.WParam) == 1);
       if (skinData_->Preparing()) skinData_->BgDirty = true;
       return;
     case AC_SETPAINTURGENT:
@@ -242,7 +242,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       if (skinData_->PaintUrgent) PaintAll();
       return;
     case AC_QUERYPREPARING:
-      Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->Updating;
+      Message.Result = !AnimationInProgress && skinData_->ComplexBackground() && skinData_->HeldBack();
       return;
     case AC_QUERYPOSDEPENDENT: {
       const TsGeneralData* s = skinData_->Section();

@@ -61,15 +61,15 @@ bool TsSkinProvider::IconPress(HWND Wnd) {
   TsSkinManager* m = SkinManager();
   if (m && !m->SkinnedPopups()) {
     // A plain menu would swallow the second click of a double click (which closes).
-    const bool updatingBefore = skinData_->Updating;
+    const bool updatingBefore = skinData_->HeldBack();
     iconMenuWaiting_ = true;
     WaitProcessing(200);
     if (!StillServes(*this, Wnd)) return true;
     iconMenuWaiting_ = false;
-    if (skinData_->Updating) {
+    if (skinData_->HeldBack()) {
       // A double click asked to close and the form stayed: the menu is dropped, and
       // the frame paints again.
-      if (!updatingBefore) skinData_->Updating = false;
+      if (!updatingBefore) skinData_->ReleaseHold();
       return true;
     }
   }
@@ -93,13 +93,13 @@ void TsSkinProvider::IconDoubleClick(HWND Wnd) {
     TsSkinManager* m = SkinManager();
     return m && !m->SkinnedPopups();
   }();
-  const bool updatingBefore = skinData_->Updating;
-  if (dropMenu) skinData_->Updating = true;
+  const bool updatingBefore = skinData_->HeldBack();
+  if (dropMenu) skinData_->Hold(kHoldMenu);
   const std::shared_ptr<bool> alive = alive_;
   ownerForm_->Close();
   // A refused close: without a waiting press to drop its menu, the form paints again.
   if (dropMenu && *alive && StillServes(*this, Wnd) && !iconMenuWaiting_ && !updatingBefore)
-    skinData_->Updating = false;
+    skinData_->ReleaseHold();
 }
 
 bool TsSkinProvider::NCRButtonUp(TMessage& Message) {

@@ -85,7 +85,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
   skinData_->SetSkinSection("FORM");
   skinData_->KindCode = kFormKindCode;
   skinData_->ProviderForm = form;
-  if (form->ControlState() != 0) skinData_->Updating = true;
+  if (form->ControlState() != 0) skinData_->Hold(kHoldUnpainted);
   addedTitle_ = std::make_unique<TacAddedTitle>(this);
   titleIcon_ = std::make_unique<TsTitleIcon>();
   titleButtons_ = std::make_unique<TsTitleButtons>(this, this);

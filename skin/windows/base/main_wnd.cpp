@@ -194,14 +194,6 @@ void SubclassWnd(TacMainWnd* a, HWND Handle) {
   }
 }
 
-bool StillPreparingAfterParentPainted(TsCommonData* Data) {
-  if (!Data) return false;
-  // The hold-back mark is let go first: asked with it still set, the data would report
-  // "preparing" because of the mark alone and wait for ever.
-  Data->Updating = false;
-  return Data->Preparing();
-}
-
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter) {
   if (!Adapter) return;
   using TRepaint = TacMainWnd::TGiveBack::TRepaint;
@@ -262,20 +254,24 @@ void TacMainWnd::WndProc(TMessage& m) {
       }
       SkinData->UpdateIndexes();
       SkinData->BgDirty = true;
-      SkinData->SetUpdating(false);
+      SkinData->ReleaseHold();
       if (IsWindowVisible(CtrlHandle)) SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
       return;
     case AC_PARENTPAINTED:
-      if (!SkinData->Updating) {
-        CallPrev(m);
-        return;
+      // An adapted window held back waits on while its parent still prepares.
+      switch (SkinData->TakeParentPainted(TacWaitTest::Held, true)) {
+        case TacParentPainted::NotWaiting:
+          CallPrev(m);
+          return;
+        case TacParentPainted::Ready:
+          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+          return;
+        case TacParentPainted::StillWaiting:
+          return;
       }
-      SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-      if (!SkinData->Updating)
-        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       return;
     case AC_QUERYPREPARING:
-      m.Result = SkinData->Updating ? 1 : 0;
+      m.Result = SkinData->HeldBack() ? 1 : 0;
       return;
     case AC_QUERYPOSDEPENDENT:
       if (SkinData->OwnerControl) {

@@ -214,10 +214,6 @@ void SubclassWnd(TacMainWnd* Adapter, HWND Handle);
 // the variable cleared, released or not.
 void UnsubclassWnd(HWND Handle, bool FreeIt, bool FullRefresh, TacMainWnd*& Adapter);
 
-// Whether a control that held its paint back must wait on after its parent has painted: its
-// hold-back mark is cleared and the data asked again (a control of the class library whose
-// background depends on its parent asks the parent). Its own mark alone never keeps it waiting.
-bool StillPreparingAfterParentPainted(TsCommonData* Data);
 // The adapter of a window (its "ACSBSC" property); nil without one.
 TacMainWnd* GetAdapter(HWND Handle);
 

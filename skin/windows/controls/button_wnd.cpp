@@ -88,11 +88,14 @@ void TacBtnWnd::WndProc(TMessage& m) {
   if (m.Msg == SM_ALPHACMD) {
     switch (AlphaSubCommand(m)) {
       case AC_PARENTPAINTED:
-        if (SkinData->Updating) {
-          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-          if (!SkinData->Updating)
+        switch (SkinData->TakeParentPainted(TacWaitTest::Held, true)) {
+          case TacParentPainted::NotWaiting:
+            break;
+          case TacParentPainted::Ready:
             RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-          return;
+            return;
+          case TacParentPainted::StillWaiting:
+            return;
         }
         break;
       case AC_MOUSEENTER:
@@ -104,7 +107,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
           if (!PtInRect(&r, p)) return;
           SkinData->MouseAbove = true;
           SkinData->BgDirty = true;
-          SkinData->Updating = false;
+          SkinData->ReleaseHold();
           RepaintRequest();
           SkinData->UpdateGlow(false, CtrlHandle);
         }
@@ -113,7 +116,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
         if (SkinData->MouseAbove) {
           HideAllGlowWindows();
           SkinData->MouseAbove = false;
-          SkinData->Updating = false;
+          SkinData->ReleaseHold();
           SkinData->BgDirty = true;
           RepaintRequest();
         }
@@ -197,8 +200,8 @@ void TacBtnWnd::Paint(TMessage& m) {
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
   if (!(AnimationInProgress && !SkinData->PrintingDC)) {
-    SkinData->Updating = SkinData->Preparing() && !AnimationInProgress;
-    if (!SkinData->Updating) {
+    SkinData->SetHeld(kHoldParent, SkinData->Preparing() && !AnimationInProgress);
+    if (!SkinData->HeldBack()) {
       PaintCacheTo(reinterpret_cast<HDC>(m.WParam), [this] {
         SkinData->BgDirty = true;
         PrepareCache();

@@ -131,8 +131,8 @@ void TacCheckBoxWnd::Paint(TMessage& m) {
   ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     style_ = GetWindowLongA(CtrlHandle, GWL_STYLE);
     if (HWND parent = GetParent(CtrlHandle)) SendAlphaCmd(parent, AC_CHILDWILLPAINT, 0);
     if (!Released && (IsWindowVisible(CtrlHandle) || m.WParam)) {
@@ -170,7 +170,7 @@ void TacCheckBoxWnd::WndProc(TMessage& m) {
       return;
     default:
       if (m.Msg == SM_ALPHACMD && (AlphaSubCommand(m) == AC_MOUSEENTER || AlphaSubCommand(m) == AC_MOUSELEAVE)) {
-        SkinData->Updating = false;
+        SkinData->ReleaseHold();
         SendMessageA(CtrlHandle, WM_PAINT, 0, 0);
         if (Released) return;
       }

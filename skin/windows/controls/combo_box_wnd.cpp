@@ -207,10 +207,10 @@ void TacComboBoxWnd::Paint(TMessage& m) {
 
 void TacComboBoxWnd::Print(TMessage& m) {
   ReadGeometry();
-  SkinData->Updating = true;
+  SkinData->Hold(kHoldRestyle);
   if (!SkinParamsSet) SetSkinParams();
   if (Released) return;
-  SkinData->Updating = false;
+  SkinData->ReleaseHold();
   SkinData->BgDirty = true;
   if (IsSimple())
     PrepareSimpleCache();

@@ -176,7 +176,7 @@ void TacEditWnd::RestoreStdParams() {
 
 void TacEditWnd::SetSkinParams() {
   if (ChangingStyle || !SkinData) return;
-  SkinData->Updating = true;
+  SkinData->Hold(kHoldRestyle);
   ChangingStyle = true;
   SkinParamsSet = true;
   // Also when a colour change has taken the window away or a change handler raises: the
@@ -185,7 +185,7 @@ void TacEditWnd::SetSkinParams() {
   const ScopeExit finish([this] {
     if (SkinData) {
       SkinData->BgDirty = true;
-      SkinData->Updating = false;
+      SkinData->ReleaseHold();
     }
     ChangingStyle = false;
   });
@@ -234,8 +234,8 @@ void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
     Done = true;
     return;
   }
-  SkinData->Updating = SkinData->Preparing();
-  if (SkinData->Updating || (AnimationInProgress && !SkinData->PrintingDC)) {
+  SkinData->HoldWhilePreparing();
+  if (SkinData->HeldBack() || (AnimationInProgress && !SkinData->PrintingDC)) {
     // Not now: the window is only validated and is painted once its parent is ready.
     ValidateUnpainted(CtrlHandle);
     m.Result = 0;
@@ -255,8 +255,8 @@ void TacEditWnd::EraseBackground(TMessage& m, bool& Done) {
     Done = true;
     return;
   }
-  SkinData->Updating = SkinData->Preparing();
-  if (SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (SkinData->HeldBack()) {
     Done = true;
     return;
   }
@@ -274,8 +274,8 @@ void TacEditWnd::EraseBackground(TMessage& m, bool& Done) {
 void TacEditWnd::NcPaint(TMessage& m) {
   m.Result = 0;
   if (AnimationInProgress) return;
-  SkinData->Updating = SkinData->Preparing();
-  if (SkinData->Updating) return;
+  SkinData->HoldWhilePreparing();
+  if (SkinData->HeldBack()) return;
   HDC dc = GetWindowDC(CtrlHandle);
   if (!dc) return;
   if (dc == SkinData->PrintingDC || !ClipsEverything(dc)) {
@@ -302,7 +302,7 @@ void TacEditWnd::Print(TMessage& m) {
   if (before) RestoreDC(dc, before);
   if (m.Result == 2 || Released || !dc) return;
   ReadGeometry();
-  SkinData->Updating = false;
+  SkinData->ReleaseHold();
   SkinData->BgDirty = true;
   if (!SkinParamsSet) SetSkinParams();
   if (Released) return;
@@ -354,12 +354,8 @@ void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
         if (!Released) SetSkinParams();
         return;
       case AC_PARENTPAINTED:
-        if (SkinData->Updating) {
-          SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-          if (!SkinData->Updating)
-            RedrawWindow(CtrlHandle, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        }
+        if (SkinData->TakeParentPainted(TacWaitTest::Held, true) == TacParentPainted::Ready)
+          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         break;
       case AC_PREPARECACHE:
         ReadGeometry();
@@ -392,7 +388,7 @@ void TacEditWnd::HandleMessage(TMessage& m, bool BarsShown) {
         done = true;
         break;
       case CM_FONTCHANGED:
-        if (!SkinData->Updating) RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        if (!SkinData->HeldBack()) RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         break;
       default:
         break;

@@ -118,7 +118,7 @@ void TacGridWnd::WndProc(TMessage& m) {
   if (skinned) {
     switch (m.Msg) {
       case WM_ERASEBKGND:
-        SkinData->Updating = SkinData->Preparing();
+        SkinData->HoldWhilePreparing();
         m.Result = 1;
         return;
       case WM_VSCROLL: {

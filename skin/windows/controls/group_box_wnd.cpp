@@ -100,8 +100,8 @@ void TacGroupBoxWnd::Paint(TMessage& m) {
   ReadGeometry();
   PAINTSTRUCT ps{};
   const HDC painting = BeginPaint(CtrlHandle, &ps);
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     const bool printing = m.LParam == 1 && m.WParam;
     HDC dc = printing ? reinterpret_cast<HDC>(m.WParam) : GetWindowDC(CtrlHandle);
     if (dc) {

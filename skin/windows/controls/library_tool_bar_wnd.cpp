@@ -95,12 +95,12 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
     DefaultDraw = true;
     return;
   }
-  SkinData->Updating = SkinData->Preparing();
+  SkinData->HoldWhilePreparing();
   if (Stage != cdPrePaint) {
     DefaultDraw = false;
     return;
   }
-  if (SkinData->Updating) return;
+  if (SkinData->HeldBack()) return;
   TToolBar* bar = OwnerBar;
   if (SkinData->BgDirty || !SkinData->CacheBmp) PrepareCache();
   TBitmap* cache = SkinData->CacheBmp.get();

@@ -161,8 +161,7 @@ void TacPageWnd::WndProc(TMessage& m) {
         if (cmd == AC_SKINREMOVED) TacMainWnd::WndProc(m);
         return;
       case AC_PARENTPAINTED:
-        if (SkinData->Preparing()) {
-          SkinData->Updating = false;
+        if (SkinData->TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) {
           InvalidateRect(CtrlHandle, nullptr, TRUE);
           return;
         }
@@ -171,7 +170,7 @@ void TacPageWnd::WndProc(TMessage& m) {
         m.Result = 1;
         return;
       case AC_QUERYPREPARING:
-        m.Result = SkinData->Updating ? 1 : 0;
+        m.Result = SkinData->HeldBack() ? 1 : 0;
         return;
       case AC_GETBGINFO: {
         if (!m.LParam) return;

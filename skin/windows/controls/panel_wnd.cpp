@@ -74,7 +74,7 @@ void TacPanelWnd::WndProc(TMessage& m) {
         TacMainWnd::WndProc(m);
         return;
       case AC_PARENTPAINTED:
-        SkinData->Updating = false;
+        SkinData->ReleaseHold();
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         return;
       case AC_PREPARECACHE:
@@ -146,8 +146,8 @@ void TacPanelWnd::Paint(HDC DC) {
     SetViewportOrgEx(dc, ci.left, ci.top, nullptr);
     IntersectClipRect(dc, 0, 0, ci.right - ci.left, ci.bottom - ci.top);
   }
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     const bool rebuild = SkinData->PartlyCovered || SkinData->BgDirty;
     if (SkinData->RepaintOnMove()) {
       RECT clip{};
@@ -329,8 +329,8 @@ void TacDlgPanelWnd::PaintInterior(HDC DC) {
   if (!target) return;
   const HDC dc = target.Handle();
   const int saved = SaveDC(dc);
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     PrepareCache();
     RECT cr{};
     GetClientRect(CtrlHandle, &cr);

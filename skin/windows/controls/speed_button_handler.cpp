@@ -109,12 +109,11 @@ void TacSpeedButtonHandler::WndProc(TMessage& m) {
         if (c->Visible()) c->Repaint();
         return;
       case AC_PARENTPAINTED:
-        if (!d->Preparing()) break;
-        d->Updating = false;
+        if (d->TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::NotWaiting) break;
         c->Repaint();
         return;
       case AC_REPAINTNOW:
-        d->Updating = false;
+        d->ReleaseHold();
         d->BgDirty = true;
         c->Repaint();
         break;

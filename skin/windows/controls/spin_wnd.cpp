@@ -94,8 +94,8 @@ void TacSpinWnd::Paint(TMessage& m) {
   }
   PAINTSTRUCT ps;
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     const bool own = dc == nullptr;
     if (own) dc = GetDC(CtrlHandle);

@@ -42,8 +42,8 @@ void RotateCanvasFont(TCanvas* Canvas, int Escapement, TColor Color) {
 }  // namespace
 void TacTabControlWnd::PaintControl(TMessage& m) {
   ReadGeometry();
-  SkinData->Updating = SkinData->Preparing();
-  if (SkinData->Updating) return;
+  SkinData->HoldWhilePreparing();
+  if (SkinData->HeldBack()) return;
   TsSkinManager* man = SkinData->GetSkinManager();
   const int w = WindowSize.cx, h = WindowSize.cy;
   if (!man || w <= 0 || h <= 0) return;

@@ -156,7 +156,7 @@ void TacTabControlWnd::WndProc(TMessage& m) {
         return;
       case AC_PARENTPAINTED:
         if (skinned) {
-          SkinData->Updating = false;
+          SkinData->ReleaseHold();
           InvalidateRect(CtrlHandle, nullptr, TRUE);
         }
         return;
@@ -164,7 +164,7 @@ void TacTabControlWnd::WndProc(TMessage& m) {
         m.Result = 1;
         return;
       case AC_QUERYPREPARING:
-        if (skinned) m.Result = SkinData->Updating ? 1 : 0;
+        if (skinned) m.Result = SkinData->HeldBack() ? 1 : 0;
         return;
       case AC_GETCONTAINERINFO:
         m.Result = reinterpret_cast<LRESULT>(man);

@@ -226,8 +226,8 @@ void TacToolBarWnd::WndProc(TMessage& m) {
       if (!IsWindowVisible(CtrlHandle)) break;
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(CtrlHandle, &ps);
-      SkinData->Updating = updating();
-      if (!SkinData->Updating) PaintAll(m.WParam ? reinterpret_cast<HDC>(m.WParam) : dc);
+      SkinData->SetHeld(kHoldParent, updating());
+      if (!SkinData->HeldBack()) PaintAll(m.WParam ? reinterpret_cast<HDC>(m.WParam) : dc);
       EndPaint(CtrlHandle, &ps);
       m.Result = 0;
       return;
@@ -239,8 +239,8 @@ void TacToolBarWnd::WndProc(TMessage& m) {
       // Without a client edge the frame is the system's own (a WS_BORDER line or nothing):
       // the previous procedure draws it.
       if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) break;
-      SkinData->Updating = updating();
-      if (!SkinData->Updating) {
+      SkinData->SetHeld(kHoldParent, updating());
+      if (!SkinData->HeldBack()) {
         PrepareCache();
         RECT cr{};
         GetClientRect(CtrlHandle, &cr);
@@ -262,8 +262,8 @@ void TacToolBarWnd::WndProc(TMessage& m) {
       m.Result = 0;
       return;
     default:
-      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED && SkinData->Preparing()) {
-        SkinData->Updating = false;
+      if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED &&
+          SkinData->TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) {
         RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         m.Result = 0;
         return;

@@ -117,8 +117,8 @@ void TacTrackWnd::Paint(TMessage& m) {
   ReadGeometry();
   PAINTSTRUCT ps;
   const bool began = BeginPaint(CtrlHandle, &ps) != nullptr;
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating) {
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack()) {
     if (ParentWnd) SendAlphaCmd(ParentWnd, AC_CHILDWILLPAINT, 0);
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     if (!Released && (dc || IsWindowVisible(CtrlHandle))) {

@@ -51,8 +51,8 @@ void TacTreeViewWnd::WndProc(TMessage& m) {
     return;
   }
   if (skinned && m.Msg == WM_ERASEBKGND) {
-    SkinData->Updating = SkinData->Preparing();
-    if (SkinData->Updating) return;
+    SkinData->HoldWhilePreparing();
+    if (SkinData->HeldBack()) return;
     if (SkinData->BgDirty) PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
     // The section's own colour (also while the tree is active): the tree fills its items'
     // background itself.

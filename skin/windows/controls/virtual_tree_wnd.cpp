@@ -217,8 +217,8 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
     case WM_NCPAINT: {
       if (!IsWindowVisible(CtrlHandle)) break;
       ReadGeometry();
-      SkinData->Updating = SkinData->Preparing();
-      if (SkinData->Updating) return;
+      SkinData->HoldWhilePreparing();
+      if (SkinData->HeldBack()) return;
       if (SkinData->BgDirty) {
         if (!SkinParamsSet) SetSkinParams();
         PrepareAdapterCache(SkinData, CtrlHandle, DialogMode);
@@ -250,7 +250,7 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
       break;
     case WM_PRINT: {
       if (!m.WParam) break;
-      SkinData->Updating = false;
+      SkinData->ReleaseHold();
       if (SkinData->BgDirty) {
         if (!SkinParamsSet) SetSkinParams();
         PrepareAdapterCache(SkinData, CtrlHandle, false);

@@ -48,7 +48,7 @@ void TacDialogWnd::EraseBackground(TMessage& m) {
     ChildrenAdapted = true;
     if (Provider) Provider->AdaptChildren(wnd);
   }
-  SkinData->SetUpdating(false);
+  SkinData->ReleaseHold();
   PaintAll();
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   TBitmap* cache = SkinData->CacheBmp.get();

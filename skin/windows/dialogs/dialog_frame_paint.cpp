@@ -147,7 +147,7 @@ void TacDialogWnd::PaintFrame() {
     }
     if (HorzBar && VertBar && (HorzBar->Shown || VertBar->Shown)) PaintBars();
   }
-  SkinData->SetUpdating(false);
+  SkinData->ReleaseHold();
 }
 
 }  // namespace qv::skin

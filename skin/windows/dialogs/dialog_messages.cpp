@@ -59,11 +59,11 @@ void TacDialogWnd::SkinCommand(TMessage& m) {
       RefreshSkin(m);
       break;
     case AC_SETUPDATING:
-      SkinData->SetUpdating(LOWORD(m.WParam) == 1);
-      if (SkinData->Updating) SkinData->BgDirty = true;
+      SkinData->SetHeld(kHoldParent, LOWORD(m.WParam) == 1);
+      if (SkinData->HeldBack()) SkinData->BgDirty = true;
       break;
     case AC_QUERYPREPARING:
-      m.Result = SkinData->Updating ? 1 : 0;
+      m.Result = SkinData->HeldBack() ? 1 : 0;
       return;
     case AC_REPAINTNOW:
       UpdateBorderForm(false);

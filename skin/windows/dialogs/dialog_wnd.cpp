@@ -49,7 +49,7 @@ void TacDialogWnd::AfterConstruction() {
   ButtonHelp.HitCode = HTHELP;
   SystemMenu = Create<TacSystemMenu>(this);
   SystemMenu->UpdateItems();
-  if (SkinData) SkinData->SetUpdating(true);
+  if (SkinData) SkinData->Hold(kHoldUnpainted);
   if (CtrlHandle) DisableDwmTransitions(CtrlHandle, true);
   if (DefaultManager && DefaultManager->SkinnedPopups())
     if (IacMenuEngine* e = DefaultManager->MenuEngine()) e->SetPopupSkinned(SystemMenu, true);

@@ -200,7 +200,7 @@ bool TacScrollWnd::ScrollBarEnabled(const TacScrollBar& Bar) {
 }
 
 void TacScrollWnd::UpdateScrollInfo(bool Repaint) {
-  if (!IsWindowVisible(CtrlHandle) || (SkinData && SkinData->Updating) || !HorzBar || !VertBar) return;
+  if (!IsWindowVisible(CtrlHandle) || (SkinData && SkinData->HeldBack()) || !HorzBar || !VertBar) return;
   HorzBar->ReadInfo(CtrlHandle);
   VertBar->ReadInfo(CtrlHandle);
   if (Repaint && !AnimationInProgress) PaintBars();
@@ -372,14 +372,11 @@ void TacScrollWnd::SkinCommand(TMessage& m) {
       }
       break;
     case AC_PARENTPAINTED:
-      if (SkinData->Updating) {
-        SkinData->Updating = StillPreparingAfterParentPainted(SkinData);
-        if (!SkinData->Updating)
-          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-      }
+      if (SkinData->TakeParentPainted(TacWaitTest::Held, true) == TacParentPainted::Ready)
+        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
       break;
     case AC_SETUPDATING:
-      SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+      SkinData->SetHeld(kHoldParent, LOWORD(m.WParam) == 1);
       break;
     case AC_GETBGCOLOR:
       AnswerBgColor(m);
@@ -513,8 +510,8 @@ void TacScrollWnd::MouseTakenAway(TMessage& m) {
 void TacScrollWnd::NcPaintBars(TMessage& m) {
   TacMainWnd::WndProc(m);
   if (!IsWindowVisible(CtrlHandle) || Released) return;
-  SkinData->Updating = SkinData->Preparing();
-  if (!SkinData->Updating && !ScrollTracking) PaintBars();
+  SkinData->HoldWhilePreparing();
+  if (!SkinData->HeldBack() && !ScrollTracking) PaintBars();
 }
 
 // Everything else goes on; the window may have scrolled itself (keys, wheel, its own

@@ -149,8 +149,8 @@ void TacScrollWnd::PaintBars(HDC DC) {
   // bars would be left to paint.
   if (ThumbTracking && !(HorzBar->Shown && VertBar->Shown)) return;
   if (SkinData) {
-    SkinData->Updating = SkinData->Preparing();
-    if (SkinData->Updating) return;
+    SkinData->HoldWhilePreparing();
+    if (SkinData->HeldBack()) return;
     TControl* owner = SkinData->OwnerControl;
     if (owner && (owner->ControlState() & csCreating)) return;
     if (!IsWindowVisible(CtrlHandle) && !(owner && owner->Showing())) return;
