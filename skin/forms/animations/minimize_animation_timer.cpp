@@ -1,4 +1,4 @@
-#include "forms/animations/min_timer.h"
+#include "forms/animations/minimize_animation_timer.h"
 
 #include <commctrl.h>
 

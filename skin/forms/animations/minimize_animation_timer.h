@@ -1,6 +1,7 @@
-// The minimise animation of a skinned form: a picture of the form shrinks and fades towards
-// the application's taskbar button (or the taskbar's inner edge), and the restore plays the
-// same path backwards. One timer per form, reused for every minimise.
+// The timer that plays the minimise animation of a skinned form (minimize_animation.h starts
+// it): a picture of the form shrinks and fades towards the application's taskbar button (or
+// the taskbar's inner edge), and the restore plays the same path backwards. One timer per
+// form, reused for every minimise.
 #pragma once
 #include <windows.h>
 
