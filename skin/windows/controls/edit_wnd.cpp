@@ -4,6 +4,7 @@
 #include <utility>
 #include <string_view>
 
+#include "classes/published_props.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skinned_text.h"
 #include "gdi/bitmap32_gdi.h"
