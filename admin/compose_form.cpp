@@ -7,6 +7,7 @@
 #include "machine_names.h"
 #include "message_files.h"
 #include "message_header.h"
+#include "message_log.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 #include "classes/ini_files.h"
@@ -102,16 +103,7 @@ void TForm1::sBitBtn1Click(TObject*) {
 }
 
 void TForm1::WriteLog() {
-  if (!LogEnabled) return;
-  // Failures here are ignored: the line is lost, nothing is shown.
-  std::string path = StartDir + "\\Quorvel.LOG";
-  HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  std::string line = LogLine + "\r\n";
-  DWORD written = 0;
-  WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(f);
+  if (LogEnabled) AppendMessageLogLine(StartDir, LogLine);
 }
 
 }  // namespace admin

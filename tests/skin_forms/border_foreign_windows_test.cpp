@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "forms/border/border_form.h"
-#include "forms/animations/min_timer.h"
+#include "forms/animations/minimize_animation_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

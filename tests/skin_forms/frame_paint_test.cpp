@@ -11,7 +11,7 @@
 #include "solid_skin.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/button_animation.h"
-#include "forms/animations/min_timer.h"
+#include "forms/animations/minimize_animation_timer.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"

@@ -10,9 +10,9 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
+#include "forms/animations/minimize_animation.h"
 #include "forms/border/border_form.h"
-#include "forms/animations/min_timer.h"
+#include "forms/animations/minimize_animation_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_engine_startup.h"

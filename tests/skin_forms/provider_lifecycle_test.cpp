@@ -10,7 +10,7 @@
 
 #include "core/alpha_commands.h"
 #include "forms/animations/form_animations.h"
-#include "forms/animations/minimize_restore_blend.h"
+#include "forms/animations/minimize_animation.h"
 #include "gdi/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/controls/skinned_push_button.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "classes/published_props.h"
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"

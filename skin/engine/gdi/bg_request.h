@@ -1,7 +1,6 @@
 // Asking a parent what lies behind a control: the command message AC_GETBGINFO with a
 // request record, and the fallbacks for parents that do not answer (the parent paints itself
-// into the asker's DC, or a plain colour). Also the layered-window functions bound at
-// start-up.
+// into the asker's DC, or a plain colour).
 #pragma once
 #include <windows.h>
 

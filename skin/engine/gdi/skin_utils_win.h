@@ -1,7 +1,7 @@
 // The skin library's small routines that need Windows or the class library: the program's
-// folder, file search, published properties by name, system settings, a message-pumping
-// delay, the error dialog, a file's shell icon, a window's class name and a message sent with a
-// bound wait. The portable ones are in core/skin_utils.h.
+// folder, file search, system settings, a message-pumping delay, the error dialog, a file's
+// shell icon, a window's class name and a message sent with a bound wait. The portable ones
+// are in core/skin_utils.h.
 #pragma once
 #include <windows.h>
 
@@ -18,17 +18,6 @@ namespace qv::skin {
 std::string AppDirectory();
 // The manager's skin directory made absolute against the executable's folder.
 std::string ResolveSkinDirectory(const std::string& SkinDirectory);
-
-// Published properties by name; all harmless when the property is missing.
-bool PropertyExists(TObject* Obj, const std::string& Name);
-TObject* ObjectPropValue(TObject* Obj, const std::string& Name);  // nil when absent
-int64_t OrdPropValue(TObject* Obj, const std::string& Name);      // -1 when absent
-void AssignOrdProp(TObject* Obj, const std::string& Name, int64_t Value);
-// The set property holds the element of that (case-sensitive) name; the 32 low elements only.
-bool SetPropContains(TObject* Obj, const std::string& PropName, const std::string& ElementName);
-// The element names of a set value, joined by ",".
-std::string SetPropText(const TPropInfo& PropInfo, int64_t Value);
-void ChangeSetPropElement(TObject* Obj, const std::string& PropName, const std::string& ElementName, bool Include);
 
 // System settings.
 int GetCaptionFontHeight();  // 0 on failure

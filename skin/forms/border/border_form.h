@@ -20,6 +20,7 @@
 #include "core/pixel_view.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/frame/work_area_placement.h"
 #include "forms/frame/border_hit_test.h"
 #include "gdi/common_data.h"
 #include "gui/forms.h"

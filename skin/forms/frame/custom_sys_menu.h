@@ -1,5 +1,6 @@
 // What every skinned system menu answers, for forms and dialogs alike: the six questions the
-// frame code asks to decide which caption buttons exist and work, and the standard items.
+// frame code asks to decide which caption buttons exist and work (sys_menu_rules.h holds the
+// rules behind the answers), and the standard items.
 #pragma once
 #include <windows.h>
 

@@ -1,38 +1,6 @@
 #include "forms/frame/frame_hit_test.h"
 
-#include <cstdlib>
-
 namespace qv::skin {
-
-TacSysMenuRules SysMenuRulesFor(TFormBorderStyle Style, uint32_t BorderIcons, bool Minimized, bool Maximized,
-                                bool MDIChild, bool HasSysMenu) {
-  TacSysMenuRules r;
-  r.VisibleClose = HasSysMenu;
-  auto visible = [&](uint32_t Icon) {
-    if (!r.VisibleClose) return false;
-    if (Minimized || MDIChild) return true;
-    switch (Style) {
-      case bsNone:
-      case bsDialog:
-      case bsToolWindow:
-      case bsSizeToolWin:
-        return false;
-      default:
-        return (BorderIcons & Icon) != 0;
-    }
-  };
-  r.VisibleMax = visible(biMaximize);
-  r.VisibleMin = visible(biMinimize);
-  if (MDIChild)
-    r.EnabledMax = (BorderIcons & biMaximize) != 0;
-  else if (Maximized)
-    r.EnabledMax = false;
-  else
-    r.EnabledMax = (Style == bsSingle || Style == bsSizeable) && (BorderIcons & biMaximize);
-  r.EnabledMin = (BorderIcons & biMinimize) && !Minimized;
-  r.EnabledRestore = ((BorderIcons & biMaximize) && (Maximized || Minimized)) || Minimized;
-  return r;
-}
 
 std::vector<int32_t> PresentSystemButtons(const TacHitFrame& F) {
   std::vector<int32_t> out;
@@ -146,32 +114,6 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
     return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};
   return {HTCLIENT, hcSet, 0};
-}
-
-void GetWorkArea(RECT& R) {
-  R = RECT{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &R, 0);
-}
-
-void SnapEdge(int32_t& Pos, int32_t Edge, int32_t Buffer, int32_t Extent) {
-  if (std::abs(static_cast<int64_t>(Pos) + Extent - Edge) < Buffer) Pos = Edge - Extent;
-}
-
-TacMaxPlacement MaximizedPlacement(const TacMaxInputs& In) {
-  const int32_t a = In.FrameWidth;
-  int32_t b = 0, c = 0;
-  if (In.HasBorderWindow) {
-    if (In.FullCaption) {
-      c = In.CaptionHeightExt - (a + In.CaptionHeight);
-      if (c <= 0) c = a;
-    }
-    if (In.TitleHeight != In.MaxHeight) b = In.TitleHeight + In.CenterOffset - In.MaxHeight;
-    if (In.VAlign == 1 && In.ButtonTop != 0) b += In.ButtonTop - a;
-  }
-  TacMaxPlacement p;
-  p.Position = {-a, c - a - b};
-  p.Size = {In.WorkArea.Width() + 2 * a, In.WorkArea.Height() + 2 * a + b - c};
-  return p;
 }
 
 }  // namespace qv::skin

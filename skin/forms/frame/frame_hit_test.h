@@ -12,19 +12,10 @@
 
 #include "core/skin_utils.h"
 #include "forms/frame/frame_geometry.h"
+#include "forms/frame/sys_menu_rules.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
-
-// Which caption buttons a form shows and which of them work (the rules the form's skinned
-// system menu answers by).
-struct TacSysMenuRules {
-  bool VisibleClose = false, VisibleMax = false, VisibleMin = false;
-  bool EnabledMax = false, EnabledMin = false, EnabledRestore = false;
-};
-// HasSysMenu: the frame code took WS_SYSMENU off the window (the form has a system menu).
-TacSysMenuRules SysMenuRulesFor(TFormBorderStyle Style, uint32_t BorderIcons, bool Minimized, bool Maximized,
-                                bool MDIChild, bool HasSysMenu);
 
 // Left/top inclusive, right/bottom exclusive (as PtInRect).
 inline bool RectHolds(const TacRect& R, POINT P) {
@@ -91,28 +82,5 @@ inline constexpr int32_t kTitleButtonCodeBase = 1000;
 // SC_MOVE | HTCAPTION: the system command that drags a window by its caption, as a press
 // on a skinned caption asks it.
 inline constexpr WPARAM kScDragMove = SC_MOVE | HTCAPTION;
-
-// The desktop's work area (SPI_GETWORKAREA).
-void GetWorkArea(RECT& R);
-
-// Snaps Pos so that Pos + Extent lands on Edge when it lies closer than Buffer.
-void SnapEdge(int32_t& Pos, int32_t Edge, int32_t Buffer, int32_t Extent);
-
-// The maximised position and size of a skinned form.
-struct TacMaxPlacement {
-  POINT Position{};
-  POINT Size{};
-};
-struct TacMaxInputs {
-  TacRect WorkArea;
-  bool HasBorderWindow = false;
-  bool FullCaption = false;          // WS_CAPTION
-  int32_t FrameWidth = 0;            // WindowFrameWidth (not extended)
-  int32_t CaptionHeightExt = 0;      // caption height with extended borders
-  int32_t CaptionHeight = 0;         // caption height without
-  int32_t TitleHeight = 0, MaxHeight = 0, CenterOffset = 0;  // TITLEHEIGHT, MAXHEIGHT, CENTEROFFSET
-  int32_t VAlign = 0, ButtonTop = 0;                          // BIVALIGN, BITOP
-};
-TacMaxPlacement MaximizedPlacement(const TacMaxInputs& In);
 
 }  // namespace qv::skin

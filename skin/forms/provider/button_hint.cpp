@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/frame/frame_hit_test.h"
+#include "forms/frame/work_area_placement.h"
 #include "gui/forms.h"
 
 namespace qv::skin {

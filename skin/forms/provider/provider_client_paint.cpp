@@ -5,7 +5,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/alpha_message.h"

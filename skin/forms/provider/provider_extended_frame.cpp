@@ -6,7 +6,7 @@
 #include "core/extended_frame.h"
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_shadow.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_effects.h"

@@ -12,7 +12,7 @@
 #include "core/skin_loader.h"
 #include "forms/frame/caption_button_place.h"
 #include "forms/frame/frame_paint_rules.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"

@@ -3,7 +3,7 @@
 // with the hovered button kept up to date.
 #include <algorithm>
 
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"

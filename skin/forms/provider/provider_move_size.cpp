@@ -3,6 +3,7 @@
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
 #include "forms/frame/caption_mouse_rules.h"
+#include "forms/frame/work_area_placement.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/pix_rect_win.h"

@@ -12,7 +12,7 @@
 #include "forms/frame/frame_copy.h"
 #include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/form_effect_calls.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
 

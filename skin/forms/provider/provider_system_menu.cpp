@@ -4,7 +4,7 @@
 // the caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
 // the system's own menu with the form's rules applied.
 #include "core/alpha_commands.h"
-#include "forms/provider/frame_paint.h"
+#include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"

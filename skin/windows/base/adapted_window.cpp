@@ -1,5 +1,6 @@
 #include "windows/base/adapted_window.h"
 
+#include "classes/published_props.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"

@@ -6,18 +6,9 @@
 
 #include <string>
 
-#include "windows/scroll/scroll_wnd.h"
+#include "windows/scroll/base_wnd.h"
 
 namespace qv::skin {
-
-// Repaints the frame after a resize, re-enabling and when its manager refreshes; prepares
-// the frame cache; keeps the bars up to date after scrolling.
-class TacBaseWnd : public TacScrollWnd {
- public:
-  TacBaseWnd(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager, const std::string& SkinSection,
-             bool Repaint);
-  void WndProc(TMessage& Message) override;
-};
 
 // The adapter of an edit, memo or list box (and the base of the combo box, list view, grid
 // and tree adapters). Set up by AfterConstruction (use qv::Create); a handle of 0 sets up

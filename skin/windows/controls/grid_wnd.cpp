@@ -1,5 +1,6 @@
 #include "windows/controls/grid_wnd.h"
 
+#include "classes/published_props.h"
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "classes/published_props.h"
 #include "core/bg_source.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"

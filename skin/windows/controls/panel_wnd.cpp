@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classes/published_props.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classes/published_props.h"
 #include "core/pixel_blits.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"

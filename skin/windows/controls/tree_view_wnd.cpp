@@ -3,6 +3,7 @@
 // after windows.h
 #include <commctrl.h>
 
+#include "classes/published_props.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_text.h"
 #include "gdi/skin_utils_win.h"
@@ -20,10 +21,8 @@ constexpr const char* kCustomDrawEvents[] = {"OnCustomDraw", "OnAdvancedCustomDr
 bool TacTreeViewWnd::OwnerDrawsBackground() const {
   TControl* owner = SkinData ? SkinData->OwnerControl : nullptr;
   if (!owner) return false;
-  for (const char* name : kCustomDrawEvents) {
-    const TPropInfo* p = owner->ClassType().FindProp(name);
-    if (p && p->Kind == TPropKind::Method && p->GetMethod && p->GetMethod(owner).Assigned()) return true;
-  }
+  for (const char* name : kCustomDrawEvents)
+    if (MethodPropAssigned(owner, name)) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classes/published_props.h"
 #include "core/bg_source.h"
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
@@ -183,8 +184,7 @@ void TacVirtualTreeViewWnd::HeaderDraw(TObject*, TacVTHeaderPaintInfo& PaintInfo
   TControl* tree = SkinData->OwnerControl;
   TObject* header = tree ? ObjectPropValue(tree, "Header") : nullptr;
   if (auto* font = dynamic_cast<TFont*>(ObjectPropValue(header, "Font"))) bmp->Canvas()->Font()->Assign(font);
-  const TPropInfo* textProp = column->ClassType().FindProp("Text");
-  const std::string text = textProp && textProp->GetStr ? textProp->GetStr(column) : std::string();
+  const std::string text = StrPropValue(column, "Text");
   const RECT tr = Relative(PaintInfo.TextRectangle, pr);
   if ((Elements & kVTElementText) && !(Elements & kVTElementDropMark))
     WriteSectionText(bmp->Canvas(), text.c_str(), true, tr, 0, section, state != 0 ? 1 : 0, man);

@@ -7,7 +7,7 @@
 
 #include "classes/component.h"
 #include "forms/provider/skin_provider.h"
-#include "windows/controls/edit_wnd.h"
+#include "windows/scroll/base_wnd.h"
 
 namespace qv::skin {
 

@@ -1,12 +1,12 @@
 // The minimise and restore animations of skinned forms.
-#include "forms/animations/minimize_restore_blend.h"
+#include "forms/animations/minimize_animation.h"
 
 #include "forms/border/border_form.h"
 #include "forms/provider/form_picture.h"
 #include "gdi/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/anim_pictures.h"
-#include "forms/animations/min_timer.h"
+#include "forms/animations/minimize_animation_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
 #include "gdi/bitmap32_gdi.h"

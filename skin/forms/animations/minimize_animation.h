@@ -1,4 +1,5 @@
-// The minimise animation of a skinned form towards the taskbar and its reverse, the restore.
+// The minimise animation of a skinned form towards the taskbar and its reverse, the restore:
+// started and ended here, played by its timer (minimize_animation_timer.h).
 #pragma once
 
 namespace qv::skin {

@@ -1,0 +1,65 @@
+#include "forms/provider/caption_buttons_shown.h"
+
+#include "forms/frame/frame_geometry.h"
+#include "forms/frame/sys_menu_rules.h"
+#include "forms/provider/skin_provider.h"
+#include "forms/provider/system_menu.h"
+#include "gdi/skin_manager.h"
+
+namespace qv::skin {
+
+TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
+  TacCaptionButtonsShown s;
+  TCustomForm* f = P.OwnerForm();
+  if (!f) return s;
+  HWND wnd = TWinControl::HandleIfAllocated(f);
+  s.Iconic = wnd && IsIconic(wnd);
+  s.Zoomed = wnd && IsZoomed(wnd);
+  // The system menu answers which buttons exist and work; before the skin set-up made it,
+  // the same rules are asked directly.
+  TacSysMenuRules r;
+  if (TsCustomSysMenu* m = P.SystemMenu) {
+    r.VisibleClose = m->VisibleClose();
+    r.VisibleMax = m->VisibleMax();
+    r.VisibleMin = m->VisibleMin();
+    r.EnabledMax = m->EnabledMax();
+    r.EnabledMin = m->EnabledMin();
+    r.EnabledRestore = m->EnabledRestore();
+  } else {
+    r = SysMenuRulesFor(f->BorderStyle(), f->BorderIcons(), s.Iconic, s.Zoomed, f->FormStyle() == fsMDIChild,
+                        P.SysMenuStyleRemoved());
+  }
+  s.Close = r.VisibleClose;
+  s.Max = r.VisibleMax;
+  s.Min = r.VisibleMin;
+  s.Help = (f->BorderIcons() & biHelp) != 0 && s.Close;
+  s.EnabledMax = r.EnabledMax;
+  s.EnabledMin = r.EnabledMin;
+  s.EnabledRestore = r.EnabledRestore;
+  return s;
+}
+
+bool CaptionButtonEnabled(const TacCaptionButtonsShown& Shown, int32_t HitCode) {
+  switch (HitCode) {
+    case HTMAXBUTTON: return Shown.Zoomed ? Shown.EnabledRestore : Shown.EnabledMax;
+    case HTMINBUTTON: return Shown.Iconic ? Shown.EnabledRestore : Shown.EnabledMin;
+    default: return true;
+  }
+}
+
+TacCaptionButtonAsk CaptionButtonAskOf(const TsSkinProvider& P, const TacCaptionButtonState& Button, int32_t Image,
+                                       int32_t State, bool Enabled, bool Zoomed, bool Iconic) {
+  TacCaptionButtonAsk a;
+  a.HitCode = Button.HitCode;
+  a.Image = Image;
+  if (TsSkinManager* m = P.SkinManager())
+    a.RestoreImage = RestoreButtonImage(m->Tables(), P.SkinData()->SectionIndex, P.SkinData()->SkinSectionRef());
+  a.State = State;
+  a.Active = P.FormActive;
+  a.Enabled = Enabled;
+  a.Zoomed = Zoomed;
+  a.Iconic = Iconic;
+  return a;
+}
+
+}  // namespace qv::skin
