@@ -19,8 +19,10 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/speed_button.h"
+#include "gui/tool_bar.h"
 #include "windows/controls/edit_wnd.h"
 #include "support/provider_test_access.h"
+#include "windows/adoption/listed_adapters.h"
 #include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
@@ -303,6 +305,28 @@ TEST_F(CtrlAdapterTest, LabelColourFollowsTheSkinAndComesBack) {
   ASSERT_TRUE(Adapter());
   EXPECT_TRUE(Adapted(memo));
   EXPECT_EQ(label->Font()->Color(), skinColour);
+}
+
+// A label the skin does not colour keeps its own colour when the skin goes, also on a
+// skinned container whose adapter hears of the removal (the tool bar's and page control's
+// adapters pass it to the container's skin data).
+TEST_F(CtrlAdapterTest, LabelLeftUncolouredKeepsItsColourOnASkinnedContainerWhenTheSkinGoes) {
+  SetList(kListToolBar, {"TToolBar"});
+  auto* bar = Add<TToolBar>(form);
+  auto* mine = Create<TLabel>(form);
+  mine->SetParent(bar);
+  mine->SetTag(-98);  // never skinned
+  mine->Font()->SetColor(clRed);
+  auto* plain = Create<TLabel>(form);  // coloured by the skin, given back
+  plain->SetParent(bar);
+  plain->Font()->SetColor(clBlue);
+  Start();
+  ASSERT_TRUE(Adapted(bar));
+  ASSERT_EQ(mine->Font()->Color(), clRed);
+  ASSERT_EQ(plain->Font()->Color(), manager->GetGlobalFontColor());
+  manager->SetActive(false);
+  EXPECT_EQ(mine->Font()->Color(), clRed) << "the label's own colour was lost";
+  EXPECT_EQ(plain->Font()->Color(), clBlue);
 }
 
 TEST_F(CtrlAdapterTest, LabelFreedWhileColouredIsForgotten) {
