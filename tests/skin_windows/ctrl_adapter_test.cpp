@@ -65,6 +65,23 @@ class TFakeSpeedButton : public TSpeedButton {
 };
 QV_SIMPLE_CLASS(TFakeSpeedButton, TSpeedButton)
 
+// A panel of its own class whose handler of a new text raises, as any handler of the class
+// library may.
+class TRaisingPanel : public TPanel {
+  QV_CLASS(TRaisingPanel)
+ public:
+  using TPanel::TPanel;
+  bool Raise = false;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SETTEXT && Raise) {
+      Raise = false;
+      throw std::runtime_error("Abbruch im Panel");
+    }
+    TPanel::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRaisingPanel, TPanel)
+
 struct FakeHandler : IacSpeedButtonHandler {
   static inline int Live = 0;
   static inline std::string LastSection;
@@ -327,6 +344,22 @@ TEST_F(CtrlAdapterTest, LabelLeftUncolouredKeepsItsColourOnASkinnedContainerWhen
   manager->SetActive(false);
   EXPECT_EQ(mine->Font()->Color(), clRed) << "the label's own colour was lost";
   EXPECT_EQ(plain->Font()->Color(), clBlue);
+}
+
+// The panel's adapter passes a new text on with the panel's drawing switched off; drawing
+// comes back however the panel's own handler ends.
+TEST_F(CtrlAdapterTest, PanelGetsItsDrawingBackWhenItsTextHandlerRaises) {
+  SetList(kListPanel, {"TRaisingPanel"});
+  auto* raising = Add<TRaisingPanel>(form);
+  form->Show();
+  Start();
+  ASSERT_TRUE(Adapted(raising));
+  ASSERT_TRUE(IsWindowVisible(raising->Handle()));
+  raising->Raise = true;
+  EXPECT_THROW(raising->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Neu")), std::runtime_error);
+  EXPECT_TRUE(IsWindowVisible(raising->Handle())) << "drawing stays off";
+  raising->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Neu"));
+  EXPECT_TRUE(IsWindowVisible(raising->Handle()));
 }
 
 TEST_F(CtrlAdapterTest, LabelFreedWhileColouredIsForgotten) {
