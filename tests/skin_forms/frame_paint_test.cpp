@@ -592,10 +592,14 @@ TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
     manager->SetExtendedBorders(Extended);
     provider->SyncBorderWindow(true);
     Pump(50);
-    if (Extended) EXPECT_NE(provider->BorderForm(), nullptr);
+    if (Extended) {
+      EXPECT_NE(provider->BorderForm(), nullptr);
+    }
     SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
     const TacRect s = manager->ShadowMargins();
-    if (Extended) EXPECT_GT(s.Right, 4) << "no shadow to widen the picture";
+    if (Extended) {
+      EXPECT_GT(s.Right, 4) << "no shadow to widen the picture";
+    }
     const int right = provider->SkinData()->CacheBmp->Width() - s.Right;  // the frame's right edge
     int last = -1;  // the caption's rightmost text pixel
     for (int y = s.Top; y < s.Top + provider->CaptionHeight(); ++y)
