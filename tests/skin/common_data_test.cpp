@@ -625,14 +625,26 @@ TEST_F(OwnerColours, EditTakesTheSkinColoursAndGivesThemBack) {
   EXPECT_EQ(e->Color(), clYellow);
 }
 
+// The labels in the skin's font colour get the window text colour, also below a nested
+// container; a label's own colour stays.
 TEST_F(OwnerColours, PlainLabelsOfARemovedContainerGetTheWindowTextColour) {
   InstallSkin(manager, {MakeSection("PANEL", clBlue)});
+  const TColor skinColour = manager->GetGlobalFontColor();
+  ASSERT_NE(skinColour, clRed);
+  ASSERT_NE(skinColour, clWindowText);
   auto* host = Add<TSkinProbe>(form, 0, 0, 60, 40);
   host->Data->SetSkinSection("PANEL");
-  auto* label = Add<TLabel>(host, 0, 0, 20, 10);
-  label->Font()->SetColor(clRed);
+  auto* coloured = Add<TLabel>(host, 0, 0, 20, 10);
+  coloured->Font()->SetColor(skinColour);
+  auto* own = Add<TLabel>(host, 0, 12, 20, 10);
+  own->Font()->SetColor(clRed);
+  auto* inner = Add<TSkinProbe>(host, 30, 0, 30, 30);
+  auto* deep = Add<TLabel>(inner, 0, 0, 20, 10);
+  deep->Font()->SetColor(skinColour);
   host->Perform(SM_ALPHACMD, AlphaWParam(AC_SKINREMOVED), reinterpret_cast<LPARAM>(manager));
-  EXPECT_EQ(label->Font()->Color(), clWindowText);
+  EXPECT_EQ(coloured->Font()->Color(), clWindowText);
+  EXPECT_EQ(deep->Font()->Color(), clWindowText);
+  EXPECT_EQ(own->Font()->Color(), clRed) << "the label's own colour was lost";
 }
 
 TEST_F(OwnerColours, DefaultManagerIsNeverStored) {

@@ -583,6 +583,37 @@ TEST_F(FramePaintTest, MaximisedCaptionOfASkinWithoutMaxHeight) {
   EXPECT_EQ(lowestTextRow("Frame A"), withMax);
 }
 
+// A caption too long for its title ends as far from the caption buttons with a border
+// window (whose shadow widens the frame picture) as without one.
+TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
+  form->SetCaption(std::string(80, 'W'));
+  LoadAndShow("Frame A");
+  auto gapToTheRight = [&](bool Extended) {
+    manager->SetExtendedBorders(Extended);
+    provider->SyncBorderWindow(true);
+    Pump(50);
+    if (Extended) {
+      EXPECT_NE(provider->BorderForm(), nullptr);
+    }
+    SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
+    const TacRect s = manager->ShadowMargins();
+    if (Extended) {
+      EXPECT_GT(s.Right, 4) << "no shadow to widen the picture";
+    }
+    const int right = provider->SkinData()->CacheBmp->Width() - s.Right;  // the frame's right edge
+    int last = -1;  // the caption's rightmost text pixel
+    for (int y = s.Top; y < s.Top + provider->CaptionHeight(); ++y)
+      for (int x = provider->ClientOffsetX() + 20; x < right; ++x)
+        if (CachePixel(x, y) == 0) last = std::max(last, x);
+    EXPECT_GT(last, 0) << "no caption text found";
+    return right - last;
+  };
+  const int plain = gapToTheRight(false);
+  const int bordered = gapToTheRight(true);
+  manager->SetExtendedBorders(false);
+  EXPECT_NEAR(bordered, plain, 3) << "the caption is cut short by the shadow's width";
+}
+
 TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
   LoadAndShow("Frame A");
   manager->SetExtendedBorders(true);

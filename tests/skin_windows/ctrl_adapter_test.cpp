@@ -19,8 +19,10 @@
 #include "gui/label.h"
 #include "gui/panel.h"
 #include "gui/speed_button.h"
+#include "gui/tool_bar.h"
 #include "windows/controls/edit_wnd.h"
 #include "support/provider_test_access.h"
+#include "windows/adoption/listed_adapters.h"
 #include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {
@@ -62,6 +64,23 @@ class TFakeSpeedButton : public TSpeedButton {
   bool FlatLook = false;
 };
 QV_SIMPLE_CLASS(TFakeSpeedButton, TSpeedButton)
+
+// A panel of its own class whose handler of a new text raises, as any handler of the class
+// library may.
+class TRaisingPanel : public TPanel {
+  QV_CLASS(TRaisingPanel)
+ public:
+  using TPanel::TPanel;
+  bool Raise = false;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SETTEXT && Raise) {
+      Raise = false;
+      throw std::runtime_error("Abbruch im Panel");
+    }
+    TPanel::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRaisingPanel, TPanel)
 
 struct FakeHandler : IacSpeedButtonHandler {
   static inline int Live = 0;
@@ -303,6 +322,44 @@ TEST_F(CtrlAdapterTest, LabelColourFollowsTheSkinAndComesBack) {
   ASSERT_TRUE(Adapter());
   EXPECT_TRUE(Adapted(memo));
   EXPECT_EQ(label->Font()->Color(), skinColour);
+}
+
+// A label the skin does not colour keeps its own colour when the skin goes, also on a
+// skinned container whose adapter hears of the removal (the tool bar's and page control's
+// adapters pass it to the container's skin data).
+TEST_F(CtrlAdapterTest, LabelLeftUncolouredKeepsItsColourOnASkinnedContainerWhenTheSkinGoes) {
+  SetList(kListToolBar, {"TToolBar"});
+  auto* bar = Add<TToolBar>(form);
+  auto* mine = Create<TLabel>(form);
+  mine->SetParent(bar);
+  mine->SetTag(-98);  // never skinned
+  mine->Font()->SetColor(clRed);
+  auto* plain = Create<TLabel>(form);  // coloured by the skin, given back
+  plain->SetParent(bar);
+  plain->Font()->SetColor(clBlue);
+  Start();
+  ASSERT_TRUE(Adapted(bar));
+  ASSERT_EQ(mine->Font()->Color(), clRed);
+  ASSERT_EQ(plain->Font()->Color(), manager->GetGlobalFontColor());
+  manager->SetActive(false);
+  EXPECT_EQ(mine->Font()->Color(), clRed) << "the label's own colour was lost";
+  EXPECT_EQ(plain->Font()->Color(), clBlue);
+}
+
+// The panel's adapter passes a new text on with the panel's drawing switched off; drawing
+// comes back however the panel's own handler ends.
+TEST_F(CtrlAdapterTest, PanelGetsItsDrawingBackWhenItsTextHandlerRaises) {
+  SetList(kListPanel, {"TRaisingPanel"});
+  auto* raising = Add<TRaisingPanel>(form);
+  form->Show();
+  Start();
+  ASSERT_TRUE(Adapted(raising));
+  ASSERT_TRUE(IsWindowVisible(raising->Handle()));
+  raising->Raise = true;
+  EXPECT_THROW(raising->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Neu")), std::runtime_error);
+  EXPECT_TRUE(IsWindowVisible(raising->Handle())) << "drawing stays off";
+  raising->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Neu"));
+  EXPECT_TRUE(IsWindowVisible(raising->Handle()));
 }
 
 TEST_F(CtrlAdapterTest, LabelFreedWhileColouredIsForgotten) {

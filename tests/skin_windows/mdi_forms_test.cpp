@@ -24,6 +24,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "real_mouse.h"
+#include "rtl/exceptions.h"
 #include "windows/mdi/mdi_wnd.h"
 #include "support/provider_test_access.h"
 
@@ -719,6 +720,51 @@ TEST_F(MDIFormsTest, AMaximisedChildsNewCaptionChangesTheParentsTitleUnderItsCov
   children[0]->SetCaption("Kind 1");
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(g_frame.Covered, 0);
+}
+
+// An MDI child whose own handler of a new text raises, as any handler of the class library
+// may.
+class TRaisingChild : public TForm {
+  QV_CLASS(TRaisingChild)
+ public:
+  using TForm::TForm;
+  bool Raise = false;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SETTEXT && Raise) {
+      Raise = false;
+      throw EAbort("Abbruch im Kind");
+    }
+    TForm::WndProc(m);
+  }
+};
+QV_SIMPLE_CLASS(TRaisingChild, TForm)
+
+// The parent's cover goes however the maximised child's handler of its new text ends.
+TEST_F(MDIFormsTest, TheParentsCoverGoesWhenAMaximisedChildsTextHandlerRaises) {
+  MakeForms();
+  auto* child = Create<TRaisingChild>(Application);
+  child->SetFormStyle(fsMDIChild);
+  child->SetBounds(30, 40, 200, 150);
+  child->SetCaption("Kind 3");
+  children.push_back(child);
+  childProviders.push_back(Create<TsSkinProvider>(child));
+  child->Show();
+  Pump(20);
+  SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(20);
+  ASSERT_TRUE(IsZoomed(child->Handle()));
+  auto coverShown = [&] {
+    TForm* cover = Internals(provider).CoverForm();
+    return cover && cover->HandleAllocated() && IsWindowVisible(cover->Handle());
+  };
+  ASSERT_FALSE(coverShown());
+  child->Raise = true;
+  EXPECT_THROW(child->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Kind 3 neu")), EAbort);
+  EXPECT_FALSE(child->Raise) << "the child's handler was not reached";
+  EXPECT_FALSE(coverShown()) << "the cover stays over the parent";
+  // The next new text goes through as usual.
+  EXPECT_NO_THROW(child->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Kind 3 neu")));
+  EXPECT_FALSE(coverShown());
 }
 
 TEST_F(MDIFormsTest, AChildMadeBesideAMaximisedOneMaximisesItselfWithItsFirstPaint) {

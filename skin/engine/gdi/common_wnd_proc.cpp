@@ -3,6 +3,7 @@
 #include "gdi/common_data.h"
 
 #include "gdi/alpha_message.h"
+#include "gdi/label_colours.h"
 #include "gdi/skin_manager.h"
 #include "gui/edit.h"
 #include "gui/label.h"
@@ -10,6 +11,18 @@
 namespace qv::skin {
 
 // ---------------------------------------------------------------- messages
+
+void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
+  if (!Parent) return;
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (auto* l = dynamic_cast<TLabel*>(c); l && l->Font()->Color() == SkinColour) {
+      l->Font()->SetColor(clWindowText);
+      l->Invalidate();
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(c)) ResetPlainLabels(w, SkinColour);
+  }
+}
 
 bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
   if (!SkinData || Message.Msg != SM_ALPHACMD) return false;
@@ -26,6 +39,9 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
       return false;
     case AC_SKINREMOVED:
       if (own) {
+        // The colour the skin gave the labels, read before a manager that goes is forgotten.
+        TsSkinManager* m = d.GetSkinManager();
+        const TColor skinFont = m ? m->GetGlobalFontColor() : clNone;
         HideGlowWindow(d.GlowIndex);  // no glow outlives the skin that drew it
         if (d.SkinManager() && d.SkinManager()->Destroying()) d.ForgetSkinManager();
         d.SectionIndex = d.BorderMaskIndex = d.TextureIndex = d.HotTextureIndex = -1;
@@ -35,9 +51,8 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
           if (!d.CustomColor()) edit->SetColor(clWindow);
           if (!d.CustomFont()) edit->Font()->SetColor(clWindowText);
           if (edit->HandleAllocated()) RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-        } else if (auto* w = dynamic_cast<TWinControl*>(d.OwnerControl)) {
-          for (int i = 0; i < w->ControlCount(); ++i)
-            if (auto* label = dynamic_cast<TLabel*>(w->Controls(i))) label->Font()->SetColor(clWindowText);
+        } else if (auto* w = dynamic_cast<TWinControl*>(d.OwnerControl); w && m) {
+          ResetPlainLabels(w, skinFont);
         }
       }
       return false;

@@ -38,6 +38,13 @@ namespace {
 
 constexpr UINT kCaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
+// Where the caption's text (and a title added after it) ends in a frame picture
+// PictureWidth wide: 12 pixels before the block of caption buttons (ButtonsWidth wide) at
+// the frame's right edge, inside the border window's shadow.
+int32_t CaptionTextRight(const TacFrameLayout& L, int32_t PictureWidth, int32_t ButtonsWidth) {
+  return PictureWidth - L.ShadowMargins().Right - ButtonsWidth - 12;
+}
+
 
 }  // namespace
 
@@ -272,7 +279,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   const int32_t captionIndex = t.IsValidSkinIndex(CaptionSkinIndex) ? CaptionSkinIndex : -1;
   RECT r;
   r.left = L.FrameWidthExt + (ShowsIcon() ? L.IconWidth : 0) + L.IconLeftMargin + s.Left + (captionIndex >= 0 ? 2 : 0) + 4;
-  r.right = cache->Width() - s.Right - ButtonsWidth() - s.Right - 12;
+  r.right = CaptionTextRight(L, cache->Width(), ButtonsWidth());
   r.top = L.Maximized ? L.FrameWidth / 2 + s.Top + 1 : s.Top + 2;
   r.bottom = L.InnerFrame + L.CaptionHeight(true) + s.Top;
   if (borderForm_) {
@@ -358,7 +365,7 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   // The added title after the caption (or in its place).
   if (addedWidth > 4) {
     RECT ar{textRect.right + 4, r.top, r.right + addedWidth, r.bottom};
-    ar.right = std::min<LONG>(ar.right, cache->Width() - s.Right - ButtonsWidth() - 12);
+    ar.right = std::min<LONG>(ar.right, CaptionTextRight(L, cache->Width(), ButtonsWidth()));
     if (ar.right > ar.left) {
       // The added title reads the title section's colours, not the caption plate's.
       const int32_t titleSection = TitleSkinIndex();

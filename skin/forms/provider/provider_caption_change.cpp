@@ -5,6 +5,7 @@
 #include "gdi/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
+#include "gdi/redraw_off_scope.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"
 
@@ -45,7 +46,6 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
       covered = CoverForm != nullptr;
     }
     if (borderForm_ && !AnimPending && !composition) ApplyWindowRegion(false);
-    if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
     const bool autoCreated = autoSetupPending_;
     {
       // However the form's own handler ends, an exception included, the window gets its
@@ -54,9 +54,7 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
       const ScopeExit uncover([&] {
         if (covered && *alive) RemoveCoverForm();
       });
-      const ScopeExit redraw([&] {
-        if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-      });
+      const RedrawOffScope redraw(wnd, redrawOff);
       CallSaved(quiet);
     }
     Message.Result = quiet.Result;
@@ -124,12 +122,9 @@ void TsSkinProvider::IconChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool redrawOff = !IsDwmCompositionEnabled();
   const std::shared_ptr<bool> alive = alive_;
-  if (redrawOff) SendMessageW(wnd, WM_SETREDRAW, 0, 0);
   {
     // Drawing comes back however the form's handler ends, an exception included.
-    const ScopeExit redraw([&] {
-      if (redrawOff && IsWindow(wnd)) SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-    });
+    const RedrawOffScope redraw(wnd, redrawOff);
     CallSaved(Message);
   }
   if (*alive) RepaintNonClient();

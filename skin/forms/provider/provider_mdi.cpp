@@ -23,6 +23,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -296,7 +297,17 @@ bool TsSkinProvider::MDIChildCaptionChange(TMessage& Message) {
   p->DropCaptionCaches();
   if (IsWindowVisible(pw)) p->ShowCoverForm(false);
   const bool covered = p->CoverForm && p->CoverForm->HandleAllocated() && IsWindowVisible(p->CoverForm->Handle());
-  CallSaved(Message);
+  {
+    // When the form's handler raises, the cover goes all the same (while its provider lives).
+    TsSkinProvider* const coveredParent = p;
+    const std::shared_ptr<bool> parentAlive = p->AliveFlag();
+    bool passedOn = false;
+    const ScopeExit uncover([&] {
+      if (!passedOn && covered && *parentAlive) coveredParent->RemoveCoverForm();
+    });
+    CallSaved(Message);
+    passedOn = true;
+  }
   if ((p = LiveParent()) && p->OwnerForm() && TWinControl::HandleIfAllocated(p->OwnerForm()) == pw) {
     // The skinned title is drawn below the cover before it goes.
     SendMessageW(pw, WM_NCPAINT, 1, 0);

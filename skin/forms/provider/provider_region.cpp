@@ -10,6 +10,7 @@
 #include "forms/frame/window_region.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
+#include "gdi/window_region_win.h"
 #include "gui/size_constraints.h"
 
 namespace qv::skin {
@@ -70,8 +71,7 @@ bool TsSkinProvider::ApplyWindowRegion(bool Repaint) {
   InRegionUpdate = true;
   HRGN rgn = c.Kind == TacRegionKind::Rect ? CreateRectRgn(c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom)
                                            : BuildRegion(0, 0);
-  const bool set = rgn && SetWindowRgn(wnd, rgn, Repaint);
-  if (rgn && !set) DeleteObject(rgn);
+  const bool set = rgn && HandWindowRegion(wnd, rgn, Repaint);
   InRegionUpdate = false;
   return set;
 }

@@ -10,29 +10,12 @@
 #include "forms/provider/provider_message_numbers.h"
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
+#include "gdi/label_colours.h"
 #include "gdi/skin_manager.h"
-#include "gui/label.h"
 #include "gui/messages.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
-
-namespace {
-
-// The plain labels below Parent (at any depth) whose font colour is SkinColour get the
-// system's window text colour.
-void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
-  for (int i = 0; i < Parent->ControlCount(); ++i) {
-    TControl* c = Parent->Controls(i);
-    if (auto* l = dynamic_cast<TLabel*>(c); l && l->Font()->Color() == SkinColour) {
-      l->Font()->SetColor(clWindowText);
-      l->Invalidate();
-    }
-    if (auto* w = dynamic_cast<TWinControl*>(c)) ResetPlainLabels(w, SkinColour);
-  }
-}
-
-}  // namespace
 
 void TsSkinProvider::ApplyGlobalColor() {
   TsSkinManager* m = SkinManager();

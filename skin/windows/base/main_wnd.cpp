@@ -4,6 +4,7 @@
 
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
+#include "gdi/redraw_off_scope.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "windows/base/adapter_hooks.h"
@@ -334,11 +335,11 @@ void TacMainWnd::AnswerBgColor(TMessage& m) {
 }
 
 bool TacMainWnd::PassOnUndrawn(TMessage& m) {
-  SendMessageA(CtrlHandle, WM_SETREDRAW, 0, 0);
-  TacMainWnd::WndProc(m);
-  if (Released) return false;
-  SendMessageA(CtrlHandle, WM_SETREDRAW, 1, 0);
-  return true;
+  {
+    const RedrawOffScope off(CtrlHandle);
+    TacMainWnd::WndProc(m);
+  }
+  return !Released;
 }
 
 // ---------------------------------------------------------------------------------------
