@@ -3,6 +3,7 @@
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
 #include "forms/frame/caption_mouse_rules.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/provider/provider_mouse.h"
 #include "forms/provider/system_menu.h"
 #include "gdi/pix_rect_win.h"
@@ -67,6 +68,10 @@ bool TsSkinProvider::FadingCaptionDrag(HWND Wnd, int32_t Code) {
   if (GetFocus() != Wnd) SetFocus(Wnd);
   StartBlendOnMoving();
   return true;
+}
+
+void TsSkinProvider::StartBlendOnMoving() {
+  if (FormEffectCalls().BlendOnMoving) FormEffectCalls().BlendOnMoving(this);
 }
 
 void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {

@@ -151,7 +151,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // The maximise button of an MDI child released: the parent waits for the refresh.
   void MDIChildMaxButtonReleased();
   void StopButtonAnimations();
-  // The caption drag with fading (the system's move loop runs inside; animations/move_blend.cpp).
+  // The caption drag with fading (the system's move loop runs inside; the form-effect hook
+  // BlendOnMoving, form_effect_calls.h).
   void StartBlendOnMoving();
   // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
   TacThreadedTimer* AnimTimer = nullptr;
@@ -298,7 +299,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // (provider_mdi_icons.cpp).
   void ShowMDIIcons();
   void HideMDIIcons();
-  void StopBlendOnMoving();
   bool CopyDataBusy = false;    // a live skin push is being applied
   // Composition was on when the provider was made.
   bool DwmEnabled = false;
