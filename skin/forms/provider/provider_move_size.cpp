@@ -5,7 +5,6 @@
 #include "forms/frame/caption_mouse_rules.h"
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/provider_mouse.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
@@ -82,7 +81,7 @@ void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
   const std::shared_ptr<bool> alive = alive_;
   SendSysCommand(Wnd, command);
   if (*alive)
-    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+    SyncSystemMenu();
 }
 
 bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {

@@ -4,7 +4,6 @@
 
 #include "classes/publish.h"
 #include "forms/provider/provider_mdi.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
@@ -222,8 +221,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
     case WM_MDITILE: {
       CallPrev(m);
       if (!Provider) return;
-      if (Provider->SkinData()) Provider->SkinData()->BgDirty = true;
-      Provider->MenuRows = -1;
+      Provider->MenuBandChanged();
       if (Form && Form->FormStyle() == fsMDIForm)
         if (TCustomForm* child = Form->ActiveMDIChild(); child && child->HandleAllocated()) {
           HWND cw = child->Handle();
@@ -232,16 +230,12 @@ void TacMDIWnd::WndProc(TMessage& m) {
       if (Provider->MDIForm()) Provider->MDIForm()->RefreshFrame();
       InvalidateRect(CtrlHandle, nullptr, TRUE);
       RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-      if (auto* sys = dynamic_cast<TsSystemMenu*>(Provider->SystemMenu)) sys->SyncItems(false);
+      Provider->SyncSystemMenu();
       return;
     }
     case WM_MDISETMENU:
       CallPrev(m);
-      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) {
-        parent->SkinData()->BgDirty = true;
-        parent->FrameDirty = true;
-        parent->MenuRows = -1;
-      }
+      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) parent->MenuBandChanged(true);
       return;
     case WM_PRINT:
       if (PaintingAllowed() && m.WParam) {
