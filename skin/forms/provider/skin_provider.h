@@ -6,9 +6,11 @@
 // What other parts call comes in public groups, each naming who relies on it: the life cycle
 // and published properties, the frame's geometry and painting (the animations, the form's
 // picture, the MDI client window), the form animations' state, the commands, and the skin
-// engine's interfaces (IacFormProvider, IacTitleHost). The border window reaches the provider
-// only through its owner interface (IacBorderOwner, TacProviderBorderOwner in
-// provider_border_owner.cpp), which also serves the mouse over the frame. The window
+// engine's interfaces (IacFormProvider, IacTitleHost). The MDI client window relies on what
+// IacMDIClientOwner names (mdi_client_owner.h; those members are marked override below). The
+// border window reaches the provider only through its owner interface (IacBorderOwner,
+// TacProviderBorderOwner in provider_border_owner.cpp), which also serves the mouse over the
+// frame. The window
 // procedure (FormWindowProc, provider_router.cpp) routes each message to one handler; the
 // handlers and the rest are the provider's own.
 //
@@ -25,6 +27,7 @@
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/provider/mdi_client_owner.h"
 #include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
 #include "gdi/adapter_seams.h"
@@ -55,7 +58,7 @@ using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
 // control's section may be changed.
 using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
+class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost, public IacMDIClientOwner {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -77,7 +80,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetCaptionAlignment(TAlignment Value);
   bool DrawNonClientArea() const { return drawNonClientArea_; }
   void SetDrawNonClientArea(bool Value);
-  TsCommonData* SkinData() const { return skinData_.get(); }
+  TsCommonData* SkinData() const override { return skinData_.get(); }
   TsGripMode GripMode() const { return gripMode_; }
   void SetGripMode(TsGripMode Value) { gripMode_ = Value; }
   bool MakeSkinMenu() const { return makeSkinMenu_; }
@@ -101,7 +104,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacAfterAnimation OnAfterAnimation;
   TacNCHitTest OnExtHitTest;
   TAddItemEvent OnSkinItem;
-  TCustomForm* OwnerForm() const { return ownerForm_; }
+  TCustomForm* OwnerForm() const override { return ownerForm_; }
   // False once this provider is freed: for code that calls out (a window command) and
   // touches the provider afterwards.
   std::shared_ptr<bool> AliveFlag() const { return alive_; }
@@ -114,21 +117,21 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
   int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
   bool HasFrame() const;
-  COLORREF BackgroundColor() const;
+  COLORREF BackgroundColor() const override;
   // Where the MDI client window lies in the frame cache (empty without one).
-  RECT MDIClientCacheRect() const;
+  RECT MDIClientCacheRect() const override;
   bool ZoomedSkinCaption = false;
 
   // ---- painting: the frame picture as the animations and the MDI client window have it
   // painted again
   // Renders the whole non-client area into SkinData's cache when it is dirty.
-  void PaintAll();
+  void PaintAll() override;
   bool FormActive = true;
   // The whole line measured and painted again.
-  void RefreshMenuLine();
+  void RefreshMenuLine() override;
   // The menu band may have changed: the frame's background is painted again and the menu's
   // rows are counted again at the next paint (WithFrame: the whole frame is rendered again).
-  void MenuBandChanged(bool WithFrame = false);
+  void MenuBandChanged(bool WithFrame = false) override;
 
   // ---- the form animations' state (forms/animations sets it while an effect runs; the
   // provider's painting and messages follow it)
@@ -140,6 +143,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool InHideEffect = false;    // the hide animation runs
   bool ShowPending = false;     // the show effect has the form hidden from drawing
   bool AnimPending = false;     // an animation covers the form: its frame waits
+  bool FrameWaitsForAnimation() const override { return AnimPending; }
   // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
   // goes): the frame waits for it (AnimPending) until a restore ends.
   void StartMinimizeState(uint32_t Direction) {
@@ -165,12 +169,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
   // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
-  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
+  IacMDISupport* MDIForm() const override { return mdiForm_.get(); }
   // The skinned system menu (nil until the skin is set up); freed with the provider.
   TsCustomSysMenu* SystemMenu = nullptr;
   // The skinned system menu's items follow the form's state (Rebuild: made again); nothing
   // without it.
-  void SyncSystemMenu(bool Rebuild = false);
+  void SyncSystemMenu(bool Rebuild = false) override;
   bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
   void StopButtonAnimations();
   // A caption button's look (0: none hot), repainted with Repaint.

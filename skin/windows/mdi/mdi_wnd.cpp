@@ -4,6 +4,7 @@
 
 #include "classes/publish.h"
 #include "forms/provider/provider_mdi.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
@@ -28,7 +29,7 @@ constexpr UINT kMsgStyleProbe = 0x3F;
 QV_BEGIN_CLASS(TsMDIForm, TPersistent)
 QV_END_CLASS
 
-TsMDIForm::TsMDIForm(TsSkinProvider* Provider) : Provider(Provider) {
+TsMDIForm::TsMDIForm(IacMDIClientOwner* Provider) : Provider(Provider) {
   if (Provider && Provider->OwnerForm()) {
     Form = Provider->OwnerForm();
     Form->HandleNeeded();
@@ -89,7 +90,7 @@ bool TacMDIWnd::SkinnedBackground() const {
 }
 
 void TacMDIWnd::PaintClientBg(HDC DC, bool WholeWindow) {
-  if (!Provider || !ProviderData || Provider->AnimPending) return;
+  if (!Provider || !ProviderData || Provider->FrameWaitsForAnimation()) return;
   const RECT r = MDIClientCacheRect();
   const RECT d = MDIClientRect();
   if (!SkinnedBackground()) {
@@ -221,7 +222,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
     case WM_MDITILE: {
       CallPrev(m);
       if (!Provider) return;
-      Provider->MenuBandChanged();
+      Provider->MenuBandChanged(false);
       if (Form && Form->FormStyle() == fsMDIForm)
         if (TCustomForm* child = Form->ActiveMDIChild(); child && child->HandleAllocated()) {
           HWND cw = child->Handle();
@@ -230,7 +231,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
       if (Provider->MDIForm()) Provider->MDIForm()->RefreshFrame();
       InvalidateRect(CtrlHandle, nullptr, TRUE);
       RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-      Provider->SyncSystemMenu();
+      Provider->SyncSystemMenu(false);
       return;
     }
     case WM_MDISETMENU:
@@ -240,7 +241,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
     case WM_PRINT:
       if (PaintingAllowed() && m.WParam) {
         m.Result = 0;
-        if (Provider && (Provider->BorderForm() || MaximizedChildExists())) return;
+        if (Provider && (Provider->HasBorderWindow() || MaximizedChildExists())) return;
         HDC dc = reinterpret_cast<HDC>(m.WParam);
         const int saved = SaveDC(dc);
         PaintClientBg(dc, true);
