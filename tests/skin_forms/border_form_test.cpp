@@ -182,7 +182,7 @@ TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
   provider->SetGripMode(gmRightBottom);
-  provider->FrameDirty = true;
+  Internals(provider).FrameDirty() = true;
   provider->SkinData()->BgDirty = true;
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   Pump(30);
@@ -331,7 +331,7 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
       {"close", Centre(Internals(provider).ButtonClose().Rect), HTCLOSE},
       {"maximise", Centre(Internals(provider).ButtonMax().Rect), HTMAXBUTTON},
       {"minimise", Centre(Internals(provider).ButtonMin().Rect), HTMINBUTTON},
-      {"icon", Centre(provider->HitFrame().IconRect), HTSYSMENU},
+      {"icon", Centre(Internals(provider).HitFrame().IconRect), HTSYSMENU},
       {"caption", {w / 2, s.Top + fw + 4}, HTCAPTION},
       {"left", {s.Left + 1, h / 2}, HTLEFT},
       {"right", {w - s.Right - 1, h / 2}, HTRIGHT},
@@ -346,9 +346,9 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, s.Top + fw + 4}))), 19);
   // Hovering a button makes it the hot one.
   HitAt(Centre(Internals(provider).ButtonClose().Rect));
-  EXPECT_EQ(provider->HotButton, HTCLOSE);
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
   HitAt({w / 2, s.Top + fw + 4});
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(Internals(provider).HotButton(), 0);
 }
 
 // The form's own hit test (OnExtHitTest) answers first on the border window too: a non-zero
@@ -380,11 +380,11 @@ TEST_F(BorderFormTest, TheFormsOwnHitTestAnswersFirstOnTheBorderWindow) {
   const POINT onScreen = ToScreen(c);
   c.x += (onScreen.x % 2) ? 0 : 1;  // an odd screen column
   const POINT odd = ToScreen(c);
-  provider->HotButton = 0;
+  Internals(provider).HotButton() = 0;
   EXPECT_EQ(HitAt(c), HTBORDER);
   EXPECT_EQ(probe.asked.x, odd.x);
   EXPECT_EQ(probe.asked.y, odd.y);
-  EXPECT_EQ(provider->HotButton, 0) << "the close button turned hot";
+  EXPECT_EQ(Internals(provider).HotButton(), 0) << "the close button turned hot";
   SendMessageW(Border(), WM_NCRBUTTONDOWN, 19, Pack(odd));
   ASSERT_FALSE(probe.pressed.empty());
   EXPECT_EQ(probe.pressed.back(), WPARAM(HTBORDER));
@@ -480,7 +480,7 @@ TEST_F(BorderFormTest, ClickOnTheCloseButtonClosesTheForm) {
   const POINT p = ToScreen(Centre(Internals(provider).ButtonClose().Rect));
   ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(p)), 19);
   SendMessageW(Border(), WM_NCLBUTTONDOWN, 19, Pack(p));
-  EXPECT_TRUE(provider->CaptionButtonDown) << "the press reached the form";
+  EXPECT_TRUE(Internals(provider).CaptionButtonDown()) << "the press reached the form";
   EXPECT_EQ(Internals(provider).ButtonClose().State, 2);
   SendMessageW(Border(), WM_NCLBUTTONUP, 19, Pack(p));
   Pump(30);
@@ -581,7 +581,7 @@ TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
   form->Hide();
   Pump(20);
   provider->StateFlags |= kBorderFollowsSize;
-  provider->LastClientRect = RECT{0, 0, 100, 80};
+  Internals(provider).LastClientRect() = RECT{0, 0, 100, 80};
   const int32_t x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
   HRGN rgn = provider->BorderForm()->BuildRegion(0, 0);
   provider->StateFlags &= ~kBorderFollowsSize;
@@ -628,7 +628,7 @@ TEST_F(BorderFormTest, RegionTakesTheNewSizeOnlyForAHiddenFormAboveItsMinimum) {
     form->Constraints()->SetMinWidth(c.minWidth);
     form->Constraints()->SetMinHeight(c.minHeight);
     provider->StateFlags |= kBorderFollowsSize;
-    provider->LastClientRect = RECT{0, 0, 100, 80};
+    Internals(provider).LastClientRect() = RECT{0, 0, 100, 80};
     HRGN rgn = provider->BorderForm()->BuildRegion(c.newWidth, c.newHeight);
     provider->StateFlags &= ~kBorderFollowsSize;
     ASSERT_NE(rgn, nullptr);
@@ -780,7 +780,7 @@ TEST_F(BorderFormTest, DoubleClickEndsAnOutlineMoveAtItsPoint) {
 TEST_F(BorderFormTest, IconDoubleClickClosesTheForm) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
-  const POINT p = ToScreen(Centre(provider->HitFrame().IconRect));
+  const POINT p = ToScreen(Centre(Internals(provider).HitFrame().IconRect));
   SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(p));
   Pump(30);
   EXPECT_FALSE(IsWindowVisible(form->Handle()));

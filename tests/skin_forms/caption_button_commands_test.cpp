@@ -75,7 +75,7 @@ class CaptionButtonCommandsTest : public ::testing::Test {
     f->provider = Create<TsSkinProvider>(f);
     f->Show();
     qv_test::PumpMessages(30);
-    f->provider->FrameDirty = true;
+    Internals(f->provider).FrameDirty() = true;
     f->provider->SkinData()->BgDirty = true;
     RedrawWindow(f->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     qv_test::PumpMessages(20);
@@ -114,7 +114,7 @@ TEST_F(CaptionButtonCommandsTest, MainFormMinimisesWithoutItsHideEffect) {
     EXPECT_EQ(f->commands[0].Code, static_cast<WPARAM>(SC_MINIMIZE));
     EXPECT_EQ(f->commands[0].InHideEffect, isMain);
     EXPECT_FALSE(f->provider->InHideEffect) << "the flag is put back";
-    EXPECT_EQ(f->provider->HotButton, 0);
+    EXPECT_EQ(Internals(f->provider).HotButton(), 0);
   }
 }
 
@@ -124,9 +124,9 @@ TEST_F(CaptionButtonCommandsTest, HelpButtonAsksForContextHelp) {
   Click(f, Internals(f->provider).ButtonHelp(), HTHELP);
   ASSERT_EQ(f->commands.size(), 1u);
   EXPECT_EQ(f->commands[0].Code, static_cast<WPARAM>(SC_CONTEXTHELP));
-  EXPECT_EQ(f->provider->HotButton, 0);
+  EXPECT_EQ(Internals(f->provider).HotButton(), 0);
   EXPECT_EQ(Internals(f->provider).ButtonHelp().State, 0);
-  EXPECT_FALSE(f->provider->CaptionButtonDown);
+  EXPECT_FALSE(Internals(f->provider).CaptionButtonDown());
   EXPECT_TRUE(IsWindowVisible(f->Handle()));
 }
 

@@ -130,7 +130,7 @@ class FormAnimationTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(50);
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);

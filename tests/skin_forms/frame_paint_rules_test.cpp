@@ -103,7 +103,7 @@ class FramePaintRulesTest : public ::testing::Test {
   }
   void Render() {
     provider->SkinData()->BgDirty = true;
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->PaintAll();
     GdiFlush();
   }

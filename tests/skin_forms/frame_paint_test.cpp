@@ -776,7 +776,7 @@ HICON SolidIcon(int Size, uint32_t Rgb) {
 TEST_F(FramePaintTest, IconChangeShowsTheFormsIconAtOnce) {
   form->SetBorderIcons(biSystemMenu | biMinimize);
   LoadAndShow("Frame A");
-  const TacRect ir = provider->HitFrame().IconRect;
+  const TacRect ir = Internals(provider).HitFrame().IconRect;
   ASSERT_GT(ir.Right, ir.Left);
   auto redPixels = [&] {
     int n = 0;
@@ -801,7 +801,7 @@ TEST_F(FramePaintTest, TitleIconFillsExactlyItsRectangle) {
   LoadAndShow("Frame A");
   HICON red = SolidIcon(32, 0xFF0000);
   SendMessageW(Wnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(red));
-  const TacRect ir = provider->HitFrame().IconRect;
+  const TacRect ir = Internals(provider).HitFrame().IconRect;
   const int32_t size = IconSizeFor(provider->CaptionHeight(true));
   EXPECT_EQ(ir.Right - ir.Left, size);
   EXPECT_EQ(ir.Bottom - ir.Top, size);

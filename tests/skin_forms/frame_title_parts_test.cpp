@@ -140,7 +140,7 @@ class FrameTitlePartsTest : public ::testing::Test {
   // The frame picture rendered again now.
   void Render() {
     provider->SkinData()->BgDirty = true;
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->PaintAll();
     GdiFlush();
   }
@@ -282,7 +282,7 @@ TEST_F(FrameTitlePartsTest, CaptionButtonRepaintedAloneFollowsTheFormsState) {
     Pump(50);
     SendMessageW(Wnd(), WM_NCACTIVATE, k.Active, 0);
     Render();
-    TacCaptionButtonState* b = provider->ButtonByCode(k.Code);
+    TacCaptionButtonState* b = Internals(provider).ButtonByCode(k.Code);
     ASSERT_NE(b, nullptr);
     b->State = k.State;
     Internals(provider).RedrawCaptionButton(k.Code);

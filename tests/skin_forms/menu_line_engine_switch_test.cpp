@@ -94,7 +94,7 @@ class MenuLineEngineSwitchTest : public ::testing::Test {
     Pump(50);
   }
   void Repaint() {
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(50);
@@ -180,7 +180,7 @@ TEST_F(MenuLineEngineSwitchTest, ItemsGoToTheEngineAfterTheRenderAndUnderComposi
         break;
     }
     // The render itself leaves the menu alone and asks for the switch when one is due.
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     spy.InsidePaint.clear();
     spy.InRender = true;

@@ -127,7 +127,7 @@ class MenuLineTest : public ::testing::Test {
     Repaint();
   }
   void Repaint() {
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
@@ -247,7 +247,7 @@ TEST_F(MenuLineTest, WrappedBarGivesTwoRowsAndADoubleLine) {
   EXPECT_GT(second.top, ItemRect(0).top);
   EXPECT_GT(DarkPixels(second), 5);
   // The count is kept until something drops it; a wider form fits one row again.
-  provider->MenuRows = 7;
+  Internals(provider).MenuRows() = 7;
   EXPECT_EQ(Internals(provider).MenuRowCount(), 7);
   form->SetBounds(100, 120, 700, 240);
   Pump(20);
@@ -792,7 +792,7 @@ TEST_F(MDIMenuLineTest, ChildsButtonsWorkInAMaximisedParent) {
     const POINT p = centre(b.Rect);
     ASSERT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), row.code);
     SendMessageW(Wnd(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(row.code), MAKELPARAM(p.x, p.y));
-    EXPECT_TRUE(provider->CaptionButtonDown) << "the press was refused";
+    EXPECT_TRUE(Internals(provider).CaptionButtonDown()) << "the press was refused";
     SendMessageW(Wnd(), WM_NCLBUTTONUP, static_cast<WPARAM>(row.code), MAKELPARAM(p.x, p.y));
     Pump(20);
     EXPECT_FALSE(IsZoomed(children[1]->Handle()));
@@ -937,7 +937,7 @@ TEST_F(MDIMenuLineTest, AChildsMergedItemIsDrawnOverTheParentsLine) {
   TsSkinProvider* plainProvider = Create<TsSkinProvider>(plain);
   plain->Show();
   Pump(50);
-  plainProvider->FrameDirty = true;
+  Internals(plainProvider).FrameDirty() = true;
   plainProvider->SkinData()->BgDirty = true;
   RedrawWindow(plain->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   Pump(20);

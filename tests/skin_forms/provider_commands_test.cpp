@@ -277,12 +277,12 @@ TEST_F(ProviderCommandsTest, RefreshRepaintsTheFrameUnlessAnAnimationRuns) {
     Pump(10);
     probe.Seen.clear();
     AnimationInProgress = animating;
-    p->MenuRows = 2;
+    Internals(p).MenuRows() = 2;
     Internals(p).RegionDirty() = false;
     Command(f, AC_REFRESH, reinterpret_cast<LPARAM>(manager));
     AnimationInProgress = false;
     // The bookkeeping happens either way (the region is marked, and used up by the repaint) ...
-    EXPECT_EQ(p->MenuRows, -1);
+    EXPECT_EQ(Internals(p).MenuRows(), -1);
     EXPECT_EQ(Internals(p).RegionDirty(), animating);
     // ... the frame is painted again only when no animation covers the form.
     EXPECT_EQ(probe.Count(WM_NCPAINT) > 0, !animating);
@@ -304,10 +304,10 @@ TEST_F(ProviderCommandsTest, CommandsOfAnotherManager) {
   p->SkinData()->SetSkinSection("NO SUCH SECTION");  // the form unskinned: stage B
   ASSERT_FALSE(p->SkinData()->Skinned(true));
   f->Seen.clear();
-  p->MenuRows = 3;
+  Internals(p).MenuRows() = 3;
   Command(f, AC_NEWSKIN, o);
   EXPECT_EQ(f->Count(SM_ALPHACMD), 0);
-  EXPECT_EQ(p->MenuRows, 3);
+  EXPECT_EQ(Internals(p).MenuRows(), 3);
   Free(other);
 }
 
@@ -331,13 +331,13 @@ TEST_F(ProviderCommandsTest, MenuChangeDuringAnUpdateIsReplayedWhenItEnds) {
   edit->SetCaption("Bearbeiten");
   menu->Items()->Add(edit);
   EXPECT_EQ(f->Count(CM_MENUCHANGED), 0) << "held back while the form updates";
-  EXPECT_NE(p->MenuRows, -1);
+  EXPECT_NE(Internals(p).MenuRows(), -1);
   EXPECT_TRUE(p->SkinData()->SkinState & 0x400);
 
   Internals(p).SetRedrawOn(false);
   EXPECT_EQ(f->Count(CM_MENUCHANGED), 1) << "replayed once by the end of the update";
   EXPECT_FALSE(p->SkinData()->SkinState & 0x400);
-  EXPECT_TRUE(p->FrameDirty);
+  EXPECT_TRUE(Internals(p).FrameDirty());
   // The line is measured again with the new item.
   EXPECT_GE(Internals(p).MenuRowCount(), 1);
   Internals(p).SetRedrawOn(false);  // a second end replays nothing
@@ -355,7 +355,7 @@ TEST_F(ProviderCommandsTest, FreedSystemMenuIsForgotten) {
   // Everything that asks the system menu goes on without it.
   SendMessageW(f->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
   Command(f, AC_REFRESH, reinterpret_cast<LPARAM>(manager));
-  p->FrameDirty = true;
+  Internals(p).FrameDirty() = true;
   p->SkinData()->BgDirty = true;
   RedrawWindow(f->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   Pump(20);

@@ -201,7 +201,7 @@ class ProviderMessagesTest : public ::testing::Test {
   }
   TsSkinProvider* ProviderOf(size_t i) const { return providers.at(i); }
   void PaintFrame(TForm* f, TsSkinProvider* p) {
-    p->FrameDirty = true;
+    Internals(p).FrameDirty() = true;
     p->SkinData()->BgDirty = true;
     RedrawWindow(f->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
@@ -272,10 +272,10 @@ TEST_F(ProviderMessagesTest, ActivationByKeyboardRepaintsTheChildrenOfABorderles
   for (const Row& r : rows) {
     child->Commands.clear();
     f->Seen.clear();
-    p->MenuRows = 3;
+    Internals(p).MenuRows() = 3;
     SendMessageW(f->Handle(), WM_ACTIVATE, r.state, 0);
     EXPECT_EQ(child->Count(AC_PARENTPAINTED), r.parentPainted) << r.state;
-    EXPECT_EQ(p->MenuRows, -1) << r.state;  // measured again at the next frame paint
+    EXPECT_EQ(Internals(p).MenuRows(), -1) << r.state;  // measured again at the next frame paint
     EXPECT_TRUE(f->Saw(WM_ACTIVATE)) << r.state;
   }
 }
@@ -331,8 +331,8 @@ TEST_F(ProviderMessagesTest, SizeKeepsTheLastClientRectangle) {
   Pump(20);
   RECT c{};
   GetClientRect(f->Handle(), &c);
-  EXPECT_EQ(p->LastClientRect.right, c.right);
-  EXPECT_EQ(p->LastClientRect.bottom, c.bottom);
+  EXPECT_EQ(Internals(p).LastClientRect().right, c.right);
+  EXPECT_EQ(Internals(p).LastClientRect().bottom, c.bottom);
   EXPECT_GT(c.right, 300);
 }
 
@@ -354,7 +354,7 @@ TEST_F(ProviderMessagesTest, WindowCommandsThroughTheSkinnedFrame) {
   SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
   Pump(30);
   EXPECT_FALSE(IsIconic(wnd));
-  EXPECT_EQ(p->HotButton, 0);
+  EXPECT_EQ(Internals(p).HotButton(), 0);
   // ... and the next frame paint rebuilds it at full size.
   PaintFrame(f, p);
   RECT r{};

@@ -59,7 +59,7 @@ class ProviderMouseTest : public ::testing::Test {
   HWND Wnd() const { return form->Handle(); }
   // The frame painted now: the title bar places the caption buttons.
   void PlaceButtons() {
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
@@ -162,7 +162,7 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   };
   for (const Row& r : rows) {
     EXPECT_EQ(HitAt(r.p), r.code) << r.what;
-    EXPECT_EQ(provider->HotButton, r.hot) << r.what;
+    EXPECT_EQ(Internals(provider).HotButton(), r.hot) << r.what;
   }
   // Hovering moves from one button to the next: only one is hot.
   HitAt(Centre(Internals(provider).ButtonClose()));
@@ -172,7 +172,7 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
   EXPECT_EQ(Internals(provider).ButtonMin().State, 1);
   // Leaving the frame clears it.
   SendMessageW(Wnd(), 0x02A2 /* WM_NCMOUSELEAVE */, 0, 0);
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(Internals(provider).HotButton(), 0);
   EXPECT_EQ(Internals(provider).ButtonMin().State, 0);
 }
 
@@ -194,12 +194,12 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
     Pump(40);
   }
   Pump(150);
-  EXPECT_EQ(provider->HotButton, HTCLOSE);
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
   EXPECT_EQ(Internals(provider).ButtonClose().State, 1);
   // Off the form: the hover goes.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
   Pump(150);
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(Internals(provider).HotButton(), 0);
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ProviderMouseTest, ButtonRulesOfLiveForms) {
   for (const Row& r : rows) {
     MakeForm(r.style, r.icons);
     const TacSysMenuRules want = SysMenuRulesFor(r.style, r.icons, false, false, false, true);
-    const TacSysMenuRules got = provider->SysMenuRules();
+    const TacSysMenuRules got = Internals(provider).SysMenuRules();
     EXPECT_EQ(got.VisibleClose, want.VisibleClose) << r.style;
     EXPECT_EQ(got.VisibleMax, want.VisibleMax) << r.style;
     EXPECT_EQ(got.VisibleMin, want.VisibleMin) << r.style;
@@ -235,7 +235,7 @@ TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
   ASSERT_EQ(HitAt(p), HTCLOSE);
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTCLOSE, Pack(p));
   EXPECT_EQ(Internals(provider).ButtonClose().State, 2);
-  EXPECT_TRUE(provider->CaptionButtonDown);
+  EXPECT_TRUE(Internals(provider).CaptionButtonDown());
   EXPECT_EQ(GetCapture(), Wnd());
   // Moving off the held button drops the pressed look; back on, it returns.
   POINT off = CaptionPoint(), on = p;
@@ -248,7 +248,7 @@ TEST_F(ProviderMouseTest, PressShowsPressedAndCapturesTheMouse) {
   // Another window taking the mouse cancels the press.
   HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   SetCapture(other);
-  EXPECT_FALSE(provider->CaptionButtonDown);
+  EXPECT_FALSE(Internals(provider).CaptionButtonDown());
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   ReleaseCapture();
   DestroyWindow(other);
@@ -270,7 +270,7 @@ TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
   const POINT p = Centre(Internals(provider).ButtonMin());
   ASSERT_EQ(HitAt(p), HTMINBUTTON);
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, Pack(p));
-  ASSERT_TRUE(provider->CaptionButtonDown);
+  ASSERT_TRUE(Internals(provider).CaptionButtonDown());
   POINT off = CaptionPoint(), on = p;
   ScreenToClient(Wnd(), &off);
   ScreenToClient(Wnd(), &on);
@@ -280,7 +280,7 @@ TEST_F(ProviderMouseTest, HeldButtonLetsTheFormHearTheMoves) {
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
   EXPECT_EQ(moves.moves, 2);
   EXPECT_EQ(Internals(provider).ButtonMin().State, 2);
-  EXPECT_TRUE(provider->CaptionButtonDown);
+  EXPECT_TRUE(Internals(provider).CaptionButtonDown());
   EXPECT_EQ(GetCapture(), Wnd());
   SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
   Pump(20);
@@ -300,8 +300,8 @@ TEST_F(ProviderMouseTest, HeldButtonKeepsItsPressWhereverTheCursorRests) {
   POINT on = p;
   ScreenToClient(Wnd(), &on);
   SendMessageW(Wnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(on));
-  EXPECT_TRUE(provider->CaptionButtonDown);
-  EXPECT_EQ(provider->HotButton, HTMINBUTTON);
+  EXPECT_TRUE(Internals(provider).CaptionButtonDown());
+  EXPECT_EQ(Internals(provider).HotButton(), HTMINBUTTON);
   EXPECT_EQ(Internals(provider).ButtonMin().State, 2);
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   SendMessageW(Wnd(), WM_LBUTTONUP, 0, Pack(on));
@@ -317,15 +317,15 @@ TEST_F(ProviderMouseTest, CloseButtonClosesTheForm) {
   EXPECT_FALSE(IsWindowVisible(Wnd()));
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(provider->HotButton, 0);
-  EXPECT_FALSE(provider->CaptionButtonDown);
+  EXPECT_EQ(Internals(provider).HotButton(), 0);
+  EXPECT_FALSE(Internals(provider).CaptionButtonDown());
 }
 
 TEST_F(ProviderMouseTest, MinimiseButtonMinimisesAnotherForm) {
   MakeForm(bsSingle, biSystemMenu | biMinimize);
   Click(Centre(Internals(provider).ButtonMin()), Centre(Internals(provider).ButtonMin()));
   EXPECT_TRUE(IsIconic(Wnd()));
-  EXPECT_EQ(provider->HotButton, 0);
+  EXPECT_EQ(Internals(provider).HotButton(), 0);
 }
 
 TEST_F(ProviderMouseTest, PressReleasedElsewhereDoesNothing) {
@@ -349,7 +349,7 @@ TEST_F(ProviderMouseTest, PressReleasedElsewhereDoesNothing) {
     EXPECT_FALSE(IsIconic(Wnd())) << r.what;
     EXPECT_FALSE(IsZoomed(Wnd())) << r.what;
     EXPECT_EQ(r.button->State, 0) << r.what;
-    EXPECT_FALSE(provider->CaptionButtonDown) << r.what;
+    EXPECT_FALSE(Internals(provider).CaptionButtonDown()) << r.what;
     EXPECT_EQ(GetCapture(), nullptr) << r.what;
   }
 }
@@ -382,7 +382,7 @@ TEST_F(ProviderMouseTest, ReleaseOfMinimiseElsewhereReachesTheForm) {
     EXPECT_EQ(mouse.ups, r.ups) << r.what;
     EXPECT_FALSE(IsIconic(Wnd())) << r.what;
     EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
-    EXPECT_FALSE(provider->CaptionButtonDown) << r.what;
+    EXPECT_FALSE(Internals(provider).CaptionButtonDown()) << r.what;
   }
 }
 
@@ -453,7 +453,7 @@ TEST_F(ProviderMouseTest, StrayReleasesOfCloseAndHelpStayWithTheFrame) {
     SendMessageW(Wnd(), WM_NCLBUTTONUP, r.code, Pack(Centre(*r.button)));
     Pump(20);
     EXPECT_EQ(counting->ncUps, r.reaching) << r.what;
-    EXPECT_EQ(provider->HotButton, 0) << r.what;
+    EXPECT_EQ(Internals(provider).HotButton(), 0) << r.what;
     EXPECT_TRUE(IsWindowVisible(Wnd())) << r.what;
     EXPECT_FALSE(IsIconic(Wnd())) << r.what;
     EXPECT_FALSE(IsZoomed(Wnd())) << r.what;
@@ -465,7 +465,7 @@ TEST_F(ProviderMouseTest, StrayReleasesOfCloseAndHelpStayWithTheFrame) {
 TEST_F(ProviderMouseTest, StrayReleaseOfADisabledMaximiseStaysWithTheFrame) {
   auto* counting = Create<TFrameClickCountingForm>(Application);
   MakeForm(bsSizeable, biSystemMenu | biMinimize, counting);
-  ASSERT_FALSE(provider->SysMenuRules().EnabledMax);
+  ASSERT_FALSE(Internals(provider).SysMenuRules().EnabledMax);
   HitAt(Centre(Internals(provider).ButtonMax()));
   SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMAXBUTTON, Pack(Centre(Internals(provider).ButtonMax())));
   Pump(20);
@@ -708,7 +708,7 @@ TEST_F(ProviderMouseTest, SystemMenuOpensFromTheIconAndTheCaption) {
   SendMessageW(Wnd(), WM_NCRBUTTONUP, HTCLOSE, Pack(Centre(Internals(provider).ButtonClose())));
   EXPECT_EQ(probe.popups, 1);
   // A click on the icon.
-  const TacRect icon = provider->HitFrame().IconRect;
+  const TacRect icon = Internals(provider).HitFrame().IconRect;
   ASSERT_FALSE(icon.Empty());
   const POINT p = Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2});
   ASSERT_EQ(HitAt(p), HTSYSMENU);

@@ -121,7 +121,7 @@ class ProviderStateMessagesTest : public ::testing::Test {
     form->Show();
     Pump(30);
     if (Extended) provider->SyncBorderWindow(true);
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(30);
@@ -142,22 +142,22 @@ TEST_F(ProviderStateMessagesTest, MenuChangeWaitsWhileTheSkinDataUpdatesAndFollo
   MakeForm();
   TsCommonData* d = provider->SkinData();
   d->BeginUpdate();
-  provider->MenuRows = 3;
+  Internals(provider).MenuRows() = 3;
   form->Seen.clear();
   form->Perform(CM_MENUCHANGED, 0, 0);
   EXPECT_EQ(form->Count(CM_MENUCHANGED), 0) << "held back";
   EXPECT_TRUE(d->SkinState & 0x400) << "noted for the end of the update";
-  EXPECT_EQ(provider->MenuRows, 3);
+  EXPECT_EQ(Internals(provider).MenuRows(), 3);
   d->EndUpdate(false);
   EXPECT_EQ(form->Count(CM_MENUCHANGED), 1) << "replayed when the update ended";
   EXPECT_FALSE(d->SkinState & 0x400);
-  EXPECT_EQ(provider->MenuRows, -1) << "the menu line is measured again";
+  EXPECT_EQ(Internals(provider).MenuRows(), -1) << "the menu line is measured again";
   // Outside an update it goes on at once.
-  provider->MenuRows = 3;
+  Internals(provider).MenuRows() = 3;
   form->Seen.clear();
   form->Perform(CM_MENUCHANGED, 0, 0);
   EXPECT_EQ(form->Count(CM_MENUCHANGED), 1);
-  EXPECT_EQ(provider->MenuRows, -1);
+  EXPECT_EQ(Internals(provider).MenuRows(), -1);
 }
 
 TEST_F(ProviderStateMessagesTest, EnablingOrDisablingRepaintsTheSkinnedFrame) {
@@ -331,10 +331,10 @@ TEST_F(ProviderStateMessagesTest, SystemColoursAndChildActivationMeasureTheMenuL
     SCOPED_TRACE(testing::Message() << std::hex << r.msg);
     probe.Seen.clear();
     form->Seen.clear();
-    provider->MenuRows = 3;
+    Internals(provider).MenuRows() = 3;
     SendMessageW(Wnd(), r.msg, 0, 0);
     EXPECT_EQ(probe.Count(CM_MENUCHANGED) > 0, r.remeasured);
-    EXPECT_EQ(provider->MenuRows == -1, r.remeasured);
+    EXPECT_EQ(Internals(provider).MenuRows() == -1, r.remeasured);
     EXPECT_EQ(form->Count(r.msg), 1) << "passed on";
   }
 }

@@ -123,7 +123,7 @@ class ProviderWindowStateTest : public ::testing::Test {
     PaintFrame();
   }
   void PaintFrame() {
-    provider->FrameDirty = true;
+    Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(30);
@@ -367,7 +367,7 @@ TEST_F(ProviderWindowStateTest, BorderWindowHoleFollowsASmallerSizeUnlessSkinned
     }
     // Below the client's right edge: the border window's hole is too large for the new size.
     if (r.follows) {
-      ASSERT_LT(r.cx, provider->LastClientRect.right);
+      ASSERT_LT(r.cx, Internals(provider).LastClientRect().right);
     }
     form->Border = Border();
     SetWindowRgn(Border(), CreateRectRgn(marker.left, marker.top, marker.right, marker.bottom), FALSE);

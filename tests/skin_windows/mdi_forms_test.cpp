@@ -383,7 +383,7 @@ TEST_F(MDIFormsTest, ClosingAMaximisedChildTakesItsButtonsOffTheParentsLine) {
        [](TsSkinProvider* Parent, HWND) {
          HWND wnd = Parent->OwnerForm()->Handle();
          const TacRect r = Internals(Parent).ButtonMDIClose().Rect;
-         const POINT o = Parent->ScreenToFrame(0, 0);
+         const POINT o = Internals(Parent).ScreenToFrame(0, 0);
          const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2 - o.x, (r.Top + r.Bottom) / 2 - o.y);
          ASSERT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, at), HTMDICLOSE);
          SendMessageW(wnd, WM_NCLBUTTONDOWN, HTMDICLOSE, at);
@@ -481,7 +481,7 @@ TEST_F(MDIFormsTest, TheMDIButtonsAnswerAtTheirNewPlaceBeforeTheParentIsPainted)
   ASSERT_TRUE(Internals(provider).HasMDIButtons());
   // Frame points to screen points through the provider's own origin (the border window's,
   // when the form has one).
-  const POINT origin = provider->ScreenToFrame(0, 0);
+  const POINT origin = Internals(provider).ScreenToFrame(0, 0);
   auto at = [&](const TacRect& r, int32_t dx) {
     const int32_t x = (r.Left + r.Right) / 2 + dx - origin.x, y = (r.Top + r.Bottom) / 2 - origin.y;
     return SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(x, y));
@@ -926,7 +926,7 @@ TEST_F(MDIFormsTest, AMaximisedChildShownAgainRefreshesTheParent) {
   children[0]->Hide();
   Pump(20);
   Repaint();
-  ASSERT_TRUE(provider->TitleButtonsBitmap) << "the parent's title buttons were drawn";
+  ASSERT_TRUE(Internals(provider).TitleButtonsBitmap()) << "the parent's title buttons were drawn";
   // Shown maximised again (the form's own state says so).
   children[0]->SetWindowState(wsMaximized);
   // The parent is refreshed at once: its MDI client's frame is painted again.
@@ -1105,7 +1105,7 @@ TEST_F(MDIFormsTest, AChildSetUpAtItsFirstActivationWhileShownRepaintsTheParents
   child->HandleNeeded();
   ASSERT_EQ(p->SystemMenu, nullptr) << "not set up before it is shown";
   Repaint();
-  provider->MenuRows = 3;  // a count the parent's line does not have
+  Internals(provider).MenuRows() = 3;  // a count the parent's line does not have
   TShownActivation shown;
   shown.Parent = Wnd();
   shown.Client = Client();
@@ -1122,7 +1122,7 @@ TEST_F(MDIFormsTest, AChildSetUpAtItsFirstActivationWhileShownRepaintsTheParents
   EXPECT_NE(p->SystemMenu, nullptr) << "set up by its first activation";
   EXPECT_GT(shown.ParentPaints, 0) << "the parent's frame is painted again during the activation";
   EXPECT_GT(shown.ClientPaints, 0) << "and its MDI client's";
-  EXPECT_NE(provider->MenuRows, 3) << "the parent's menu line is measured again";
+  EXPECT_NE(Internals(provider).MenuRows(), 3) << "the parent's menu line is measured again";
   EXPECT_FALSE(provider->SkinData()->HeldBack());
 }
 
@@ -1209,13 +1209,13 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
       ASSERT_FALSE(Internals(provider).HasMDIButtons());
     }
     // A count the line does not have: kept unless the line is measured again.
-    provider->MenuRows = rows + 2;
+    Internals(provider).MenuRows() = rows + 2;
     if (!c.Active) SetFocus(children[0]->Handle());
     SendMessageW(Wnd(), WM_NCACTIVATE, c.Active, 0);
     if (c.Buttons && (c.Active || children[0]->Active()))
       EXPECT_EQ(Internals(provider).MenuRowCount(), rows);
     else
-      EXPECT_EQ(provider->MenuRows, rows + 2);
+      EXPECT_EQ(Internals(provider).MenuRows(), rows + 2);
   }
 }
 
@@ -1338,7 +1338,7 @@ TEST_F(MDIFormsTest, TheMinimiseButtonOfAChildThatCannotBeMinimisedDoesNothing) 
     GetWindowRect(Wnd(), &w);
     const POINT p{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
     SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
-    EXPECT_EQ(provider->CaptionButtonDown, c.CanMinimise) << "a disabled button is not pressed";
+    EXPECT_EQ(Internals(provider).CaptionButtonDown(), c.CanMinimise) << "a disabled button is not pressed";
     SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMDIMINIMIZE, MAKELPARAM(p.x, p.y));
     Pump(20);
     EXPECT_EQ(IsIconic(child->Handle()) != FALSE, c.CanMinimise);
@@ -1380,12 +1380,12 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
   Free(children[0]);
   children[0] = nullptr;
   Pump(20);
-  provider->MenuRows = 3;
+  Internals(provider).MenuRows() = 3;
   const int clientPaints = NcPaintsDuring(Client(), [&] {
     Free(children[1]);
     children[1] = nullptr;
   });
-  EXPECT_NE(provider->MenuRows, 3) << "the parent's line is measured again";
+  EXPECT_NE(Internals(provider).MenuRows(), 3) << "the parent's line is measured again";
   EXPECT_GT(clientPaints, 0) << "the empty MDI client is drawn again";
   EXPECT_FALSE(provider->SkinData()->HeldBack());
 }

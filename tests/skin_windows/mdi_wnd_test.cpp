@@ -141,13 +141,13 @@ TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
   MakeParent();
   ASSERT_TRUE(ClientAdapter());
   provider->PaintAll();
-  provider->FrameDirty = false;
-  provider->MenuRows = 3;
+  Internals(provider).FrameDirty() = false;
+  Internals(provider).MenuRows() = 3;
   ASSERT_FALSE(provider->SkinData()->BgDirty);
   SendMessageW(Client(), WM_MDISETMENU, 0, 0);
   EXPECT_TRUE(provider->SkinData()->BgDirty);
-  EXPECT_TRUE(provider->FrameDirty);
-  EXPECT_EQ(provider->MenuRows, -1);
+  EXPECT_TRUE(Internals(provider).FrameDirty());
+  EXPECT_EQ(Internals(provider).MenuRows(), -1);
 
   ASSERT_FALSE(provider->BorderForm()) << "the frame is read from the window";
   provider->PaintAll();
@@ -263,12 +263,12 @@ TEST_F(MDIWndTest, TileAndCascadeRefreshTheParentsFrame) {
   for (const Case c : {Case{WM_MDITILE, MDITILE_VERTICAL}, Case{WM_MDICASCADE, 0}}) {
     SCOPED_TRACE(c.Msg);
     provider->PaintAll();
-    provider->MenuRows = 3;
+    Internals(provider).MenuRows() = 3;
     ASSERT_FALSE(provider->SkinData()->BgDirty);
     const RECT before = ChildRect(0);
     SendMessageW(Client(), c.Msg, c.WParam, 0);
-    EXPECT_TRUE(provider->SkinData()->BgDirty || provider->MenuRows != 3);
-    EXPECT_EQ(provider->MenuRows == 3, false);
+    EXPECT_TRUE(provider->SkinData()->BgDirty || Internals(provider).MenuRows() != 3);
+    EXPECT_EQ(Internals(provider).MenuRows() == 3, false);
     const RECT after = ChildRect(0);
     EXPECT_FALSE(EqualRect(&before, &after)) << "the system did not arrange the children";
     TCustomForm* active = form->ActiveMDIChild();
@@ -372,19 +372,19 @@ TEST_F(MDIWndTest, MaximizingAChildRefreshesTheParentAndMarksTheActiveChild) {
   auto* childProvider = Create<TsSkinProvider>(children[1]);
   Pump(20);
   provider->PaintAll();
-  provider->MenuRows = 3;
+  Internals(provider).MenuRows() = 3;
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);
   ASSERT_TRUE(IsZoomed(children[1]->Handle()));
   EXPECT_EQ(ActiveChildProvider(), childProvider);
-  EXPECT_NE(provider->MenuRows, 3) << "the parent's menu line was not measured again";
+  EXPECT_NE(Internals(provider).MenuRows(), 3) << "the parent's menu line was not measured again";
 
-  provider->MenuRows = 3;
+  Internals(provider).MenuRows() = 3;
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   Pump(20);
   EXPECT_FALSE(IsZoomed(children[1]->Handle()));
   EXPECT_EQ(ActiveChildProvider(), nullptr);
-  EXPECT_NE(provider->MenuRows, 3);
+  EXPECT_NE(Internals(provider).MenuRows(), 3);
 
   // A child provider that goes leaves no active-child pointer behind.
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);

@@ -40,11 +40,15 @@ struct TacProviderTestAccess {
   QV_PROVIDER_CALL(PaintsEdgeStripsOnly)
   QV_PROVIDER_CALL(TitleSkinName)
   QV_PROVIDER_CALL(TitleSkinIndex)
+  QV_PROVIDER_FIELD(MenuRows)
+  QV_PROVIDER_FIELD(LastClientRect)
   QV_PROVIDER_FIELD(CutRects)
   QV_PROVIDER_FIELD(NoRegion)
   QV_PROVIDER_FIELD(InRegionUpdate)
 
   // painting
+  QV_PROVIDER_FIELD(FrameDirty)
+  QV_PROVIDER_FIELD(TitleButtonsBitmap)
   QV_PROVIDER_CALL(RedrawCaptionButton)
   QV_PROVIDER_FIELD(RegionDirty)
   QV_PROVIDER_FIELD(FramePainted)
@@ -77,6 +81,12 @@ struct TacProviderTestAccess {
   QV_PROVIDER_FIELD(DwmEnabled)
 
   // the mouse over the frame
+  QV_PROVIDER_CALL(HitFrame)
+  QV_PROVIDER_CALL(SysMenuRules)
+  QV_PROVIDER_FIELD(HotButton)
+  QV_PROVIDER_FIELD(CaptionButtonDown)
+  QV_PROVIDER_CALL(ButtonByCode)
+  QV_PROVIDER_CALL(ScreenToFrame)
   QV_PROVIDER_CALL(HitTest)
   QV_PROVIDER_FIELD(ButtonMin)
   QV_PROVIDER_FIELD(ButtonMax)

@@ -13,6 +13,7 @@
 #include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_animation.h"
 #include "forms/animations/minimize_animation_timer.h"
+#include "forms/animations/move_blend.h"
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/skin_effects.h"
@@ -120,6 +121,7 @@ TacFormEffectCalls& FormEffectCalls() {
     c.StartRestoreAnimation = &StartRestoreAnimation;
     c.WorkAreaChanged = &WorkAreaChangedCall;
     c.FreeAnimationObjects = &FreeAnimationObjects;
+    c.BlendOnMoving = &BlendFormOnMoving;
     c.FadeTitleButton = &StartTitleButtonAnimation;  // the provider's overload
     return c;
   }();

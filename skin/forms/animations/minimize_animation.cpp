@@ -26,8 +26,7 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
   } thumbnails{wnd};
   TsSkinManager* m = Provider->SkinManager();
   if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
-  Provider->StateFlags = (Provider->StateFlags & ~kRestoring) | kMinimizing;
-  Provider->AnimPending = true;
+  Provider->StartMinimizeState(kMinimizing);
   auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
   if (Provider->AnimTimer && !timer) FreeAndNil(Provider->AnimTimer);
   if (timer) {
@@ -61,8 +60,7 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
   if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
     return false;
   HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
-  Provider->StateFlags = (Provider->StateFlags & ~kMinimizing) | kRestoring;
-  Provider->AnimPending = true;
+  Provider->StartMinimizeState(kRestoring);
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   if (border) {
     border->HoldShown();

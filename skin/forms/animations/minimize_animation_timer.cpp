@@ -206,7 +206,7 @@ void TacMinTimer::EndMinimize() {
   SetEnabled(false);
   if (Provider) {
     Provider->SetHotButton(0, true);
-    Provider->StateFlags &= ~kMinimizing;
+    Provider->EndMinimizeState(kMinimizing);
   }
   if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);
   if (TForm* anim = AnimForm(); anim && anim->HandleAllocated()) ShowWindow(anim->Handle(), SW_HIDE);
@@ -251,8 +251,7 @@ void TacMinTimer::EndRestore() {
   if (animWnd) SetZOrderQuietly(animWnd, HWND_TOP);
   if (alive) RemoveExStyle(wnd, WS_EX_LAYERED);
   if (Provider) {
-    Provider->AnimPending = false;
-    Provider->StateFlags &= ~kRestoring;
+    Provider->EndMinimizeState(kRestoring);
   }
   if (InBorderWindow)
     if (TacBorderForm* border = BorderForm()) border->ForgetShown();

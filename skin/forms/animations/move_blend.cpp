@@ -77,19 +77,46 @@ void FreeMoveTimer(TacMoveTimer* Timer) {
 
 // ---------------------------------------------------------------- a skinned form's blend
 
-void TsSkinProvider::StartBlendOnMoving() {
-  TsSkinManager* m = SkinManager();
-  if ((StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
+namespace {
+
+void StopFormBlend(TsSkinProvider* Provider) {
+  HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
+  auto* timer = dynamic_cast<TacMoveTimer*>(Provider->AnimTimer);
+  TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
+  HaltMoveTimer(timer);
+  if (border && wnd) {
+    ReturnFromBorderWindow(wnd, BorderWindowOf(border), Provider->SkinData()->CacheBmp.get(), border->OwnerPlace(),
+                           Provider->StateFlags);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    border->ForgetShown();
+    border->UpdateBorderWindow(true, 255);
+  } else {
+    // Repainted while the flag still holds the frame's picture.
+    UnlayerUnderSnapshot(wnd);
+    Provider->StateFlags &= ~kBlendOnMoving;
+  }
+  if (timer) {
+    Provider->AnimTimer = nullptr;
+    FreeMoveTimer(timer);
+  }
+}
+
+}  // namespace
+
+void BlendFormOnMoving(TsSkinProvider* Provider) {
+  TsSkinManager* m = Provider->SkinManager();
+  if ((Provider->StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
   if (!wnd) return;
-  StateFlags |= kBlendOnMoving;
+  Provider->StateFlags |= kBlendOnMoving;
   TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
-  TacBorderForm* border = BorderWithWindow(BorderForm());
-  const uint8_t target = allowBlendOnMoving_ ? blend->BlendValue() : 255;
-  TacThreadedTimer* old = AnimTimer;
-  AnimTimer = nullptr;
-  TacMoveTimer* timer = NewMoveTimer(old, this, wnd, border, this, target, BlendOnMovingStep(blend->Time(), target));
-  AnimTimer = timer;
+  TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
+  const uint8_t target = Provider->AllowBlendOnMoving() ? blend->BlendValue() : 255;
+  TacThreadedTimer* old = Provider->AnimTimer;
+  Provider->AnimTimer = nullptr;
+  TacMoveTimer* timer =
+      NewMoveTimer(old, Provider, wnd, border, Provider, target, BlendOnMovingStep(blend->Time(), target));
+  Provider->AnimTimer = timer;
   HWND bw = nullptr;
   if (border) {
     border->UpdateBorderWindow(false, 255);
@@ -99,32 +126,11 @@ void TsSkinProvider::StartBlendOnMoving() {
     SetWindowPos(wnd, bw, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   }
   const HWND moving = BeginMoveBlend(timer, wnd, bw, kRedrawAll);
-  // The form (and this provider with it) may be freed inside the loop: the stop then
+  // The form (and the provider with it) may be freed inside the loop: the stop then
   // touches nothing.
-  DragWhileBlending(moving, alive_, [this] {
-    if (StateFlags & kBlendOnMoving) StopBlendOnMoving();
+  DragWhileBlending(moving, Provider->AliveFlag(), [Provider] {
+    if (Provider->StateFlags & kBlendOnMoving) StopFormBlend(Provider);
   });
-}
-
-void TsSkinProvider::StopBlendOnMoving() {
-  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  auto* timer = dynamic_cast<TacMoveTimer*>(AnimTimer);
-  TacBorderForm* border = BorderWithWindow(BorderForm());
-  HaltMoveTimer(timer);
-  if (border && wnd) {
-    ReturnFromBorderWindow(wnd, BorderWindowOf(border), skinData_->CacheBmp.get(), border->OwnerPlace(), StateFlags);
-    RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-    border->ForgetShown();
-    border->UpdateBorderWindow(true, 255);
-  } else {
-    // Repainted while the flag still holds the frame's picture.
-    UnlayerUnderSnapshot(wnd);
-    StateFlags &= ~kBlendOnMoving;
-  }
-  if (timer) {
-    AnimTimer = nullptr;
-    FreeMoveTimer(timer);
-  }
 }
 
 }  // namespace qv::skin

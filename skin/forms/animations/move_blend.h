@@ -1,8 +1,8 @@
 // The blend on moving: while the user drags a skinned form or dialog by its caption, the
 // window (or its border window, which then moves in its place) fades down to a translucent
-// level, and back to opaque when the system's move loop ends. The form's start and stop
-// (TsSkinProvider::StartBlendOnMoving and StopBlendOnMoving) are here; a dialog's
-// (TacDialogWnd's) call the same steps. What differs stays with each: the step rule
+// level, and back to opaque when the system's move loop ends. A skinned form's blend is here
+// (BlendFormOnMoving, which the provider starts through its form-effect hooks); a dialog's
+// (TacDialogWnd's) calls the same steps. What differs stays with each: the step rule
 // (move_timer.h), the timer's owner, how the border window is prepared and where the window
 // goes back inside it.
 #pragma once
@@ -37,6 +37,10 @@ HWND BeginMoveBlend(TacMoveTimer* Timer, HWND Wnd, HWND BorderWnd, UINT RedrawFl
 // owner was freed inside the loop (its destructor then ended the blend).
 void DragWhileBlending(HWND Moving, const std::shared_ptr<const bool>& Alive,
                        const std::function<void()>& StopIfBlending);
+
+// A skinned form's caption drag with fading: the blend starts, the system's move loop runs
+// inside and the blend ends with it (nothing when the blend is off or already runs).
+void BlendFormOnMoving(TsSkinProvider* Provider);
 
 // The end of a blend on moving with a border window: the border window shows Cache opaque
 // again, Wnd goes back to its place in it (Offset: Wnd's top-left inside the border window),

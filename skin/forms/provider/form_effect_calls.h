@@ -1,5 +1,5 @@
-// The form effects' hooks: the show, hide, minimise and caption-button animations that the
-// providers start through one table, which the form animations fill at their start-up
+// The form effects' hooks: the show, hide, minimise, caption-button and moving animations
+// that the providers start through one table, which the form animations fill at their start-up
 // (app_window_hooks.cpp), and how long a log-off waits for the running fades.
 #pragma once
 #include <windows.h>
@@ -30,6 +30,9 @@ struct TacFormEffectCalls {
   void (*WorkAreaChanged)(TsSkinProvider* Provider) = nullptr;
   // The provider's animation timer and a snapshot form it still holds are freed.
   void (*FreeAnimationObjects)(TsSkinProvider* Provider) = nullptr;
+  // The caption drag with fading: the system's move loop runs inside, the blend ends with it
+  // (BlendFormOnMoving).
+  void (*BlendOnMoving)(TsSkinProvider* Provider) = nullptr;
   // The fade of a caption button (StartTitleButtonAnimation).
   void (*FadeTitleButton)(TacCaptionButtonState& Button, int32_t Event, int32_t Value, TsSkinProvider* Provider,
                           bool Flag) = nullptr;

@@ -9,7 +9,6 @@
 #include "forms/frame/caption_mouse_rules.h"
 #include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
@@ -17,8 +16,7 @@
 
 namespace qv::skin {
 
-namespace {
-
+// The provider's friend: it reads the frame's mouse state and keeps the stretch's bounds.
 class TacProviderBorderOwner : public IacBorderOwner {
  public:
   explicit TacProviderBorderOwner(TsSkinProvider* P) : p_(P) {}
@@ -81,7 +79,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
           command = SC_RESTORE;
         if (command) {
           SendMessageW(o, WM_SYSCOMMAND, command, 0);
-          if (auto* menu = dynamic_cast<TsSystemMenu*>(p_->SystemMenu)) menu->SyncItems(false);
+          p_->SyncSystemMenu();
         }
         Message.WParam = 0;
         return;
@@ -211,8 +209,6 @@ class TacProviderBorderOwner : public IacBorderOwner {
  private:
   TsSkinProvider* p_;
 };
-
-}  // namespace
 
 std::unique_ptr<IacBorderOwner> NewProviderBorderOwner(TsSkinProvider* Provider) {
   return std::make_unique<TacProviderBorderOwner>(Provider);

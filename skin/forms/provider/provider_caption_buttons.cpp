@@ -8,7 +8,6 @@
 #include "forms/provider/button_hint.h"
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
-#include "forms/provider/system_menu.h"
 #include "gui/mouse_tracking.h"
 
 namespace qv::skin {
@@ -16,26 +15,6 @@ namespace qv::skin {
 namespace {
 
 constexpr WPARAM kScContextHelp = 0xF180;
-
-// True when the cursor lies on the form's hot caption button (on the form's own frame or on
-// its border window's).
-bool CursorOnHotButton(TsSkinProvider& P, HWND Wnd) {
-  if (P.HotButton <= 0) return false;
-  POINT c{};
-  if (!GetCursorPos(&c)) return false;
-  const HWND under = WindowFromPoint(c);
-  TacHitResult r;
-  if (under == Wnd) {
-    r = FrameHitTest(P.HitFrame(), P.ScreenToFrame(c.x, c.y));
-  } else if (TacBorderForm* b = P.BorderForm(); b && b->Handle() && under == b->Handle()) {
-    RECT br{};
-    GetWindowRect(b->Handle(), &br);
-    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
-  } else {
-    return false;
-  }
-  return r.Hot == hcSet && r.HotCode == P.HotButton;
-}
 
 }  // namespace
 
@@ -158,24 +137,42 @@ void TsSkinProvider::HoverLeaves(HWND Wnd) {
   // The client area's leave also comes when the mouse goes from the client onto a
   // caption button, after the hit test made that button hot: the hover stays while the
   // cursor rests on it (the frame's own leave is asked for again).
-  if (CursorOnHotButton(*this, Wnd)) {
+  if (CursorOnHotButton(Wnd)) {
     RequestMouseLeave(Wnd, true);
     return;
   }
   SetHotButton(0, true);
 }
 
-bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
-  HWND wnd = TWinControl::HandleIfAllocated(P.OwnerForm());
-  const bool down = P.CaptionButtonDown && P.HotButton == Code;
-  TacCaptionButtonState* b = P.ButtonByCode(Code);
-  const bool over = down && b && RectHolds(b->Rect, P.ScreenToFrame(Screen.x, Screen.y));
-  P.CaptionButtonDown = false;
+bool TsSkinProvider::CursorOnHotButton(HWND Wnd) {
+  if (HotButton <= 0) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  const HWND under = WindowFromPoint(c);
+  TacHitResult r;
+  if (under == Wnd) {
+    r = FrameHitTest(HitFrame(), ScreenToFrame(c.x, c.y));
+  } else if (TacBorderForm* b = BorderForm(); b && b->Handle() && under == b->Handle()) {
+    RECT br{};
+    GetWindowRect(b->Handle(), &br);
+    r = BorderHitTest(b->HitFrame(), POINT{c.x - br.left, c.y - br.top});
+  } else {
+    return false;
+  }
+  return r.Hot == hcSet && r.HotCode == HotButton;
+}
+
+bool TsSkinProvider::ReleaseCaptionButton(int32_t Code, POINT Screen) {
+  HWND wnd = TWinControl::HandleIfAllocated(OwnerForm());
+  const bool down = CaptionButtonDown && HotButton == Code;
+  TacCaptionButtonState* b = ButtonByCode(Code);
+  const bool over = down && b && RectHolds(b->Rect, ScreenToFrame(Screen.x, Screen.y));
+  CaptionButtonDown = false;
   if (GetCapture() == wnd) ReleaseCapture();
   const bool minimized = IsIconic(wnd) != FALSE, maximized = IsZoomed(wnd) != FALSE;
-  const TacSysMenuRules rules = P.SysMenuRules();
+  const TacSysMenuRules rules = SysMenuRules();
   if (!over) {
-    P.SetHotButton(0, true);
+    SetHotButton(0, true);
     // A press of ours ends here, but a minimise press released elsewhere goes on; of stray
     // releases, those of minimise and maximise go on, those of close and help stay here, and
     // so does maximise's when the form can neither be maximised nor restored.
@@ -186,15 +183,15 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
   // The form may be freed by the command: nothing of the provider is touched after it.
   switch (Code) {
     case HTMINBUTTON: {
-      P.SetHotButton(0, true);
-      P.SkinData()->BgDirty = true;
-      const bool mainForm = Application && Application->MainForm() == P.OwnerForm();
+      SetHotButton(0, true);
+      SkinData()->BgDirty = true;
+      const bool mainForm = Application && Application->MainForm() == OwnerForm();
       if (mainForm) {
         // The main form's minimise is no hide: the hide effect stays out of it.
-        const std::shared_ptr<bool> alive = P.AliveFlag();
-        P.InHideEffect = true;
+        const std::shared_ptr<bool> alive = AliveFlag();
+        InHideEffect = true;
         SendSysCommand(wnd, SC_MINIMIZE);
-        if (*alive) P.InHideEffect = false;
+        if (*alive) InHideEffect = false;
       } else {
         SendSysCommand(wnd, minimized ? SC_RESTORE : SC_MINIMIZE);
       }
@@ -203,43 +200,43 @@ bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen) {
     case HTMAXBUTTON: {
       if (!(rules.EnabledMax || (maximized && rules.EnabledRestore))) return true;
       // An MDI child's parent line changes with it: the parent waits until it is refreshed.
-      P.MDIChildMaxButtonReleased();
-      P.SetHotButton(0, true);
-      const std::shared_ptr<bool> alive = P.AliveFlag();
-      const bool mdiChild = P.OwnerForm()->FormStyle() == fsMDIChild;
+      MDIChildMaxButtonReleased();
+      SetHotButton(0, true);
+      const std::shared_ptr<bool> alive = AliveFlag();
+      const bool mdiChild = OwnerForm()->FormStyle() == fsMDIChild;
       if (maximized) {
-        if (!mdiChild) P.OwnerForm()->SetWindowState(wsNormal);
+        if (!mdiChild) OwnerForm()->SetWindowState(wsNormal);
         if (*alive && IsWindow(wnd) && IsZoomed(wnd)) SendSysCommand(wnd, SC_RESTORE);
         if (*alive && IsWindow(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
       } else {
         SendSysCommand(wnd, SC_MAXIMIZE);
       }
       if (*alive)
-        if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
+        SyncSystemMenu();
       return true;
     }
     case HTCLOSE:
-      P.SetHotButton(0, false);
+      SetHotButton(0, false);
       SendSysCommand(wnd, SC_CLOSE);
       return true;
     case HTHELP: {
-      const std::shared_ptr<bool> alive = P.AliveFlag();
+      const std::shared_ptr<bool> alive = AliveFlag();
       SendSysCommand(wnd, kScContextHelp);
       if (!*alive) return true;
-      P.SetHotButton(0, true);
-      if (auto* sys = dynamic_cast<TsSystemMenu*>(P.SystemMenu)) sys->SyncItems(false);
+      SetHotButton(0, true);
+      SyncSystemMenu();
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
       return true;
     }
     case HTMDIMINIMIZE:
     case HTMDIRESTORE:
     case HTMDICLOSE:
-      P.SetHotButton(0, false);
-      P.MDIButtonCommand(Code);
+      SetHotButton(0, false);
+      MDIButtonCommand(Code);
       return true;
     default:
-      if (TsTitleButton* t = P.TitleButtonByCode(Code)) {
-        P.SetHotButton(0, true);
+      if (TsTitleButton* t = TitleButtonByCode(Code)) {
+        SetHotButton(0, true);
         t->MouseUp(mbLeft, 0, Screen.x, Screen.y);  // the message's (screen) coordinates
       }
       return true;

@@ -13,7 +13,6 @@
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mdi_icons.h"
 #include "forms/provider/skin_provider.h"
-#include "forms/provider/system_menu.h"
 #include "core/bg_source.h"
 #include "core/pixel_blits.h"
 #include "gdi/alpha_message.h"
@@ -125,8 +124,7 @@ void TsSkinProvider::MDIAfterSetup() {
   if (!ownerForm_ || ownerForm_->FormStyle() != fsMDIChild) return;
   TsSkinProvider* p = LiveParent();
   if (!p || p == this || !p->SkinData()->Skinned(false)) return;
-  p->SkinData()->BgDirty = true;
-  p->MenuRows = -1;
+  p->MenuBandChanged();
 }
 
 void TsSkinProvider::MDIBeforeDestroy() {
@@ -134,8 +132,7 @@ void TsSkinProvider::MDIBeforeDestroy() {
   if (ownerForm_->FormStyle() == fsMDIChild && ownerForm_->Menu()) {
     // The child's items leave the parent's line.
     if (TsSkinProvider* p = LiveParent(); p && p != this) {
-      p->SkinData()->BgDirty = true;
-      p->MenuRows = -1;
+      p->MenuBandChanged();
       if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
     }
   }
@@ -428,9 +425,7 @@ bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
   TsSkinProvider* parent = MDIParentProvider();
   if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
     MenuHooked = false;
-    parent->FrameDirty = true;
-    parent->SkinData()->BgDirty = true;
-    parent->MenuRows = -1;
+    parent->MenuBandChanged(true);
     SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
   }
   return true;
@@ -456,8 +451,7 @@ void TsSkinProvider::MDIChildNcActivated() {
   const std::shared_ptr<bool> alive = alive_;
   if (!systemMenuMade_) SetupSkin();
   if (!*alive || !(p = LiveParent()) || !p->MDIForm()) return;
-  p->SkinData()->BgDirty = true;
-  p->MenuRows = -1;
+  p->MenuBandChanged();
   p->MDIForm()->RefreshFrame();
   if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
   if ((p = LiveParent()))
@@ -511,7 +505,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
     parentFrozen = true;
   }
   auto sync = [this] {
-    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(true);
+    SyncSystemMenu(true);
   };
   // Whatever happened, the parent is not left frozen.
   auto thaw = [&] {

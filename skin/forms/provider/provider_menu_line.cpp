@@ -230,10 +230,14 @@ void TsSkinProvider::ResetHotMenuLineItem() {
   DrawMenuLineItem(item, r, 0);
 }
 
-void TsSkinProvider::RefreshMenuLine() {
+void TsSkinProvider::MenuBandChanged(bool WithFrame) {
   skinData_->BgDirty = true;
-  FrameDirty = true;
+  if (WithFrame) FrameDirty = true;
   MenuRows = -1;
+}
+
+void TsSkinProvider::RefreshMenuLine() {
+  MenuBandChanged(true);
   if (HWND wnd = TWinControl::HandleIfAllocated(ownerForm_)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
 }
 

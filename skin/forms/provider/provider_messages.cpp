@@ -10,7 +10,6 @@
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_message_numbers.h"
 #include "forms/provider/skin_provider.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
 #include "gdi/fade_timer.h"
@@ -165,7 +164,7 @@ bool TsSkinProvider::WmActivate(TMessage& Message) {
   if (LOWORD(Message.WParam) == WA_ACTIVE) {
     TsSkinManager* m = SkinManager();
     if (!(m && m->Designing())) UpdateMenus(skinData_->Skinned(false));
-    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+    SyncSystemMenu();
     if (ownerForm_->BorderStyle() == bsNone) SendParentPainted(ownerForm_);
   }
   return true;

@@ -45,8 +45,8 @@ bool TsSkinProvider::NCLButtonUp(TMessage& Message, HWND Wnd) {
   }
   if (!drawNonClientArea_) return false;
   const int32_t code = static_cast<int32_t>(Message.WParam);
-  if (IsButtonCode(code)) return ReleaseCaptionButton(*this, code, pt);
-  if (CaptionButtonDown) return ReleaseCaptionButton(*this, HotButton, pt);
+  if (IsButtonCode(code)) return ReleaseCaptionButton(code, pt);
+  if (CaptionButtonDown) return ReleaseCaptionButton(HotButton, pt);
   if (IsIconic(Wnd) && MDIParentProvider()) {
     // A minimised form beside an MDI parent opens its menu where it was clicked.
     PopupSystemMenu(pt.x, pt.y);
@@ -66,7 +66,7 @@ bool TsSkinProvider::LButtonUp(TMessage& Message, HWND Wnd) {
   }
   // Only a press of a caption button ends here; WParam holds key flags, not a hit code.
   if (!drawNonClientArea_ || !CaptionButtonDown || HotButton <= 0) return false;
-  return ReleaseCaptionButton(*this, HotButton, pt);
+  return ReleaseCaptionButton(HotButton, pt);
 }
 
 // The mouse over the client: an outline drag's outline, or a held button's pressed look,

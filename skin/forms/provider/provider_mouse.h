@@ -1,6 +1,5 @@
 // What the skin provider's mouse handlers share: a mouse message's point, a system command
-// sent to the form, which hit codes name a caption or title button, and the release of a
-// caption button's press.
+// sent to the form and which hit codes name a caption or title button.
 #pragma once
 #include <windows.h>
 
@@ -21,9 +20,5 @@ inline POINT ClientPointOnScreen(const TMessage& M, HWND Wnd) {
 inline void SendSysCommand(HWND Wnd, WPARAM Command) { SendMessageW(Wnd, WM_SYSCOMMAND, Command, 0); }
 
 bool IsButtonCode(int32_t Code);
-// The caption-button release: acts when the press started on the same button and the
-// release point lies on it; anything else only clears the pressed look.
-// Returns true when the message is answered.
-bool ReleaseCaptionButton(TsSkinProvider& P, int32_t Code, POINT Screen);
 
 }  // namespace qv::skin

@@ -3,9 +3,9 @@
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
 #include "forms/frame/caption_mouse_rules.h"
+#include "forms/provider/form_effect_calls.h"
 #include "forms/frame/work_area_placement.h"
 #include "forms/provider/provider_mouse.h"
-#include "forms/provider/system_menu.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
@@ -70,6 +70,10 @@ bool TsSkinProvider::FadingCaptionDrag(HWND Wnd, int32_t Code) {
   return true;
 }
 
+void TsSkinProvider::StartBlendOnMoving() {
+  if (FormEffectCalls().BlendOnMoving) FormEffectCalls().BlendOnMoving(this);
+}
+
 void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
   const TacSysMenuRules r = SysMenuRules();
   const WPARAM command =
@@ -78,7 +82,7 @@ void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
   const std::shared_ptr<bool> alive = alive_;
   SendSysCommand(Wnd, command);
   if (*alive)
-    if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+    SyncSystemMenu();
 }
 
 bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {

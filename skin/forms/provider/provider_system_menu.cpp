@@ -115,6 +115,10 @@ bool TsSkinProvider::NCRButtonUp(TMessage& Message) {
 
 // ---------------------------------------------------------------- the system menu
 
+void TsSkinProvider::SyncSystemMenu(bool Rebuild) {
+  if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(Rebuild);
+}
+
 void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return;

@@ -208,7 +208,7 @@ void TsSkinProvider::InitAfterLoad() {
   if (!adapter_) StartAdapter();
   // A system menu made before the layout was read (window made early, auto-created
   // provider) follows the form's present border icons and state.
-  if (auto* sys = dynamic_cast<TsSystemMenu*>(SystemMenu)) sys->SyncItems(false);
+  SyncSystemMenu();
   UpdateButtonImages();
   if (mdiForm_) mdiForm_->ConnectToClient();
 }

@@ -3,11 +3,16 @@
 // the form in the list of skinned forms and holds the frame's state (title options, caption
 // buttons, region). The frame painting, hit testing and the window messages build on it.
 //
-// What other parts call comes in public groups: the life cycle and published properties,
-// the frame's geometry, painting, commands, the mouse over the frame (as the border window
-// forwards it) and the skin engine's interfaces. The window procedure (FormWindowProc,
-// provider_router.cpp) routes each message to one handler; the handlers and the rest are the
-// provider's own.
+// What other parts call comes in public groups, each naming who relies on it: the life cycle
+// and published properties, the frame's geometry and painting (the animations, the form's
+// picture, the MDI client window), the form animations' state, the commands, and the skin
+// engine's interfaces (IacFormProvider, IacTitleHost). The MDI client window relies on what
+// IacMDIClientOwner names (mdi_client_owner.h; those members are marked override below). The
+// border window reaches the provider only through its owner interface (IacBorderOwner,
+// TacProviderBorderOwner in provider_border_owner.cpp), which also serves the mouse over the
+// frame. The window
+// procedure (FormWindowProc, provider_router.cpp) routes each message to one handler; the
+// handlers and the rest are the provider's own.
 //
 // The window adapters (control adapter, scroll adapter, MDI support) are reached through
 // their seams (gdi/adapter_seams.h); while they have not started the provider runs without
@@ -22,6 +27,7 @@
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
+#include "forms/provider/mdi_client_owner.h"
 #include "forms/provider/outline_drag.h"
 #include "forms/provider/title_options.h"
 #include "gdi/adapter_seams.h"
@@ -37,6 +43,7 @@ namespace qv::skin {
 class TsSkinProvider;
 class TsCustomSysMenu;
 class TacFormProcForwarder;
+class TacProviderBorderOwner;
 
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
@@ -51,7 +58,7 @@ using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
 // control's section may be changed.
 using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost {
+class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost, public IacMDIClientOwner {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -73,7 +80,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void SetCaptionAlignment(TAlignment Value);
   bool DrawNonClientArea() const { return drawNonClientArea_; }
   void SetDrawNonClientArea(bool Value);
-  TsCommonData* SkinData() const { return skinData_.get(); }
+  TsCommonData* SkinData() const override { return skinData_.get(); }
   TsGripMode GripMode() const { return gripMode_; }
   void SetGripMode(TsGripMode Value) { gripMode_ = Value; }
   bool MakeSkinMenu() const { return makeSkinMenu_; }
@@ -97,87 +104,81 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TacAfterAnimation OnAfterAnimation;
   TacNCHitTest OnExtHitTest;
   TAddItemEvent OnSkinItem;
-  TCustomForm* OwnerForm() const { return ownerForm_; }
+  TCustomForm* OwnerForm() const override { return ownerForm_; }
   // False once this provider is freed: for code that calls out (a window command) and
   // touches the provider afterwards.
   std::shared_ptr<bool> AliveFlag() const { return alive_; }
 
-  // ---- geometry: the frame's layout as the border window, the animations and the MDI client
-  // window measure it
-  // The frame's inputs read from the form and the skin now (provider_geometry.cpp).
+  // ---- geometry: the frame's layout as the animations, the form's picture and the MDI
+  // client window measure it (provider_geometry.cpp)
+  // The frame's inputs read from the form and the skin now.
   TacFrameLayout FrameLayout() const;
   int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
   int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
   int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
   bool HasFrame() const;
-  COLORREF BackgroundColor() const;
+  COLORREF BackgroundColor() const override;
   // Where the MDI client window lies in the frame cache (empty without one).
-  RECT MDIClientCacheRect() const;
-  mutable int32_t MenuRows = -1;  // cached by MenuRowCount
+  RECT MDIClientCacheRect() const override;
   bool ZoomedSkinCaption = false;
-  // The form's bounds (screen) before an edge double-click of the border window stretched
-  // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
-  // window (hide effect, skin change, extended borders toggled) still restores them.
-  RECT NormalBounds{};
-  RECT LastClientRect{};        // the client rectangle after the last WM_SIZE
 
-  // ---- painting: the frame picture and what marks it for painting again
+  // ---- painting: the frame picture as the animations and the MDI client window have it
+  // painted again
   // Renders the whole non-client area into SkinData's cache when it is dirty.
-  void PaintAll();
-  bool FrameDirty = true;
+  void PaintAll() override;
   bool FormActive = true;
-  bool ShowPending = false;
-  bool AnimPending = false;
-  // The copy of the title bar's right end taken before the caption buttons are drawn.
-  std::unique_ptr<TBitmap> TitleButtonsBitmap;
-  // The glowing caption text, cached per activation state, freed (drawn again when needed).
-  void DropCaptionCaches();
   // The whole line measured and painted again.
-  void RefreshMenuLine();
-  std::unique_ptr<TBitmap> SkinChangeBitmap;
+  void RefreshMenuLine() override;
+  // The menu band may have changed: the frame's background is painted again and the menu's
+  // rows are counted again at the next paint (WithFrame: the whole frame is rendered again).
+  void MenuBandChanged(bool WithFrame = false) override;
 
-  // ---- commands: what the skin engine, the border window, the animations, the system menu
-  // and the window adapters switch on the form
-  // Frees the border window unless it is needed (the border window itself comes later).
-  void SyncBorderWindow(bool Needed);
-  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
-  IacMDISupport* MDIForm() const { return mdiForm_.get(); }
-  // The skinned system menu (nil until the skin is set up); freed with the provider.
-  TsCustomSysMenu* SystemMenu = nullptr;
-  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
-  // A released MDI button: its command to the active child.
-  void MDIButtonCommand(int32_t HitCode);
-  // The maximise button of an MDI child released: the parent waits for the refresh.
-  void MDIChildMaxButtonReleased();
-  void StopButtonAnimations();
-  // The caption drag with fading (the system's move loop runs inside; animations/move_blend.cpp).
-  void StartBlendOnMoving();
+  // ---- the form animations' state (forms/animations sets it while an effect runs; the
+  // provider's painting and messages follow it)
   // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
   TacThreadedTimer* AnimTimer = nullptr;
   // The snapshot left on screen by a hide effect; the hide animation takes it over.
   TForm* SnapshotForm = nullptr;
   uint32_t StateFlags = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
   bool InHideEffect = false;    // the hide animation runs
-  TacBorderForm* BorderForm() const { return borderForm_.get(); }
+  bool ShowPending = false;     // the show effect has the form hidden from drawing
+  bool AnimPending = false;     // an animation covers the form: its frame waits
+  bool FrameWaitsForAnimation() const override { return AnimPending; }
+  // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
+  // goes): the frame waits for it (AnimPending) until a restore ends.
+  void StartMinimizeState(uint32_t Direction) {
+    StateFlags = (StateFlags & ~(kMinimizing | kRestoring)) | Direction;
+    AnimPending = true;
+  }
+  // That way ended: its flag goes; the end of a restore lets the frame paint again.
+  void EndMinimizeState(uint32_t Direction) {
+    StateFlags &= ~Direction;
+    if (Direction == kRestoring) AnimPending = false;
+  }
+  // The frame under the old skin, taken before a skin change; the animation takes it over.
+  std::unique_ptr<TBitmap> SkinChangeBitmap;
+  // The caption drag with fading (the system's move loop runs inside; the form-effect hook
+  // BlendOnMoving, form_effect_calls.h).
+  void StartBlendOnMoving();
 
-  // ---- the mouse over the frame, as the border window forwards it (provider_mouse.cpp)
-  // The frame as the hit test sees it, with the caption buttons laid out on the frame as it
-  // is now (also before the next paint).
-  TacHitFrame HitFrame();
-  // The caption buttons the form shows and which of them work.
-  TacSysMenuRules SysMenuRules() const;
+  // ---- commands: what the skin engine, the animations, the system menu and the window
+  // adapters switch on the form (the border window reaches the provider through
+  // TacProviderBorderOwner, provider_border_owner.cpp)
+  // Frees the border window unless it is needed (the border window itself comes later).
+  void SyncBorderWindow(bool Needed);
+  TacBorderForm* BorderForm() const { return borderForm_.get(); }
+  IacCtrlAdapter* Adapter() const { return adapter_.get(); }
+  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
+  IacMDISupport* MDIForm() const override { return mdiForm_.get(); }
+  // The skinned system menu (nil until the skin is set up); freed with the provider.
+  TsCustomSysMenu* SystemMenu = nullptr;
+  // The skinned system menu's items follow the form's state (Rebuild: made again); nothing
+  // without it.
+  void SyncSystemMenu(bool Rebuild = false) override;
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
+  void StopButtonAnimations();
+  // A caption button's look (0: none hot), repainted with Repaint.
   void SetHotButton(int32_t Code, bool Repaint = true);
-  int32_t HotButton = 0;
-  bool CaptionButtonDown = false;  // the hot button is pressed
-  // A caption or title button's state by its hit code; nil for other codes.
-  TacCaptionButtonState* ButtonByCode(int32_t Code);
-  // The title button of a hit code (kTitleButtonCodeBase + its index); nil for other codes.
-  TsTitleButton* TitleButtonByCode(int32_t Code) const;
-  // Screen point to frame coordinates.
-  POINT ScreenToFrame(int32_t X, int32_t Y) const;
-  // Ends the outline move or size (ResizeMode rmBorder) at a screen point.
-  void EndOutlineDrag(int32_t X, int32_t Y);
 
   // ---- IacFormProvider and IacTitleHost: the skin engine and the title options
   // Takes a command the skin engine hands to a form's provider, without effect.
@@ -200,6 +201,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
  private:
   // The tests reach the members below through TacProviderTestAccess (tests/support).
   friend struct TacProviderTestAccess;
+  // The provider's side of its border window: the mouse over the frame, the edge stretch.
+  friend class TacProviderBorderOwner;
+  // The MDI parent's frame brought up to date from its children (provider_mdi.cpp).
+  friend void RefreshMDIParent(bool Repaint);
 
   // ---- life cycle (skin_provider.cpp)
   bool AutoCreated() const { return autoCreated_; }
@@ -247,12 +252,23 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PaintsEdgeStripsOnly() const;
   std::string TitleSkinName() const { return titleSkin_.empty() ? kFormTitleSection : titleSkin_; }
   int32_t TitleSkinIndex();
+  mutable int32_t MenuRows = -1;  // cached by MenuRowCount
+  // The form's bounds (screen) before an edge double-click of the border window stretched
+  // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
+  // window (hide effect, skin change, extended borders toggled) still restores them.
+  RECT NormalBounds{};
+  RECT LastClientRect{};  // the client rectangle after the last WM_SIZE
   HRGN BuildRegion(int32_t X, int32_t Y);
   TAOR CutRects;
   bool NoRegion = false;
   bool InRegionUpdate = false;
 
   // ---- painting
+  bool FrameDirty = true;
+  // The copy of the title bar's right end taken before the caption buttons are drawn.
+  std::unique_ptr<TBitmap> TitleButtonsBitmap;
+  // The glowing caption text, cached per activation state, freed (drawn again when needed).
+  void DropCaptionCaches();
   // Repaints one caption or title button (by its hit code) in its current state.
   void RedrawCaptionButton(int32_t HitCode);
   bool RegionDirty = true;
@@ -298,12 +314,30 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // (provider_mdi_icons.cpp).
   void ShowMDIIcons();
   void HideMDIIcons();
-  void StopBlendOnMoving();
   bool CopyDataBusy = false;    // a live skin push is being applied
   // Composition was on when the provider was made.
   bool DwmEnabled = false;
 
-  // ---- the mouse over the frame (provider_mouse.cpp)
+  // ---- the mouse over the frame (provider_mouse.cpp), also as the border window forwards it
+  // The frame as the hit test sees it, with the caption buttons laid out on the frame as it
+  // is now (also before the next paint).
+  TacHitFrame HitFrame();
+  // The caption buttons the form shows and which of them work.
+  TacSysMenuRules SysMenuRules() const;
+  int32_t HotButton = 0;
+  bool CaptionButtonDown = false;  // the hot button is pressed
+  // A caption or title button's state by its hit code; nil for other codes.
+  TacCaptionButtonState* ButtonByCode(int32_t Code);
+  // The title button of a hit code (kTitleButtonCodeBase + its index); nil for other codes.
+  TsTitleButton* TitleButtonByCode(int32_t Code) const;
+  // Screen point to frame coordinates.
+  POINT ScreenToFrame(int32_t X, int32_t Y) const;
+  // Ends the outline move or size (ResizeMode rmBorder) at a screen point.
+  void EndOutlineDrag(int32_t X, int32_t Y);
+  // A released MDI button: its command to the active child.
+  void MDIButtonCommand(int32_t HitCode);
+  // The maximise button of an MDI child released: the parent waits for the refresh.
+  void MDIChildMaxButtonReleased();
   // The hit code at a screen point; updates the hovered button.
   int32_t HitTest(int32_t X, int32_t Y);
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
@@ -454,6 +488,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool NCHitTestMessage(TMessage& Message);  // provider_hit_test.cpp
   // The caption and title buttons (provider_caption_buttons.cpp).
   bool PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Code);
+  // The caption-button release: acts when the press started on the same button and the
+  // release point lies on it; anything else only clears the pressed look. True when the
+  // message is answered.
+  bool ReleaseCaptionButton(int32_t Code, POINT Screen);
+  // The cursor lies on the hot caption button (on the form's own frame or on its border
+  // window's).
+  bool CursorOnHotButton(HWND Wnd);
   void PressedLookFollows(POINT Screen);
   void HoverLeaves(HWND Wnd);
   // The system menu (provider_system_menu.cpp).

@@ -4,7 +4,7 @@
 
 #include "classes/publish.h"
 #include "forms/provider/provider_mdi.h"
-#include "forms/provider/system_menu.h"
+#include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
@@ -29,7 +29,7 @@ constexpr UINT kMsgStyleProbe = 0x3F;
 QV_BEGIN_CLASS(TsMDIForm, TPersistent)
 QV_END_CLASS
 
-TsMDIForm::TsMDIForm(TsSkinProvider* Provider) : Provider(Provider) {
+TsMDIForm::TsMDIForm(IacMDIClientOwner* Provider) : Provider(Provider) {
   if (Provider && Provider->OwnerForm()) {
     Form = Provider->OwnerForm();
     Form->HandleNeeded();
@@ -90,7 +90,7 @@ bool TacMDIWnd::SkinnedBackground() const {
 }
 
 void TacMDIWnd::PaintClientBg(HDC DC, bool WholeWindow) {
-  if (!Provider || !ProviderData || Provider->AnimPending) return;
+  if (!Provider || !ProviderData || Provider->FrameWaitsForAnimation()) return;
   const RECT r = MDIClientCacheRect();
   const RECT d = MDIClientRect();
   if (!SkinnedBackground()) {
@@ -222,8 +222,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
     case WM_MDITILE: {
       CallPrev(m);
       if (!Provider) return;
-      if (Provider->SkinData()) Provider->SkinData()->BgDirty = true;
-      Provider->MenuRows = -1;
+      Provider->MenuBandChanged(false);
       if (Form && Form->FormStyle() == fsMDIForm)
         if (TCustomForm* child = Form->ActiveMDIChild(); child && child->HandleAllocated()) {
           HWND cw = child->Handle();
@@ -232,21 +231,17 @@ void TacMDIWnd::WndProc(TMessage& m) {
       if (Provider->MDIForm()) Provider->MDIForm()->RefreshFrame();
       InvalidateRect(CtrlHandle, nullptr, TRUE);
       RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-      if (auto* sys = dynamic_cast<TsSystemMenu*>(Provider->SystemMenu)) sys->SyncItems(false);
+      Provider->SyncSystemMenu(false);
       return;
     }
     case WM_MDISETMENU:
       CallPrev(m);
-      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) {
-        parent->SkinData()->BgDirty = true;
-        parent->FrameDirty = true;
-        parent->MenuRows = -1;
-      }
+      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) parent->MenuBandChanged(true);
       return;
     case WM_PRINT:
       if (PaintingAllowed() && m.WParam) {
         m.Result = 0;
-        if (Provider && (Provider->BorderForm() || MaximizedChildExists())) return;
+        if (Provider && (Provider->HasBorderWindow() || MaximizedChildExists())) return;
         HDC dc = reinterpret_cast<HDC>(m.WParam);
         const int saved = SaveDC(dc);
         PaintClientBg(dc, true);

@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include "classes/component.h"
-#include "forms/provider/skin_provider.h"
+#include "forms/provider/mdi_client_owner.h"
+#include "gdi/adapter_seams.h"
 #include "windows/scroll/base_wnd.h"
 
 namespace qv::skin {
@@ -22,7 +23,7 @@ extern bool MDIClientEdge;
 class TsMDIForm : public TPersistent, public IacMDISupport {
   QV_CLASS(TsMDIForm)
  public:
-  explicit TsMDIForm(TsSkinProvider* Provider);
+  explicit TsMDIForm(IacMDIClientOwner* Provider);
   ~TsMDIForm() override;
 
   void ConnectToClient() override;
@@ -33,7 +34,7 @@ class TsMDIForm : public TPersistent, public IacMDISupport {
 
   TCustomForm* Form = nullptr;
   TacMDIWnd* ClientAdapter = nullptr;
-  TsSkinProvider* Provider = nullptr;
+  IacMDIClientOwner* Provider = nullptr;  // the MDI parent's provider
 };
 
 class TacMDIWnd : public TacBaseWnd {
@@ -50,7 +51,7 @@ class TacMDIWnd : public TacBaseWnd {
 
   TCustomForm* Form = nullptr;
   TsCommonData* ProviderData = nullptr;
-  TsSkinProvider* Provider = nullptr;
+  IacMDIClientOwner* Provider = nullptr;  // the MDI parent's provider
 
  private:
   bool PaintingAllowed() const;
