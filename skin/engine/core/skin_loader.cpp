@@ -287,21 +287,7 @@ class Loader {
     LoadGlobals();
     LoadSections();
     t_->SetTables(std::move(masks_), std::move(patterns_), std::move(sections_));
-    TacSkinTables& t = *t_;
-    static constexpr std::string_view kFrameImages[] = {"BORDERSMASK", "IMGTOPLEFT", "IMGTOPRIGHT", "IMGBTMLEFT",
-                                                        "IMGBTMRIGHT"};
-    const std::vector<int> images = t.InheritedMaskIndexes(kFrameImages);
-    for (size_t i = 0; i < t.Sections().size(); ++i) {
-      if (IsGlobalInfo(t.Sections()[i].SectionName)) continue;
-      const int* row = &images[i * std::size(kFrameImages)];
-      t.EditSection(static_cast<int>(i), [&](TsGeneralData& s) {
-        s.BorderMaskIndex = row[0];
-        s.ImgTL = row[1];
-        s.ImgTR = row[2];
-        s.ImgBL = row[3];
-        s.ImgBR = row[4];
-      });
-    }
+    t_->ResolveFrameImages();
     t_->ApplyHueToSkin(opts_.HueOffset);
     t_->ApplySaturationToSkin(opts_.Saturation);
     t_->ComputeCachedIndexes();
@@ -413,26 +399,36 @@ class Loader {
   }
 
   void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
-    TsMaskData m = std::move(d.Mask);
-    m.Manager = opts_.Manager;
-    bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
-    m.SectionName = upperNames ? UpperCase(section) : std::string(section);
-    m.PropertyName = upperNames ? UpperCase(key) : std::string(key);
+    // The picture first: an image whose file is missing is left out. The record is then
+    // made in its place in the table, its names written once (no string moved on the way).
+    TacSkinImagePtr pic;
     if (d.Form == TacDescriptorForm::External) {
-      TacSkinImagePtr pic = Picture(d.File, fromContainer, false);
+      pic = Picture(d.File, fromContainer, false);
       if (!pic) return;
-      m.Bmp = pic;
-      m.R = {0, 0, pic->Width, pic->Height};
-      if (!d.OwnWidths) DefaultWidths(m, pic->Width, pic->Height);
     } else if (d.Form == TacDescriptorForm::PlainFile) {
-      TacSkinImagePtr pic = Picture(UpperCase(d.File), fromContainer, true);
+      pic = Picture(UpperCase(d.File), fromContainer, true);
       if (!pic) return;
-      m.Bmp = pic;
-      m.R = {0, 0, pic->Width, pic->Height};
-      m.WL = m.WR = I16(pic->Width / 9);
-      m.WT = m.WB = I16(pic->Height / 6);
     }
-    masks_.push_back(std::move(m));
+    TsMaskData& m = masks_.emplace_back(std::move(d.Mask));
+    m.Manager = opts_.Manager;
+    const bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
+    auto name = [upperNames](std::string& to, std::string_view from) {
+      to.assign(from);
+      if (upperNames)
+        for (char& c : to) c = AsciiUpper(c);
+    };
+    name(m.SectionName, section);
+    name(m.PropertyName, key);
+    if (d.Form == TacDescriptorForm::External) {
+      m.Bmp = std::move(pic);
+      m.R = {0, 0, m.Bmp->Width, m.Bmp->Height};
+      if (!d.OwnWidths) DefaultWidths(m, m.Bmp->Width, m.Bmp->Height);
+    } else if (d.Form == TacDescriptorForm::PlainFile) {
+      m.Bmp = std::move(pic);
+      m.R = {0, 0, m.Bmp->Width, m.Bmp->Height};
+      m.WL = m.WR = I16(m.Bmp->Width / 9);
+      m.WT = m.WB = I16(m.Bmp->Height / 6);
+    }
   }
 
   // Every key of every section (first occurrences, in text order) with the value a read
