@@ -829,4 +829,26 @@ TEST(PremultiplyPixels, FromTheOtherByteOrderIntoAnotherRow) {
       ASSERT_EQ(target[i], PremultipliedPixel(ExchangeRedBlue(source[start + i]))) << start << " " << std::hex << source[start + i];
   }
 }
+
+// Pictures without alpha of their own made opaque: alpha 255 everywhere but on the hole colour
+// of any alpha, which becomes the exact hole; rows of every length up to past two vector steps
+// and starting at every pixel of a step, so that the eight-, four- and one-pixel bodies each
+// meet every kind of pixel.
+TEST(MakePixelsOpaque, MatchesThePerPixelRule) {
+  EXPECT_EQ(OpaquePixel(0x00123456u), 0xFF123456u);
+  EXPECT_EQ(OpaquePixel(0x80FF00FFu), kHoleColor);
+  EXPECT_EQ(OpaquePixel(0xFFFF00FFu), kHoleColor);
+  EXPECT_EQ(OpaquePixel(kHoleColor), kHoleColor);
+  EXPECT_EQ(OpaquePixel(0x00FF00FEu), 0xFFFF00FEu);
+  const uint32_t kinds[] = {0x00123456u, kHoleColor, 0xFFFF00FFu, 0x7FFF00FFu, 0x00FF00FEu, 0xFFFFFFFFu, 0u, 0x01FE00FFu};
+  std::vector<uint32_t> source;
+  for (int k = 0; k < 40; ++k) source.push_back(kinds[(k * 5 + k / 8) % 8]);
+  for (size_t start = 0; start < 9; ++start)
+    for (size_t n = 0; start + n <= source.size(); ++n) {
+      std::vector<uint32_t> row(source.begin() + static_cast<ptrdiff_t>(start), source.begin() + static_cast<ptrdiff_t>(start + n));
+      MakePixelsOpaque(row.data(), row.size());
+      for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(row[i], OpaquePixel(source[start + i])) << start << " " << n << " " << std::hex << source[start + i];
+    }
+}
 }  // namespace qv::skin

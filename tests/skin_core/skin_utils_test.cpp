@@ -43,6 +43,13 @@ TEST(SkinUtils, SplitLinesAtEveryLineEnd) {
       {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
       {"a\r\rb\n\nc\r\n\r\nd\n", {"a", "", "b", "", "c", "", "d"}},
       {"\r\na=1\rb=2\r\n\nc", {"", "a=1", "b=2", "", "c"}},
+      // Texts of sixteen bytes and more are looked at sixteen bytes a step: a CR LF across
+      // two steps, ends at a step's first and last byte, and a rest after the last step.
+      {"0123456789abcde\r\nx", {"0123456789abcde", "x"}},
+      {"0123456789abcdef\r\n", {"0123456789abcdef"}},
+      {"\n123456789abcde\r0123456789abcdef\n\r", {"", "123456789abcde", "0123456789abcdef", ""}},
+      {"0123456789abcdef0123456789abcdef\r", {"0123456789abcdef0123456789abcdef"}},
+      {"[A]\r\nKEY=VALUE\r\n\r\n[B]\r\nPARENTCLASS=A\rX=1\nY", {"[A]", "KEY=VALUE", "", "[B]", "PARENTCLASS=A", "X=1", "Y"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
 }

@@ -62,22 +62,22 @@ void UnpackSkin(std::span<const uint8_t> source, TacSkinConvertor& conv) {
       uint32_t nameLen = r.U32();
       if (nameLen > kPackedNameCap || nameLen > r.Remaining()) throw EacSkinStreamError(kStreamReadErrorText);
       const std::span<const uint8_t> nameBytes = r.Take(nameLen);
-      std::string name(nameBytes.begin(), nameBytes.end());
+      const std::string_view name(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
       uint32_t size = r.U32();
       // Deflate cannot expand more than about 1032:1.
       uint64_t bound = static_cast<uint64_t>(r.Remaining()) * 1032u + 64u;
       if (size > kPackedEntryCap || size > bound) throw EacSkinStreamError(kStreamReadErrorText);
-      std::vector<uint8_t> data;
-      r.Skip(InflateEntry(inflater, r.Rest(), size, data));
+      // Each entry is inflated where it stays (the text's bytes, or a new image item made in
+      // its place in the list).
       if (SameText(name, "OPTIONS.DAT")) {
-        conv.OptionsData = std::move(data);
+        std::vector<uint8_t>& data = conv.OptionsData.emplace();
+        r.Skip(InflateEntry(inflater, r.Rest(), size, data));
       } else {
-        TacImageItem item;
-        size_t dot = name.rfind('.');
-        item.IsBitmap = dot != std::string::npos && SameText(std::string_view(name).substr(dot), ".BMP");
-        item.Name = std::move(name);
-        item.Data = std::move(data);
-        conv.Images.push_back(std::move(item));
+        TacImageItem& item = conv.Images.emplace_back();
+        const size_t dot = name.rfind('.');
+        item.IsBitmap = dot != std::string_view::npos && SameText(name.substr(dot), ".BMP");
+        item.Name.assign(name);
+        r.Skip(InflateEntry(inflater, r.Rest(), size, item.Data));
       }
     }
   } catch (...) {

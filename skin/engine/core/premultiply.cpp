@@ -28,4 +28,15 @@ void PremultiplyPixels(void* targetRow, const void* sourceRow, size_t count) {
 template void PremultiplyPixels<false>(void* targetRow, const void* sourceRow, size_t count);
 template void PremultiplyPixels<true>(void* targetRow, const void* sourceRow, size_t count);
 
+void MakePixelsOpaque(uint32_t* pixels, size_t count) {
+  size_t i = 0;
+#ifdef QV_AVX2
+  if (HasAvx2()) i = OpaquePixelsAvx2(pixels, count);
+#endif
+#ifdef QV_SSE2
+  i = OpaquePixels<Lanes128>(pixels, count, i);
+#endif
+  for (; i < count; ++i) pixels[i] = OpaquePixel(pixels[i]);
+}
+
 }  // namespace qv::skin

@@ -25,4 +25,15 @@ constexpr uint32_t PremultipliedPixel(uint32_t p) {
 template <bool SwapRedBlue = false>
 void PremultiplyPixels(void* targetRow, const void* sourceRow, size_t count);
 
+// A pixel of a picture without alpha of its own, as the skin uses it: alpha 255, but the hole
+// colour ($FF00FF, whatever its alpha) becomes the exact hole (alpha 0).
+constexpr uint32_t OpaquePixel(uint32_t p) {
+  const uint32_t opaque = p | 0xFF000000u;
+  return opaque == (kHoleColor | 0xFF000000u) ? kHoleColor : opaque;
+}
+
+// Count pixels made opaque in place (OpaquePixel): eight pixels a step where the processor
+// has AVX2, then four (SSE2), then one (premultiply.cpp).
+void MakePixelsOpaque(uint32_t* pixels, size_t count);
+
 }  // namespace qv::skin

@@ -41,6 +41,7 @@ int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n);
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows);
 template <bool kSwapRedBlue>
 size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count);
+size_t OpaquePixelsAvx2(uint32_t* p, size_t count);
 #endif
 
 namespace {
@@ -226,6 +227,20 @@ size_t PremultiplyPixels(uint8_t* d, const uint8_t* s, size_t count, size_t i) {
     // An exact hole has alpha 0 and comes out 0 before it is put back.
     const V made = L::Pack(times(L::Lo(px)), times(L::Hi(px)));
     L::Store(d + 4 * i, L::Or(made, L::And(L::Equal32(px, hole), px)));
+  }
+  return i;
+}
+
+// Opaque pixels (the rule of one: OpaquePixel, premultiply.h): alpha 255 on every pixel but
+// the hole colour, which becomes the exact hole (alpha 0). In place.
+template <class L>
+size_t OpaquePixels(uint32_t* p, size_t count, size_t i) {
+  using V = typename L::V;
+  // With alpha 255 set, every pixel of the hole colour is one value.
+  const V alpha = L::Set32(0xFF000000u), opaqueHole = L::Set32(kHoleColor | 0xFF000000u), hole = L::Set32(kHoleColor);
+  for (; i + L::kPixels <= count; i += L::kPixels) {
+    const V px = L::Or(L::Load(p + i), alpha);
+    L::Store(p + i, L::Select(L::Equal32(px, opaqueHole), hole, px));
   }
   return i;
 }

@@ -34,6 +34,8 @@ size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count) {
 template size_t PremultiplyPixelsAvx2<false>(uint8_t* d, const uint8_t* s, size_t count);
 template size_t PremultiplyPixelsAvx2<true>(uint8_t* d, const uint8_t* s, size_t count);
 
+size_t OpaquePixelsAvx2(uint32_t* p, size_t count) { return OpaquePixels<Lanes256>(p, count, 0); }
+
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows) {
   // Every difference gathered by or; a row's last 32 bytes read again where its length is
   // not a multiple of 32.

@@ -3,6 +3,7 @@
 #include "core/bitmap32.h"
 #include "core/pixel_math.h"
 #include "core/png_reader.h"
+#include "core/premultiply.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +99,13 @@ struct DelimitedWords {
   std::string_view Words[kMax];
   int Count = 0;
   DelimitedWords(std::string_view v, std::string_view delims) {
-    auto delim = [&](char c) {  // a short set: compared one by one, no search call per character
-      for (char d : delims)
-        if (c == d) return true;
-      return false;
+    // The delimiters (punctuation and blanks, all below 64) as bits of one word: one test
+    // per character instead of a comparison with each delimiter.
+    uint64_t set = 0;
+    for (const char d : delims) set |= uint64_t(1) << (static_cast<unsigned char>(d) & 63);
+    auto delim = [set](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u < 64 && ((set >> u) & 1) != 0;
     };
     for (size_t i = 0; i < v.size() && Count < kMax;) {
       if (delim(v[i])) {
@@ -131,10 +135,16 @@ bool NamesBmpOrPng(std::string_view s) {
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
   if (v.empty()) return std::nullopt;
   // Most values of the text are no descriptor (numbers, colours, words): told apart before
-  // a descriptor is made.
-  if (v[0] != '!' && v[0] != '@' && v[0] != '^' && v[0] != '~' &&
-      (v.find('#') == std::string_view::npos || v == "#") && !ContainsUpper(v, ".BMP"))
-    return std::nullopt;
+  // a descriptor is made, by one look at each character of these short values for the "#"
+  // and the "." that a hash image and a plain file need.
+  const bool marked = v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~';
+  bool hash = false, dot = false;
+  if (!marked)
+    for (const char c : v) {
+      hash |= c == '#';
+      dot |= c == '.';
+    }
+  if (!marked && (!hash || v == "#") && (!dot || !ContainsUpper(v, ".BMP"))) return std::nullopt;
   TacImageDescriptor d;
   TsMaskData& m = d.Mask;
   switch (v[0]) {
@@ -190,7 +200,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
     default:
       break;
   }
-  if (v.find('#') != std::string_view::npos && v != "#") {
+  if (hash && v != "#") {
     d.Form = TacDescriptorForm::Hash;
     const DelimitedWords<3> parts(v, " ()");
     const DelimitedWords<4> rect(parts[2], " ,"), params(parts[3], " ,");
@@ -207,15 +217,14 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
     FrameWidths(m);
     return d;
   }
-  if (ContainsUpper(v, ".BMP")) {
-    d.Form = TacDescriptorForm::PlainFile;
-    d.File = std::string(v);
-    m.ImageCount = 3;
-    m.MaskType = 1;
-    m.DrawMode = 0;
-    return d;
-  }
-  return std::nullopt;
+  // Neither marked nor a hash image: a value naming ".BMP" (the look at the start let no
+  // other value through).
+  d.Form = TacDescriptorForm::PlainFile;
+  d.File = v;
+  m.ImageCount = 3;
+  m.MaskType = 1;
+  m.DrawMode = 0;
+  return d;
 }
 
 std::vector<std::string> NormalizeCommonSections(const std::vector<std::string>& lines) {
@@ -244,15 +253,7 @@ bool Usable(const TacSkinImagePtr& img) {
 }
 
 // Pictures without their own alpha: alpha 255 on every pixel but pure $FF00FF ones.
-void MakeOpaque(TacSkinImage& img) {
-  // With alpha 255 set, the hole colour is one value: a select the compiler makes a vector loop.
-  constexpr uint32_t kOpaqueHole = kHoleColor | 0xFF000000u;
-  uint32_t* p = img.Pixels.data();
-  for (size_t i = 0, n = img.Pixels.size(); i < n; ++i) {
-    const uint32_t opaque = p[i] | 0xFF000000u;
-    p[i] = opaque == kOpaqueHole ? kHoleColor : opaque;
-  }
-}
+void MakeOpaque(TacSkinImage& img) { MakePixelsOpaque(img.Pixels.data(), img.Pixels.size()); }
 
 
 // The keys a section is read with: indexes into kSectionKeys.
@@ -275,7 +276,7 @@ class Loader {
     }
     common_.SetText(common);
     hasCommon_ = !common_.Sections().empty();
-    pictures_.reserve(64);  // a skin's image files, without growing the table on the way
+    pictures_.reserve(64);  // a skin's image files, without growing the list on the way
   }
 
   std::unique_ptr<TacSkinTables> Run() {
@@ -286,21 +287,7 @@ class Loader {
     LoadGlobals();
     LoadSections();
     t_->SetTables(std::move(masks_), std::move(patterns_), std::move(sections_));
-    TacSkinTables& t = *t_;
-    static constexpr std::string_view kFrameImages[] = {"BORDERSMASK", "IMGTOPLEFT", "IMGTOPRIGHT", "IMGBTMLEFT",
-                                                        "IMGBTMRIGHT"};
-    const std::vector<int> images = t.InheritedMaskIndexes(kFrameImages);
-    for (size_t i = 0; i < t.Sections().size(); ++i) {
-      if (IsGlobalInfo(t.Sections()[i].SectionName)) continue;
-      const int* row = &images[i * std::size(kFrameImages)];
-      t.EditSection(static_cast<int>(i), [&](TsGeneralData& s) {
-        s.BorderMaskIndex = row[0];
-        s.ImgTL = row[1];
-        s.ImgTR = row[2];
-        s.ImgBL = row[3];
-        s.ImgBR = row[4];
-      });
-    }
+    t_->ResolveFrameImages();
     t_->ApplyHueToSkin(opts_.HueOffset);
     t_->ApplySaturationToSkin(opts_.Saturation);
     t_->ComputeCachedIndexes();
@@ -375,59 +362,73 @@ class Loader {
   }
 
   // The picture of an image file as the images use it: a plain file as a bitmap, an
-  // external one made opaque or premultiplied. A file named again is not decoded again: it
-  // shares the first reading, or gets a copy of it when a hue or saturation pass will change
-  // each image's pixels on its own.
-  TacSkinImagePtr Picture(const std::string& file, bool fromContainer, bool plain) {
-    std::string key;
-    key.reserve(file.size() + 2);
-    key += plain ? 'P' : 'E';
-    key += fromContainer ? 'C' : 'F';
-    key += file;
-    auto [it, added] = pictures_.try_emplace(std::move(key));
-    if (!added) {
+  // external one made opaque or premultiplied. A file named again (the same name as
+  // written, read from the same place the same way) is not decoded again: it shares the
+  // first reading, or gets a copy of it when a hue or saturation pass will change each
+  // image's pixels on its own.
+  TacSkinImagePtr Picture(std::string_view file, bool fromContainer, bool plain) {
+    const uint32_t hash = HashName(file) ^ (fromContainer ? 1u : 0u) ^ (plain ? 2u : 0u);
+    const uint32_t count = static_cast<uint32_t>(pictures_.size());
+    const uint32_t at = pictureSlots_.Add(hash, count, [&](uint32_t o) {
+      const FilePicture& p = pictures_[o];
+      return p.FromContainer == fromContainer && p.Plain == plain && p.File == file;
+    });
+    if (at != count) {
+      const TacSkinImagePtr& shared = pictures_[at].Pic;
       const bool colourPasses = opts_.HueOffset != 0 || opts_.Saturation != 0;
-      return it->second && colourPasses ? std::make_shared<TacSkinImage>(*it->second) : it->second;
+      return shared && colourPasses ? std::make_shared<TacSkinImage>(*shared) : shared;
     }
+    pictures_.push_back({std::string(file), fromContainer, plain, nullptr});
+    const std::string& name = pictures_.back().File;
     TacSkinImagePtr pic;
     if (plain) {
-      pic = ReadBitmap(file, fromContainer);
+      pic = ReadBitmap(name, fromContainer);
     } else {
       // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
       // picture without alpha has none (alpha 0 is left only on the exact hole colour). The
       // decoder is asked to premultiply while it makes the rows.
-      const bool png = ContainsText(file, ".PNG");
-      TacDecodedImage d = Decode(file, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
-      if (!d.Image) return it->second = nullptr;
+      const bool png = ContainsText(name, ".PNG");
+      TacDecodedImage d = Decode(name, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
+      if (!d.Image) return nullptr;
       if (!d.Has32Bits) MakeOpaque(*d.Image);
       else if (png && !d.Premultiplied) PremultiplyAlpha(*d.Image);
       pic = d.Image;
     }
-    it->second = pic;
+    pictures_[count].Pic = pic;
     return pic;
   }
 
   void AddDescribed(TacImageDescriptor& d, std::string_view section, std::string_view key, bool fromContainer) {
-    TsMaskData m = std::move(d.Mask);
-    m.Manager = opts_.Manager;
-    bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
-    m.SectionName = upperNames ? UpperCase(section) : std::string(section);
-    m.PropertyName = upperNames ? UpperCase(key) : std::string(key);
+    // The picture first: an image whose file is missing is left out. The record is then
+    // made in its place in the table, its names written once (no string moved on the way).
+    TacSkinImagePtr pic;
     if (d.Form == TacDescriptorForm::External) {
-      TacSkinImagePtr pic = Picture(d.File, fromContainer, false);
+      pic = Picture(d.File, fromContainer, false);
       if (!pic) return;
-      m.Bmp = pic;
-      m.R = {0, 0, pic->Width, pic->Height};
-      if (!d.OwnWidths) DefaultWidths(m, pic->Width, pic->Height);
     } else if (d.Form == TacDescriptorForm::PlainFile) {
-      TacSkinImagePtr pic = Picture(UpperCase(d.File), fromContainer, true);
+      pic = Picture(UpperCase(d.File), fromContainer, true);
       if (!pic) return;
-      m.Bmp = pic;
-      m.R = {0, 0, pic->Width, pic->Height};
-      m.WL = m.WR = I16(pic->Width / 9);
-      m.WT = m.WB = I16(pic->Height / 6);
     }
-    masks_.push_back(std::move(m));
+    TsMaskData& m = masks_.emplace_back(std::move(d.Mask));
+    m.Manager = opts_.Manager;
+    const bool upperNames = d.Form == TacDescriptorForm::Hash || d.Form == TacDescriptorForm::PlainFile;
+    auto name = [upperNames](std::string& to, std::string_view from) {
+      to.assign(from);
+      if (upperNames)
+        for (char& c : to) c = AsciiUpper(c);
+    };
+    name(m.SectionName, section);
+    name(m.PropertyName, key);
+    if (d.Form == TacDescriptorForm::External) {
+      m.Bmp = std::move(pic);
+      m.R = {0, 0, m.Bmp->Width, m.Bmp->Height};
+      if (!d.OwnWidths) DefaultWidths(m, m.Bmp->Width, m.Bmp->Height);
+    } else if (d.Form == TacDescriptorForm::PlainFile) {
+      m.Bmp = std::move(pic);
+      m.R = {0, 0, m.Bmp->Width, m.Bmp->Height};
+      m.WL = m.WR = I16(m.Bmp->Width / 9);
+      m.WT = m.WB = I16(m.Bmp->Height / 6);
+    }
   }
 
   // Every key of every section (first occurrences, in text order) with the value a read
@@ -446,6 +447,8 @@ class Loader {
     // At most one image a line: the table is not moved while it fills.
     auto lineCount = [](const TacSkinIni& ini) { return ini.Sections().empty() ? 0u : ini.Sections().back().End; };
     masks_.reserve(lineCount(ini_) + lineCount(common_));
+    // At most one image file a line, too (see Picture).
+    pictureSlots_.Reset(lineCount(ini_) + lineCount(common_));
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
       if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
       auto d = ParseImageDescriptor(value);
@@ -454,7 +457,8 @@ class Loader {
     if (!hasCommon_) return;
     ForEachKey(common_, [&](std::string_view section, std::string_view key, std::string_view value) {
       if (IsGlobalInfo(section)) return;
-      auto d = ParseImageDescriptor(UpperCase(value));
+      const std::string upper = UpperCase(value);  // the descriptor's file is a view of it
+      auto d = ParseImageDescriptor(upper);
       if (!d || (d->Form != TacDescriptorForm::PlainFile && d->Form != TacDescriptorForm::Hash)) return;
       AddDescribed(*d, section, key, false);
     });
@@ -662,7 +666,14 @@ class Loader {
 
   TacSkinIni ini_;
   TacSkinIni common_;
-  std::unordered_map<std::string, TacSkinImagePtr> pictures_;  // the images' pictures by file (see Picture)
+  // The image files read so far (see Picture), found through their names.
+  struct FilePicture {
+    std::string File;
+    bool FromContainer = true, Plain = false;
+    TacSkinImagePtr Pic;  // null: the file is missing or unreadable
+  };
+  std::vector<FilePicture> pictures_;
+  NameSlots pictureSlots_;
   NameSlots entrySlots_;  // the container's names, without regard to case
   bool hasCommon_ = false;
   const TacSkinFiles& files_;

@@ -98,7 +98,7 @@ inline constexpr const char* kSkinVersionWarning =
 enum class TacDescriptorForm { External, Master, Frame, Texture, Hash, PlainFile };
 struct TacImageDescriptor {
   TacDescriptorForm Form = TacDescriptorForm::Master;
-  std::string File;          // External and PlainFile
+  std::string_view File;     // External and PlainFile: a view into the parsed value
   bool OwnWidths = false;    // External with its four widths given
   TsMaskData Mask;           // every field known from the text
 };

@@ -1,6 +1,7 @@
 #include "core/skin_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/bitmap32.h"
 #include "core/pixel_math.h"
@@ -246,6 +247,22 @@ TColor TacSkinTables::GetHighLightFontColor(bool focused) const {
     if (c != -1 && c != kHoleColor) return SkinColorToRGB(c);
   }
   return kClHighlightText;
+}
+
+void TacSkinTables::ResolveFrameImages() {
+  static constexpr std::string_view kFrameImages[] = {"BORDERSMASK", "IMGTOPLEFT", "IMGTOPRIGHT", "IMGBTMLEFT",
+                                                      "IMGBTMRIGHT"};
+  const std::vector<int> images = InheritedMaskIndexes(kFrameImages);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    TsGeneralData& s = sections_[i];
+    if (SameText(s.SectionName, kGlobalInfoSection)) continue;
+    const int* row = &images[i * std::size(kFrameImages)];
+    s.BorderMaskIndex = row[0];
+    s.ImgTL = row[1];
+    s.ImgTR = row[2];
+    s.ImgBL = row[3];
+    s.ImgBR = row[4];
+  }
 }
 
 void TacSkinTables::ComputeCachedIndexes() {

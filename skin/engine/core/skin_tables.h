@@ -100,6 +100,10 @@ class TacSkinTables {
   TColor GetHighLightColor(bool focused) const;
   TColor GetHighLightFontColor(bool focused) const;
 
+  // Every section's frame images but the global section's (BorderMaskIndex, ImgTL, ImgTR,
+  // ImgBL, ImgBR: "BORDERSMASK" and the four corner images) as the inherited look-up finds
+  // them. Names are not touched, so the indexes stay as they are.
+  void ResolveFrameImages();
   void ComputeCachedIndexes();
   void ApplyHueToSkin(int offset);
   void ApplySaturationToSkin(int amount);

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>  // ForEachLine
+#endif
+
 #include "core/pixel_view.h"
 #include "rtl/ascii_case.h"  // UpperCase, SameText
 #include "rtl/number_text.h"  // TryTextToInt
@@ -110,27 +114,33 @@ std::string ConvertErrorText(std::string_view s);
 
 // Calls f(line) for every line of `text` in order: lines end at CR LF, LF or CR (the ends
 // are not passed on), empty lines included; after a line end that closes the text there is
-// no further line. The next LF and the next CR are each searched again only once the line
-// start has passed them, so a text with one kind of line end is read in one pass.
+// no further line. Where SSE2 is at hand the text is looked at sixteen bytes a step, every CR
+// and LF of a step found in one mask (a skin text has CR LF ends: a search for each kind
+// would run twice per line); the bytes after the last whole step one by one.
 template <class F>
 void ForEachLine(std::string_view text, F f) {
-  const char* const last = text.data() + text.size();
-  const char* nextLf = nullptr;  // null: not searched yet; `last`: none left
-  const char* nextCr = nullptr;
-  auto next = [last](const char*& found, const char* from, char c) {
-    if (!found || found < from) {
-      found = static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(last - from)));
-      if (!found) found = last;
-    }
-    return found;
+  const char* const base = text.data();
+  const size_t n = text.size();
+  size_t at = 0;  // where the next line starts
+  // A CR or LF at `e`: the line before it, unless it is the LF of a CR LF already taken.
+  auto end = [&](size_t e) {
+    if (e < at) return;
+    f(std::string_view(base + at, e - at));
+    at = e + (base[e] == '\r' && e + 1 < n && base[e + 1] == '\n' ? 2 : 1);
   };
-  for (const char* at = text.data(); at < last;) {
-    const char* lf = next(nextLf, at, '\n');
-    const char* cr = next(nextCr, at, '\r');
-    const char* end = lf < cr ? lf : cr;
-    f(std::string_view(at, static_cast<size_t>(end - at)));
-    at = end == last ? last : end + (end + 1 < last && end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+  size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    for (auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+         ends != 0; ends &= ends - 1)
+      end(i + static_cast<size_t>(std::countr_zero(ends)));
   }
+#endif
+  for (; i < n; ++i)
+    if (base[i] == '\n' || base[i] == '\r') end(i);
+  if (at < n) f(std::string_view(base + at, n - at));
 }
 
 // Splits a text into lines at CR LF, LF or CR (ForEachLine's lines).
