@@ -20,6 +20,7 @@
 #include "gui/panel.h"
 #include "gui/speed_button.h"
 #include "windows/controls/edit_wnd.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/window_adapters.h"
 
@@ -89,9 +90,7 @@ class CtrlAdapterTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     InitWindowAdapters();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     SetList(0, {" ", "TMemo", "TEdit", "TProbeEdit"});
     form = Create<TForm>(Application);
