@@ -123,6 +123,46 @@ TEST(PaintSkinImageRect, NarrowAreaShrinksTheBordersOddWidthFromTheRight) {
   }
 }
 
+TEST(SkinImagePainters, CornersThatOverlapInANarrowAreaCoverEachOtherInOneOrder) {
+  // Widths 3 and 2 over 4 pixels overlap by one column and one row: the middle bands are
+  // empty and the corners cover each other there, the later one on top (top-left,
+  // bottom-left, bottom-right, top-right), whichever painter lays the frame.
+  auto tables = test::EmptyTables();
+  std::vector<uint32_t> px(5 * 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) px[size_t(y) * 5 + x] = P(0x100 + uint32_t(y) * 16 + uint32_t(x));
+  const TsMaskData m = OwnImage(Image(5, 5, px), 1, 0, 3, 3, 2, 2, 0);
+  auto src = [](int x, int y) { return P(0x100 + uint32_t(y) * 16 + uint32_t(x)); };
+  struct Painter {
+    const char* name;
+    void (*paint)(const PixelView&, const TacSkinTables&, const TsMaskData&);
+  };
+  const Painter painters[] = {
+      {"PaintSkinImageRect",
+       [](const PixelView& v, const TacSkinTables& t, const TsMaskData& mk) {
+         PaintSkinImageRect(v, {0, 0, 4, 4}, TacBgSource{}, t, mk, 0, false);
+       }},
+      {"PaintSkinImageOnBitmap",
+       [](const PixelView& v, const TacSkinTables& t, const TsMaskData& mk) {
+         PaintSkinImageOnBitmap(v, nullptr, true, t, mk, 0);
+       }},
+  };
+  for (const Painter& p : painters) {
+    SCOPED_TRACE(p.name);
+    Pic dst(4, 4, 0);
+    p.paint(dst.View(), tables, m);
+    EXPECT_EQ(dst(0, 0), src(0, 0));  // top-left alone
+    EXPECT_EQ(dst(0, 2), src(0, 3));  // bottom-left over top-left
+    EXPECT_EQ(dst(1, 3), src(1, 4));  // bottom-left alone
+    EXPECT_EQ(dst(2, 3), src(3, 4));  // bottom-right over bottom-left
+    EXPECT_EQ(dst(2, 0), src(3, 0));  // top-right over top-left
+    EXPECT_EQ(dst(2, 2), src(3, 2));  // top-right over all three
+    EXPECT_EQ(dst(3, 2), src(4, 2));  // top-right over bottom-right
+    EXPECT_EQ(dst(3, 3), src(4, 4));  // bottom-right alone
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+}
+
 TEST(BorderWidthsFor, OppositeWidthsThatDoNotFitGiveUpHalfTheExcessEach) {
   struct Case {
     int16_t nearW, farW;

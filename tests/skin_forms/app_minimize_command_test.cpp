@@ -10,6 +10,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -30,9 +31,7 @@ TEST(AppMinimizeCommand, WithoutAMainFormTheCommandsGoOnToTheApplicationWindow) 
   InstallFormAnimationHooks();
   const auto savedVersion = OSVersionSource();
   OSVersionSource() = [] { return TOSVersion{kPlatformWin32NT, 5, 1}; };  // no composition
-  auto* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  auto* manager = qv_test::NewProjectSkinManager();
   manager->AnimEffects()->Minimizing()->SetActive(true);
   ASSERT_TRUE(manager->SkinReady());
   ASSERT_EQ(Application->MainForm(), nullptr);

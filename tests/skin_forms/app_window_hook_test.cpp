@@ -21,6 +21,7 @@
 #include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -60,9 +61,7 @@ class AppWindowHookTest : public ::testing::Test {
     saved_ = Application;
     app_ = new TApplication(nullptr);
     Application = app_;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     manager->AnimEffects()->FormHide()->SetActive(true);
     manager->AnimEffects()->FormHide()->SetTime(48);

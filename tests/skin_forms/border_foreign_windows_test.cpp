@@ -19,6 +19,7 @@
 #include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -85,9 +86,7 @@ class ShadowClickTest : public ::testing::Test {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     manager->SetExtendedBorders(true);
     ASSERT_TRUE(manager->ExtendedBorders());
   }

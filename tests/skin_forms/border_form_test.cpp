@@ -22,6 +22,7 @@
 #include "gui/size_constraints.h"
 #include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -89,9 +90,7 @@ class BorderFormTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     savedLayered_ = LayeredWindowsSource();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     ASSERT_TRUE(LayeredWindowsAvailable());
   }

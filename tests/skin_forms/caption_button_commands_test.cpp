@@ -12,6 +12,7 @@
 #include "gui/exception_handler.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -49,9 +50,7 @@ class CaptionButtonCommandsTest : public ::testing::Test {
     saved_ = Application;
     app_ = new TApplication(nullptr);
     Application = app_;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -28,6 +28,7 @@
 #include "gui/panel.h"
 #include "skin_forms/screen_capture.h"
 #include "support/freed_memory_watch.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -105,9 +106,7 @@ class FormAnimationTest : public ::testing::Test {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     g_frames.clear();
     g_throwAt = -1;

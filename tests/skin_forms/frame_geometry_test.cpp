@@ -8,6 +8,7 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gui/forms.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -309,9 +310,7 @@ class FrameWidthTest : public ::testing::Test {
   void SetUp() override {
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

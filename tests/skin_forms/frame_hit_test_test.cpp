@@ -5,6 +5,7 @@
 #include "classes/publish.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -95,9 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, HitTable,
 TEST(FrameHitTest, ProjectSkinButtonSizesGiveTheirRectangles) {
   InitializeClassLibrary();
   InitSkinEngine();
-  auto* m = Create<TsSkinManager>(nullptr);
-  m->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  m->SetSkinName("Snow Leopard");
+  auto* m = qv_test::NewProjectSkinManager();
   ASSERT_TRUE(m->SkinReady());
   const TacSkinTables& t = m->Tables();
   const TSkinSizes s{"project",

@@ -24,6 +24,7 @@
 #include "gui/size_constraints.h"
 #include "solid_skin.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/temp_dir.h"
 #include "support/provider_test_access.h"
 
@@ -369,8 +370,7 @@ TEST_F(FrameTitlePartsTest, AlignedButtonsOfAMaximisedFormFollowItsFrameUnlessCo
 }
 
 TEST_F(FrameTitlePartsTest, HotMenuLineItemIsPutBackWhenTheMouseLeavesItForTheFrame) {
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  qv_test::UseProjectSkin(manager);
   ASSERT_TRUE(manager->SkinReady());
   auto* menu = Create<TMainMenu>(form);
   for (const char* c : {"Datei", "Hilfe"}) {
@@ -440,8 +440,7 @@ TEST_F(FrameTitlePartsTest, NoRenderWhileTheFormIsMovedWithFading) {
 }
 
 TEST_F(FrameTitlePartsTest, FrameIsNotPaintedBeforeTheMenuBarIsAttached) {
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  qv_test::UseProjectSkin(manager);
   ASSERT_TRUE(manager->SkinReady());
   auto* menu = Create<TMainMenu>(form);
   auto* item = Create<TMenuItem>(form);

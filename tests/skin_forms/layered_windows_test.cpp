@@ -15,6 +15,7 @@
 #include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -162,9 +163,7 @@ TEST_F(LayeredWindowsTest, CompositionIsNotAskedBeforeVersionSix) {
 }
 
 TEST_F(LayeredWindowsTest, FormPictureIsOpaqueWithoutBorderWindow) {
-  TsSkinManager* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  TsSkinManager* manager = qv_test::NewProjectSkinManager();
   TForm* form = Create<TForm>(Application);
   form->SetBounds(150, 150, 200, 150);
   form->HandleNeeded();

@@ -22,6 +22,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/temp_dir.h"
 #include "support/provider_test_access.h"
 
@@ -94,9 +95,7 @@ class MenuLineTest : public ::testing::Test {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     seen = TMenuSeen{};
     sysMenuSeen = nullptr;

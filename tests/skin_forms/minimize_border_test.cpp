@@ -20,6 +20,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -46,9 +47,7 @@ class MinimizeWithBorderTest : public ::testing::Test {
     InitSkinEngine();
     AnimClock().Wait = &NoWait;
     baseline = ThreadWindowSet();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     ASSERT_TRUE(LayeredWindowsAvailable());
     manager->AnimEffects()->Minimizing()->SetActive(true);

@@ -28,6 +28,7 @@
 #include "gui/menus.h"
 #include "gui/panel.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -105,9 +106,7 @@ class ProviderCommandsTest : public ::testing::Test {
     g_realCalls = savedCalls;
     savedLayered = LayeredWindowsSource();
     LayeredWindowsSource() = &LayeredAvailable;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -27,6 +27,7 @@
 #include "gui/messages.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
 #include "windows/adoption/window_adapters.h"
@@ -98,9 +99,7 @@ class ProviderLifecycleTest : public ::testing::Test {
     InitSkinEngine();
     g_dwmAttributes.clear();
     g_dwmIconic.clear();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

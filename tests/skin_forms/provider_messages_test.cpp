@@ -25,6 +25,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/project_skin.h"
 #include "support/temp_dir.h"
 #include "support/message_pump.h"
 #include "support/provider_test_access.h"
@@ -170,9 +171,7 @@ class ProviderMessagesTest : public ::testing::Test {
     g_effects = EffectLog{};
     PreviewMode = false;
     PreviewWnd = nullptr;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {
@@ -830,8 +829,7 @@ TEST_F(ProviderMessagesTest, LivePushReachesEveryControlAsASkinChangeByName) {
   EXPECT_EQ(pushed.CheckIndex, manager->GetSkinIndex("CHECKBOX"));
 
   // The same skin set by name: every control looks the same.
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  qv_test::UseProjectSkin(manager);
   manager->SetSkinDirectory(skinDir);
   manager->SetSkinName("Full");
   ASSERT_TRUE(manager->SkinReady());

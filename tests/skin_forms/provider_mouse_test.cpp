@@ -15,6 +15,7 @@
 #include "gui/forms.h"
 #include "gui/menus.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -31,9 +32,7 @@ class ProviderMouseTest : public ::testing::Test {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -83,9 +84,7 @@ class SkinnedFormParamTest : public ::testing::TestWithParam<Case> {
     InitSkinEngine();
     savedLayered = LayeredWindowsSource();
     LayeredWindowsSource() = &LayeredOn;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {
@@ -282,9 +281,7 @@ class ShowWindowRowsTest : public ::testing::Test {
     savedAdopt = ForeignHooks().AdoptWindow;
     ForeignHooks().AdoptWindow = &RecordAdopt;
     Adopted().clear();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

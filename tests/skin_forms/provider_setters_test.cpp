@@ -14,6 +14,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -26,9 +27,7 @@ class ProviderSettersTest : public ::testing::Test {
   void SetUp() override {
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -20,6 +20,7 @@
 #include "gui/menus.h"
 #include "gui/messages.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -97,9 +98,7 @@ class ProviderStateMessagesTest : public ::testing::Test {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -21,6 +21,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 #include "windows/base/main_wnd.h"
 #include "windows/adoption/window_adapters.h"
@@ -88,9 +89,7 @@ class ProviderWindowStateTest : public ::testing::Test {
     WindowAnimationStore() = TacWindowAnimationStore{&FakeGetAnimation, &FakeSetAnimation};
     savedCalls = FormEffectCalls();
     g_hides = 0;
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     ASSERT_TRUE(LayeredWindowsAvailable());
   }

@@ -8,6 +8,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -33,9 +34,7 @@ class SkinChangeRegionTest : public ::testing::TestWithParam<uint32_t> {
     InitializeClassLibrary();
     InitSkinEngine();
     savedVersion = OSVersionSource();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -51,9 +52,7 @@ class ProviderTest : public ::testing::Test {
     SkinnedForms().clear();
   }
   void LoadSkin() {
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   LRESULT Command(uint16_t cmd, LPARAM l = 0) { return form->Perform(SM_ALPHACMD, AlphaWParam(cmd), l); }

@@ -19,6 +19,7 @@
 #include "rtl/os_version.h"
 #include "rtl/sys_locale.h"
 #include "skin_core/paint_fixtures.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -1032,9 +1033,7 @@ TEST(SkinnedMenusOnForm, SkinRemovalLeavesNoOwnerDrawnItem) {
     popup->Items()->Add(i);
   }
   Create<TsSkinProvider>(form);
-  auto* manager = Create<TsSkinManager>(nullptr);
-  manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  manager->SetSkinName("Snow Leopard");
+  auto* manager = qv_test::NewProjectSkinManager();
   ASSERT_TRUE(manager->SkinReady());
   auto ownerDrawn = [&] {
     HMENU h = popup->Handle();

@@ -31,6 +31,7 @@
 #include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "support/message_pump.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
 namespace qv::skin {
@@ -214,9 +215,7 @@ class ScrollAdapterTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     InitWindowAdapters();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

@@ -27,6 +27,7 @@
 #include "gui/image_list.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/screen_capture.h"
+#include "support/project_skin.h"
 #include "support/temp_dir.h"
 
 namespace qv::skin {
@@ -850,9 +851,7 @@ TEST_F(SkinnedButtonTest, ShrinkingOverAPlainParentRepaintsItsOldCorners) {
 }
 
 TEST_F(SkinnedButtonTest, ShippedSkinGivesRoundedButtons) {
-  auto* shipped = Create<TsSkinManager>(nullptr);
-  shipped->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  shipped->SetSkinName("Snow Leopard");
+  auto* shipped = qv_test::NewProjectSkinManager();
   ASSERT_TRUE(shipped->SkinReady());
   auto* b = Add<TsBitBtn>("Senden", 97, 33);
   b->SkinData()->SetSkinManager(shipped);

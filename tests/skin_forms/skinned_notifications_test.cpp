@@ -23,6 +23,7 @@
 #include "gdi/skinned_forms.h"
 #include "gui/mouse_tracking.h"
 #include "skinned_controls_fixture.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -81,8 +82,7 @@ class SkinnedNotificationTest : public SkinnedControlTest {
   }
   // The provider's tests need a whole skin: the project's own.
   void LoadProjectSkin() {
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    qv_test::UseProjectSkin(manager);
     ASSERT_TRUE(manager->SkinReady());
   }
   void ShowForm() {

@@ -15,6 +15,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
+#include "support/project_skin.h"
 
 namespace qv::skin {
 namespace {
@@ -24,9 +25,7 @@ class SystemMenuTest : public ::testing::Test {
   void SetUp() override {
     InitializeClassLibrary();
     InitSkinEngine();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   void TearDown() override {

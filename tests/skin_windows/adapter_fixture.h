@@ -15,6 +15,7 @@
 #include "windows/base/main_wnd.h"
 #include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
+#include "support/project_skin.h"
 
 namespace qv::skin::test {
 
@@ -71,9 +72,7 @@ class AdapterTest : public ::testing::Test {
     OriginalLog().clear();
   }
   void LoadSkin() {
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
   }
   HWND Child(const char* cls, DWORD style, int x, int y, int w, int h) {

@@ -21,6 +21,7 @@
 #include "gui/speed_button.h"
 #include "gui/tool_bar.h"
 #include "windows/controls/edit_wnd.h"
+#include "support/project_skin.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/listed_adapters.h"
 #include "windows/adoption/window_adapters.h"
@@ -108,9 +109,7 @@ class CtrlAdapterTest : public ::testing::Test {
     InitializeClassLibrary();
     InitSkinEngine();
     InitWindowAdapters();
-    manager = Create<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-    manager->SetSkinName("Snow Leopard");
+    manager = qv_test::NewProjectSkinManager();
     ASSERT_TRUE(manager->SkinReady());
     SetList(0, {" ", "TMemo", "TEdit", "TProbeEdit"});
     form = Create<TForm>(Application);

@@ -19,6 +19,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
 #include "gdi/skinned_forms.h"
+#include "support/project_skin.h"
 #include "support/temp_dir.h"
 
 namespace qv::skin::test {
@@ -54,8 +55,7 @@ class ForeignInputTest : public AdapterTest, public ::testing::WithParamInterfac
     AdapterTest::SetUp();
     manager = Create<TsSkinManager>(nullptr);
     if (GetParam().texture) {
-      manager->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-      manager->SetSkinName("Snow Leopard");
+      qv_test::UseProjectSkin(manager);
     } else {
       WritePlainSkin(dir);
       manager->SetSkinDirectory(dir.Path());

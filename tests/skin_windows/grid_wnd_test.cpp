@@ -11,6 +11,7 @@
 #include "gui/grids.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/controls/grid_wnd.h"
+#include "support/project_skin.h"
 
 namespace qv::skin::test {
 
@@ -266,9 +267,7 @@ TEST_F(GridWndTest, GridWithoutControlLookGetsOnlyItsOwnColours) {
 // first), also for a grid whose adapter serves another manager.
 TEST_F(GridWndTest, GridLinesMixTheDefaultManagersHotAndEditFontColours) {
   ASSERT_EQ(DefaultManager, manager);
-  auto* other = Create<TsSkinManager>(nullptr);
-  other->SetSkinDirectory(QUORVEL_SOURCE_DIR "/resources/skins");
-  other->SetSkinName("Snow Leopard");
+  auto* other = qv_test::NewProjectSkinManager();
   ASSERT_TRUE(other->SkinReady());
   other->Tables().EditSection(other->Tables().Cached.GlobalSection,
                               [](TsGeneralData& s) { s.HotColor = RGB(200, 10, 10); });

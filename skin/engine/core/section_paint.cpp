@@ -448,6 +448,10 @@ void PaintCornerImages(const TacSkinTables& t, const TsGeneralData& s, int32_t s
 
 }  // namespace
 
+const TsMaskData* SectionBorderImage(const TacSkinTables& t, std::string_view section) {
+  return t.MaskOrNull(t.GetMaskIndex(t.GetSkinIndex(section), section, "BORDERSMASK"));
+}
+
 void PaintSectionItem(const TacSkinTables& t, int32_t skinIndex, std::string_view sectionName, const TacBgSource& bg,
                       int32_t state, PixRect r, PixPoint offset, const PixelView& bmp, int32_t patternIndex,
                       int32_t hotPatternIndex) {
@@ -457,9 +461,8 @@ void PaintSectionItem(const TacSkinTables& t, int32_t skinIndex, std::string_vie
   PaintSectionBackground(t, skinIndex, sectionName, bg, state, r, offset, bmp, patternIndex, hotPatternIndex,
                          kHoleColor);
   PaintCornerImages(t, s, state, r, bmp);
-  if (t.IsValidImgIndex(s.BorderMaskIndex))
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(s.BorderMaskIndex)],
-                       state, true);
+  if (const TsMaskData* border = t.MaskOrNull(s.BorderMaskIndex))
+    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, *border, state, true);
 }
 
 void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const TacBgSource& bg, int32_t state,
@@ -467,8 +470,8 @@ void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const Ta
   if (!InsidePicture(bmp, r) || !t.IsValidSkinIndex(skin.SkinIndex)) return;
   const TsGeneralData& s = t.Sections()[size_t(skin.SkinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
-  const bool border = t.IsValidImgIndex(skin.BorderIndex) &&
-                      FramePaintedInState(t.Masks()[size_t(skin.BorderIndex)], state);
+  const TsMaskData* borderImage = t.MaskOrNull(skin.BorderIndex);
+  const bool border = borderImage && FramePaintedInState(*borderImage, state);
   const TacBgSource borderBg = bg.Moved(offset.X - r.Left, offset.Y - r.Top);
   // A background of one colour with the border over it: each pixel written once from what
   // was prepared for the border at this size.
@@ -478,17 +481,16 @@ void PaintSkinDataItem(const TacSkinTables& t, const TacItemSkin& skin, const Ta
       border && !cornerImages ? SectionFillColour(t, skin.SkinIndex, skin.SectionName, bg, state, skin.TextureIndex,
                                                   skin.HotTextureIndex, skin.CustomColor)
                               : std::nullopt;
-  if (!colour || !PaintSkinImageRectOverColour(bmp, r, borderBg, t, t.Masks()[size_t(skin.BorderIndex)], state,
-                                               fillCorners, *colour)) {
+  if (!colour || !PaintSkinImageRectOverColour(bmp, r, borderBg, t, *borderImage, state, fillCorners, *colour)) {
     // The background leaves out what the border copies over whole (its pixels are written
     // once); the corner images below do not read them.
     const SkinImageRectPlan plan =
-        border ? PlanSkinImageRect(bmp, r, t, t.Masks()[size_t(skin.BorderIndex)], state) : SkinImageRectPlan{};
+        border ? PlanSkinImageRect(bmp, r, t, *borderImage, state) : SkinImageRectPlan{};
     SectionBackground(t, skin.SkinIndex, skin.SectionName, bg, state, r, offset, bmp, skin.TextureIndex,
                       skin.HotTextureIndex, skin.CustomColor, plan.Cover);
     PaintCornerImages(t, s, state, r, bmp);
     if (border) {
-      PaintSkinImageRect(bmp, r, borderBg, t, t.Masks()[size_t(skin.BorderIndex)], state, fillCorners, &plan);
+      PaintSkinImageRect(bmp, r, borderBg, t, *borderImage, state, fillCorners, &plan);
     } else if (StateValues(s, state).Transparency != 0) {
       return;
     }
@@ -504,9 +506,8 @@ void PaintSectionItemBorder(const TacSkinTables& t, int32_t skinIndex, int32_t b
   const TsGeneralData& s = t.Sections()[size_t(skinIndex)];
   state = std::clamp<int32_t>(state, 0, std::max(s.States - 1, 0));
   PaintSectionBackgroundByIndex(t, skinIndex, patternIndex, hotPatternIndex, sectionName, bg, state, r, offset, bmp);
-  if (t.IsValidImgIndex(borderIndex))
-    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, t.Masks()[size_t(borderIndex)], state,
-                       true);
+  if (const TsMaskData* border = t.MaskOrNull(borderIndex))
+    PaintSkinImageRect(bmp, r, bg.Moved(offset.X - r.Left, offset.Y - r.Top), t, *border, state, true);
 }
 
 int32_t PaintSectionByName(const TacSkinTables& t, const PixelView& bmp, std::string_view name,

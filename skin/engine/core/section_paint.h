@@ -49,6 +49,10 @@ void PaintSectionBackgroundByIndex(const TacSkinTables& tables, int32_t skinInde
                                    int32_t hotPatternIndex, std::string_view sectionName, const TacBgSource& bg,
                                    int32_t state, PixRect r, PixPoint offset, const PixelView& bmp);
 
+// The border image (BORDERSMASK, the parent sections' when the section has none) of the
+// section named `section`, or nullptr when the skin has no such section or image.
+const TsMaskData* SectionBorderImage(const TacSkinTables& tables, std::string_view section);
+
 // What the painters need of a control's skin data; the glue fills it from the control.
 struct TacItemSkin {
   int32_t SkinIndex = -1;

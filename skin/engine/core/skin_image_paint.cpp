@@ -30,7 +30,11 @@ void Tile(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy
   }
 }
 
-// The pieces of a frame in painting order: Painter has Corner(piece) and Side(piece).
+// The pieces of a frame in painting order, for every painter of a frame: Painter has
+// Corner(piece) and Side(piece). No side overlaps a corner or another side (the bands of an
+// axis never overlap); corners overlap one another only where the border widths, cut to the
+// area, leave the middle band empty: then the later corner covers the earlier one, in this
+// order top-left, bottom-left, bottom-right, top-right.
 template <class Painter>
 void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
   p.Corner(f.Corner(kTopLeft));
@@ -737,13 +741,8 @@ void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre
   const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, frame.Left, frame.Top, fw, fh);
   const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
   const bool stretch = (m.DrawMode & kDrawModeStretch) && m.MaskType != 1;
-  const BitmapFramePainter painter{bmp, src, m, cutOuts, under, translucent, stretch};
-  painter.Corner(f.Corner(kTopLeft));
-  painter.Corner(f.Corner(kBottomLeft));
-  for (int k = 0; k < 4; ++k) painter.Side(f.Side(k));
-  painter.Corner(f.Corner(kBottomRight));
-  painter.Corner(f.Corner(kTopRight));
-  if (drawCentre && (m.DrawMode & kDrawModeCentre) && f.cw > 0 && f.ch > 0) painter.Side(f.Centre());
+  PaintFramePieces(f, drawCentre && (m.DrawMode & kDrawModeCentre) && f.cw > 0 && f.ch > 0,
+                   BitmapFramePainter{bmp, src, m, cutOuts, under, translucent, stretch});
 }
 
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,

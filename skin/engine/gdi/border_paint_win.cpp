@@ -10,6 +10,11 @@
 
 namespace qv::skin {
 
+const TsMaskData* ControlBorderImage(const TsCommonData* SkinData) {
+  TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
+  return m ? m->Tables().MaskOrNull(SkinData->BorderMaskIndex) : nullptr;
+}
+
 void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* SkinData, int32_t State,
                      RECT& ClientRect) {
   if (!SkinData) return;
@@ -18,7 +23,7 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
   TControl* owner = SkinData->OwnerControl;
   if (owner && owner->Parent()) QueryParentBackground(request, owner->Parent(), false);
   TsSkinManager* m = SkinData->GetSkinManager();
-  if (SkinData->BorderMaskIndex >= 0 && m && m->Tables().IsValidImgIndex(SkinData->BorderMaskIndex)) {
+  if (ControlBorderImage(SkinData)) {
     SkinData->InitCacheBmp();
     TBitmap* cache = SkinData->CacheBmp.get();
     if (!cache || cache->Width() == 0 || cache->Height() == 0) return;

@@ -15,6 +15,10 @@ namespace qv::skin {
 
 class TsCommonData;
 
+// The border image of a control's skin data (its section's BORDERSMASK, BorderMaskIndex) in
+// the tables of the data's manager; nil without skin data, a manager or an image.
+const TsMaskData* ControlBorderImage(const TsCommonData* SkinData);
+
 // A control's border: its border image painted into its cache over R (the parent's picture
 // under a masked border, or the control's colour in the border strips), an extra frame of
 // the control's colour ExtraWidth wide, the border strips copied to DC when DC is not the

@@ -1,5 +1,6 @@
 #include "gdi/common_data.h"
 
+#include "gdi/border_paint_win.h"
 #include "gdi/control_tree.h"
 #include "gui/page_control.h"
 
@@ -198,10 +199,9 @@ void TsCommonData::RefreshCovered(TControl* Control, bool CoveredRebuilds) {
 }
 
 bool TsCommonData::IsComplexSection() const {
-  TsSkinManager* m = GetSkinManager();
   const TsGeneralData* s = Section();
-  if (!m || !s) return false;
-  if (const TsMaskData* b = m->Tables().MaskOrNull(BorderMaskIndex)) {
+  if (!s) return false;
+  if (const TsMaskData* b = ControlBorderImage(this)) {
     if (int(b->WL) + b->WR > 20 || int(b->WT) + b->WB > 20) return true;
   }
   if (s->Transparency == 100) {

@@ -1,9 +1,11 @@
 // The skin data's background: its answers to background requests from its owner's
 // children, and the copies of its cache around or under them.
 #include "core/skin_image_paint.h"
+#include "core/section_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
@@ -117,13 +119,12 @@ void TsCommonData::GetParentBgSource(TacBgSource& Source) {
 
 void CopyParentIntoCacheCorners(TsCommonData* SkinData, int32_t State) {
   if (!SkinData || !SkinData->CacheBmp || !SkinData->OwnerControl) return;
-  TsSkinManager* m = SkinData->GetSkinManager();
-  const TsMaskData* border = m ? m->Tables().MaskOrNull(SkinData->BorderMaskIndex) : nullptr;
+  const TsMaskData* border = ControlBorderImage(SkinData);
   if (!border) return;
   TacBgSource bg;
   SkinData->GetParentBgSource(bg);
-  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), m->Tables(), *border, State,
-                              bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
+  CopyParentIntoBorderCorners(PixelViewOf(SkinData->CacheBmp.get()), SkinData->GetSkinManager()->Tables(), *border,
+                              State, bg.Moved(SkinData->OwnerControl->Left(), SkinData->OwnerControl->Top()));
 }
 
 
@@ -168,16 +169,11 @@ void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, c
     if (groupBox) {
       if (!DefaultManager) continue;  // nothing is known of its frame: keep the parent picture
       const int caption = static_cast<int>(SendAlphaCmd(child, AC_GETCONTAINERINFO, 0));
-      TsSkinManager* m = DefaultManager;
-      const int idx = m->GetSkinIndex(kGroupBoxSection);
       int wl = 0, wr2 = 0, wb = 0;
-      if (m->Tables().IsValidSkinIndex(idx)) {
-        const int mask = m->Tables().Sections()[static_cast<size_t>(idx)].BorderMaskIndex;
-        if (const TsMaskData* b = m->Tables().MaskOrNull(mask)) {
-          wl = b->WL;
-          wr2 = b->WR;
-          wb = b->WB;
-        }
+      if (const TsMaskData* b = SectionBorderImage(DefaultManager->Tables(), kGroupBoxSection)) {
+        wl = b->WL;
+        wr2 = b->WR;
+        wb = b->WB;
       }
       ExcludeClipRect(DC, cr.left, cr.top, cr.right, cr.top + caption);
       ExcludeClipRect(DC, cr.left, cr.top, cr.left + wl, cr.bottom);

@@ -148,10 +148,7 @@ int TsSkinableMenus::SkinBorderWidth() {
   if (skinBorderWidth_ < 0) {
     skinBorderWidth_ = 0;
     if (manager_) {
-      const TacSkinTables& t = manager_->Tables();
-      const int idx = t.GetSkinIndex(kMainMenuSection);
-      const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMainMenuSection, "BORDERSMASK") : -1;
-      if (const TsMaskData* border = t.MaskOrNull(mask)) {
+      if (const TsMaskData* border = SectionBorderImage(manager_->Tables(), kMainMenuSection)) {
         // The image's common border width, not one of its four edge widths.
         const int w = border->BorderWidth;
         skinBorderWidth_ = w > 0 ? w : 3;
@@ -320,9 +317,7 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
   const int x1 = std::max(Elw + margin_ + spacing_, Elw + iconColumn + 2) - (InFirstColumn(Item) ? 0 : Elw);
   const int x2 = w - margin_;
-  const int idx = t.GetSkinIndex(kMenuDividerSection);
-  const int mask = t.IsValidSkinIndex(idx) ? t.GetMaskIndex(idx, kMenuDividerSection, "BORDERSMASK") : -1;
-  if (const TsMaskData* divider = t.MaskOrNull(mask)) {
+  if (const TsMaskData* divider = SectionBorderImage(t, kMenuDividerSection)) {
     const PixelView pv = PixelViewOf(tmp.get());
     TacBgSource bg = BgSourceOf(tmp.get(), 0, 0, true, kHoleColor);
     PaintSkinImageRect(pv, {x1, 0, x2, h}, bg, t, *divider, 1, false);

@@ -55,7 +55,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   TacBgSource none;
   none.FillColor = kHoleColor;
   const int mainIdx = t.GetSkinIndex(kMainMenuSection);
-  int borderMask = -1;
+  const TsMaskData* border = nullptr;
   if (t.IsValidSkinIndex(mainIdx)) {
     PaintSectionBackground(t, mainIdx, kMainMenuSection, none, 0, pv.Bounds(), {0, 0}, pv, -1, -1);
     const std::string ico = ms ? ms->IcoLineSkin() : std::string();
@@ -68,8 +68,8 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
         CopyPixels(pv, elw + sbw, sbw, cv, 0, 0, cv.Width, cv.Height);
       }
     }
-    borderMask = t.GetMaskIndex(mainIdx, kMainMenuSection, "BORDERSMASK");
-    if (const TsMaskData* border = t.MaskOrNull(borderMask)) PaintSkinImageOnBitmap(pv, nullptr, false, t, *border, 0);
+    border = SectionBorderImage(t, kMainMenuSection);
+    if (border) PaintSkinImageOnBitmap(pv, nullptr, false, t, *border, 0);
   }
   // The extra line: its section, the glyph and the caption written downwards.
   const int extraIdx = t.GetSkinIndex(extraSection_);
@@ -118,7 +118,7 @@ std::shared_ptr<TBitmap> TsSkinableMenus::BuildBackground(TMenuItem* FirstItem, 
   }
   extraGlyph_.reset();
   Cuts.clear();
-  if (const TsMaskData* m = t.MaskOrNull(borderMask)) CollectFrameTransparentRuns(Cuts, Width, Height, t, *m);
+  if (border) CollectFrameTransparentRuns(Cuts, Width, Height, t, *border);
   cutRects_ = Cuts;
   bmp->Canvas()->Unlock();
   return bmp;

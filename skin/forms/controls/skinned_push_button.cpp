@@ -33,11 +33,6 @@ namespace {
 template <class Base>
 using Kind = TacPushButtonKind<Base>;
 
-const TsMaskData* BorderOf(TsCommonData& d) {
-  TsSkinManager* m = d.GetSkinManager();
-  if (!m || !m->Tables().IsValidImgIndex(d.BorderMaskIndex)) return nullptr;
-  return &m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
-}
 
 }  // namespace
 
@@ -199,7 +194,7 @@ template <class Base>
 void TacSkinnedPushButton<Base>::PaintBorder(int32_t State, const TacBgSource& Bg, TAOR* CutOuts) {
   TsCommonData& d = *skinData_;
   TsSkinManager* m = d.GetSkinManager();
-  const TsMaskData* border = BorderOf(d);
+  const TsMaskData* border = ControlBorderImage(&d);
   if (!m || !border) return;
   if (!FramePaintedInState(*border, State)) return;
   // Keyed holes and the clear corner pixels of a frame with an alpha channel show what lies
@@ -400,7 +395,7 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
     TBitmap* cache = d.CacheBmp.get();
     const int32_t w = this->Width(), h = this->Height();
     HDC src = cache->Canvas()->Handle();
-    const TsMaskData* border = BorderOf(d);
+    const TsMaskData* border = ControlBorderImage(&d);
     const bool regionApplied = target != d.PrintingDC && (this->ControlState() & csAlignmentNeeded) == 0;
     if (border) {
       // The parent's picture in the border image's transparent corners, then, when the

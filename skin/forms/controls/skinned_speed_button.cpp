@@ -1,5 +1,6 @@
 #include "forms/controls/skinned_speed_button.h"
 
+#include "gdi/border_paint_win.h"
 #include "gdi/pix_rect_win.h"
 #include "gui/actions.h"
 
@@ -308,12 +309,10 @@ void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& 
 
 void TsSpeedButton::PaintPartBorder(const TacBgSource& Bg, int32_t State, const RECT& R) {
   TsCommonData& d = *skinData_;
-  TsSkinManager* m = d.GetSkinManager();
-  if (!m || !m->Tables().IsValidImgIndex(d.BorderMaskIndex)) return;
-  const TsMaskData& border = m->Tables().Masks()[static_cast<size_t>(d.BorderMaskIndex)];
-  if (!FramePaintedInState(border, State)) return;
+  const TsMaskData* border = ControlBorderImage(&d);
+  if (!border || !FramePaintedInState(*border, State)) return;
   const PixelView v = PixelViewOf(d.CacheBmp.get());
-  PaintSkinImageRect(v, ToPixRect(R), Bg.Moved(Left(), Top()), m->Tables(), border, State,
+  PaintSkinImageRect(v, ToPixRect(R), Bg.Moved(Left(), Top()), d.GetSkinManager()->Tables(), *border, State,
                      true);
 }
 
@@ -338,10 +337,10 @@ bool TsSpeedButton::RebuildCache() {
         for (int32_t x = 0; x < v.Width; ++x)
           BgStoredPixelAt(bg, int64_t(Left()) + x, int64_t(Top()) + y, v.Row(y)[x]);
     TsSkinManager* m = d.GetSkinManager();
-    const int divider = m && buttonStyle_ == tbsDivider ? m->GetSkinIndex(kDividerSection) : -1;
-    const int mask = divider >= 0 ? m->GetMaskIndex(divider, kDividerSection, "BORDERSMASK") : -1;
-    if (m && m->Tables().IsValidImgIndex(mask)) {
-      const TsMaskData& img = m->Tables().Masks()[static_cast<size_t>(mask)];
+    const TsMaskData* divider =
+        m && buttonStyle_ == tbsDivider ? SectionBorderImage(m->Tables(), kDividerSection) : nullptr;
+    if (divider) {
+      const TsMaskData& img = *divider;
       const int32_t fw = (img.R.Right - img.R.Left) / std::max<int32_t>(img.ImageCount, 1);
       PaintSkinImageRect(v, PixRect{(W - fw) / 2, 0, (fw + W) / 2, H}, bg.Moved(Left(), Top()), m->Tables(), img, 1,
                          true);

@@ -4,6 +4,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
@@ -14,12 +15,10 @@ namespace qv::skin {
 
 bool SectionHasHotState(TsCommonData* d) {
   if (!d) return false;
-  TsSkinManager* man = d->GetSkinManager();
-  if (!man) return false;
-  auto& t = man->Tables();
-  if (!t.IsValidSkinIndex(d->SectionIndex) || !t.IsValidImgIndex(d->BorderMaskIndex)) return false;
-  const TsMaskData& b = t.Masks()[static_cast<size_t>(d->BorderMaskIndex)];
-  return b.ImageCount > 1 || t.Sections()[static_cast<size_t>(d->SectionIndex)].States > 1;
+  const TsGeneralData* s = d->Section();
+  const TsMaskData* b = ControlBorderImage(d);
+  if (!s || !b) return false;
+  return b->ImageCount > 1 || s->States > 1;
 }
 
 void PrepareAdapterCache(TsCommonData* d, HWND Handle, bool PlainFrame) {
@@ -66,7 +65,8 @@ void FillCornerHoles(TsCommonData* d, int32_t State, TacMainWnd* Adapter) {
   TsSkinManager* man = d->GetSkinManager();
   if (!man) return;
   auto& t = man->Tables();
-  if (!t.IsValidImgIndex(d->BorderMaskIndex)) return;
+  const TsMaskData* border = ControlBorderImage(d);
+  if (!border) return;
   if (d->CacheBmp->Width() < 2 || d->CacheBmp->Height() < 2) return;
   TacBgSource bg;
   GetWindowBgSource(Adapter->CtrlHandle, bg);
@@ -81,8 +81,7 @@ void FillCornerHoles(TsCommonData* d, int32_t State, TacMainWnd* Adapter) {
     return;
   }
   // The copy reads only the state frame of the border image and only inside both pictures.
-  CopyParentIntoBorderCorners(PixelViewOf(d->CacheBmp.get()), t, t.Masks()[static_cast<size_t>(d->BorderMaskIndex)],
-                              State, bg);
+  CopyParentIntoBorderCorners(PixelViewOf(d->CacheBmp.get()), t, *border, State, bg);
 }
 
 }  // namespace qv::skin

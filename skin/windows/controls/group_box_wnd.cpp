@@ -7,6 +7,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/border_paint_win.h"
 #include "gdi/control_tree.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
@@ -113,14 +114,10 @@ void TacGroupBoxWnd::Paint(TMessage& m) {
         if (DialogMode) {
           // The dialog's own drawing keeps the inside.
           int wl = 0, wr = 0, wb = 0;
-          if (TsSkinManager* man = DefaultManager) {
-            auto& t = man->Tables();
-            if (t.IsValidImgIndex(SkinData->BorderMaskIndex)) {
-              const TsMaskData& b = t.Masks()[static_cast<size_t>(SkinData->BorderMaskIndex)];
-              wl = b.WL;
-              wr = b.WR;
-              wb = b.WB;
-            }
+          if (const TsMaskData* b = ControlBorderImage(SkinData)) {
+            wl = b->WL;
+            wr = b->WR;
+            wb = b->WB;
           }
           const RECT c = CaptionRect();
           ExcludeClipRect(dc, wl, c.bottom - c.top, W - wr, H - wb);

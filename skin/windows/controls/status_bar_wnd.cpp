@@ -70,9 +70,8 @@ void TacStatusBarWnd::PaintPanel(int Index, const RECT& R) {
       PaintSkinImageRect(cv, pr, MakeBgSource(cv, 0, 0), t, t.Masks()[static_cast<size_t>(panelMask)], 0, false);
     } else if (!simple && Index < parts - 1) {
       const int divSection = man->GetSkinIndex(kDividerSection);
-      const int divMask = man->GetMaskIndex(divSection, kDividerSection, "BORDERSMASK");
-      if (t.IsValidImgIndex(divMask)) {
-        const int w = MaskFrameWidth(t.Masks()[static_cast<size_t>(divMask)]) - 1;
+      if (const TsMaskData* divider = SectionBorderImage(t, kDividerSection)) {
+        const int w = MaskFrameWidth(*divider) - 1;
         const int h = cache->Height() - 2;
         if (w > 0 && h > 0) {
           auto bmp = NewBitmap32(w, h);

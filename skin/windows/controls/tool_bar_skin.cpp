@@ -1,5 +1,6 @@
 #include "windows/controls/tool_bar_skin.h"
 
+#include "core/section_paint.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
 
@@ -14,10 +15,7 @@ const TsMaskData* ArrowGlyph(TsSkinManager* man) {
 
 // The BORDERSMASK image of a section, or nil.
 const TsMaskData* BorderImageOf(TsSkinManager* man, const char* section) {
-  if (!man) return nullptr;
-  const TacSkinTables& t = man->Tables();
-  const int i = man->GetMaskIndex(man->GetSkinIndex(section), section, "BORDERSMASK");
-  return t.MaskOrNull(i);
+  return man ? SectionBorderImage(man->Tables(), section) : nullptr;
 }
 
 bool ManagerReady(TsSkinManager* man) { return man && man->Active() && man->SkinReady(); }
