@@ -8,6 +8,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/redraw_off_scope.h"
 #include "gdi/skin_manager.h"
 #include "gdi/window_region_win.h"
 #include "gui/actions.h"
@@ -22,21 +23,6 @@ namespace {
 template <class Base>
 using Kind = TacPushButtonKind<Base>;
 
-// Drawing off around the platform's own handling of a focus or caption change, and on again
-// however the scope ends: the handlers the platform calls meanwhile may raise.
-class RedrawOff {
- public:
-  explicit RedrawOff(TWinControl* c, bool active = true) : c_(active ? c : nullptr) { Set(FALSE); }
-  ~RedrawOff() { Set(TRUE); }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
-
- private:
-  void Set(BOOL on) {
-    if (c_ && c_->HandleAllocated()) SendMessageA(c_->Handle(), WM_SETREDRAW, on, 0);
-  }
-  TWinControl* c_;
-};
 
 }  // namespace
 
@@ -375,7 +361,7 @@ bool TacSkinnedPushButton<Base>::FocusEnters(TMessage& m) {
   if (!this->Visible()) return false;
   if (this->Enabled() && !this->Destroying() && !focusReentry_) {
     {
-      RedrawOff off(this);
+      RedrawOffScope off(TWinControl::HandleIfAllocated(this));
       FlagScope reentry(focusReentry_, true);
       Base::WndProc(m);
     }
@@ -397,7 +383,7 @@ bool TacSkinnedPushButton<Base>::FocusLeaves(TMessage& m) {
   if (this->Enabled() && !this->Destroying()) {
     CancelFadeNow();
     {
-      RedrawOff off(this);
+      RedrawOffScope off(TWinControl::HandleIfAllocated(this));
       Base::WndProc(m);
     }
     if (d.Skinned()) {
@@ -416,7 +402,7 @@ template <class Base>
 bool TacSkinnedPushButton<Base>::TextSet(TMessage& m) {
   if (!Kind<Base>::CaptionSetUnseen || !this->Showing()) return false;
   CancelFadeNow();
-  RedrawOff off(this);
+  RedrawOffScope off(TWinControl::HandleIfAllocated(this));
   Base::WndProc(m);
   return true;
 }
@@ -445,7 +431,7 @@ void TacSkinnedPushButton<Base>::DialogChar(const TMessage& m) {
 template <class Base>
 bool TacSkinnedPushButton<Base>::FocusChanged(TMessage& m) {
   if (!this->Visible()) return false;
-  RedrawOff off(this, !focusReentry_);
+  RedrawOffScope off(TWinControl::HandleIfAllocated(this), !focusReentry_);
   Base::WndProc(m);
   return true;
 }
