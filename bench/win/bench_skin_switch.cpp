@@ -6,7 +6,9 @@
 // After the timings, what one apply sends and paints (a hook on the thread, the tests'
 // import hooks). The form of the timings is a plain form (no provider: its buttons are asked
 // and passed over); the same is then timed and counted for a form with its provider and 20
-// skinned buttons, the skin-change fade off (it would take its 100 ms).
+// skinned buttons, the skin-change fade off (it would take its 100 ms). The switch is also
+// timed in turn with the yardstick (the ratio of each pair, so that a busy machine weighs on
+// both alike) and split into its steps, each timed in turn with the others.
 #include <windows.h>
 #include <zlib.h>
 
@@ -14,11 +16,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "../packed_entries.h"
+#include "core/packed_skin.h"
+#include "core/skin_loader.h"
+#include "core/skin_utils.h"
+#include "rtl/file_utils.h"
 #include "forms/controls/skinned_button.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
@@ -27,6 +34,7 @@
 #include "gdi/skinned_forms.h"
 #include "gdi/skin_image_decoder.h"
 #include "gdi/skin_manager.h"
+#include "gdi/whole_file.h"
 #include "gui/button.h"
 #include "gui/forms.h"
 #include "support/call_counter.h"
@@ -118,6 +126,55 @@ void PrintTimes(const char* What, F Work) {
                   c.second.OwnMicros, c.second.Micros);
 }
 
+// The steps of one switch, each timed alone (the median of 15), beside the yardstick's two
+// halves: where a switch spends what the yardstick does not.
+void PrintSections(TsSkinManager& manager, const std::vector<uint8_t>& packed) {
+  const std::string file = manager.PackedFileName();
+  TacUnsetBytes bytes;
+  TacSkinConvertor conv;
+  ReadFileBytes(file, bytes);
+  UnpackSkin(bytes, conv);
+  const std::string text(conv.OptionsData->begin(), conv.OptionsData->end());
+  TacSkinFiles files;
+  files.Packed = &conv;
+  TacSkinLoadOptions opts;
+  opts.Manager = &manager;
+  std::vector<uint8_t> out;
+  struct Row {
+    const char* What;
+    std::function<void()> Work;
+    std::vector<double> Ms;
+  };
+  Row rows[] = {
+      {"yardstick: inflate alone", [&] { qv::bench::InflateEachEntry(packed, out, [](uint32_t, const std::string&, const std::vector<uint8_t>&) {}); }},
+      {"yardstick: decode alone", [&] { for (const TacImageItem& item : conv.Images) DecodeSkinImage(item.Name, item.Data); }},
+      {"yardstick: both", [&] { InflateAndDecode(packed); }},
+      {"look for the file (FileExists)", [&] { FileExists(file); }},
+      {"read the file (C++ stream)", [&] { ReadFileBytes(file, bytes); }},
+      {"read the file (one open, Win32)", [&] { DWORD error; ReadWholeFile(file, bytes, error); }},
+      {"unpack from memory", [&] { UnpackSkin(bytes, conv); }},
+      {"text and tables, images decoded", [&] { LoadSkinTables(text, files, SkinImageDecoder(), opts); }},
+      {"text and tables, no decoder", [&] { LoadSkinTables(text, files, TacImageDecoder(), opts); }},
+      {"LoadPackedSkin", [&] { manager.LoadPackedSkin(); }},
+      {"ApplySkin(true)", [&] { manager.ApplySkin(true); }},
+      {"SetSkinName", [&] { manager.SetSkinName(manager.SkinName()); }},
+  };
+  // In turn, one of each per round, so that the machine's load falls on all of them alike.
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  for (int round = 0; round < 41; ++round)
+    for (Row& r : rows) {
+      QueryPerformanceCounter(&t0);
+      r.Work();
+      QueryPerformanceCounter(&t1);
+      if (round > 0) r.Ms.push_back(1000.0 * double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart));
+    }
+  for (Row& r : rows) {
+    std::sort(r.Ms.begin(), r.Ms.end());
+    std::printf("  %-36s %8.3f ms (fastest %.3f)\n", r.What, r.Ms[r.Ms.size() / 2], r.Ms[0]);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,8 +214,26 @@ int main(int argc, char** argv) {
   const double apply = MillisPerCall([&] { manager->ApplySkin(true); });
   const double applyPlain = MillisPerCall([&] { manager->ApplySkin(false); });
   const double message = MillisPerCall([&] { for (int i = 0; i < 100; ++i) SendMessageA(form->Handle(), WM_NULL, 0, 0); }) / 100;
+  // The ratio as the machine's load allows: the yardstick and the switch timed in turn, one
+  // pair after the other, the ratio the median of the pairs' ratios.
+  std::vector<double> pairRatios;
+  {
+    LARGE_INTEGER freq, t0, t1, t2;
+    QueryPerformanceFrequency(&freq);
+    for (int r = 0; r < 41; ++r) {
+      QueryPerformanceCounter(&t0);
+      InflateAndDecode(packed);
+      QueryPerformanceCounter(&t1);
+      manager->SetSkinName(name);
+      QueryPerformanceCounter(&t2);
+      pairRatios.push_back(double(t2.QuadPart - t1.QuadPart) / double(t1.QuadPart - t0.QuadPart));
+    }
+    std::sort(pairRatios.begin(), pairRatios.end());
+  }
   std::printf("inflate + decode (zlib, image decoder): %8.3f ms\n", yardstick);
   std::printf("SetSkinName, whole switch:              %8.3f ms  (%.2fx)\n", whole, whole / yardstick);
+  std::printf("  the two in turn, 41 pairs: the switch %.2fx the yardstick (quartiles %.2fx, %.2fx)\n",
+              pairRatios[pairRatios.size() / 2], pairRatios[pairRatios.size() / 4], pairRatios[pairRatios.size() * 3 / 4]);
   std::printf("  load (unpack, decode, parse):         %8.3f ms\n", load);
   std::printf("  apply (broadcast, 1 form, 20 buttons):%8.3f ms\n", apply);
   std::printf("  apply without repaint:                %8.3f ms\n", applyPlain);
@@ -166,6 +241,7 @@ int main(int argc, char** argv) {
   std::printf("  the form skinned: %s\n", QueryProvider(form) ? "yes" : "no (plain form, no provider)");
   PrintCost("one apply", [&] { manager->ApplySkin(true); });
   PrintCost("one switch", [&] { manager->SetSkinName(name); });
+  PrintSections(*manager, packed);
 
   // The same with a provider on the form and skinned buttons.
   Free(form);

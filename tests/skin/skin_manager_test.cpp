@@ -179,6 +179,7 @@ TEST_F(SkinManagerTest, SourcesInOrder) {
   struct Case {
     const char* what;
     bool packedFile, folder, stored;
+    bool packedNameIsAFolder;  // a folder "Skin.asz" stands where the packed file would be
     const char* storedName;
     const char* askFor;
     // expected
@@ -187,16 +188,20 @@ TEST_F(SkinManagerTest, SourcesInOrder) {
     bool isPacked;
     const char* folderSuffix;  // SkinFolder after the load, relative to the skin directory
   } cases[] = {
-      {"packed file wins", true, true, true, "Skin", "Skin", true, "Skin", true, "\\"},
-      {"folder over stored", false, true, true, "Skin", "Skin", true, "Skin", false, "\\Skin\\"},
-      {"stored skin by name", false, false, true, "Skin", "Skin", true, "Skin", true, ""},
-      {"first stored skin", false, false, true, "Other", "Skin", true, "Other", true, ""},
-      {"nothing", false, false, false, "", "Skin", false, "Skin", false, nullptr},
+      {"packed file wins", true, true, true, false, "Skin", "Skin", true, "Skin", true, "\\"},
+      {"folder over stored", false, true, true, false, "Skin", "Skin", true, "Skin", false, "\\Skin\\"},
+      {"stored skin by name", false, false, true, false, "Skin", "Skin", true, "Skin", true, ""},
+      {"first stored skin", false, false, true, false, "Other", "Skin", true, "Other", true, ""},
+      {"nothing", false, false, false, false, "", "Skin", false, "Skin", false, nullptr},
+      {"a folder of the packed name is no packed file", false, true, false, true, "", "Skin", true, "Skin", false,
+       "\\Skin\\"},
+      {"a folder of the packed name, stored skin", false, false, true, true, "Skin", "Skin", true, "Skin", true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir d{"src"};
     if (c.packedFile) TempDir::WriteAll(d.File("Skin.asz"), packed);
+    if (c.packedNameIsAFolder) CreateDirectoryA(d.File("Skin.asz").c_str(), nullptr);
     if (c.folder) {
       CreateDirectoryA(d.File("Skin").c_str(), nullptr);
       TempDir::WriteAll(d.File("Skin\\Options.dat"), kFolderSkin);
@@ -255,6 +260,38 @@ TEST_F(SkinManagerTest, DamagedPackedFileRestoresTheNameAndShowsTheMessage) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(manager->SkinName(), "Good");
   EXPECT_TRUE(manager->Active());
+}
+
+// A packed file that is there but cannot be opened (another program holds it without
+// sharing) fails the load with the open error: the old skin and its name stay.
+TEST_F(SkinManagerTest, LockedPackedFileRestoresTheNameAndShowsTheOpenError) {
+  const std::string packed = ProjectPackedSkin();
+  TempDir::WriteAll(dir.File("Good.asz"), packed);
+  TempDir::WriteAll(dir.File("Locked.asz"), packed);
+  CreateDirectoryA(dir.File("Locked").c_str(), nullptr);
+  TempDir::WriteAll(dir.File("Locked\\Options.dat"), kFolderSkin);  // not taken instead
+  NewManager(dir.Path());
+  manager->SetSkinName("Good");
+  ASSERT_TRUE(manager->SkinReady());
+  const int button = manager->GetSkinIndex("BUTTON");
+
+  HANDLE held = CreateFileA(dir.File("Locked.asz").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  manager->SetSkinName("Locked");
+  CloseHandle(held);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Locked.asz"), std::string::npos) << boxes[0];
+  EXPECT_EQ(manager->SkinName(), "Good");
+  EXPECT_TRUE(manager->IsPacked());
+  EXPECT_TRUE(manager->SkinReady());
+  EXPECT_EQ(manager->GetSkinIndex("BUTTON"), button);
+  EXPECT_FALSE(SkinLoading);
+
+  // Released, the same name loads from the packed file.
+  manager->SetSkinName("Locked");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(manager->SkinName(), "Locked");
+  EXPECT_EQ(manager->SkinData().SkinFolder, dir.Path() + "\\");
 }
 
 std::string PushBlock(uint32_t tag, const std::string& name, const std::string& dirText, const std::string& text) {

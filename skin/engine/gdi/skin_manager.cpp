@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <span>
 
 #include "classes/publish.h"
 #include "core/live_skin_block.h"
@@ -17,6 +18,7 @@
 #include "gdi/skin_image_decoder.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/whole_file.h"
 #include "rtl/exceptions.h"
 #include "rtl/flag_scope.h"
 #include "rtl/sysutils.h"
@@ -56,6 +58,18 @@ TacSkinImagePtr CutFrame(const TacSkinTables& t, const TsMaskData& m, const TacR
     }
   if (!m.Bmp) PremultiplyAlpha(*img);
   return img;
+}
+
+// The tables of a packed skin from the container's bytes; the folder is the skin directory's.
+std::unique_ptr<TacSkinTables> PackedTables(std::span<const uint8_t> Bytes, const std::string& Folder,
+                                            const TacSkinLoadOptions& Options) {
+  TacSkinConvertor conv;
+  UnpackSkin(Bytes, conv);
+  TacSkinFiles files;
+  files.Packed = &conv;
+  files.SkinFolder = Folder;
+  const std::string text = conv.OptionsData ? TextOf(*conv.OptionsData) : std::string();
+  return LoadSkinTables(text, files, SkinImageDecoder(), Options);
 }
 
 TacSkinImagePtr LoadResourcePicture(const char* name) {
@@ -317,12 +331,20 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
 void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
   FlagScope loading(SkinLoading, true);
   if (Request.NotReadyWhileLoading) tables_->SkinData.SkinReady = false;
-  isPacked_ = FileExists(PackedFileName());
-  if (Request.FolderFirstAfterLivePush && LivePushSeen &&
-      DirectoryExists(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_))
-    isPacked_ = false;
+  const bool folderFirst = Request.FolderFirstAfterLivePush && LivePushSeen &&
+                           DirectoryExists(NormalizeFolderPath(ResolveSkinDirectory(skinDirectory_)) + skinName_);
+  // The packed file is looked for by reading it: one open, not a look and then an open (each
+  // a trip to the Wine server). Only an open that failed for another reason than a missing
+  // file asks whether the file is there (a folder of that name is none; a locked file is,
+  // and fails the load below).
+  TacUnsetBytes packed;
+  DWORD error = ERROR_SUCCESS;
+  const bool read = !folderFirst && active_ && ReadWholeFile(PackedFileName(), packed, error);
+  isPacked_ = read || (!folderFirst && !IsNoSuchFileError(error) && FileExists(PackedFileName()));
   try {
-    if (isPacked_)
+    if (read)
+      InstallTables(PackedTables(packed, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
+    else if (isPacked_)
       LoadPackedSkin();
     else
       LoadSkinFromFolder();
@@ -425,15 +447,10 @@ void TsSkinManager::LoadSkinFromFolder() {
 
 void TsSkinManager::LoadPackedSkin() {
   if (!active_) return;
-  std::unique_ptr<TacSkinConvertor> conv;
-  if (!LoadPackedFile(PackedFileName(), conv) || !conv)
-    throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
-  TacSkinLoadOptions opts = LoadOptions();
-  TacSkinFiles files;
-  files.Packed = conv.get();
-  files.SkinFolder = ResolveSkinDirectory(skinDirectory_) + "\\";
-  std::string text = conv->OptionsData ? TextOf(*conv->OptionsData) : std::string();
-  InstallTables(LoadSkinTables(text, files, SkinImageDecoder(), opts), true);
+  TacUnsetBytes bytes;
+  DWORD error = ERROR_SUCCESS;
+  if (!ReadWholeFile(PackedFileName(), bytes, error)) throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
+  InstallTables(PackedTables(bytes, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
 }
 
 void TsSkinManager::SetLiveSkinText(std::vector<std::string> Lines) {
