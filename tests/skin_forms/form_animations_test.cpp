@@ -30,6 +30,7 @@
 #include "support/freed_memory_watch.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"
+#include "support/temp_dir.h"
 
 namespace qv::skin {
 namespace {
@@ -40,6 +41,7 @@ struct TShownFrame {
   int32_t Width;
   uint32_t LeftPixel;    // column Width / 16, middle row
   uint32_t CentrePixel;  // the middle
+  RECT Place;            // the window's rectangle on the screen
 };
 std::vector<TShownFrame> g_frames;
 int g_throwAt = -1;
@@ -49,7 +51,8 @@ void NoWait(uint32_t) {}
 bool RectsEqual(const RECT& A, const RECT& B) { return EqualRect(&A, &B) != 0; }
 
 void Record(HWND Wnd, HDC Source, uint8_t Alpha) {
-  TShownFrame f{Wnd, Alpha, 0, 0, 0};
+  TShownFrame f{Wnd, Alpha, 0, 0, 0, {}};
+  GetWindowRect(Wnd, &f.Place);
   if (Source)
     if (HBITMAP b = static_cast<HBITMAP>(GetCurrentObject(Source, OBJ_BITMAP))) {
       const PixelView px = PixelViewOf(b);
@@ -352,6 +355,46 @@ TEST_F(FormAnimationTest, FailingShowFrameGivesTheFormItsDrawingBack) {
 
 // A border window taken from its form for a last fade stays a top-level window of its own,
 // owned again by its earlier owner, so the fade is seen on the screen.
+// A maximised form whose skin title is lower than the system's caption (its skin caption is
+// zoomed) fades in where its border window stands afterwards: the picture does not jump
+// when the show ends.
+TEST_F(FormAnimationTest, ShowOfAMaximisedFormWithLowTitleFadesInWhereTheBorderWindowStays) {
+  qv_test::TempDir dir{"lowtitle"};
+  const std::string folder = dir.File("Low title");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat",
+                             "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=4\r\nTITLEHEIGHT=12\r\n[FORM]\r\nCOLOR=3158064\r\n"
+                             "HOTCOLOR=3158064\r\nSTATES=2\r\n[FORMTITLE]\r\nCOLOR=8421376\r\nHOTCOLOR=8421376\r\nSTATES=2\r\n");
+  manager->SetSkinDirectory(dir.Path());
+  manager->SetSkinName("Low title");
+  ASSERT_TRUE(manager->SkinReady());
+  manager->SetExtendedBorders(true);
+  MakeForm();
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Pump(300);
+  ASSERT_TRUE(IsZoomed(Wnd()));
+  ASSERT_TRUE(provider->ZoomedSkinCaption);
+  TacBorderForm* border = provider->BorderForm();
+  ASSERT_NE(border, nullptr);
+  const HWND bw = border->Handle();
+  ASSERT_NE(bw, nullptr);
+  RECT settled{};
+  GetWindowRect(bw, &settled);
+  g_frames.clear();
+  SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
+  AnimShowForm(provider, 24, 255, atFading);
+  std::vector<RECT> places;
+  for (const TShownFrame& f : g_frames)
+    if (f.Wnd == bw) places.push_back(f.Place);
+  ASSERT_FALSE(places.empty()) << "the show fades in through the border window";
+  EXPECT_EQ(places.back().left, settled.left);
+  EXPECT_EQ(places.back().top, settled.top) << "the faded-in picture lies where the border window stays";
+  Pump(50);
+  RECT after{};
+  GetWindowRect(bw, &after);
+  EXPECT_EQ(after.top, settled.top);
+}
+
 TEST_F(FormAnimationTest, DetachedBorderWindowStaysTopLevelAndVisible) {
   manager->SetExtendedBorders(true);
   MakeForm();

@@ -98,7 +98,9 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
         layered = BorderWindowOf(border);
         Provider->ZoomedSkinCaption = SkinCaptionZoomed(Provider->FrameLayout());
         GetWindowRect(formWnd, &r);
-        OffsetRect(&r, -border->OwnerLeft(), -border->OwnerTop());
+        // Where the border window stands once the form is shown, a zoomed caption counted.
+        const POINT place = border->OwnerPlace();
+        OffsetRect(&r, -place.x, -place.y);
       } else {
         temp.reset(MakeHelperForm(Application, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
         layered = temp->Handle();
