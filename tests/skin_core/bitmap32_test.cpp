@@ -69,6 +69,24 @@ TEST(FillBitmapRect32, NothingUnderTwoByTwo) {
   EXPECT_EQ(Count(p, 0), 5);
 }
 
+// The whole picture, any size (FillBitmapRect32 leaves pictures under 2 x 2 alone), either
+// row order; nothing beside it.
+TEST(ClearPixels, EveryPixelTransparentBlackAndNothingBeside) {
+  const struct {
+    int32_t W, H;
+  } sizes[] = {{1, 1}, {1, 5}, {6, 1}, {6, 5}, {33, 3}};
+  for (bool bottomUp : {false, true})
+    for (auto s : sizes) {
+      SCOPED_TRACE(testing::Message() << s.W << "x" << s.H << (bottomUp ? " bottom-up" : ""));
+      Pic p(s.W, s.H, 0xFF102030u, bottomUp);
+      p.Pattern();
+      ClearPixels(p.View());
+      EXPECT_EQ(Count(p, 0), s.W * s.H);
+      EXPECT_TRUE(p.GuardsIntact());
+    }
+  ClearPixels(PixelView{});  // no picture: nothing happens
+}
+
 TEST(TacFast32, FillRectSetsAlphaOfCallersValue) {
   Pic p(4, 4, 0);
   TacFast32 f;

@@ -204,6 +204,11 @@ void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color) {
   f.FillRect(r, c);
 }
 
+void ClearPixels(const PixelView& bmp) {
+  if (!bmp.Valid()) return;
+  for (int32_t y = 0; y < bmp.Height; ++y) std::memset(bmp.Row(y), 0, static_cast<size_t>(bmp.Width) * 4);
+}
+
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
                        int32_t wb, uint32_t color) {
   const int32_t topIn = Clamp32(int64_t(r.Top) + wt), leftIn = Clamp32(int64_t(r.Left) + wl);

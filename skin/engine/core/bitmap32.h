@@ -52,6 +52,8 @@ struct TacFastSum32 {
 
 // Colour (RGB) filled into R with alpha 255; nothing for a picture under 2 x 2.
 void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color);
+// Every pixel of the picture black and fully transparent (0), whatever its size.
+void ClearPixels(const PixelView& bmp);
 // Top, left, bottom and right strips of the given widths inside R.
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
                        int32_t wb, uint32_t color);

@@ -162,7 +162,7 @@ HICON BlankIcon(int w, int h) {
   std::unique_ptr<TBitmap> b = NewBitmap32(w, h);
   const PixelView v = PixelViewOf(b.get());
   if (!v.Valid()) return nullptr;
-  for (int y = 0; y < h; ++y) std::fill(v.Row(y), v.Row(y) + w, 0u);
+  ClearPixels(v);
   return IconOf32(b.get());
 }
 

@@ -108,8 +108,8 @@ void HideAllHook() { HideEveryGlowWindow(); }
 // The picture of the glow: fully transparent, with the glow image in nine slices.
 std::unique_ptr<TBitmap> PrepareGlowImage(int32_t w, int32_t h, const TacSkinTables& tables, const TsMaskData& image) {
   auto bmp = NewBitmap32(w, h);
-  PixelView v = PixelViewOf(bmp.get());
-  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
+  const PixelView v = PixelViewOf(bmp.get());
+  ClearPixels(v);
   PaintSkinImageRect(v, PixRect{0, 0, w, h}, TacBgSource{}, tables, image, 0, false);
   return bmp;
 }
@@ -142,8 +142,7 @@ void TacGlowEffect::PrepareImage(int32_t Width, int32_t Height) {
     return;
   }
   GlowBitmap = NewBitmap32(Width, Height);
-  PixelView v = PixelViewOf(GlowBitmap.get());
-  for (int32_t y = 0; y < v.Height; ++y) std::fill(v.Row(y), v.Row(y) + v.Width, 0u);
+  ClearPixels(PixelViewOf(GlowBitmap.get()));
 }
 
 void TacGlowEffect::WndProc(TMessage& Message) {

@@ -164,9 +164,7 @@ void TacHideTimer::ComposeFrame() {
   if (!Zoom) {
     if (Counter == 0) BitBlt(dst, 0, 0, Size.cx, Size.cy, src, 0, 0, SRCCOPY);
   } else if (ZoomLeft >= 0 && ZoomTop >= 0) {
-    const PixelView px = PixelViewOf(FrameBmp.get());
-    for (int32_t y = 0; y < px.Height; ++y)
-      for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+    ClearPixels(PixelViewOf(FrameBmp.get()));
     const int old = SetStretchBltMode(dst, COLORONCOLOR);
     StretchBlt(dst, RoundHalfEven(ZoomLeft), RoundHalfEven(ZoomTop), RoundHalfEven(ZoomRight - ZoomLeft),
                RoundHalfEven(ZoomBottom - ZoomTop), src, 0, 0, Size.cx, Size.cy, SRCCOPY);

@@ -23,9 +23,7 @@ TacShowFrames::TacShowFrames(TBitmap* Picture, int32_t N, uint8_t MaxAlpha, TacA
   w_ = pic_->Width();
   h_ = pic_->Height();
   frame_.reset(NewBitmap32(w_, h_).release());
-  const PixelView px = PixelViewOf(frame_.get());
-  for (int32_t y = 0; y < px.Height; ++y)
-    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
+  ClearPixels(PixelViewOf(frame_.get()));
   const int32_t steps = ExtraStep ? n_ + 1 : n_;
   step_ = n_ > 0 ? max_ / static_cast<double>(steps) : max_;
   a_ = n_ > 0 ? 0 : max_;

@@ -17,13 +17,6 @@ namespace qv::skin {
 
 namespace {
 
-// Black and fully transparent.
-void ClearToTransparent(TBitmap* Bmp) {
-  const PixelView px = PixelViewOf(Bmp);
-  for (int32_t y = 0; y < px.Height; ++y)
-    for (int32_t x = 0; x < px.Width; ++x) px.Set(x, y, 0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- TacMinTimer
@@ -163,7 +156,7 @@ void TacMinTimer::TickHandler() {
   else if (Minimized && (flags & kMinimizing)) Minimized = false;
   if (!Minimized) {
     if (WorkBmp && !WorkBmp->Empty())
-      ClearToTransparent(WorkBmp.get());
+      ClearPixels(PixelViewOf(WorkBmp.get()));
     CurLeft += DeltaX + ShrinkX;
     CurRight += DeltaX - ShrinkX;
     CurTop += DeltaY + ShrinkY;
