@@ -93,6 +93,49 @@ INSTANTIATE_TEST_SUITE_P(Skins, HitTable,
                                            TSkinSizes{"wide", 40, 34, 30, 22, 30, 10, 3, 8, 36}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The frame's and the border window's sizing edges share one rule: top before bottom, left
+// before right, corners where two meet.
+TEST(FrameHitTest, EdgeHitCodes) {
+  const struct {
+    bool Top, Bottom, Left, Right;
+    int32_t Code;
+  } cases[] = {
+      {false, false, false, false, 0},       {true, false, false, false, HTTOP},
+      {false, true, false, false, HTBOTTOM}, {false, false, true, false, HTLEFT},
+      {false, false, false, true, HTRIGHT},  {true, false, true, false, HTTOPLEFT},
+      {true, false, false, true, HTTOPRIGHT}, {false, true, true, false, HTBOTTOMLEFT},
+      {false, true, false, true, HTBOTTOMRIGHT},
+      // A frame thinner than its two edges: the top and the left win.
+      {true, true, false, false, HTTOP},     {false, false, true, true, HTLEFT},
+      {true, true, true, true, HTTOPLEFT},   {false, true, true, true, HTBOTTOMLEFT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EdgeHitCode(c.Top, c.Bottom, c.Left, c.Right), c.Code)
+        << c.Top << c.Bottom << c.Left << c.Right;
+}
+
+TEST(FrameHitTest, GripHitNeedsTheImageAndAShownGripOrTheScrollCorner) {
+  const POINT pos{100, 80};
+  const TacRect corner{90, 70, 120, 100};
+  const struct {
+    const char* What;
+    bool Counts, Image;
+    TacRect Corner;
+    POINT P;
+    bool Hit;
+  } cases[] = {
+      {"shown grip, at its top-left", true, true, {}, {100, 80}, true},
+      {"shown grip, further in", true, true, {}, {130, 95}, true},
+      {"left of it", true, true, {}, {99, 90}, false},
+      {"above it", true, true, {}, {110, 79}, false},
+      {"no grip image", true, false, {}, {110, 90}, false},
+      {"hidden grip", false, true, {}, {110, 90}, false},
+      {"hidden grip, in the scroll corner", false, true, corner, {110, 90}, true},
+      {"hidden grip, below the scroll corner", false, true, corner, {110, 101}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GripHit(c.Counts, c.Corner, c.Image, pos, c.P), c.Hit) << c.What;
+}
+
 TEST(FrameHitTest, ProjectSkinButtonSizesGiveTheirRectangles) {
   InitializeClassLibrary();
   InitSkinEngine();

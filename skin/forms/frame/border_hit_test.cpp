@@ -21,19 +21,9 @@ TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
   // Sizing edges (inclusive ranges).
   if (!F.Buttons.Maximized && F.Buttons.Sizable) {
     const int32_t w = F.FrameWidth;
-    const bool top = P.y >= s.Top && P.y <= s.Top + w;
-    const bool bottom = P.y >= F.Height - w - s.Bottom && P.y <= F.Height - s.Bottom;
-    const bool left = P.x >= s.Left && P.x <= s.Left + w;
-    const bool right = P.x >= F.Width - w - s.Right && P.x <= F.Width - s.Right;
-    int32_t code = 0;
-    if (top)
-      code = HTTOP;
-    else if (bottom)
-      code = HTBOTTOM;
-    if (left)
-      code = code == HTTOP ? HTTOPLEFT : code == HTBOTTOM ? HTBOTTOMLEFT : HTLEFT;
-    else if (right)
-      code = code == HTTOP ? HTTOPRIGHT : code == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
+    const int32_t code = EdgeHitCode(P.y >= s.Top && P.y <= s.Top + w,
+                                     P.y >= F.Height - w - s.Bottom && P.y <= F.Height - s.Bottom,
+                                     P.x >= s.Left && P.x <= s.Left + w, P.x >= F.Width - w - s.Right && P.x <= F.Width - s.Right);
     if (code != 0) return {code, hcEdge, 0};
   }
   // The maximised MDI child's buttons on the menu line.
@@ -43,8 +33,7 @@ TacHitResult BorderHitTest(const TacBorderHitFrame& F, POINT P) {
   // The menu band lies right below the title.
   if (F.MenuBand > 0 && P.y <= F.InnerFrameExt + F.CaptionHeightExt + F.MenuBand) return {HTMENU, hcEdge, 0};
   // The grip, or the corner square between the form's two scroll bars.
-  if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
-    return {HTBOTTOMRIGHT, hcEdge, 0};
+  if (GripHit(F.GripCounts, F.ScrollCorner, F.GripImage, F.GripPos, P)) return {HTBOTTOMRIGHT, hcEdge, 0};
   return {-1, hcEdge, 0};
 }
 

@@ -67,6 +67,17 @@ bool IsSystemButtonCode(int32_t Code) {
   return Code == HTMINBUTTON || Code == HTMAXBUTTON || Code == HTCLOSE || Code == HTHELP;
 }
 
+int32_t EdgeHitCode(bool Top, bool Bottom, bool Left, bool Right) {
+  const int32_t row = Top ? HTTOP : Bottom ? HTBOTTOM : 0;
+  if (Left) return row == HTTOP ? HTTOPLEFT : row == HTBOTTOM ? HTBOTTOMLEFT : HTLEFT;
+  if (Right) return row == HTTOP ? HTTOPRIGHT : row == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
+  return row;
+}
+
+bool GripHit(bool GripCounts, const TacRect& ScrollCorner, bool GripImage, POINT GripPos, POINT P) {
+  return (GripCounts || RectHolds(ScrollCorner, P)) && GripImage && P.x >= GripPos.x && P.y >= GripPos.y;
+}
+
 TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   TacHitResult r;
   // 1-2: caption buttons and title buttons.
@@ -85,16 +96,8 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   // 3: sizing edges.
   if (!F.Maximized && F.Sizable && !F.HasBorderWindow) {
     const int32_t b = F.EdgeWidth;
-    int32_t code = HTCLIENT;
-    if (P.y < F.InnerFrame)
-      code = HTTOP;
-    else if (P.y > F.Height - b)
-      code = HTBOTTOM;
-    if (P.x < b)
-      code = code == HTTOP ? HTTOPLEFT : code == HTBOTTOM ? HTBOTTOMLEFT : HTLEFT;
-    else if (P.x > F.Width - b)
-      code = code == HTTOP ? HTTOPRIGHT : code == HTBOTTOM ? HTBOTTOMRIGHT : HTRIGHT;
-    if (code != HTCLIENT) return {code, hcEdge, -1};
+    const int32_t code = EdgeHitCode(P.y < F.InnerFrame, P.y > F.Height - b, P.x < b, P.x > F.Width - b);
+    if (code != 0) return {code, hcEdge, -1};
   }
   // The maximised MDI child's buttons, where the render put them (with a border window the
   // frame's coordinates hold the taller title and the shadow, so the rows below are not
@@ -111,8 +114,7 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   // 5: the menu rows (the MDI buttons in them were answered above).
   if (P.y <= bandBottom + F.MenuRows * F.MenuHeight) return {HTMENU, hcSet, HTMENU};
   // 6: the grip (shown, or in the square between the skinned scroll bars).
-  if ((F.GripCounts || RectHolds(F.ScrollCorner, P)) && F.GripImage && P.x >= F.GripPos.x && P.y >= F.GripPos.y)
-    return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};
+  if (GripHit(F.GripCounts, F.ScrollCorner, F.GripImage, F.GripPos, P)) return {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT};
   return {HTCLIENT, hcSet, 0};
 }
 

@@ -72,6 +72,13 @@ struct TacHitResult {
 };
 TacHitResult FrameHitTest(const TacHitFrame& F, POINT P);
 
+// The sizing hit code of a point on the frame's edges (top before bottom, left before
+// right; a corner where two meet), 0 on none.
+int32_t EdgeHitCode(bool Top, bool Bottom, bool Left, bool Right);
+// Whether P presses the grip: shown (GripCounts) or in the square between the skinned scroll
+// bars, the skin having a grip image, P at or below and right of its top-left.
+bool GripHit(bool GripCounts, const TacRect& ScrollCorner, bool GripImage, POINT GripPos, POINT P);
+
 // The maximised MDI child's button under P (101 close, 102 restore, 103 minimise), 0 none.
 int32_t MDIButtonAt(const TacHitFrame& F, POINT P);
 
