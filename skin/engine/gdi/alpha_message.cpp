@@ -198,6 +198,20 @@ bool AskControl(TControl* Control, uint16_t Cmd) { return (SendAlphaCmdToControl
 
 bool AskWindow(HWND Wnd, uint16_t Cmd) { return SendAlphaCmd(Wnd, Cmd, 0) == 1; }
 
+bool AnswerAdapterQuestion(TMessage& m) {
+  if (m.Msg != SM_ALPHACMD) return false;
+  switch (AlphaSubCommand(m)) {
+    case AC_QUERYSKINNED:
+      m.Result = 1;
+      return true;
+    case AC_GETAPPLICATION:
+      m.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 // False when a child being destroyed ended the broadcast: then no level goes on.
 bool BroadcastDown(TWinControl* Parent, TMessage& Message) {

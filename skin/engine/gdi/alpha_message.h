@@ -38,6 +38,10 @@ LRESULT SendAlphaCmdToControl(TControl* Control, uint16_t Cmd, LPARAM LParam);
 bool AskControl(TControl* Control, uint16_t Cmd);
 // True exactly when the window answers 1.
 bool AskWindow(HWND Wnd, uint16_t Cmd);
+// Answers the command-message questions that every skinned control and adapter answers
+// alike, whoever asks: AC_QUERYSKINNED (1: the window is skinned) and AC_GETAPPLICATION (the
+// program's application object). False, and nothing answered, for any other message.
+bool AnswerAdapterQuestion(TMessage& Message);
 // Passes one message down a control tree: windowless children and children without a
 // window by direct dispatch, skinned windowed children by SendMessage, other windowed
 // children only through their own children. A child being destroyed ends it.

@@ -26,6 +26,7 @@ void ResetPlainLabels(TWinControl* Parent, TColor SkinColour) {
 
 bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
   if (!SkinData || Message.Msg != SM_ALPHACMD) return false;
+  if (AnswerAdapterQuestion(Message)) return true;
   const uint16_t cmd = AlphaSubCommand(Message);
   TsCommonData& d = *SkinData;
   const bool own = Message.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
@@ -64,9 +65,6 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
         d.UpdateSkinState(false);
       }
       return false;
-    case AC_QUERYSKINNED:
-      Message.Result = 1;
-      return true;
     case AC_SETUPDATING:
       d.SetHeld(kHoldParent, lowOne);
       return false;
@@ -136,9 +134,6 @@ bool HandleAlphaCmd(TMessage& Message, TsCommonData* SkinData) {
         d.SkinState &= static_cast<uint16_t>(~kStatePrinting);
       d.PrintingDC = reinterpret_cast<HDC>(Message.LParam);
       return true;
-    case AC_GETAPPLICATION:
-      Message.Result = reinterpret_cast<LRESULT>(Application);
-      return false;
     default:
       return false;
   }

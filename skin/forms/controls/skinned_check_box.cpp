@@ -488,6 +488,7 @@ void TsCheckBox::WithoutSystemDrawing(Op&& op) {
 bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
   TsCommonData* d = skinData_.get();
   const bool own = Message.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
+  if (AnswerAdapterQuestion(Message)) return true;
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
       if (!own) return false;
@@ -512,18 +513,12 @@ bool TsCheckBox::HandleAlphaCmd(TMessage& Message) {
       AdjustSize();
       if (HandleAllocated()) Repaint();
       return true;
-    case AC_QUERYSKINNED:
-      Message.Result = 1;
-      return true;
     case AC_STOPANIMATION:
       CancelFade(FadeTimer, d);
       return true;
     case AC_PREPARECACHE:
       if (d->Skinned()) RebuildCache();
       return false;
-    case AC_GETAPPLICATION:
-      Message.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
     case AC_PARENTPAINTED:
       if (d->Skinned() && (d->Preparing() || d->PartlyCovered)) {
         d->ReleaseHold();

@@ -513,6 +513,7 @@ void TsCustomComboBox::SkinnedWndProc(TMessage& m) {
 // The two tables answer whether they took the message (true: nothing else sees it).
 
 bool TsCustomComboBox::SkinCommand(TMessage& m) {
+  if (AnswerAdapterQuestion(m)) return true;
   TsCommonData* d = skinData_.get();
   const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
   switch (AlphaSubCommand(m)) {
@@ -533,15 +534,9 @@ bool TsCustomComboBox::SkinCommand(TMessage& m) {
       if (d->TakeParentPainted(TacWaitTest::Preparing, false) != TacParentPainted::Ready) return false;
       Repaint();
       return true;
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      return true;
     case AC_MOUSELEAVE:
       if (HandleAllocated()) SendMessageA(Handle(), CM_MOUSELEAVE, 0, 0);
       return false;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
     default:
       return false;
   }

@@ -184,6 +184,7 @@ void TsEdit::WndProc(TMessage& m) {
   }
   if (m.Msg == SM_ALPHACMD) {
     const bool own = m.LParam == reinterpret_cast<LPARAM>(d->GetSkinManager());
+    if (AnswerAdapterQuestion(m)) return;
     switch (AlphaSubCommand(m)) {
       case AC_NEWSKIN:
       case AC_SKINREMOVED:
@@ -200,9 +201,6 @@ void TsEdit::WndProc(TMessage& m) {
           return;
         }
         break;
-      case AC_QUERYSKINNED:
-        m.Result = 1;
-        return;
       case AC_QUERYPOSDEPENDENT:
         m.LParam = 0;
         m.Result = 0;
@@ -213,9 +211,6 @@ void TsEdit::WndProc(TMessage& m) {
           return;
         }
         break;
-      case AC_GETAPPLICATION:
-        m.Result = reinterpret_cast<LRESULT>(Application);
-        return;
       default:
         break;
     }

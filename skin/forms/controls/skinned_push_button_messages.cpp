@@ -44,6 +44,7 @@ void TacSkinnedPushButton<Base>::WndProc(TMessage& m) {
 
 template <class Base>
 bool TacSkinnedPushButton<Base>::SkinCommand(TMessage& m) {
+  if (AnswerAdapterQuestion(m)) return true;
   const bool own = m.LParam == reinterpret_cast<LPARAM>(skinData_->GetSkinManager());
   switch (AlphaSubCommand(m)) {
     case AC_NEWSKIN:
@@ -56,9 +57,6 @@ bool TacSkinnedPushButton<Base>::SkinCommand(TMessage& m) {
     case AC_REFRESH:
       if (own) RefreshCommand(m);
       return own;
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      return true;
     case AC_STOPANIMATION:
       CancelFadeNow();
       return true;
@@ -68,9 +66,6 @@ bool TacSkinnedPushButton<Base>::SkinCommand(TMessage& m) {
     case AC_FADEFRAME:
       DropPendingRegion();
       return false;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
     default:
       return false;
   }

@@ -646,6 +646,7 @@ void TsSpeedButton::HandleHover(bool Enter) {
 int TsSpeedButton::HandleAlpha(TMessage& m) {
   TsCommonData& d = *skinData_;
   const bool own = m.LParam == reinterpret_cast<LPARAM>(d.GetSkinManager());
+  if (AnswerAdapterQuestion(m)) return kHandled;
   switch (AlphaSubCommand(m)) {
     case AC_NEWSKIN:
       if (!own) return kNotMine;
@@ -668,17 +669,11 @@ int TsSpeedButton::HandleAlpha(TMessage& m) {
       if (d.TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::NotWaiting) return kNotMine;
       RedrawNow();
       return kHandled;
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      return kHandled;
     case AC_REPAINTNOW:
       d.ReleaseHold();
       d.BgDirty = true;
       RedrawNow();
       return kGoOn;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
-      return kHandled;
     case AC_DROPDOWNMENUSHOWN:
       d.BgDirty = true;
       RedrawNow();

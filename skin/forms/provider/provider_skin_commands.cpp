@@ -71,6 +71,7 @@ void TsSkinProvider::AlphaCommand(TMessage& Message) {
 // take their step here and go on to the skinned or unskinned branch.
 bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
   TsSkinManager* mine = SkinManager();
+  if (AnswerAdapterQuestion(Message)) return true;
   switch (AlphaSubCommand(Message)) {
     case AC_NEWSKIN:
       if (!FormDestroying() && reinterpret_cast<TsSkinManager*>(Message.LParam) == mine && !systemMenuMade_)
@@ -81,9 +82,6 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
         SkinRemoved(Message);
       else if (ownerForm_)
         BroadcastToControls(ownerForm_, Message);
-      return true;
-    case AC_QUERYSKINNED:
-      Message.Result = 1;
       return true;
     case AC_QUERYPROVIDER:
       // Skinned or not, even while the form is destroyed.
@@ -122,9 +120,6 @@ bool TsSkinProvider::AlphaCommandAnyState(TMessage& Message) {
       return true;
     case AC_SKINSTATE:
       Message.Result = skinData_->SkinState;
-      return true;
-    case AC_GETAPPLICATION:
-      Message.Result = reinterpret_cast<LRESULT>(Application);
       return true;
     case AC_GETCLIENTOFFSET: {
       const TacFrameLayout l = FrameLayout();

@@ -20,20 +20,6 @@ LRESULT NotifyTopParent(HWND Handle) {
   return SendAlphaCmd(top, AC_CHILDADDED, 0);
 }
 
-bool AnswerAdapterQuestion(TMessage& m) {
-  if (m.Msg != SM_ALPHACMD) return false;
-  switch (AlphaSubCommand(m)) {
-    case AC_QUERYSKINNED:
-      m.Result = 1;
-      return true;
-    case AC_GETAPPLICATION:
-      m.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
-    default:
-      return false;
-  }
-}
-
 void ValidateUnpainted(HWND Handle) {
   PAINTSTRUCT ps{};
   if (BeginPaint(Handle, &ps)) EndPaint(Handle, &ps);

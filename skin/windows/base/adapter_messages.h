@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include "gdi/alpha_message.h"
 #include "gui/controls.h"
 #include "gui/messages.h"
 
@@ -14,10 +15,6 @@ namespace qv::skin {
 void RelayToChildren(TWinControl* Control, HWND Handle, TMessage& Message);
 // Tells the window's top parent that a child came (AC_CHILDADDED).
 LRESULT NotifyTopParent(HWND Handle);
-// Answers the command-message questions that every adapter answers alike, whoever asks:
-// AC_QUERYSKINNED (1: the window is skinned) and AC_GETAPPLICATION (the program's
-// application object). False, and nothing answered, for any other message.
-bool AnswerAdapterQuestion(TMessage& Message);
 // Validates the window without painting anything in it (BeginPaint and EndPaint): its own
 // paint, which would draw over the skinned picture, never runs.
 void ValidateUnpainted(HWND Handle);
