@@ -69,21 +69,11 @@ class TacProviderBorderOwner : public IacBorderOwner {
     HWND o = Border.OwnerWnd();
     if (!o) return;
     switch (Hit) {
-      case HTCAPTION: {
-        const TacSysMenuRules r = p_->SysMenuRules();
-        const bool iconic = IsIconic(o) != FALSE, zoomed = IsZoomed(o) != FALSE;
-        WPARAM command = 0;
-        if ((r.VisibleClose && (r.EnabledMax || r.EnabledRestore)) || (!p_->HasFrame() && iconic))
-          command = zoomed || iconic ? SC_RESTORE : SC_MAXIMIZE;
-        else if (iconic)
-          command = SC_RESTORE;
-        if (command) {
-          SendMessageW(o, WM_SYSCOMMAND, command, 0);
-          p_->SyncSystemMenu();
-        }
+      case HTCAPTION:
+        // The form's own rule; the provider may be freed by the command.
         Message.WParam = 0;
+        p_->CaptionDoubleClick(o);
         return;
-      }
       case HTSYSMENU:
         // The form may be freed by the command: nothing of this object is touched after it.
         SendMessageW(o, WM_SYSCOMMAND, SC_CLOSE, 0);
