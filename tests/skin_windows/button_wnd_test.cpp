@@ -461,6 +461,19 @@ TEST_F(ButtonWndTest, BitBtnGlyphLayouts) {
   EXPECT_EQ(a->MaxCaptionWidth(), W - 4);
 }
 
+// A red 16 x 16 glyph whose bottom-left pixel, green, is its transparent colour.
+void GiveRedGlyph(TBitBtn* Button) {
+  TBitmap* glyph = Button->Glyph();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(16, 16);
+  HDC gdc = glyph->Canvas()->Handle();
+  RECT all{0, 0, 16, 16};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(gdc, &all, red);
+  DeleteObject(red);
+  SetPixel(gdc, 0, 15, RGB(0, 255, 0));
+}
+
 TEST_F(ButtonWndTest, BitBtnPaintsItsGlyphIntoTheCache) {
   form = Create<TForm>(Application);
   form->SetBounds(0, 0, 300, 200);
@@ -469,15 +482,7 @@ TEST_F(ButtonWndTest, BitBtnPaintsItsGlyphIntoTheCache) {
   bb->SetParent(form);
   bb->SetBounds(10, 10, 120, 40);
   bb->SetCaption("");
-  TBitmap* glyph = bb->Glyph();
-  glyph->SetPixelFormat(pf24bit);
-  glyph->SetSize(16, 16);
-  HDC gdc = glyph->Canvas()->Handle();
-  RECT all{0, 0, 16, 16};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(gdc, &all, red);
-  DeleteObject(red);
-  SetPixel(gdc, 0, 15, RGB(0, 255, 0));  // the transparent colour: bottom-left
+  GiveRedGlyph(bb);
   bb->HandleNeeded();
   data = new TsCommonData(nullptr, true);
   data->SetSkinManager(manager);
@@ -516,15 +521,7 @@ TEST_F(ButtonWndTest, BitBtnOnScreenKeepsTheWholeSpacingBetweenGlyphAndCaption) 
   bb->SetBounds(10, 10, 160, 40);
   bb->SetCaption("Los");
   bb->SetSpacing(12);
-  TBitmap* glyph = bb->Glyph();
-  glyph->SetPixelFormat(pf24bit);
-  glyph->SetSize(16, 16);
-  HDC gdc = glyph->Canvas()->Handle();
-  RECT all{0, 0, 16, 16};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(gdc, &all, red);
-  DeleteObject(red);
-  SetPixel(gdc, 0, 15, RGB(0, 255, 0));  // the transparent colour: bottom-left
+  GiveRedGlyph(bb);
   bb->HandleNeeded();
   data = new TsCommonData(nullptr, true);
   data->SetSkinManager(manager);
