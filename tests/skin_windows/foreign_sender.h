@@ -24,9 +24,12 @@ inline std::string Hex(uintptr_t v) {
 }
 
 // Runs the sender with Args and serves this thread's messages until it ends; its exit code
-// (the number of sends answered), -1 when it could not be started. Now and then a process
-// dies at its start under Wine when many run at once: a sender that did not get to run is
-// started again.
+// less kSenderRan (the number of sends answered), -1 when it could not be started, -2 when
+// it hung. Now and then a process dies at its start under Wine when many run at once, with
+// any exit code: a sender whose exit code does not say it ran is started again.
+constexpr DWORD kSenderRan = 0x5100;  // as in tools/alpha_cmd_sender.cpp
+constexpr DWORD kMostSends = 0x1000;
+
 inline int RunForeignSender(const std::string& Args) {
   int answered = -1;
   for (int attempt = 0; attempt < 3 && answered == -1; ++attempt) {
@@ -53,7 +56,8 @@ inline int RunForeignSender(const std::string& Args) {
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    answered = static_cast<int>(code);
+    if (code == 1000) return -2;  // hung: not started again
+    if (code >= kSenderRan && code <= kSenderRan + kMostSends) answered = static_cast<int>(code - kSenderRan);
   }
   return answered;
 }

@@ -7,8 +7,9 @@
 //   alpha_cmd_sender --msg <window> <msg> <wparam> <lparam> [<msg> <wparam> <lparam>]...
 //     All hexadecimal; each message is sent once, in order.
 //
-// The exit code is the number of sends the window answered (a window that hangs or crashes
-// answers none).
+// The exit code is kSenderRan plus the number of sends the window answered (a window that
+// hangs or crashes answers none); any other exit code means the sender did not get to run
+// (Wine now and then ends a process at its start when many start at once).
 #include <windows.h>
 
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "core/alpha_commands.h"
 
 namespace {
+
+constexpr int kSenderRan = 0x5100;
 
 uintptr_t Hex(const char* s) { return static_cast<uintptr_t>(std::strtoull(s, nullptr, 16)); }
 
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
       if (Send(wnd, static_cast<UINT>(Hex(argv[i])), static_cast<WPARAM>(Hex(argv[i + 1])),
                static_cast<LPARAM>(Hex(argv[i + 2]))))
         ++answered;
-    return answered;
+    return kSenderRan + answered;
   }
   if (argc < 3) return -1;
   const HWND wnd = reinterpret_cast<HWND>(Hex(argv[1]));
@@ -46,5 +49,5 @@ int main(int argc, char** argv) {
     const auto cmd = static_cast<uint16_t>(std::strtoul(argv[i], nullptr, 10));
     if (Send(wnd, qv::skin::kAlphaCmdMessage, qv::skin::MakeAlphaWParam(0, cmd), lparam)) ++answered;
   }
-  return answered;
+  return kSenderRan + answered;
 }
