@@ -68,7 +68,7 @@ void TsSkinProvider::LoadButtonImages() {
   bool closeAlone = false;
   if (big) {
     const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-    closeAlone = !s.Max && !s.Min;
+    closeAlone = !s.Rules.VisibleMax && !s.Rules.VisibleMin;
   }
   // A form asking for the small images on a skin without them takes the plain big close
   // image (never the lone one). A frame left without a close image of its own kind (small
@@ -420,9 +420,11 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   LayoutCaptionButtons(L);
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  if (shown.Close && t.MaskOrNull(ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
-  if (shown.Max) PaintCaptionButton(ButtonMax, ButtonMax.ImageIndex, CaptionButtonEnabled(shown, HTMAXBUTTON));
-  if (shown.Min) PaintCaptionButton(ButtonMin, ButtonMin.ImageIndex, CaptionButtonEnabled(shown, HTMINBUTTON));
+  const TacSysMenuRules& rules = shown.Rules;
+  if (rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex))
+    PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
+  if (rules.VisibleMax) PaintCaptionButton(ButtonMax, ButtonMax.ImageIndex, CaptionButtonEnabled(shown, HTMAXBUTTON));
+  if (rules.VisibleMin) PaintCaptionButton(ButtonMin, ButtonMin.ImageIndex, CaptionButtonEnabled(shown, HTMINBUTTON));
   if (ownerForm_->BorderIcons() & biHelp) PaintCaptionButton(ButtonHelp, ButtonHelp.ImageIndex, true);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);
