@@ -191,13 +191,6 @@ std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t 
   return tmp;
 }
 
-bool AnyOpaque(const PixelView& v) {
-  for (int32_t y = 0; y < v.Height; ++y)
-    for (int32_t x = 0; x < v.Width; ++x)
-      if ((v.Row(y)[x] >> 24) == 0xFF) return true;
-  return false;
-}
-
 // What every way of painting a button's glyph reads of the button, asked once.
 struct GlyphJob {
   IacGlyphSource* src;
@@ -341,7 +334,7 @@ void PaintListImageIntoCache(const GlyphJob& j, TBitmap* image, uint32_t key, CO
 // any opaque pixel as 24 bits. True when it is then a 32-bit picture with alpha.
 bool GlyphHasAlpha(TBitmap* glyph) {
   if (glyph->PixelFormat() == pfDevice) glyph->SetPixelFormat(pf32bit);
-  if (glyph->PixelFormat() == pf32bit && !AnyOpaque(PixelViewOf(glyph))) glyph->SetPixelFormat(pf24bit);
+  if (glyph->PixelFormat() == pf32bit && !AnyPixelAlpha(PixelViewOf(glyph), 0xFF)) glyph->SetPixelFormat(pf24bit);
   return glyph->PixelFormat() == pf32bit;
 }
 

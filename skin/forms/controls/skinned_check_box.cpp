@@ -363,19 +363,7 @@ void TsCheckBox::DrawGlyphFrame(TBitmap* Source, SIZE Size) {
   // A glyph without any alpha (a plain 24-bit bitmap made 32-bit) is opaque but for its
   // $FF00FF holes; taken as it is, every pixel would be fully transparent.
   const PixelView v = PixelViewOf(Source);
-  if (v.Valid()) {
-    bool anyAlpha = false;
-    for (int32_t y = 0; y < v.Height && !anyAlpha; ++y)
-      for (int32_t x = 0; x < v.Width; ++x)
-        if (v.At(x, y) >> 24) {
-          anyAlpha = true;
-          break;
-        }
-    if (!anyAlpha)
-      for (int32_t y = 0; y < v.Height; ++y)
-        for (int32_t x = 0; x < v.Width; ++x)
-          if (!IsExactHole(v.At(x, y))) v.Set(x, y, v.At(x, y) | 0xFF000000u);
-  }
+  if (!AnyPixelAlpha(v)) MakeOpaqueButHoles(v);
   DrawAlphaBitmap(GlyphRect(), src, cache, Source, TacBgSource{}, true);
 }
 
