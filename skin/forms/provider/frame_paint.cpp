@@ -319,9 +319,9 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   const int32_t extraWidth = showMain ? addedWidth : 0;
   // Centred vertically on the text (the added title's alone when the caption is empty).
   const int32_t textH = std::max<int32_t>({cs.cy, caption.empty() ? addedHeight : 0, 0});
-  r.top += (r.bottom - r.top - textH) / 2;
+  r.top += (RectHeight(r) - textH) / 2;
   r.bottom = r.top + textH;
-  const int32_t width = r.right - r.left;
+  const int32_t width = RectWidth(r);
   if (captionAlignment_ == taRightJustify) {
     if (mainWidth + extraWidth + 4 <= width) r.left = r.right - (mainWidth + extraWidth + 4);
   } else if (captionAlignment_ == taCenter) {
