@@ -10,16 +10,6 @@ bool IsBlank(const std::string& S) {
   return true;
 }
 
-std::string AddTrailingBackslash(const std::string& S) {
-  if (!IsBlank(S) && S.back() == '\\') return S;
-  return S + "\\";
-}
-
-std::string RemoveTrailingBackslash(const std::string& S) {
-  if (!IsBlank(S) && S.back() == '\\') return S.substr(0, S.size() - 1);
-  return S;
-}
-
 bool MatchAt(const std::string& S, int Pos, const std::string& Sub) {
   if (Pos < 1 || static_cast<size_t>(Pos) > S.size()) return false;
   return S.compare(static_cast<size_t>(Pos - 1), Sub.size(), Sub) == 0 && S.size() - (Pos - 1) >= Sub.size();

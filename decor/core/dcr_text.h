@@ -9,10 +9,6 @@ namespace qv::decor {
 
 // True for an empty string or one of blanks (character 32) only.
 bool IsBlank(const std::string& S);
-// S plus "\" unless S is not blank and already ends with "\".
-std::string AddTrailingBackslash(const std::string& S);
-// A non-blank S that ends with "\" loses that one character.
-std::string RemoveTrailingBackslash(const std::string& S);
 // True when 1 <= Pos <= length of S and S from Pos (1-based) begins with Sub (exact bytes).
 bool MatchAt(const std::string& S, int Pos, const std::string& Sub);
 

@@ -8,6 +8,7 @@
 #include "gui/dcr_text3d.h"
 #include "gui/forms.h"
 #include "gui/hint_window.h"
+#include "gui/rect_size.h"
 
 namespace qv::decor {
 
@@ -224,7 +225,7 @@ bool TDCRBaseGraphicControl::PaintBackground(qv::TCanvas* canvas, const RECT& r,
   if (qv::TBitmap* bmp = BackgroundBitmap()) {
     POINT at{0, 0};
     MapToBackground(origin, at);
-    canvas->CopyRect(r, bmp->Canvas(), RECT{at.x, at.y, at.x + (r.right - r.left), at.y + (r.bottom - r.top)});
+    canvas->CopyRect(r, bmp->Canvas(), RECT{at.x, at.y, at.x + RectWidth(r), at.y + RectHeight(r)});
   }
   return true;
 }

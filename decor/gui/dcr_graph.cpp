@@ -2,6 +2,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_system.h"
+#include "gui/rect_size.h"
 
 namespace qv::decor {
 
@@ -22,7 +23,7 @@ HPALETTE PaletteFromColorList(const std::vector<uint32_t>& colors) {
 
 void PrepareBitmap(qv::TBitmap* bmp, const RECT& r, qv::TColor color) {
   if (!bmp || r.right <= r.left || r.bottom <= r.top) return;
-  bmp->SetSize(r.right - r.left, r.bottom - r.top);
+  bmp->SetSize(RectWidth(r), RectHeight(r));
   if (color == qv::clNone) return;
   qv::TCanvas* c = bmp->Canvas();
   c->Brush()->SetStyle(qv::bsSolid);
@@ -33,7 +34,7 @@ void PrepareBitmap(qv::TBitmap* bmp, const RECT& r, qv::TColor color) {
 void MakeTransparentImage(qv::TCanvas* canvas, const RECT& r, qv::TBitmap* mask, qv::TColor transparent,
                           qv::TBitmap* image, HPALETTE maskPalette) {
   if (!mask || !image || !canvas) return;
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0) return;
   HDC src = canvas->Handle();
   image->SetSize(w, h);
@@ -60,12 +61,12 @@ void DrawMasked(HDC dst, const RECT& d, HDC maskDC, HDC imgDC, int sw, int sh, b
   COLORREF ob = SetBkColor(dst, 0xFFFFFF), ot = SetTextColor(dst, 0);
   if (stretch) {
     int oldMode = SetStretchBltMode(dst, COLORONCOLOR);
-    StretchBlt(dst, d.left, d.top, d.right - d.left, d.bottom - d.top, maskDC, 0, 0, sw, sh, SRCAND);
-    StretchBlt(dst, d.left, d.top, d.right - d.left, d.bottom - d.top, imgDC, 0, 0, sw, sh, SRCPAINT);
+    StretchBlt(dst, d.left, d.top, RectWidth(d), RectHeight(d), maskDC, 0, 0, sw, sh, SRCAND);
+    StretchBlt(dst, d.left, d.top, RectWidth(d), RectHeight(d), imgDC, 0, 0, sw, sh, SRCPAINT);
     SetStretchBltMode(dst, oldMode);
   } else {
-    BitBlt(dst, d.left, d.top, d.right - d.left, d.bottom - d.top, maskDC, 0, 0, SRCAND);
-    BitBlt(dst, d.left, d.top, d.right - d.left, d.bottom - d.top, imgDC, 0, 0, SRCPAINT);
+    BitBlt(dst, d.left, d.top, RectWidth(d), RectHeight(d), maskDC, 0, 0, SRCAND);
+    BitBlt(dst, d.left, d.top, RectWidth(d), RectHeight(d), imgDC, 0, 0, SRCPAINT);
   }
   SetBkColor(dst, ob);
   SetTextColor(dst, ot);
@@ -124,7 +125,7 @@ RECT DrawBitmapFlags(qv::TCanvas* canvas, const RECT& rect, qv::TBitmap* bmp, qv
       HDC h = canvas->Handle();
       int oldMode = SetStretchBltMode(h, COLORONCOLOR);
       if (TTransparentBltProc transparentBlt = TransparentBltFunction())
-        transparentBlt(h, d.left, d.top, d.right - d.left, d.bottom - d.top, bmp->Canvas()->Handle(), 0, 0, W, H,
+        transparentBlt(h, d.left, d.top, RectWidth(d), RectHeight(d), bmp->Canvas()->Handle(), 0, 0, W, H,
                             qv::ColorToRGB(bmp->TransparentColor()));
       SetStretchBltMode(h, oldMode);
     } else if (((flags & dbfMasked) && useMask) || (flags & dbfTransparentMask)) {

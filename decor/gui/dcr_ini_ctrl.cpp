@@ -30,7 +30,7 @@ std::string PathOfPrefix(TDCRPathPrefix Kind, bool WithBackslash) {
     default:
       return std::string();
   }
-  return WithBackslash ? AddTrailingBackslash(dir) : RemoveTrailingBackslash(dir);
+  return WithBackslash ? IncludeTrailingPathDelimiter(dir) : ExcludeTrailingPathDelimiter(dir);
 }
 
 std::string LoggedOnUserName() {

@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "classes/streams.h"
 #include "gui/bmp_layout.h"
+#include "gui/rect_size.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -241,7 +242,7 @@ void TBitmap::Draw(TCanvas* canvas, const RECT& r) {
   if (Empty()) return;
   HDC src = Canvas()->Handle();
   HDC dst = canvas->Handle();
-  int w = r.right - r.left, h = r.bottom - r.top;
+  int w = RectWidth(r), h = RectHeight(r);
   if (transparent_) {
     ::TransparentBlt(dst, r.left, r.top, w, h, src, 0, 0, width_, height_, ColorToRGB(TransparentColor()) & 0xFFFFFF);
   } else {

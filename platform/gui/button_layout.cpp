@@ -1,10 +1,12 @@
 #include "gui/button_layout.h"
 
+#include "gui/rect_size.h"
+
 namespace qv {
 
 void LayOutGlyphAndCaption(const RECT& Client, SIZE Glyph, SIZE Caption, TButtonLayout Layout, int Margin,
                            int Spacing, RECT& GlyphRect, RECT& CaptionRect) {
-  const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
+  const int cw = RectWidth(Client), ch = RectHeight(Client);
   const bool horizontal = Layout == blGlyphLeft || Layout == blGlyphRight;
   POINT gp{0, 0}, tp{0, 0};
   if (horizontal) {

@@ -3,6 +3,7 @@
 #include "gui/graphics.h"
 
 #include "classes/publish.h"
+#include "gui/rect_size.h"
 #include "rtl/sysutils.h"
 
 namespace qv {
@@ -152,8 +153,8 @@ void TCanvas::StretchDraw(const RECT& r, TGraphic* graphic) {
   if (graphic && !graphic->Empty()) graphic->Draw(this, r);
 }
 void TCanvas::CopyRect(const RECT& dest, TCanvas* source, const RECT& src) {
-  ::StretchBlt(Handle(), dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
-               source->Handle(), src.left, src.top, src.right - src.left, src.bottom - src.top, CopyMode);
+  ::StretchBlt(Handle(), dest.left, dest.top, RectWidth(dest), RectHeight(dest),
+               source->Handle(), src.left, src.top, RectWidth(src), RectHeight(src), CopyMode);
 }
 COLORREF TCanvas::Pixel(int x, int y) { return ::GetPixel(Handle(), x, y); }
 void TCanvas::SetPixel(int x, int y, TColor c) { ::SetPixel(Handle(), x, y, ColorToRGB(c)); }

@@ -11,6 +11,7 @@
 #include "gui/hint_window.h"
 #include "gui/menus.h"
 #include "gui/mouse_tracking.h"
+#include "gui/rect_size.h"
 #include "gui/size_constraints.h"
 #include "rtl/sysutils.h"
 
@@ -403,11 +404,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::UpdateBoundsRect(const RECT& r) {
-  bool resized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
+  bool resized = RectWidth(r) != width_ || RectHeight(r) != height_;
   left_ = r.left;
   top_ = r.top;
-  width_ = r.right - r.left;
-  height_ = r.bottom - r.top;
+  width_ = RectWidth(r);
+  height_ = RectHeight(r);
   if (resized && !Loading()) Resize();
   if (parent_) parent_->ChildBoundsChanged(this);
 }

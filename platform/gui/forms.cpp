@@ -7,6 +7,7 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "gui/menus.h"
+#include "gui/rect_size.h"
 #include "gui/tab_order.h"
 #include "rtl/sysutils.h"
 
@@ -384,8 +385,8 @@ void TCustomForm::CreateParams(TCreateParams& p) {
   RECT r{0, 0, clientWidth_ >= 0 ? clientWidth_ : width_, clientHeight_ >= 0 ? clientHeight_ : height_};
   if (clientWidth_ >= 0 || clientHeight_ >= 0) {
     AdjustWindowRectEx(&r, p.Style, menu_ && formStyle_ != fsMDIChild, p.ExStyle);
-    p.Width = clientWidth_ >= 0 ? r.right - r.left : width_;
-    p.Height = clientHeight_ >= 0 ? r.bottom - r.top : height_;
+    p.Width = clientWidth_ >= 0 ? RectWidth(r) : width_;
+    p.Height = clientHeight_ >= 0 ? RectHeight(r) : height_;
   }
 }
 
@@ -454,8 +455,8 @@ void TCustomForm::SetWindowToMonitor() {
     default:
       return;
   }
-  int x = target.left + ((target.right - target.left) - width_) / 2;
-  int y = target.top + ((target.bottom - target.top) - height_) / 2;
+  int x = target.left + (RectWidth(target) - width_) / 2;
+  int y = target.top + (RectHeight(target) - height_) / 2;
   SetBounds(std::max(0, x), std::max(0, y), width_, height_);
 }
 

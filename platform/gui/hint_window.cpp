@@ -6,6 +6,7 @@
 #include "gui/forms.h"
 #include "gui/mouse_tracking.h"
 #include "gui/nonclient_metrics.h"
+#include "gui/rect_size.h"
 
 namespace qv {
 
@@ -67,7 +68,7 @@ void THintWindow::ActivateHint(RECT Rect, const std::string& AHint) {
   mi.cbSize = sizeof(mi);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (GetMonitorInfoA(mon, &mi)) area = mi.rcWork;
-  const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
+  const int w = RectWidth(Rect), h = RectHeight(Rect);
   if (Rect.right > area.right) OffsetRect(&Rect, area.right - Rect.right, 0);
   if (Rect.bottom > area.bottom) OffsetRect(&Rect, 0, area.bottom - Rect.bottom);
   if (Rect.left < area.left) OffsetRect(&Rect, area.left - Rect.left, 0);

@@ -2,6 +2,7 @@
 
 #include "classes/publish.h"
 #include "gui/caption_text.h"
+#include "gui/rect_size.h"
 
 namespace qv {
 
@@ -86,7 +87,7 @@ void TCustomLabel::Paint() {
   if (layout_ != tlTop) {
     RECT calc = r;
     DoDrawText(calc, flags | DT_CALCRECT);
-    int h = calc.bottom - calc.top;
+    int h = RectHeight(calc);
     if (layout_ == tlBottom)
       OffsetRect(&r, 0, height_ - h);
     else

@@ -5,6 +5,7 @@
 #include "classes/publish.h"
 #include "gui/image_list.h"
 #include "gui/nonclient_metrics.h"
+#include "gui/rect_size.h"
 // after windows.h
 #include <commctrl.h>
 
@@ -166,7 +167,7 @@ void TPageControl::LayoutSheets() {
   if (Destroying()) return;
   const RECT r = DisplayRect();
   for (TTabSheet* p : pages_) {
-    p->SetBounds(r.left, r.top, std::max(0L, r.right - r.left), std::max(0L, r.bottom - r.top));
+    p->SetBounds(r.left, r.top, std::max(0L, RectWidth(r)), std::max(0L, RectHeight(r)));
     p->SetVisible(p == active_);
   }
 }
@@ -223,8 +224,8 @@ RECT TTabSheet::ClientRect() {
   if (HandleAllocated()) return TWinControl::ClientRect();
   RECT r{0, 0, Width(), Height()};
   InflateRect(&r, -borderWidth_, -borderWidth_);
-  r.right = std::max(r.right - r.left, 0L);
-  r.bottom = std::max(r.bottom - r.top, 0L);
+  r.right = std::max(RectWidth(r), 0L);
+  r.bottom = std::max(RectHeight(r), 0L);
   r.left = r.top = 0;
   return r;
 }
@@ -240,7 +241,7 @@ void TTabSheet::PaintBorder(HDC DC) {
   const RECT cr = ClientRectInWindow(handle_);
   const int saved = SaveDC(dc);
   ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
-  const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+  const RECT r{0, 0, RectWidth(wr), RectHeight(wr)};
   FillRect(dc, &r, Brush()->Handle());
   RestoreDC(dc, saved);
   if (!DC) ReleaseDC(handle_, dc);

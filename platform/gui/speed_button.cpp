@@ -11,6 +11,7 @@
 #include "gui/caption_text.h"
 #include "gui/glyph_frame.h"
 #include "gui/mouse_tracking.h"
+#include "gui/rect_size.h"
 
 namespace qv {
 
@@ -292,10 +293,10 @@ void TSpeedButton::Paint() {
   c->Font()->Assign(Font());
   SIZE ts{0, 0};
   if (!text.empty()) {
-    RECT calc{0, 0, r.right - r.left, 0};
+    RECT calc{0, 0, RectWidth(r), 0};
     SelectObject(dc, c->Font()->Handle());
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_CALCRECT | DT_SINGLELINE);
-    ts = SIZE{calc.right - calc.left, calc.bottom - calc.top};
+    ts = SIZE{RectWidth(calc), RectHeight(calc)};
   }
   RECT gr, tr;
   CalcLayout(ClientRect(), ts, gr, tr);

@@ -8,6 +8,7 @@
 #include "gui/image_list.h"
 #include "gui/menus.h"
 #include "gui/nonclient_metrics.h"
+#include "gui/rect_size.h"
 
 namespace qv {
 
@@ -367,7 +368,7 @@ void TToolBar::PaintEdges() {
   if (!dc) return;
   RECT wr{};
   GetWindowRect(handle_, &wr);
-  RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+  RECT r{0, 0, RectWidth(wr), RectHeight(wr)};
   const RECT cr = ClientRectInWindow(handle_);
   const int saved = SaveDC(dc);
   ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);

@@ -7,17 +7,10 @@
 namespace qv::decor {
 namespace {
 
-TEST(DecorText, BlankAndBackslashes) {
+TEST(DecorText, Blank) {
   EXPECT_TRUE(IsBlank(""));
   EXPECT_TRUE(IsBlank("   "));
   EXPECT_FALSE(IsBlank(" \t "));
-  EXPECT_EQ(AddTrailingBackslash("c:\\x"), "c:\\x\\");
-  EXPECT_EQ(AddTrailingBackslash("c:\\x\\"), "c:\\x\\");
-  EXPECT_EQ(AddTrailingBackslash(""), "\\");
-  EXPECT_EQ(AddTrailingBackslash("  "), "  \\");
-  EXPECT_EQ(RemoveTrailingBackslash("c:\\x\\"), "c:\\x");
-  EXPECT_EQ(RemoveTrailingBackslash("c:\\x\\\\"), "c:\\x\\");
-  EXPECT_EQ(RemoveTrailingBackslash(""), "");
 }
 
 TEST(DecorText, MatchAtPosition) {

@@ -870,3 +870,63 @@ TEST(MakePixelsOpaque, MatchesThePerPixelRule) {
     }
 }
 }  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// Whether a picture has any alpha, or any fully opaque pixel: the one pixel that answers may
+// stand anywhere, the last pixel of the last row too, in pictures stored either way up.
+TEST(AnyPixelAlpha, FindsTheOnePixelThatAnswers) {
+  struct Case {
+    const char* what;
+    int32_t w, h;
+    int32_t x, y;    // the one pixel that differs, (-1, -1) for none
+    uint32_t pixel;  // its value; every other pixel is kNewPixel (alpha 0)
+    uint8_t atLeast;
+    bool want;
+  };
+  const Case cases[] = {
+      {"no alpha anywhere", 5, 4, -1, -1, 0, 1, false},
+      {"alpha 1 at the first pixel", 5, 4, 0, 0, 0x01FFFFFFu, 1, true},
+      {"alpha 1 at the last pixel", 5, 4, 4, 3, 0x01000000u, 1, true},
+      {"alpha 1 is not opaque", 5, 4, 4, 3, 0x01000000u, 255, false},
+      {"alpha 254 is not opaque", 5, 4, 2, 1, 0xFE123456u, 255, false},
+      {"an opaque pixel at the last pixel", 5, 4, 4, 3, 0xFF000000u, 255, true},
+      {"an opaque hole colour", 1, 1, 0, 0, 0xFFFF00FFu, 255, true},
+      {"the exact hole has no alpha", 3, 3, 1, 1, kHoleColor, 1, false},
+  };
+  for (const Case& c : cases)
+    for (bool bottomUp : {false, true}) {
+      SCOPED_TRACE(c.what);
+      Pic p(c.w, c.h, kNewPixel, bottomUp);
+      if (c.x >= 0) p.Ref(c.x, c.y) = c.pixel;
+      EXPECT_EQ(AnyPixelAlpha(p.View(), c.atLeast), c.want) << (bottomUp ? "bottom-up" : "top-down");
+    }
+  // The guard band around the rows is not read as part of the picture (it has alpha 0xDE).
+  Pic guarded(3, 2);
+  EXPECT_FALSE(AnyPixelAlpha(guarded.View()));
+  EXPECT_FALSE(AnyPixelAlpha(PixelView{}));
+}
+
+// A picture made opaque but its holes: each pixel as OpaquePixel has it, rows of any length
+// in pictures stored either way up, nothing written beside the rows.
+TEST(MakeOpaqueButHoles, EveryPixelByTheOneRuleAndNothingBeside) {
+  for (int32_t w : {1, 3, 9, 17})
+    for (bool bottomUp : {false, true}) {
+      Pic p(w, 3, kNewPixel, bottomUp);
+      p.Pattern(uint32_t(w));
+      p.Ref(0, 0) = kHoleColor;
+      p.Ref(w - 1, 2) = 0x80FF00FFu;
+      const std::vector<uint32_t> before = p.Pixels();
+      MakeOpaqueButHoles(p.View());
+      const std::vector<uint32_t> after = p.Pixels();
+      for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], OpaquePixel(before[i])) << w << " " << i;
+      EXPECT_EQ(p(0, 0), kHoleColor);
+      EXPECT_EQ(p(w - 1, 2), kHoleColor);
+      EXPECT_TRUE(p.GuardsIntact()) << w;
+    }
+  MakeOpaqueButHoles(PixelView{});  // an empty picture: nothing to do, nothing read
+}
+
+}  // namespace
+}  // namespace qv::skin

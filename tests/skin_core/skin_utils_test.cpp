@@ -4,6 +4,7 @@
 
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
+#include "rtl/file_names.h"
 
 namespace qv::skin {
 namespace {
@@ -109,8 +110,38 @@ TEST(SkinUtils, IntegerText) {
   }
 }
 
+// The one trailing-separator rule of the portable text library, which the skin's folder paths
+// and the decorative set's prefixes build on: "\\" and "/" both end a folder, one at a time.
+TEST(TrailingPathDelimiter, OneSeparatorAddedOrTakenOff) {
+  struct Case {
+    const char* path;
+    const char* included;
+    const char* excluded;
+  };
+  const Case cases[] = {
+      {"", "\\", ""},
+      {"  ", "  \\", "  "},
+      {"c:\\x", "c:\\x\\", "c:\\x"},
+      {"c:\\x\\", "c:\\x\\", "c:\\x"},
+      {"c:\\x\\\\", "c:\\x\\\\", "c:\\x\\"},
+      {"c:/x/", "c:/x/", "c:/x"},
+      {"c:/x", "c:/x\\", "c:/x"},
+      {"\\", "\\", ""},
+      {"/", "/", ""},
+      {"c:", "c:\\", "c:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IncludeTrailingPathDelimiter(c.path), c.included) << c.path;
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(c.path), c.excluded) << c.path;
+  }
+}
+
 TEST(SkinUtils, FolderPaths) {
   EXPECT_EQ(NormalizeFolderPath("c"), "c:\\");
+  EXPECT_EQ(NormalizeFolderPath("\\"), "\\");
+  EXPECT_EQ(NormalizeFolderPath("/"), "\\");
+  EXPECT_EQ(NormalizeFolderPath("c:\\skins\\\\"), "c:\\skins\\\\");
+  EXPECT_EQ(NormalizeFolderPath("c://"), "c:/\\");
   EXPECT_EQ(NormalizeFolderPath("c:/skins/"), "c:/skins\\");
   EXPECT_EQ(NormalizeFolderPath("c:\\skins\\"), "c:\\skins\\");
   EXPECT_EQ(NormalizeFolderPath("c:\\skins"), "c:\\skins\\");

@@ -157,8 +157,12 @@ class TCountingAdapter : public IacCtrlAdapter {
 };
 IacCtrlAdapter* NewCountingAdapter(TsSkinProvider*) { return new TCountingAdapter; }
 
+struct TCornerCase;
+
 class FormBackgroundTest : public ::testing::Test {
  protected:
+  // Sizes a form of each case on the screen and compares its client area with a fresh paint.
+  void CheckCornerPicturesFollowTheCorners(const std::vector<TCornerCase>& Cases);
   void SetUp() override {
     InitializeClassLibrary();
     InitSkinEngine();
@@ -666,6 +670,141 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
   qv_test::TCallCounter count(SM_ALPHACMD);
   SendAlphaCmd(wnd, AC_GETBGINFO, reinterpret_cast<LPARAM>(&painting));
   EXPECT_EQ(count.AlphaReceivedOf(AC_GETBGINFO), 1);
+}
+
+}  // namespace
+}  // namespace qv::skin
+
+namespace qv::skin {
+namespace {
+
+// Skin Name: the form section a vertical gradient with a 60 x 60 top-right corner picture of
+// kTopRightColor and a bottom-right one of kBottomRightColor, reaching from the frame into the
+// client area (with a plain section too: Plain).
+constexpr uint32_t kTopRightColor = 0x000080FF;
+constexpr uint32_t kBottomRightColor = 0x00FF8000;
+void WriteCornerPictureSkin(const qv_test::TempDir& Dir, const std::string& Name, bool Plain) {
+  const std::string folder = Dir.File(Name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  qv_test::WriteSolidBmp(folder + "\\TR.BMP", 60, 60, [](int, int) { return kTopRightColor; });
+  qv_test::WriteSolidBmp(folder + "\\BR.BMP", 60, 60, [](int, int) { return kBottomRightColor; });
+  std::string text = "[GLOBALINFO]\r\nVERSION=7\r\nBORDERWIDTH=8\r\nTITLEHEIGHT=30\r\n";
+  text += "[FORM]\r\nCOLOR=" + std::to_string(kFormColor) + "\r\nHOTCOLOR=" + std::to_string(kFormHotColor) +
+          "\r\nSTATES=2\r\nIMGTOPRIGHT=!TR.BMP!1!0!0\r\nIMGBTMRIGHT=!BR.BMP!1!0!0\r\n";
+  if (!Plain)
+    text += "GRADIENTDATA=255;65280;100;0;0\r\nGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=255;65280;100;0;0\r\n"
+            "HOTGRADIENTPERCENT=100\r\n";
+  text += "[FORMTITLE]\r\nCOLOR=255\r\nHOTCOLOR=255\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\nSTATES=2\r\n";
+  qv_test::TempDir::WriteAll(folder + "\\Options.dat", text);
+}
+
+// A form whose window class leaves the redraw on sizing out: the system invalidates only what
+// a size change uncovers.
+class TNoSizeRedrawForm : public TForm {
+  QV_CLASS(TNoSizeRedrawForm)
+ public:
+  using TForm::TForm;
+  void CreateParams(TCreateParams& p) override {
+    TForm::CreateParams(p);
+    p.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+  }
+};
+QV_SIMPLE_CLASS(TNoSizeRedrawForm, TForm)
+
+// The client area as the screen shows it, row by row ($00RRGGBB).
+std::vector<uint32_t> ClientOnScreen(HWND Wnd) {
+  RECT c{};
+  GetClientRect(Wnd, &c);
+  POINT at{0, 0};
+  ClientToScreen(Wnd, &at);
+  std::unique_ptr<TBitmap> shot = NewBitmap32(c.right, c.bottom);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, c.right, c.bottom, screen, at.x, at.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  const PixelView v = PixelViewOf(shot.get());
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < v.Height; ++y)
+    for (int x = 0; x < v.Width; ++x) pixels.push_back(v.At(x, y) & 0xFFFFFF);
+  return pixels;
+}
+
+struct TCornerCase {
+  const char* What;
+  const char* Skin;
+  bool SkinFrame;
+  bool SizeRedraw;  // the window class redraws the whole window on sizing
+};
+
+void FormBackgroundTest::CheckCornerPicturesFollowTheCorners(const std::vector<TCornerCase>& Cases) {
+  WriteCornerPictureSkin(dir, "Corner pictures", false);
+  WriteCornerPictureSkin(dir, "Plain corner pictures", true);
+  for (const TCornerCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    Load(c.Skin);
+    TForm* form = c.SizeRedraw ? NewForm(bsSizeable, 40, 40, 320, 240)
+                               : NewForm<TNoSizeRedrawForm>(bsSizeable, 40, 40, 320, 240);
+    TsSkinProvider* p = Skin(form);
+    p->SetDrawNonClientArea(c.SkinFrame);
+    form->Show();
+    SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    Pump(150);
+    HWND wnd = form->Handle();
+    SetForegroundWindow(wnd);
+    Repaint(wnd);
+    const struct {
+      const char* What;
+      int W, H;
+    } steps[] = {{"grown", 380, 290}, {"shrunk", 280, 200}, {"grown in width only", 360, 200},
+                 {"shrunk in height only", 360, 170}};
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.What);
+      form->SetBounds(40, 40, s.W, s.H);
+      Pump(150);
+      const std::vector<uint32_t> sized = ClientOnScreen(wnd);
+      Repaint(wnd);
+      const std::vector<uint32_t> fresh = ClientOnScreen(wnd);
+      ASSERT_EQ(sized.size(), fresh.size());
+      RECT cr{};
+      GetClientRect(wnd, &cr);
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < sized.size(); ++i)
+        if (sized[i] != fresh[i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "first at " << first % cr.right << "," << first / cr.right << ": " << std::hex
+                            << sized[first] << " instead of " << fresh[first];
+      if (c.SkinFrame && std::string(c.Skin) == "Corner pictures") {
+        // The pictures reach into the client area: the comparison sees them.
+        EXPECT_EQ(fresh[size_t(2) * cr.right + cr.right - 3], Rgb(kTopRightColor));
+        EXPECT_EQ(fresh[size_t(cr.bottom - 3) * cr.right + cr.right - 3], Rgb(kBottomRightColor));
+      }
+    }
+    Free(form);
+    forms.pop_back();
+  }
+}
+
+// A sized form shows its corner pictures where a fresh paint puts them, on the screen: the
+// client area after the size change equals the client area painted anew, when the form grows
+// and when it shrinks, for a section with a picture (gradient) and for a plain one. The
+// skinned frame paints the whole client again after a size change, also when the window
+// class does not ask the system to.
+TEST_F(FormBackgroundTest, TheCornerPicturesFollowTheCornersWhenTheFormIsSized) {
+  CheckCornerPicturesFollowTheCorners({
+      {"gradient, skinned frame", "Corner pictures", true, true},
+      {"plain, skinned frame", "Plain corner pictures", true, true},
+      {"plain, system frame", "Plain corner pictures", false, true},
+      {"gradient, skinned frame, no redraw on sizing", "Corner pictures", true, false},
+  });
+}
+
+// Not yet so with the frame drawn by the system (DrawNonClientArea off) and a section with a
+// picture: after the size change the client shows the picture made for the previous size (the
+// old gradient, the top-right picture at its old place) until it is painted again.
+TEST_F(FormBackgroundTest, DISABLED_TheCornerPicturesFollowTheCornersUnderTheSystemFrame) {
+  CheckCornerPicturesFollowTheCorners({
+      {"gradient, system frame", "Corner pictures", false, true},
+      {"gradient, system frame, no redraw on sizing", "Corner pictures", false, false},
+  });
 }
 
 }  // namespace

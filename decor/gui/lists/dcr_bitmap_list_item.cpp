@@ -90,7 +90,7 @@ TBitmap* TDCRBitmapListItem::Picture() {
         break;
       case 4: {
         const std::string dir =
-            c->SourcePrefix() == ppFixed ? AddTrailingBackslash(ExtractFileDir(file)) : PathOfPrefix(c->SourcePrefix(), true);
+            c->SourcePrefix() == ppFixed ? IncludeTrailingPathDelimiter(ExtractFileDir(file)) : PathOfPrefix(c->SourcePrefix(), true);
         bitmap_->LoadFromFile(dir + ExtractFileName(file).substr(0, 3) + std::to_string(ident_) + ".bmp");
         break;
       }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/pixel_math.h"
+#include "core/premultiply.h"
 #include "core/row_kernels.h"
 
 namespace qv::skin {
@@ -207,6 +208,21 @@ void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color) {
 void ClearPixels(const PixelView& bmp) {
   if (!bmp.Valid()) return;
   for (int32_t y = 0; y < bmp.Height; ++y) std::memset(bmp.Row(y), 0, static_cast<size_t>(bmp.Width) * 4);
+}
+
+bool AnyPixelAlpha(const PixelView& bmp, uint8_t atLeast) {
+  if (!bmp.Valid()) return false;
+  for (int32_t y = 0; y < bmp.Height; ++y) {
+    const uint32_t* row = bmp.Row(y);
+    for (int32_t x = 0; x < bmp.Width; ++x)
+      if ((row[x] >> 24) >= atLeast) return true;
+  }
+  return false;
+}
+
+void MakeOpaqueButHoles(const PixelView& bmp) {
+  if (!bmp.Valid()) return;
+  for (int32_t y = 0; y < bmp.Height; ++y) MakePixelsOpaque(bmp.Row(y), static_cast<size_t>(bmp.Width));
 }
 
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,

@@ -54,6 +54,12 @@ struct TacFastSum32 {
 void FillBitmapRect32(const PixelView& bmp, const PixRect& r, uint32_t color);
 // Every pixel of the picture black and fully transparent (0), whatever its size.
 void ClearPixels(const PixelView& bmp);
+// True when some pixel's alpha is AtLeast (1 to 255) or more: 1 asks whether the picture has
+// any alpha at all, 255 whether any pixel is fully opaque. False for an empty picture.
+bool AnyPixelAlpha(const PixelView& bmp, uint8_t atLeast = 1);
+// A picture without alpha of its own made as the skin uses it: every pixel opaque but the
+// hole colour, which becomes the exact hole (OpaquePixel, premultiply.h).
+void MakeOpaqueButHoles(const PixelView& bmp);
 // Top, left, bottom and right strips of the given widths inside R.
 void FillBitmapFrame32(const PixelView& bmp, const PixRect& r, int32_t wl, int32_t wt, int32_t wr,
                        int32_t wb, uint32_t color);

@@ -1,5 +1,6 @@
 #include "core/skin_utils.h"
 
+#include "rtl/file_names.h"
 #include "rtl/number_text.h"
 
 #include <charconv>
@@ -110,17 +111,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 std::string NormalizeFolderPath(const std::string& path) {
   if (path.empty()) return path;
-  if (path.back() == '\\') return path;
-  if (path.back() == '/') return path.substr(0, path.size() - 1) + "\\";
-  if (path.size() == 1) return path + ":\\";
-  return path + "\\";
+  // A lone letter names a drive.
+  if (path.size() == 1 && ExcludeTrailingPathDelimiter(path) == path) return path + ":\\";
+  return ExcludeTrailingPathDelimiter(path) + "\\";
 }
 
 std::string ResolveSkinDirectory(const std::string& dir, const std::string& appDir) {
   if (dir.rfind("..", 0) == 0) {
     // The executable's folder less its last component, the separator kept.
-    std::string parent = appDir;
-    if (!parent.empty() && (parent.back() == '\\' || parent.back() == '/')) parent.pop_back();
+    std::string parent = ExcludeTrailingPathDelimiter(appDir);
     size_t cut = parent.find_last_of("\\/");
     parent = cut == std::string::npos ? std::string() : parent.substr(0, cut + 1);
     return parent + (dir.size() > 3 ? dir.substr(3) : std::string());

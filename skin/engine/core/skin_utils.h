@@ -178,6 +178,8 @@ extern template bool ReadFileBytes(const std::string& path, TacUnsetBytes& out);
 
 // Paths. The executable's folder is passed in (with its trailing backslash) so that the
 // rule can be used and tested without a running program.
+// A folder ending in one backslash (a trailing "/" becomes "\"), a lone letter as that
+// drive's root; empty stays empty.
 std::string NormalizeFolderPath(const std::string& path);
 std::string ResolveSkinDirectory(const std::string& skinDirectory, const std::string& appDirectory);
 

@@ -127,20 +127,11 @@ bool ReadIcon(HICON Icon, TBitmap* Out, std::vector<bool>* Mask) {
   return ok;
 }
 
-bool HasAlpha(const PixelView& v) {
-  for (int y = 0; y < v.Height; ++y) {
-    const uint32_t* r = v.Row(y);
-    for (int x = 0; x < v.Width; ++x)
-      if (r[x] >> 24) return true;
-  }
-  return false;
-}
-
 // Without any alpha: every pixel whose colour differs from the bottom-left one becomes
 // opaque; pixels of that colour stay transparent.
 void RepairAlpha(TBitmap* Bmp) {
   const PixelView v = PixelViewOf(Bmp);
-  if (!v.Valid() || HasAlpha(v)) return;
+  if (!v.Valid() || AnyPixelAlpha(v)) return;
   const uint32_t key = v.At(0, v.Height - 1) & 0x00FFFFFF;
   for (int y = 0; y < v.Height; ++y) {
     uint32_t* r = v.Row(y);
@@ -258,7 +249,7 @@ void TsAlphaImageList::FixIconsWithoutAlpha() {
     const bool read = ReadIcon(icon, &bmp, &mask);
     DestroyIcon(icon);
     const PixelView v = PixelViewOf(&bmp);
-    if (!read || !v.Valid() || HasAlpha(v)) continue;
+    if (!read || !v.Valid() || AnyPixelAlpha(v)) continue;
     // Opaque except the $FF00FF holes and the pixels the icon's own mask leaves out.
     bool any = false;
     for (int y = 0; y < v.Height; ++y) {
@@ -407,7 +398,7 @@ bool GetListImage32(TCustomImageList* List, int Index, TBitmap* Bmp) {
   } else {
     // An icon without alpha channel shows through its mask: opaque where the mask is clear.
     const PixelView v = PixelViewOf(Bmp);
-    if (v.Valid() && !HasAlpha(v))
+    if (v.Valid() && !AnyPixelAlpha(v))
       for (int y = 0; y < v.Height; ++y) {
         uint32_t* r = v.Row(y);
         for (int x = 0; x < v.Width; ++x)

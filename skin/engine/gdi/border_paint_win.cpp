@@ -39,7 +39,7 @@ void PaintSkinBorder(HDC DC, const RECT& R, int32_t ExtraWidth, TsCommonData* Sk
     ClientRect = ToRECT(client);
     const HDC cacheDC = cache->Canvas()->Handle();
     if (DC && DC != cacheDC && ExtraWidth != 0)
-      CopyBorderStrips(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, cacheDC, R.left, R.top, ExtraWidth);
+      CopyBorderStrips(DC, R.left, R.top, RectWidth(R), RectHeight(R), cacheDC, R.left, R.top, ExtraWidth);
   } else if (ExtraWidth != 0 && DC) {
     PaintSolidFrame(DC, R, ExtraWidth, ExtraWidth, ExtraWidth, ExtraWidth, colour);
   }

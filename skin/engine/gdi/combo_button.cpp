@@ -17,7 +17,7 @@ void PaintComboButton(const TacSkinTables& t, const PixelView& Bmp, const TacBgS
   // The arrow is the skin's combo box arrow, whatever section the box itself uses.
   if (const TsMaskData* arrow = t.MaskOrNull(t.Cached.ComboGlyph)) {
     const int32_t fw = MaskFrameWidth(*arrow), fh = MaskFrameHeight(*arrow);
-    PaintSkinImageAt(Bmp, PixPoint{b.left + (b.right - b.left - fw) / 2, (Height - fh) / 2}, State, 1, t, *arrow, Bg);
+    PaintSkinImageAt(Bmp, PixPoint{b.left + (RectWidth(b) - fw) / 2, (Height - fh) / 2}, State, 1, t, *arrow, Bg);
   }
 }
 

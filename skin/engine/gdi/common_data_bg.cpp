@@ -8,6 +8,7 @@
 #include "gdi/border_paint_win.h"
 #include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
 
@@ -30,7 +31,7 @@ void AnswerFromCache(TsCommonData& d, TacBgRequest& r) {
   r.Kind = bgkBitmap;
   if (r.PaintToDC) {
     const RECT rc = RequestRect(r);
-    BitBlt(RequestDC(r), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, d.CacheBmp->Canvas()->Handle(),
+    BitBlt(RequestDC(r), rc.left, rc.top, RectWidth(rc), RectHeight(rc), d.CacheBmp->Canvas()->Handle(),
            r.OffsetX, r.OffsetY, SRCCOPY);
   } else {
     r.Bmp = d.CacheBmp.get();
@@ -145,7 +146,7 @@ void CopyCacheExcludingControls(TWinControl* Parent, TsCommonData* SkinData, POI
     const bool designing = c->Designing();
     if (graphic || designing || (c->ControlStyle() & csOpaque)) ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
   }
-  BitBlt(DC, DstRect.left, DstRect.top, DstRect.right - DstRect.left, DstRect.bottom - DstRect.top,
+  BitBlt(DC, DstRect.left, DstRect.top, RectWidth(DstRect), RectHeight(DstRect),
          SkinData->CacheBmp->Canvas()->Handle(), SrcPos.x, SrcPos.y, SRCCOPY);
   RestoreDC(DC, saved);
 }
@@ -183,7 +184,7 @@ void CopyCacheExcludingWindows(HWND Wnd, TsCommonData* SkinData, POINT SrcPos, c
       ExcludeClipRect(DC, cr.left, cr.top, cr.right, cr.bottom);
     }
   }
-  BitBlt(DC, DstRect.left, DstRect.top, DstRect.right - DstRect.left, DstRect.bottom - DstRect.top,
+  BitBlt(DC, DstRect.left, DstRect.top, RectWidth(DstRect), RectHeight(DstRect),
          SkinData->CacheBmp->Canvas()->Handle(), SrcPos.x, SrcPos.y, SRCCOPY);
   RestoreDC(DC, saved);
 }

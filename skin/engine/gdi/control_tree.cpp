@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gdi/pix_rect_win.h"
 #include "gui/actions.h"
 #include "gui/nonclient_metrics.h"
 #include "gdi/alpha_message.h"
@@ -133,7 +134,7 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
     SetWindowOrgEx(DC, formOrg.x - inWindow.left, formOrg.y - inWindow.top, nullptr);
     formShifted = true;
     const int saved = SaveDC(DC);
-    IntersectClipRect(DC, 0, 0, inWindow.right - inWindow.left, inWindow.bottom - inWindow.top);
+    IntersectClipRect(DC, 0, 0, RectWidth(inWindow), RectHeight(inWindow));
     SendMessage(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_ERASEBKGND);
     RestoreDC(DC, saved);
   } else if (skinned && dynamic_cast<TCustomForm*>(w) && w->HandleAllocated()) {
@@ -196,7 +197,7 @@ static void PaintTree(HDC DC, TControl* Control, const TacFormPaintInfo* Provide
         GetWindowOrgEx(DC, &org);
         const int x = cw.left - client.x + base.x, y = cw.top - client.y + base.y;
         SetWindowOrgEx(DC, org.x - x, org.y - y, nullptr);
-        IntersectClipRect(DC, 0, 0, cw.right - cw.left, cw.bottom - cw.top);
+        IntersectClipRect(DC, 0, 0, RectWidth(cw), RectHeight(cw));
         PaintTree(DC, child, nullptr, Bmp);
         RestoreDC(DC, saved);
       }

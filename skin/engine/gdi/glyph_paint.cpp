@@ -24,7 +24,7 @@ void CalcGlyphCaptionLayout(const RECT& Client, POINT G, POINT T, int32_t Layout
     else if (Layout == 1)
       Layout = 0;
   }
-  const POINT C{Client.right - Client.left, Client.bottom - Client.top};
+  const POINT C{RectWidth(Client), RectHeight(Client)};
   const bool horz = Layout == 0 || Layout == 1;
   POINT tp{0, 0};
   GlyphPos = POINT{0, 0};
@@ -123,7 +123,7 @@ void DrawDottedFrame(TCanvas* Canvas, const RECT& R, TColor Color2, TColor Color
   if (!Canvas) return;
   HDC dc = Canvas->Handle();
   const COLORREF c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
-  const int w = R.right - R.left, h = R.bottom - R.top;
+  const int w = RectWidth(R), h = RectHeight(R);
   if (w <= 0 || h <= 0) return;
   // Every third pixel of each edge in Color1, the one before it in Color2; the device
   // context clips what falls outside it.
@@ -191,13 +191,6 @@ std::unique_ptr<TBitmap> ListImageOverItsColour(TCustomImageList* List, int32_t 
   return tmp;
 }
 
-bool AnyOpaque(const PixelView& v) {
-  for (int32_t y = 0; y < v.Height; ++y)
-    for (int32_t x = 0; x < v.Width; ++x)
-      if ((v.Row(y)[x] >> 24) == 0xFF) return true;
-  return false;
-}
-
 // What every way of painting a button's glyph reads of the button, asked once.
 struct GlyphJob {
   IacGlyphSource* src;
@@ -226,8 +219,8 @@ GlyphJob GlyphJobOf(TControl* Control, IacGlyphSource* src, TCanvas* Canvas) {
   j.blendedKind = j.kind & (1u << dgBlended);
   j.blend = std::clamp(src->GlyphBlend(), 0, 100);
   j.gr = src->GlyphRect();
-  j.gw = j.gr.right - j.gr.left;
-  j.gh = j.gr.bottom - j.gr.top;
+  j.gw = RectWidth(j.gr);
+  j.gh = RectHeight(j.gr);
   j.canvas = Canvas;
   j.target = Canvas ? nullptr : (j.sd ? j.sd->CacheBmp.get() : nullptr);
   j.blendColor = TColor(0x1FFFFFFF);
@@ -341,7 +334,7 @@ void PaintListImageIntoCache(const GlyphJob& j, TBitmap* image, uint32_t key, CO
 // any opaque pixel as 24 bits. True when it is then a 32-bit picture with alpha.
 bool GlyphHasAlpha(TBitmap* glyph) {
   if (glyph->PixelFormat() == pfDevice) glyph->SetPixelFormat(pf32bit);
-  if (glyph->PixelFormat() == pf32bit && !AnyOpaque(PixelViewOf(glyph))) glyph->SetPixelFormat(pf24bit);
+  if (glyph->PixelFormat() == pf32bit && !AnyPixelAlpha(PixelViewOf(glyph), 0xFF)) glyph->SetPixelFormat(pf24bit);
   return glyph->PixelFormat() == pf32bit;
 }
 

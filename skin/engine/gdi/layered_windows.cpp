@@ -6,6 +6,7 @@
 #include "core/bitmap32.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "rtl/system_function.h"
 #include "gdi/window_region_win.h"
@@ -75,7 +76,7 @@ void UpdateLayeredFromBitmap(HWND Wnd, TBitmap* Bmp, uint8_t Alpha, const POINT*
     // Fully transparent at the window's size: a new bitmap's pixels are all 0, alpha too.
     RECT r{};
     GetWindowRect(Wnd, &r);
-    empty = NewBitmap32(std::max<LONG>(r.right - r.left, 1), std::max<LONG>(r.bottom - r.top, 1));
+    empty = NewBitmap32(std::max<LONG>(RectWidth(r), 1), std::max<LONG>(RectHeight(r), 1));
     if (!empty || empty->Width() == 0) return;
     Bmp = empty.get();
   }
@@ -99,7 +100,7 @@ TForm* MakeSnapshotForm(HWND Wnd) {
   if (!Wnd || !IsWindow(Wnd)) return nullptr;
   RECT r{};
   GetWindowRect(Wnd, &r);
-  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  const int32_t w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0) return nullptr;
   TForm* snap = Create<TForm>(nullptr);
   snap->SetTag(-98);

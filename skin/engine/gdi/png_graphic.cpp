@@ -183,12 +183,7 @@ HICON TPNGGraphic::CreateIconOver(TColor Color) {
   for (int y = 0; y < h; ++y) std::fill(c.Row(y), c.Row(y) + w, fill);
   if (PixelFormat() != pf32bit) {
     SetPixelFormat(pf32bit);
-    const PixelView v = PixelViewOf(this);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t p = v.At(x, y) & 0x00FFFFFF;
-        v.Set(x, y, p == kHoleColor ? p : p | 0xFF000000u);
-      }
+    MakeOpaqueButHoles(PixelViewOf(this));
   }
   const bool wasReflected = reflected_;
   reflected_ = false;  // the icon shows the picture only

@@ -56,7 +56,7 @@ bool PaintSkinDataItem(TsCommonData* SkinData, int32_t State, bool FillCorners) 
 bool PaintSectionToDC(int32_t SkinIndex, const std::string& SectionName, const TacBgSource& Bg, int32_t State,
                       const RECT& R, POINT Offset, HDC DC, TsSkinManager* Manager) {
   TsSkinManager* m = Manager ? Manager : DefaultManager;
-  const int w = R.right - R.left, h = R.bottom - R.top;
+  const int w = RectWidth(R), h = RectHeight(R);
   if (!DC || !m || !m->Tables().IsValidSkinIndex(SkinIndex) || R.left < 0 || R.top < 0 || w <= 0 || h <= 0)
     return false;
   const int saved = SaveDC(DC);

@@ -17,6 +17,7 @@
 #include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_forms.h"
 #include "gdi/skinned_text.h"
@@ -215,7 +216,7 @@ int TsSkinableMenus::MeasureWidth(TMenuItem* Item, TCanvas* Canvas, const TacPop
   if (!text.empty()) {
     RECT r{0, 0, 1, 0};
     DrawTextA(Canvas->Handle(), text.c_str(), -1, &r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
-    textWidth = r.right - r.left;
+    textWidth = RectWidth(r);
   }
   int width = 2 * GlyphSize(Item).cx + textWidth + 3 * margin_ + spacing_;
   if (Entry && Entry->ExtraLine && InFirstColumn(Item)) width += ExtraLineWidth(*Entry);
@@ -299,7 +300,7 @@ void TsSkinableMenus::PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, c
   HDC dc = GetWindowDC(Wnd);
   if (!dc) return;
   const int bw = borderWidth_, W = bg->Width(), H = bg->Height();
-  const int h = ARect.bottom - ARect.top;
+  const int h = RectHeight(ARect);
   if (IsFirstVisible(Item)) BlitBitmap(dc, 0, 0, W, bw, bg, 0, 0);
   if (IsLastVisible(Item)) BlitBitmap(dc, 0, H - bw, W, bw, bg, 0, H - bw);
   const int left = Elw + std::max(SkinBorderWidth(), bw);
@@ -311,7 +312,7 @@ void TsSkinableMenus::PaintWindowBorder(HWND Wnd, TMenuItem* Item, RECT ARect, c
 void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry,
                                   int Elw) {
   const TacSkinTables& t = manager_->Tables();
-  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  const int w = RectWidth(ARect), h = RectHeight(ARect);
   std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
   if (!tmp) return;
   const int iconColumn = margin_ + GlyphSize(FirstItemOf(Item)).cx + spacing_;
@@ -333,7 +334,7 @@ void TsSkinableMenus::DrawDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect,
 void TsSkinableMenus::DrawTitledDivider(TMenuItem* Item, TCanvas* ACanvas, RECT ARect, const TacPopupBgEntry& Entry,
                                         int Elw) {
   const TacSkinTables& t = manager_->Tables();
-  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  const int w = RectWidth(ARect), h = RectHeight(ARect);
   // What lies under the item (the extra-line strip and the frame) comes from the background.
   std::unique_ptr<TBitmap> tmp = UnderItem(Entry.Bmp.get(), borderWidth_ + ARect.left, borderWidth_ + ARect.top, w, h);
   if (!tmp) return;
@@ -375,8 +376,8 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   if (wnd) {
     RECT wr{};
     GetWindowRect(wnd, &wr);
-    menuW = wr.right - wr.left;
-    menuH = wr.bottom - wr.top;
+    menuW = RectWidth(wr);
+    menuH = RectHeight(wr);
   } else {
     const SIZE s = MenuSize(item->ParentItem());
     menuW = s.cx + 2 * borderWidth_;
@@ -407,12 +408,12 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
   // The strip under the last item of a column and the gap before a new column.
   TMenuItem* next = NextVisible(item);
   if ((next && next->Break() != mbNone) || (!next && ARect.bottom < bgLimit))
-    BlitBitmap(dc, ARect.left, ARect.bottom, ARect.right - ARect.left, bgLimit - ARect.bottom, bg,
+    BlitBitmap(dc, ARect.left, ARect.bottom, RectWidth(ARect), bgLimit - ARect.bottom, bg,
                ARect.left + 3, ARect.bottom + 3);
-  if (item->Break() != mbNone) BlitBitmap(dc, ARect.left - 4, ARect.top, 4, ARect.bottom - ARect.top, bg,
+  if (item->Break() != mbNone) BlitBitmap(dc, ARect.left - 4, ARect.top, 4, RectHeight(ARect), bg,
                                           ARect.left - 4 + 3, ARect.top + 3);
 
-  const int w = std::max<int>(ARect.right - ARect.left - elw, 0), h = ARect.bottom - ARect.top;
+  const int w = std::max<int>(RectWidth(ARect) - elw, 0), h = RectHeight(ARect);
   const PixPoint at{borderWidth_ + elw + ARect.left, borderWidth_ + ARect.top};
   std::unique_ptr<TBitmap> ib = UnderItem(bg, at.X, at.Y, w, h);
   if (!ib) return;
@@ -517,7 +518,7 @@ void TsSkinableMenus::DrawPopupItem(TObject* Sender, TCanvas* ACanvas, RECT ARec
     RECT m{0, 0, 0, 0};
     DrawTextA(c->Handle(), sc.c_str(), -1, &m, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
     // At the far end from the caption: the right edge, or 6 pixels from the left mirrored.
-    const int x = rtl ? 6 : ARect.right - ARect.left - (m.right - m.left) - 8 - elw;
+    const int x = rtl ? 6 : RectWidth(ARect) - RectWidth(m) - 8 - elw;
     WriteSectionText(c, sc.c_str(), enabled, RECT{x, 0, w, h}, DT_SINGLELINE | DT_VCENTER, itemIdx, hot ? 1 : 0,
                      manager_);
   }
@@ -559,7 +560,7 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* ACanvas, RECT A
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || !ACanvas || !Skinnable()) return;
   const TacSkinTables& t = manager_->Tables();
-  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  const int w = RectWidth(ARect), h = RectHeight(ARect);
   std::unique_ptr<TBitmap> ib = NewBitmap32(w, h);
   if (!ib || ib->Empty()) return;
   const PixelView iv = PixelViewOf(ib.get());

@@ -6,6 +6,7 @@
 #include "core/text_glow.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -149,7 +150,7 @@ void DrawSectionText(TCanvas* Canvas, const char* Text, bool Enabled, RECT R, UI
 // One write of DrawSkinTextContour: the text drawn black on white into a temporary picture,
 // then laid into Bmp in the colour.
 static void WriteKeepingAlpha(TBitmap* bmp, const char* text, RECT r, UINT format, TColor color, bool strong) {
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0) return;
   std::unique_ptr<TBitmap> tmp = NewBitmap32(w, h);
   if (!tmp || tmp->Width() == 0) return;
@@ -187,7 +188,7 @@ void DrawGlowingText(TBitmap* Bmp, const char* Text, RECT R, UINT Format, uint32
   const int pad = GlowSize + 4;
   RECT a = R;
   InflateRect(&a, pad, pad);
-  const int aw = a.right - a.left, ah = a.bottom - a.top;
+  const int aw = RectWidth(a), ah = RectHeight(a);
   if (aw <= 0 || ah <= 0) return;
   if (!Mask || Mask->Width() != aw || Mask->Height() != ah || Mask->PixelFormat() != pf8bit) {
     if (!Mask) Mask = std::make_unique<TBitmap>();
@@ -195,7 +196,7 @@ void DrawGlowingText(TBitmap* Bmp, const char* Text, RECT R, UINT Format, uint32
     Mask->SetSize(aw, ah);
     for (int y = 0; y < ah; ++y) std::fill_n(static_cast<uint8_t*>(Mask->ScanLine(y)), aw, uint8_t(255));
     Mask->Canvas()->Font()->Assign(Bmp->Canvas()->Font());
-    const RECT t{pad, pad, (R.right - R.left) + pad, (R.bottom - R.top) + pad};
+    const RECT t{pad, pad, RectWidth(R) + pad, RectHeight(R) + pad};
     for (int side = 0; side < 4; ++side)
       if (Sides & (1u << side)) PutText(Mask->Canvas(), Text, Moved(t, kSideDx[side], kSideDy[side]), Format, clBlack);
     PutText(Mask->Canvas(), Text, t, Format, clBlack);

@@ -12,6 +12,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
 
@@ -192,7 +193,7 @@ void TacSBAnimation::BuildFrame() {
   FrameRect(r);
   const int32_t image = ButtonImageIndex();
   const int32_t glow = Glowing() ? GlowImageIndex(image) : -1;
-  if (!Frame) Frame.reset(NewBitmap32(std::max<int32_t>(r.right - r.left, 0), std::max<int32_t>(r.bottom - r.top, 0)).release());
+  if (!Frame) Frame.reset(NewBitmap32(std::max<int32_t>(RectWidth(r), 0), std::max<int32_t>(RectHeight(r), 0)).release());
   if (Frame->Empty() || !Owner.Manager) return;
   const TacSkinTables& t = Owner.Manager->Tables();
   const PixelView px = PixelViewOf(Frame.get());
@@ -250,8 +251,8 @@ void TacSBAnimation::ShowFrame(int32_t Alpha) {
   if (!Frame || !GlowForm || !GlowForm->HandleAllocated()) return;
   RECT r{};
   FrameRect(r);
-  if (r.right - r.left != Frame->Width())
-    InflateRect(&r, (Frame->Width() - (r.right - r.left)) / 2, (Frame->Height() - (r.bottom - r.top)) / 2);
+  if (RectWidth(r) != Frame->Width())
+    InflateRect(&r, (Frame->Width() - RectWidth(r)) / 2, (Frame->Height() - RectHeight(r)) / 2);
   HWND glow = GlowForm->Handle();
   MoveWindow(glow, r.left, r.top, Frame->Width(), Frame->Height(), FALSE);
   HWND after = Owner.Wnd ? GetWindow(Owner.Wnd, GW_HWNDPREV) : nullptr;

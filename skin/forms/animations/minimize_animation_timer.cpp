@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "classes/publish.h"
+#include "gdi/pix_rect_win.h"
 #include "rtl/flag_scope.h"
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
@@ -76,8 +77,8 @@ void TacMinTimer::Init() {
       GetWindowRect(border->Handle(), &StartRect);
     else if (Wnd)
       GetWindowRect(Wnd, &StartRect);
-    StartCenterX = StartRect.left + (StartRect.right - StartRect.left) / 2;
-    StartCenterY = StartRect.top + (StartRect.bottom - StartRect.top) / 2;
+    StartCenterX = StartRect.left + RectWidth(StartRect) / 2;
+    StartCenterY = StartRect.top + RectHeight(StartRect) / 2;
     ComputeTarget();
     CurLeft = StartRect.left;
     CurTop = StartRect.top;
@@ -85,7 +86,7 @@ void TacMinTimer::Init() {
     CurBottom = StartRect.bottom;
   }
   AlphaStep = (MaxAlpha - MinAlpha) / static_cast<double>(std::max<int32_t>(1, StepCount - 1));
-  const int32_t w = StartRect.right - StartRect.left, h = StartRect.bottom - StartRect.top;
+  const int32_t w = RectWidth(StartRect), h = RectHeight(StartRect);
   if (!WorkBmp) WorkBmp.reset(NewBitmap32(std::max(w, 0), std::max(h, 0)).release());
   else if (WorkBmp->Width() != w || WorkBmp->Height() != h)
     WorkBmp->SetSize(std::max(w, 0), std::max(h, 0));
@@ -121,13 +122,13 @@ void TacMinTimer::ComputeTarget() {
 
 void TacMinTimer::ApplyTarget(const RECT& R) {
   TargetRect = R;
-  TargetCenterX = R.left + (R.right - R.left) / 2;
-  TargetCenterY = R.top + (R.bottom - R.top) / 2;
+  TargetCenterX = R.left + RectWidth(R) / 2;
+  TargetCenterY = R.top + RectHeight(R) / 2;
   const double steps = std::max<int32_t>(1, StepCount);
   DeltaX = (TargetCenterX - StartCenterX) / steps;
   DeltaY = (TargetCenterY - StartCenterY) / steps;
-  ShrinkX = ((StartRect.right - StartRect.left) - (R.right - R.left)) / (2 * steps);
-  ShrinkY = ((StartRect.bottom - StartRect.top) - (R.bottom - R.top)) / (2 * steps);
+  ShrinkX = (RectWidth(StartRect) - RectWidth(R)) / (2 * steps);
+  ShrinkY = (RectHeight(StartRect) - RectHeight(R)) / (2 * steps);
   MinAlpha = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/pix_rect_win.h"
 #include "rtl/integer_math.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
@@ -39,7 +40,7 @@ void CaptureFormArea(TControl* Form) {
   if (!wnd) return;
   RECT r{};
   GetWindowRect(wnd, &r);
-  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  const int32_t w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0) return;
   if (!g_screenCopy) g_screenCopy.reset(NewBitmap32(w, h).release());
   else if (g_screenCopy->Width() != w || g_screenCopy->Height() != h) g_screenCopy->SetSize(w, h);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_utils_win.h"
 #include "gui/application.h"
 
@@ -12,7 +13,7 @@ namespace qv::skin {
 int32_t TaskbarEdgeOf(const RECT& T) {
   if (T.top != 0) return (T.left >= -4 && T.left <= 0) ? kTaskbarBottom : kTaskbarRight;
   if (T.left != 0) return kTaskbarRight;
-  return (T.right - T.left > T.bottom - T.top) ? kTaskbarTop : kTaskbarLeft;
+  return (RectWidth(T) > RectHeight(T)) ? kTaskbarTop : kTaskbarLeft;
 }
 
 RECT TaskbarEdgeTarget(const RECT& T, int32_t Edge, int32_t CX, int32_t CY) {

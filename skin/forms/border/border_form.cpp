@@ -137,8 +137,8 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.OwnerEnabled = IsWindowEnabled(o) != FALSE;
   RECT r{};
   GetWindowRect(b, &r);
-  f.Width = r.right - r.left;
-  f.Height = r.bottom - r.top;
+  f.Width = RectWidth(r);
+  f.Height = RectHeight(r);
   const RECT s = ShadowMargins();
   f.Shadow = ToPixRect(s);
   f.FrameWidth = WindowFrameWidth(o, this, false);
@@ -184,7 +184,7 @@ bool TacBorderForm::OutsideFrame(const TMessage& Message) {
     p.y -= r.top;
   }
   const RECT s = ShadowMargins();
-  if (!InShadowZone(r.right - r.left, r.bottom - r.top, ToPixRect(s), p)) return false;
+  if (!InShadowZone(RectWidth(r), RectHeight(r), ToPixRect(s), p)) return false;
   owner_->SetHotButton(0, true);
   return true;
 }
@@ -221,7 +221,7 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
     RECT r{};
     GetWindowRect(b, &r);
     HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(b, rgn) == ERROR) SetRectRgn(rgn, 0, 0, r.right - r.left, r.bottom - r.top);
+    if (GetWindowRgn(b, rgn) == ERROR) SetRectRgn(rgn, 0, 0, RectWidth(r), RectHeight(r));
     const POINT local{screen.x - r.left, screen.y - r.top};
     HRGN dot = CreateRectRgn(local.x, local.y, local.x + 1, local.y + 1);
     CombineRgn(rgn, rgn, dot, RGN_XOR);
@@ -286,8 +286,8 @@ bool TacBorderForm::ShadowSnap(TMessage& Message) {
   GetWorkArea(work);
   RECT r{};
   GetWindowRect(Handle(), &r);
-  const int32_t w = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
-  const int32_t h = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
+  const int32_t w = (pos->flags & SWP_NOSIZE) ? RectWidth(r) : pos->cx;
+  const int32_t h = (pos->flags & SWP_NOSIZE) ? RectHeight(r) : pos->cy;
   const RECT s = ShadowMargins();
   const int32_t buffer = owner_->SnapBuffer();
   // The visible frame snaps, not the shadow around it nor the skin's alignment offset.
@@ -409,7 +409,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
       // own frame over the skin's title and leave the client's right and bottom strips
       // stale.)
       const RECT c = ClientRectInWindow(o);
-      const int32_t cw = c.right - c.left, ch = c.bottom - c.top;
+      const int32_t cw = RectWidth(c), ch = RectHeight(c);
       const int32_t x = OwnerLeft() + c.left, y = OwnerTop() + c.top;
       if (HDC dc = GetWindowDC(o)) {
         BitBlt(cache->Canvas()->Handle(), x, y, cw, ch, dc, c.left, c.top, SRCCOPY);
@@ -435,14 +435,14 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   HWND b = Handle();
   RECT br{};
   GetWindowRect(b, &br);
-  const bool sizeChanged = Repaint || cache->Width() != br.right - br.left || cache->Height() != br.bottom - br.top;
+  const bool sizeChanged = Repaint || cache->Width() != RectWidth(br) || cache->Height() != RectHeight(br);
   UINT swp = sizeChanged ? 0x610 : 0x611;
   if (!Repaint) swp |= SWP_NOREDRAW;
   POINT pos{ownerRect.left - place.x, ownerRect.top - place.y};
   if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
     SIZE size{cache->Width(), cache->Height()};
     if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
-    if (size.cx != br.right - br.left || size.cy != br.bottom - br.top)
+    if (size.cx != RectWidth(br) || size.cy != RectHeight(br))
       BorderWnd->SetBounds(pos.x, pos.y, size.cx, size.cy);
     HandWindowRegionIfChanged(b, BuildRegion(0, 0), false);
     ShowLayeredDC(b, cache->Canvas()->Handle(), size, &pos, Alpha);
@@ -467,7 +467,7 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
   if (!b || !o || !owner_) return nullptr;
   RECT br{};
   GetWindowRect(b, &br);
-  const int32_t width = br.right - br.left, height = br.bottom - br.top;
+  const int32_t width = RectWidth(br), height = RectHeight(br);
   const RECT s = ShadowMargins();
   HRGN rgn = nullptr;
   if (IsZoomed(o)) {

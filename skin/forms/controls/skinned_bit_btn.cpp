@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/caption_text.h"
 #include "classes/publish.h"
 #include "gdi/control_tree.h"
@@ -100,7 +101,7 @@ void TsBitBtn::LayOut(TCanvas* Canvas) {
     RECT r{0, 0, std::max(maxWidth, 0), 0};
     DrawTextA(Canvas->Handle(), text.c_str(), int(text.size()), &r,
               (CaptionFlags() & ~UINT(DT_VCENTER)) | DT_CALCRECT);
-    t = SIZE{r.right - r.left, r.bottom - r.top};
+    t = SIZE{RectWidth(r), RectHeight(r)};
   }
   const RECT client{0, 0, Width(), Height()};
   CalcGlyphCaptionLayout(client, POINT{g.cx, g.cy}, POINT{t.cx, t.cy}, Layout(), Alignment(), Margin(), Spacing(),
@@ -111,7 +112,7 @@ RECT TsBitBtn::GlyphBounds() {
   const SIZE g = GlyphSize();
   RECT r{GlyphPos.x, GlyphPos.y, GlyphPos.x + g.cx, GlyphPos.y + g.cy};
   if (VisualState() == 2) OffsetRect(&r, 1, 1);
-  if (Reflected()) OffsetRect(&r, 0, -((r.right - r.left) / 6));
+  if (Reflected()) OffsetRect(&r, 0, -(RectWidth(r) / 6));
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/skin_type_names.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/caption_text.h"
 #include "classes/publish.h"
 #include "gdi/alpha_image_list.h"
@@ -48,7 +49,7 @@ class LinkFont {
 SIZE MeasureText(TCanvas* c, const std::string& text, int width, UINT flags) {
   RECT r{0, 0, std::max(width, 0), 0};
   DrawTextA(c->Handle(), text.c_str(), int(text.size()), &r, flags | DT_CALCRECT);
-  return SIZE{r.right - r.left, r.bottom - r.top};
+  return SIZE{RectWidth(r), RectHeight(r)};
 }
 
 }  // namespace

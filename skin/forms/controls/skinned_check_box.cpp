@@ -16,6 +16,7 @@
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -222,8 +223,8 @@ bool TsCheckBox::CanAutoSize(int& NewWidth, int& NewHeight) {
     if (Loading() || !AutoSize()) return false;
     if (!caption.empty()) GetFontTextExtent(Font()->Handle(), caption, text);
     const RECT g = GlyphRect();
-    NewWidth = (g.right - g.left) + 2 * margin_ + (caption.empty() ? 0 : text.cx + textIndent_ + 8);
-    NewHeight = std::max<int>(g.bottom - g.top, (caption.empty() ? 0 : text.cy) + 2 * margin_) + 2;
+    NewWidth = RectWidth(g) + 2 * margin_ + (caption.empty() ? 0 : text.cx + textIndent_ + 8);
+    NewHeight = std::max<int>(RectHeight(g), (caption.empty() ? 0 : text.cy) + 2 * margin_) + 2;
     return true;
   }
   if (!AutoSize()) return false;
@@ -323,14 +324,14 @@ void TsCheckBox::PaintCaption() {
   TBitmap* cache = skinData_->CacheBmp.get();
   TCanvas* canvas = cache->Canvas();
   const RECT g = GlyphRect();
-  const int a = Width() - (g.right - g.left) - textIndent_ - 2 * margin_ - 2;
+  const int a = Width() - RectWidth(g) - textIndent_ - 2 * margin_ - 2;
   RECT calc{0, 0, a, 0};
   HDC dc = canvas->Handle();
   HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
   DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &calc,
             DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE));
   SelectObject(dc, old);
-  const int w = calc.right - calc.left, h = calc.bottom - calc.top;
+  const int w = RectWidth(calc), h = RectHeight(calc);
   RECT r;
   r.top = std::max((Height() - h) / 2, margin_);
   r.bottom = r.top + h;
@@ -363,19 +364,7 @@ void TsCheckBox::DrawGlyphFrame(TBitmap* Source, SIZE Size) {
   // A glyph without any alpha (a plain 24-bit bitmap made 32-bit) is opaque but for its
   // $FF00FF holes; taken as it is, every pixel would be fully transparent.
   const PixelView v = PixelViewOf(Source);
-  if (v.Valid()) {
-    bool anyAlpha = false;
-    for (int32_t y = 0; y < v.Height && !anyAlpha; ++y)
-      for (int32_t x = 0; x < v.Width; ++x)
-        if (v.At(x, y) >> 24) {
-          anyAlpha = true;
-          break;
-        }
-    if (!anyAlpha)
-      for (int32_t y = 0; y < v.Height; ++y)
-        for (int32_t x = 0; x < v.Width; ++x)
-          if (!IsExactHole(v.At(x, y))) v.Set(x, y, v.At(x, y) | 0xFF000000u);
-  }
+  if (!AnyPixelAlpha(v)) MakeOpaqueButHoles(v);
   DrawAlphaBitmap(GlyphRect(), src, cache, Source, TacBgSource{}, true);
 }
 

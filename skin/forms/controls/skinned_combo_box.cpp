@@ -274,7 +274,7 @@ void TsCustomComboBox::PaintTo(HDC DC) {
       if (focused) {
         CopyBorderStrips(DC, 0, 0, Width(), cache->Height(), src, 0, 0, 3);
         const RECT b = ButtonRect();
-        BitBlt(DC, b.left, b.top, b.right - b.left, b.bottom - b.top, src, b.left, b.top, SRCCOPY);
+        BitBlt(DC, b.left, b.top, RectWidth(b), RectHeight(b), src, b.left, b.top, SRCCOPY);
       } else {
         BitBlt(DC, 0, 0, Width(), cache->Height(), src, 0, 0, SRCCOPY);
       }
@@ -296,7 +296,7 @@ void TsCustomComboBox::DrawItem(int Index, const RECT& Rect, UINT State) {
 }
 
 void TsCustomComboBox::DrawItemInto(HDC DC, int Index, const RECT& Rect, UINT State) {
-  const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
+  const int w = RectWidth(Rect), h = RectHeight(Rect);
   if (!DC || w <= 0 || h <= 0) return;
   TsCommonData* d = skinData_.get();
   TsSkinManager* m = ManagerOf(d);

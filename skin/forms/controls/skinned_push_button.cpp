@@ -15,6 +15,7 @@
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/border_paint_win.h"
 #include "gdi/skin_paint_win.h"
@@ -415,13 +416,13 @@ void TacSkinnedPushButton<Base>::PaintButton(HDC DC, bool WmPaint) {
       const RECT now = this->BoundsRect();
       TWinControl* parent = this->Parent();
       if (border && parent && parent->HandleAllocated() && LastBounds.right > LastBounds.left &&
-          (now.right - now.left < LastBounds.right - LastBounds.left ||
-           now.bottom - now.top < LastBounds.bottom - LastBounds.top)) {
+          (RectWidth(now) < RectWidth(LastBounds) ||
+           RectHeight(now) < RectHeight(LastBounds))) {
         TacBgSource pb;
         d.GetParentBgSource(pb);
         if (!pb.HasPixels()) {
           const RECT& o = LastBounds;
-          const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, o.right - o.left, o.bottom - o.top);
+          const auto [wl, wt, wr, wb] = BorderWidthsFor(*border, RectWidth(o), RectHeight(o));
           const RECT corners[3] = {{o.right - wr, o.top, o.right, o.top + wt},
                                    {o.right - wr, o.bottom - wb, o.right, o.bottom},
                                    {o.left, o.bottom - wb, o.left + wl, o.bottom}};

@@ -277,8 +277,8 @@ void TsSpeedButton::PaintDropDownPart(const TacBgSource& Bg) {
   if (arrow) {
     const TsMaskData& img = *arrow;
     const int32_t count = std::max<int32_t>(img.ImageCount, 1);
-    const int32_t fw = (img.R.Right - img.R.Left) / count;
-    const int32_t fh = (img.R.Bottom - img.R.Top) / std::max<int32_t>(img.MaskType + 1, 1);
+    const int32_t fw = RectWidth(img.R) / count;
+    const int32_t fh = RectHeight(img.R) / std::max<int32_t>(img.MaskType + 1, 1);
     PaintSkinImageAt(PixelViewOf(cache), PixPoint{W - dd + (dd - fw) / 2 + 1, (H - fh) / 2},
                      std::min(state, count - 1), 1, m->Tables(), img, Bg.Moved(Left(), Top()));
   }
@@ -301,8 +301,8 @@ void TsSpeedButton::PaintPart(const TacBgSource& Bg, int32_t State, const RECT& 
   // Hue and saturation of the skin data, on this part only.
   PixelView part = v;
   part.FirstRow = v.FirstRow + static_cast<ptrdiff_t>(R.top) * v.RowStep + static_cast<ptrdiff_t>(R.left) * 4;
-  part.Width = R.right - R.left;
-  part.Height = R.bottom - R.top;
+  part.Width = RectWidth(R);
+  part.Height = RectHeight(R);
   if (d.HUEOffset() != 0) ApplyHueOffset(part, d.HUEOffset());
   if (d.Saturation() != 0) ApplySaturation(part, d.Saturation());
 }
@@ -341,7 +341,7 @@ bool TsSpeedButton::RebuildCache() {
         m && buttonStyle_ == tbsDivider ? SectionBorderImage(m->Tables(), kDividerSection) : nullptr;
     if (divider) {
       const TsMaskData& img = *divider;
-      const int32_t fw = (img.R.Right - img.R.Left) / std::max<int32_t>(img.ImageCount, 1);
+      const int32_t fw = RectWidth(img.R) / std::max<int32_t>(img.ImageCount, 1);
       PaintSkinImageRect(v, PixRect{(W - fw) / 2, 0, (fw + W) / 2, H}, bg.Moved(Left(), Top()), m->Tables(), img, 1,
                          true);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/controls/skinned_speed_button.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/glyph_frame.h"
 
 namespace qv::skin {
@@ -132,7 +133,7 @@ void TsSpeedButton::MeasureCaption(SIZE& Size) {
   RECT r{0, 0, std::max(MaxCaptionWidth(), 0), 0};
   DrawTextA(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-  Size = SIZE{r.right - r.left, r.bottom - r.top};
+  Size = SIZE{RectWidth(r), RectHeight(r)};
 }
 
 TacSpeedButtonLayout TsSpeedButton::LayoutSnapshot() {

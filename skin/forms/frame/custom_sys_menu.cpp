@@ -4,7 +4,7 @@
 
 namespace qv::skin {
 
-// The six questions are published, in slot order, so that they can be found by name.
+// The six questions are published, in the order declared, so that they can be found by name.
 QV_BEGIN_CLASS(TsCustomSysMenu, TPopupMenu)
   p.Method("VisibleClose", &TsCustomSysMenu::VisibleClose);
   p.Method("VisibleMax", &TsCustomSysMenu::VisibleMax);

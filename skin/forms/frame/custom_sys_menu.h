@@ -1,11 +1,11 @@
-// What every skinned system menu answers, for forms and dialogs alike: the six questions the
-// frame code asks to decide which caption buttons exist and work (sys_menu_rules.h holds the
-// rules behind the answers), and the standard items.
+// What every skinned system menu answers, for forms and dialogs alike: which caption buttons
+// exist and work (sys_menu_rules.h holds the rules behind the answers), and the standard items.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+#include "forms/frame/sys_menu_rules.h"
 #include "gui/menus.h"
 
 namespace qv::skin {
@@ -15,12 +15,15 @@ class TsCustomSysMenu : public TPopupMenu {
   QV_CLASS(TsCustomSysMenu)
  public:
   using TPopupMenu::TPopupMenu;
-  virtual bool VisibleClose() = 0;
-  virtual bool VisibleMax() = 0;
-  virtual bool VisibleMin() = 0;
-  virtual bool EnabledMax() = 0;
-  virtual bool EnabledMin() = 0;
-  virtual bool EnabledRestore() = 0;
+  // All six answers at once.
+  virtual TacSysMenuRules Rules() = 0;
+  // The six answers one by one, as published.
+  bool VisibleClose() { return Rules().VisibleClose; }
+  bool VisibleMax() { return Rules().VisibleMax; }
+  bool VisibleMin() { return Rules().VisibleMin; }
+  bool EnabledMax() { return Rules().EnabledMax; }
+  bool EnabledMin() { return Rules().EnabledMin; }
+  bool EnabledRestore() { return Rules().EnabledRestore; }
 
   // The standard items, each sending its command to the window (nil until made).
   TMenuItem* ItemRestore = nullptr;

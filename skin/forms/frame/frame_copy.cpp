@@ -29,13 +29,13 @@ TacFrameStrips FrameStrips(int32_t Width, int32_t Height, const TacRect& Inner, 
 void CopyFrameStrips(HDC Dst, HDC Src, const TacFrameStrips& Strips, int32_t SrcX, int32_t SrcY) {
   for (const TacRect* r : {&Strips.Top, &Strips.Left, &Strips.Right, &Strips.Bottom})
     if (!Empty(*r))
-      BitBlt(Dst, r->Left, r->Top, r->Right - r->Left, r->Bottom - r->Top, Src, r->Left + SrcX, r->Top + SrcY, SRCCOPY);
+      BitBlt(Dst, r->Left, r->Top, RectWidth(*r), RectHeight(*r), Src, r->Left + SrcX, r->Top + SrcY, SRCCOPY);
 }
 
 void ShowCacheRect(HWND Wnd, TBitmap* Cache, const TacRect& R) {
   if (!Wnd || !Cache || !IsWindowVisible(Wnd)) return;
   if (HDC dc = GetWindowDC(Wnd)) {
-    BitBlt(dc, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, Cache->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
+    BitBlt(dc, R.Left, R.Top, RectWidth(R), RectHeight(R), Cache->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
     ReleaseDC(Wnd, dc);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/skin_loader.h"
 #include "core/skin_utils.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -70,27 +71,6 @@ void FillSkinTitleMeasures(TacFrameLayout& L, const TsSkinData& Skin) {
   L.CenterOffset = Skin.FrameCenterOffset;
   L.SkinTitleHeightValue = Skin.FrameTitleHeight;
   L.SkinMaxHeight = Skin.FrameMaxTitleHeight ? Skin.FrameMaxTitleHeight : Skin.FrameTitleHeight;
-}
-
-int32_t WindowRectWidth(HWND Wnd) {
-  RECT r{};
-  GetWindowRect(Wnd, &r);
-  return r.right - r.left;
-}
-int32_t WindowRectHeight(HWND Wnd) {
-  RECT r{};
-  GetWindowRect(Wnd, &r);
-  return r.bottom - r.top;
-}
-int32_t ClientRectWidth(HWND Wnd) {
-  RECT r{};
-  GetClientRect(Wnd, &r);
-  return r.right - r.left;
-}
-int32_t ClientRectHeight(HWND Wnd) {
-  RECT r{};
-  GetClientRect(Wnd, &r);
-  return r.bottom - r.top;
 }
 
 bool IsSizable(HWND Wnd) { return (StyleOf(Wnd) & WS_THICKFRAME) != 0; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/skin_records.h"
+#include "gdi/pix_rect_win.h"
 
 namespace qv::skin {
 
@@ -69,10 +70,6 @@ int32_t SkinFrameWidth(const IacBorderWindow* Border);
 int32_t TitleHeightExtra(const IacBorderWindow* Border);
 int32_t FrameWidthExtra(const IacBorderWindow* Border);
 
-int32_t WindowRectWidth(HWND Wnd);
-int32_t WindowRectHeight(HWND Wnd);
-int32_t ClientRectWidth(HWND Wnd);
-int32_t ClientRectHeight(HWND Wnd);
 bool IsSizable(HWND Wnd);
 // True when the index is negative (or invalid) or the image has exactly one state image.
 bool IsSingleImageMask(int32_t MaskIndex, const TsSkinManager* Manager);

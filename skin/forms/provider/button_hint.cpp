@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/frame/work_area_placement.h"
+#include "gdi/pix_rect_win.h"
 #include "gui/forms.h"
 
 namespace qv::skin {
@@ -17,7 +18,7 @@ TacButtonHint::TacButtonHint(const std::string& Text, POINT Cursor) : text_(Text
   window_->SetColor(clInfoBk);
   RECT r = window_->CalcHintRect(kMaxWidth, Text, nullptr);
   r.bottom += 4;
-  const int width = r.right - r.left, height = r.bottom - r.top;
+  const int width = RectWidth(r), height = RectHeight(r);
   RECT work{};
   GetWorkArea(work);
   int x = Cursor.x + 8, y = Cursor.y + 16;

@@ -17,32 +17,19 @@ TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& P) {
   s.Zoomed = wnd && IsZoomed(wnd);
   // The system menu answers which buttons exist and work; before the skin set-up made it,
   // the same rules are asked directly.
-  TacSysMenuRules r;
-  if (TsCustomSysMenu* m = P.SystemMenu) {
-    r.VisibleClose = m->VisibleClose();
-    r.VisibleMax = m->VisibleMax();
-    r.VisibleMin = m->VisibleMin();
-    r.EnabledMax = m->EnabledMax();
-    r.EnabledMin = m->EnabledMin();
-    r.EnabledRestore = m->EnabledRestore();
-  } else {
-    r = SysMenuRulesFor(f->BorderStyle(), f->BorderIcons(), s.Iconic, s.Zoomed, f->FormStyle() == fsMDIChild,
-                        P.SysMenuStyleRemoved());
-  }
-  s.Close = r.VisibleClose;
-  s.Max = r.VisibleMax;
-  s.Min = r.VisibleMin;
-  s.Help = (f->BorderIcons() & biHelp) != 0 && s.Close;
-  s.EnabledMax = r.EnabledMax;
-  s.EnabledMin = r.EnabledMin;
-  s.EnabledRestore = r.EnabledRestore;
+  if (TsCustomSysMenu* m = P.SystemMenu)
+    s.Rules = m->Rules();
+  else
+    s.Rules = SysMenuRulesFor(f->BorderStyle(), f->BorderIcons(), s.Iconic, s.Zoomed, f->FormStyle() == fsMDIChild,
+                              P.SysMenuStyleRemoved());
+  s.Help = (f->BorderIcons() & biHelp) != 0 && s.Rules.VisibleClose;
   return s;
 }
 
 bool CaptionButtonEnabled(const TacCaptionButtonsShown& Shown, int32_t HitCode) {
   switch (HitCode) {
-    case HTMAXBUTTON: return Shown.Zoomed ? Shown.EnabledRestore : Shown.EnabledMax;
-    case HTMINBUTTON: return Shown.Iconic ? Shown.EnabledRestore : Shown.EnabledMin;
+    case HTMAXBUTTON: return Shown.Zoomed ? Shown.Rules.EnabledRestore : Shown.Rules.EnabledMax;
+    case HTMINBUTTON: return Shown.Iconic ? Shown.Rules.EnabledRestore : Shown.Rules.EnabledMin;
     default: return true;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "forms/frame/sys_menu_rules.h"
 #include "forms/frame/title_button_images.h"
 
 namespace qv::skin {
@@ -12,8 +13,10 @@ class TsSkinProvider;
 struct TacCaptionButtonState;
 
 struct TacCaptionButtonsShown {
-  bool Close = false, Max = false, Min = false, Help = false;
-  bool EnabledMax = false, EnabledMin = false, EnabledRestore = false;
+  // Which system buttons exist and work.
+  TacSysMenuRules Rules;
+  // The help button: the form asks for it and the close button exists.
+  bool Help = false;
   bool Iconic = false, Zoomed = false;
 };
 TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& Provider);

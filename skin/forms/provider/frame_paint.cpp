@@ -68,7 +68,7 @@ void TsSkinProvider::LoadButtonImages() {
   bool closeAlone = false;
   if (big) {
     const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-    closeAlone = !s.Max && !s.Min;
+    closeAlone = !s.Rules.VisibleMax && !s.Rules.VisibleMin;
   }
   // A form asking for the small images on a skin without them takes the plain big close
   // image (never the lone one). A frame left without a close image of its own kind (small
@@ -319,9 +319,9 @@ void TsSkinProvider::PaintCaption(const TacFrameLayout& L) {
   const int32_t extraWidth = showMain ? addedWidth : 0;
   // Centred vertically on the text (the added title's alone when the caption is empty).
   const int32_t textH = std::max<int32_t>({cs.cy, caption.empty() ? addedHeight : 0, 0});
-  r.top += (r.bottom - r.top - textH) / 2;
+  r.top += (RectHeight(r) - textH) / 2;
   r.bottom = r.top + textH;
-  const int32_t width = r.right - r.left;
+  const int32_t width = RectWidth(r);
   if (captionAlignment_ == taRightJustify) {
     if (mainWidth + extraWidth + 4 <= width) r.left = r.right - (mainWidth + extraWidth + 4);
   } else if (captionAlignment_ == taCenter) {
@@ -420,9 +420,11 @@ void TsSkinProvider::PaintCaptionButtons(const TacFrameLayout& L) {
   LayoutCaptionButtons(L);
   RestoreTitleButtonsArea();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  if (shown.Close && t.MaskOrNull(ButtonClose.ImageIndex)) PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
-  if (shown.Max) PaintCaptionButton(ButtonMax, ButtonMax.ImageIndex, CaptionButtonEnabled(shown, HTMAXBUTTON));
-  if (shown.Min) PaintCaptionButton(ButtonMin, ButtonMin.ImageIndex, CaptionButtonEnabled(shown, HTMINBUTTON));
+  const TacSysMenuRules& rules = shown.Rules;
+  if (rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex))
+    PaintCaptionButton(ButtonClose, ButtonClose.ImageIndex, true);
+  if (rules.VisibleMax) PaintCaptionButton(ButtonMax, ButtonMax.ImageIndex, CaptionButtonEnabled(shown, HTMAXBUTTON));
+  if (rules.VisibleMin) PaintCaptionButton(ButtonMin, ButtonMin.ImageIndex, CaptionButtonEnabled(shown, HTMINBUTTON));
   if (ownerForm_->BorderIcons() & biHelp) PaintCaptionButton(ButtonHelp, ButtonHelp.ImageIndex, true);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);

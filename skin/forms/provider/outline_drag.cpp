@@ -108,7 +108,7 @@ void TacOutlineDrag::End(HWND Wnd, POINT Screen) {
   if (move_)
     MoveWindow(Wnd, at.x, at.y, WindowRectWidth(Wnd), WindowRectHeight(Wnd), TRUE);
   else if (sized)
-    MoveWindow(Wnd, at.x, at.y, o.Right - o.Left, o.Bottom - o.Top, TRUE);
+    MoveWindow(Wnd, at.x, at.y, RectWidth(o), RectHeight(o), TRUE);
 }
 
 // ---------------------------------------------------------------- the provider's drag

@@ -10,6 +10,7 @@
 #include "forms/provider/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/layered_windows.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gui/size_constraints.h"
@@ -94,10 +95,10 @@ class TacProviderBorderOwner : public IacBorderOwner {
         if (restore) {
           if (horizontal) {
             left = normal.left;
-            width = normal.right - normal.left;
+            width = RectWidth(normal);
           } else {
             top = normal.top;
-            height = normal.bottom - normal.top;
+            height = RectHeight(normal);
           }
           p_->StateFlags &= ~flag;
         } else {
@@ -106,13 +107,13 @@ class TacProviderBorderOwner : public IacBorderOwner {
             normal.right = left + width;
             const int32_t extra = FrameWidthExtra(&Border);
             left = work.left + extra;
-            width = (work.right - work.left) - 2 * extra;
+            width = RectWidth(work) - 2 * extra;
           } else {
             normal.top = top;
             normal.bottom = top + height;
             const int32_t title = TitleHeightExtra(&Border), frame = FrameWidthExtra(&Border);
             top = work.top + title;
-            height = (work.bottom - work.top) - title - frame;
+            height = RectHeight(work) - title - frame;
           }
         }
         form->SetBounds(left, top, width, height);
@@ -181,11 +182,11 @@ class TacProviderBorderOwner : public IacBorderOwner {
       if (NewWidth > minWidth && NewHeight > minHeight) {
         RECT wr{};
         GetWindowRect(OwnerWindow(), &wr);
-        cw = std::max<int32_t>(0, NewWidth - ((wr.right - wr.left) - cw));
-        ch = std::max<int32_t>(0, NewHeight - ((wr.bottom - wr.top) - ch));
+        cw = std::max<int32_t>(0, NewWidth - (RectWidth(wr) - cw));
+        ch = std::max<int32_t>(0, NewHeight - (RectHeight(wr) - ch));
       } else {
-        cw = p_->LastClientRect.right - p_->LastClientRect.left;
-        ch = p_->LastClientRect.bottom - p_->LastClientRect.top;
+        cw = RectWidth(p_->LastClientRect);
+        ch = RectHeight(p_->LastClientRect);
       }
     }
     Hole.left = l.ClientOffsetX();

@@ -14,6 +14,7 @@
 #include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/nonclient_metrics.h"
@@ -182,7 +183,7 @@ bool TsSkinProvider::WmPrint(TMessage& Message) {
   POINT org{};
   GetWindowOrgEx(dc, &org);
   SetWindowOrgEx(dc, org.x - c.left, org.y - c.top, nullptr);
-  IntersectClipRect(dc, 0, 0, c.right - c.left, c.bottom - c.top);
+  IntersectClipRect(dc, 0, 0, RectWidth(c), RectHeight(c));
   PaintClientArea(dc, false);
   MDIPrintClient(dc);
   RunOnPaint(dc);

@@ -4,6 +4,7 @@
 // its own caption, and removed right after, so that drawing is never seen.
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/pix_rect_win.h"
 
 namespace qv::skin {
 
@@ -45,14 +46,14 @@ void TsSkinProvider::ShowCoverForm(bool WholeForm) {
   HWND form = ownerForm_->Handle();
   RECT r{};
   GetWindowRect(form, &r);
-  int32_t x = r.left, y = r.top, w = r.right - r.left, h = WholeForm ? r.bottom - r.top : l.TopAreaHeight();
+  int32_t x = r.left, y = r.top, w = RectWidth(r), h = WholeForm ? RectHeight(r) : l.TopAreaHeight();
   if (borderForm_) {
     // Only the menu band: the border window draws the rest of the frame.
     const TacRect s = l.ShadowMargins();
     const int32_t band = l.MenuHeight * l.MenuRows;
     x = r.left + l.FrameWidth;
     y = r.top + l.ClientOffsetY() - band - s.Top - TitleHeightExtra(borderForm_.get()) - 1;
-    w = (r.right - r.left) - 2 * l.FrameWidth;
+    w = RectWidth(r) - 2 * l.FrameWidth;
     h = band + 2;
   }
   if (w <= 0 || h <= 0) return;

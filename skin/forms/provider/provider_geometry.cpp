@@ -120,8 +120,8 @@ bool TsSkinProvider::ShowsIcon() const {
 
 int32_t TsSkinProvider::SystemButtonCount() const {
   const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  if (!s.Close) return 0;
-  return 1 + s.Max + s.Min + s.Help;
+  if (!s.Rules.VisibleClose) return 0;
+  return 1 + s.Rules.VisibleMax + s.Rules.VisibleMin + s.Help;
 }
 
 int32_t TsSkinProvider::ButtonsWidth() const {
@@ -133,9 +133,9 @@ int32_t TsSkinProvider::ButtonsWidth() const {
   b.RightMargin = t.SkinData.TitleIconRightMargin;
   b.Spacing = t.SkinData.TitleIconSpacing;
   b.BigButtons = BigButtonsOf(ownerForm_);
-  b.HasClose = s.Close;
-  b.HasMax = s.Max;
-  b.HasMin = s.Min;
+  b.HasClose = s.Rules.VisibleClose;
+  b.HasMax = s.Rules.VisibleMax;
+  b.HasMin = s.Rules.VisibleMin;
   b.HasHelp = (ownerForm_->BorderIcons() & biHelp) != 0;
   b.CloseWidth = ButtonWidth(ButtonClose);
   b.MaxWidth = ButtonWidth(ButtonMax);
@@ -256,9 +256,9 @@ void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
     return TacCaptionButtonRow::TButton{Shown, ButtonWidth(B), B.TitleImage};
   };
   // A close button without an image is not drawn and takes no place.
-  row.Close = button(ButtonClose, shown.Close && t.MaskOrNull(ButtonClose.ImageIndex));
-  row.Max = button(ButtonMax, shown.Max);
-  row.Min = button(ButtonMin, shown.Min);
+  row.Close = button(ButtonClose, shown.Rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex));
+  row.Max = button(ButtonMax, shown.Rules.VisibleMax);
+  row.Min = button(ButtonMin, shown.Rules.VisibleMin);
   row.Help = button(ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);

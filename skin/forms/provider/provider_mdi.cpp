@@ -19,6 +19,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
@@ -205,7 +206,7 @@ void TsSkinProvider::MDIPrintClient(HDC DC) {
   POINT org{};
   GetWindowOrgEx(DC, &org);
   SetWindowOrgEx(DC, org.x - r.left, org.y - r.top, nullptr);
-  IntersectClipRect(DC, 0, 0, r.right - r.left, r.bottom - r.top);
+  IntersectClipRect(DC, 0, 0, RectWidth(r), RectHeight(r));
   SendMessageW(client, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
   RestoreDC(DC, saved);
 }

@@ -17,6 +17,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/icon_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
@@ -198,7 +199,7 @@ void TsSkinProvider::DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State) {
   Item->AdvancedDrawItem(cache->Canvas(), inCache, State);
   GdiFlush();
   if (HDC dc = GetWindowDC(wnd)) {
-    BitBlt(dc, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top, cache->Canvas()->Handle(),
+    BitBlt(dc, Rect.left, Rect.top, RectWidth(Rect), RectHeight(Rect), cache->Canvas()->Handle(),
            inCache.left, inCache.top, SRCCOPY);
     ReleaseDC(wnd, dc);
   }

@@ -120,12 +120,12 @@ bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
       if (pos->flags & SWP_NOSIZE) {  // a plain move: the height from before as well
         pos->flags &= ~SWP_NOSIZE;
         pos->cx = WindowRectWidth(Wnd);
-        pos->cy = NormalBounds.bottom - NormalBounds.top;
+        pos->cy = RectHeight(NormalBounds);
       } else if (pos->y == top) {
         pos->y = NormalBounds.top;
         pos->cy += top - NormalBounds.top;
       } else {
-        pos->cy = NormalBounds.bottom - NormalBounds.top;
+        pos->cy = RectHeight(NormalBounds);
       }
     }
     StateFlags &= ~(kStretchedVert | kStretchedHorz);

@@ -21,6 +21,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
 #include "rtl/flag_scope.h"
@@ -118,7 +119,7 @@ void TsSkinProvider::PaintFrameToDC(HDC DC, int32_t FromY) {
   HWND wnd = ownerForm_->Handle();
   RECT w{};
   GetWindowRect(wnd, &w);
-  const int32_t width = w.right - w.left, height = w.bottom - w.top;
+  const int32_t width = RectWidth(w), height = RectHeight(w);
   HDC src = cache->Canvas()->Handle();
   const TacFrameLayout l = FrameLayout();
   // The strips come from the frame's geometry, not from the window's client rectangle: a

@@ -8,6 +8,7 @@
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/layered_windows.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "rtl/flag_scope.h"
 #include "core/skin_section_names.h"
@@ -76,8 +77,8 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
     RECT client{};
     GetClientRect(wnd, &client);
-    const bool heightChanged = client.bottom != LastClientRect.bottom - LastClientRect.top;
-    const bool widthChanged = client.right != LastClientRect.right - LastClientRect.left;
+    const bool heightChanged = client.bottom != RectHeight(LastClientRect);
+    const bool widthChanged = client.right != RectWidth(LastClientRect);
     if ((heightChanged && (skinData_->BgKind & kBgHeight)) || (widthChanged && (skinData_->BgKind & kBgWidth))) {
       TMessage changed{SM_ALPHACMD, AlphaWParam(AC_BGCHANGED, 1), 0, 0};
       BroadcastToControls(ownerForm_, changed);
@@ -94,7 +95,7 @@ void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeigh
   if (!m || !skinData_->Skinned(false)) return;
   const TacSkinTables& t = m->Tables();
   const RECT& old = LastClientRect;
-  const int32_t oldW = old.right - old.left, oldH = old.bottom - old.top;
+  const int32_t oldW = RectWidth(old), oldH = RectHeight(old);
   const bool grew = NewWidth > oldW || NewHeight > oldH;
   const bool shrank = NewWidth < oldW || NewHeight < oldH;
   const bool complex = skinData_->ComplexBackground();

@@ -32,15 +32,7 @@ bool StillServes(const TsSkinProvider& P, HWND Wnd) {
 
 TacSysMenuRules TsSkinProvider::SysMenuRules() const {
   // Exactly the buttons the title bar shows.
-  const TacCaptionButtonsShown s = CaptionButtonsOf(*this);
-  TacSysMenuRules r;
-  r.VisibleClose = s.Close;
-  r.VisibleMax = s.Max;
-  r.VisibleMin = s.Min;
-  r.EnabledMax = s.EnabledMax;
-  r.EnabledMin = s.EnabledMin;
-  r.EnabledRestore = s.EnabledRestore;
-  return r;
+  return CaptionButtonsOf(*this).Rules;
 }
 
 bool TsSkinProvider::PlainFrameIconPress(TMessage& Message, HWND Wnd) {

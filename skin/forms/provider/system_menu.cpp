@@ -113,22 +113,13 @@ bool TsSystemMenu::Iconic() const {
   return Form && (Form->WindowState() == wsMinimized || (Form->HandleAllocated() && IsIconic(Form->Handle())));
 }
 
-bool TsSystemMenu::VisibleClose() { return Provider && Provider->SysMenuStyleRemoved(); }
-
-// The caption-button rules have their one home in SysMenuRulesFor; the provider, its frame
-// painting, its hit test and the border window ask them through the six functions below.
 TacSysMenuRules TsSystemMenu::Rules() {
   if (!Form) return {};
   const bool maximised =
       Form->WindowState() == wsMaximized || (Form->HandleAllocated() && IsZoomed(Form->Handle()));
-  return SysMenuRulesFor(Form->BorderStyle(), Form->BorderIcons(), Iconic(), maximised, MDIChild(), VisibleClose());
+  return SysMenuRulesFor(Form->BorderStyle(), Form->BorderIcons(), Iconic(), maximised, MDIChild(),
+                         Provider && Provider->SysMenuStyleRemoved());
 }
-
-bool TsSystemMenu::VisibleMax() { return Rules().VisibleMax; }
-bool TsSystemMenu::VisibleMin() { return Rules().VisibleMin; }
-bool TsSystemMenu::EnabledMax() { return Rules().EnabledMax; }
-bool TsSystemMenu::EnabledMin() { return Rules().EnabledMin; }
-bool TsSystemMenu::EnabledRestore() { return Rules().EnabledRestore; }
 
 void TsSystemMenu::SyncItems(bool Rebuild) {
   if (Rebuild || !ItemClose) BuildItems();
@@ -137,17 +128,18 @@ void TsSystemMenu::SyncItems(bool Rebuild) {
   const bool mdi = MDIChild();
   const bool maximised =
       Form->WindowState() == wsMaximized || (Form->HandleAllocated() && IsZoomed(Form->Handle()));
-  ItemRestore->SetVisible(VisibleClose() && (mdi || bs == bsSingle || bs == bsSizeable));
-  ItemRestore->SetEnabled(EnabledRestore());
+  const TacSysMenuRules r = Rules();
+  ItemRestore->SetVisible(r.VisibleClose && (mdi || bs == bsSingle || bs == bsSizeable));
+  ItemRestore->SetEnabled(r.EnabledRestore);
   ItemMove->SetVisible(true);
   ItemMove->SetEnabled(!maximised);
   ItemSize->SetVisible(mdi || !(bs == bsNone || bs == bsDialog || bs == bsToolWindow));
   ItemSize->SetEnabled(bs != bsSingle && !Iconic());
-  ItemMinimize->SetVisible(VisibleMin());
-  ItemMinimize->SetEnabled(EnabledMin());
-  ItemMaximize->SetVisible(VisibleMax());
-  ItemMaximize->SetEnabled(EnabledMax());
-  ItemClose->SetVisible(VisibleClose());
+  ItemMinimize->SetVisible(r.VisibleMin);
+  ItemMinimize->SetEnabled(r.EnabledMin);
+  ItemMaximize->SetVisible(r.VisibleMax);
+  ItemMaximize->SetEnabled(r.EnabledMax);
+  ItemClose->SetVisible(r.VisibleClose);
   ItemClose->SetEnabled(true);
 }
 

@@ -37,12 +37,9 @@ class TsSystemMenu : public TsCustomSysMenu {
   // Called by the provider while it sets the skin up; nothing to do for a form.
   void UpdateGlyphs() {}
 
-  bool VisibleClose() override;
-  bool VisibleMax() override;
-  bool VisibleMin() override;
-  bool EnabledMax() override;
-  bool EnabledMin() override;
-  bool EnabledRestore() override;
+  // The caption-button rules have their one home in SysMenuRulesFor; the provider, its frame
+  // painting, its hit test and the border window ask them through this.
+  TacSysMenuRules Rules() override;
 
  protected:
   void SendCommand(WPARAM Command) override;
@@ -55,7 +52,6 @@ class TsSystemMenu : public TsCustomSysMenu {
   void ExtraClick(TObject* Sender);
   void SkinClick(TObject* Sender);
   bool Iconic() const;
-  TacSysMenuRules Rules();
   bool MDIChild() const { return Form && Form->FormStyle() == fsMDIChild; }
 };
 

@@ -3,6 +3,7 @@
 #include "classes/published_props.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "rtl/string_utils.h"
@@ -34,8 +35,8 @@ void GetWindowGeometry(HWND Handle, HWND& ParentWnd, RECT& WindowRect, POINT& Wi
   ParentWnd = GetParent(Handle);
   ParentRect = RECT{};
   if (ParentWnd) GetWindowRect(ParentWnd, &ParentRect);
-  WindowSize.cx = WindowRect.right - WindowRect.left;
-  WindowSize.cy = WindowRect.bottom - WindowRect.top;
+  WindowSize.cx = RectWidth(WindowRect);
+  WindowSize.cy = RectHeight(WindowRect);
   WindowPos = POINT{WindowRect.left, WindowRect.top};
   if (ParentWnd) ScreenToClient(ParentWnd, &WindowPos);
 }

@@ -6,6 +6,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/border_paint_win.h"
 #include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
@@ -25,7 +26,7 @@ void PrepareAdapterCache(TsCommonData* d, HWND Handle, bool PlainFrame) {
   if (!d || !Handle || !d->BgDirty) return;
   RECT wr{};
   GetWindowRect(Handle, &wr);
-  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int w = RectWidth(wr), h = RectHeight(wr);
   if (w <= 0 || h <= 0) return;
   TacBgSource bg;
   GetWindowBgSource(Handle, bg);

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -258,8 +259,8 @@ void TacBtnWnd::TextSize(SIZE& Size) {
   if (!Caption.empty()) DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, flags);
   SelectObject(dc, old);
   RestoreCaptionFont(oldFont);
-  Size.cx = std::max<LONG>(r.right - r.left, 0);
-  Size.cy = std::max<LONG>(r.bottom - r.top, 0);
+  Size.cx = std::max<LONG>(RectWidth(r), 0);
+  Size.cy = std::max<LONG>(RectHeight(r), 0);
 }
 
 void TacBtnWnd::CaptionRect(RECT& R) {

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/check_glyph.h"
 #include "gdi/glyph_paint.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -74,7 +75,7 @@ RECT TacCheckBoxWnd::TextRect() {
   DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &m,
             DT_CALCRECT | (multi ? DT_WORDBREAK : DT_SINGLELINE));
   SelectObject(dc, old);
-  const int tw = std::max<int>(m.right - m.left, 0), th = std::max<int>(m.bottom - m.top, 0);
+  const int tw = std::max<int>(RectWidth(m), 0), th = std::max<int>(RectHeight(m), 0);
   const int top = std::max((H - th) / 2, 0), bottom = H - top;
   RECT r{};
   if (style_ & BS_LEFTTEXT) {

@@ -56,7 +56,7 @@ void TacComboBoxWnd::ButtonRect(RECT& R) {
   const int bw = ButtonWidth((GetWindowLongA(CtrlHandle, GWL_STYLE) & CBS_DROPDOWN) != 0);
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
-  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int w = RectWidth(wr), h = RectHeight(wr);
   R.left = (GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING) ? 2 : w - bw - 2;
   R.top = 2;
   R.right = R.left + bw;
@@ -80,7 +80,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   const TacSkinTables& t = man->Tables();
   const TacBgSource bg = MakeBgSource(bmp.get(), 0, 0);
   PaintComboButton(t, v, bg, b, cache->Height(), state);
-  BitBlt(DC, b.left, b.top, b.right - b.left, b.bottom - b.top, bmp->Canvas()->Handle(), b.left, b.top, SRCCOPY);
+  BitBlt(DC, b.left, b.top, RectWidth(b), RectHeight(b), bmp->Canvas()->Handle(), b.left, b.top, SRCCOPY);
 }
 
 void TacComboBoxWnd::RepaintButton() {
@@ -95,7 +95,7 @@ void TacComboBoxWnd::PaintText() {
   if (SkinData->OwnerControl) c->Font()->Assign(SkinData->OwnerControl->Font());
   RECT wr{}, b{};
   GetWindowRect(CtrlHandle, &wr);
-  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int w = RectWidth(wr), h = RectHeight(wr);
   ButtonRect(b);
   const RECT r = (GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING) ? RECT{b.right, 3, w - 3, h - 3}
                                                                                 : RECT{3, 3, b.left, h - 3};

@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 
@@ -23,7 +24,7 @@ TacComboListWnd* TacComboListWnd::CreateEx(HWND Handle, TsCommonData* Data, TsSk
   if (!Simple && Handle && IsWindow(Handle)) {
     RECT r{};
     GetWindowRect(Handle, &r);
-    SetWindowPos(Handle, nullptr, 0, 0, r.right - r.left + 1, r.bottom - r.top,
+    SetWindowPos(Handle, nullptr, 0, 0, RectWidth(r) + 1, RectHeight(r),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOOWNERZORDER |
                      SWP_NOSENDCHANGING);
   }
@@ -83,7 +84,7 @@ void TacComboListWnd::FillBelowSimpleList(HDC) {
   RECT cr{}, lr{};
   GetWindowRect(combo, &cr);
   GetWindowRect(CtrlHandle, &lr);
-  const int w = cr.right - cr.left, top = lr.bottom - cr.top, h = cr.bottom - lr.bottom;
+  const int w = RectWidth(cr), top = lr.bottom - cr.top, h = cr.bottom - lr.bottom;
   if (w <= 0 || h <= 0) return;
   POINT pos{cr.left, cr.top};
   ScreenToClient(GetParent(combo), &pos);

@@ -46,8 +46,8 @@ RECT TacGroupBoxWnd::CaptionRect() {
     RECT m{0, 0, 0, 0};
     DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &m, DT_CALCRECT | DT_CENTER);
     SelectObject(dc, old);
-    tw = std::max<int>(m.right - m.left, 0);
-    th = std::max<int>(m.bottom - m.top, 0);
+    tw = std::max<int>(RectWidth(m), 0);
+    th = std::max<int>(RectHeight(m), 0);
   }
   const int W = WindowSize.cx;
   RECT c{};
@@ -66,7 +66,7 @@ void TacGroupBoxWnd::PrepareCache() {
   const int W = cache->Width(), H = cache->Height();
   if (W == 0 || H == 0) return;
   const RECT c = CaptionRect();
-  const int ch = c.bottom - c.top;
+  const int ch = RectHeight(c);
   TacBgSource bg;
   GetWindowBgSource(CtrlHandle, bg);
   HWND parent = GetParent(CtrlHandle);
@@ -76,8 +76,8 @@ void TacGroupBoxWnd::PrepareCache() {
   auto fillFromParent = [&](const RECT& r) {
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (bg.HasPixels())
-      CopyPixels(view, r.left, r.top, bg.Bmp, pos.x + bg.X + r.left, pos.y + bg.Y + r.top, r.right - r.left,
-                 r.bottom - r.top);
+      CopyPixels(view, r.left, r.top, bg.Bmp, pos.x + bg.X + r.left, pos.y + bg.Y + r.top, RectWidth(r),
+                 RectHeight(r));
     else
       FillBitmapRect32(view, ToPixRect(r),
                        bg.FillColor == kHoleColor ? ColorToRGB(clBtnFace) : bg.FillColor);
@@ -120,7 +120,7 @@ void TacGroupBoxWnd::Paint(TMessage& m) {
             wb = b->WB;
           }
           const RECT c = CaptionRect();
-          ExcludeClipRect(dc, wl, c.bottom - c.top, W - wr, H - wb);
+          ExcludeClipRect(dc, wl, RectHeight(c), W - wr, H - wb);
         }
         CopyCacheExcludingWindows(CtrlHandle, SkinData, POINT{0, 0}, RECT{0, 0, W, H}, dc, false, 0, 0);
         if (auto* owner = dynamic_cast<TWinControl*>(SkinData->OwnerControl))
@@ -148,7 +148,7 @@ void TacGroupBoxWnd::WndProc(TMessage& m) {
       case AC_GETCONTAINERINFO: {
         ReadGeometry();
         const RECT c = CaptionRect();
-        m.Result = c.bottom - c.top;
+        m.Result = RectHeight(c);
         return;
       }
       default:

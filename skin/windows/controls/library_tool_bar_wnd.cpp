@@ -16,6 +16,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -135,7 +136,7 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
     // painted with the windowless children below, over the background they ask for.
     if (exclude) ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
   }
-  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, cache->Canvas()->Handle(),
+  BitBlt(dc, area.left, area.top, RectWidth(area), RectHeight(area), cache->Canvas()->Handle(),
          cr.left + area.left, cr.top + area.top, SRCCOPY);
   RestoreDC(dc, saved);
   PaintGraphicControls(dc, bar, POINT{0, 0}, true);
@@ -163,7 +164,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
 
   RECT r{};
   if (!SendMessageA(CtrlHandle, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r))) return;
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0) return;
   if (SkinData->BgDirty || !SkinData->CacheBmp) PrepareCache();
   TBitmap* cache = SkinData->CacheBmp.get();
@@ -263,7 +264,7 @@ void TacToolBarVCLWnd::PaintFrame(HDC DC) {
   const RECT cr = ClientRectInWindow(CtrlHandle);
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
-  const int W = wr.right - wr.left, H = wr.bottom - wr.top;
+  const int W = RectWidth(wr), H = RectHeight(wr);
   if (cr.left == 0 && cr.top == 0 && cr.right == W && cr.bottom == H) return;
   TBitmap* cache = SkinData->CacheBmp.get();
   if (!cache || cache->Width() <= 0) return;
@@ -335,7 +336,7 @@ void TacToolBarVCLWnd::WndProc(TMessage& m) {
         POINT org{};
         GetWindowOrgEx(dc, &org);
         SetWindowOrgEx(dc, org.x - cr.left, org.y - cr.top, nullptr);
-        IntersectClipRect(dc, 0, 0, cr.right - cr.left, cr.bottom - cr.top);
+        IntersectClipRect(dc, 0, 0, RectWidth(cr), RectHeight(cr));
         SendMessageA(CtrlHandle, WM_PAINT, m.WParam, 0);
         RestoreDC(dc, saved);
         m.Result = 0;

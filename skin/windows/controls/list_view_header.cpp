@@ -12,6 +12,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
@@ -189,7 +190,7 @@ void TacListViewWnd::PaintHeader(HDC DC) {
       const int index = OrderToIndex(HeaderWnd, i);
       const RECT r = HeaderItemRect(HeaderWnd, index);
       if (IsRectEmpty(&r)) continue;
-      HeaderHeight = r.bottom - r.top;
+      HeaderHeight = RectHeight(r);
       PaintHeaderItem(r, index, DC);
       right = std::max(right, static_cast<int>(r.right));
     }
@@ -201,7 +202,7 @@ void TacListViewWnd::PaintHeader(HDC DC) {
 void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
   TsSkinManager* man = SkinData ? SkinData->GetSkinManager() : nullptr;
   if (!man || !HeaderWnd) return;
-  const int w = R.right - R.left, h = R.bottom - R.top;
+  const int w = RectWidth(R), h = RectHeight(R);
   if (w <= 0 || h <= 0) return;
   const TacSkinTables& t = man->Tables();
   std::unique_ptr<TBitmap> bmp = NewBitmap32(w, h);
@@ -260,7 +261,7 @@ void TacListViewWnd::PaintHeaderItem(const RECT& R, int Index, HDC DC) {
       const int arrowH = arrow ? MaskFrameHeight(*arrow) : 0;
 
       const int textW = canvas->TextWidth(caption) + 5;
-      const int areaW = tr.right - tr.left;
+      const int areaW = RectWidth(tr);
       if (fmt & HDF_RIGHT) {
         tr.right = tr.right - arrowW;
         tr.left = tr.right - textW;

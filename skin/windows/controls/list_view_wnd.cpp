@@ -15,6 +15,7 @@
 #include "core/skin_image_paint.h"
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
@@ -136,14 +137,14 @@ void TacListViewWnd::WndProc(TMessage& m) {
         const bool haveItem = SendMessageA(CtrlHandle, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)) != 0;
         if (m.Msg == WM_HSCROLL) {
           const bool byColumns = vs == TacListViewStyle::List && haveItem && item.right > item.left;
-          SendMessageA(CtrlHandle, LVM_SCROLL, static_cast<WPARAM>(static_cast<int>(byColumns ? delta * (item.right - item.left) : delta)), 0);
+          SendMessageA(CtrlHandle, LVM_SCROLL, static_cast<WPARAM>(static_cast<int>(byColumns ? delta * RectWidth(item) : delta)), 0);
           if (byColumns) {
             // Some list views count this scroll in columns, not pixels: the rest in columns.
             GetScrollInfo(CtrlHandle, SB_HORZ, &si);
             if (si.nPos != pos) SendMessageA(CtrlHandle, LVM_SCROLL, static_cast<WPARAM>(static_cast<int>(pos - si.nPos)), 0);
           }
         } else {
-          if (vs == TacListViewStyle::Report && haveItem) delta *= item.bottom - item.top;
+          if (vs == TacListViewStyle::Report && haveItem) delta *= RectHeight(item);
           SendMessageA(CtrlHandle, LVM_SCROLL, 0, static_cast<LPARAM>(static_cast<int>(delta)));
         }
         return;
@@ -183,7 +184,7 @@ void TacListViewWnd::WndProc(TMessage& m) {
         POINT org{};
         GetWindowOrgEx(dc, &org);
         SetWindowOrgEx(dc, org.x - (hw.left - lw.left), org.y - (hw.top - lw.top), nullptr);
-        IntersectClipRect(dc, 0, 0, hw.right - hw.left, hw.bottom - hw.top);
+        IntersectClipRect(dc, 0, 0, RectWidth(hw), RectHeight(hw));
         PaintHeader(dc);
         RestoreDC(dc, saved);
       }

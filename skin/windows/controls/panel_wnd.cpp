@@ -8,6 +8,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skin_utils_win.h"
@@ -145,7 +146,7 @@ void TacPanelWnd::Paint(HDC DC) {
     RECT ci{};
     ci = ClientRectInWindow(CtrlHandle);
     SetViewportOrgEx(dc, ci.left, ci.top, nullptr);
-    IntersectClipRect(dc, 0, 0, ci.right - ci.left, ci.bottom - ci.top);
+    IntersectClipRect(dc, 0, 0, RectWidth(ci), RectHeight(ci));
   }
   SkinData->HoldWhilePreparing();
   if (!SkinData->HeldBack()) {
@@ -162,7 +163,7 @@ void TacPanelWnd::Paint(HDC DC) {
     RECT wr{}, cr{};
     GetWindowRect(CtrlHandle, &wr);
     GetClientRect(CtrlHandle, &cr);
-    const int b = std::max(0, static_cast<int>((wr.right - wr.left - cr.right) / 2));
+    const int b = std::max(0, static_cast<int>((RectWidth(wr) - cr.right) / 2));
     CopyCacheExcludingControls(owner, SkinData, POINT{b, b},
                                RECT{0, 0, owner->Width() - 2 * b, owner->Height() - 2 * b}, dc, true, 0, 0);
     PaintGraphicControls(dc, owner, POINT{0, 0}, true);
@@ -206,7 +207,7 @@ void TacPanelWnd::CopyBorder(HDC DC) {
   RECT wr{}, cr{};
   GetWindowRect(CtrlHandle, &wr);
   GetClientRect(CtrlHandle, &cr);
-  WindowSize = SIZE{wr.right - wr.left, wr.bottom - wr.top};
+  WindowSize = SIZE{RectWidth(wr), RectHeight(wr)};
   SendAlphaCmd(CtrlHandle, AC_PREPARECACHE, 0);
   const int b = (WindowSize.cx - cr.right) / 2;
   if (b <= 0) return;
@@ -264,7 +265,7 @@ void TacDlgPanelWnd::WndProc(TMessage& m) {
       PaintInterior(dc);
       RECT wr{};
       GetWindowRect(CtrlHandle, &wr);
-      IntersectClipRect(dc, 6, 6, wr.right - wr.left - 6, wr.bottom - wr.top - 6);
+      IntersectClipRect(dc, 6, 6, RectWidth(wr) - 6, RectHeight(wr) - 6);
       // The control paints its content inside the margin.
       LPARAM lp = 0;
       CallPrevWndProc(WM_PAINT, m.WParam, lp);

@@ -185,7 +185,7 @@ bool TacSpeedButtonHandler::PrepareCache() {
     RECT calc{0, 0, 255, 0};
     DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &calc,
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-    ts = SIZE{calc.right - calc.left, calc.bottom - calc.top};
+    ts = SIZE{RectWidth(calc), RectHeight(calc)};
   }
   TBitmap* glyph = sb ? sb->Glyph() : nullptr;
   const int32_t numGlyphs = sb ? std::max(sb->NumGlyphs(), 1) : 1;

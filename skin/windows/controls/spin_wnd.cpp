@@ -6,6 +6,7 @@
 
 #include "core/skin_image_paint.h"
 #include "gdi/bitmap32_gdi.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gui/mouse_tracking.h"
@@ -28,7 +29,7 @@ bool TacSpinWnd::Vertical() const { return (GetWindowLongA(CtrlHandle, GWL_STYLE
 void TacSpinWnd::Halves(RECT& First, RECT& Second) const {
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
-  const int32_t w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int32_t w = RectWidth(wr), h = RectHeight(wr);
   if (Vertical()) {
     const int32_t left = std::min(LeftOffset, w);
     // The halves meet where the mouse changes from one to the other: an odd pixel goes
@@ -132,7 +133,7 @@ void TacSpinWnd::PrepareCache() {
                                              vertical ? &t.Cached.ScrollBtnBottom : &t.Cached.ScrollBtnRight};
   for (int i = 0; i < 2; ++i) {
     const RECT& r = halves[i];
-    const int32_t hw = r.right - r.left, hh = r.bottom - r.top;
+    const int32_t hw = RectWidth(r), hh = RectHeight(r);
     if (hw <= 0 || hh <= 0) continue;
     // Each half sits over the parent's background at its own place.
     PaintSkinDataItem(cache, SkinData, bg, states[i], r, POINT{WindowPos.x + r.left, WindowPos.y + r.top}, true);

@@ -108,7 +108,7 @@ void TacStatusBarWnd::PaintPanel(int Index, const RECT& R) {
   TCanvas* c = cache->Canvas();
   c->Font()->Assign(OwnerBar->Font());
   std::string fitted;
-  FitTextEllipsis(c, text, tr.right - tr.left, fitted);
+  FitTextEllipsis(c, text, RectWidth(tr), fitted);
   if (fitted.empty()) return;
   c->Brush()->SetStyle(bsClear);
   WriteSkinDataText(c, fitted.c_str(), OwnerBar->Enabled(), tr,

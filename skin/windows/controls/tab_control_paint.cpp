@@ -83,7 +83,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
     const RECT strip = TabStripOf(layout);
     if (bg.HasPixels()) {
       CopyPixels(cache, strip.left, strip.top, bg.Bmp, bg.X + WindowPos.x + strip.left, bg.Y + WindowPos.y + strip.top,
-                 strip.right - strip.left, strip.bottom - strip.top);
+                 RectWidth(strip), RectHeight(strip));
     } else {
       const uint32_t c = bg.FillColor == kHoleColor ? ResolveColor(man->GetGlobalColor()) : bg.FillColor;
       PaintSolidRect(CacheDC(SkinData), strip, c);
@@ -101,7 +101,7 @@ void TacTabControlWnd::PaintControl(TMessage& m) {
   HDC src = CacheDC(SkinData);
   if (count > 0 && sel >= 0 && sel < count) {
     const RECT sr = TabRect(layout, sel, true);
-    const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    const int sw = RectWidth(sr), sh = RectHeight(sr);
     const int inner = SaveDC(dc);
     ExcludeClipRect(dc, sr.left, sr.top, sr.right, sr.bottom);
     BitBlt(dc, 0, 0, w, h, src, 0, 0, SRCCOPY);
@@ -158,7 +158,7 @@ void TacTabControlWnd::PaintTab(const TacTabLayout& Layout, int Item, int State,
                                       : pos == TacTabPosition::Left   ? c.TabLeft
                                                                       : c.TabRight;
   int sidx = tab.Section;
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int w = RectWidth(r), h = RectHeight(r);
   if (c.TabTop.Section > 0 && w > 0 && h > 0) {
     int border = -1;
     if (kind != TacTabKind::Tabs) {
@@ -222,7 +222,7 @@ void TacTabControlWnd::PaintTab(const TacTabLayout& Layout, int Item, int State,
     else
       ImageList_Draw(il, image, canvas->Handle(), x, y, ILD_TRANSPARENT);
   };
-  const int rw = r2.right - r2.left, rh = r2.bottom - r2.top;
+  const int rw = RectWidth(r2), rh = RectHeight(r2);
   if (pos == TacTabPosition::Top || pos == TacTabPosition::Bottom) {
     if (withImage) {
       const int tw = canvas->TextWidth(text);

@@ -69,7 +69,7 @@ int TacTabControlWnd::TabCount() const {
 void TacTabControlWnd::PageRect(RECT& R) {
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
-  R = RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+  R = RECT{0, 0, RectWidth(wr), RectHeight(wr)};
   SendMessageA(CtrlHandle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&R));
   R.top += 2;
 }
@@ -78,8 +78,8 @@ TacTabLayout TacTabControlWnd::Layout() {
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
   TacTabLayout l;
-  l.Width = wr.right - wr.left;
-  l.Height = wr.bottom - wr.top;
+  l.Width = RectWidth(wr);
+  l.Height = RectHeight(wr);
   PageRect(l.Page);
   l.Position = TabPosition();
   l.Kind = TabKind();
@@ -212,7 +212,7 @@ void TacTabControlWnd::WndProc(TMessage& m) {
     UpdateSpinAdapter();
     RECT wr{};
     GetWindowRect(CtrlHandle, &wr);
-    if (wr.right - wr.left < before.cx || wr.bottom - wr.top < before.cy)
+    if (RectWidth(wr) < before.cx || RectHeight(wr) < before.cy)
       RedrawWindow(CtrlHandle, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_NOCHILDREN | RDW_FRAME);
   } else if (m.Msg == TCM_SETCURSEL) {

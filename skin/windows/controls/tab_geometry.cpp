@@ -1,4 +1,5 @@
 #include "windows/controls/tab_geometry.h"
+#include "gdi/pix_rect_win.h"
 
 // after windows.h
 #include <commctrl.h>
@@ -79,7 +80,7 @@ int TabRowOf(const TacTabLayout& L, const RECT& i) {
   const int rows = L.Rows;
   if (rows < 2) return 1;
   const RECT S = TabStripOf(L);
-  const int w = i.right - i.left, h = i.bottom - i.top;
+  const int w = RectWidth(i), h = RectHeight(i);
   int row = 1;
   switch (L.Position) {
     case TacTabPosition::Top:

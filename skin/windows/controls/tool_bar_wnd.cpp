@@ -16,6 +16,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
@@ -74,7 +75,7 @@ void TacToolBarWnd::PrepareCache() {
   SkinData->BgDirty = true;
   PrepareAdapterCache(SkinData, CtrlHandle, false);
   FillCornerHoles(SkinData, 0, this);
-  BorderSize = (WindowSize.cy - (ClientArea.bottom - ClientArea.top)) / 2;
+  BorderSize = (WindowSize.cy - RectHeight(ClientArea)) / 2;
   SkinData->BgDirty = false;
 }
 
@@ -101,7 +102,7 @@ void TacToolBarWnd::PaintAll(HDC DC) {
 void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
   TBBUTTON b{};
   if (!SendMessageA(CtrlHandle, TB_GETBUTTON, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&b))) return;
-  const int w = R.right - R.left, h = R.bottom - R.top;
+  const int w = RectWidth(R), h = RectHeight(R);
   if (w <= 0 || h <= 0 || (b.fsState & TBSTATE_HIDDEN)) return;
   TsSkinManager* man = SkinData->GetSkinManager();
   if (!ManagerReady(man)) return;
@@ -182,7 +183,7 @@ void TacToolBarWnd::PaintButton(int Index, const RECT& R, TBitmap* Target) {
         [&](const std::string& s) {
           SIZE sz{};
           GetTextExtentPoint32A(c->Handle(), s.c_str(), static_cast<int>(s.size()), &sz);
-          return sz.cx <= tr.right - tr.left;
+          return sz.cx <= RectWidth(tr);
         },
         first, second);
     if (!first.empty() && !second.empty()) {

@@ -56,7 +56,7 @@ void UprightTrackChannel(RECT& Channel, bool Vertical) {
   // Windows reports a vertical bar's channel as if the bar lay horizontally, and the
   // coordinates are swapped; Wine's control reports it upright already, and a channel
   // that stands upright is taken as it is.
-  if (!Vertical || Channel.right - Channel.left <= Channel.bottom - Channel.top) return;
+  if (!Vertical || RectWidth(Channel) <= RectHeight(Channel)) return;
   std::swap(Channel.left, Channel.top);
   std::swap(Channel.right, Channel.bottom);
 }
@@ -190,11 +190,11 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   if ((style & TBS_NOTICKS) == 0) {
     const int32_t n = static_cast<int32_t>(SendMessageA(CtrlHandle, TBM_GETNUMTICS, 0, 0));
     const int32_t chStart = vertical ? ch.top : ch.left;
-    const int32_t chLen = vertical ? ch.bottom - ch.top : ch.right - ch.left;
-    const int32_t thumbLen = vertical ? th.bottom - th.top : th.right - th.left;
+    const int32_t chLen = vertical ? RectHeight(ch) : RectWidth(ch);
+    const int32_t thumbLen = vertical ? RectHeight(th) : RectWidth(th);
     PaintedTicks = TrackTickPositions(chStart, chLen, thumbLen, n, TickStep);
-    const int32_t d = vertical ? ((th.right - th.left) - (ch.right - ch.left)) / 2 + 2
-                               : ((th.bottom - th.top) - (ch.bottom - ch.top)) / 2 + 2;
+    const int32_t d = vertical ? (RectWidth(th) - RectWidth(ch)) / 2 + 2
+                               : (RectHeight(th) - RectHeight(ch)) / 2 + 2;
     const int32_t before = (vertical ? ch.left : ch.top) - d - TickLength;  // top or left side
     const int32_t after = (vertical ? ch.right : ch.bottom) + d;            // bottom or right side
     const TsMaskData* img =
@@ -222,7 +222,7 @@ void TacTrackWnd::Compose(TBitmap* Cache) {
   if (!thumb) thumb = t.MaskOrNull(t.GetMaskIndex(TrackSection, kTrackBarSection, "SLIDERMASK"));
   if (thumb) {
     const int32_t fw = MaskFrameWidth(*thumb), fh = MaskFrameHeight(*thumb);
-    const int32_t tw = th.right - th.left, thh = th.bottom - th.top;
+    const int32_t tw = RectWidth(th), thh = RectHeight(th);
     const int32_t thickness = vertical ? tw : thh;
     const bool unscaled = thickness == kCommonThumbThickness || (tw == fw && thh == fh);
     // The resampler needs at least 2 x 2 pixels on both sides; anything smaller is drawn

@@ -10,6 +10,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
@@ -142,7 +143,7 @@ void TacVirtualTreeViewWnd::HeaderDraw(TObject*, TacVTHeaderPaintInfo& PaintInfo
   if (!man) return;
   const TacSkinTables& t = man->Tables();
   const RECT pr = PaintInfo.PaintRectangle;
-  const int w = pr.right - pr.left, h = pr.bottom - pr.top;
+  const int w = RectWidth(pr), h = RectHeight(pr);
   if (w <= 0 || h <= 0) return;
   TCanvas* target = PaintInfo.TargetCanvas;
 
@@ -268,7 +269,7 @@ void TacVirtualTreeViewWnd::WndProc(TMessage& m) {
       RECT wr{};
       GetWindowRect(CtrlHandle, &wr);
       if (SkinData->CacheBmp && !SkinData->CacheBmp->Empty() && LeftEdge > 0)
-        CopyBorderStrips(dc, 0, 0, wr.right - wr.left, wr.bottom - wr.top, SkinData->CacheBmp->Canvas()->Handle(), 0, 0,
+        CopyBorderStrips(dc, 0, 0, RectWidth(wr), RectHeight(wr), SkinData->CacheBmp->Canvas()->Handle(), 0, 0,
                          LeftEdge);
       PaintBars(dc);
       m.Result = 0;

@@ -1,5 +1,6 @@
 #include "windows/controls/ww_combo_box_wnd.h"
 
+#include "gdi/pix_rect_win.h"
 #include "gui/combo_box.h"
 #include "gui/list_box.h"
 #include "core/skin_section_names.h"
@@ -44,7 +45,7 @@ void TacWWComboBoxWnd::ButtonRect(RECT& R) {
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
   const int bw = ButtonWidth(HasButton);
-  if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING)) R.left = wr.right - wr.left - bw - 2;
+  if (!(GetWindowLongA(CtrlHandle, GWL_EXSTYLE) & WS_EX_RTLREADING)) R.left = RectWidth(wr) - bw - 2;
   R.right = R.left + bw;
 }
 

@@ -98,8 +98,8 @@ void TacDialogWnd::PaintAll() {
         RECT ext = tr;
         DrawTextA(dc, text.c_str(), -1, &ext, kCaptionFlags | DT_CALCRECT);
         SelectObject(dc, old);
-        const int32_t th = ext.bottom - ext.top;
-        ext.top = tr.top + (tr.bottom - tr.top - th) / 2;
+        const int32_t th = RectHeight(ext);
+        ext.top = tr.top + (RectHeight(tr) - th) / 2;
         ext.bottom = ext.top + th;
         ext.right = std::min(ext.right, tr.right);
         if (CaptionIndex >= 0 && t.IsValidSkinIndex(CaptionIndex)) {

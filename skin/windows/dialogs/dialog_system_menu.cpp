@@ -69,7 +69,11 @@ void TacSystemMenu::UpdateItems() {
   ItemClose->SetEnabled(true);
 }
 
-bool TacSystemMenu::VisibleClose() { return Dialog && Dialog->HasSysMenu(); }
+TacSysMenuRules TacSystemMenu::Rules() {
+  TacSysMenuRules r;
+  r.VisibleClose = Dialog && Dialog->HasSysMenu();
+  return r;
+}
 
 QV_BEGIN_CLASS(TacSystemMenu, TsCustomSysMenu)
 QV_END_CLASS

@@ -14,12 +14,8 @@ class TacSystemMenu : public TsCustomSysMenu {
  public:
   explicit TacSystemMenu(TacDialogWnd* Dialog);
   void UpdateItems();
-  bool VisibleClose() override;
-  bool VisibleMax() override { return false; }
-  bool VisibleMin() override { return false; }
-  bool EnabledMax() override { return false; }
-  bool EnabledMin() override { return false; }
-  bool EnabledRestore() override { return false; }
+  // Only the close button: the dialog's frame answers the others itself.
+  TacSysMenuRules Rules() override;
 
   TacDialogWnd* Dialog = nullptr;
 

@@ -9,6 +9,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "core/skin_section_names.h"
 
@@ -101,14 +102,14 @@ void TacMDIWnd::PaintClientBg(HDC DC, bool WholeWindow) {
   TBitmap* cache = ProviderData->CacheBmp.get();
   if (!cache || cache->Empty()) return;
   const int32_t e = WholeWindow ? 0 : ((GetWindowLongW(CtrlHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? kEdge : 0);
-  BitBlt(DC, d.left, d.top, r.right - r.left, r.bottom - r.top, cache->Canvas()->Handle(), r.left + e, r.top + e,
+  BitBlt(DC, d.left, d.top, RectWidth(r), RectHeight(r), cache->Canvas()->Handle(), r.left + e, r.top + e,
          SRCCOPY);
 }
 
 void TacMDIWnd::PaintClientEdge(HDC DC) {
   if (!Provider || !ProviderData || !ProviderData->CacheBmp) return;
   const RECT r = MDIClientCacheRect();
-  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  const int32_t w = RectWidth(r), h = RectHeight(r);
   if (SkinnedBackground()) {
     CopyBorderStrips(DC, 0, 0, w, h, ProviderData->CacheBmp->Canvas()->Handle(), r.left, r.top, kEdge);
   } else {

@@ -4,6 +4,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinable_menus.h"
@@ -52,7 +53,7 @@ void TacMnuWnd::PrepareCache() {
   ReadGeometry();
   if (!SkinData || !SkinData->BgDirty) return;
   SkinData->InitCacheBmp();
-  const int w = WindowRect.right - WindowRect.left, h = WindowRect.bottom - WindowRect.top;
+  const int w = RectWidth(WindowRect), h = RectHeight(WindowRect);
   if (w <= 0 || h <= 0) return;
   SkinData->SizeCacheBmp(w, h);
   const POINT pos{WindowRect.left - ParentRect.left, WindowRect.top - ParentRect.top};
@@ -142,7 +143,7 @@ void TacMnuWnd::WndProc(TMessage& m) {
       if (!PopupInProgress || !IsNTPlatform) break;
       RECT wr{};
       GetWindowRect(CtrlHandle, &wr);
-      const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+      const int w = RectWidth(wr), h = RectHeight(wr);
       // The frame comes from the picture the menu engine made of this window: it is made in
       // the window's size, or (made elsewhere) 6 pixels narrower. One of another size is of an
       // older menu and the adapter's own cache gives the frame.

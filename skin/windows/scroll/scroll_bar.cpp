@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
@@ -53,7 +54,7 @@ int32_t GetScrollMetric(const TacScrollBar& Bar, int32_t Kind, bool UseSkin, TsS
 TacThumbGeometry ThumbGeometry(const TacScrollBar& Bar, const RECT& R, int32_t Arrow) {
   const SCROLLINFO& si = Bar.ScrollInfo;
   const bool horz = Bar.Kind == SB_HORZ;
-  const int64_t track = int64_t(horz ? R.right - R.left : R.bottom - R.top) - 2 * int64_t(Arrow);
+  const int64_t track = int64_t(horz ? RectWidth(R) : RectHeight(R)) - 2 * int64_t(Arrow);
   const int64_t count = int64_t(si.nMax) - si.nMin + 1;
   int64_t len;
   if (si.nPage == 0)

@@ -10,6 +10,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gui/combo_box.h"
 #include "rtl/flag_scope.h"
@@ -268,7 +269,7 @@ void TacScrollWnd::NcCalcSize(TMessage& m) {
   BottomEdge = r0.bottom - r1.bottom;
   HorzBar->ScrollFlags = (style & WS_HSCROLL) ? 8 : 0;
   const int32_t ht = GetScrollMetric(*HorzBar, kMetricThickness, false, nullptr);
-  if (HorzBar->ScrollFlags && ht <= r1.bottom - r1.top) {
+  if (HorzBar->ScrollFlags && ht <= RectHeight(r1)) {
     r1.bottom -= ht;
     HorzBar->Shown = 1;
   } else {
@@ -276,7 +277,7 @@ void TacScrollWnd::NcCalcSize(TMessage& m) {
   }
   VertBar->ScrollFlags = (style & WS_VSCROLL) ? 8 : 0;
   const int32_t vt = GetScrollMetric(*VertBar, kMetricThickness, false, nullptr);
-  if (VertBar->ScrollFlags && vt <= r1.right - r1.left) {
+  if (VertBar->ScrollFlags && vt <= RectWidth(r1)) {
     if (LeftScrollBar)
       r1.left += vt;
     else

@@ -15,6 +15,7 @@
 #include "core/bitmap32.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
+#include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/window_dc.h"
 #include "core/skin_section_names.h"
@@ -105,7 +106,7 @@ void PaintTrack(const TacSkinTables& t, const char* name, const TacBgSource& bg,
 // glyph centred in the glyph area (part coordinates); the result goes back into the bar.
 void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, PixRect part, PixRect glyphArea,
                      const PixelView& bar) {
-  const int32_t w = part.Right - part.Left, h = part.Bottom - part.Top;
+  const int32_t w = RectWidth(part), h = RectHeight(part);
   if (w <= 0 || h <= 0) return;
   const auto* p = PartSkin(t, name);
   if (!t.IsValidSkinIndex(p->Section)) return;
@@ -121,8 +122,8 @@ void PaintScrollPart(const TacSkinTables& t, const char* name, int32_t state, Pi
   if (t.IsValidImgIndex(p->Glyph)) {
     const TsMaskData& g = t.Masks()[static_cast<size_t>(p->Glyph)];
     const int32_t fw = MaskFrameWidth(g), fh = MaskFrameHeight(g);
-    const int32_t gx = glyphArea.Left + (glyphArea.Right - glyphArea.Left - fw) / 2;
-    const int32_t gy = glyphArea.Top + (glyphArea.Bottom - glyphArea.Top - fh) / 2;
+    const int32_t gx = glyphArea.Left + (RectWidth(glyphArea) - fw) / 2;
+    const int32_t gy = glyphArea.Top + (RectHeight(glyphArea) - fh) / 2;
     const int32_t frames = std::max<int32_t>(1, g.ImageCount);
     PaintSkinImageAt(v, PixPoint{gx, gy}, std::min(state, frames - 1), 1, t, g, MakeBgSource(v, 0, 0));
   }
@@ -170,7 +171,7 @@ void TacScrollWnd::PaintCorner(HDC DC) {
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
   RECT sq = CornerRect();
-  const int32_t w = sq.right - sq.left, h = sq.bottom - sq.top;
+  const int32_t w = RectWidth(sq), h = RectHeight(sq);
   if (w <= 0 || h <= 0) return;
   auto bmp = NewBitmap32(w, h);
   TacBgRequest req{};
@@ -209,7 +210,7 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   const auto& t = man->Tables();
   if (!t.IsValidSkinIndex(t.Cached.ScrollBar1H.Section)) return;
   RECT sr = BarRect(Kind);
-  const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
+  const int32_t w = RectWidth(sr), h = RectHeight(sr);
   const int32_t len = horz ? w : h, thick = horz ? h : w;
   if (len < 2 || thick < 2) return;
   bar.ReadInfo(CtrlHandle);
@@ -252,11 +253,11 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
   auto at = [&](int32_t a0) { return horz ? PixPoint{offset.X + a0, offset.Y} : PixPoint{offset.X, offset.Y + a0}; };
   const int32_t sysThick = GetScrollMetric(bar, kMetricThickness, false, nullptr);
   auto glyphFirst = [&](PixRect part) {
-    const int32_t pw = part.Right - part.Left, ph = part.Bottom - part.Top;
+    const int32_t pw = RectWidth(part), ph = RectHeight(part);
     return horz ? PixRect{0, 0, std::min(pw, sysThick), ph} : PixRect{0, 0, pw, std::min(ph, sysThick)};
   };
   auto glyphSecond = [&](PixRect part) {
-    const int32_t pw = part.Right - part.Left, ph = part.Bottom - part.Top;
+    const int32_t pw = RectWidth(part), ph = RectHeight(part);
     return horz ? PixRect{std::max(0, pw - sysThick), 0, pw, ph} : PixRect{0, std::max(0, ph - sysThick), pw, ph};
   };
 
@@ -290,7 +291,7 @@ void TacScrollWnd::PaintBar(HDC DC, int Kind, int32_t Pressed, const int32_t* Dr
       else if (hotWnd && op.HotPart == kPartThumb && op.HoverBar == Kind)
         state = 1;
       const PixRect tr = along(g.Start, g.Start + g.Len);
-      PaintScrollPart(t, slider, state, tr, PixRect{0, 0, tr.Right - tr.Left, tr.Bottom - tr.Top}, v);
+      PaintScrollPart(t, slider, state, tr, PixRect{0, 0, RectWidth(tr), RectHeight(tr)}, v);
     }
   } else {
     const int32_t half = len / 2;
