@@ -8,16 +8,19 @@
 // and passed over); the same is then timed and counted for a form with its provider and 20
 // skinned buttons, the skin-change fade off (it would take its 100 ms). The switch is also
 // timed in turn with the yardstick (the ratio of each pair, so that a busy machine weighs on
-// both alike) and split into its steps, each timed in turn with the others.
+// both alike) and split into its steps, each timed in turn with the others. Every C++
+// allocation is counted and timed, for one switch and for the yardstick.
 #include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,10 +42,71 @@
 #include "gui/forms.h"
 #include "support/call_counter.h"
 
+// Every C++ allocation of the program counted and timed: under Wine each goes to msvcrt's heap,
+// several times slower a block than glibc's, so a switch that allocates more than the
+// yardstick pays for it.
+namespace {
+struct TAllocTally {
+  long Count = 0, Bytes = 0;
+  double Micros = 0;
+};
+TAllocTally g_allocs;
+double AllocClock() {
+  static const double perMicro = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(f.QuadPart) / 1e6;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return double(t.QuadPart) / perMicro;
+}
+void* CountedNew(size_t n) {
+  const double t0 = AllocClock();
+  void* p = std::malloc(n ? n : 1);
+  g_allocs.Micros += AllocClock() - t0;
+  ++g_allocs.Count;
+  g_allocs.Bytes += long(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void CountedDelete(void* p) {
+  if (!p) return;
+  const double t0 = AllocClock();
+  std::free(p);
+  g_allocs.Micros += AllocClock() - t0;
+}
+}  // namespace
+void* operator new(size_t n) { return CountedNew(n); }
+void* operator new[](size_t n) { return CountedNew(n); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, size_t) noexcept { CountedDelete(p); }
+
 namespace {
 
 using namespace qv;
 using namespace qv::skin;
+
+// The allocations of one piece of work, the median of 15 runs of their time inside
+// new and delete.
+template <class F>
+void PrintAllocs(const char* What, F Work) {
+  Work();
+  std::vector<double> micros;
+  long count = 0, bytes = 0;
+  for (int r = 0; r < 15; ++r) {
+    const TAllocTally before = g_allocs;
+    Work();
+    count = g_allocs.Count - before.Count;
+    bytes = g_allocs.Bytes - before.Bytes;
+    micros.push_back(g_allocs.Micros - before.Micros);
+  }
+  std::sort(micros.begin(), micros.end());
+  std::printf("  %s: %ld allocations, %ld KB, %.1f us inside new and delete (fastest %.1f)\n", What, count,
+              bytes / 1024, micros[micros.size() / 2], micros[0]);
+}
 
 template <class F>
 double MillisPerCall(F f) {
@@ -241,6 +305,8 @@ int main(int argc, char** argv) {
   std::printf("  the form skinned: %s\n", QueryProvider(form) ? "yes" : "no (plain form, no provider)");
   PrintCost("one apply", [&] { manager->ApplySkin(true); });
   PrintCost("one switch", [&] { manager->SetSkinName(name); });
+  PrintAllocs("one switch", [&] { manager->SetSkinName(name); });
+  PrintAllocs("the yardstick", [&] { InflateAndDecode(packed); });
   PrintSections(*manager, packed);
 
   // The same with a provider on the form and skinned buttons.
