@@ -87,12 +87,14 @@ void BM_ProjectSkin_PackedLoadRealDecoders(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSkin_PackedLoadRealDecoders)->Unit(benchmark::kMicrosecond);
 
+// The pictures come out as the load must have them: the skin's PNG images premultiplied (the
+// decoder's rows do it), bitmaps and JPEG textures as they are.
 void BM_ProjectSkin_InflateDecodeYardstick(benchmark::State& state) {
   const std::vector<uint8_t> packed = ReadAll(kPacked);
   std::vector<uint8_t> out;
   for (auto _ : state)
     qv::bench::InflateEachEntry(packed, out, [](uint32_t i, const std::string& name, const std::vector<uint8_t>& bytes) {
-      if (i > 0) benchmark::DoNotOptimize(PortableDecode(name, bytes));
+      if (i > 0) benchmark::DoNotOptimize(PortableDecode(name, bytes, TacAlphaForm::Premultiplied));
     });
 }
 BENCHMARK(BM_ProjectSkin_InflateDecodeYardstick)->Unit(benchmark::kMicrosecond);

@@ -366,12 +366,7 @@ void TColorManager::RowConvertColour(const uint8_t* source, uint8_t* target, siz
         PremultiplyPixels<true>(target, source, count);
         return;
       }
-      for (size_t i = 0; i < count; ++i) {
-        uint32_t p;
-        std::memcpy(&p, source + 4 * i, 4);
-        p = ExchangeRedBlue(p);
-        std::memcpy(target + 4 * i, &p, 4);
-      }
+      ExchangeRedBluePixels(target, source, count);
       return;
     }
     if (sourceSamples == 3 && targetSamples == 3) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "core/row_kernels.h"
 #include "rtl/zlib_inflate.h"
 
 #include <algorithm>
@@ -291,6 +292,16 @@ void WidenRowToBgra32(const uint8_t* s, uint32_t* d, size_t w, int bits, const B
   default:
     break;
   }
+}
+
+// One row of 8-bit RGB samples as plain 32-bit pixels: what the colour manager's exchange of
+// red and blue (to BGR) and WidenRowToBgra32's 24 bits make together, in one pass.
+void RgbRowToBgra32(const uint8_t* s, uint32_t* d, size_t w) {
+  size_t x = 0;
+#ifdef QV_AVX2
+  if (HasAvx2()) x = RgbToBgra32Avx2(d, s, w);
+#endif
+  for (s += 3 * x; x < w; ++x, s += 3) d[x] = 0xFF000000u | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
 }
 
 class PngDecoder {
@@ -630,7 +641,16 @@ void PngDecoder::DecodeImageData() {
   const bool widen = madeBgra32_ && picture_.pixelFormat != PixelFormat::pf32bit;
   picture_.rowBytes = madeBgra32_ ? size_t(p.width) * 4 : nativeRowBytes;
   picture_.storage.assign(picture_.rowBytes / 4 * size_t(p.height), 0);
-  std::vector<uint8_t> nativeRow(widen ? nativeRowBytes : 0);
+  // 8-bit RGB without gamma is only red and blue exchanged on the way to 24 bits: such rows
+  // are made 32-bit in one pass instead of two.
+  const bool rgbInOnePass = widen && bits == 24 && p.bitDepth == 8 && !(colorManager_.TargetOptions() & coApplyGamma);
+  // 8-bit grey (with or without alpha, which the grey format drops) is the grey sample itself
+  // as the palette index: such rows go through the palette in one pass; the step between grey
+  // samples, 0 for other rows.
+  const size_t greyStep = widen && bits == 8 && p.bitDepth == 8 && (p.colorType == 0 || p.colorType == 4)
+                              ? (p.colorType == 4 ? 2 : 1)
+                              : 0;
+  std::vector<uint8_t> nativeRow(widen && !rgbInOnePass && !greyStep ? nativeRowBytes : 0);
   Bgra32Lut lut{};
   if (widen) FillBgra32Lut(picture_.palette, lut);
   picture_.transparent = picture_.transparentColor != kColorNone;
@@ -660,9 +680,16 @@ void PngDecoder::DecodeImageData() {
       UndoFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
       const uint8_t* source = current + 1;
       uint8_t* target = picture_.scanLine(int(y));
-      colorManager_.RowToTarget(&source, 0xFF, p.width, widen ? nativeRow.data() : target);
-      if (widen)
-        WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
+      if (rgbInOnePass) {
+        RgbRowToBgra32(source, reinterpret_cast<uint32_t*>(target), p.width);
+      } else if (greyStep) {
+        auto* pixels = reinterpret_cast<uint32_t*>(target);
+        for (size_t x = 0; x < p.width; ++x) pixels[x] = lut[source[x * greyStep]];
+      } else {
+        colorManager_.RowToTarget(&source, 0xFF, p.width, widen ? nativeRow.data() : target);
+        if (widen)
+          WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
+      }
       std::swap(current, previous);
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }

@@ -25,6 +25,10 @@ constexpr uint32_t PremultipliedPixel(uint32_t p) {
 template <bool SwapRedBlue = false>
 void PremultiplyPixels(void* targetRow, const void* sourceRow, size_t count);
 
+// The same rows without premultiplying: count pixels of 4 bytes from Source to Target with
+// bytes 0 and 2 exchanged (ExchangeRedBlue, pixel_view.h), the steps as above.
+void ExchangeRedBluePixels(void* targetRow, const void* sourceRow, size_t count);
+
 // A pixel of a picture without alpha of its own, as the skin uses it: alpha 255, but the hole
 // colour ($FF00FF, whatever its alpha) becomes the exact hole (alpha 0).
 constexpr uint32_t OpaquePixel(uint32_t p) {

@@ -41,6 +41,10 @@ int32_t OverPixelsAvx2(uint32_t* d, const uint32_t* s, int32_t n);
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows);
 template <bool kSwapRedBlue>
 size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count);
+size_t ExchangeRedBluePixelsAvx2(uint8_t* d, const uint8_t* s, size_t count);
+// Pixels of 3 bytes in red, green, blue order made opaque 32-bit pixels (blue in byte 0),
+// four a step; it reads 16 bytes for each 12, so it stops where fewer than 16 are left.
+size_t RgbToBgra32Avx2(uint32_t* d, const uint8_t* s, size_t count);
 size_t OpaquePixelsAvx2(uint32_t* p, size_t count);
 #endif
 
@@ -228,6 +232,14 @@ size_t PremultiplyPixels(uint8_t* d, const uint8_t* s, size_t count, size_t i) {
     const V made = L::Pack(times(L::Lo(px)), times(L::Hi(px)));
     L::Store(d + 4 * i, L::Or(made, L::And(L::Equal32(px, hole), px)));
   }
+  return i;
+}
+
+// Pixels copied with bytes 0 and 2 exchanged (ExchangeRedBlue, pixel_view.h): the straight
+// counterpart of PremultiplyPixels<L, true>.
+template <class L>
+size_t ExchangeRedBluePixels(uint8_t* d, const uint8_t* s, size_t count, size_t i) {
+  for (; i + L::kPixels <= count; i += L::kPixels) L::Store(d + 4 * i, L::ExchangeRedBlue(L::Load(s + 4 * i)));
   return i;
 }
 

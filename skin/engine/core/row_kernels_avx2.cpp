@@ -34,6 +34,21 @@ size_t PremultiplyPixelsAvx2(uint8_t* d, const uint8_t* s, size_t count) {
 template size_t PremultiplyPixelsAvx2<false>(uint8_t* d, const uint8_t* s, size_t count);
 template size_t PremultiplyPixelsAvx2<true>(uint8_t* d, const uint8_t* s, size_t count);
 
+size_t ExchangeRedBluePixelsAvx2(uint8_t* d, const uint8_t* s, size_t count) {
+  return ExchangeRedBluePixels<Lanes256>(d, s, count, 0);
+}
+
+size_t RgbToBgra32Avx2(uint32_t* d, const uint8_t* s, size_t count) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  size_t i = 0;
+  for (; i + 6 <= count; i += 4) {  // 3 * i + 16 bytes inside the row's 3 * count
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_shuffle_epi8(px, order), alpha));
+  }
+  return i;
+}
+
 size_t OpaquePixelsAvx2(uint32_t* p, size_t count) { return OpaquePixels<Lanes256>(p, count, 0); }
 
 bool SameRowsAvx2(const uint8_t* a, ptrdiff_t aStep, const uint8_t* b, ptrdiff_t bStep, size_t bytes, int32_t rows) {
