@@ -258,6 +258,12 @@ bool TsSkinProvider::RemeasureMenuLine() {
   return true;
 }
 
+void TsSkinProvider::EnsureMenuLineMeasured() {
+  // A menu that had no item when the skin was set up is measured at the first paint or
+  // activation that finds one; MDI activation asks for it again.
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+}
+
 // ---------------------------------------------------------------- the hand-over to the engine
 
 UINT MenuLineSwitchMessage() {
@@ -300,13 +306,13 @@ void TsSkinProvider::SwitchMenuLine() {
   TsSkinableMenus* engine = EngineOf(SkinManager());
   TMainMenu* menu = ownerForm_->Menu();
   const bool wasOwnerDrawn = menu->OwnerDraw();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   menuLineSwitching_ = true;
   if (DwmEnabled) engine->SetMainMenuSkinned(menu, drawNonClientArea_);
-  if (*alive && ownerForm_->Menu() == menu)
+  if (still.Provider() && ownerForm_->Menu() == menu)
     for (TMenuItem* item : menu->LineItems())
       if (item->Visible() && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) engine->SetItemSkinned(item, true);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (!wasOwnerDrawn) RemeasureMenuLine();
   menuLineSwitching_ = false;
   // What the engine could not take stays as it is until the menu changes again.

@@ -77,7 +77,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const WPARAM command = Message.WParam;
   const WPARAM family = command & 0xFFF0;
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   // An MDI child's commands never come here: WmSysCommand hands them to MDIChildSysCommand.
   if (command == kScDragMove) {
     ownerForm_->Repaint();
@@ -103,7 +103,7 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
   } else {
     CallSaved(Message);
   }
-  if (!*alive || !ownerForm_->HandleAllocated()) return;
+  if (!still.Provider() || !ownerForm_->HandleAllocated()) return;
   if (ownerForm_->FormStyle() == fsMDIForm) {
     if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
       skinData_->BgDirty = true;
@@ -134,25 +134,16 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
       PopupSystemMenu(r.left + l.FrameWidth, r.top + l.InnerBorderWidth(true) + icon.Height() + l.InnerFrame);
     }
   }
-  if (*alive && command == SC_MINIMIZE && MinimizeAnimationOn()) AnimPending = false;
+  if (still.Provider() && command == SC_MINIMIZE && MinimizeAnimationOn()) AnimPending = false;
 }
 
 // ---------------------------------------------------------------- the messages
 // One handler per message (provider_router.cpp routes them); true when the message is answered.
 
-bool TsSkinProvider::StillServing(const std::shared_ptr<bool>& Alive) const {
-  return *Alive && !FormDestroying() && ownerForm_->HandleAllocated();
-}
-
 bool TsSkinProvider::PassOnFirst(TMessage& Message, TacStillThere Needed) {
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   CallSaved(Message);
-  switch (Needed) {
-    case TacStillThere::Provider: return *alive;
-    case TacStillThere::Form: return *alive && !FormDestroying();
-    case TacStillThere::Window: return StillServing(alive);
-  }
-  return false;
+  return still.Still(Needed);
 }
 
 bool TsSkinProvider::WmActivate(TMessage& Message) {
@@ -179,9 +170,9 @@ bool TsSkinProvider::WmSetRedraw(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmQueryEndSession(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   WaitForFades();
-  if (!*alive) {
+  if (!still.Provider()) {
     // The form went while the fades ended: nothing of it holds the session.
     Message.Result = TRUE;
     return true;
@@ -231,9 +222,9 @@ bool TsSkinProvider::WmSysColorChange(TMessage& Message) {
 }
 
 bool TsSkinProvider::WmWindowPosChanged(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   HideOnPosChanged(Message);
-  if (!StillServing(alive)) return true;
+  if (!still.Window()) return true;
   // A frame change (scroll bars coming or going) may call for the scroll adapter.
   const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
   if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_) CheckScrollAdapter();

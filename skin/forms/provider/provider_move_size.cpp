@@ -79,9 +79,9 @@ void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
   const WPARAM command =
       CaptionDoubleClickCommand(r.VisibleClose && (r.EnabledMax || r.EnabledRestore), IsIconic(Wnd), IsZoomed(Wnd));
   if (!command) return;
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   SendSysCommand(Wnd, command);
-  if (*alive)
+  if (still.Provider())
     SyncSystemMenu();
 }
 

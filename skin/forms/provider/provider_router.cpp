@@ -38,10 +38,10 @@ void TsSkinProvider::FormMessage(TMessage& Message) {
     if (wnd) DropAlphaAnswers(wnd);
     return;
   }
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   FormWindowProc(Message);
-  if (wnd && *alive && !FormDestroying() && Skinned())
-    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, skinData_.get());
+  if (wnd && still.Form() && Skinned())
+    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, still.AliveFlag(), skinData_.get());
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {
@@ -64,12 +64,26 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     if (PassOnFirst(Message, TacStillThere::Form)) UnskinnedAfterSteps(Message);  // provider_show_hide.cpp
     return;
   }
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   if (!DeferredSetUp(Message)) return;
   if (!RouteMessage(Message)) CallSaved(Message);
   // An MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and WM_MDIACTIVATE up
   // with its own steps once the form has handled them (provider_mdi.cpp).
-  if (*alive) MDIAfterMessage(Message);
+  if (still.Provider()) MDIAfterMessage(Message);
+}
+
+bool TsSkinProvider::TacCallOutWatch::Still(TacStillThere Needed) const {
+  switch (Needed) {
+    case TacStillThere::Provider: return Provider();
+    case TacStillThere::Form: return Form();
+    case TacStillThere::Window: return Window();
+  }
+  return false;
+}
+
+bool TsSkinProvider::TacCallOutWatch::Serves(HWND Wnd) const {
+  return *alive_ && IsWindow(Wnd) &&
+         SendAlphaCmd(Wnd, AC_QUERYPROVIDER, 0) == reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(p_));
 }
 
 bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
@@ -78,14 +92,11 @@ bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
   if (Message.Msg != WM_NCHITTEST && Message.Msg != WM_NCPAINT && !shown) return true;
   // The set-up runs once; from now on the provider counts as set up like a placed one (a
   // provider placed later becomes passive instead of replacing it).
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   autoSetupPending_ = autoCreated_ = false;
   InitAfterLoad();
-  if (!*alive) return false;
-  if (shown) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-  }
+  if (!still.Provider()) return false;
+  if (shown) SyncBorderWindowToSkin();
   return true;
 }
 

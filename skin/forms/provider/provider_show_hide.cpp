@@ -61,12 +61,12 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
       InHideEffect || !drawNonClientArea_ || !HideEffectWanted(m))
     return;
   // A form without a skin of its own (its section is not in the skin) still fades out.
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   // This form's fade gets a timer of its own: one still fading another form runs on.
   if (FormEffectCalls().ForgetHideTimer) FormEffectCalls().ForgetHideTimer();
   InHideEffect = true;
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (ownerForm_->HandleAllocated()) SetLayeredMode(ownerForm_->Handle(), false);
   InHideEffect = false;
 }
@@ -75,7 +75,7 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
 
 void TsSkinProvider::ShowEffect(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   TsSkinManager* m = SkinManager();
   StateFlags &= ~kHiddenByEffect;
   // The border window follows the form again (it held the form's picture for the hide).
@@ -95,14 +95,14 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   struct Unwind {
     TsSkinProvider* P;
     HWND Wnd;
-    const std::shared_ptr<bool>& Alive;
+    const TacCallOutWatch& Still;
     const bool& Layered;
     const bool& WaitsForAnimation;
     std::vector<HWND>& Held;
     bool Armed = true;
     ~Unwind() {
       if (!Armed) return;
-      if (*Alive) {
+      if (Still.Provider()) {
         P->AnimPending = false;
         P->ShowPending = false;
         if (P->skinData_) P->skinData_->ReleaseHold();
@@ -116,7 +116,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
         SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
       RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
-  } unwind{this, wnd, alive, layered, waitsForAnimation, heldChildren};
+  } unwind{this, wnd, still, layered, waitsForAnimation, heldChildren};
   if (AnimPending) {
     skinData_->Hold(kHoldShow);
     ShowPending = true;
@@ -130,9 +130,9 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   } else {
     skinData_->ReleaseHold();
   }
-  SyncBorderWindow(m && m->ExtendedBorders());
+  SyncBorderWindowToSkin();
   CallSaved(Message);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   CheckScrollAdapter();
   if (AnimPending) {
     ReleaseRedrawOfChildren(heldChildren);
@@ -143,7 +143,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     layered = false;
     AnimPending = false;
     if (FormEffectCalls().ShowForm) FormEffectCalls().ShowForm(this, show->Time(), 255, show->Mode());
-    if (!*alive) return;
+    if (!still.Provider()) return;
     ShowPending = false;
     // Whatever the animation left undone: the form ends painted in full.
     skinData_->ReleaseHold();
@@ -231,12 +231,12 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
       // Under composition the window goes practically invisible (layered at alpha 1), so
       // that the system shows no hide of its own; the animation shows the form's picture.
       const bool layered = IsDwmCompositionEnabled() && SetLayeredMode(wnd, true);
-      const std::shared_ptr<bool> alive = alive_;
+      const TacCallOutWatch still(*this);
       CallSaved(Message);
-      if (!*alive) return;
+      if (!still.Provider()) return;
       InHideEffect = true;
       if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
-      if (!*alive) return;
+      if (!still.Provider()) return;
       // The layered mode ends with the hide: left on, the next show would bring the form
       // back at alpha 1.
       if (layered && ownerForm_->HandleAllocated()) RemoveExStyle(wnd, WS_EX_LAYERED);

@@ -17,9 +17,9 @@ namespace qv::skin {
 bool TsSkinProvider::WmSize(TMessage& Message) {
   if (!ownerForm_->HandleAllocated()) return false;
   RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   FrameFollowsSize(Message);
-  if (!*alive) return true;
+  if (!still.Provider()) return true;
   MDIChildSized(Message);
   // The client rectangle the next size change compares with.
   if (ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
@@ -33,17 +33,16 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   MenuRows = -1;
   DropCaptionCaches();
   skinData_->Hold(kHoldResize);
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   {
     // Also when the form's OnResize raises: the frame is painted again afterwards.
-    ScopeExit thaw([this, alive] {
-      if (*alive) skinData_->ReleaseHold();
+    ScopeExit thaw([this, still] {
+      if (still.Provider()) skinData_->ReleaseHold();
     });
     CallSaved(Message);
   }
   // The form's OnResize may have freed the provider or begun the form's end.
-  if (!*alive) return;
-  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  if (!still.Window()) return;
   if (AnimationInProgress) return;
   const TacFrameLayout l = FrameLayout();
   if (!showing) {
