@@ -337,6 +337,15 @@ void TsSkinProvider::MDIChildCreating() {
 }
 
 bool TsSkinProvider::MDIChildPaintsNothing(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINT:
+      break;
+    default:
+      return false;
+  }
   if (!FormStyleIs(fsMDIChild) || !HiddenBehindMaximizedChild()) return false;
   // Behind a maximised child nothing of this one is seen.
   if (Message.Msg == WM_PAINT) {

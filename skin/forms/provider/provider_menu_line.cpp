@@ -408,4 +408,29 @@ void TsSkinProvider::ActivateMDIChild(TObject* Sender) {
   if (index >= 0 && index < ownerForm_->MDIChildCount()) ownerForm_->MDIChildren(index)->BringToFront();
 }
 
+// ---------------------------------------------------------------- the form's menus changed or shown
+
+bool TsSkinProvider::CmMenuChanged(TMessage&) {
+  // The form's Visible, not the window style: the redraw lock of an update takes the
+  // style off, and a change inside the lock is the one to replay when it ends.
+  if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
+  if (skinData_->InUpdate()) {
+    // Replayed when the update ends.
+    skinData_->SkinState |= kStateMenuPending;
+    return true;
+  }
+  MenuRows = -1;
+  FrameDirty = true;
+  skinData_->BgDirty = true;
+  MenuLineMenuChanged();
+  return false;
+}
+
+bool TsSkinProvider::WmContextMenu(TMessage&) {
+  TsSkinManager* m = SkinManager();
+  if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
+    m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
+  return false;
+}
+
 }  // namespace qv::skin

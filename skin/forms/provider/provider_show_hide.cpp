@@ -9,6 +9,8 @@
 #include "forms/provider/form_picture.h"
 #include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
@@ -283,6 +285,44 @@ bool TsSkinProvider::CmShowingChanged(TMessage& Message) {
     return false;
   }
   ShowEffect(Message);
+  return true;
+}
+
+// ---------------------------------------------------------------- the window shown and hidden
+
+bool TsSkinProvider::ParentOpeningShowsPlainly(const TMessage& Message) const {
+  // The main form coming back with its owner while the minimise animation is on: the
+  // animation brings it back, the show is passed on and nothing else happens.
+  return Message.Msg == WM_SHOWWINDOW && Message.LParam == SW_PARENTOPENING && ownerForm_ &&
+         ownerForm_->FormStyle() != fsMDIChild && MinimizeAnimationOn() && IsMainForm();
+}
+
+bool TsSkinProvider::WmShowWindow(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  if (ownerForm_->FormStyle() != fsMDIChild) {
+    if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !WindowLayered(wnd))
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    if (ParentOpeningShowsPlainly(Message)) {
+      CallSaved(Message);
+      return true;
+    }
+  }
+  if (!PassOnFirst(Message)) return true;
+  if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
+    skinData_->SkinState &= static_cast<uint16_t>(~1u);
+    skinData_->BgDirty = true;
+  }
+  return true;
+}
+
+bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
+  if (!PassOnFirst(Message, TacStillThere::Provider)) return true;
+  if (Message.WParam == 0) {
+    if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
+    StopButtonAnimations();
+  } else if (ownerForm_->Parent()) {
+    SendParentPainted(ownerForm_);
+  }
   return true;
 }
 

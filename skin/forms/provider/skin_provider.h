@@ -436,42 +436,51 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // WM_CREATE of an MDI child: the parent gets a provider, a child made while the active
   // one is maximised is marked.
   void MDIChildCreating();
-  // An MDI child behind a maximised child paints nothing (true: the message is answered).
+  // An MDI child behind a maximised child paints nothing at WM_NCPAINT, WM_ERASEBKGND,
+  // WM_PAINT and WM_PRINT (true: the message is answered; other messages: false).
   bool MDIChildPaintsNothing(TMessage& Message);
   // WM_SIZE of an MDI child maximised without its command: it becomes the active child.
   void MDIChildSized(const TMessage& Message);
-  // (provider_messages.cpp)
-  bool WmActivate(TMessage& Message);
-  bool WmSetRedraw(TMessage& Message);
-  bool WmQueryEndSession(TMessage& Message);
-  bool WmEndSession(TMessage& Message);
-  bool WmShowWindow(TMessage& Message);
-  bool WmSettingChange(TMessage& Message);
-  bool WmSysColorChange(TMessage& Message);
-  bool WmWindowPosChanged(TMessage& Message);
-  bool WmNotify(TMessage& Message);
-  bool WmContextMenu(TMessage& Message);
-  bool WmStyleChanged(TMessage& Message);
+  // (provider_window_state.cpp)
   bool WmCreate(TMessage& Message);
   bool WmNcCreate(TMessage& Message);
+  bool WmActivate(TMessage& Message);
+  bool WmSetRedraw(TMessage& Message);
+  bool WmSettingChange(TMessage& Message);
+  bool WmSysColorChange(TMessage& Message);
+  bool WmStyleChanged(TMessage& Message);
+  bool CmEnabledChanged(TMessage& Message);
+  bool CmFloat(TMessage& Message);
+  // (provider_sys_command.cpp)
   bool WmSysCommand(TMessage& Message);
-  bool WmChildActivate(TMessage& Message);
-  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
-  bool WmParentNotify(TMessage& Message);
+  // (provider_session_end.cpp)
+  bool WmQueryEndSession(TMessage& Message);
+  bool WmEndSession(TMessage& Message);
+  // (provider_move_size.cpp)
+  bool WmWindowPosChanged(TMessage& Message);
   bool WmSizing(TMessage& Message);
   bool WmExitSizeMove(TMessage& Message);
+  // (provider_mouse.cpp)
   bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
-  bool CmVisibleChanged(TMessage& Message);
   bool CmMouseEnter(TMessage& Message);
-  bool CmEnabledChanged(TMessage& Message);
+  // (provider_menu_line.cpp)
+  bool WmContextMenu(TMessage& Message);
   bool CmMenuChanged(TMessage& Message);
+  // (provider_children.cpp)
+  bool WmNotify(TMessage& Message);
+  bool WmParentNotify(TMessage& Message);
   bool CmControlListChange(TMessage& Message);
-  bool CmFloat(TMessage& Message);
+  // (provider_mdi.cpp)
+  bool WmChildActivate(TMessage& Message);
+  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
   // (provider_show_hide.cpp)
+  bool WmShowWindow(TMessage& Message);
   bool WmClose(TMessage& Message);
+  bool CmVisibleChanged(TMessage& Message);
   bool CmShowingChanged(TMessage& Message);
   // (provider_live_skin.cpp)
   bool SmPreviewCmd(TMessage& Message);
+
   // ---- calling out (provider_router.cpp)
   // The one rule for calling out of the provider: the form's own procedure, a window command,
   // a message sent to a window, an effect or the form's Close may free the provider, begin
@@ -700,10 +709,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PreviewHandshake(HWND Wnd);
   void LiveSkinPush(TMessage& Message);
 
-  // ---- window commands and the end of the session (provider_messages.cpp)
   // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
-  // on: passed on and nothing more.
+  // on: passed on and nothing more (provider_show_hide.cpp).
   bool ParentOpeningShowsPlainly(const TMessage& Message) const;
+
+  // ---- window commands (provider_sys_command.cpp) and the end of the session
+  // (provider_session_end.cpp)
   void SysCommand(TMessage& Message);
   void WaitForFades();
 
