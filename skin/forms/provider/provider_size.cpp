@@ -14,8 +14,13 @@
 
 namespace qv::skin {
 
+// The way of WM_SIZE (the router sends it here when the form has its window):
+//   RefreshCorners     the grip and corner pictures invalidated at the old and new corner
+//   FrameFollowsSize   the form's own handler first (the frame held meanwhile), then the
+//                      cache, region and border window follow and the frame is painted
+//   MDIChildSized      an MDI child maximised without its command (provider_mdi.cpp)
+//   LastClientRect     kept for the next change
 bool TsSkinProvider::WmSize(TMessage& Message) {
-  if (!ownerForm_->HandleAllocated()) return false;
   RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
   const TacCallOutWatch still(*this);
   FrameFollowsSize(Message);
@@ -72,7 +77,10 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
       borderForm_->UpdateBorderWindow(true, 255);
       StateFlags &= ~kBorderFollowsSize;
     }
+    // The frame is painted now, through the form's procedure (its hooks and handlers hear
+    // it), before the client below: the paint may call out too.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (!still.Window()) return;
     RECT client{};
     GetClientRect(wnd, &client);
     const bool heightChanged = client.bottom != LastClientRect.bottom - LastClientRect.top;
@@ -82,7 +90,9 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
       BroadcastToControls(ownerForm_, changed);
     }
     SendParentPainted(ownerForm_);
+    // The client is painted at once (the form's OnPaint runs inside).
     RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+    if (!still.Window()) return;
     if (borderForm_ && !bars && borderForm_->Handle()) SetZOrderQuietly(borderForm_->Handle(), wnd);
   }
   if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
