@@ -235,6 +235,28 @@ TEST_F(ProviderLifecycleTest, FloatingFormGetsANewScrollAdapterAfterTheOldIsFree
   EXPECT_NE(Internals(p).ScrollAdapter(), nullptr) << "the refresh made a new one";
 }
 
+// The watch a handler takes before calling out answers afterwards for what is still there;
+// once the provider is freed it answers no to everything without reading the provider.
+TEST_F(ProviderLifecycleTest, CallOutWatchAnswersForWhatIsStillThere) {
+  TForm* f = NewForm(true);
+  TForm* other = NewForm(true);
+  TsSkinProvider* p = ProviderOf(f);
+  ASSERT_NE(p, nullptr);
+  const auto watch = Internals(p).CallOutWatch();
+  EXPECT_TRUE(watch.Provider());
+  EXPECT_TRUE(watch.Form());
+  EXPECT_TRUE(watch.Window());
+  EXPECT_TRUE(watch.Serves(f->Handle()));
+  EXPECT_FALSE(watch.Serves(other->Handle())) << "another form's window is served by another provider";
+  EXPECT_FALSE(watch.Serves(nullptr));
+  Free(p);
+  EXPECT_TRUE(IsWindow(f->Handle()));
+  EXPECT_FALSE(watch.Provider());
+  EXPECT_FALSE(watch.Form());
+  EXPECT_FALSE(watch.Window());
+  EXPECT_FALSE(watch.Serves(f->Handle())) << "the form's window no longer has this provider";
+}
+
 TEST_F(ProviderLifecycleTest, RefusedCloseLeavesTheFormUnmarked) {
   TacFormHide* hide = manager->AnimEffects()->FormHide();
   hide->SetActive(true);

@@ -96,6 +96,9 @@ struct TacProviderTestAccess {
   QV_PROVIDER_FIELD(ButtonMDIMax)
   QV_PROVIDER_FIELD(ButtonMDIClose)
 
+  // calling out: the watch a handler takes before the call
+  auto CallOutWatch() const { return TsSkinProvider::TacCallOutWatch(*P); }
+
 #undef QV_PROVIDER_CALL
 #undef QV_PROVIDER_FIELD
 };

@@ -13,7 +13,7 @@ namespace qv::skin {
 class TsSkinProvider;
 struct TacCaptionButtonState;
 
-// Longest wait of a log-off for the running fades (ms; provider_messages.cpp).
+// Longest wait of a log-off for the running fades (ms; provider_session_end.cpp).
 inline constexpr DWORD kEndSessionFadeWait = 3000;
 // The form animations the providers start (forms/animations fills them, app_window_hooks.cpp;
 // tests replace the show and hide animations to watch the calls).

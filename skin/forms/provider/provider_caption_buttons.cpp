@@ -188,10 +188,10 @@ bool TsSkinProvider::ReleaseCaptionButton(int32_t Code, POINT Screen) {
       const bool mainForm = Application && Application->MainForm() == OwnerForm();
       if (mainForm) {
         // The main form's minimise is no hide: the hide effect stays out of it.
-        const std::shared_ptr<bool> alive = AliveFlag();
+        const TacCallOutWatch still(*this);
         InHideEffect = true;
         SendSysCommand(wnd, SC_MINIMIZE);
-        if (*alive) InHideEffect = false;
+        if (still.Provider()) InHideEffect = false;
       } else {
         SendSysCommand(wnd, minimized ? SC_RESTORE : SC_MINIMIZE);
       }
@@ -202,17 +202,16 @@ bool TsSkinProvider::ReleaseCaptionButton(int32_t Code, POINT Screen) {
       // An MDI child's parent line changes with it: the parent waits until it is refreshed.
       MDIChildMaxButtonReleased();
       SetHotButton(0, true);
-      const std::shared_ptr<bool> alive = AliveFlag();
+      const TacCallOutWatch still(*this);
       const bool mdiChild = OwnerForm()->FormStyle() == fsMDIChild;
       if (maximized) {
         if (!mdiChild) OwnerForm()->SetWindowState(wsNormal);
-        if (*alive && IsWindow(wnd) && IsZoomed(wnd)) SendSysCommand(wnd, SC_RESTORE);
-        if (*alive && IsWindow(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+        if (still.Provider() && IsWindow(wnd) && IsZoomed(wnd)) SendSysCommand(wnd, SC_RESTORE);
+        if (still.Provider() && IsWindow(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
       } else {
         SendSysCommand(wnd, SC_MAXIMIZE);
       }
-      if (*alive)
-        SyncSystemMenu();
+      if (still.Provider()) SyncSystemMenu();
       return true;
     }
     case HTCLOSE:
@@ -220,9 +219,9 @@ bool TsSkinProvider::ReleaseCaptionButton(int32_t Code, POINT Screen) {
       SendSysCommand(wnd, SC_CLOSE);
       return true;
     case HTHELP: {
-      const std::shared_ptr<bool> alive = AliveFlag();
+      const TacCallOutWatch still(*this);
       SendSysCommand(wnd, kScContextHelp);
-      if (!*alive) return true;
+      if (!still.Provider()) return true;
       SetHotButton(0, true);
       SyncSystemMenu();
       if (IsWindow(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);

@@ -19,12 +19,12 @@ void TsSkinProvider::DropCaptionCaches() {
 void TsSkinProvider::NcActivate(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   StateFlags |= kInNCActivate;
   // Cleared however this ends, an exception of the form's handler included (unless the
   // handler freed the provider).
   const ScopeExit activated([&] {
-    if (*alive) StateFlags &= ~kInNCActivate;
+    if (still.Provider()) StateFlags &= ~kInNCActivate;
   });
   // A parent keeps its title active while its active MDI child is.
   FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
@@ -52,26 +52,26 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
       // drawing back and the cover goes. The handler may have freed the provider: then only
       // the drawing comes back (the cover went with the provider).
       const ScopeExit uncover([&] {
-        if (covered && *alive) RemoveCoverForm();
+        if (covered && still.Provider()) RemoveCoverForm();
       });
       const RedrawOffScope redraw(wnd, redrawOff);
       CallSaved(quiet);
     }
     Message.Result = quiet.Result;
-    if (!*alive) return;
+    if (!still.Provider()) return;
     if (!composition && autoCreated && IsWindow(wnd))
       RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
   } else {
     CallSaved(quiet);
     Message.Result = quiet.Result;
-    if (!*alive) return;
+    if (!still.Provider()) return;
   }
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
   MDIChildNcActivated();
-  if (!*alive || FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  if (!still.Window()) return;
   // A layered window without a running animation paints its frame now.
   if (!AnimTimer && WindowLayered(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (ownerForm_->FormState() & fsCreating) return;
   // Beside a maximised child's buttons the parent's line is measured again (its title was
   // kept active above).
@@ -79,26 +79,26 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   // A minimise timer stays with the provider between runs: only a running one holds the frame.
   if (!AnimTimer || !AnimTimer->Enabled()) {
     if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);
-    if (!*alive) return;
+    if (!still.Provider()) return;
     if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
   }
   TsSkinManager* m = SkinManager();
   if (!(m && m->Designing())) UpdateMenus(Skinned());
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
-  if (Skinned() && !adapter_) StartAdapter();
+  EnsureMenuLineMeasured();
+  if (Skinned()) EnsureAdapter();
 }
 
 void TsSkinProvider::CaptionTextChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   // The form's own handler of the new text may free the provider: nothing of it is touched
   // after that.
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   DropCaptionCaches();
   if (MDIChildCaptionChange(Message)) {
     // Passed on under the parent's cover.
   } else if (IsDwmCompositionEnabled()) {
     CallSaved(Message);
-    if (!*alive) return;
+    if (!still.Provider()) return;
     RepaintNonClient();
   } else {
     skinData_->BgDirty = true;
@@ -107,27 +107,27 @@ void TsSkinProvider::CaptionTextChange(TMessage& Message) {
     const bool covered = CoverForm != nullptr;
     // The cover goes however the form's handler ends, an exception included.
     const ScopeExit uncover([&] {
-      if (covered && *alive) RemoveCoverForm();
+      if (covered && still.Provider()) RemoveCoverForm();
     });
     CallSaved(Message);
-    if (!*alive) return;
+    if (!still.Provider()) return;
     // The skinned caption is drawn below the cover before it goes.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
-    if (!*alive) return;
+    if (!still.Provider()) return;
   }
-  if (*alive && borderForm_) borderForm_->UpdateBorderWindow(true, 255);
+  if (still.Provider() && borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 
 void TsSkinProvider::IconChange(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool redrawOff = !IsDwmCompositionEnabled();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   {
     // Drawing comes back however the form's handler ends, an exception included.
     const RedrawOffScope redraw(wnd, redrawOff);
     CallSaved(Message);
   }
-  if (*alive) RepaintNonClient();
+  if (still.Provider()) RepaintNonClient();
 }
 
 // ---------------------------------------------------------------- the messages

@@ -160,7 +160,7 @@ bool TsSkinProvider::WmPrint(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc || Loading() || (ownerForm_->FormState() & fsCreating) || FormDestroying()) return false;
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  EnsureMenuLineMeasured();
   skinData_->ReleaseHold();
   RECT c = ClientRectInWindow(wnd);
   if (borderForm_) {

@@ -53,10 +53,10 @@ void TsSkinProvider::PreviewHandshake(HWND Wnd) {
 }
 
 void TsSkinProvider::LiveSkinPush(TMessage& Message) {
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   CallSaved(Message);
   // The form's own handler may have freed the provider (or the form).
-  if (!*alive || FormDestroying()) return;
+  if (!still.Form()) return;
   if (Message.Result != 0 || !ownerForm_->HandleAllocated() || ownerForm_->Handle() != PreviewWnd || CopyDataBusy)
     return;
   if (!Message.LParam) return;
@@ -79,10 +79,10 @@ void TsSkinProvider::LiveSkinPush(TMessage& Message) {
   try {
     Message.Result = LoadSkinFromCopyData(&local, m, Message.Result);
   } catch (...) {
-    if (*alive) CopyDataBusy = false;
+    if (still.Provider()) CopyDataBusy = false;
     throw;
   }
-  if (*alive) CopyDataBusy = false;
+  if (still.Provider()) CopyDataBusy = false;
 }
 
 // ---------------------------------------------------------------- the messages

@@ -338,6 +338,15 @@ void TsSkinProvider::MDIChildCreating() {
 }
 
 bool TsSkinProvider::MDIChildPaintsNothing(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINT:
+      break;
+    default:
+      return false;
+  }
   if (!FormStyleIs(fsMDIChild) || !HiddenBehindMaximizedChild()) return false;
   // Behind a maximised child nothing of this one is seen.
   if (Message.Msg == WM_PAINT) {
@@ -420,9 +429,9 @@ bool TsSkinProvider::WmChildActivate(TMessage& Message) {
 
 bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   CallSaved(Message);
-  if (!*alive || ownerForm_->FormStyle() != fsMDIChild) return true;
+  if (!still.Provider() || ownerForm_->FormStyle() != fsMDIChild) return true;
   TsSkinProvider* parent = MDIParentProvider();
   if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
     MenuHooked = false;
@@ -449,9 +458,9 @@ void TsSkinProvider::MDIChildNcActivated() {
   if (!IsWindowVisible(ownerForm_->Handle()) || !(state & fsShowing) || !(state & fsCreatedMDIChild)) return;
   TsSkinProvider* p = LiveParent();
   if (!p || p == this || !p->MDIForm()) return;
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   if (!systemMenuMade_) SetupSkin();
-  if (!*alive || !(p = LiveParent()) || !p->MDIForm()) return;
+  if (!still.Provider() || !(p = LiveParent()) || !p->MDIForm()) return;
   p->MenuBandChanged();
   p->MDIForm()->RefreshFrame();
   if (HWND pw = TWinControl::HandleIfAllocated(p->OwnerForm())) SendMessageW(pw, WM_NCPAINT, 1, 0);
@@ -495,7 +504,7 @@ void TsSkinProvider::MDIChildWindowGone() {
 void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const WPARAM family = Message.WParam & 0xFFF0;
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   const bool minimized = IsIconic(wnd) != FALSE;
   // A minimised child counts as maximised when it is restored: the parent's line changes.
   const bool maximized = IsZoomed(wnd) || (family == SC_RESTORE && minimized);
@@ -516,7 +525,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
   switch (family) {
     case SC_MINIMIZE:
       CallSaved(Message);
-      if (!*alive) return thaw();
+      if (!still.Provider()) return thaw();
       if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
       RefreshMDIParent(true);
       sync();
@@ -532,7 +541,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       const LONG style = GetWindowLongW(wnd, GWL_STYLE);
       SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
       CallSaved(Message);
-      if (!*alive || !IsWindow(wnd)) return thaw();
+      if (!still.Provider() || !IsWindow(wnd)) return thaw();
       SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
       RedrawWindow(wnd, nullptr, nullptr,
                    RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -547,7 +556,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       if (p) p->NoRegion = true;
       CallSaved(Message);
       if ((p = LiveParent())) p->NoRegion = hadRegionLock;
-      if (*alive) SetHotButton(0, false);
+      if (still.Provider()) SetHotButton(0, false);
       RefreshMDIParent(true);
       return thaw();
     }
@@ -559,7 +568,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
       if (ActiveChildProvider() == this) ActiveChildProvider() = nullptr;
       SetRedrawOff(true);
       CallSaved(Message);
-      if (!*alive || !IsWindow(wnd)) {
+      if (!still.Provider() || !IsWindow(wnd)) {
         if (TsSkinProvider* p = LiveParent()) p->SetRedrawOn(false);
         return thaw();
       }

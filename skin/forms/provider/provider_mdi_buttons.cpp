@@ -147,14 +147,12 @@ void TsSkinProvider::MDIButtonCommand(int32_t HitCode) {
   // has refreshed it (and is let go when a child without skin does not).
   const bool frozen = command == SC_MINIMIZE;
   if (frozen) skinData_->BeginUpdate();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   SendMessageW(child->Handle(), WM_SYSCOMMAND, command, 0);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (frozen && skinData_->HeldBack()) skinData_->EndUpdate(false);
   // The child may be gone; the parent's line is drawn again without or with other buttons.
-  if (wnd && IsWindow(wnd) && SendAlphaCmd(wnd, AC_QUERYPROVIDER, 0) ==
-                                  reinterpret_cast<LRESULT>(static_cast<IacFormProvider*>(this)))
-    RefreshMenuLine();
+  if (wnd && still.Serves(wnd)) RefreshMenuLine();
 }
 
 }  // namespace qv::skin

@@ -259,6 +259,12 @@ bool TsSkinProvider::RemeasureMenuLine() {
   return true;
 }
 
+void TsSkinProvider::EnsureMenuLineMeasured() {
+  // A menu that had no item when the skin was set up is measured at the first paint or
+  // activation that finds one; MDI activation asks for it again.
+  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+}
+
 // ---------------------------------------------------------------- the hand-over to the engine
 
 UINT MenuLineSwitchMessage() {
@@ -301,13 +307,13 @@ void TsSkinProvider::SwitchMenuLine() {
   TsSkinableMenus* engine = EngineOf(SkinManager());
   TMainMenu* menu = ownerForm_->Menu();
   const bool wasOwnerDrawn = menu->OwnerDraw();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   menuLineSwitching_ = true;
   if (DwmEnabled) engine->SetMainMenuSkinned(menu, drawNonClientArea_);
-  if (*alive && ownerForm_->Menu() == menu)
+  if (still.Provider() && ownerForm_->Menu() == menu)
     for (TMenuItem* item : menu->LineItems())
       if (item->Visible() && (!item->OnAdvancedDrawItem || !item->OnMeasureItem)) engine->SetItemSkinned(item, true);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (!wasOwnerDrawn) RemeasureMenuLine();
   menuLineSwitching_ = false;
   // What the engine could not take stays as it is until the menu changes again.
@@ -401,6 +407,31 @@ void TsSkinProvider::ActivateMDIChild(TObject* Sender) {
   if (!item || !ownerForm_) return;
   const int index = static_cast<int>(item->Tag() & ~kWindowMenuTag);
   if (index >= 0 && index < ownerForm_->MDIChildCount()) ownerForm_->MDIChildren(index)->BringToFront();
+}
+
+// ---------------------------------------------------------------- the form's menus changed or shown
+
+bool TsSkinProvider::CmMenuChanged(TMessage&) {
+  // The form's Visible, not the window style: the redraw lock of an update takes the
+  // style off, and a change inside the lock is the one to replay when it ends.
+  if ((ownerForm_->FormState() & fsCreating) || !ownerForm_->Visible() || ShowPending) return false;
+  if (skinData_->InUpdate()) {
+    // Replayed when the update ends.
+    skinData_->SkinState |= kStateMenuPending;
+    return true;
+  }
+  MenuRows = -1;
+  FrameDirty = true;
+  skinData_->BgDirty = true;
+  MenuLineMenuChanged();
+  return false;
+}
+
+bool TsSkinProvider::WmContextMenu(TMessage&) {
+  TsSkinManager* m = SkinManager();
+  if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
+    m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
+  return false;
 }
 
 }  // namespace qv::skin

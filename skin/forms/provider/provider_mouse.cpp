@@ -1,11 +1,30 @@
 // The skin provider's mouse over the frame: the handlers of the mouse messages that several
 // parts share (the router sends a message that concerns one part straight to it: the hit
 // test, the caption buttons, the system menu, moving and sizing).
+#include <vector>
+
 #include "forms/provider/provider_mdi.h"
 #include "forms/provider/provider_mouse.h"
 #include "gdi/skin_manager.h"
 
 namespace qv::skin {
+
+namespace {
+
+// The speed buttons below Parent (at any depth) that still show the mouse over them, but
+// the one whose address is Except.
+void CollectHoveredSpeedButtons(TWinControl* Parent, LPARAM Except, std::vector<TControl*>& Out) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (reinterpret_cast<LPARAM>(c) != Except)
+      if (auto* sc = dynamic_cast<IacSkinnedControl*>(c))
+        if (TsCommonData* cd = sc->SkinData(); cd && cd->KindCode == kKindSpeedButton && cd->MouseAbove)
+          Out.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectHoveredSpeedButtons(w, Except, Out);
+  }
+}
+
+}  // namespace
 
 void TsSkinProvider::CancelMouseTracking() {
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
@@ -125,6 +144,25 @@ bool TsSkinProvider::NCRButtonDown(const TMessage& Message) const {
 bool TsSkinProvider::EscapeEndsOutlineDrag(const TMessage& Message) {
   if (Message.WParam != VK_ESCAPE || !outline_.Active()) return false;
   CancelMouseTracking();
+  return true;
+}
+
+// ---------------------------------------------------------------- the mouse leaving and entering
+
+bool TsSkinProvider::WmMouseLeave(TMessage&) {
+  // The hovered caption button was cleared with the mouse handling.
+  if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
+  return false;
+}
+
+bool TsSkinProvider::CmMouseEnter(TMessage& Message) {
+  if (!PassOnFirst(Message, TacStillThere::Form)) return true;
+  // The mouse came to a control of the form: every other speed button that still shows
+  // the mouse over it lets it go, on panels too. The list is taken first: a leave may
+  // change the controls.
+  std::vector<TControl*> leaving;
+  CollectHoveredSpeedButtons(ownerForm_, Message.LParam, leaving);
+  for (TControl* c : leaving) c->Perform(CM_MOUSELEAVE, 0, 0);
   return true;
 }
 

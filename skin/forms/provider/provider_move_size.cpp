@@ -2,6 +2,9 @@
 // it (by the system, by an outline, or with fading), the caption's double click that
 // maximises or restores it, its snapping to the work area's edges, and the maximised place of
 // the skinned frame.
+#include <vector>
+
+#include "core/alpha_commands.h"
 #include "forms/frame/caption_mouse_rules.h"
 #include "forms/provider/form_effect_calls.h"
 #include "forms/frame/work_area_placement.h"
@@ -9,6 +12,8 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_utils_win.h"
+#include "gdi/alpha_message.h"
+#include "gdi/skinned_forms.h"
 
 namespace qv::skin {
 
@@ -79,9 +84,9 @@ void TsSkinProvider::CaptionDoubleClick(HWND Wnd) {
   const WPARAM command =
       CaptionDoubleClickCommand(r.VisibleClose && (r.EnabledMax || r.EnabledRestore), IsIconic(Wnd), IsZoomed(Wnd));
   if (!command) return;
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   SendSysCommand(Wnd, command);
-  if (*alive)
+  if (still.Provider())
     SyncSystemMenu();
 }
 
@@ -164,6 +169,38 @@ bool TsSkinProvider::GetMinMaxInfo(MINMAXINFO& Info) {
   const TacMaxPlacement p = MaximizedPlacement(in);
   Info.ptMaxPosition = p.Position;
   Info.ptMaxSize = p.Size;
+  return true;
+}
+
+// ---------------------------------------------------------------- the move and size loop
+
+bool TsSkinProvider::WmSizing(TMessage& Message) {
+  if (!PassOnFirst(Message)) return true;
+  if (borderForm_) borderForm_->UpdateBorderWindow(false, 255);
+  return true;
+}
+
+bool TsSkinProvider::WmExitSizeMove(TMessage& Message) {
+  if (PassOnFirst(Message, TacStillThere::Window) && borderForm_) {
+    // The windows the creation hook took over repaint over the moved border window; a
+    // handler may change the list, so the handles are taken first.
+    std::vector<HWND> adopted;
+    if (std::vector<IacAdoptedEntry*>* list = AdoptedProviders())
+      for (IacAdoptedEntry* e : *list)
+        if (e && e->Wnd()) adopted.push_back(e->Wnd());
+    for (HWND w : adopted)
+      if (IsWindow(w)) SendAlphaCmd(w, AC_REPAINTNOW, 0);
+  }
+  return true;
+}
+
+bool TsSkinProvider::WmWindowPosChanged(TMessage& Message) {
+  const TacCallOutWatch still(*this);
+  HideOnPosChanged(Message);
+  if (!still.Window()) return true;
+  // A frame change (scroll bars coming or going) may call for the scroll adapter.
+  const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  if (wp && (wp->flags & SWP_FRAMECHANGED) && drawNonClientArea_) CheckScrollAdapter();
   return true;
 }
 

@@ -32,9 +32,12 @@ namespace qv::skin {
 
 // ---------------------------------------------------------------- WM_NCPAINT
 // The way of WM_NCPAINT, one named step a call:
-//   WmNcPaint               whether the frame is painted now at all (this file)
+//   WmNcPaint               whether the frame is painted now at all (this file): the frame
+//                           left to the system (LeavesFrameToSystem), the window going away
+//                           (FrameGoingAway), the frame waiting (FramePaintWaits); the lazy
+//                           set-up (SetupSkin, EnsureAdapter, SyncBorderWindowToSkin)
 //   PaintNonClient          the driver (this file):
-//     RemeasureMenuLine       the menu line measured once under the skin (provider_menu_line.cpp)
+//     EnsureMenuLineMeasured  the menu line measured once under the skin (provider_menu_line.cpp)
 //     ApplyRegionBeforePaint  the window region after a size or skin change (provider_region.cpp)
 //     PaintFrameToDC          the cache's frame parts copied to the window (this file), after
 //       PaintAll              the render of a stale cache (frame_paint.cpp): the layout
@@ -45,26 +48,49 @@ namespace qv::skin {
 
 bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
 
+bool TsSkinProvider::LeavesFrameToSystem() const {
+  // The form asked for the system's frame; an MDI child's frame is the system's while an
+  // animation runs (the animation's picture stands over it).
+  return !drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild);
+}
+
+bool TsSkinProvider::FrameGoingAway() const {
+  // The window or the form is on its way out: nothing of the frame is painted again.
+  return (ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying();
+}
+
+bool TsSkinProvider::FramePaintWaits(HWND Wnd, bool Showing) const {
+  // An update holds the frame back: its end paints the frame.
+  if (skinData_->HeldBack()) return true;
+  // A menu change inside an update is replayed when the update ends, the frame with it.
+  if (skinData_->SkinState & kStateMenuPending) return true;
+  // An animation covers the form: the frame waits for its end (AnimPending).
+  if (AnimPending) return true;
+  // A hidden form's frame is painted when it shows.
+  if (!Showing) return true;
+  // The provider is being read: its properties are not final yet.
+  if (Loading()) return true;
+  // The skin is not set up for the window yet (a provider made on its own waits for its
+  // deferred set-up, DeferredSetUp).
+  if (!systemMenuMade_) return true;
+  // The main-menu line is measured from the window's menu bar: none attached yet.
+  if (HasMainMenuLine() && !GetMenu(Wnd)) return true;
+  return false;
+}
+
 bool TsSkinProvider::WmNcPaint(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
-  // An MDI child leaves its frame to the system while an animation runs.
-  if (!drawNonClientArea_ || (AnimationInProgress && ownerForm_->FormStyle() == fsMDIChild)) return false;
+  if (LeavesFrameToSystem()) return false;
+  // From here on the message is answered, whether the frame is painted or not.
   Message.Result = 0;
-  // Nothing while the window goes away.
-  if ((ownerForm_->ControlState() & csDestroyingHandle) || FormDestroying()) return true;
+  if (FrameGoingAway()) return true;
+  // A window made again after the set-up ran: the skin is set up for it now.
   if (!systemMenuMade_ && !autoSetupPending_ && showing) SetupSkin();
-  if (skinData_->HeldBack() || (skinData_->SkinState & kStateMenuPending) || AnimPending || !showing || Loading() ||
-      !systemMenuMade_)
-    return true;
-  // The main-menu line is measured from the window's menu bar: none attached yet, no paint.
-  if (HasMainMenuLine() && !GetMenu(wnd)) return true;
+  if (FramePaintWaits(wnd, showing)) return true;
   if (IsIconic(wnd)) skinData_->BgDirty = true;
-  if (Skinned() && !adapter_) StartAdapter();
-  if (!skinData_->CacheBmp) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-  }
+  if (Skinned()) EnsureAdapter();
+  if (!skinData_->CacheBmp) SyncBorderWindowToSkin();
   PaintNonClient();
   return true;
 }
@@ -77,8 +103,7 @@ void TsSkinProvider::PaintNonClient() {
     return;
   // The outline drag does not show under composition: the system's move and size take over.
   if (resizeMode_ == rmBorder && IsDwmCompositionEnabled()) resizeMode_ = rmStandard;
-  // The menu line is measured once under the skin (a menu that had no item at set-up too).
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  EnsureMenuLineMeasured();
   bool ends = false;
   ApplyRegionBeforePaint(ends);
   if (ends) return;
@@ -160,8 +185,7 @@ void TsSkinProvider::RepaintNonClient() {
     return;
   }
   if (!skinData_->CacheBmp) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
+    SyncBorderWindowToSkin();
     if (borderForm_) {
       borderForm_->UpdateBorderWindow(true, 255);
       return;

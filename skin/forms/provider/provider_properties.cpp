@@ -43,8 +43,7 @@ void TsSkinProvider::SetAllowExtBorders(bool Value) {
   if (Value == allowExtBorders_) return;
   allowExtBorders_ = Value;
   if (Loading()) return;
-  TsSkinManager* m = SkinManager();
-  SyncBorderWindow(m && m->ExtendedBorders());
+  SyncBorderWindowToSkin();
   RepaintNonClient();
 }
 
@@ -98,8 +97,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
     if (ownerForm_ && ownerForm_->Showing() && Skinned()) {
       FrameDirty = true;
       UpdateMenus(true);  // the main menu drawn by the menu engine again
-      TsSkinManager* m = SkinManager();
-      SyncBorderWindow(m && m->ExtendedBorders());
+      SyncBorderWindowToSkin();
       RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
       CheckScrollAdapter();
     }

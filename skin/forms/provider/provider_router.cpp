@@ -2,9 +2,11 @@
 // every message and keeps the children's read-only answers; FormWindowProc sends the skin
 // engine's commands to AlphaCommand, an unskinned form's messages to the form with the hide
 // effect after them, and a skinned form's to RouteMessage (after DeferredSetUp, the set-up a
-// provider made on its own runs at the first hit test, paint or show), whose cases each name
-// their handler and the file it lives in; the steps that follow a message once the form had it
-// (MDIAfterMessage, UnskinnedAfterSteps) are named at their case.
+// provider made on its own runs at the first hit test, paint or show), whose table names each
+// handler and, by group, the file it lives in. The MDI steps around a message join in
+// FormWindowProc (MDIChildPaintsNothing before, MDIAfterMessage after). The pass-on primitive
+// (PassOnFirst) and the watch over what is still there after calling out (TacCallOutWatch)
+// live here too.
 #include "forms/provider/skin_provider.h"
 
 #include "core/alpha_commands.h"
@@ -38,10 +40,10 @@ void TsSkinProvider::FormMessage(TMessage& Message) {
     if (wnd) DropAlphaAnswers(wnd);
     return;
   }
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   FormWindowProc(Message);
-  if (wnd && *alive && !FormDestroying() && Skinned())
-    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, alive, skinData_.get());
+  if (wnd && still.Form() && Skinned())
+    KeepAlphaAnswer(wnd, AlphaSubCommand(Message), Message.Result, Message.LParam, still.AliveFlag(), skinData_.get());
 }
 
 void TsSkinProvider::FormWindowProc(TMessage& Message) {
@@ -64,12 +66,32 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
     if (PassOnFirst(Message, TacStillThere::Form)) UnskinnedAfterSteps(Message);  // provider_show_hide.cpp
     return;
   }
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   if (!DeferredSetUp(Message)) return;
-  if (!RouteMessage(Message)) CallSaved(Message);
-  // An MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and WM_MDIACTIVATE up
-  // with its own steps once the form has handled them (provider_mdi.cpp).
-  if (*alive) MDIAfterMessage(Message);
+  // The MDI steps around a message (provider_mdi.cpp) join here, before and after the
+  // handler; the handlers of WM_CREATE, WM_SIZE, WM_NCACTIVATE, WM_SETTEXT, WM_SYSCOMMAND,
+  // WM_CHILDACTIVATE, WM_MDIACTIVATE and WM_NCDESTROY take their MDI step in the middle
+  // (between the form's own handling and theirs), named there.
+  //   before: a child behind a maximised child paints nothing (WM_NCPAINT, WM_ERASEBKGND,
+  //           WM_PAINT, WM_PRINT): no handler, no form's procedure;
+  //   after:  an MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and
+  //           WM_MDIACTIVATE up once the form has handled them.
+  if (!MDIChildPaintsNothing(Message) && !RouteMessage(Message)) CallSaved(Message);
+  if (still.Provider()) MDIAfterMessage(Message);
+}
+
+bool TsSkinProvider::TacCallOutWatch::Still(TacStillThere Needed) const {
+  switch (Needed) {
+    case TacStillThere::Provider: return Provider();
+    case TacStillThere::Form: return Form();
+    case TacStillThere::Window: return Window();
+  }
+  return false;
+}
+
+bool TsSkinProvider::TacCallOutWatch::Serves(HWND Wnd) const {
+  return *alive_ && IsWindow(Wnd) &&
+         SendAlphaCmd(Wnd, AC_QUERYPROVIDER, 0) == reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(p_));
 }
 
 bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
@@ -78,14 +100,11 @@ bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
   if (Message.Msg != WM_NCHITTEST && Message.Msg != WM_NCPAINT && !shown) return true;
   // The set-up runs once; from now on the provider counts as set up like a placed one (a
   // provider placed later becomes passive instead of replacing it).
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   autoSetupPending_ = autoCreated_ = false;
   InitAfterLoad();
-  if (!*alive) return false;
-  if (shown) {
-    TsSkinManager* m = SkinManager();
-    SyncBorderWindow(m && m->ExtendedBorders());
-  }
+  if (!still.Provider()) return false;
+  if (shown) SyncBorderWindowToSkin();
   return true;
 }
 
@@ -115,40 +134,42 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       return false;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-      // The hovered caption button first, then the skin's hot window (provider_messages.cpp).
+      // The hovered caption button first, then the skin's hot window.
       if (!window) return false;
       HoverLeaves(wnd);
       return WmMouseLeave(Message);
+    case CM_MOUSEENTER: return window && CmMouseEnter(Message);
+
+    // ---- moving and sizing (provider_move_size.cpp; the hide effect: provider_show_hide.cpp)
     case WM_GETMINMAXINFO:
       if (window) WmGetMinMaxInfo(Message);
       return false;  // the form's own limits still apply
     case WM_WINDOWPOSCHANGING:
       // Neither a region being set nor a form being read moves or sizes the window; else
-      // snapping and the bounds from before a stretch, then the hide effect (provider_show_hide.cpp).
+      // snapping and the bounds from before a stretch, then the hide effect.
       if (InRegionUpdate || Loading() || ownerForm_->Loading()) {
         Message.Result = 0;
         return true;
       }
       return window && (PosChanging(Message, wnd) || HideOnPosChanging(Message));
+    case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
+    case WM_MOVE:
+      if (window) StopButtonAnimations();
+      return false;
+    case WM_SIZING: return window && WmSizing(Message);
+    case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
 
     // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
-    //      provider_client_paint.cpp; provider_caption_change.cpp, provider_size.cpp; what an
-    //      MDI child leaves unpainted: provider_mdi.cpp)
-    case WM_CREATE: return WmCreate(Message);  // provider_messages.cpp
-    case WM_NCPAINT: return MDIChildPaintsNothing(Message) || (window && WmNcPaint(Message));
+    //      provider_client_paint.cpp; provider_caption_change.cpp; provider_size.cpp; what an
+    //      MDI child leaves unpainted: MDIChildPaintsNothing in FormWindowProc)
+    case WM_NCPAINT: return window && WmNcPaint(Message);
     case WM_NCACTIVATE: return window && WmNcActivate(Message);
     case WM_SETTEXT: return window && WmSetText(Message);
     case WM_SETICON: return window && WmSetIcon(Message);
-    case WM_SIZE: return WmSize(Message);
-    case WM_ERASEBKGND: return MDIChildPaintsNothing(Message) || (window && WmEraseBkgnd(Message));
-    case WM_PAINT:  // then MDIAfterMessage
-      return MDIChildPaintsNothing(Message) || (window && WmPaint(Message));
-    case WM_PRINT: return MDIChildPaintsNothing(Message) || (window && WmPrint(Message));
-    case WM_PRINTCLIENT:
-    case kRegionQueryMsg:
-      if (!window) return false;
-      Message.Result = 0;
-      return true;
+    case WM_SIZE: return window && WmSize(Message);
+    case WM_ERASEBKGND: return window && WmEraseBkgnd(Message);
+    case WM_PAINT: return window && WmPaint(Message);  // then MDIAfterMessage
+    case WM_PRINT: return window && WmPrint(Message);
 
     // ---- menus (provider_menu_line.cpp, provider_mdi_icons.cpp, provider_system_menu.cpp)
     case WM_MEASUREITEM: return WmMeasureItem(Message);
@@ -156,38 +177,54 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_POPUPSYSTEMMENU: return WmPopupSystemMenu(Message);
     case WM_ENTERMENULOOP: return WmEnterMenuLoop(Message);
     case WM_EXITMENULOOP: return WmExitMenuLoop(Message);
-    case WM_CONTEXTMENU: return window && WmContextMenu(Message);  // provider_messages.cpp
-    case CM_MENUCHANGED: return window && CmMenuChanged(Message);  // provider_messages.cpp
+    case WM_CONTEXTMENU: return window && WmContextMenu(Message);
+    case CM_MENUCHANGED: return window && CmMenuChanged(Message);
 
-    // ---- the window's life, state and commands (provider_messages.cpp; the show and hide
-    //      effects: provider_show_hide.cpp; the skin editor's live preview: provider_live_skin.cpp)
+    // ---- the window made and its state (provider_window_state.cpp)
+    case WM_CREATE: return WmCreate(Message);
     case WM_NCCREATE: return window && WmNcCreate(Message);
-    case WM_SYSCOMMAND: return WmSysCommand(Message);
-    case WM_MOVE:
-      if (window) StopButtonAnimations();
-      return false;
     case WM_ACTIVATE: return window && WmActivate(Message);  // then MDIAfterMessage
     case WM_SETREDRAW: return window && WmSetRedraw(Message);
-    case WM_CLOSE: return window && WmClose(Message);  // provider_show_hide.cpp
-    case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
-    case WM_ENDSESSION: return window && WmEndSession(Message);
-    case WM_SHOWWINDOW: return window && WmShowWindow(Message);  // then MDIAfterMessage
     case WM_SETTINGCHANGE: return window && WmSettingChange(Message);
     case WM_SYSCOLORCHANGE: return window && WmSysColorChange(Message);
-    case WM_WINDOWPOSCHANGED: return window && WmWindowPosChanged(Message);
-    case WM_COPYDATA:  // provider_live_skin.cpp
+    case WM_STYLECHANGED: return window && WmStyleChanged(Message);
+    case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
+    case CM_FLOAT: return window && CmFloat(Message);
+
+    // ---- window commands (provider_sys_command.cpp) and the end of the session
+    //      (provider_session_end.cpp)
+    case WM_SYSCOMMAND: return WmSysCommand(Message);
+    case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
+    case WM_ENDSESSION: return window && WmEndSession(Message);
+
+    // ---- showing and hiding (provider_show_hide.cpp)
+    case WM_SHOWWINDOW: return window && WmShowWindow(Message);  // then MDIAfterMessage
+    case WM_CLOSE: return window && WmClose(Message);
+    case CM_VISIBLECHANGED:  // a first show has run the deferred set-up before (DeferredSetUp)
+      return window && CmVisibleChanged(Message);
+    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);
+
+    // ---- the form's children come and go (provider_children.cpp)
+    case WM_NOTIFY: return window && WmNotify(Message);
+    case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
+    case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);
+
+    // ---- MDI parents and children (provider_mdi.cpp)
+    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);
+    case WM_MDIDESTROY:
+    case WM_MDIACTIVATE:  // WM_MDIACTIVATE then MDIAfterMessage
+      return window && WmMDIActivate(Message);
+
+    // ---- the skin editor's live preview (provider_live_skin.cpp)
+    case WM_COPYDATA:
       if (!window) return false;
       LiveSkinPush(Message);
       return true;
-    case WM_NOTIFY: return window && WmNotify(Message);
-    case WM_STYLECHANGED: return window && WmStyleChanged(Message);
-    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);  // provider_mdi.cpp
-    case WM_MDIDESTROY:
-    case WM_MDIACTIVATE:  // provider_mdi.cpp; WM_MDIACTIVATE then MDIAfterMessage
-      return window && WmMDIActivate(Message);
-    case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
-    case WM_SIZING: return window && WmSizing(Message);
-    case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
+    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);
+
+    // ---- answered with 0 here, never passed on
+    case WM_PRINTCLIENT:
+    case kRegionQueryMsg:
     case WM_ENTERIDLE:
     case WM_DWMSENDICONICTHUMBNAIL:  // the forms supply no taskbar thumbnails of their own
     case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
@@ -195,17 +232,17 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
       if (!window) return false;
       Message.Result = 0;
       return true;
-    case SM_PREVIEWCMD: return window && SmPreviewCmd(Message);  // provider_live_skin.cpp
-    case CM_VISIBLECHANGED:  // a first show has run the deferred set-up before (DeferredSetUp)
-      return window && CmVisibleChanged(Message);
-    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);  // provider_show_hide.cpp
-    case CM_MOUSEENTER: return window && CmMouseEnter(Message);
-    case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
-    case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);
-    case CM_FLOAT: return window && CmFloat(Message);
     default:
       return false;
   }
+}
+
+// ---------------------------------------------------------------- calling out
+
+bool TsSkinProvider::PassOnFirst(TMessage& Message, TacStillThere Needed) {
+  const TacCallOutWatch still(*this);
+  CallSaved(Message);
+  return still.Still(Needed);
 }
 
 }  // namespace qv::skin

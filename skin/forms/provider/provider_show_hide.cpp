@@ -9,6 +9,8 @@
 #include "forms/provider/form_picture.h"
 #include "forms/provider/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
+#include "gdi/alpha_message.h"
+#include "gdi/engine_flags.h"
 #include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
@@ -61,12 +63,12 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
       InHideEffect || !drawNonClientArea_ || !HideEffectWanted(m))
     return;
   // A form without a skin of its own (its section is not in the skin) still fades out.
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   // This form's fade gets a timer of its own: one still fading another form runs on.
   if (FormEffectCalls().ForgetHideTimer) FormEffectCalls().ForgetHideTimer();
   InHideEffect = true;
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   if (ownerForm_->HandleAllocated()) SetLayeredMode(ownerForm_->Handle(), false);
   InHideEffect = false;
 }
@@ -75,7 +77,7 @@ void TsSkinProvider::UnskinnedAfterSteps(const TMessage& Message) {
 
 void TsSkinProvider::ShowEffect(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   TsSkinManager* m = SkinManager();
   StateFlags &= ~kHiddenByEffect;
   // The border window follows the form again (it held the form's picture for the hide).
@@ -95,14 +97,14 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   struct Unwind {
     TsSkinProvider* P;
     HWND Wnd;
-    const std::shared_ptr<bool>& Alive;
+    const TacCallOutWatch& Still;
     const bool& Layered;
     const bool& WaitsForAnimation;
     std::vector<HWND>& Held;
     bool Armed = true;
     ~Unwind() {
       if (!Armed) return;
-      if (*Alive) {
+      if (Still.Provider()) {
         P->AnimPending = false;
         P->ShowPending = false;
         if (P->skinData_) P->skinData_->ReleaseHold();
@@ -116,7 +118,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
         SendMessageW(Wnd, WM_SETREDRAW, 1, 0);
       RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
-  } unwind{this, wnd, alive, layered, waitsForAnimation, heldChildren};
+  } unwind{this, wnd, still, layered, waitsForAnimation, heldChildren};
   if (AnimPending) {
     skinData_->Hold(kHoldShow);
     ShowPending = true;
@@ -130,9 +132,9 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   } else {
     skinData_->ReleaseHold();
   }
-  SyncBorderWindow(m && m->ExtendedBorders());
+  SyncBorderWindowToSkin();
   CallSaved(Message);
-  if (!*alive) return;
+  if (!still.Provider()) return;
   CheckScrollAdapter();
   if (AnimPending) {
     ReleaseRedrawOfChildren(heldChildren);
@@ -143,7 +145,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     layered = false;
     AnimPending = false;
     if (FormEffectCalls().ShowForm) FormEffectCalls().ShowForm(this, show->Time(), 255, show->Mode());
-    if (!*alive) return;
+    if (!still.Provider()) return;
     ShowPending = false;
     // Whatever the animation left undone: the form ends painted in full.
     skinData_->ReleaseHold();
@@ -231,12 +233,12 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
       // Under composition the window goes practically invisible (layered at alpha 1), so
       // that the system shows no hide of its own; the animation shows the form's picture.
       const bool layered = IsDwmCompositionEnabled() && SetLayeredMode(wnd, true);
-      const std::shared_ptr<bool> alive = alive_;
+      const TacCallOutWatch still(*this);
       CallSaved(Message);
-      if (!*alive) return;
+      if (!still.Provider()) return;
       InHideEffect = true;
       if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(this);
-      if (!*alive) return;
+      if (!still.Provider()) return;
       // The layered mode ends with the hide: left on, the next show would bring the form
       // back at alpha 1.
       if (layered && ownerForm_->HandleAllocated()) RemoveExStyle(wnd, WS_EX_LAYERED);
@@ -283,6 +285,44 @@ bool TsSkinProvider::CmShowingChanged(TMessage& Message) {
     return false;
   }
   ShowEffect(Message);
+  return true;
+}
+
+// ---------------------------------------------------------------- the window shown and hidden
+
+bool TsSkinProvider::ParentOpeningShowsPlainly(const TMessage& Message) const {
+  // The main form coming back with its owner while the minimise animation is on: the
+  // animation brings it back, the show is passed on and nothing else happens.
+  return Message.Msg == WM_SHOWWINDOW && Message.LParam == SW_PARENTOPENING && ownerForm_ &&
+         ownerForm_->FormStyle() != fsMDIChild && MinimizeAnimationOn() && IsMainForm();
+}
+
+bool TsSkinProvider::WmShowWindow(TMessage& Message) {
+  HWND wnd = ownerForm_->Handle();
+  if (ownerForm_->FormStyle() != fsMDIChild) {
+    if (Message.WParam == 1 && IsDwmCompositionEnabled() && !AnimationInProgress && !WindowLayered(wnd))
+      RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    if (ParentOpeningShowsPlainly(Message)) {
+      CallSaved(Message);
+      return true;
+    }
+  }
+  if (!PassOnFirst(Message)) return true;
+  if (Message.WParam == 1 && ownerForm_->Parent() && ownerForm_->FormStyle() != fsMDIChild) {
+    skinData_->SkinState &= static_cast<uint16_t>(~1u);
+    skinData_->BgDirty = true;
+  }
+  return true;
+}
+
+bool TsSkinProvider::CmVisibleChanged(TMessage& Message) {
+  if (!PassOnFirst(Message, TacStillThere::Provider)) return true;
+  if (Message.WParam == 0) {
+    if (!FormDestroying() && skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);
+    StopButtonAnimations();
+  } else if (ownerForm_->Parent()) {
+    SendParentPainted(ownerForm_);
+  }
   return true;
 }
 

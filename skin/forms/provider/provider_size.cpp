@@ -15,12 +15,17 @@
 
 namespace qv::skin {
 
+// The way of WM_SIZE (the router sends it here when the form has its window):
+//   RefreshCorners     the grip and corner pictures invalidated at the old and new corner
+//   FrameFollowsSize   the form's own handler first (the frame held meanwhile), then the
+//                      cache, region and border window follow and the frame is painted
+//   MDIChildSized      an MDI child maximised without its command (provider_mdi.cpp)
+//   LastClientRect     kept for the next change
 bool TsSkinProvider::WmSize(TMessage& Message) {
-  if (!ownerForm_->HandleAllocated()) return false;
   RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   FrameFollowsSize(Message);
-  if (!*alive) return true;
+  if (!still.Provider()) return true;
   MDIChildSized(Message);
   // The client rectangle the next size change compares with.
   if (ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
@@ -34,17 +39,16 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   MenuRows = -1;
   DropCaptionCaches();
   skinData_->Hold(kHoldResize);
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   {
     // Also when the form's OnResize raises: the frame is painted again afterwards.
-    ScopeExit thaw([this, alive] {
-      if (*alive) skinData_->ReleaseHold();
+    ScopeExit thaw([this, still] {
+      if (still.Provider()) skinData_->ReleaseHold();
     });
     CallSaved(Message);
   }
   // The form's OnResize may have freed the provider or begun the form's end.
-  if (!*alive) return;
-  if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
+  if (!still.Window()) return;
   if (AnimationInProgress) return;
   const TacFrameLayout l = FrameLayout();
   if (!showing) {
@@ -74,7 +78,10 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
       borderForm_->UpdateBorderWindow(true, 255);
       StateFlags &= ~kBorderFollowsSize;
     }
+    // The frame is painted now, through the form's procedure (its hooks and handlers hear
+    // it), before the client below: the paint may call out too.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    if (!still.Window()) return;
     RECT client{};
     GetClientRect(wnd, &client);
     const bool heightChanged = client.bottom != RectHeight(LastClientRect);
@@ -84,7 +91,9 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
       BroadcastToControls(ownerForm_, changed);
     }
     SendParentPainted(ownerForm_);
+    // The client is painted at once (the form's OnPaint runs inside).
     RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+    if (!still.Window()) return;
     if (borderForm_ && !bars && borderForm_->Handle()) SetZOrderQuietly(borderForm_->Handle(), wnd);
   }
   if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);

@@ -200,7 +200,7 @@ void TsSkinProvider::AlphaCommandSkinned(TMessage& Message) {
       // The form's Visible, not the window style: a skin-change freeze takes the style off.
       if (ownerForm_->HandleAllocated() && ownerForm_->Visible()) {
         skinData_->BgDirty = true;
-        SyncBorderWindow(mine && mine->ExtendedBorders());
+        SyncBorderWindowToSkin();
       }
       if (!MDIRefreshRedraw() && !AnimationInProgress && ownerForm_->HandleAllocated())
         RedrawWindow(ownerForm_->Handle(), nullptr, nullptr,

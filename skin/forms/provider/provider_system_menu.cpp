@@ -21,13 +21,6 @@ namespace {
 // The form's skinned system menu; nil without.
 TPopupMenu* SystemMenuOf(const TsSkinProvider& P) { return P.SystemMenu; }
 
-// True while Wnd still belongs to P (a nested message loop may have freed the form).
-bool StillServes(const TsSkinProvider& P, HWND Wnd) {
-  return IsWindow(Wnd) &&
-         SendAlphaCmd(Wnd, AC_QUERYPROVIDER, 0) ==
-             reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(&P));
-}
-
 }  // namespace
 
 TacSysMenuRules TsSkinProvider::SysMenuRules() const {
@@ -55,8 +48,9 @@ bool TsSkinProvider::IconPress(HWND Wnd) {
     // A plain menu would swallow the second click of a double click (which closes).
     const bool updatingBefore = skinData_->HeldBack();
     iconMenuWaiting_ = true;
+    const TacCallOutWatch still(*this);
     WaitProcessing(200);
-    if (!StillServes(*this, Wnd)) return true;
+    if (!still.Serves(Wnd)) return true;
     iconMenuWaiting_ = false;
     if (skinData_->HeldBack()) {
       // A double click asked to close and the form stayed: the menu is dropped, and
@@ -87,10 +81,10 @@ void TsSkinProvider::IconDoubleClick(HWND Wnd) {
   }();
   const bool updatingBefore = skinData_->HeldBack();
   if (dropMenu) skinData_->Hold(kHoldMenu);
-  const std::shared_ptr<bool> alive = alive_;
+  const TacCallOutWatch still(*this);
   ownerForm_->Close();
   // A refused close: without a waiting press to drop its menu, the form paints again.
-  if (dropMenu && *alive && StillServes(*this, Wnd) && !iconMenuWaiting_ && !updatingBefore)
+  if (dropMenu && still.Serves(Wnd) && !iconMenuWaiting_ && !updatingBefore)
     skinData_->ReleaseHold();
 }
 
@@ -127,9 +121,9 @@ void TsSkinProvider::PopupSystemMenu(int32_t X, int32_t Y) {
     // The form owns the menu while it is open: it hears the menu loop and draws the items.
     const HWND owner = sys->WindowHandle();
     sys->SetWindowHandle(wnd);
-    const std::shared_ptr<bool> alive = alive_;
+    const TacCallOutWatch still(*this);
     sys->Popup(X, Y);
-    if (*alive && SystemMenu == sys) sys->SetWindowHandle(owner);
+    if (still.Provider() && SystemMenu == sys) sys->SetWindowHandle(owner);
     return;
   }
   // The system's own menu. Without WS_VISIBLE the system does not paint its caption while

@@ -205,7 +205,7 @@ void TsSkinProvider::InitAfterLoad() {
   // The skin draws every change of the window: the system's own transitions stay off.
   if (ownerForm_ && ownerForm_->HandleAllocated()) DisableDwmTransitions(ownerForm_->Handle(), true);
   SetupSkin();
-  if (!adapter_) StartAdapter();
+  EnsureAdapter();
   // A system menu made before the layout was read (window made early, auto-created
   // provider) follows the form's present border icons and state.
   SyncSystemMenu();
@@ -231,9 +231,9 @@ void TsSkinProvider::SetupSkin() {
   if (!ownerForm_->LoadingOrReading() && !Loading() && useGlobalColor_ && !skinData_->CustomColor())
     ownerForm_->SetColor(m->GetGlobalColor());
   UpdateMenus(skinData_->Skinned(false));
-  if (!MenuHooked && RemeasureMenuLine()) MenuHooked = true;
+  EnsureMenuLineMeasured();
   // Neither the provider nor its form is being read: the form's bounds are final.
-  if (!Loading() && !ownerForm_->Loading() && ownerForm_->Showing()) SyncBorderWindow(m->ExtendedBorders());
+  if (!Loading() && !ownerForm_->Loading() && ownerForm_->Showing()) SyncBorderWindowToSkin();
   MDIAfterSetup();
 }
 
@@ -268,6 +268,10 @@ void TsSkinProvider::StartAdapter() {
   if (!skinData_->Skinned(false) || !ProviderFactories().CreateCtrlAdapter) return;
   adapter_.reset(ProviderFactories().CreateCtrlAdapter(this));
   if (adapter_) adapter_->ScanControls(nullptr);
+}
+
+void TsSkinProvider::EnsureAdapter() {
+  if (!adapter_) StartAdapter();
 }
 
 void TsSkinProvider::NotifyAdapter(TMessage& Message) {
@@ -359,6 +363,11 @@ void TsSkinProvider::SyncBorderWindow(bool Needed) {
   FrameDirty = true;
   skinData_->BgDirty = true;
   borderForm_->UpdateBorderWindow(true, 255);
+}
+
+void TsSkinProvider::SyncBorderWindowToSkin() {
+  TsSkinManager* m = SkinManager();
+  SyncBorderWindow(m && m->ExtendedBorders());
 }
 
 // ---------------------------------------------------------------- what the window procedure asks

@@ -166,6 +166,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // TacProviderBorderOwner, provider_border_owner.cpp)
   // Frees the border window unless it is needed (the border window itself comes later).
   void SyncBorderWindow(bool Needed);
+  // The border window as the skin manager's extended borders want it (the lazy step of the
+  // paint, the show and the refresh).
+  void SyncBorderWindowToSkin();
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
   // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
@@ -291,11 +294,17 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void DrawMenuLineItem(TMenuItem* Item, RECT Rect, UINT State);
   // Tells the first item of the main menu that the menu changed; True when there was one.
   bool RemeasureMenuLine();
+  // The menu line measured once under the skin (MenuHooked): the lazy step of the set-up,
+  // the frame paint, the print and the activation.
+  void EnsureMenuLineMeasured();
 
   // ---- commands
   // The form's menus handed to the menu engine, skinned or given back to the system.
   void UpdateMenus(bool Skinned);
   virtual void StartAdapter();
+  // The control adapter started unless one runs (the lazy step of the set-up, the frame
+  // paint and the activation).
+  void EnsureAdapter();
   // The skinned scroll bars of a form with AutoScroll: the check makes the adapter for a
   // skinned AutoScroll form and frees it for an unskinned one; it runs after showing,
   // activation, frame changes and refreshes.
@@ -396,6 +405,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // One handler per message; true when the message is answered.
   // (provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
   bool WmNcPaint(TMessage& Message);
+  // When a WM_NCPAINT paints no frame, each reason once (provider_paint.cpp): the system
+  // draws the frame (the message goes on to it); the window or form goes away; the frame
+  // waits (held back, a replayed menu change, an animation, hidden, loading, not set up,
+  // no menu bar attached yet).
+  bool LeavesFrameToSystem() const;
+  bool FrameGoingAway() const;
+  bool FramePaintWaits(HWND Wnd, bool Showing) const;
   bool WmNcActivate(TMessage& Message);
   bool WmSetText(TMessage& Message);
   bool WmSetIcon(TMessage& Message);
@@ -420,51 +436,79 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // WM_CREATE of an MDI child: the parent gets a provider, a child made while the active
   // one is maximised is marked.
   void MDIChildCreating();
-  // An MDI child behind a maximised child paints nothing (true: the message is answered).
+  // An MDI child behind a maximised child paints nothing at WM_NCPAINT, WM_ERASEBKGND,
+  // WM_PAINT and WM_PRINT (true: the message is answered; other messages: false).
   bool MDIChildPaintsNothing(TMessage& Message);
   // WM_SIZE of an MDI child maximised without its command: it becomes the active child.
   void MDIChildSized(const TMessage& Message);
-  // (provider_messages.cpp)
-  bool WmActivate(TMessage& Message);
-  bool WmSetRedraw(TMessage& Message);
-  bool WmQueryEndSession(TMessage& Message);
-  bool WmEndSession(TMessage& Message);
-  bool WmShowWindow(TMessage& Message);
-  bool WmSettingChange(TMessage& Message);
-  bool WmSysColorChange(TMessage& Message);
-  bool WmWindowPosChanged(TMessage& Message);
-  bool WmNotify(TMessage& Message);
-  bool WmContextMenu(TMessage& Message);
-  bool WmStyleChanged(TMessage& Message);
+  // (provider_window_state.cpp)
   bool WmCreate(TMessage& Message);
   bool WmNcCreate(TMessage& Message);
+  bool WmActivate(TMessage& Message);
+  bool WmSetRedraw(TMessage& Message);
+  bool WmSettingChange(TMessage& Message);
+  bool WmSysColorChange(TMessage& Message);
+  bool WmStyleChanged(TMessage& Message);
+  bool CmEnabledChanged(TMessage& Message);
+  bool CmFloat(TMessage& Message);
+  // (provider_sys_command.cpp)
   bool WmSysCommand(TMessage& Message);
-  bool WmChildActivate(TMessage& Message);
-  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
-  bool WmParentNotify(TMessage& Message);
+  // (provider_session_end.cpp)
+  bool WmQueryEndSession(TMessage& Message);
+  bool WmEndSession(TMessage& Message);
+  // (provider_move_size.cpp)
+  bool WmWindowPosChanged(TMessage& Message);
   bool WmSizing(TMessage& Message);
   bool WmExitSizeMove(TMessage& Message);
+  // (provider_mouse.cpp)
   bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
-  bool CmVisibleChanged(TMessage& Message);
   bool CmMouseEnter(TMessage& Message);
-  bool CmEnabledChanged(TMessage& Message);
+  // (provider_menu_line.cpp)
+  bool WmContextMenu(TMessage& Message);
   bool CmMenuChanged(TMessage& Message);
+  // (provider_children.cpp)
+  bool WmNotify(TMessage& Message);
+  bool WmParentNotify(TMessage& Message);
   bool CmControlListChange(TMessage& Message);
-  bool CmFloat(TMessage& Message);
+  // (provider_mdi.cpp)
+  bool WmChildActivate(TMessage& Message);
+  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
   // (provider_show_hide.cpp)
+  bool WmShowWindow(TMessage& Message);
   bool WmClose(TMessage& Message);
+  bool CmVisibleChanged(TMessage& Message);
   bool CmShowingChanged(TMessage& Message);
   // (provider_live_skin.cpp)
   bool SmPreviewCmd(TMessage& Message);
-  // After a message was passed on: the provider and its form's window are still there (a
-  // handler may free the form).
-  bool StillServing(const std::shared_ptr<bool>& Alive) const;
-  // What a handler needs still there once the form's own procedure had the message (a
-  // handler there may free the provider, start destroying the form or its window).
+
+  // ---- calling out (provider_router.cpp)
+  // The one rule for calling out of the provider: the form's own procedure, a window command,
+  // a message sent to a window, an effect or the form's Close may free the provider, begin
+  // the form's end or destroy its window. Whoever touches the provider after such a call
+  // takes a TacCallOutWatch before it and asks it afterwards for what it needs still there
+  // (and, when the answer is no, touches nothing of the provider). The watch outlives the
+  // provider; its questions read the provider only while it is alive.
   enum class TacStillThere {
     Provider,  // the provider is alive
     Form,      // and its form is not being destroyed
-    Window,    // and the form has its window (StillServing)
+    Window,    // and the form has its window
+  };
+  class TacCallOutWatch {
+   public:
+    explicit TacCallOutWatch(const TsSkinProvider& P) : p_(&P), alive_(P.alive_) {}
+    bool Provider() const { return *alive_; }
+    bool Form() const { return *alive_ && !p_->FormDestroying(); }
+    bool Window() const { return Form() && p_->ownerForm_->HandleAllocated(); }
+    bool Still(TacStillThere Needed) const;
+    // The provider is alive and Wnd (a window that may have been destroyed meanwhile) is
+    // still a window whose provider it is.
+    bool Serves(HWND Wnd) const;
+    // The flag itself, for one who keeps it beyond the call (the kept answers).
+    const std::shared_ptr<bool>& AliveFlag() const { return alive_; }
+
+   private:
+    const TsSkinProvider* p_;
+    std::shared_ptr<bool> alive_;
   };
   // The form's own procedure takes the message first; true when what the handler Needs is
   // still there afterwards (false: the handler touches nothing more).
@@ -665,10 +709,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PreviewHandshake(HWND Wnd);
   void LiveSkinPush(TMessage& Message);
 
-  // ---- window commands and the end of the session (provider_messages.cpp)
   // WM_SHOWWINDOW of the main form opened with its owner while the minimise animation is
-  // on: passed on and nothing more.
+  // on: passed on and nothing more (provider_show_hide.cpp).
   bool ParentOpeningShowsPlainly(const TMessage& Message) const;
+
+  // ---- window commands (provider_sys_command.cpp) and the end of the session
+  // (provider_session_end.cpp)
   void SysCommand(TMessage& Message);
   void WaitForFades();
 
