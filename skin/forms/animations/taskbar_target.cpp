@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "gdi/skin_utils_win.h"
+#include "gdi/bounded_send.h"
+#include "gdi/os_checks.h"
 #include "gui/application.h"
 
 namespace qv::skin {

@@ -15,7 +15,7 @@
 #include "gdi/fade_timer.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/system_animation.h"
 #include "gdi/skinned_forms.h"
 #include "gui/messages.h"
 

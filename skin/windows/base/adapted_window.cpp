@@ -4,7 +4,6 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "rtl/string_utils.h"
 
 namespace qv::skin {

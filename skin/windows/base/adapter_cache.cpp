@@ -8,7 +8,6 @@
 #include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {

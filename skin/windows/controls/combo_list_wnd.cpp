@@ -9,7 +9,7 @@
 #include "gdi/dc_fills.h"
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 
 namespace qv::skin {
 

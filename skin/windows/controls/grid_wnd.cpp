@@ -4,7 +4,6 @@
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/grids.h"
 
 namespace qv::skin {

@@ -16,7 +16,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_class_name.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 

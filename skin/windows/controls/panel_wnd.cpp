@@ -10,7 +10,6 @@
 #include "gdi/control_tree.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gdi/window_dc.h"
 #include "core/pixel_blits.h"

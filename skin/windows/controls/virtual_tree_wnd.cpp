@@ -11,7 +11,6 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "core/skin_section_names.h"
 
