@@ -2,6 +2,7 @@
 
 #include "classes/publish.h"
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_path_prefix.h"
 #include "gui/dcr_system.h"
 #include "gui/dcr_theme_manager.h"
 #include "gui/forms.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/dcr_component.h"
+#include "gui/dcr_path_prefix.h"
 #include "gui/dcr_timer_pool.h"
 
 namespace qv {

@@ -13,10 +13,6 @@ namespace qv::decor {
 // Free text shown as "About" on every decorative component; nothing reads it.
 using TDCRAboutVar = std::string;
 
-// Base directory of a file name: the Windows directory, the system directory, the
-// executable's directory, or the name taken as it stands.
-enum TDCRPathPrefix { ppWindows, ppSystem, ppProgram, ppFixed };
-
 // Tells which family of the decorative set a component belongs to.
 class IDCRFamilyIdent {
  public:

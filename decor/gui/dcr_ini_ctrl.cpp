@@ -4,42 +4,10 @@
 
 #include "classes/publish.h"
 #include "core/dcr_text.h"
-#include "rtl/consts.h"
+#include "gui/dcr_system.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {
-
-std::string PathOfPrefix(TDCRPathPrefix Kind, bool WithBackslash) {
-  std::string dir;
-  char buf[MAX_PATH + 1] = {};
-  switch (Kind) {
-    case ppWindows: {
-      const UINT n = GetWindowsDirectoryA(buf, MAX_PATH);
-      dir.assign(buf, n < MAX_PATH ? n : 0);
-      break;
-    }
-    case ppSystem: {
-      const UINT n = GetSystemDirectoryA(buf, MAX_PATH);
-      dir.assign(buf, n < MAX_PATH ? n : 0);
-      break;
-    }
-    case ppProgram:
-      dir = ExtractFilePath(ParamStr(0));
-      break;
-    case ppFixed:
-    default:
-      return std::string();
-  }
-  return WithBackslash ? IncludeTrailingPathDelimiter(dir) : ExcludeTrailingPathDelimiter(dir);
-}
-
-std::string LoggedOnUserName() {
-  char buf[64] = {};
-  DWORD size = 63;
-  if (!GetUserNameA(buf, &size) || size == 0) return SUnknown;
-  // The returned length counts the terminating zero.
-  return std::string(buf, size - 1 < 63 ? size - 1 : 63);
-}
 
 namespace {
 const std::vector<std::string> kPrefixNames{"ppWindows", "ppSystem", "ppProgram", "ppFixed"};

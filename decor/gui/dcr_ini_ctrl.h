@@ -1,20 +1,14 @@
 // Where a program keeps small settings (ini file, registry or an ini file held in memory),
-// whose settings they are, and how values are coded; plus the path and user-name routines
-// the decorative set shares.
+// whose settings they are, and how values are coded.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "gui/dcr_component.h"
+#include "gui/dcr_path_prefix.h"
 #include "classes/ini_files.h"
 
 namespace qv::decor {
-
-// The Windows directory, the system directory or the executable's directory, with or
-// without a trailing backslash; ppFixed gives the empty string.
-std::string PathOfPrefix(TDCRPathPrefix Kind, bool WithBackslash);
-// The logged-on user's name; "(Unbekannt)" when the system cannot tell.
-std::string LoggedOnUserName();
 
 enum TDCRRegRootKey { rpClassesRoot, rpCurrentUser, rpLocalMachine, rpUsers, rpCurrentConfig, rpDynData };
 enum TDCRIniTarget { itIniFile, itRegistry, itAuto, itMemIniFile };

@@ -1,6 +1,7 @@
 #include "gui/dcr_system.h"
 
 #include "gui/dcr_system_calls.h"
+#include "rtl/consts.h"
 #include "rtl/system_function.h"
 #include "rtl/system_library.h"
 
@@ -117,5 +118,13 @@ FARPROC OptionalAlphaBlend() { return Opt().alphaBlend; }
 FARPROC OptionalTransparentBlt() { return Opt().transparentBlt; }
 FARPROC OptionalChangeWindowMessageFilter() { return Opt().changeFilter; }
 TTransparentBltProc TransparentBltFunction() { return optionalTransparentBlt.Get(); }
+
+std::string LoggedOnUserName() {
+  char buf[64] = {};
+  DWORD size = 63;
+  if (!GetUserNameA(buf, &size) || size == 0) return SUnknown;
+  // The returned length counts the terminating zero.
+  return std::string(buf, size - 1 < 63 ? size - 1 : 63);
+}
 
 }  // namespace qv::decor

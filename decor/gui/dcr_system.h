@@ -1,6 +1,7 @@
 // The decorative set's view of the system: the Windows version (behind a seam that tests
 // replace), the NT-platform flag and display colour depth, the theme library with its
-// entry points bound by name, and the optional functions bound at start-up.
+// entry points bound by name, the optional functions bound at start-up, and the logged-on
+// user's name.
 #pragma once
 #include <windows.h>
 
@@ -59,5 +60,8 @@ FARPROC OptionalChangeWindowMessageFilter();
 // not run (the graph routines draw with it); nil where the system has none.
 using TTransparentBltProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
 TTransparentBltProc TransparentBltFunction();
+
+// The logged-on user's name; "(Unbekannt)" when the system cannot tell.
+std::string LoggedOnUserName();
 
 }  // namespace qv::decor

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "admin_fixture.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 

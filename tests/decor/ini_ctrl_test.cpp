@@ -1,10 +1,10 @@
-// The ini control: naming rules, entry limits, the in-memory ini file and value coding; the
-// path and user-name routines.
+// The ini control: naming rules, entry limits, the in-memory ini file and value coding.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_system.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
@@ -129,16 +129,6 @@ TEST(IniCtrl, NetUserTakesTheLoggedOnUser) {
   c.SetNetUser(true);
   EXPECT_EQ(c.User(), LoggedOnUserName());
   EXPECT_FALSE(c.User().empty());
-}
-
-TEST(PathOfPrefix, Directories) {
-  EXPECT_EQ(PathOfPrefix(ppFixed, true), "");
-  EXPECT_EQ(PathOfPrefix(ppWindows, false), WindowsDir());
-  EXPECT_EQ(PathOfPrefix(ppWindows, true), WindowsDir() + "\\");
-  EXPECT_EQ(PathOfPrefix(ppProgram, true), ExtractFilePath(ParamStr(0)));
-  const std::string sys = PathOfPrefix(ppSystem, false);
-  EXPECT_FALSE(sys.empty());
-  EXPECT_NE(sys.back(), '\\');
 }
 
 }  // namespace

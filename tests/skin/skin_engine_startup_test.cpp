@@ -7,7 +7,7 @@
 #include "gdi/dc_fills.h"
 #include "engine/gdi/png_graphic.h"
 #include "engine/gdi/skin_engine_startup.h"
-#include "engine/gdi/skin_utils_win.h"
+#include "engine/gdi/window_theme.h"
 #include "engine/core/skin_loader.h"
 
 namespace qv::skin {

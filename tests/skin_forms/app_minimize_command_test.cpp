@@ -7,7 +7,6 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "support/project_skin.h"

@@ -15,7 +15,7 @@
 #include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/system_animation.h"
 #include "gdi/skinned_forms.h"
 #include "gui/exception_handler.h"
 #include "gui/forms.h"

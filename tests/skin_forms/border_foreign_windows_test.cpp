@@ -16,7 +16,7 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/os_checks.h"
 #include "gui/forms.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"

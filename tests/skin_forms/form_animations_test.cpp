@@ -23,6 +23,7 @@
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/skin_change_freeze.h"
 #include "gui/forms.h"
 #include "gui/page_control.h"
 #include "gui/panel.h"

@@ -15,6 +15,7 @@
 #include "forms/animations/minimize_animation_timer.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"

@@ -19,6 +19,7 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/engine_flags.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

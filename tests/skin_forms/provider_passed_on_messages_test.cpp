@@ -12,6 +12,7 @@
 #include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/alpha_message.h"
+#include "gdi/layered_windows.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"

@@ -10,7 +10,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 #include "gdi/skinned_forms.h"
 #include "gui/forms.h"
 #include "rtl/exceptions.h"

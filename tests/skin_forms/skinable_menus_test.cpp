@@ -13,7 +13,6 @@
 #include "gdi/dc_fills.h"
 #include "gdi/skin_engine_startup.h"
 #include "gdi/skinned_forms.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "gui/image_list.h"
 #include "rtl/os_version.h"

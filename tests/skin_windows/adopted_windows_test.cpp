@@ -15,6 +15,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/adapter_seams.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/creation_hook.h"
 #include "windows/adoption/adopted_windows.h"
 #include "windows/controls/button_wnd.h"
 #include "windows/controls/check_box_wnd.h"

@@ -14,7 +14,7 @@
 #include "windows/controls/combo_box_wnd.h"
 #include "windows/controls/combo_list_wnd.h"
 #include "windows/adoption/listed_adapters.h"
-#include "windows/controls/ww_combo_box_wnd.h"
+#include "windows/controls/lookup_combo_box_wnd.h"
 
 namespace qv::skin::test {
 namespace {
@@ -430,18 +430,18 @@ TEST_F(ComboWndTest, ClassNameListsMakeTheComboAdapters) {
     other->SetStyle(c.style);
     other->SetParent(form);
     other->HandleNeeded();
-    TacMainWnd* w = CreateListedAdapter(kListWWComboBox, other, nullptr, manager, "COMBOBOX");
-    auto* ww = dynamic_cast<TacWWComboBoxWnd*>(w);
-    ASSERT_NE(ww, nullptr);
-    EXPECT_EQ(ww->HasButton, c.buttonWidth > 0);
+    TacMainWnd* w = CreateListedAdapter(kListLookupComboBox, other, nullptr, manager, "COMBOBOX");
+    auto* lookup = dynamic_cast<TacLookupComboBoxWnd*>(w);
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->HasButton, c.buttonWidth > 0);
     RECT r{};
-    ww->ButtonRect(r);
+    lookup->ButtonRect(r);
     EXPECT_EQ(r.right - r.left, c.buttonWidth);
     // Only passed on: no list adapter for its list.
     HWND list = ListOf(other->Handle());
     if (list) {
       AskListColours(other->Handle(), list);
-      EXPECT_EQ(ww->ListAdapter, nullptr);
+      EXPECT_EQ(lookup->ListAdapter, nullptr);
     }
     UnsubclassWnd(other->Handle(), true, false, w);
   }
@@ -510,14 +510,14 @@ TEST_F(ComboWndTest, InnerListBoxesAreFoundByTheirType) {
   data->SetSkinSection("COMBOBOX");
   data->SetSkinManager(manager);
   data->UpdateIndexes();
-  TacMainWnd* w = CreateListedAdapter(kListWWComboBox, combo, data, manager, "COMBOBOX");
-  auto* ww = dynamic_cast<TacWWComboBoxWnd*>(w);
-  ASSERT_NE(ww, nullptr);
+  TacMainWnd* w = CreateListedAdapter(kListLookupComboBox, combo, data, manager, "COMBOBOX");
+  auto* lookup = dynamic_cast<TacLookupComboBoxWnd*>(w);
+  ASSERT_NE(lookup, nullptr);
 
   auto* other = Create<TComboBox>(form);
   other->SetParent(combo);
   other->HandleNeeded();
-  EXPECT_EQ(ww->InnerList, nullptr);
+  EXPECT_EQ(lookup->InnerList, nullptr);
 
   auto* list = Create<TChoiceList>(form);
   list->SetParent(combo);
@@ -525,12 +525,12 @@ TEST_F(ComboWndTest, InnerListBoxesAreFoundByTheirType) {
   char cls[64] = {};
   GetClassNameA(list->Handle(), cls, sizeof cls);
   ASSERT_STREQ(cls, "TChoiceList");
-  EXPECT_EQ(ww->InnerList, list);
-  ASSERT_NE(ww->InnerListData, nullptr);
-  EXPECT_EQ(ww->InnerListData->SkinSection(), "EDIT");
-  ASSERT_NE(ww->InnerListAdapter, nullptr);
-  EXPECT_FALSE(ww->InnerListAdapter->Released);
-  EXPECT_EQ(GetAdapter(list->Handle()), ww->InnerListAdapter);
+  EXPECT_EQ(lookup->InnerList, list);
+  ASSERT_NE(lookup->InnerListData, nullptr);
+  EXPECT_EQ(lookup->InnerListData->SkinSection(), "EDIT");
+  ASSERT_NE(lookup->InnerListAdapter, nullptr);
+  EXPECT_FALSE(lookup->InnerListAdapter->Released);
+  EXPECT_EQ(GetAdapter(list->Handle()), lookup->InnerListAdapter);
 
   UnsubclassWnd(combo->Handle(), true, false, w);
   EXPECT_EQ(GetAdapter(list->Handle()), nullptr);

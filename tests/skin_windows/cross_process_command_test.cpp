@@ -175,7 +175,7 @@ class CrossProcessCommandTest : public AdapterTest {
     bar->HandleNeeded();
     auto* barData = new TsCommonData(bar, true);
     datas.push_back(barData);
-    auto* barAdapter = Create<TacToolBarVCLWnd>(bar->Handle(), barData, manager, "PANEL", true);
+    auto* barAdapter = Create<TacLibraryToolBarWnd>(bar->Handle(), barData, manager, "PANEL", true);
     ASSERT_FALSE(barAdapter->Released);
     ASSERT_TRUE(barAdapter->HooksWindowProc());
     barData->UpdateIndexes();

@@ -10,6 +10,7 @@
 #include "core/pixel_math.h"
 #include "gui/grids.h"
 #include "skin_windows/adapter_fixture.h"
+#include "windows/adoption/listed_adapters.h"
 #include "windows/controls/grid_wnd.h"
 #include "support/project_skin.h"
 
@@ -177,14 +178,19 @@ class GridWndTest : public AdapterTest {
   TacGridWnd* adapter = nullptr;
 };
 
-using GridMaker = std::function<TacGridWnd*(HWND, TsCommonData*, TsSkinManager*)>;
+using GridMaker = std::function<TacGridWnd*(TWinControl*, TsCommonData*, TsSkinManager*)>;
 const struct {
   const char* Name;
   GridMaker Make;
 } kGridAdapters[] = {
-    {"grid", [](HWND w, TsCommonData* d, TsSkinManager* m) { return Create<TacGridWnd>(w, d, m, "EDIT", true); }},
-    {"grid of the other family",
-     [](HWND w, TsCommonData* d, TsSkinManager* m) -> TacGridWnd* { return Create<TacGridEhWnd>(w, d, m, "EDIT", true); }},
+    {"grid",
+     [](TWinControl* g, TsCommonData* d, TsSkinManager* m) {
+       return dynamic_cast<TacGridWnd*>(CreateListedAdapter(kListGrid, g, d, m, "EDIT"));
+     }},
+    {"grid of the other list",
+     [](TWinControl* g, TsCommonData* d, TsSkinManager* m) {
+       return dynamic_cast<TacGridWnd*>(CreateListedAdapter(kListOtherGrids, g, d, m, "EDIT"));
+     }},
 };
 
 TEST_F(GridWndTest, ColoursComeFromTheSkinAndGoBackUnchanged) {
@@ -206,7 +212,8 @@ TEST_F(GridWndTest, ColoursComeFromTheSkinAndGoBackUnchanged) {
     g->SetTitleColor(RGB(16, 16, 16));
     g->SetIndicatorIconColor(RGB(17, 17, 17));
 
-    adapter = kind.Make(g->Handle(), data, manager);
+    adapter = kind.Make(g, data, manager);
+    ASSERT_NE(adapter, nullptr) << kind.Name;
     adapter->SetSkinParams();
     const TsGeneralData& edit = manager->Tables().Sections()[static_cast<size_t>(data->SectionIndex)];
     EXPECT_EQ(g->FixedColor(), Global()) << kind.Name;

@@ -16,7 +16,7 @@
 #include "windows/base/adapter_hooks.h"
 #include "gui/forms.h"
 #include "skin_windows/adapter_fixture.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 
 namespace qv::skin::test {
 namespace {

@@ -350,7 +350,7 @@ class VclToolBarTest : public AdapterTest {
     bar->Buttons(4)->SetEnabled(false);
     form->Show();
     data = new TsCommonData(bar, true);
-    adapter = Create<TacToolBarVCLWnd>(bar->Handle(), data, manager, "", true);
+    adapter = Create<TacLibraryToolBarWnd>(bar->Handle(), data, manager, "", true);
     ASSERT_FALSE(adapter->Released);
     // On the form but below the bar, so that no button is hot by chance. (A point outside
     // every window of the process may leave the pointer where an earlier test put it: the
@@ -387,7 +387,7 @@ class VclToolBarTest : public AdapterTest {
   TForm* form = nullptr;
   TToolBar* bar = nullptr;
   TsCommonData* data = nullptr;
-  TacToolBarVCLWnd* adapter = nullptr;
+  TacLibraryToolBarWnd* adapter = nullptr;
 };
 
 TEST_F(VclToolBarTest, TheAdapterTakesTheCustomDrawEventsAndGivesThemBack) {

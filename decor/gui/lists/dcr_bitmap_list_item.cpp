@@ -2,7 +2,7 @@
 
 #include "classes/publish.h"
 #include "core/dcr_text.h"
-#include "gui/dcr_ini_ctrl.h"
+#include "gui/dcr_path_prefix.h"
 #include "gui/dcr_streams.h"
 #include "gui/lists/dcr_item_owner.h"
 #include "gui/lists/dcr_list_files.h"

@@ -6,6 +6,7 @@
 
 #include "core/list_format.h"
 #include "gui/dcr_component.h"
+#include "gui/dcr_path_prefix.h"
 #include "classes/streams.h"
 
 namespace qv::decor {

@@ -46,7 +46,7 @@ class IacScrollAdapter : public virtual IacWindowAdapter {
   virtual void UpdateScrollInfo(bool Repaint) = 0;
 };
 
-// ---- the skin engine's creation hook and scrolling windows (skinned_forms.cpp, the provider)
+// ---- the skin engine's creation hook and scrolling windows (creation_hook.cpp, the provider)
 // The hook's procedures. While HookNotify is nil the installed hook adopts nothing.
 struct TacForeignHooks {
   // The creation hook's notifications HCBT_CREATEWND, HCBT_DESTROYWND and HCBT_ACTIVATE,

@@ -9,7 +9,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/icon_masks.h"
 #include "gdi/png_graphic.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/os_checks.h"
 #include "gui/glyph_frame.h"
 #include "rtl/exceptions.h"
 

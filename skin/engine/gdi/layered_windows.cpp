@@ -7,7 +7,6 @@
 #include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
-#include "gdi/skin_effects.h"
 #include "rtl/system_function.h"
 #include "gdi/window_region_win.h"
 
@@ -36,6 +35,18 @@ void UnbindLayeredWindowFunctions() {
   g_updateLayeredWindow.Release();
   g_setLayeredWindowAttributes.Release();
 }
+
+namespace {
+// Layered windows are there when UpdateLayeredWindow was bound at start-up.
+bool RealLayeredWindows() { return bound::UpdateLayeredWindow != nullptr; }
+}  // namespace
+
+TLayeredWindowsSource& LayeredWindowsSource() {
+  static TLayeredWindowsSource source = RealLayeredWindows;
+  return source;
+}
+
+bool LayeredWindowsAvailable() { return LayeredWindowsSource()(); }
 
 bool WindowLayered(HWND Wnd) { return (GetWindowLongW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 

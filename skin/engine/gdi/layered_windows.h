@@ -25,8 +25,11 @@ extern SetLayeredWindowAttributesProc SetLayeredWindowAttributes;
 // handle is kept until UnbindLayeredWindowFunctions.
 void BindLayeredWindowFunctions();
 void UnbindLayeredWindowFunctions();
-// Whether layered windows are available is LayeredWindowsAvailable (skin_effects.h): the
-// UpdateLayeredWindow pointer bound here, nothing else.
+// Whether layered windows can be made: UpdateLayeredWindow was bound at start-up (the one
+// flag every caller reads), nothing else. Tests replace the source.
+using TLayeredWindowsSource = bool (*)();
+TLayeredWindowsSource& LayeredWindowsSource();
+bool LayeredWindowsAvailable();
 
 // clNone: the colour key of a layered window that keys no colour.
 inline constexpr COLORREF kNoColorKey = 0x1FFFFFFF;

@@ -1,7 +1,6 @@
 // The skin manager's option objects that a stored form layout sets: the animation options
-// (AnimEffects with its sub-objects), the glow switch (Effects) and the 18 class-name lists
-// of controls that get a window adapter (ThirdParty), plus the manager's split copies of
-// those lists.
+// (AnimEffects with its sub-objects) and the glow switch (Effects). The class-name lists
+// (ThirdParty) are in adapter_class_lists.h.
 //
 // The objects do not know the manager's class: each keeps its manager as a plain component
 // (set by the manager after creating it), reported as its owner.
@@ -136,12 +135,6 @@ class TacAnimEffects : public TPersistent {
 
 // ---------------------------------------------------------------- glowing
 
-// Whether layered windows can be made: UpdateLayeredWindow was bound at start-up (the one
-// flag every caller reads). Tests replace the source.
-using TLayeredWindowsSource = bool (*)();
-TLayeredWindowsSource& LayeredWindowsSource();
-bool LayeredWindowsAvailable();
-
 // The process-wide switch that turns glowing off. InitGlowSwitch sets it at start-up when
 // the process runs under 32-bit emulation on 64-bit Windows without desktop composition.
 extern bool GlowingSwitchedOff;
@@ -172,40 +165,5 @@ class TacSkinEffects : public TPersistent {
   bool allowGlowing_ = true;
   TComponent* manager_ = nullptr;
 };
-
-// ---------------------------------------------------------------- class-name lists
-
-inline constexpr int kThirdPartyCount = static_cast<int>(kThirdPartyCategories.size());
-
-// 18 strings of class names, one per line, one per category (indexes of
-// kThirdPartyCategories). The published names are in declaration order, which is not the
-// index order.
-class ThirdPartyList : public TPersistent {
-  QV_CLASS(ThirdPartyList)
- public:
-  // Empty for an index outside 0..17.
-  std::string GetByIndex(int Index) const;
-  // Does nothing for an index outside 0..17.
-  void SetByIndex(int Index, const std::string& Value);
-
-  TComponent* Manager() const { return manager_; }
-  void SetManager(TComponent* m) { manager_ = m; }
-  TPersistent* GetOwner() override { return manager_; }
-
- private:
-  std::array<std::string, kThirdPartyCategories.size()> strings_;
-  TComponent* manager_ = nullptr;
-};
-
-// The manager's split copies of the ThirdParty strings, by category index: what the control
-// adapter and the window-creation hook search.
-using TacThirdPartyLists = std::array<std::unique_ptr<TStringList>, kThirdPartyCategories.size()>;
-TacThirdPartyLists MakeThirdPartyLists();
-
-// For each category: the string gets its default when Force is set or when it is empty;
-// then the list is filled from the string, one entry per line.
-void SetThirdPartyDefaults(ThirdPartyList& Strings, TacThirdPartyLists& Lists, bool Force);
-// Writes each list back into its string, lines joined with line breaks.
-void StoreThirdPartyLists(const TacThirdPartyLists& Lists, ThirdPartyList& Strings);
 
 }  // namespace qv::skin

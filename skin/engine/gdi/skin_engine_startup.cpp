@@ -11,7 +11,9 @@
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/os_checks.h"
+#include "gdi/shell_icons.h"
+#include "gdi/window_theme.h"
 #include "core/skin_records.h"
 #include "gui/reflected_messages.h"
 
@@ -28,7 +30,8 @@ void InitSkinEngine() {
   // InitAlphaMessage made the command messages with a pointer pointer messages of the class
   // library, whose guard drops posted ones: the thread that starts the engine gets one.
   GuardPointerMessages();
-  InitSkinUtils();
+  BindSetWindowTheme();
+  BindWow64Check();
   skin::InitGlowSwitch();  // needs IsWow64 bound
   BindLayeredWindowFunctions();
   InstallGlowWindows();
@@ -36,18 +39,20 @@ void InitSkinEngine() {
   RegisterPNGGraphic();
   skin::RegisterAlphaImageList();
   InitSkinManagerUnit();  // decodes the shadow pictures: after the PNG format
-  InitSkinnedFormsUnit();
+  LoadAppShellIcons();
 }
 
 void DoneSkinEngine() {
   DoneSkinnedFormsUnit();
+  FreeAppShellIcons();
   DoneSkinManagerUnit();
   SetSkinColorResolver(nullptr);
   UnregisterPNGGraphic();
   UnbindGradientFill();
   UninstallGlowWindows();
   UnbindLayeredWindowFunctions();
-  DoneSkinUtils();
+  ReleaseWow64Check();
+  ReleaseSetWindowTheme();
 }
 
 }  // namespace qv::skin

@@ -1,6 +1,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/control_tree.h"
 
+#include "gdi/layered_windows.h"
 #include "gdi/skinable_menus.h"
 
 #include <algorithm>
@@ -16,11 +17,15 @@
 #include "gdi/common_data.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_image_decoder.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/error_box.h"
+#include "gdi/skin_directory.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/skin_change_freeze.h"
+#include "gdi/creation_hook.h"
 #include "gdi/whole_file.h"
 #include "rtl/exceptions.h"
 #include "rtl/flag_scope.h"
+#include "rtl/os_version.h"
 #include "rtl/sysutils.h"
 
 namespace qv::skin {
@@ -99,18 +104,6 @@ TacMenuEngineFactory& MenuEngineFactory() {
 }
 
 TacSkinImagePtr BuiltInShadow(bool Active) { return Active ? g_shadowActive : g_shadowInactive; }
-
-// ---------------------------------------------------------------- menu options
-
-QV_BEGIN_CLASS(TacMenuSupport, TPersistent)
-  p.Str("IcoLineSkin", &TacMenuSupport::IcoLineSkin, &TacMenuSupport::SetIcoLineSkin);
-  p.Bool("UseExtraLine", &TacMenuSupport::UseExtraLine, &TacMenuSupport::SetUseExtraLine);
-  p.Int("ExtraLineWidth", &TacMenuSupport::ExtraLineWidth, &TacMenuSupport::SetExtraLineWidth, 32);
-  p.Obj("ExtraLineFont", &TacMenuSupport::ExtraLineFont);
-QV_END_CLASS
-
-TacMenuSupport::TacMenuSupport() : extraLineFont_(new TFont) {}
-TacMenuSupport::~TacMenuSupport() = default;
 
 // ---------------------------------------------------------------- the manager
 

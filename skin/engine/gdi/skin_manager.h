@@ -13,6 +13,8 @@
 #include "classes/component.h"
 #include "classes/events.h"
 #include "core/skin_loader.h"
+#include "gdi/adapter_class_lists.h"
+#include "gdi/menu_options.h"
 #include "gdi/skin_effects.h"
 #include "gdi/stored_skins.h"
 #include "gui/graphics.h"
@@ -29,28 +31,6 @@ namespace qv::skin {
 inline constexpr const char* kSkinEngineVersion = "7.05";
 inline constexpr const char* kDefaultSkinDirectory = "c:\\Skins";
 inline constexpr const char* kVersionMessage = "Skin engine v7.05";
-
-// Options of the menu skinning engine, published as the manager's MenuSupport.
-class TacMenuSupport : public TPersistent {
-  QV_CLASS(TacMenuSupport)
- public:
-  TacMenuSupport();
-  ~TacMenuSupport() override;
-  std::string IcoLineSkin() const { return icoLineSkin_; }
-  void SetIcoLineSkin(const std::string& v) { icoLineSkin_ = v; }
-  bool UseExtraLine() const { return useExtraLine_; }
-  void SetUseExtraLine(bool v) { useExtraLine_ = v; }
-  int ExtraLineWidth() const { return extraLineWidth_; }
-  void SetExtraLineWidth(int v) { extraLineWidth_ = v; }
-  TFont* ExtraLineFont() const { return extraLineFont_.get(); }
-  void SetExtraLineFont(TFont* v) { extraLineFont_->Assign(v); }
-
- private:
-  std::string icoLineSkin_;
-  bool useExtraLine_ = false;
-  int extraLineWidth_ = 32;
-  std::unique_ptr<TFont> extraLineFont_;
-};
 
 // The menu engine that the manager drives (the skinned menus, skinable_menus.h). A manager
 // made while the factory is nil has none and the menu paths do nothing.

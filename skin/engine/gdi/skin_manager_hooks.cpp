@@ -4,6 +4,7 @@
 
 #include "gdi/alpha_message.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/creation_hook.h"
 
 namespace qv::skin {
 

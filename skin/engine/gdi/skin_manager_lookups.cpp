@@ -6,7 +6,7 @@
 #include "core/skin_utils.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/skin_directory.h"
 #include "rtl/file_utils.h"
 
 namespace qv::skin {

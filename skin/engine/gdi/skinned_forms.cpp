@@ -1,7 +1,5 @@
 #include "gdi/skinned_forms.h"
 #include "gdi/control_tree.h"
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "gdi/adapter_seams.h"
@@ -9,9 +7,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/reflected_messages.h"
-#include "rtl/command_line.h"
 
 namespace qv::skin {
 
@@ -19,12 +15,6 @@ namespace {
 
 std::vector<TCustomForm*> g_forms;
 std::vector<IacAdoptedEntry*>* g_adopted = nullptr;
-HHOOK g_hook = nullptr;
-HICON g_smallIcon = nullptr, g_largeIcon = nullptr;
-
-bool RealAppMinimized() {
-  return Application && Application->Handle() && IsIconic(Application->Handle());
-}
 
 // The message to one form: its window, its controls, and the MDI client window. The form's
 // handler may free the form: nothing of it is touched after that.
@@ -35,29 +25,6 @@ void SendToForm(TCustomForm* Form, TMessage& Message) {
   BroadcastToControls(Form, Message);
   HWND client = Form->FormStyle() == fsMDIForm ? MDIClientOf(Form) : nullptr;
   if (client) SendOwnMessage(client, Message.Msg, Message.WParam, Message.LParam);
-}
-
-bool IsDefaultWithSkinChangeAnimation(TsSkinManager* Manager) {
-  return Manager && Manager->IsDefault() && Manager->AnimEffects()->SkinChanging()->Active();
-}
-
-// The thread's WH_CBT hook: the next hook first (its answer is the answer, so a window is
-// never refused here), then creation, destruction and activation go to the foreign-window
-// skinning. Nothing is adopted while the application is being destroyed, and nothing may
-// unwind through the system's call.
-LRESULT CALLBACK AlphaCBTHook(int Code, WPARAM WParam, LPARAM LParam) {
-  const LRESULT result = CallNextHookEx(g_hook, Code, WParam, LParam);
-  if (Application && Application->Destroying()) return result;
-  if (Code != HCBT_CREATEWND && Code != HCBT_DESTROYWND && Code != HCBT_ACTIVATE) return result;
-  if (auto notify = ForeignHooks().HookNotify) {
-    // A window that cannot be skinned stays a plain window: no box is shown from inside
-    // the system's window creation.
-    try {
-      notify(Code, WParam, LParam);
-    } catch (...) {
-    }
-  }
-  return result;
 }
 
 }  // namespace
@@ -104,6 +71,19 @@ void AddAdoptedProvider(IacAdoptedEntry* Entry) {
   if (g_adopted) g_adopted->push_back(Entry);
 }
 
+void OpenAdoptedList() {
+  if (!g_adopted) g_adopted = new std::vector<IacAdoptedEntry*>;
+}
+
+void CloseAdoptedList() {
+  if (g_adopted) {
+    std::vector<IacAdoptedEntry*>* list = g_adopted;
+    g_adopted = nullptr;  // entries freed below cannot reach the list any more
+    for (IacAdoptedEntry* e : *list) delete e;
+    delete list;
+  }
+}
+
 // ---- broadcasts
 
 void BroadcastToForms(TMessage& Message) {
@@ -148,122 +128,7 @@ void BroadcastAlphaCmd(uint16_t Cmd, LPARAM LParam) {
   BroadcastToForms(m);
 }
 
-// ---- the freeze
-
-bool (*&AppMinimizedSource())() {
-  static bool (*source)() = &RealAppMinimized;
-  return source;
-}
-
-std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinManager* Manager) {
-  std::vector<std::pair<TCustomForm*, IacFormProvider*>> out;
-  for (TCustomForm* form : g_forms) {
-    if (!form || form->Destroying() || form->FormStyle() == fsMDIChild || !form->HandleAllocated()) continue;
-    HWND h = form->Handle();
-    if (IsIconic(h) || (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) continue;
-    if (!form->Visible()) continue;  // not the window style: WM_SETREDRAW 0 clears it
-    IacFormProvider* p = QueryProvider(form);
-    if (!p || p->SkinManager() != Manager) continue;
-    out.emplace_back(form, p);
-  }
-  return out;
-}
-
-bool SnapshotForSkinChange(TsSkinManager* Manager) {
-  if (!Manager || AppMinimizedSource()() || Manager->LoadingOrReading()) return false;
-  if (IsDefaultWithSkinChangeAnimation(Manager)) AnimationInProgress = true;
-  for (auto& [form, provider] : FreezableForms(Manager)) {
-    if (provider->HasBorderWindow()) provider->TakeSkinChangeSnapshot();
-    provider->SetAnimPending(true);
-  }
-  return true;
-}
-
-void DropSkinChangeSnapshot(TsSkinManager* Manager) {
-  if (!Manager) return;
-  if (Manager->IsDefault()) AnimationInProgress = false;
-  for (auto& [form, provider] : FreezableForms(Manager)) {
-    provider->EndSkinChange(false);
-    provider->SetAnimPending(false);
-    RedrawWindow(form->Handle(), nullptr, nullptr,
-                 kRedrawAll);
-  }
-}
-
-void FreezeForSkinChange(TsSkinManager* Manager) {
-  if (!Manager || AppMinimizedSource()()) return;
-  if (IsDefaultWithSkinChangeAnimation(Manager)) AnimationInProgress = true;
-  for (auto& [form, provider] : FreezableForms(Manager)) {
-    provider->SetAnimPending(true);
-    if (provider->HasBorderWindow()) provider->ShowSkinChangeSnapshot();
-    SendMessageA(form->Handle(), WM_SETREDRAW, 0, 0);
-  }
-}
-
-void ThawAfterSkinChange(TsSkinManager* Manager) {
-  if (!Manager || AppMinimizedSource()()) return;
-  if (Manager->IsDefault()) AnimationInProgress = false;
-  TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
-  for (auto& [form, provider] : FreezableForms(Manager)) {
-    // The animation leaves the held form and its controls invalid: the redraw below draws
-    // each of them once.
-    if (changing->Active() && FormAnimationHooks().AnimateSkinChange) {
-      const bool nc = provider->DrawsNonClient();
-      FormAnimationHooks().AnimateSkinChange(form, nc ? changing->Time() : 0, 255, nc ? changing->Mode() : atFading);
-    }
-    provider->EndSkinChange(changing->Active());
-    SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
-    provider->SetAnimPending(false);
-    if (provider->DrawsNonClient())
-      provider->RedrawAfterSkinChange(true);
-    else
-      RedrawWindow(form->Handle(), nullptr, nullptr,
-                   kRedrawAll);
-  }
-}
-
-// ---- the creation hook
-
-HHOOK WindowCreationHook() { return g_hook; }
-
-HHOOK(WINAPI*& CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD) {
-  static HHOOK(WINAPI * installer)(int, HOOKPROC, HINSTANCE, DWORD) = &SetWindowsHookExA;
-  return installer;
-}
-
-bool InstallCreationHook() {
-  if (!g_adopted) g_adopted = new std::vector<IacAdoptedEntry*>;
-  if (!g_hook) g_hook = CreationHookInstaller()(WH_CBT, &AlphaCBTHook, nullptr, GetCurrentThreadId());
-  return g_hook != nullptr;
-}
-
-void RemoveCreationHook() {
-  if (ForeignHooks().FreePopupAdapters) ForeignHooks().FreePopupAdapters();
-  if (g_hook) UnhookWindowsHookEx(g_hook);
-  g_hook = nullptr;
-  if (g_adopted) {
-    std::vector<IacAdoptedEntry*>* list = g_adopted;
-    g_adopted = nullptr;  // entries freed below cannot reach the list any more
-    for (IacAdoptedEntry* e : *list) delete e;
-    delete list;
-  }
-}
-
-// ---- shell icons
-
-HICON AppSmallIcon() { return g_smallIcon; }
-HICON AppLargeIcon() { return g_largeIcon; }
-
-void InitSkinnedFormsUnit() {
-  const std::string path = ParamStr(0);
-  if (!g_smallIcon) g_smallIcon = FileIcon(path, SHGFI_SMALLICON);
-  if (!g_largeIcon) g_largeIcon = FileIcon(path, 0);
-}
-
 void DoneSkinnedFormsUnit() {
-  if (g_smallIcon) DestroyIcon(g_smallIcon);
-  if (g_largeIcon) DestroyIcon(g_largeIcon);
-  g_smallIcon = g_largeIcon = nullptr;
   g_forms.clear();
 }
 

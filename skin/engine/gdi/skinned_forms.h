@@ -1,6 +1,7 @@
-// The process-wide list of forms that carry a skin provider, the broadcasts that carry a
-// skin change to every window of the program, the freeze around a skin change, the
-// thread's window-creation hook for the default manager and the executable's shell icons.
+// The process-wide list of forms that carry a skin provider and of the windows taken over
+// by the creation hook, and the broadcasts that carry a skin change to every window of the
+// program. The freeze around a skin change is in skin_change_freeze.h, the creation hook
+// in creation_hook.h.
 //
 // The form provider and the windows taken over by the creation hook come later; they meet
 // this unit through the small interfaces below, which the tests fill with probes.
@@ -84,9 +85,13 @@ void AddSkinnedForm(TCustomForm* Form);
 // Every entry equal to Form takes the last entry's value; the last slot is dropped.
 void RemoveSkinnedForm(TCustomForm* Form);
 
-// ---- the windows taken over by the creation hook (exist while the hook is installed)
+// ---- the windows taken over by the creation hook (creation_hook.h): the list exists while
+// the hook is installed (nil otherwise), and the broadcasts reach them too
 std::vector<IacAdoptedEntry*>* AdoptedProviders();
 void AddAdoptedProvider(IacAdoptedEntry* Entry);
+void OpenAdoptedList();
+// Frees every entry, then the list.
+void CloseAdoptedList();
 
 // ---- broadcasts (the message's WParam carries the sub-command in its high word)
 // Every form of the application that is not yet skinned, then the skinned forms.
@@ -95,32 +100,7 @@ void BroadcastToSkinnedForms(TMessage& Message);
 // Builds and broadcasts SM_ALPHACMD with the sub-command and LParam.
 void BroadcastAlphaCmd(uint16_t Cmd, LPARAM LParam);
 
-// ---- the freeze around a skin change
-// True when the snapshots were taken: the forms wait for the thaw, or for
-// DropSkinChangeSnapshot when no skin is applied after all.
-bool SnapshotForSkinChange(TsSkinManager* Manager);
-void FreezeForSkinChange(TsSkinManager* Manager);
-void ThawAfterSkinChange(TsSkinManager* Manager);
-// A skin change that ends without a new skin (no source was found): what the snapshots held
-// back is let go and the forms paint again, without an animation.
-void DropSkinChangeSnapshot(TsSkinManager* Manager);
-// The forms whose provider uses Manager, visible, not minimised, no MDI child, no parent.
-std::vector<std::pair<TCustomForm*, IacFormProvider*>> FreezableForms(TsSkinManager* Manager);
-// The application is minimised (its hidden window is iconic); tests replace the source.
-bool (*&AppMinimizedSource())();
-
-// ---- the window-creation hook (installed by the default manager)
-HHOOK WindowCreationHook();
-// Installs the hook once; false when the system refuses it (nothing is then installed).
-bool InstallCreationHook();
-// The call that installs a thread hook; tests replace it to see a refusal.
-HHOOK(WINAPI*& CreationHookInstaller())(int, HOOKPROC, HINSTANCE, DWORD);
-void RemoveCreationHook();
-
-// ---- the executable's shell icons
-HICON AppSmallIcon();
-HICON AppLargeIcon();
-void InitSkinnedFormsUnit();
+// Shut-down: the form list is emptied.
 void DoneSkinnedFormsUnit();
 
 // Window messages of the application-window hook.

@@ -4,7 +4,6 @@
 #include "gdi/bg_request.h"
 #include "gdi/engine_flags.h"
 #include "gdi/layered_windows.h"
-#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 

@@ -8,7 +8,7 @@
 
 #include "forms/border/border_form.h"
 #include "gdi/layered_windows.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/system_animation.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_animation.h"
@@ -20,6 +20,7 @@
 #include "gdi/common_data.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_forms.h"
+#include "gdi/skin_change_freeze.h"
 
 namespace qv::skin {
 

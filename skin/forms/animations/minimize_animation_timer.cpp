@@ -11,7 +11,7 @@
 #include "forms/provider/skin_provider.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/system_animation.h"
 #include "rtl/integer_math.h"
 
 namespace qv::skin {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "gdi/pix_rect_win.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/bounded_send.h"
+#include "gdi/os_checks.h"
 #include "gui/application.h"
 
 namespace qv::skin {

@@ -11,7 +11,7 @@
 #include "gdi/skin_effects.h"
 #include "gdi/skin_manager.h"
 #include "gui/nonclient_metrics.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/bounded_send.h"
 #include "gdi/window_region_win.h"
 
 namespace qv::skin {

@@ -20,7 +20,7 @@
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
 #include "gdi/skinned_text.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 #include "gui/forms.h"
 #include "rtl/flag_scope.h"
 

@@ -1,8 +1,7 @@
-// The background of a skinned form: the form section in the frame picture (over the
+// The background of a skinned form's frame: the form section in the frame picture (over the
 // picture of the control a form is placed in), the plain-colour frame of a form whose
-// section is a plain colour, and what of the client area and the frame does not come from
-// the picture as a whole: the windowless children and the size grip over a plain client,
-// and the edge strips of a sizable form without frame.
+// section is a plain colour, and the edge strips of a sizable form without frame, copied
+// from the picture one by one. The client area is painted in provider_client_paint.cpp.
 #include <algorithm>
 
 #include "core/bitmap32.h"
@@ -76,65 +75,6 @@ void TsSkinProvider::PaintFrameBackground(const TacFrameLayout& L, int32_t W, in
     PaintSectionBackground(t, item.SkinIndex, item.SectionName, bg, state, r, PixPoint{0, 0}, view, item.TextureIndex,
                            item.HotTextureIndex, kHoleColor);
   }
-}
-
-// ---------------------------------------------------------------- the client area
-
-bool TsSkinProvider::GripVisible() const {
-  if (gripMode_ != gmRightBottom || !ownerForm_ || !ownerForm_->HandleAllocated()) return false;
-  HWND wnd = ownerForm_->Handle();
-  return !IsZoomed(wnd) && IsSizable(wnd);
-}
-
-void TsSkinProvider::PaintGripToDC(HDC DC) {
-  TsSkinManager* m = SkinManager();
-  TBitmap* cache = skinData_->CacheBmp.get();
-  if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
-  const TacSkinTables& t = m->Tables();
-  const TsMaskData* img = t.MaskOrNull(t.Cached.Grip);
-  if (!img) return;
-  const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
-  if (gw <= 0 || gh <= 0) return;
-  const TacFrameLayout l = FrameLayout();
-  const POINT grip = l.GripPosition(gw, gh);
-  const int32_t px = grip.x, py = grip.y;
-  std::unique_ptr<TBitmap> tmp = NewBitmap32(gw, gh);
-  if (!tmp || tmp->Width() == 0) return;
-  const PixelView tv = PixelViewOf(tmp.get());
-  GdiFlush();
-  // What lies behind the grip, as the form answers its children: a picture gives its
-  // pixels; a colour fills the client part, the frame's right and bottom strips under the
-  // grip keep the picture's pixels.
-  TacBgRequest request{};
-  SendAlphaCmd(ownerForm_->Handle(), AC_GETBGINFO, reinterpret_cast<LPARAM>(&request));
-  CopyPixels(tv, 0, 0, PixelViewOf(cache), px, py, gw, gh);
-  const int32_t cx = l.ClientOffsetX(), cy = l.ClientOffsetY();
-  if (request.Kind != bgkBitmap) {
-    const COLORREF colour = ColorToRGB(static_cast<TColor>(request.Color));
-    const PixRect client{std::max(cx - px, 0), std::max(cy - py, 0), std::min(cx + l.ClientWidth - px, gw),
-                         std::min(cy + l.ClientHeight - py, gh)};
-    if (client.Right > client.Left && client.Bottom > client.Top) FillBitmapRect32(tv, client, colour);
-  }
-  PaintSkinImageAt(tv, PixPoint{0, 0}, 0, 1, t, *img, CacheAsBackground(tmp.get()));
-  GdiFlush();
-  BitBlt(DC, px - cx, py - cy, gw, gh, tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-void TsSkinProvider::PaintClientArea(HDC DC, bool WithChildren) {
-  if (!DC || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  const int saved = SaveDC(DC);
-  // The windowless children are painted last, each over what lies behind it.
-  for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
-    TControl* c = ownerForm_->Controls(i);
-    if (dynamic_cast<TWinControl*>(c) || !IsGraphicChildToPaint(c, DC)) continue;
-    const RECT b = c->BoundsRect();
-    ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
-  }
-  PaintClientBackground(DC, WithChildren, false);
-  // The frame picture holds the grip of a complex background; a plain one is filled here.
-  if ((skinData_->SkinState & kStatePlainColor) && GripVisible()) PaintGripToDC(DC);
-  RestoreDC(DC, saved);
-  PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
 }
 
 // ---------------------------------------------------------------- a sizable form without frame

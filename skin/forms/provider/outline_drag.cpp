@@ -6,7 +6,6 @@
 
 #include "forms/provider/provider_mouse.h"
 #include "gdi/pix_rect_win.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/size_constraints.h"
 
 namespace qv::skin {

@@ -1,21 +1,27 @@
 // The skin provider's client area: its background copied from the frame cache (or a plain
-// colour), the form's OnPaint over it, WM_ERASEBKGND, WM_PAINT and the print of the whole form.
+// colour), the size grip over a plain client, the windowless children, the form's OnPaint
+// over it, WM_ERASEBKGND, WM_PAINT and the print of the whole form.
 #include <algorithm>
 
+#include "core/bitmap32.h"
+#include "core/pixel_blits.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "gdi/layered_windows.h"
+#include "forms/frame/frame_paint_rules.h"
 #include "forms/provider/caption_buttons_shown.h"
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/alpha_message.h"
 #include "gdi/adapter_seams.h"
+#include "gdi/bg_request.h"
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/dc_fills.h"
 #include "gdi/control_tree.h"
 #include "gdi/engine_flags.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
+#include "gdi/skin_paint_win.h"
 #include "gdi/skinned_forms.h"
 #include "gui/nonclient_metrics.h"
 #include "rtl/flag_scope.h"
@@ -197,6 +203,65 @@ COLORREF TsSkinProvider::BackgroundColor() const {
       return ColorToRGB(FormActive && s->States > 1 ? s->Props[1].Color : s->Props[0].Color);
   }
   return ownerForm_ ? ColorToRGB(ownerForm_->Color()) : 0;
+}
+
+// ---------------------------------------------------------------- the grip and the windowless children
+
+bool TsSkinProvider::GripVisible() const {
+  if (gripMode_ != gmRightBottom || !ownerForm_ || !ownerForm_->HandleAllocated()) return false;
+  HWND wnd = ownerForm_->Handle();
+  return !IsZoomed(wnd) && IsSizable(wnd);
+}
+
+void TsSkinProvider::PaintGripToDC(HDC DC) {
+  TsSkinManager* m = SkinManager();
+  TBitmap* cache = skinData_->CacheBmp.get();
+  if (!DC || !m || !cache || cache->Width() <= 0 || !ownerForm_->HandleAllocated()) return;
+  const TacSkinTables& t = m->Tables();
+  const TsMaskData* img = t.MaskOrNull(t.Cached.Grip);
+  if (!img) return;
+  const int32_t gw = MaskFrameWidth(*img), gh = MaskFrameHeight(*img);
+  if (gw <= 0 || gh <= 0) return;
+  const TacFrameLayout l = FrameLayout();
+  const POINT grip = l.GripPosition(gw, gh);
+  const int32_t px = grip.x, py = grip.y;
+  std::unique_ptr<TBitmap> tmp = NewBitmap32(gw, gh);
+  if (!tmp || tmp->Width() == 0) return;
+  const PixelView tv = PixelViewOf(tmp.get());
+  GdiFlush();
+  // What lies behind the grip, as the form answers its children: a picture gives its
+  // pixels; a colour fills the client part, the frame's right and bottom strips under the
+  // grip keep the picture's pixels.
+  TacBgRequest request{};
+  SendAlphaCmd(ownerForm_->Handle(), AC_GETBGINFO, reinterpret_cast<LPARAM>(&request));
+  CopyPixels(tv, 0, 0, PixelViewOf(cache), px, py, gw, gh);
+  const int32_t cx = l.ClientOffsetX(), cy = l.ClientOffsetY();
+  if (request.Kind != bgkBitmap) {
+    const COLORREF colour = ColorToRGB(static_cast<TColor>(request.Color));
+    const PixRect client{std::max(cx - px, 0), std::max(cy - py, 0), std::min(cx + l.ClientWidth - px, gw),
+                         std::min(cy + l.ClientHeight - py, gh)};
+    if (client.Right > client.Left && client.Bottom > client.Top) FillBitmapRect32(tv, client, colour);
+  }
+  PaintSkinImageAt(tv, PixPoint{0, 0}, 0, 1, t, *img, CacheAsBackground(tmp.get()));
+  GdiFlush();
+  BitBlt(DC, px - cx, py - cy, gw, gh, tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TsSkinProvider::PaintClientArea(HDC DC, bool WithChildren) {
+  if (!DC || !ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  const int saved = SaveDC(DC);
+  // The windowless children are painted last, each over what lies behind it.
+  for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+    TControl* c = ownerForm_->Controls(i);
+    if (dynamic_cast<TWinControl*>(c) || !IsGraphicChildToPaint(c, DC)) continue;
+    const RECT b = c->BoundsRect();
+    ExcludeClipRect(DC, b.left, b.top, b.right, b.bottom);
+  }
+  PaintClientBackground(DC, WithChildren, false);
+  // The frame picture holds the grip of a complex background; a plain one is filled here.
+  if ((skinData_->SkinState & kStatePlainColor) && GripVisible()) PaintGripToDC(DC);
+  RestoreDC(DC, saved);
+  PaintGraphicControls(DC, ownerForm_, POINT{0, 0}, true, &graphicsScratch_);
 }
 
 }  // namespace qv::skin

@@ -11,7 +11,6 @@
 #include "forms/provider/provider_mouse.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skinned_forms.h"
 

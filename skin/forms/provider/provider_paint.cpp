@@ -40,7 +40,7 @@ namespace qv::skin {
 //     EnsureMenuLineMeasured  the menu line measured once under the skin (provider_menu_line.cpp)
 //     ApplyRegionBeforePaint  the window region after a size or skin change (provider_region.cpp)
 //     PaintFrameToDC          the cache's frame parts copied to the window (this file), after
-//       PaintAll              the render of a stale cache (frame_paint.cpp): the layout
+//       PaintAll              the render of a stale cache (frame_cache_render.cpp): the layout
 //                             (FrameLayout, provider_geometry.cpp), the background, the title,
 //                             the menu line (PaintMenuLine, provider_menu_line.cpp), the caption,
 //                             the caption buttons (laid out by LayoutCaptionButtons,

@@ -4,7 +4,7 @@
 
 #include "classes/publish.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 
 namespace qv::skin {
 

@@ -5,7 +5,7 @@
 #include "forms/provider/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/engine_flags.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/system_animation.h"
 
 namespace qv::skin {
 

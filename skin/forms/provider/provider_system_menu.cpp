@@ -10,7 +10,7 @@
 #include "forms/provider/system_menu.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/pumped_wait.h"
 #include "gdi/skinable_menus.h"
 #include "gui/menus.h"
 

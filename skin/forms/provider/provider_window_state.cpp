@@ -9,7 +9,6 @@
 #include "gdi/alpha_message.h"
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 
 namespace qv::skin {
 

@@ -553,7 +553,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PosChanging(TMessage& Message, HWND Wnd);
   TacOutlineDrag outline_;  // the outline move or size (outline_drag.cpp)
 
-  // ---- the frame picture and the client area (frame_paint.cpp, frame_background.cpp,
+  // ---- the frame picture and the client area (frame_cache_render.cpp, frame_background.cpp,
   // provider_paint.cpp, provider_extended_frame.cpp, provider_region.cpp, provider_client_paint.cpp)
   // The skin state the form's sections are painted in: min(FormActive, STATES - 1), never below 0.
   int32_t FrameState() const;

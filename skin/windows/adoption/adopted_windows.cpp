@@ -8,6 +8,7 @@
 #include "gdi/alpha_message.h"
 #include "gdi/glyph_paint.h"
 #include "gdi/skin_manager.h"
+#include "gdi/window_class_name.h"
 #include "gui/forms.h"
 #include "rtl/ascii_case.h"
 #include "rtl/flag_scope.h"

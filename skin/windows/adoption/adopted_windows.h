@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "classes/component.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_forms.h"
 #include "windows/dialogs/dialog_wnd.h"
 

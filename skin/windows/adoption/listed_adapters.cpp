@@ -15,7 +15,7 @@
 #include "windows/controls/list_view_wnd.h"
 #include "windows/controls/tree_view_wnd.h"
 #include "windows/controls/virtual_tree_wnd.h"
-#include "windows/controls/ww_combo_box_wnd.h"
+#include "windows/controls/lookup_combo_box_wnd.h"
 
 namespace qv::skin {
 
@@ -27,13 +27,12 @@ TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* Sk
     case kListEdit:
       return Create<TacEditWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListGrid:
+    case kListOtherGrids:  // the second grid list: the same adapter
       return Create<TacGridWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListListView:
       return Create<TacListViewWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListTreeView:
       return Create<TacTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
-    case kListGridEh:
-      return Create<TacGridEhWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListVirtualTree:
       return Create<TacVirtualTreeViewWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListButton:
@@ -51,13 +50,13 @@ TacMainWnd* CreateListedAdapter(int List, TWinControl* Control, TsCommonData* Sk
     case kListTabControl:
       return Create<TacTabControlWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListToolBar:
-      return Create<TacToolBarVCLWnd>(wnd, SkinData, Manager, SkinSection, true);
+      return Create<TacLibraryToolBarWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListStatusBar:
       return Create<TacStatusBarWnd>(wnd, SkinData, Manager, SkinSection, true);
     case kListComboBox:
       return Create<TacComboBoxWnd>(wnd, SkinData, Manager, SkinSection, true);
-    case kListWWComboBox:
-      return TacWWComboBoxWnd::CreateEx(Control, SkinData, Manager, SkinSection, true);
+    case kListLookupComboBox:
+      return TacLookupComboBoxWnd::CreateEx(Control, SkinData, Manager, SkinSection, true);
     default:
       return nullptr;
   }

@@ -12,7 +12,7 @@ namespace qv::skin {
 // The lists that have a window adapter (indexes of the manager's class-name lists).
 inline constexpr int kListEdit = 0, kListButton = 1, kListBitBtn = 2, kListCheckBox = 3, kListComboBox = 4,
                      kListGrid = 5, kListGroupBox = 6, kListListView = 7, kListPanel = 8, kListTreeView = 9,
-                     kListWWComboBox = 10, kListGridEh = 11, kListVirtualTree = 12, kListPageControl = 13,
+                     kListLookupComboBox = 10, kListOtherGrids = 11, kListVirtualTree = 12, kListPageControl = 13,
                      kListTabControl = 14, kListToolBar = 15, kListStatusBar = 16;
 
 // The adapter of list List for Control (with its skin data and section); nil for a list

@@ -5,7 +5,6 @@
 #include "gdi/dc_fills.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "rtl/string_utils.h"
 
 namespace qv::skin {

@@ -9,7 +9,6 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {

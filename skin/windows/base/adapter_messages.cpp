@@ -1,7 +1,6 @@
 #include "windows/base/adapter_messages.h"
 
 #include "gdi/alpha_message.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/forms.h"
 #include "gui/nonclient_metrics.h"
 

@@ -10,7 +10,7 @@
 #include "windows/base/adapter_hooks.h"
 #include "windows/base/adapter_slots.h"
 #include "core/skin_section_names.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 
 namespace qv::skin {
 

@@ -10,7 +10,7 @@
 #include "gdi/common_data.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_theme.h"
 
 namespace qv::skin {
 

@@ -4,7 +4,6 @@
 #include "core/pixel_math.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gui/grids.h"
 
 namespace qv::skin {
@@ -125,15 +124,16 @@ void TacGridWnd::WndProc(TMessage& m) {
       case WM_VSCROLL: {
         const int code = LOWORD(m.WParam);
         if (!PropertyExists(grid, "DataSource")) break;
-        // Data-aware grids read the thumb from the position of the bar.
-        const bool ww = grid->ClassName() == "TwwDBGrid";
+        // Data-aware grids read the thumb from the position of the bar; the data grid of
+        // the lookup set takes the track position as it stands and needs no nudge at the end.
+        const bool takesTrackPosition = grid->ClassName() == "TwwDBGrid";
         SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS, 0, 0, 0, 0, 0};
         if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) {
           if (GetScrollInfo(CtrlHandle, SB_VERT, &si)) {
-            si.nPos = code == SB_THUMBPOSITION && !ww ? si.nTrackPos + 1 : si.nTrackPos;
+            si.nPos = code == SB_THUMBPOSITION && !takesTrackPosition ? si.nTrackPos + 1 : si.nTrackPos;
             SetScrollInfo(CtrlHandle, SB_VERT, &si, FALSE);
           }
-        } else if (code == SB_ENDSCROLL && !ww) {
+        } else if (code == SB_ENDSCROLL && !takesTrackPosition) {
           if (GetScrollInfo(CtrlHandle, SB_VERT, &si)) SendScrollMsg(CtrlHandle, WM_VSCROLL, SB_THUMBPOSITION, si.nTrackPos);
         }
         break;

@@ -49,10 +49,4 @@ class TacGridWnd : public TacEditWnd {
   std::array<TSaved, gcCount> Saved{};
 };
 
-// The same for the other grid family; nothing differs.
-class TacGridEhWnd : public TacGridWnd {
- public:
-  using TacGridWnd::TacGridWnd;
-};
-
 }  // namespace qv::skin

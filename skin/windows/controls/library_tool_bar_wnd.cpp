@@ -29,7 +29,7 @@
 
 namespace qv::skin {
 
-void TacToolBarVCLWnd::AfterConstruction() {
+void TacLibraryToolBarWnd::AfterConstruction() {
   TacMainWnd::AfterConstruction();
   HotButton = -1;
   OwnerBar = SkinData ? dynamic_cast<TToolBar*>(SkinData->OwnerControl) : nullptr;
@@ -41,19 +41,19 @@ void TacToolBarVCLWnd::AfterConstruction() {
   BindEvents();
 }
 
-void TacToolBarVCLWnd::BeforeDestruction() {
+void TacLibraryToolBarWnd::BeforeDestruction() {
   // The bar must never call into an adapter that is gone.
   UnbindEvents();
   TacMainWnd::BeforeDestruction();
 }
 
-void TacToolBarVCLWnd::BindEvents() {
+void TacLibraryToolBarWnd::BindEvents() {
   if (!OwnerBar) return;
-  OwnerBar->OnAdvancedCustomDraw = TTBAdvancedCustomDrawEvent(this, &TacToolBarVCLWnd::DrawBackground);
-  OwnerBar->OnAdvancedCustomDrawButton = TTBAdvancedCustomDrawBtnEvent(this, &TacToolBarVCLWnd::DrawButton);
+  OwnerBar->OnAdvancedCustomDraw = TTBAdvancedCustomDrawEvent(this, &TacLibraryToolBarWnd::DrawBackground);
+  OwnerBar->OnAdvancedCustomDrawButton = TTBAdvancedCustomDrawBtnEvent(this, &TacLibraryToolBarWnd::DrawButton);
 }
 
-void TacToolBarVCLWnd::UnbindEvents(bool BarKnownAlive) {
+void TacLibraryToolBarWnd::UnbindEvents(bool BarKnownAlive) {
   if (!OwnerBar || OwnerBar->Destroying()) return;
   // A bar whose window is gone may be gone itself.
   if (!BarKnownAlive && (!IsWindow(CtrlHandle) || TWinControl::FindControl(CtrlHandle) != OwnerBar)) return;
@@ -62,11 +62,11 @@ void TacToolBarVCLWnd::UnbindEvents(bool BarKnownAlive) {
   if (OwnerBar->OnAdvancedCustomDrawButton.Data() == this) OwnerBar->OnAdvancedCustomDrawButton = {};
 }
 
-bool TacToolBarVCLWnd::SkinnedNow() const {
+bool TacLibraryToolBarWnd::SkinnedNow() const {
   return !Released && SkinData && SkinData->Skinned(true) && OwnerBar;
 }
 
-void TacToolBarVCLWnd::PrepareCache() {
+void TacLibraryToolBarWnd::PrepareCache() {
   ReadGeometry();
   SkinData->InitCacheBmp();
   TBitmap* cache = SkinData->CacheBmp.get();
@@ -77,7 +77,7 @@ void TacToolBarVCLWnd::PrepareCache() {
   SkinData->BgDirty = false;
 }
 
-int TacToolBarVCLWnd::ButtonAt(POINT P) const {
+int TacLibraryToolBarWnd::ButtonAt(POINT P) const {
   if (!OwnerBar) return -1;
   for (int i = 0; i < OwnerBar->ButtonCount(); ++i) {
     TToolButton* b = OwnerBar->Buttons(i);
@@ -90,7 +90,7 @@ int TacToolBarVCLWnd::ButtonAt(POINT P) const {
   return -1;
 }
 
-void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCustomDrawStage Stage,
+void TacLibraryToolBarWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCustomDrawStage Stage,
                                       bool& DefaultDraw) {
   if (!SkinnedNow()) {
     DefaultDraw = true;
@@ -145,7 +145,7 @@ void TacToolBarVCLWnd::DrawBackground(TToolBar* Sender, const RECT& ARect, TCust
     SendMessageA(CtrlHandle, WM_NCPAINT, 0, 0);
 }
 
-void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
+void TacLibraryToolBarWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
                                   TCustomDrawStage Stage, TTBCustomDrawFlags& Flags, bool& DefaultDraw) {
   if (!SkinnedNow()) {
     DefaultDraw = true;
@@ -241,7 +241,7 @@ void TacToolBarVCLWnd::DrawButton(TToolBar* Sender, TToolButton* Button, TCustom
   BitBlt(bar->Canvas()->Handle(), Button->Left(), Button->Top(), w, h, c->Handle(), 0, 0, SRCCOPY);
 }
 
-void TacToolBarVCLWnd::RepaintButton(int Index) {
+void TacLibraryToolBarWnd::RepaintButton(int Index) {
   if (!OwnerBar || Index < 0 || Index >= OwnerBar->ButtonCount()) return;
   TToolButton* b = OwnerBar->Buttons(Index);
   if (!b->Visible() || !IsWindowVisible(CtrlHandle)) return;
@@ -260,7 +260,7 @@ void TacToolBarVCLWnd::RepaintButton(int Index) {
   RestoreDC(dc, saved);
 }
 
-void TacToolBarVCLWnd::PaintFrame(HDC DC) {
+void TacLibraryToolBarWnd::PaintFrame(HDC DC) {
   const RECT cr = ClientRectInWindow(CtrlHandle);
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
@@ -278,7 +278,7 @@ void TacToolBarVCLWnd::PaintFrame(HDC DC) {
   RestoreDC(dc, saved);
 }
 
-void TacToolBarVCLWnd::WndProc(TMessage& m) {
+void TacLibraryToolBarWnd::WndProc(TMessage& m) {
   if ((m.Msg == WM_DESTROY || m.Msg == WM_NCDESTROY) && OwnerBar) {
     // The window goes (with its bar, or to be made anew): the bar keeps no event of an
     // adapter that is released now, and the adapter no pointer to the bar.

@@ -11,7 +11,7 @@
 namespace qv::skin {
 
 // The class library's tool bar, painted through its custom-draw events.
-class TacToolBarVCLWnd : public TacMainWnd {
+class TacLibraryToolBarWnd : public TacMainWnd {
  public:
   using TacMainWnd::TacMainWnd;
   void AfterConstruction() override;

@@ -14,7 +14,6 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 #include "gui/mouse_tracking.h"

@@ -17,7 +17,7 @@
 #include "gdi/bitmap32_gdi.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_class_name.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 

@@ -11,7 +11,7 @@
 #include "gdi/engine_flags.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_class_name.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -11,7 +11,6 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gdi/window_dc.h"
 #include "core/pixel_blits.h"

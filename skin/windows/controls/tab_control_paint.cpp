@@ -18,7 +18,6 @@
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skin_paint_win.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "gui/image_list.h"
 #include "core/skin_section_names.h"

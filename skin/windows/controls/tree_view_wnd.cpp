@@ -6,7 +6,6 @@
 #include "classes/published_props.h"
 #include "gdi/skin_manager.h"
 #include "gdi/skinned_text.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/window_dc.h"
 
 namespace qv::skin {

@@ -12,7 +12,6 @@
 #include "gdi/dc_fills.h"
 #include "gdi/pix_rect_win.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
 #include "gdi/skinned_text.h"
 #include "core/skin_section_names.h"
 

@@ -5,7 +5,7 @@
 #include "core/bg_source.h"
 #include "gdi/alpha_message.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/window_class_name.h"
 
 namespace qv::skin {
 

@@ -6,7 +6,7 @@
 #include "forms/border/border_form.h"
 #include "forms/animations/move_timer.h"
 #include "gdi/skin_manager.h"
-#include "gdi/skin_utils_win.h"
+#include "gdi/caption_font.h"
 #include "gui/forms.h"
 #include "rtl/os_version.h"
 #include "core/skin_section_names.h"

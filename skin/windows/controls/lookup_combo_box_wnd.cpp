@@ -1,4 +1,4 @@
-#include "windows/controls/ww_combo_box_wnd.h"
+#include "windows/controls/lookup_combo_box_wnd.h"
 
 #include "gdi/pix_rect_win.h"
 #include "gui/combo_box.h"
@@ -9,10 +9,10 @@ namespace qv::skin {
 
 bool IsListBoxControl(TControl* Control) { return dynamic_cast<TCustomListBox*>(Control) != nullptr; }
 
-TacWWComboBoxWnd* TacWWComboBoxWnd::CreateEx(TWinControl* ComboControl, TsCommonData* Data, TsSkinManager* Manager,
+TacLookupComboBoxWnd* TacLookupComboBoxWnd::CreateEx(TWinControl* ComboControl, TsCommonData* Data, TsSkinManager* Manager,
                                              const std::string& Section, bool Repaint) {
   if (!ComboControl) return nullptr;
-  auto* a = Create<TacWWComboBoxWnd>(ComboControl->Handle(), Data, Manager, Section, Repaint);
+  auto* a = Create<TacLookupComboBoxWnd>(ComboControl->Handle(), Data, Manager, Section, Repaint);
   a->InnerList = nullptr;
   a->InnerListData = nullptr;
   if (auto* box = dynamic_cast<TComboBox*>(ComboControl))
@@ -22,14 +22,14 @@ TacWWComboBoxWnd* TacWWComboBoxWnd::CreateEx(TWinControl* ComboControl, TsCommon
   return a;
 }
 
-TacWWComboBoxWnd::~TacWWComboBoxWnd() { FreeInnerList(); }
+TacLookupComboBoxWnd::~TacLookupComboBoxWnd() { FreeInnerList(); }
 
-void TacWWComboBoxWnd::BeforeDestruction() {
+void TacLookupComboBoxWnd::BeforeDestruction() {
   FreeInnerList();
   TacComboBoxWnd::BeforeDestruction();
 }
 
-void TacWWComboBoxWnd::FreeInnerList() {
+void TacLookupComboBoxWnd::FreeInnerList() {
   // The adapter uses the data: it goes first.
   if (InnerListAdapter) {
     HWND wnd = InnerListAdapter->CtrlHandle;
@@ -40,7 +40,7 @@ void TacWWComboBoxWnd::FreeInnerList() {
   InnerList = nullptr;
 }
 
-void TacWWComboBoxWnd::ButtonRect(RECT& R) {
+void TacLookupComboBoxWnd::ButtonRect(RECT& R) {
   TacComboBoxWnd::ButtonRect(R);
   RECT wr{};
   GetWindowRect(CtrlHandle, &wr);
@@ -49,7 +49,7 @@ void TacWWComboBoxWnd::ButtonRect(RECT& R) {
   R.right = R.left + bw;
 }
 
-void TacWWComboBoxWnd::FindInnerLists() {
+void TacLookupComboBoxWnd::FindInnerLists() {
   auto* owner = SkinData ? dynamic_cast<TWinControl*>(SkinData->OwnerControl) : nullptr;
   if (!owner) return;
   for (int i = 0; i < owner->ControlCount(); ++i) {
@@ -68,7 +68,7 @@ void TacWWComboBoxWnd::FindInnerLists() {
   }
 }
 
-void TacWWComboBoxWnd::WndProc(TMessage& m) {
+void TacLookupComboBoxWnd::WndProc(TMessage& m) {
   if (m.Msg == WM_CTLCOLORLISTBOX) {
     CallPrev(m);
     return;

@@ -1,6 +1,6 @@
-// The adapter of a combo box of another component set whose list is a list-box control of
-// its own (not a system drop-down list): the box as the combo box adapter draws it, the
-// inner list box skinned by an edit adapter of its own.
+// The adapter of a data-aware lookup combo box (of another component set) whose list is a
+// list-box control of its own (not a system drop-down list): the box as the combo box
+// adapter draws it, the inner list box skinned by an edit adapter of its own.
 #pragma once
 #include <windows.h>
 
@@ -10,14 +10,14 @@
 
 namespace qv::skin {
 
-class TacWWComboBoxWnd : public TacComboBoxWnd {
+class TacLookupComboBoxWnd : public TacComboBoxWnd {
  public:
   using TacComboBoxWnd::TacComboBoxWnd;
   // Made for the control: the button is left out for a class-library combo box of a
   // style without one.
-  static TacWWComboBoxWnd* CreateEx(TWinControl* ComboControl, TsCommonData* SkinData, TsSkinManager* SkinManager,
+  static TacLookupComboBoxWnd* CreateEx(TWinControl* ComboControl, TsCommonData* SkinData, TsSkinManager* SkinManager,
                                     const std::string& SkinSection, bool Repaint);
-  ~TacWWComboBoxWnd() override;
+  ~TacLookupComboBoxWnd() override;
   void BeforeDestruction() override;
   void WndProc(TMessage& Message) override;
   void ButtonRect(RECT& R) override;

@@ -1,7 +1,14 @@
-// The skin library's Windows-side utilities: paths, system settings.
+// The skin engine's small Windows glue: the skin directory, the system's version and
+// emulation, the caption font, the shell icon, the pumped wait and the error box.
 #include <gtest/gtest.h>
 
-#include "gdi/skin_utils_win.h"
+#include "gdi/caption_font.h"
+#include "gdi/error_box.h"
+#include "gdi/os_checks.h"
+#include "gdi/pumped_wait.h"
+#include "gdi/shell_icons.h"
+#include "gdi/skin_directory.h"
+#include "gui/dialogs.h"
 #include "gui/forms.h"
 #include "gui/utility_window.h"
 
@@ -10,7 +17,7 @@ namespace {
 using namespace qv;
 using namespace qv::skin;
 
-TEST(SkinUtilsWin, FoldersAndTheSkinDirectory) {
+TEST(SkinDirectory, FoldersAndTheSkinDirectory) {
   std::string app = AppDirectory();
   ASSERT_FALSE(app.empty());
   EXPECT_EQ(app.back(), '\\');
@@ -19,7 +26,7 @@ TEST(SkinUtilsWin, FoldersAndTheSkinDirectory) {
   EXPECT_EQ(ResolveSkinDirectory(".\\Skins"), app + "Skins");
 }
 
-TEST(SkinUtilsWin, VersionComesFromTheSeam) {
+TEST(OsChecks, VersionComesFromTheSeam) {
   auto saved = OSVersionSource();
   struct Case {
     DWORD major, minor;
@@ -34,16 +41,24 @@ TEST(SkinUtilsWin, VersionComesFromTheSeam) {
   OSVersionSource() = saved;
 }
 
-TEST(SkinUtilsWin, SystemServices) {
-  InitializeClassLibrary();
-  InitSkinUtils();
+TEST(OsChecks, NotEmulatedInA64BitProcess) {
+  BindWow64Check();
   EXPECT_FALSE(IsWow64());  // a 64-bit process
+  EXPECT_FALSE(ProcessIsWow64(nullptr));
+  ReleaseWow64Check();
+}
+
+TEST(CaptionFont, FromTheSystemsMetrics) {
   EXPECT_NE(GetCaptionFontHeight(), 0);
   HFONT f = CreateCaptionFont();
   EXPECT_NE(f, nullptr);
   DeleteObject(f);
-  EXPECT_EQ(FileIcon("Z:\\no\\such\\file.txt", 0), nullptr);
-  // WaitProcessing pumps the queue: a posted message to a window of ours is handled.
+}
+
+TEST(ShellIcons, NoIconForAMissingFile) { EXPECT_EQ(FileIcon("Z:\\no\\such\\file.txt", 0), nullptr); }
+
+TEST(PumpedWait, PostedMessagesAreHandled) {
+  InitializeClassLibrary();
   static bool handled = false;
   struct Receiver : TObject {
     HWND wnd = nullptr;
@@ -57,16 +72,19 @@ TEST(SkinUtilsWin, SystemServices) {
   WaitProcessing(0);
   EXPECT_TRUE(handled);
   qv::DeallocateHWnd(receiver.wnd);
+}
+
+TEST(ErrorBox, OneOkButtonWithTheErrorIcon) {
   std::vector<std::string> shown;
   Dialogs().MessageBox = [&](HWND, const std::string& text, const std::string& caption, UINT flags) {
-    shown.push_back(caption + "|" + text + "|" + std::to_string(flags & MB_ICONMASK));
+    shown.push_back(caption + "|" + text + "|" + std::to_string(flags & MB_ICONMASK) + "|" +
+                    std::to_string(flags & MB_TYPEMASK));
     return IDOK;
   };
   ShowErrorMessage("Kaputt");
   ResetDialogs();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Fehler|Kaputt|" + std::to_string(MB_ICONERROR));
-  DoneSkinUtils();
+  EXPECT_EQ(shown[0], "Fehler|Kaputt|" + std::to_string(MB_ICONERROR) + "|" + std::to_string(MB_OK));
 }
 
 }  // namespace
