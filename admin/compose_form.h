@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "gui/bitbtn.h"
+#include "gui/buttons/bitbtn.h"
 #include "forms/controls/skinned_check_box.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "forms/controls/skinned_label.h"
 
 namespace admin {

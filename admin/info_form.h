@@ -1,10 +1,10 @@
 // The Info form: a picture with the program's name, opened from the settings form.
 #pragma once
-#include "gui/button.h"
+#include "gui/buttons/button.h"
 #include "gui/dcr_simple_label.h"
-#include "gui/forms.h"
-#include "gui/image.h"
-#include "gui/panel.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/image.h"
+#include "gui/statics/panel.h"
 
 namespace admin {
 

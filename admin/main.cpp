@@ -1,7 +1,7 @@
 // QuorvelAdmin: composes messages and drops them into the shared folder.
 #include <windows.h>
 
-#include "gdi/skin_engine_startup.h"
+#include "gdi/manager/skin_engine_startup.h"
 #include "windows/adoption/window_adapters.h"
 
 #include "admin_classes.h"

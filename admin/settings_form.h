@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "gui/button.h"
+#include "gui/buttons/button.h"
 #include "forms/controls/skinned_check_box.h"
-#include "gui/combo_box.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gui/edits/combo_box.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "forms/controls/skinned_label.h"
 
 namespace admin {

@@ -2,7 +2,7 @@
 
 #include <mmsystem.h>
 
-#include "gui/menus.h"
+#include "gui/forms/menus.h"
 #include "machine_names.h"
 #include "classes/streams.h"
 

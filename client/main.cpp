@@ -2,7 +2,7 @@
 // computer or user.
 #include <windows.h>
 
-#include "gdi/skin_engine_startup.h"
+#include "gdi/manager/skin_engine_startup.h"
 #include "windows/adoption/window_adapters.h"
 
 #include "client_classes.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "gui/bitbtn.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "forms/controls/skinned_label.h"
-#include "gui/menus.h"
-#include "gui/timer.h"
+#include "gui/forms/menus.h"
+#include "gui/messages/timer.h"
 #include "classes/ini_files.h"
 #include "classes/streams.h"
 

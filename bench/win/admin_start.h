@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "admin_classes.h"
-#include "gdi/skin_engine_startup.h"
+#include "gdi/manager/skin_engine_startup.h"
 #include "startup/decor_startup.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv_bench {
 

@@ -17,12 +17,12 @@
 #include "admin_start.h"
 #include "compose_form.h"
 #include "forms/border/border_form.h"
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 #include "startup/decor_startup.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace {
 

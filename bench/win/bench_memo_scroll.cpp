@@ -22,16 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "micros_per_call.h"
 #include "project_skin.h"
 #include "support/call_counter.h"
-#include "windows/controls/edit_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
 #include "windows/adoption/window_adapters.h"
 
 namespace {

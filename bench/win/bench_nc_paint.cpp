@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 #include "project_skin.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "classes/object.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv_bench {
 

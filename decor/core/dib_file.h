@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "gui/bmp_layout.h"
+#include "gui/graphics/bmp_layout.h"
 
 namespace qv::decor {
 

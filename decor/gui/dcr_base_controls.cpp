@@ -6,9 +6,9 @@
 #include "classes/layout_value.h"
 #include "gui/dcr_list_images.h"
 #include "gui/dcr_text3d.h"
-#include "gui/forms.h"
-#include "gui/hint_window.h"
-#include "gui/rect_size.h"
+#include "gui/forms/forms.h"
+#include "gui/controls/hint_window.h"
+#include "gui/graphics/rect_size.h"
 
 namespace qv::decor {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/graph_math.h"
-#include "gui/controls.h"
-#include "gui/hint_window.h"
+#include "gui/controls/controls.h"
+#include "gui/controls/hint_window.h"
 #include "gui/dcr_component.h"
 #include "gui/dcr_application.h"
 #include "gui/dcr_timer.h"

@@ -2,7 +2,7 @@
 
 #include "gui/dcr_application.h"
 #include "gui/dcr_system.h"
-#include "gui/rect_size.h"
+#include "gui/graphics/rect_size.h"
 
 namespace qv::decor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/graph_math.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::decor {
 

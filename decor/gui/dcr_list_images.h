@@ -5,8 +5,8 @@
 #include <string>
 
 #include "classes/layout_value.h"
-#include "gui/graphics.h"
-#include "gui/image_list.h"
+#include "gui/graphics/graphics.h"
+#include "gui/graphics/image_list.h"
 
 namespace qv::decor {
 

@@ -12,8 +12,8 @@
 
 #include "classes/component.h"
 #include "core/graph_math.h"
-#include "gui/graphics.h"
-#include "gui/image_list.h"
+#include "gui/graphics/graphics.h"
+#include "gui/graphics/image_list.h"
 
 namespace qv::decor {
 

@@ -1,6 +1,6 @@
 #include "gui/dcr_simple_label.h"
 
-#include "gui/hint_window.h"
+#include "gui/controls/hint_window.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@
 #include "gui/dcr_shell.h"
 #include "gui/dcr_system_calls.h"
 #include "gui/dcr_text3d.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/sysutils.h"
 
 namespace qv::decor {

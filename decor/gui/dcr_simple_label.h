@@ -6,7 +6,7 @@
 
 #include "gui/dcr_base_controls.h"
 #include "gui/dcr_caption.h"
-#include "gui/menus.h"
+#include "gui/forms/menus.h"
 
 namespace qv::decor {
 

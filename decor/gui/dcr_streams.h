@@ -11,7 +11,7 @@
 
 #include "core/block_stream.h"
 #include "core/list_format.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "classes/streams.h"
 #include "classes/strings.h"
 

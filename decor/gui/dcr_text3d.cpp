@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/dcr_system.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/integer_math.h"
 #include "rtl/string_utils.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/graph_math.h"
 #include "gui/dcr_caption.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::decor {
 

@@ -3,7 +3,7 @@
 #include "classes/publish.h"
 #include "gui/dcr_application.h"
 #include "gui/dcr_system.h"
-#include "gui/utility_window.h"
+#include "gui/messages/utility_window.h"
 
 namespace qv::decor {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "gui/dcr_component.h"
-#include "gui/messages.h"
+#include "gui/messages/messages.h"
 
 namespace qv::decor {
 

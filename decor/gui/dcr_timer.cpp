@@ -2,7 +2,7 @@
 
 #include "classes/publish.h"
 #include "gui/dcr_application.h"
-#include "gui/timer.h"
+#include "gui/messages/timer.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"

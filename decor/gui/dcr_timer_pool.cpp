@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "classes/publish.h"
-#include "gui/forms.h"
-#include "gui/utility_window.h"
+#include "gui/forms/forms.h"
+#include "gui/messages/utility_window.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 

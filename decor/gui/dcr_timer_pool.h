@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui/dcr_component.h"
-#include "gui/messages.h"
+#include "gui/messages/messages.h"
 
 namespace qv::decor {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv::decor {
 

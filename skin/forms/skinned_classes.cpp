@@ -10,7 +10,7 @@
 #include "forms/controls/skinned_edit.h"
 #include "forms/controls/skinned_label.h"
 #include "forms/controls/skinned_speed_button.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

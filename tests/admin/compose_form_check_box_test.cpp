@@ -2,9 +2,9 @@
 // input queue leave exactly the clicked box checked, and the system buttons agree.
 #include "admin_fixture.h"
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace {
 

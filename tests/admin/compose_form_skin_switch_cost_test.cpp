@@ -7,9 +7,9 @@
 #include <string>
 
 #include "admin_fixture.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 #include "platform/gui_test_support.h"
 #include "support/call_counter.h"
 

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "admin_fixture.h"
-#include "gdi/layered_windows.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "admin_fixture.h"
 #include "forms/controls/skinned_combo_box.h"
 #include "forms/controls/skinned_edit.h"
-#include "gdi/skin_engine_startup.h"
-#include "gui/mouse_tracking.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gui/input/mouse_tracking.h"
 #include "platform/gui_test_support.h"
 
 namespace {

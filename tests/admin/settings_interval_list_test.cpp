@@ -5,7 +5,7 @@
 #include "admin_fixture.h"
 #include "forms/controls/skinned_combo_box.h"
 #include "support/message_pump.h"
-#include "windows/controls/combo_list_wnd.h"
+#include "windows/controls/edits/combo_list_wnd.h"
 #include "windows/base/main_wnd.h"
 #include "windows/adoption/window_adapters.h"
 

@@ -3,7 +3,7 @@
 #include "admin_fixture.h"
 #include "forms/controls/skinned_combo_box.h"
 #include "forms/controls/skinned_edit.h"
-#include "gdi/skin_engine_startup.h"
+#include "gdi/manager/skin_engine_startup.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // own settings; and the created forms built from them.
 #include "admin_fixture.h"
 #include "forms/provider/skin_provider.h"
-#include "gui/image.h"
-#include "gui/panel.h"
+#include "gui/statics/image.h"
+#include "gui/statics/panel.h"
 #include "support/stored_layout_table.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "message_form.h"
 #include "message_header.h"
 #include "rtl/sysutils.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "classes/layout_reader.h"
 #include "gui/dcr_caption.h"
 #include "gui/dcr_objects.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "rtl/exceptions.h"
 
 namespace qv::decor {

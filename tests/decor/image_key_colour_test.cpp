@@ -5,7 +5,7 @@
 
 #include "core/graph_math.h"
 #include "gui/lists/dcr_image_list.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "platform/gui_test_support.h"
 
 namespace qv::decor {

@@ -10,7 +10,7 @@
 #include "gui/lists/dcr_image_list_connector.h"
 #include "gui/lists/dcr_list_classes.h"
 #include "gui/dcr_objects.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "platform/gui_test_support.h"
 
 namespace qv::decor {

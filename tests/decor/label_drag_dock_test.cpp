@@ -11,9 +11,9 @@
 #include "classes/publish.h"
 #include "gui/dcr_simple_label.h"
 #include "startup/decor_startup.h"
-#include "gui/drag_drop.h"
-#include "gui/panel.h"
-#include "gui/size_constraints.h"
+#include "gui/input/drag_drop.h"
+#include "gui/statics/panel.h"
+#include "gui/controls/size_constraints.h"
 
 namespace qv::decor {
 namespace {

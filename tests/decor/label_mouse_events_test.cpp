@@ -8,7 +8,7 @@
 #include "../platform/gui_test_support.h"
 #include "gui/dcr_simple_label.h"
 #include "startup/decor_startup.h"
-#include "gui/mouse_tracking.h"
+#include "gui/input/mouse_tracking.h"
 
 namespace qv::decor {
 namespace {

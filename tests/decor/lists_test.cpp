@@ -18,7 +18,7 @@
 #include "gui/dcr_streams.h"
 #include "gui/dcr_system_calls.h"
 #include "gui/dcr_wave.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
 #include "support/temp_dir.h"

@@ -18,11 +18,11 @@
 #include "gui/dcr_system_calls.h"
 #include "gui/dcr_text3d.h"
 #include "startup/decor_startup.h"
-#include "gui/actions.h"
-#include "gui/edit.h"
-#include "gui/image_list.h"
-#include "gui/hint_window.h"
-#include "gui/panel.h"
+#include "gui/forms/actions.h"
+#include "gui/edits/edit.h"
+#include "gui/graphics/image_list.h"
+#include "gui/controls/hint_window.h"
+#include "gui/statics/panel.h"
 #include "rtl/exceptions.h"
 
 namespace qv::decor {

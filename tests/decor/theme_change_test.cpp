@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "classes/publish.h"
-#include "gui/button.h"
+#include "gui/buttons/button.h"
 #include "gui/dcr_application.h"
 #include "gui/dcr_theme_manager.h"
 #include "gui/dcr_system.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 #include "platform/gui_test_support.h"
 
 namespace qv::decor {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "gui/bmp_layout.h"
+#include "gui/graphics/bmp_layout.h"
 #include "rtl/byte_io.h"
 
 namespace qv {

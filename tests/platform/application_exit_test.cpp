@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classes/component.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 #include "gui_test_support.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/check_box.h"
-#include "gui/forms.h"
+#include "gui/buttons/check_box.h"
+#include "gui/forms/forms.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace {
 

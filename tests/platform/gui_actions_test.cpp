@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "classes/layout_reader.h"
-#include "gui/actions.h"
-#include "gui/button.h"
-#include "gui/check_box.h"
-#include "gui/forms.h"
-#include "gui/speed_button.h"
+#include "gui/forms/actions.h"
+#include "gui/buttons/button.h"
+#include "gui/buttons/check_box.h"
+#include "gui/forms/forms.h"
+#include "gui/buttons/speed_button.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/forms.h"
-#include "gui/image_list.h"
-#include "gui/menus.h"
-#include "gui/status_bar.h"
-#include "gui/tool_bar.h"
+#include "gui/forms/forms.h"
+#include "gui/graphics/image_list.h"
+#include "gui/forms/menus.h"
+#include "gui/bars/status_bar.h"
+#include "gui/bars/tool_bar.h"
 #include "gui_test_support.h"
 
 namespace qv {

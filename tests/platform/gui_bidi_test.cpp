@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "gui/combo_box.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
-#include "gui/label.h"
+#include "gui/edits/combo_box.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/label.h"
 #include "gui_test_support.h"
 
 namespace {

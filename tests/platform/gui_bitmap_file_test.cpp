@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "classes/streams.h"
-#include "gui/bmp_layout.h"
-#include "gui/graphics.h"
+#include "gui/graphics/bmp_layout.h"
+#include "gui/graphics/graphics.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "gui/bitbtn.h"
-#include "gui/button_layout.h"
-#include "gui/forms.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/buttons/button_layout.h"
+#include "gui/forms/forms.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "classes/publish.h"
-#include "gui/drag_drop.h"
-#include "gui/forms.h"
-#include "gui/panel.h"
+#include "gui/input/drag_drop.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/panel.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // once per change, with or without a window.
 #include <gtest/gtest.h>
 
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "gui_test_support.h"
 
 namespace {

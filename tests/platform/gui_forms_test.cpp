@@ -6,10 +6,10 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/button.h"
-#include "gui/check_box.h"
-#include "gui/forms.h"
-#include "gui/timer.h"
+#include "gui/buttons/button.h"
+#include "gui/buttons/check_box.h"
+#include "gui/forms/forms.h"
+#include "gui/messages/timer.h"
 #include "gui_test_support.h"
 #include "rtl/exceptions.h"
 

@@ -5,11 +5,11 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/button.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
-#include "gui/frames.h"
-#include "gui/label.h"
+#include "gui/buttons/button.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
+#include "gui/forms/frames.h"
+#include "gui/statics/label.h"
 #include "gui_test_support.h"
 
 namespace qv_test_frames {

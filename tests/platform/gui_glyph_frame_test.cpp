@@ -1,7 +1,7 @@
 // The frame of a glyph strip as the buttons measure it.
 #include <gtest/gtest.h>
 
-#include "gui/glyph_frame.h"
+#include "gui/buttons/glyph_frame.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "support/import_hook.h"
 
 namespace qv {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "gui/button.h"
-#include "gui/forms.h"
-#include "gui/hint_window.h"
-#include "gui/label.h"
+#include "gui/buttons/button.h"
+#include "gui/forms/forms.h"
+#include "gui/controls/hint_window.h"
+#include "gui/statics/label.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classes/layout_reader.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "gui_test_support.h"
 #include "rtl/exceptions.h"
 

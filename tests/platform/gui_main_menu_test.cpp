@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/forms.h"
-#include "gui/menus.h"
+#include "gui/forms/forms.h"
+#include "gui/forms/menus.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/edit.h"
-#include "gui/forms.h"
-#include "gui/menus.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
+#include "gui/forms/menus.h"
 #include "gui_test_support.h"
 
 namespace {

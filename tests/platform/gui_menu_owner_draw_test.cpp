@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "classes/publish.h"
-#include "gui/forms.h"
-#include "gui/graphics.h"
-#include "gui/menus.h"
+#include "gui/forms/forms.h"
+#include "gui/graphics/graphics.h"
+#include "gui/forms/menus.h"
 
 namespace {
 

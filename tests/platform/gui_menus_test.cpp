@@ -7,9 +7,9 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gui/forms.h"
-#include "gui/label.h"
-#include "gui/menus.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/label.h"
+#include "gui/forms/menus.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "classes/publish.h"
-#include "gui/button.h"
-#include "gui/check_box.h"
-#include "gui/forms.h"
-#include "gui/label.h"
+#include "gui/buttons/button.h"
+#include "gui/buttons/check_box.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/label.h"
 #include "gui_test_support.h"
 #include "rtl/exceptions.h"
 

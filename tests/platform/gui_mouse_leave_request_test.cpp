@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/mouse_tracking.h"
+#include "gui/input/mouse_tracking.h"
 #include "gui_test_support.h"
 
 namespace {

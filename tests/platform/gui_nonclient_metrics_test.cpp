@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "gui/forms.h"
-#include "gui/hint_window.h"
-#include "gui/nonclient_metrics.h"
+#include "gui/forms/forms.h"
+#include "gui/controls/hint_window.h"
+#include "gui/forms/nonclient_metrics.h"
 #include "rtl/os_version.h"
 #include "support/import_hook.h"
 

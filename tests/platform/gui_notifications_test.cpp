@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "classes/publish.h"
-#include "gui/button.h"
-#include "gui/check_box.h"
-#include "gui/combo_box.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
-#include "gui/label.h"
-#include "gui/menus.h"
-#include "gui/mouse_tracking.h"
-#include "gui/panel.h"
-#include "gui/speed_button.h"
-#include "gui/tool_bar.h"
+#include "gui/buttons/button.h"
+#include "gui/buttons/check_box.h"
+#include "gui/edits/combo_box.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/label.h"
+#include "gui/forms/menus.h"
+#include "gui/input/mouse_tracking.h"
+#include "gui/statics/panel.h"
+#include "gui/buttons/speed_button.h"
+#include "gui/bars/tool_bar.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // after windows.h
 #include <commctrl.h>
 
-#include "gui/forms.h"
-#include "gui/image_list.h"
-#include "gui/page_control.h"
-#include "gui/panel.h"
+#include "gui/forms/forms.h"
+#include "gui/graphics/image_list.h"
+#include "gui/bars/page_control.h"
+#include "gui/statics/panel.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "classes/publish.h"
-#include "gui/combo_box.h"
-#include "gui/forms.h"
-#include "gui/page_control.h"
-#include "gui/reflected_messages.h"
-#include "gui/status_bar.h"
-#include "gui/tool_bar.h"
-#include "gui/utility_window.h"
+#include "gui/edits/combo_box.h"
+#include "gui/forms/forms.h"
+#include "gui/bars/page_control.h"
+#include "gui/messages/reflected_messages.h"
+#include "gui/bars/status_bar.h"
+#include "gui/bars/tool_bar.h"
+#include "gui/messages/utility_window.h"
 #include "gui_test_support.h"
 #include "support/reflect_spy.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/shortcuts.h"
+#include "gui/input/shortcuts.h"
 
 namespace {
 

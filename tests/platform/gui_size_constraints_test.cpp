@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "classes/publish.h"
-#include "gui/forms.h"
-#include "gui/panel.h"
-#include "gui/size_constraints.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/panel.h"
+#include "gui/controls/size_constraints.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "gui/caption_text.h"
-#include "gui/forms.h"
-#include "gui/speed_button.h"
+#include "gui/statics/caption_text.h"
+#include "gui/forms/forms.h"
+#include "gui/buttons/speed_button.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv_test {
 

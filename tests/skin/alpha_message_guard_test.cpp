@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gui/reflected_messages.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/messages/reflected_messages.h"
 #include "platform/gui_test_support.h"
 
 namespace {

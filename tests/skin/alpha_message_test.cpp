@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gui/button.h"
-#include "gui/forms.h"
-#include "gui/panel.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/buttons/button.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/panel.h"
 
 namespace {
 

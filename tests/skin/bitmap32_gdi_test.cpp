@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "engine/gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/gradient_fill.h"
-#include "gdi/selected_bitmap.h"
+#include "engine/gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/paint/gradient_fill.h"
+#include "gdi/pictures/selected_bitmap.h"
 
 namespace qv::skin {
 namespace {

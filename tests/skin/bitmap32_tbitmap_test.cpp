@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/picture.h"
-#include "engine/gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/bg_request.h"
-#include "gui/controls.h"
-#include "gui/label.h"
-#include "gui/panel.h"
+#include "engine/gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/messages/bg_request.h"
+#include "gui/controls/controls.h"
+#include "gui/statics/label.h"
+#include "gui/statics/panel.h"
 
 namespace qv::skin {
 namespace {

@@ -1,6 +1,6 @@
 // The check glyphs: which of the skin's images a button type and check state shows, and the
 // size of one state frame of a glyph strip.
-#include "gdi/check_glyph.h"
+#include "gdi/control_paint/check_glyph.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "gui/edit.h"
-#include "gui/label.h"
-#include "gui/menus.h"
+#include "gui/edits/edit.h"
+#include "gui/statics/label.h"
+#include "gui/forms/menus.h"
 
-#include "gdi/layered_windows.h"
-#include "gdi/skin_effects.h"
-#include "gdi/dc_fills.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/paint/dc_fills.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {

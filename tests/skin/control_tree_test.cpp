@@ -1,17 +1,17 @@
 // Painting a control tree into a bitmap, windowless children in one pass, and the small
 // tree routines.
-#include "gdi/control_tree.h"
+#include "gdi/messages/control_tree.h"
 #include "forms/animations/output_window.h"
-#include "gdi/border_paint_win.h"
-#include "gdi/skin_paint_win.h"
-#include "gdi/dc_fills.h"
-#include "gdi/window_region_win.h"
+#include "gdi/paint/border_paint_win.h"
+#include "gdi/paint/skin_paint_win.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/layered/window_region_win.h"
 
-#include "gui/page_control.h"
-#include "gui/panel.h"
-#include "gui/tool_bar.h"
+#include "gui/bars/page_control.h"
+#include "gui/statics/panel.h"
+#include "gui/bars/tool_bar.h"
 #include "skin_core/paint_fixtures.h"
-#include "gui/frames.h"
+#include "gui/forms/frames.h"
 #include "skin_probes.h"
 
 namespace qv::skin::probes {

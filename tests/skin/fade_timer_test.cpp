@@ -1,12 +1,12 @@
 // Fades between a control's old and new pictures, driven by stepping the timer by hand.
-#include "gdi/fade_timer.h"
+#include "gdi/timers/fade_timer.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "gdi/engine_flags.h"
-#include "gdi/skin_effects.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/manager/skin_effects.h"
 #include "skin_probes.h"
 
 namespace qv::skin {

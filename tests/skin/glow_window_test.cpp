@@ -1,14 +1,14 @@
 // Glow windows: placement and cropping, the handle list, and a glow around a hovered probe.
-#include "gdi/glow_window.h"
+#include "gdi/layered/glow_window.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 
-#include "gdi/layered_windows.h"
-#include "gdi/skin_effects.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_effects.h"
 #include "skin_probes.h"
 
 namespace qv::skin {

@@ -1,13 +1,13 @@
 // The glyph painter of the skinned buttons, the glyph and caption layout, the small drawing
 // routines and the list of class names that are never adopted.
-#include "gdi/glyph_paint.h"
+#include "gdi/control_paint/glyph_paint.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
-#include "gdi/alpha_image_list.h"
-#include "gdi/dc_fills.h"
+#include "gdi/pictures/alpha_image_list.h"
+#include "gdi/paint/dc_fills.h"
 #include "skin_core/png_test_encoder.h"
 #include "skin_probes.h"
 #include "windows/adoption/adopted_windows.h"

@@ -1,8 +1,8 @@
 // The MDI client window of a form, as the skin change and the form providers find it.
 #include <gtest/gtest.h>
 
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 namespace {

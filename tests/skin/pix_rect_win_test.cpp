@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "gdi/pix_rect_win.h"
+#include "gdi/paint/pix_rect_win.h"
 
 namespace qv::skin {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "classes/layout_value.h"
 #include "core/picture.h"
-#include "engine/gdi/bitmap32_gdi.h"
-#include "engine/gdi/png_graphic.h"
+#include "engine/gdi/pictures/bitmap32_gdi.h"
+#include "engine/gdi/pictures/png_graphic.h"
 #include "classes/streams.h"
 #include "skin_core/png_test_encoder.h"
 

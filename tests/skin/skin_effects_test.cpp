@@ -8,9 +8,9 @@
 
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
-#include "gdi/adapter_class_lists.h"
-#include "gdi/layered_windows.h"
-#include "gdi/skin_effects.h"
+#include "gdi/manager/adapter_class_lists.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_effects.h"
 #include "rtl/exceptions.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Start-up and shut-down of the skin engine's process-wide parts.
 #include <gtest/gtest.h>
 
-#include "engine/gdi/alpha_message.h"
-#include "engine/gdi/bitmap32_gdi.h"
-#include "gdi/gradient_fill.h"
-#include "gdi/dc_fills.h"
-#include "engine/gdi/png_graphic.h"
-#include "engine/gdi/skin_engine_startup.h"
-#include "engine/gdi/window_theme.h"
+#include "engine/gdi/messages/alpha_message.h"
+#include "engine/gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/gradient_fill.h"
+#include "gdi/paint/dc_fills.h"
+#include "engine/gdi/pictures/png_graphic.h"
+#include "engine/gdi/manager/skin_engine_startup.h"
+#include "engine/gdi/system/window_theme.h"
 #include "engine/core/skin_loader.h"
 
 namespace qv::skin {

@@ -10,14 +10,14 @@
 
 #include "classes/publish.h"
 #include "core/bg_source.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/common_data.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin::probes {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "support/freed_memory_watch.h"
 
 namespace qv::skin {

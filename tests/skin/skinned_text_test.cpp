@@ -1,6 +1,6 @@
 // The text writers: alpha kept on 32-bit caches, the disabled blend, the glow through a
 // reused mask, and the ellipsis.
-#include "gdi/skinned_text.h"
+#include "gdi/control_paint/skinned_text.h"
 
 #include "core/pixel_math.h"
 

@@ -8,8 +8,8 @@
 #include "classes/layout_reader.h"
 #include "classes/publish.h"
 #include "core/skin_loader.h"
-#include "gdi/stored_skins.h"
-#include "gui/forms.h"
+#include "gdi/loading/stored_skins.h"
+#include "gui/forms/forms.h"
 #include "skin_core/stand_in_decoder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/threaded_timer.h"
-#include "gui/exception_handler.h"
-#include "gui/forms.h"
+#include "gdi/timers/threaded_timer.h"
+#include "gui/app/exception_handler.h"
+#include "gui/forms/forms.h"
 #include "platform/gui_test_support.h"
 #include "rtl/exceptions.h"
 

@@ -3,10 +3,10 @@
 // it differs from what the window has.
 #include <gtest/gtest.h>
 
-#include "gdi/border_paint_win.h"
+#include "gdi/paint/border_paint_win.h"
 #include <vector>
 
-#include "gdi/window_region_win.h"
+#include "gdi/layered/window_region_win.h"
 #include "support/call_counter.h"
 
 namespace qv::skin {

@@ -2,15 +2,15 @@
 // emulation, the caption font, the shell icon, the pumped wait and the error box.
 #include <gtest/gtest.h>
 
-#include "gdi/caption_font.h"
-#include "gdi/error_box.h"
-#include "gdi/os_checks.h"
-#include "gdi/pumped_wait.h"
-#include "gdi/shell_icons.h"
-#include "gdi/skin_directory.h"
-#include "gui/dialogs.h"
-#include "gui/forms.h"
-#include "gui/utility_window.h"
+#include "gdi/paint/caption_font.h"
+#include "gdi/system/error_box.h"
+#include "gdi/system/os_checks.h"
+#include "gdi/system/pumped_wait.h"
+#include "gdi/system/shell_icons.h"
+#include "gdi/loading/skin_directory.h"
+#include "gui/app/dialogs.h"
+#include "gui/forms/forms.h"
+#include "gui/messages/utility_window.h"
 
 namespace {
 

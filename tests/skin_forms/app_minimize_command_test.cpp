@@ -3,11 +3,11 @@
 
 #include "forms/animations/app_window_hooks.h"
 #include "forms/animations/form_animations.h"
-#include "gdi/layered_windows.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/os_version.h"
 #include "support/project_skin.h"
 

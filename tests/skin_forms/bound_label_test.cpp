@@ -1,6 +1,6 @@
 #include "forms/controls/bound_label.h"
 
-#include "gui/edit.h"
+#include "gui/edits/edit.h"
 #include "skin_forms/label_fixture.h"
 
 namespace qv::skin::test_forms {

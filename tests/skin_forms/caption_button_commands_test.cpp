@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gui/exception_handler.h"
-#include "gui/forms.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/app/exception_handler.h"
+#include "gui/forms/forms.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"

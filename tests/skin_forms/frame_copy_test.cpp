@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 
 namespace qv::skin {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "classes/publish.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 #include "support/project_skin.h"
 
 namespace qv::skin {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "classes/publish.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
 #include "support/project_skin.h"
 
 namespace qv::skin {

@@ -1,18 +1,18 @@
 // Layered windows, the snapshot form, a form's picture and the optional composition
 // functions, on plain windows of our own class.
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 
 #include <gtest/gtest.h>
 
 #include "core/bitmap32.h"
-#include "forms/provider/form_picture.h"
+#include "forms/provider/paint/form_picture.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_effects.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "forms/provider/outline_drag.h"
+#include "forms/provider/mouse/outline_drag.h"
 
 namespace qv::skin {
 namespace {

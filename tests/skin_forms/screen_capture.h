@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gui/forms.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin::test_screen {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/os_version.h"
 #include "support/project_skin.h"
 

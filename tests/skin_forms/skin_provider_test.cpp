@@ -1,4 +1,4 @@
-#include "forms/provider/provider_live_skin.h"
+#include "forms/provider/skin_change/provider_live_skin.h"
 #include "forms/provider/skin_provider.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gdi/window_theme.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/system/window_theme.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "rtl/exceptions.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"

@@ -1,4 +1,4 @@
-#include "gdi/skinable_menus.h"
+#include "gdi/menus/skinable_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
-#include "gui/image_list.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
+#include "gui/graphics/image_list.h"
 #include "rtl/os_version.h"
 #include "rtl/sys_locale.h"
 #include "skin_core/paint_fixtures.h"

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "core/picture.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/fade_timer.h"
-#include "gdi/glyph_paint.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/timers/fade_timer.h"
+#include "gdi/control_paint/glyph_paint.h"
 #include "classes/layout_reader.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/label_fixture.h"
 #include "skin_forms/screen_capture.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <thread>
 
-#include "gui/button.h"
+#include "gui/buttons/button.h"
 #include "skin_forms/screen_capture.h"
 #include "skinned_controls_fixture.h"
-#include "gdi/dc_fills.h"
+#include "gdi/paint/dc_fills.h"
 
 namespace qv::skin {
 namespace {

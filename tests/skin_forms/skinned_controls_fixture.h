@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin::test_controls {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/controls/skinned_combo_box.h"
-#include "gdi/engine_flags.h"
-#include "gdi/dc_fills.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/dc_fills.h"
 #include "skinned_controls_fixture.h"
 
 namespace qv::skin {

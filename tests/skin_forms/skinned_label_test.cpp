@@ -1,10 +1,10 @@
 #include "forms/controls/skinned_label.h"
 
 #include "classes/layout_reader.h"
-#include "gui/frames.h"
+#include "gui/forms/frames.h"
 #include "rtl/exceptions.h"
 #include "skin_forms/label_fixture.h"
-#include "gdi/dc_fills.h"
+#include "gdi/paint/dc_fills.h"
 
 namespace qv::skin::test_forms {
 namespace {

@@ -19,9 +19,9 @@
 #include "forms/controls/skinned_edit.h"
 #include "forms/controls/skinned_label.h"
 #include "forms/controls/skinned_speed_button.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skinned_forms.h"
-#include "gui/mouse_tracking.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/input/mouse_tracking.h"
 #include "skinned_controls_fixture.h"
 #include "support/project_skin.h"
 

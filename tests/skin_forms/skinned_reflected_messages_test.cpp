@@ -12,7 +12,7 @@
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_combo_box.h"
 #include "forms/controls/skinned_edit.h"
-#include "gui/messages.h"
+#include "gui/messages/messages.h"
 #include "skinned_controls_fixture.h"
 #include "support/reflect_spy.h"
 

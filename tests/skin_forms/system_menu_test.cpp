@@ -1,4 +1,4 @@
-#include "forms/provider/system_menu.h"
+#include "forms/provider/menus/system_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "core/alpha_commands.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skinable_menus.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/menus/skinable_menus.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 #include "support/project_skin.h"
 
 namespace qv::skin {

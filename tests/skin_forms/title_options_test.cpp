@@ -1,4 +1,4 @@
-#include "forms/provider/title_options.h"
+#include "forms/provider/caption/title_options.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gdi/skin_engine_startup.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_engine_startup.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 #include "rtl/exceptions.h"
 #include "windows/base/main_wnd.h"
 #include "windows/adoption/window_adapters.h"

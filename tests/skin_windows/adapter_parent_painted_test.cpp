@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "gdi/alpha_message.h"
+#include "gdi/messages/alpha_message.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/button_wnd.h"
-#include "windows/controls/combo_box_wnd.h"
-#include "windows/controls/edit_wnd.h"
-#include "windows/controls/list_view_wnd.h"
+#include "windows/controls/buttons/button_wnd.h"
+#include "windows/controls/edits/combo_box_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
+#include "windows/controls/lists/list_view_wnd.h"
 #include "windows/scroll/scroll_wnd.h"
-#include "windows/controls/tab_control_wnd.h"
-#include "windows/controls/tool_bar_wnd.h"
-#include "windows/controls/tree_view_wnd.h"
+#include "windows/controls/tabs/tab_control_wnd.h"
+#include "windows/controls/bars/tool_bar_wnd.h"
+#include "windows/controls/lists/tree_view_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "gdi/alpha_message.h"
-#include "gdi/common_data.h"
-#include "gui/button.h"
-#include "gui/check_box.h"
-#include "gui/edit.h"
-#include "gui/panel.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/buttons/button.h"
+#include "gui/buttons/check_box.h"
+#include "gui/edits/edit.h"
+#include "gui/statics/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/button_wnd.h"
-#include "windows/controls/check_box_wnd.h"
-#include "windows/controls/edit_wnd.h"
-#include "windows/controls/tool_bar_wnd.h"
+#include "windows/controls/buttons/button_wnd.h"
+#include "windows/controls/buttons/check_box_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
+#include "windows/controls/bars/tool_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "gui/messages.h"
-#include "gui/reflected_messages.h"
+#include "gui/messages/messages.h"
+#include "gui/messages/reflected_messages.h"
 #include "skin_windows/adapter_fixture.h"
 
 namespace qv::skin::test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/pixel_view.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_manager.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_manager.h"
 #include "skin_core/paint_fixtures.h"
 #include "skin_windows/adapter_fixture.h"
 

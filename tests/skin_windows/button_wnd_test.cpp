@@ -1,7 +1,7 @@
 // The push-button and bitmap-button adapters on real BUTTON windows and on buttons of the
 // class library, under the project's skin: the visual state, where the caption and the
 // glyph go, the disabled look, and the messages the adapter keeps from the window.
-#include "windows/controls/button_wnd.h"
+#include "windows/controls/buttons/button_wnd.h"
 
 #include <windows.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 
 #include "core/bitmap32.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/glyph_paint.h"
-#include "gui/bitbtn.h"
-#include "gui/button.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/control_paint/glyph_paint.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/buttons/button.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/adoption/listed_adapters.h"
 

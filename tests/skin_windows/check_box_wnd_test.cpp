@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/check_glyph.h"
-#include "gui/check_box.h"
-#include "gui/panel.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/control_paint/check_glyph.h"
+#include "gui/buttons/check_box.h"
+#include "gui/statics/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/check_box_wnd.h"
-#include "windows/controls/group_box_wnd.h"
+#include "windows/controls/buttons/check_box_wnd.h"
+#include "windows/controls/statics/group_box_wnd.h"
 #include "windows/adoption/listed_adapters.h"
 
 namespace qv::skin::test {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/combo_list_wnd.h"
+#include "windows/controls/edits/combo_list_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
 #include "classes/publish.h"
-#include "gdi/common_data.h"
-#include "gui/combo_box.h"
-#include "gui/forms.h"
-#include "gui/list_box.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/edits/combo_box.h"
+#include "gui/forms/forms.h"
+#include "gui/edits/list_box.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/combo_box_wnd.h"
-#include "windows/controls/combo_list_wnd.h"
+#include "windows/controls/edits/combo_box_wnd.h"
+#include "windows/controls/edits/combo_list_wnd.h"
 #include "windows/adoption/listed_adapters.h"
-#include "windows/controls/lookup_combo_box_wnd.h"
+#include "windows/controls/edits/lookup_combo_box_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "gdi/engine_flags.h"
-#include "gui/edit.h"
+#include "gdi/manager/engine_flags.h"
+#include "gui/edits/edit.h"
 #include "rtl/exceptions.h"
 #include "rtl/os_version.h"
 #include "skin_windows/adapter_fixture.h"
 #include "support/call_counter.h"
-#include "windows/controls/edit_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "forms/controls/skinned_button.h"
 #include "forms/controls/skinned_check_box.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/bg_request.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/messages/skinned_forms.h"
 #include "support/project_skin.h"
 #include "support/temp_dir.h"
 

@@ -8,10 +8,10 @@
 
 #include "classes/publish.h"
 #include "core/pixel_math.h"
-#include "gui/grids.h"
+#include "gui/edits/grids.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/adoption/listed_adapters.h"
-#include "windows/controls/grid_wnd.h"
+#include "windows/controls/lists/grid_wnd.h"
 #include "support/project_skin.h"
 
 namespace qv::skin::test {

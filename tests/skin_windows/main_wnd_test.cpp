@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/alpha_commands.h"
-#include "gui/edit.h"
+#include "gui/edits/edit.h"
 #include "core/bg_source.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/base/adapter_hooks.h"

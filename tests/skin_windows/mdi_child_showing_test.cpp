@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "adapter_fixture.h"
-#include "forms/provider/provider_mdi.h"
+#include "forms/provider/mdi/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/skinned_forms.h"
-#include "gui/forms.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin::test {
 namespace {

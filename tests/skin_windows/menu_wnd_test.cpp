@@ -4,9 +4,9 @@
 
 #include "adapter_fixture.h"
 #include "skin_forms/screen_capture.h"
-#include "gdi/skinable_menus.h"
-#include "gdi/dc_fills.h"
-#include "gui/menus.h"
+#include "gdi/menus/skinable_menus.h"
+#include "gdi/paint/dc_fills.h"
+#include "gui/forms/menus.h"
 #include "windows/adoption/adopted_windows.h"
 #include "windows/menus/menu_wnd.h"
 

@@ -1,13 +1,13 @@
 // The panel adapters: the section a panel takes from its bevels, its caption always
 // centred, the panels of system dialogs and the transparent child dialogs.
-#include "windows/controls/panel_wnd.h"
+#include "windows/controls/statics/panel_wnd.h"
 
 #include <gtest/gtest.h>
 
 #include "classes/publish.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gui/forms.h"
-#include "gui/panel.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/panel.h"
 #include "skin_windows/container_skin_fixture.h"
 
 namespace qv::skin::test {

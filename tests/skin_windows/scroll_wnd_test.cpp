@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/bg_source.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/common_data.h"
-#include "gui/combo_box.h"
-#include "gui/edit.h"
-#include "gui/forms.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/edits/combo_box.h"
+#include "gui/edits/edit.h"
+#include "gui/forms/forms.h"
 #include "rtl/exceptions.h"
 #include "skin_windows/adapter_fixture.h"
 

@@ -14,10 +14,10 @@
 
 #include "../skin_forms/skinned_controls_fixture.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/skinned_forms.h"
-#include "gui/speed_button.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gui/buttons/speed_button.h"
 #include "windows/adoption/ctrl_adapter.h"
-#include "windows/controls/speed_button_handler.h"
+#include "windows/controls/buttons/speed_button_handler.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/window_adapters.h"
 

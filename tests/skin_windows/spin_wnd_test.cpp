@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/spin_wnd.h"
+#include "windows/controls/edits/spin_wnd.h"
 
 namespace qv::skin::test {
 namespace {

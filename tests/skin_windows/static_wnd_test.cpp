@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
 #include "rtl/os_version.h"
 #include "support/import_hook.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/static_wnd.h"
+#include "windows/controls/statics/static_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "gui/forms.h"
-#include "gui/status_bar.h"
+#include "gui/forms/forms.h"
+#include "gui/bars/status_bar.h"
 #include "skin_windows/bar_skin_fixture.h"
-#include "windows/controls/status_bar_wnd.h"
+#include "windows/controls/bars/status_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

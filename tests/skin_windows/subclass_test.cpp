@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "gui/edit.h"
-#include "windows/controls/combo_list_wnd.h"
-#include "windows/controls/edit_wnd.h"
-#include "windows/controls/grid_wnd.h"
+#include "gui/edits/edit.h"
+#include "windows/controls/edits/combo_list_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
+#include "windows/controls/lists/grid_wnd.h"
 #include "windows/base/adapter_slots.h"
 #include "windows/base/adapter_hooks.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 #include "skin_windows/adapter_fixture.h"
-#include "gdi/window_theme.h"
+#include "gdi/system/window_theme.h"
 
 namespace qv::skin::test {
 namespace {

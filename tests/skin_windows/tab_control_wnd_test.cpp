@@ -1,7 +1,7 @@
 // The tab, page control and page adapters: tab geometry, the sections and the order the
 // tabs are painted in, the pages' adapters and their background.
-#include "windows/controls/page_control_wnd.h"
-#include "windows/controls/tab_control_wnd.h"
+#include "windows/controls/tabs/page_control_wnd.h"
+#include "windows/controls/tabs/tab_control_wnd.h"
 
 #include <windows.h>
 // after windows.h
@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gui/forms.h"
-#include "gui/image_list.h"
-#include "gui/label.h"
-#include "gui/page_control.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gui/forms/forms.h"
+#include "gui/graphics/image_list.h"
+#include "gui/statics/label.h"
+#include "gui/bars/page_control.h"
 #include "skin_windows/container_skin_fixture.h"
 #include "support/import_hook.h"
-#include "windows/controls/spin_wnd.h"
+#include "windows/controls/edits/spin_wnd.h"
 
 namespace qv::skin::test {
 namespace {

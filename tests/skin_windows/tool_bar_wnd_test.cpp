@@ -12,12 +12,12 @@
 #include <string>
 
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gui/forms.h"
-#include "gui/tool_bar.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/forms/forms.h"
+#include "gui/bars/tool_bar.h"
 #include "skin_windows/bar_skin_fixture.h"
-#include "windows/controls/library_tool_bar_wnd.h"
-#include "windows/controls/tool_bar_wnd.h"
+#include "windows/controls/bars/library_tool_bar_wnd.h"
+#include "windows/controls/bars/tool_bar_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 #include "skin_core/paint_fixtures.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/track_wnd.h"
+#include "windows/controls/bars/track_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -8,13 +8,13 @@
 #include <commctrl.h>
 
 #include "classes/publish.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/engine_flags.h"
-#include "gui/forms.h"
-#include "gui/panel.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/manager/engine_flags.h"
+#include "gui/forms/forms.h"
+#include "gui/statics/panel.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/tree_view_wnd.h"
+#include "windows/controls/lists/tree_view_wnd.h"
 
 namespace qv::skin::test {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "classes/publish.h"
 #include "core/section_paint.h"
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 #include "skin_windows/adapter_fixture.h"
-#include "windows/controls/virtual_tree_wnd.h"
+#include "windows/controls/lists/virtual_tree_wnd.h"
 
 namespace qv::skin::test {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "gdi/adapter_seams.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/messages/skinned_forms.h"
 #include "skin_windows/adapter_fixture.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "windows/adoption/window_adapters.h"

@@ -1,7 +1,7 @@
 // The skin the skinned-window tests run with: the project's own, from resources/skins of the
 // source tree (QUORVEL_SOURCE_DIR, which every test executable is given).
 #pragma once
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv_test {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "gui/controls.h"
-#include "gui/messages.h"
+#include "gui/controls/controls.h"
+#include "gui/messages/messages.h"
 
 namespace qv_test {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "classes/layout_reader.h"
-#include "gui/controls.h"
-#include "gui/forms.h"
+#include "gui/controls/controls.h"
+#include "gui/forms/forms.h"
 
 namespace layout_table {
 

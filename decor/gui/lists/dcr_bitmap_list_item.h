@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "gui/lists/dcr_list_item.h"
 
 namespace qv::decor {

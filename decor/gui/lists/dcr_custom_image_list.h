@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "gui/dcr_component.h"
-#include "gui/graphics.h"
-#include "gui/image_list.h"
+#include "gui/graphics/graphics.h"
+#include "gui/graphics/image_list.h"
 #include "gui/dcr_list_images.h"
 #include "gui/lists/dcr_item_owner.h"
 #include "gui/lists/dcr_list_item.h"

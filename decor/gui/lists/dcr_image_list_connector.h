@@ -7,7 +7,7 @@
 #include <string>
 
 #include "classes/collection.h"
-#include "gui/image_list.h"
+#include "gui/graphics/image_list.h"
 #include "gui/lists/dcr_custom_image_list.h"
 #include "gui/lists/dcr_image_list_item.h"
 

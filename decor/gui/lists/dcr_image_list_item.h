@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "gui/lists/dcr_list_item.h"
 
 namespace qv::decor {

@@ -1,9 +1,9 @@
 #include "forms/animations/anim_frames.h"
 
 #include "classes/publish.h"
-#include "gdi/bg_request.h"
-#include "gdi/engine_flags.h"
-#include "gdi/layered_windows.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/layered/layered_windows.h"
 
 namespace qv::skin {
 

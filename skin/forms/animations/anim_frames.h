@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "gdi/layered_windows.h"  // AddExStyle, RemoveExStyle and the layered update these wrap
-#include "gui/forms.h"
-#include "gui/graphics.h"
+#include "gdi/layered/layered_windows.h"  // AddExStyle, RemoveExStyle and the layered update these wrap
+#include "gui/forms/forms.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::skin {
 

@@ -1,9 +1,9 @@
 #include "forms/animations/anim_pictures.h"
 
 #include "forms/border/border_form.h"
-#include "forms/provider/form_picture.h"
+#include "forms/provider/paint/form_picture.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 
 namespace qv::skin {
 

@@ -2,25 +2,25 @@
 // commands, its going while the application terminates, the skin change of a form) and the
 // skin provider's (FormEffectCalls: show and hide, minimise and restore, caption buttons).
 #include "forms/animations/app_window_hooks.h"
-#include "gdi/control_tree.h"
+#include "gdi/messages/control_tree.h"
 
 #include "forms/animations/button_animation.h"
 
 #include "forms/border/border_form.h"
-#include "gdi/layered_windows.h"
-#include "gdi/system_animation.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/system/system_animation.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/skin_change_animation.h"
 #include "forms/animations/minimize_animation.h"
 #include "forms/animations/minimize_animation_timer.h"
 #include "forms/animations/move_blend.h"
-#include "forms/provider/form_effect_calls.h"
+#include "forms/provider/effects/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_effects.h"
-#include "gdi/common_data.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
-#include "gdi/skin_change_freeze.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gdi/manager/skin_change_freeze.h"
 
 namespace qv::skin {
 

@@ -10,10 +10,10 @@
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

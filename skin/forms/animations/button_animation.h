@@ -10,7 +10,7 @@
 
 #include "forms/animations/anim_frames.h"
 #include "forms/frame/frame_geometry.h"
-#include "gui/timer.h"
+#include "gui/messages/timer.h"
 
 namespace qv::skin {
 

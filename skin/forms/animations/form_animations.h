@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "forms/animations/anim_frames.h"
-#include "gdi/skin_effects.h"
-#include "gdi/threaded_timer.h"
-#include "gui/controls.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/timers/threaded_timer.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

@@ -4,7 +4,7 @@
 
 #include "core/pixel_math.h"
 #include "rtl/integer_math.h"
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 
 namespace qv::skin {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "forms/animations/anim_frames.h"
-#include "gdi/skin_effects.h"
+#include "gdi/manager/skin_effects.h"
 
 namespace qv::skin {
 

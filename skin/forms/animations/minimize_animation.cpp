@@ -2,16 +2,16 @@
 #include "forms/animations/minimize_animation.h"
 
 #include "forms/border/border_form.h"
-#include "forms/provider/form_picture.h"
-#include "gdi/layered_windows.h"
+#include "forms/provider/paint/form_picture.h"
+#include "gdi/layered/layered_windows.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/anim_pictures.h"
 #include "forms/animations/minimize_animation_timer.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/skin_effects.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/common_data.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

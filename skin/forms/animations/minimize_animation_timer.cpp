@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "classes/publish.h"
-#include "gdi/pix_rect_win.h"
+#include "gdi/paint/pix_rect_win.h"
 #include "rtl/flag_scope.h"
 #include "forms/border/border_form.h"
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_manager.h"
-#include "gdi/system_animation.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/system/system_animation.h"
 #include "rtl/integer_math.h"
 
 namespace qv::skin {

@@ -10,7 +10,7 @@
 #include "forms/animations/anim_frames.h"
 #include "forms/animations/taskbar_target.h"
 #include "forms/border/border_form.h"
-#include "gdi/threaded_timer.h"
+#include "gdi/timers/threaded_timer.h"
 
 namespace qv::skin {
 

@@ -1,15 +1,15 @@
 #include "forms/animations/move_blend.h"
-#include "gdi/control_tree.h"
+#include "gdi/messages/control_tree.h"
 
 #include "forms/animations/anim_frames.h"
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/layered_windows.h"
-#include "gdi/skin_effects.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "forms/animations/move_timer.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::skin {
 

@@ -5,7 +5,7 @@
 #include "classes/publish.h"
 #include "forms/animations/anim_frames.h"
 #include "forms/border/border_form.h"
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 #include "forms/provider/skin_provider.h"
 
 namespace qv::skin {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gdi/threaded_timer.h"
+#include "gdi/timers/threaded_timer.h"
 
 namespace qv::skin {
 

@@ -2,7 +2,7 @@
 
 #include "classes/publish.h"
 #include "core/pixel_view.h"
-#include "gui/application.h"
+#include "gui/app/application.h"
 
 namespace qv::skin {
 

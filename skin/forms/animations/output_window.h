@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "gui/controls.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

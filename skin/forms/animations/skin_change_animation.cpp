@@ -9,15 +9,15 @@
 #include "forms/animations/layered_show.h"
 #include "forms/border/border_form.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/pix_rect_win.h"
+#include "gdi/paint/pix_rect_win.h"
 #include "rtl/integer_math.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
-#include "gdi/layered_windows.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/messages/skinned_forms.h"
 #include "rtl/os_version.h"
-#include "gdi/window_region_win.h"
+#include "gdi/layered/window_region_win.h"
 
 namespace qv::skin {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "gdi/skin_effects.h"
-#include "gui/controls.h"
+#include "gdi/manager/skin_effects.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "gdi/pix_rect_win.h"
-#include "gdi/bounded_send.h"
-#include "gdi/os_checks.h"
-#include "gui/application.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/messages/bounded_send.h"
+#include "gdi/system/os_checks.h"
+#include "gui/app/application.h"
 
 namespace qv::skin {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "core/bitmap32.h"
-#include "gdi/layered_windows.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/engine_flags.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_effects.h"
-#include "gdi/skin_manager.h"
-#include "gui/nonclient_metrics.h"
-#include "gdi/bounded_send.h"
-#include "gdi/window_region_win.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_effects.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/nonclient_metrics.h"
+#include "gdi/messages/bounded_send.h"
+#include "gdi/layered/window_region_win.h"
 
 namespace qv::skin {
 

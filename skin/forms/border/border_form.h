@@ -22,8 +22,8 @@
 #include "forms/frame/frame_hit_test.h"
 #include "forms/frame/work_area_placement.h"
 #include "forms/frame/border_hit_test.h"
-#include "gdi/common_data.h"
-#include "gui/forms.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

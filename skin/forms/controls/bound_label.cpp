@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classes/publish.h"
-#include "gdi/common_data.h"
+#include "gdi/common_data/common_data.h"
 
 namespace qv::skin {
 

@@ -8,7 +8,7 @@
 #include "core/skin_records.h"
 #include "core/skin_types.h"
 #include "forms/controls/skinned_label.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::skin {
 

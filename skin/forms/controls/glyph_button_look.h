@@ -12,9 +12,9 @@
 
 #include "core/skin_records.h"
 #include "core/skin_types.h"
-#include "gdi/glyph_paint.h"
-#include "gui/bitbtn.h"
-#include "gui/controls.h"
+#include "gdi/control_paint/glyph_paint.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

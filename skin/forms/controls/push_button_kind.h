@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "gui/bitbtn.h"
-#include "gui/button.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/buttons/button.h"
 
 namespace qv::skin {
 

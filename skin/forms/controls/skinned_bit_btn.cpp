@@ -1,16 +1,16 @@
 #include "forms/controls/skinned_bit_btn.h"
 
-#include "gui/actions.h"
+#include "gui/forms/actions.h"
 
 #include <algorithm>
 
 #include "core/skin_type_names.h"
-#include "gdi/pix_rect_win.h"
-#include "gui/caption_text.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gui/statics/caption_text.h"
 #include "classes/publish.h"
-#include "gdi/control_tree.h"
-#include "gdi/skinned_text.h"
-#include "gui/glyph_frame.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/control_paint/skinned_text.h"
+#include "gui/buttons/glyph_frame.h"
 
 namespace qv::skin {
 

@@ -1,16 +1,16 @@
 #include "forms/controls/skinned_button.h"
 
-#include "gui/actions.h"
+#include "gui/forms/actions.h"
 
 #include <algorithm>
 
 #include "core/skin_type_names.h"
-#include "gdi/pix_rect_win.h"
-#include "gui/caption_text.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gui/statics/caption_text.h"
 #include "classes/publish.h"
-#include "gdi/alpha_image_list.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skinned_text.h"
+#include "gdi/pictures/alpha_image_list.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/control_paint/skinned_text.h"
 
 namespace qv::skin {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "forms/controls/skinned_push_button.h"
-#include "gdi/glyph_paint.h"
+#include "gdi/control_paint/glyph_paint.h"
 
 namespace qv::skin {
 

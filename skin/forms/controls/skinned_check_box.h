@@ -10,11 +10,11 @@
 
 #include "core/skin_records.h"
 #include "core/skin_types.h"
-#include "gdi/common_data.h"
-#include "gdi/fade_timer.h"
-#include "gdi/kept_cache.h"
-#include "gui/check_box.h"
-#include "gui/image_list.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/timers/fade_timer.h"
+#include "gdi/common_data/kept_cache.h"
+#include "gui/buttons/check_box.h"
+#include "gui/graphics/image_list.h"
 
 namespace qv::skin {
 

@@ -11,17 +11,17 @@
 #include "core/section_paint.h"
 #include "core/skin_image_paint.h"
 #include "core/skin_utils.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/combo_button.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skin_paint_win.h"
-#include "gdi/skinned_text.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/control_paint/combo_button.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/skin_paint_win.h"
+#include "gdi/control_paint/skinned_text.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -631,7 +631,7 @@ void TsCustomComboBox::SkinRemoved(TMessage& m) {
 
 // Owner drawing reaches DrawItem with the item's own DC. The platform hands the system's
 // structure on by a direct call; its window procedure refuses the same message numbers sent
-// or posted from outside (gui/reflected_messages.h).
+// or posted from outside (gui/messages/reflected_messages.h).
 void TsCustomComboBox::OwnerDrawing(TMessage& m) {
   m.Result = 0;
   if (!m.LParam) return;

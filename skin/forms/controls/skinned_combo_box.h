@@ -10,9 +10,9 @@
 
 #include "core/skin_types.h"
 #include "forms/controls/bound_label.h"
-#include "gdi/adapter_seams.h"
-#include "gdi/common_data.h"
-#include "gui/combo_box.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/edits/combo_box.h"
 
 namespace qv::skin {
 

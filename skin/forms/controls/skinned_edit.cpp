@@ -3,14 +3,14 @@
 #include "core/skin_type_names.h"
 #include "classes/publish.h"
 #include "core/skin_utils.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skin_paint_win.h"
-#include "gdi/skinned_text.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/skin_paint_win.h"
+#include "gdi/control_paint/skinned_text.h"
 
 namespace qv::skin {
 

@@ -11,8 +11,8 @@
 
 #include "core/skin_types.h"
 #include "forms/controls/bound_label.h"
-#include "gdi/common_data.h"
-#include "gui/edit.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/edits/edit.h"
 
 namespace qv::skin {
 

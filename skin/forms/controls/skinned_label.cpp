@@ -4,12 +4,12 @@
 #include "core/alpha_commands.h"
 #include "core/pixel_math.h"
 #include "forms/controls/bound_label.h"
-#include "gdi/control_tree.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/common_data.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skin_paint_win.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/skin_paint_win.h"
 #include "rtl/flag_scope.h"
 
 namespace qv::skin {

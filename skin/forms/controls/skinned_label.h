@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gui/label.h"
+#include "gui/statics/label.h"
 
 namespace qv::skin {
 

@@ -16,20 +16,20 @@
 #include "core/bg_source.h"
 #include "core/skin_records.h"
 #include "core/skin_types.h"
-#include "gdi/common_data.h"
-#include "gdi/engine_flags.h"
-#include "gdi/fade_timer.h"
-#include "gdi/kept_cache.h"
-#include "gui/bitbtn.h"
-#include "gui/button.h"
-#include "gui/image_list.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/timers/fade_timer.h"
+#include "gdi/common_data/kept_cache.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/buttons/button.h"
+#include "gui/graphics/image_list.h"
 
 namespace qv::skin {
 
 // While set, every skinned push button that asks for its visual state counts as pushed.
 extern bool PressedLookForced;
 // HintsSuspended and SavedShowHint (the application's ShowHint while a press is being
-// started) are the engine's (gdi/engine_flags.h).
+// started) are the engine's (gdi/manager/engine_flags.h).
 
 // The timer id a button uses to repaint once a running animation or skin change is over.
 inline constexpr UINT_PTR kDeferredPaintTimer = 0xAC20;

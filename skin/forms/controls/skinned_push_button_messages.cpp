@@ -5,14 +5,14 @@
 // painting and mouse are in skinned_push_button.cpp.
 #include "forms/controls/push_button_kind.h"
 #include "forms/controls/skinned_push_button.h"
-#include "gdi/alpha_message.h"
-#include "gdi/control_tree.h"
-#include "gdi/engine_flags.h"
-#include "gdi/redraw_off_scope.h"
-#include "gdi/skin_manager.h"
-#include "gdi/window_region_win.h"
-#include "gui/actions.h"
-#include "gui/application.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/redraw_off_scope.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/layered/window_region_win.h"
+#include "gui/forms/actions.h"
+#include "gui/app/application.h"
 #include "rtl/flag_scope.h"
 
 namespace qv::skin {

@@ -13,12 +13,12 @@
 #include "core/skin_types.h"
 #include "forms/controls/glyph_button_look.h"
 #include "forms/controls/speed_button_layout.h"
-#include "gdi/common_data.h"
-#include "gdi/fade_timer.h"
-#include "gui/image_list.h"
-#include "gui/menus.h"
-#include "gui/speed_button.h"
-#include "gui/tool_bar.h"  // the button styles
+#include "gdi/common_data/common_data.h"
+#include "gdi/timers/fade_timer.h"
+#include "gui/graphics/image_list.h"
+#include "gui/forms/menus.h"
+#include "gui/buttons/speed_button.h"
+#include "gui/bars/tool_bar.h"  // the button styles
 
 namespace qv::skin {
 

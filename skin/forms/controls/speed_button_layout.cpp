@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "forms/controls/skinned_speed_button.h"
-#include "gdi/pix_rect_win.h"
-#include "gui/glyph_frame.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gui/buttons/glyph_frame.h"
 
 namespace qv::skin {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "gui/bitbtn.h"
-#include "gui/controls.h"
+#include "gui/buttons/bitbtn.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

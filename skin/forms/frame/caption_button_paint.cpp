@@ -3,7 +3,7 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_tables.h"
 #include "forms/frame/frame_paint_rules.h"
-#include "gdi/bitmap32_gdi.h"
+#include "gdi/pictures/bitmap32_gdi.h"
 
 namespace qv::skin {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/frame/sys_menu_rules.h"
-#include "gui/menus.h"
+#include "gui/forms/menus.h"
 
 namespace qv::skin {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 
 namespace qv::skin {
 

@@ -4,8 +4,8 @@
 
 #include "core/skin_loader.h"
 #include "core/skin_utils.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/skin_records.h"
-#include "gdi/pix_rect_win.h"
+#include "gdi/paint/pix_rect_win.h"
 
 namespace qv::skin {
 

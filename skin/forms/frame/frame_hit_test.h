@@ -13,7 +13,7 @@
 #include "core/skin_utils.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/sys_menu_rules.h"
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

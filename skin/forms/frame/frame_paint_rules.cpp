@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/pixel_view.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gui/forms.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

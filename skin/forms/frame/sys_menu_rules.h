@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/forms.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

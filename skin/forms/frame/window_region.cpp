@@ -3,8 +3,8 @@
 #include "core/skin_image_paint.h"
 #include "core/skin_loader.h"
 #include "forms/frame/frame_geometry.h"
-#include "gdi/border_paint_win.h"
-#include "gdi/window_region_win.h"
+#include "gdi/paint/border_paint_win.h"
+#include "gdi/layered/window_region_win.h"
 
 namespace qv::skin {
 

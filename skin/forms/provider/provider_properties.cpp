@@ -3,8 +3,8 @@
 #include "forms/provider/skin_provider.h"
 
 #include "classes/publish.h"
-#include "gdi/skin_manager.h"
-#include "gdi/window_theme.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/system/window_theme.h"
 
 namespace qv::skin {
 

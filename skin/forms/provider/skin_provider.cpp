@@ -1,26 +1,26 @@
 // The provider's life cycle (it takes the form's window procedure over and gives it back)
 // and its set-up under a skin with the adapters it makes. The window procedure that routes
 // each of the form's messages to its handler is provider_router.cpp.
-#include "forms/provider/form_effect_calls.h"
+#include "forms/provider/effects/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 
-#include "forms/provider/form_proc_forwarder.h"
-#include "forms/provider/provider_border_owner.h"
-#include "forms/provider/provider_geometry.h"
-#include "forms/provider/provider_live_skin.h"
-#include "forms/provider/provider_mdi.h"
-#include "forms/provider/system_menu.h"
+#include "forms/provider/messages/form_proc_forwarder.h"
+#include "forms/provider/effects/provider_border_owner.h"
+#include "forms/provider/geometry/provider_geometry.h"
+#include "forms/provider/skin_change/provider_live_skin.h"
+#include "forms/provider/mdi/provider_mdi.h"
+#include "forms/provider/menus/system_menu.h"
 
 #include <algorithm>
 
-#include "gui/frames.h"
-#include "gui/messages.h"
+#include "gui/forms/frames.h"
+#include "gui/messages/messages.h"
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gdi/adapter_seams.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/manager/skin_manager.h"
 #include "rtl/exceptions.h"
 #include "rtl/sysutils.h"
 #include "core/skin_section_names.h"

@@ -15,7 +15,7 @@
 // handlers and the rest are the provider's own.
 //
 // The window adapters (control adapter, scroll adapter, MDI support) are reached through
-// their seams (gdi/adapter_seams.h); while they have not started the provider runs without
+// their seams (gdi/messages/adapter_seams.h); while they have not started the provider runs without
 // them.
 #pragma once
 #include <windows.h>
@@ -27,15 +27,15 @@
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
-#include "forms/provider/mdi_client_owner.h"
-#include "forms/provider/outline_drag.h"
-#include "forms/provider/title_options.h"
-#include "gdi/adapter_seams.h"
-#include "gdi/common_data.h"
-#include "gdi/control_tree.h"
-#include "gdi/skinned_forms.h"
-#include "gdi/threaded_timer.h"
-#include "gui/forms.h"
+#include "forms/provider/mdi/mdi_client_owner.h"
+#include "forms/provider/mouse/outline_drag.h"
+#include "forms/provider/caption/title_options.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/messages/control_tree.h"
+#include "gdi/messages/skinned_forms.h"
+#include "gdi/timers/threaded_timer.h"
+#include "gui/forms/forms.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "classes/component.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/messages/skinned_forms.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {

@@ -1,16 +1,16 @@
 #include "windows/adoption/ctrl_adapter.h"
 
-#include "gui/frames.h"
+#include "gui/forms/frames.h"
 
 #include <algorithm>
 
 #include "classes/publish.h"
 #include "forms/controls/skinned_label.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skin_manager.h"
-#include "gui/forms.h"
-#include "gui/reflected_messages.h"
-#include "gui/speed_button.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/forms.h"
+#include "gui/messages/reflected_messages.h"
+#include "gui/buttons/speed_button.h"
 #include "rtl/flag_scope.h"
 #include "windows/adoption/listed_adapters.h"
 #include "core/skin_section_names.h"

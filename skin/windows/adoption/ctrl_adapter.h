@@ -14,9 +14,9 @@
 
 #include "classes/component.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/adapter_seams.h"
-#include "gdi/common_data.h"
-#include "gui/label.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/common_data/common_data.h"
+#include "gui/statics/label.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {

@@ -1,20 +1,20 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call,
 // and the one place that fills (and empties) the seams by which the skin engine, the
-// provider and the skinned controls reach them (gdi/adapter_seams.h).
+// provider and the skinned controls reach them (gdi/messages/adapter_seams.h).
 #include "windows/adoption/window_adapters.h"
 
-#include "gdi/adapter_seams.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gdi/messages/skinned_forms.h"
 #include "windows/adoption/adopted_windows.h"
-#include "windows/controls/combo_list_wnd.h"
+#include "windows/controls/edits/combo_list_wnd.h"
 #include "windows/adoption/ctrl_adapter.h"
-#include "windows/controls/edit_wnd.h"
+#include "windows/controls/edits/edit_wnd.h"
 #include "windows/base/main_wnd.h"
 #include "windows/mdi/mdi_wnd.h"
 #include "windows/menus/menu_wnd.h"
 #include "windows/scroll/scroll_wnd.h"
-#include "windows/controls/speed_button_handler.h"
-#include "windows/controls/page_control_wnd.h"
+#include "windows/controls/buttons/speed_button_handler.h"
+#include "windows/controls/tabs/page_control_wnd.h"
 
 #include <typeinfo>
 

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the window adapters: the optional system functions they call
-// and the seams by which lower folders reach them (gdi/adapter_seams.h).
+// and the seams by which lower folders reach them (gdi/messages/adapter_seams.h).
 #pragma once
 
 namespace qv::skin {

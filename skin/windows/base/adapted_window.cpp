@@ -1,10 +1,10 @@
 #include "windows/base/adapted_window.h"
 
 #include "classes/published_props.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
 #include "rtl/string_utils.h"
 
 namespace qv::skin {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gui/controls.h"
+#include "gui/controls/controls.h"
 
 namespace qv::skin {
 

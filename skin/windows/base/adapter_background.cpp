@@ -1,11 +1,11 @@
 #include "windows/base/adapter_background.h"
 
 #include "core/pixel_blits.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/common_data.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "core/bg_source.h"
-#include "gui/graphics.h"
-#include "gui/messages.h"
+#include "gui/graphics/graphics.h"
+#include "gui/messages/messages.h"
 
 namespace qv::skin {
 

@@ -1,14 +1,14 @@
 #include "windows/base/adapter_cache.h"
 
 #include "core/skin_image_paint.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/border_paint_win.h"
-#include "gdi/dc_fills.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skin_paint_win.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/border_paint_win.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/skin_paint_win.h"
 #include "windows/base/main_wnd.h"
 
 namespace qv::skin {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gdi/common_data.h"
+#include "gdi/common_data/common_data.h"
 
 namespace qv::skin {
 

@@ -5,8 +5,8 @@
 // (then it takes itself out) or the control is gone (then nobody can call it any more).
 #pragma once
 #include "classes/component.h"
-#include "gui/controls.h"
-#include "gui/messages.h"
+#include "gui/controls/controls.h"
+#include "gui/messages/messages.h"
 
 namespace qv::skin {
 

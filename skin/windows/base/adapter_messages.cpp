@@ -1,8 +1,8 @@
 #include "windows/base/adapter_messages.h"
 
-#include "gdi/alpha_message.h"
-#include "gui/forms.h"
-#include "gui/nonclient_metrics.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/forms/forms.h"
+#include "gui/forms/nonclient_metrics.h"
 
 namespace qv::skin {
 

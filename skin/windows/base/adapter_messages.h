@@ -4,9 +4,9 @@
 #pragma once
 #include <windows.h>
 
-#include "gdi/alpha_message.h"
-#include "gui/controls.h"
-#include "gui/messages.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/controls/controls.h"
+#include "gui/messages/messages.h"
 
 namespace qv::skin {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "gui/forms.h"
-#include "gui/reflected_messages.h"
+#include "gui/forms/forms.h"
+#include "gui/messages/reflected_messages.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
 #include "windows/base/main_wnd.h"

@@ -2,15 +2,15 @@
 
 #include <unordered_map>
 
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/redraw_off_scope.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skinned_forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/paint/redraw_off_scope.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/messages/skinned_forms.h"
 #include "windows/base/adapter_hooks.h"
 #include "windows/base/adapter_slots.h"
 #include "core/skin_section_names.h"
-#include "gdi/window_theme.h"
+#include "gdi/system/window_theme.h"
 
 namespace qv::skin {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "classes/object.h"
-#include "gdi/common_data.h"
-#include "gdi/adapter_seams.h"
-#include "gui/messages.h"
+#include "gdi/common_data/common_data.h"
+#include "gdi/messages/adapter_seams.h"
+#include "gui/messages/messages.h"
 #include "windows/base/adapted_window.h"
 #include "windows/base/adapter_cache.h"
 #include "windows/base/adapter_messages.h"

@@ -3,9 +3,9 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "core/bg_source.h"
-#include "gdi/alpha_message.h"
-#include "gdi/skin_manager.h"
-#include "gdi/window_class_name.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/system/window_class_name.h"
 
 namespace qv::skin {
 

@@ -8,9 +8,9 @@
 
 #include "forms/border/border_form.h"
 #include "forms/frame/frame_hit_test.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gui/nonclient_metrics.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/nonclient_metrics.h"
 #include "windows/dialogs/dialog_wnd.h"
 
 namespace qv::skin {

@@ -9,7 +9,7 @@
 #include "forms/border/border_form.h"
 #include "forms/frame/caption_mouse_rules.h"
 #include "forms/frame/frame_hit_test.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_manager.h"
 #include "windows/dialogs/dialog_frame_geometry.h"
 
 namespace qv::skin {

@@ -1,15 +1,15 @@
 // The dialog adapter's window procedure: the skin's own commands and the window messages,
 // each passed to the part of the adapter that handles it.
 #include "windows/dialogs/dialog_wnd.h"
-#include "gdi/control_tree.h"
+#include "gdi/messages/control_tree.h"
 
 #include "forms/border/border_form.h"
-#include "gdi/layered_windows.h"
-#include "gdi/alpha_message.h"
-#include "gdi/engine_flags.h"
-#include "gdi/skin_manager.h"
-#include "gui/menus.h"
-#include "gui/messages.h"
+#include "gdi/layered/layered_windows.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/menus.h"
+#include "gui/messages/messages.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -5,9 +5,9 @@
 #include "windows/dialogs/dialog_wnd.h"
 
 #include "forms/frame/frame_shadow.h"
-#include "gdi/skin_manager.h"
+#include "gdi/manager/skin_manager.h"
 #include "core/skin_section_names.h"
-#include "gdi/window_region_win.h"
+#include "gdi/layered/window_region_win.h"
 
 namespace qv::skin {
 

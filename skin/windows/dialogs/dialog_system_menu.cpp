@@ -4,8 +4,8 @@
 
 #include "classes/publish.h"
 #include "core/skin_records.h"
-#include "gdi/skin_manager.h"
-#include "gui/menus.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/forms/menus.h"
 
 namespace qv::skin {
 

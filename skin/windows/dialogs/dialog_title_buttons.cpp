@@ -13,9 +13,9 @@
 #include "forms/frame/title_button_images.h"
 #include "forms/frame/caption_button_place.h"
 #include "forms/frame/frame_paint_rules.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/skin_manager.h"
-#include "gui/mouse_tracking.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/input/mouse_tracking.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

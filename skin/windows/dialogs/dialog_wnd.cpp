@@ -2,12 +2,12 @@
 // system menu style it takes and gives back, and what the dialog's buttons may do.
 #include "windows/dialogs/dialog_wnd.h"
 
-#include "gdi/layered_windows.h"
+#include "gdi/layered/layered_windows.h"
 #include "forms/border/border_form.h"
 #include "forms/animations/move_timer.h"
-#include "gdi/skin_manager.h"
-#include "gdi/caption_font.h"
-#include "gui/forms.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/caption_font.h"
+#include "gui/forms/forms.h"
 #include "rtl/os_version.h"
 #include "core/skin_section_names.h"
 

@@ -21,7 +21,7 @@
 #include "forms/animations/anim_frames.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/title_button_images.h"
-#include "gui/graphics.h"
+#include "gui/graphics/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "forms/frame/window_region.h"
 #include "windows/dialogs/dialog_system_menu.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "classes/publish.h"
-#include "forms/provider/provider_mdi.h"
+#include "forms/provider/mdi/provider_mdi.h"
 #include "forms/provider/skin_provider.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/engine_flags.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "classes/component.h"
-#include "forms/provider/mdi_client_owner.h"
-#include "gdi/adapter_seams.h"
+#include "forms/provider/mdi/mdi_client_owner.h"
+#include "gdi/messages/adapter_seams.h"
 #include "windows/scroll/base_wnd.h"
 
 namespace qv::skin {

@@ -1,14 +1,14 @@
 #include "windows/menus/menu_wnd.h"
 
 #include "core/alpha_commands.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gdi/skin_paint_win.h"
-#include "gdi/skinable_menus.h"
-#include "gui/forms.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/skin_paint_win.h"
+#include "gdi/menus/skinable_menus.h"
+#include "gui/forms/forms.h"
 
 namespace qv::skin {
 

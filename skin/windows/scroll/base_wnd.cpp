@@ -1,7 +1,7 @@
 #include "windows/scroll/base_wnd.h"
 
-#include "gdi/alpha_message.h"
-#include "gui/messages.h"
+#include "gdi/messages/alpha_message.h"
+#include "gui/messages/messages.h"
 
 namespace qv::skin {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
-#include "gdi/engine_flags.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gui/combo_box.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
+#include "gdi/manager/engine_flags.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gui/edits/combo_box.h"
 #include "rtl/flag_scope.h"
 #include "rtl/system_function.h"
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "gdi/alpha_message.h"
-#include "gdi/skin_manager.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/manager/skin_manager.h"
 
 namespace qv::skin {
 

@@ -10,14 +10,14 @@
 #include "core/pixel_blits.h"
 #include "core/pixel_view.h"  // kNewPixel, what a new picture holds
 #include "core/skin_image_paint.h"
-#include "gdi/alpha_message.h"
-#include "gdi/bg_request.h"
+#include "gdi/messages/alpha_message.h"
+#include "gdi/messages/bg_request.h"
 #include "core/bitmap32.h"
-#include "gdi/bitmap32_gdi.h"
-#include "gdi/dc_fills.h"
-#include "gdi/pix_rect_win.h"
-#include "gdi/skin_manager.h"
-#include "gdi/window_dc.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/paint/dc_fills.h"
+#include "gdi/paint/pix_rect_win.h"
+#include "gdi/manager/skin_manager.h"
+#include "gdi/paint/window_dc.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {

@@ -1,0 +1,51 @@
+// A form with a border window through a skin change: before the new skin is loaded its
+// whole picture under the old skin is kept, shown in the border window while the form is
+// frozen, and handed to the skin-change animation as the picture it fades from.
+#include "gdi/layered/layered_windows.h"
+#include "forms/provider/paint/form_picture.h"
+#include "forms/provider/skin_provider.h"
+#include "gdi/pictures/bitmap32_gdi.h"
+#include "gdi/layered/window_region_win.h"
+
+namespace qv::skin {
+
+void TsSkinProvider::TakeSkinChangeSnapshot() {
+  StateFlags |= kSkinChanging;
+  PaintAll();  // the cache under the old skin, if it was out of date
+  TBitmap* cache = skinData_ ? skinData_->CacheBmp.get() : nullptr;
+  if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
+  if (!SkinChangeBitmap)
+    SkinChangeBitmap = NewBitmap32(cache->Width(), cache->Height());
+  else if (SkinChangeBitmap->Width() != cache->Width() || SkinChangeBitmap->Height() != cache->Height())
+    SkinChangeBitmap->SetSize(cache->Width(), cache->Height());
+  // The frame as the cache holds it, then the whole form over it.
+  BitBlt(SkinChangeBitmap->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
+  PaintFormToBitmap(SkinChangeBitmap.get(), this);
+}
+
+void TsSkinProvider::ShowSkinChangeSnapshot() {
+  TacBorderForm* border = borderForm_.get();
+  HWND bw = BorderWindowOf(border);
+  if (!bw || !SkinChangeBitmap) return;
+  UpdateLayeredFromBitmap(bw, SkinChangeBitmap.get(), 255, nullptr);
+  HandWindowRegion(bw, border->BuildRegion(0, 0), false);
+}
+
+void TsSkinProvider::EndSkinChange(bool) {
+  StateFlags &= ~kSkinChanging;
+  // A snapshot the animation did not take over is not needed any more.
+  SkinChangeBitmap.reset();
+  // A maximised form with a border window is shown maximised again for the new frame,
+  // without showing itself for the moment (and without taking the activation away).
+  HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
+  if (!wnd || !borderForm_ || !IsZoomed(wnd)) return;
+  HWND active = GetActiveWindow();
+  const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+  SetWindowLongW(wnd, GWL_STYLE, style & ~WS_VISIBLE);
+  ShowWindow(wnd, SW_SHOWMAXIMIZED);
+  SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
+  if (active && active != GetActiveWindow() && IsWindow(active)) SetActiveWindow(active);
+}
+
+}  // namespace qv::skin
