@@ -51,20 +51,10 @@ struct TAllocTally {
   double Micros = 0;
 };
 TAllocTally g_allocs;
-double AllocClock() {
-  static const double perMicro = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(f.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return double(t.QuadPart) / perMicro;
-}
 void* CountedNew(size_t n) {
-  const double t0 = AllocClock();
+  const double t0 = qv_test::MicrosNow();
   void* p = std::malloc(n ? n : 1);
-  g_allocs.Micros += AllocClock() - t0;
+  g_allocs.Micros += qv_test::MicrosNow() - t0;
   ++g_allocs.Count;
   g_allocs.Bytes += long(n);
   if (!p) throw std::bad_alloc();
@@ -72,9 +62,9 @@ void* CountedNew(size_t n) {
 }
 void CountedDelete(void* p) {
   if (!p) return;
-  const double t0 = AllocClock();
+  const double t0 = qv_test::MicrosNow();
   std::free(p);
-  g_allocs.Micros += AllocClock() - t0;
+  g_allocs.Micros += qv_test::MicrosNow() - t0;
 }
 }  // namespace
 void* operator new(size_t n) { return CountedNew(n); }

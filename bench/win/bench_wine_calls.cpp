@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   };
-  std::printf("the file (%s):\n", path.c_str());
-  Print("whole read: CreateFile, GetFileSizeEx, ReadFile, CloseHandle", [&] {
+  auto readWhole = [&] {
     HANDLE h = open();
     LARGE_INTEGER size{};
     GetFileSizeEx(h, &size);
@@ -70,49 +69,29 @@ int main(int argc, char** argv) {
     DWORD got = 0;
     ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr);
     CloseHandle(h);
-  });
-  // In a switch the read follows the program's own work (the benchmark times it after the
-  // yardstick's 2 to 3 ms): the Wine server has fallen asleep meanwhile.
-  {
-    std::vector<double> runs;
-    for (int r = 0; r < 41; ++r) {
-      const double until = MicrosNow() + 2500;
-      while (MicrosNow() < until) {
-      }
-      const double t0 = MicrosNow();
-      HANDLE h = open();
-      LARGE_INTEGER size{};
-      GetFileSizeEx(h, &size);
-      bytes.resize(size_t(size.QuadPart));
-      DWORD got = 0;
-      ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr);
-      CloseHandle(h);
-      runs.push_back(MicrosNow() - t0);
-    }
-    std::sort(runs.begin(), runs.end());
-    std::printf("  %-58s %8.1f us (fastest %.1f)\n", "whole read after 2.5 ms of the program's own work", runs[runs.size() / 2],
-                runs[0]);
-  }
+  };
+  std::printf("the file (%s):\n", path.c_str());
+  Print("whole read: CreateFile, GetFileSizeEx, ReadFile, CloseHandle", readWhole);
   // The same read after other work of the program: what a decode leaves behind (blocks of the
   // heap made and freed, a 32-bit bitmap made in a memory device context and freed) and a
-  // plain spin of the same length.
+  // plain spin. In a switch the read follows the program's own work (the benchmark times it
+  // after the yardstick's 2 to 3 ms): the Wine server has fallen asleep meanwhile.
   auto readAfter = [&](const char* What, auto Before) {
     std::vector<double> runs;
     for (int r = 0; r < 41; ++r) {
       Before();
       const double t0 = MicrosNow();
-      HANDLE h = open();
-      LARGE_INTEGER size{};
-      GetFileSizeEx(h, &size);
-      bytes.resize(size_t(size.QuadPart));
-      DWORD got = 0;
-      ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr);
-      CloseHandle(h);
+      readWhole();
       runs.push_back(MicrosNow() - t0);
     }
     std::sort(runs.begin(), runs.end());
     std::printf("  %-58s %8.1f us (fastest %.1f)\n", What, runs[runs.size() / 2], runs[0]);
   };
+  readAfter("whole read after 2.5 ms of the program's own work", [] {
+    const double until = MicrosNow() + 2500;
+    while (MicrosNow() < until) {
+    }
+  });
   readAfter("whole read after 188 heap blocks made and freed (350 KB)", [] {
     std::vector<void*> b(188);
     for (size_t i = 0; i < b.size(); ++i) b[i] = std::malloc(16 + (i * 977) % 3700);
