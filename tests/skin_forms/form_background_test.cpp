@@ -797,10 +797,10 @@ TEST_F(FormBackgroundTest, TheCornerPicturesFollowTheCornersWhenTheFormIsSized) 
   });
 }
 
-// Not yet so with the frame drawn by the system (DrawNonClientArea off) and a section with a
-// picture: after the size change the client shows the picture made for the previous size (the
-// old gradient, the top-right picture at its old place) until it is painted again.
-TEST_F(FormBackgroundTest, DISABLED_TheCornerPicturesFollowTheCornersUnderTheSystemFrame) {
+// So also with the frame drawn by the system (DrawNonClientArea off) and a section with a
+// picture: the client does not keep the picture made for the previous size (the old gradient,
+// the top-right picture at its old place).
+TEST_F(FormBackgroundTest, TheCornerPicturesFollowTheCornersUnderTheSystemFrame) {
   CheckCornerPicturesFollowTheCorners({
       {"gradient, system frame", "Corner pictures", false, true},
       {"gradient, system frame, no redraw on sizing", "Corner pictures", false, false},

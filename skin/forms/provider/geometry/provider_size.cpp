@@ -58,6 +58,12 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     if (l.WindowWidth != RegionSize.cx || l.WindowHeight != RegionSize.cy) RegionDirty = true;
     return;
   }
+  if (!drawNonClientArea_ && skinData_->ComplexBackground()) {
+    // Under the system's frame nothing else paints the client after a size change: the
+    // background made for the old size (a gradient, the corner pictures) is made again.
+    skinData_->BgDirty = true;
+    InvalidateRect(wnd, nullptr, FALSE);
+  }
   // Composition as it was when the provider was made.
   const bool composition = DwmEnabled;
   if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
