@@ -1,4 +1,4 @@
-#include "core/frame_layout.h"
+#include "core/nine_part_layout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@
 #define QV_SSE2 1
 #endif
 
-namespace qv::skin::frame_layout {
+namespace qv::skin::nine_part {
 
 namespace {
 
@@ -576,4 +576,4 @@ bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32
   return true;
 }
 
-}  // namespace qv::skin::frame_layout
+}  // namespace qv::skin::nine_part

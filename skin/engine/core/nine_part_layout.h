@@ -10,7 +10,7 @@
 #include "core/pixel_view.h"
 #include "core/skin_image_paint.h"
 
-namespace qv::skin::frame_layout {
+namespace qv::skin::nine_part {
 
 // One piece of a nine-part frame: the destination block [x0, x1) x [y0, y1) and the source
 // piece of pw x ph at (sx, sy) that is stretched or tiled over it.
@@ -211,4 +211,4 @@ bool PaintLayoutOverColour(PieceLayout& e, const PixelView& bmp, int32_t L, int3
 bool PaintLayoutCorner(const PieceLayout::Corner& c, const PixelView& bmp, int32_t L, int32_t T,
                        const TacBgSource& bg, bool fillHoles);
 
-}  // namespace qv::skin::frame_layout
+}  // namespace qv::skin::nine_part

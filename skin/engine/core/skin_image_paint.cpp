@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/bitmap32.h"
-#include "core/frame_layout.h"
+#include "core/nine_part_layout.h"
 #include "core/pixel_blits.h"
 #include "core/pixel_math.h"
 #include "core/skin_loader.h"
 
 namespace qv::skin {
 
-using namespace frame_layout;
+using namespace nine_part;
 
 namespace {
 
