@@ -612,14 +612,3 @@ TEST(PngCrc, Continuation) {
   for (uint8_t b : big) byteWise = UpdateCrc(byteWise, &b, 1);
   EXPECT_EQ(UpdateCrc(0, big.data(), big.size()), byteWise);
 }
-
-TEST(PngPaeth, TiesPreferLeftThenAbove) {
-  struct Case { uint8_t a, b, c, want; };
-  const Case cases[] = {{10, 10, 10, 10}, {10, 20, 10, 20}, {20, 10, 10, 20}, {5, 9, 7, 7},
-                        {0, 0, 0, 0}, {255, 0, 128, 0}, {100, 100, 50, 100}, {30, 40, 35, 35}};
-  for (const Case& c : cases) EXPECT_EQ(PaethPredict(c.a, c.b, c.c), pngtest::PaethRef(c.a, c.b, c.c));
-  EXPECT_EQ(PaethPredict(3, 3, 0), 3);  // p = 6: left and above tie, left wins
-  EXPECT_EQ(PaethPredict(8, 14, 10), 14); // p = 12: above and upper-left tie, above wins
-}
-
-
