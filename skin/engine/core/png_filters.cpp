@@ -77,28 +77,37 @@ inline __m128i ShiftDown(__m128i x, size_t n) {
   }
 }
 
-// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order. What depends on
-// the pixel just made (the left neighbour) is kept short: the sum with the filtered bytes is
-// taken in 16-bit lanes and cut to bytes by a mask, so no pack and unpack lie on that chain.
+// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order. Pixels follow
+// one another (the left neighbour is the pixel just made), so the time per pixel is the chain
+// of steps from one pixel's result to the next's. The chain is kept short by asking the
+// question the other way round: with d = above - upperLeft (known before the left neighbour
+// is) and t = left - upperLeft, the predictor is upperLeft plus t, d or 0, chosen by where t
+// lies against bounds made from d alone (checked for every byte triple by the tests):
+//   left           unless min(d, -2d) < t < max(d, -2d), else
+//   above (+d)     when t > k for d >= 0, when t <= k for d < 0, with k = (nonNeg - d) >> 1
+//                  (nonNeg: -1 where d >= 0, else 0; the shift rounds towards minus infinity),
+//   upper-left     otherwise.
+// So the chain is one subtraction, three compares, four logic steps and the sum, which is
+// taken in 16-bit lanes and cut to bytes by a mask (no pack and unpack on the chain).
 template <size_t Bpp>
 void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
-  const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
-  auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF), minusOne = _mm_set1_epi16(-1);
   __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
   for (size_t i = 0; i + Bpp <= count; i += Bpp) {
+    // What the left neighbour does not change.
     const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(previous + i), zero);
-    const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero);
-    const __m128i bc = _mm_sub_epi16(b, c);
-    const __m128i pa = absolute(bc);
-    const __m128i ac = _mm_sub_epi16(a, c);
-    const __m128i pb = absolute(ac);
-    const __m128i pc = absolute(_mm_add_epi16(ac, bc));
-    // Above unless pc is smaller than pb (then upper-left); left unless pa is larger than both.
-    const __m128i upperLeft = _mm_cmpgt_epi16(pb, pc);
-    const __m128i notLeft = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
-    const __m128i other = _mm_or_si128(_mm_and_si128(upperLeft, c), _mm_andnot_si128(upperLeft, b));
-    const __m128i nearest = _mm_or_si128(_mm_and_si128(notLeft, other), _mm_andnot_si128(notLeft, a));
-    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
+    const __m128i xc = _mm_add_epi16(_mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero), c);
+    const __m128i d = _mm_sub_epi16(b, c);
+    const __m128i minus2d = _mm_sub_epi16(zero, _mm_add_epi16(d, d));
+    const __m128i lower = _mm_min_epi16(d, minus2d), upper = _mm_max_epi16(d, minus2d);
+    const __m128i nonNeg = _mm_cmpgt_epi16(d, minusOne);
+    const __m128i k = _mm_srai_epi16(_mm_sub_epi16(nonNeg, d), 1);
+    // The chain.
+    const __m128i t = _mm_sub_epi16(a, c);
+    const __m128i inner = _mm_and_si128(_mm_cmpgt_epi16(t, lower), _mm_cmpgt_epi16(upper, t));
+    const __m128i towardsAbove = _mm_andnot_si128(_mm_xor_si128(_mm_cmpgt_epi16(t, k), nonNeg), d);
+    const __m128i step = _mm_or_si128(_mm_and_si128(inner, towardsAbove), _mm_andnot_si128(inner, t));
+    a = _mm_and_si128(_mm_add_epi16(xc, step), low);
     StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
     c = b;
   }
@@ -130,17 +139,18 @@ void UndoSubSpansSse2(uint8_t* row, size_t count) {
   for (i = std::max(i, Bpp); i < count; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
 }
 
-// Average: each pixel plus (left + up) div 2, the halving without carry out of the byte:
-// (a + b) div 2 = avg_up(a, b) - ((a xor b) and 1).
+// Average: each pixel plus (left + up) div 2. The byte average of the instruction rounds up;
+// on the complements it rounds down: (a + b) div 2 = not avg_up(not a, not b). So the row is
+// made in complements, where the step from one pixel to the next is two instructions:
+// not(x + (a + b) div 2) = avg_up(not a, not b) - x.
 template <size_t Bpp>
 void UndoAverageSse2(uint8_t* row, size_t count, const uint8_t* previous) {
-  const __m128i one = _mm_set1_epi8(1);
-  __m128i a = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i notA = ones; // the complement of the left neighbour, 0 left of the row
   for (size_t i = 0; i + Bpp <= count; i += Bpp) {
-    const __m128i b = LoadPixel<Bpp>(previous + i);
-    const __m128i half = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-    a = _mm_add_epi8(LoadPixel<Bpp>(row + i), half);
-    StorePixel<Bpp>(row + i, a);
+    const __m128i notB = _mm_xor_si128(LoadPixel<Bpp>(previous + i), ones);
+    notA = _mm_sub_epi8(_mm_avg_epu8(notA, notB), LoadPixel<Bpp>(row + i));
+    StorePixel<Bpp>(row + i, _mm_xor_si128(notA, ones));
   }
 }
 
