@@ -170,6 +170,7 @@ private:
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
   std::vector<uint8_t> staging_; // inflated image data not yet taken by a row
+  size_t stageStart_ = 0;         // where the inflated data begins in it
   size_t stagePos_ = 0, stageLen_ = 0;
   uint64_t imageBytesLeft_ = 0;  // image data (filter bytes included) not yet inflated
 
@@ -386,11 +387,11 @@ void PngDecoder::TakeTransparency() {
   }
 }
 
-// Inflates ahead into the staging buffer, never past the end of the image data, so
-// that zlib mostly runs its fast path; rows are then copied out of it.
+// Inflates ahead into the staging buffer (from stageStart_ on), never past the end of the
+// image data, so that zlib mostly runs its fast path; rows are then taken from it.
 void PngDecoder::FillStaging() {
-  const size_t want = size_t(std::min<uint64_t>(staging_.size(), imageBytesLeft_));
-  stagePos_ = stageLen_ = 0;
+  const size_t want = stageStart_ + size_t(std::min<uint64_t>(staging_.size() - stageStart_, imageBytesLeft_));
+  stagePos_ = stageLen_ = stageStart_;
   while (stageLen_ < want) {
     if (pendingSize_ == 0) {
       // The image data ends before the image does.
@@ -413,7 +414,7 @@ void PngDecoder::FillStaging() {
     }
     if (result != Z_OK) Invalid(kCompressionError);
   }
-  imageBytesLeft_ -= stageLen_;
+  imageBytesLeft_ -= stageLen_ - stageStart_;
 }
 
 void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
@@ -467,9 +468,6 @@ void PngDecoder::DecodeImageData() {
   picture_.transparent = picture_.transparentColor != kColorNone;
 
   const uint64_t rowSize = (uint64_t(p.width) * p.bitDepth + 7) / 8 * samples;
-  std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
-  uint8_t* current = rowA.data();
-  uint8_t* previous = rowB.data();
 
   // The whole image data, filter bytes included.
   if (!p.interlaced) {
@@ -483,13 +481,31 @@ void PngDecoder::DecodeImageData() {
       imageBytesLeft_ += ((passWidth * p.bitDepth + 7) / 8 * samples + 1) * rows;
     }
   }
-  staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
 
   if (!p.interlaced) {
+    // Rows are unfiltered and converted where they were inflated, one copy less: the staging
+    // buffer holds whole rows (so none is split between two fills), with the row above the
+    // first of them in front, zero above the image's first row and copied there before each
+    // fill from the last row of the fill before.
+    const size_t rowLength = size_t(rowSize) + 1; // with the filter byte
+    const size_t rowsPerFill = std::max<size_t>(1, std::min<size_t>(kStagingSize / rowLength, p.height));
+    staging_.assign(rowLength * (1 + rowsPerFill), 0);
+    stageStart_ = stagePos_ = stageLen_ = rowLength;
+    const uint8_t* above = staging_.data();
     for (uint32_t y = 0; y < p.height; ++y) {
-      InflateRow(current, size_t(rowSize) + 1);
-      UndoPngFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
-      const uint8_t* source = current + 1;
+      if (stageLen_ - stagePos_ < rowLength) {
+        // Fills hold whole rows, so a row is short only where the stream ended before the image.
+        if (stagePos_ != stageLen_ || streamEnded_) Invalid(kExtraData);
+        if (above != staging_.data()) std::memcpy(staging_.data(), above, rowLength);
+        above = staging_.data();
+        FillStaging();
+        if (stageLen_ - stagePos_ < rowLength) Invalid(kExtraData);
+      }
+      uint8_t* row = staging_.data() + stagePos_;
+      stagePos_ += rowLength;
+      if (streamEnded_ && pendingSize_ > 0) Invalid(kExtraData); // bytes after the stream's end
+      UndoPngFilter(row[0], row + 1, size_t(rowSize), bytesPerPixel_, above + 1);
+      const uint8_t* source = row + 1;
       uint8_t* target = picture_.scanLine(int(y));
       if (rgbInOnePass) {
         RgbRowToBgra32(source, reinterpret_cast<uint32_t*>(target), p.width);
@@ -501,10 +517,14 @@ void PngDecoder::DecodeImageData() {
         if (widen)
           WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
       }
-      std::swap(current, previous);
+      above = row;
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
+    staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
+    std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
+    uint8_t* current = rowA.data();
+    uint8_t* previous = rowB.data();
     // Whole-byte pixels are converted by pass rows side by side (the converters' quick paths).
     const size_t pixelBytes = bits == 8 || bits == 24 || bits == 32 ? size_t(bits / 8) : 0;
     std::vector<uint8_t> passPixels(pixelBytes * p.width);
