@@ -628,17 +628,6 @@ PngPicture PngDecoder::Decode() {
 
 } // namespace
 
-uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size) {
-  if (!data) return 0;
-  while (size > 0) {
-    const uInt n = uInt(std::min<size_t>(size, 1u << 30));
-    crc = uint32_t(crc32(crc, data, n));
-    data += n;
-    size -= n;
-  }
-  return crc;
-}
-
 bool PngStatedSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
   if (!data || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
   width = BigEndian32(data + 16);
