@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace qv::skin {
@@ -26,7 +27,10 @@ constexpr const char* kCriticalChunk = "Cannot load PNG image. Unexpected but cr
 constexpr const char* kLZ77Error = "LZ77 decompression error.";
 
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
-constexpr size_t kStagingSize = 64 * 1024;
+// Inflated a piece at a time: zlib copies the last 32 KiB of each piece into its window, so the
+// larger the piece the less it copies; 256 KiB still stays in the second-level cache until the
+// rows are taken from it.
+constexpr size_t kStagingSize = 256 * 1024;
 
 [[noreturn]] void Invalid(const char* text) { throw GraphicError(GraphicError::Kind::InvalidGraphic, text); }
 [[noreturn]] void ShortRead() { throw GraphicError(GraphicError::Kind::ReadError, kStreamReadErrorText); }
@@ -169,7 +173,14 @@ private:
   const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
-  std::vector<uint8_t> staging_; // inflated image data not yet taken by a row
+  // Inflated image data not yet taken by a row; its bytes are not set before inflate writes
+  // them (a vector would clear them first).
+  std::unique_ptr<uint8_t[]> staging_;
+  size_t stagingSize_ = 0;
+  void MakeStaging(size_t size) {
+    staging_.reset(new uint8_t[size]);
+    stagingSize_ = size;
+  }
   size_t stageStart_ = 0;         // where the inflated data begins in it
   size_t stagePos_ = 0, stageLen_ = 0;
   uint64_t imageBytesLeft_ = 0;  // image data (filter bytes included) not yet inflated
@@ -390,7 +401,7 @@ void PngDecoder::TakeTransparency() {
 // Inflates ahead into the staging buffer (from stageStart_ on), never past the end of the
 // image data, so that zlib mostly runs its fast path; rows are then taken from it.
 void PngDecoder::FillStaging() {
-  const size_t want = stageStart_ + size_t(std::min<uint64_t>(staging_.size() - stageStart_, imageBytesLeft_));
+  const size_t want = stageStart_ + size_t(std::min<uint64_t>(stagingSize_ - stageStart_, imageBytesLeft_));
   stagePos_ = stageLen_ = stageStart_;
   while (stageLen_ < want) {
     if (pendingSize_ == 0) {
@@ -403,7 +414,7 @@ void PngDecoder::FillStaging() {
       continue; // an empty IDAT is legal
     }
     const TInflateStream::TStep step = inflater_.Step({pendingInput_, pendingSize_},
-                                                      {staging_.data() + stageLen_, want - stageLen_});
+                                                      {staging_.get() + stageLen_, want - stageLen_});
     pendingSize_ -= step.Read;
     pendingInput_ += step.Read;
     stageLen_ += step.Written;
@@ -422,7 +433,7 @@ void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
   while (filled < count) {
     if (stagePos_ < stageLen_) {
       const size_t n = std::min(count - filled, stageLen_ - stagePos_);
-      std::memcpy(buffer + filled, staging_.data() + stagePos_, n);
+      std::memcpy(buffer + filled, staging_.get() + stagePos_, n);
       stagePos_ += n;
       filled += n;
       continue;
@@ -489,19 +500,20 @@ void PngDecoder::DecodeImageData() {
     // fill from the last row of the fill before.
     const size_t rowLength = size_t(rowSize) + 1; // with the filter byte
     const size_t rowsPerFill = std::max<size_t>(1, std::min<size_t>(kStagingSize / rowLength, p.height));
-    staging_.assign(rowLength * (1 + rowsPerFill), 0);
+    MakeStaging(rowLength * (1 + rowsPerFill));
+    std::memset(staging_.get(), 0, rowLength);
     stageStart_ = stagePos_ = stageLen_ = rowLength;
-    const uint8_t* above = staging_.data();
+    const uint8_t* above = staging_.get();
     for (uint32_t y = 0; y < p.height; ++y) {
       if (stageLen_ - stagePos_ < rowLength) {
         // Fills hold whole rows, so a row is short only where the stream ended before the image.
         if (stagePos_ != stageLen_ || streamEnded_) Invalid(kExtraData);
-        if (above != staging_.data()) std::memcpy(staging_.data(), above, rowLength);
-        above = staging_.data();
+        if (above != staging_.get()) std::memcpy(staging_.get(), above, rowLength);
+        above = staging_.get();
         FillStaging();
         if (stageLen_ - stagePos_ < rowLength) Invalid(kExtraData);
       }
-      uint8_t* row = staging_.data() + stagePos_;
+      uint8_t* row = staging_.get() + stagePos_;
       stagePos_ += rowLength;
       if (streamEnded_ && pendingSize_ > 0) Invalid(kExtraData); // bytes after the stream's end
       UndoPngFilter(row[0], row + 1, size_t(rowSize), bytesPerPixel_, above + 1);
@@ -521,7 +533,7 @@ void PngDecoder::DecodeImageData() {
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
-    staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
+    MakeStaging(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
     std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
     uint8_t* current = rowA.data();
     uint8_t* previous = rowB.data();
