@@ -61,8 +61,12 @@ TEST(PngFilters, VectorRowsEqualTheByteRule) {
           UndoPngFilterBytes(uint8_t(type), byByte.data(), count, bpp, above.data());
           UndoPngFilter(uint8_t(type), byVector.data(), count, bpp, above.data());
           EXPECT_EQ(byVector, byByte);
-          if (type == 5) EXPECT_EQ(byVector, filtered);
-          if (type <= 4 && !spare) EXPECT_EQ(RoundTrip(type, byByte, above, bpp), byByte);
+          if (type == 5) {
+            EXPECT_EQ(byVector, filtered);
+          }
+          if (type <= 4 && !spare) {
+            EXPECT_EQ(RoundTrip(type, byByte, above, bpp), byByte);
+          }
         }
 }
 
