@@ -613,13 +613,17 @@ TEST(PngCrc, Continuation) {
   EXPECT_EQ(UpdateCrc(0, big.data(), big.size()), byteWise);
 }
 
-TEST(PngPaeth, TiesPreferLeftThenAbove) {
-  struct Case { uint8_t a, b, c, want; };
-  const Case cases[] = {{10, 10, 10, 10}, {10, 20, 10, 20}, {20, 10, 10, 20}, {5, 9, 7, 7},
-                        {0, 0, 0, 0}, {255, 0, 128, 0}, {100, 100, 50, 100}, {30, 40, 35, 35}};
-  for (const Case& c : cases) EXPECT_EQ(PaethPredict(c.a, c.b, c.c), pngtest::PaethRef(c.a, c.b, c.c));
-  EXPECT_EQ(PaethPredict(3, 3, 0), 3);  // p = 6: left and above tie, left wins
-  EXPECT_EQ(PaethPredict(8, 14, 10), 14); // p = 12: above and upper-left tie, above wins
+TEST(PngCrc, QuickWayEqualsTheTable) {
+  // Lengths around the quick way's steps (64 bytes a step, then 16, then the tail), starts off
+  // the 16-byte grid and states carried in from earlier bytes.
+  Bytes data(4096 + 64);
+  uint32_t state = 12345;
+  for (uint8_t& b : data) b = uint8_t((state = state * 1103515245u + 12345u) >> 16);
+  for (size_t size : {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 81, 127, 128, 129, 143, 191, 192, 255, 1000, 4096})
+    for (size_t offset : {0, 1, 7, 16, 33})
+      for (uint32_t crc : {0u, 0xFFFFFFFFu, 0x1234ABCDu}) {
+        SCOPED_TRACE(testing::Message() << "size " << size << " offset " << offset << " crc " << crc);
+        EXPECT_EQ(UpdateCrc(crc, data.data() + offset, size), UpdateCrcByTable(crc, data.data() + offset, size));
+      }
+  EXPECT_EQ(UpdateCrc(0, data.data(), 4096), uint32_t(crc32(0, data.data(), 4096)));
 }
-
-

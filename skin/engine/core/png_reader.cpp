@@ -2,18 +2,15 @@
 
 #include <zlib.h>
 
+#include "core/png_filters.h"
 #include "core/row_kernels.h"
 #include "rtl/zlib_inflate.h"
 
 #include <algorithm>
 #include <type_traits>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace qv::skin {
 
@@ -30,7 +27,10 @@ constexpr const char* kCriticalChunk = "Cannot load PNG image. Unexpected but cr
 constexpr const char* kLZ77Error = "LZ77 decompression error.";
 
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu; // the format's own limit
-constexpr size_t kStagingSize = 64 * 1024;
+// Inflated a piece at a time: zlib copies the last 32 KiB of each piece into its window, so the
+// larger the piece the less it copies; 256 KiB still stays in the second-level cache until the
+// rows are taken from it.
+constexpr size_t kStagingSize = 256 * 1024;
 
 [[noreturn]] void Invalid(const char* text) { throw GraphicError(GraphicError::Kind::InvalidGraphic, text); }
 [[noreturn]] void ShortRead() { throw GraphicError(GraphicError::Kind::ReadError, kStreamReadErrorText); }
@@ -62,191 +62,6 @@ constexpr Adam7Pass kAdam7[7] = {
 
 // MulDiv(row, 100, height): rounded to the nearest integer.
 inline int MulDivPercent(uint32_t row, uint32_t height) { return int((uint64_t(row) * 100 + height / 2) / height); }
-
-inline uint8_t Paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c);
-  const int pb = std::abs(a - c);
-  const int pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc) return uint8_t(a);
-  return uint8_t(pb <= pc ? b : c);
-}
-
-#if defined(__SSE2__)
-// The row filters of pixels of 3, 4, 6 or 8 bytes, one pixel at a time in the low lanes of
-// a vector (the left neighbour is the pixel just made, so pixels cannot go side by side).
-template <size_t Bpp>
-inline __m128i LoadPixel(const uint8_t* p) {
-  if constexpr (Bpp <= 4) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_cvtsi32_si128(int(v));
-  } else {
-    uint64_t v = 0;
-    std::memcpy(&v, p, Bpp);
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
-  }
-}
-template <size_t Bpp>
-inline void StorePixel(uint8_t* p, __m128i x) {
-  if constexpr (Bpp <= 4) {
-    const uint32_t v = uint32_t(_mm_cvtsi128_si32(x));
-    std::memcpy(p, &v, Bpp);
-  } else {
-    uint64_t v;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
-    std::memcpy(p, &v, Bpp);
-  }
-}
-
-// Byte masks: 16 bytes of $FF then 16 zero bytes (from 16 - n on: the low n bytes of a
-// vector; from 16: none); and the top four bytes of a vector.
-alignas(16) constexpr uint8_t kOnesThenZeros[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-alignas(16) constexpr uint8_t kTopFour[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// Byte shifts by a count known when compiling (the instructions take immediates only).
-inline __m128i ShiftUp(__m128i x, size_t n) {
-  switch (n) {
-    case 1: return _mm_slli_si128(x, 1);
-    case 2: return _mm_slli_si128(x, 2);
-    case 3: return _mm_slli_si128(x, 3);
-    case 4: return _mm_slli_si128(x, 4);
-    case 6: return _mm_slli_si128(x, 6);
-    case 8: return _mm_slli_si128(x, 8);
-    default: return _mm_slli_si128(x, 12);
-  }
-}
-inline __m128i ShiftDown(__m128i x, size_t n) {
-  switch (n) {
-    case 6: return _mm_srli_si128(x, 6);
-    case 14: return _mm_srli_si128(x, 14);
-    case 15: return _mm_srli_si128(x, 15);
-    case 8: return _mm_srli_si128(x, 8);
-    case 9: return _mm_srli_si128(x, 9);
-    default: return _mm_srli_si128(x, 12);
-  }
-}
-
-// Paeth in 16-bit lanes; the same choice as Paeth() including its tie order. What depends on
-// the pixel just made (the left neighbour) is kept short: the sum with the filtered bytes is
-// taken in 16-bit lanes and cut to bytes by a mask, so no pack and unpack lie on that chain.
-template <size_t Bpp>
-void UndoPaethSse2(uint8_t* row, size_t count, const uint8_t* previous) {
-  const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
-  auto absolute = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
-  __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
-  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
-    const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(previous + i), zero);
-    const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero);
-    const __m128i bc = _mm_sub_epi16(b, c);
-    const __m128i pa = absolute(bc);
-    const __m128i ac = _mm_sub_epi16(a, c);
-    const __m128i pb = absolute(ac);
-    const __m128i pc = absolute(_mm_add_epi16(ac, bc));
-    // Above unless pc is smaller than pb (then upper-left); left unless pa is larger than both.
-    const __m128i upperLeft = _mm_cmpgt_epi16(pb, pc);
-    const __m128i notLeft = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
-    const __m128i other = _mm_or_si128(_mm_and_si128(upperLeft, c), _mm_andnot_si128(upperLeft, b));
-    const __m128i nearest = _mm_or_si128(_mm_and_si128(notLeft, other), _mm_andnot_si128(notLeft, a));
-    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
-    StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
-    c = b;
-  }
-}
-
-// Sub of pixels that divide a vector's span (16 bytes, or 12 for 3- and 6-byte pixels): the
-// running sum within the span by shifted adds, then the sum carried from the spans before,
-// which grows by the span's own last pixel (so the carry is the only step from span to span).
-template <size_t Bpp>
-void UndoSubSpansSse2(uint8_t* row, size_t count) {
-  constexpr size_t kSpan = 16 % Bpp == 0 ? 16 : 12;
-  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpan == 16 ? kOnesThenZeros + 16 : kTopFour));
-  const __m128i lastMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnesThenZeros + 16 - Bpp));
-  __m128i carry = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + 16 <= count; i += kSpan) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    __m128i sum = x;
-    for (size_t shift = Bpp; shift < kSpan; shift *= 2) sum = _mm_add_epi8(sum, ShiftUp(sum, shift));
-    // The span's last pixel in every pixel place.
-    __m128i last = _mm_and_si128(ShiftDown(sum, kSpan - Bpp), lastMask);
-    for (size_t shift = Bpp; shift < kSpan; shift *= 2) last = _mm_or_si128(last, ShiftUp(last, shift));
-    const __m128i out = _mm_add_epi8(sum, carry);
-    // Bytes past the span keep what they held.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
-                     _mm_or_si128(_mm_andnot_si128(keep, out), _mm_and_si128(keep, x)));
-    carry = _mm_add_epi8(carry, last);
-  }
-  for (i = std::max(i, Bpp); i < count; ++i) row[i] = uint8_t(row[i] + row[i - Bpp]);
-}
-
-// Average: each pixel plus (left + up) div 2, the halving without carry out of the byte:
-// (a + b) div 2 = avg_up(a, b) - ((a xor b) and 1).
-template <size_t Bpp>
-void UndoAverageSse2(uint8_t* row, size_t count, const uint8_t* previous) {
-  const __m128i one = _mm_set1_epi8(1);
-  __m128i a = _mm_setzero_si128();
-  for (size_t i = 0; i + Bpp <= count; i += Bpp) {
-    const __m128i b = LoadPixel<Bpp>(previous + i);
-    const __m128i half = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-    a = _mm_add_epi8(LoadPixel<Bpp>(row + i), half);
-    StorePixel<Bpp>(row + i, a);
-  }
-}
-
-// The vector filters for a pixel size they handle; false leaves the row to the byte loops.
-bool UndoFilterSse2(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
-  if (type < 1 || type == 2 || type > 4 || count % bpp != 0) return false;
-  auto run = [&](auto size) {
-    constexpr size_t n = decltype(size)::value;
-    if (type == 1) UndoSubSpansSse2<n>(row, count);
-    else if (type == 3) UndoAverageSse2<n>(row, count, previous);
-    else UndoPaethSse2<n>(row, count, previous);
-    return true;
-  };
-  if (bpp == 1 && type != 1) return false;  // one byte a step: the byte loops are as quick
-  switch (bpp) {
-    case 1: return run(std::integral_constant<size_t, 1>{});
-    case 2: return run(std::integral_constant<size_t, 2>{});
-    case 3: return run(std::integral_constant<size_t, 3>{});
-    case 4: return run(std::integral_constant<size_t, 4>{});
-    case 6: return run(std::integral_constant<size_t, 6>{});
-    case 8: return run(std::integral_constant<size_t, 8>{});
-    default: return false;
-  }
-}
-#endif
-
-// Reverses the row filter in place. Bytes left of the row start and above the first
-// row count as 0 (the caller passes a zeroed previous row). Unknown types change nothing.
-void UndoFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
-#if defined(__SSE2__)
-  if (UndoFilterSse2(type, row, count, bpp, previous)) return;
-#endif
-  switch (type) {
-  case 1: // Sub
-    for (size_t i = bpp; i < count; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
-    break;
-  case 2: // Up
-    for (size_t i = 0; i < count; ++i) row[i] = uint8_t(row[i] + previous[i]);
-    break;
-  case 3: { // Average
-    const size_t head = std::min(bpp, count);
-    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + (previous[i] >> 1));
-    for (size_t i = bpp; i < count; ++i) row[i] = uint8_t(row[i] + ((unsigned(row[i - bpp]) + previous[i]) >> 1));
-    break;
-  }
-  case 4: { // Paeth
-    const size_t head = std::min(bpp, count);
-    for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + previous[i]);
-    for (size_t i = bpp; i < count; ++i)
-      row[i] = uint8_t(row[i] + Paeth(row[i - bpp], previous[i], previous[i - bpp]));
-    break;
-  }
-  default: // None and unknown types
-    break;
-  }
-}
 
 // Colour-table entries as plain 32-bit pixels (opaque); indexes without an entry give black.
 using Bgra32Lut = std::array<uint32_t, 256>;
@@ -358,7 +173,15 @@ private:
   const uint8_t* pendingInput_ = nullptr; // bytes of the current IDAT not yet inflated
   size_t pendingSize_ = 0;
   bool streamEnded_ = false;
-  std::vector<uint8_t> staging_; // inflated image data not yet taken by a row
+  // Inflated image data not yet taken by a row; its bytes are not set before inflate writes
+  // them (a vector would clear them first).
+  std::unique_ptr<uint8_t[]> staging_;
+  size_t stagingSize_ = 0;
+  void MakeStaging(size_t size) {
+    staging_.reset(new uint8_t[size]);
+    stagingSize_ = size;
+  }
+  size_t stageStart_ = 0;         // where the inflated data begins in it
   size_t stagePos_ = 0, stageLen_ = 0;
   uint64_t imageBytesLeft_ = 0;  // image data (filter bytes included) not yet inflated
 
@@ -575,11 +398,11 @@ void PngDecoder::TakeTransparency() {
   }
 }
 
-// Inflates ahead into the staging buffer, never past the end of the image data, so
-// that zlib mostly runs its fast path; rows are then copied out of it.
+// Inflates ahead into the staging buffer (from stageStart_ on), never past the end of the
+// image data, so that zlib mostly runs its fast path; rows are then taken from it.
 void PngDecoder::FillStaging() {
-  const size_t want = size_t(std::min<uint64_t>(staging_.size(), imageBytesLeft_));
-  stagePos_ = stageLen_ = 0;
+  const size_t want = stageStart_ + size_t(std::min<uint64_t>(stagingSize_ - stageStart_, imageBytesLeft_));
+  stagePos_ = stageLen_ = stageStart_;
   while (stageLen_ < want) {
     if (pendingSize_ == 0) {
       // The image data ends before the image does.
@@ -591,7 +414,7 @@ void PngDecoder::FillStaging() {
       continue; // an empty IDAT is legal
     }
     const TInflateStream::TStep step = inflater_.Step({pendingInput_, pendingSize_},
-                                                      {staging_.data() + stageLen_, want - stageLen_});
+                                                      {staging_.get() + stageLen_, want - stageLen_});
     pendingSize_ -= step.Read;
     pendingInput_ += step.Read;
     stageLen_ += step.Written;
@@ -602,7 +425,7 @@ void PngDecoder::FillStaging() {
     }
     if (result != Z_OK) Invalid(kCompressionError);
   }
-  imageBytesLeft_ -= stageLen_;
+  imageBytesLeft_ -= stageLen_ - stageStart_;
 }
 
 void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
@@ -610,7 +433,7 @@ void PngDecoder::InflateRow(uint8_t* buffer, size_t count) {
   while (filled < count) {
     if (stagePos_ < stageLen_) {
       const size_t n = std::min(count - filled, stageLen_ - stagePos_);
-      std::memcpy(buffer + filled, staging_.data() + stagePos_, n);
+      std::memcpy(buffer + filled, staging_.get() + stagePos_, n);
       stagePos_ += n;
       filled += n;
       continue;
@@ -656,9 +479,6 @@ void PngDecoder::DecodeImageData() {
   picture_.transparent = picture_.transparentColor != kColorNone;
 
   const uint64_t rowSize = (uint64_t(p.width) * p.bitDepth + 7) / 8 * samples;
-  std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
-  uint8_t* current = rowA.data();
-  uint8_t* previous = rowB.data();
 
   // The whole image data, filter bytes included.
   if (!p.interlaced) {
@@ -672,13 +492,32 @@ void PngDecoder::DecodeImageData() {
       imageBytesLeft_ += ((passWidth * p.bitDepth + 7) / 8 * samples + 1) * rows;
     }
   }
-  staging_.resize(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
 
   if (!p.interlaced) {
+    // Rows are unfiltered and converted where they were inflated, one copy less: the staging
+    // buffer holds whole rows (so none is split between two fills), with the row above the
+    // first of them in front, zero above the image's first row and copied there before each
+    // fill from the last row of the fill before.
+    const size_t rowLength = size_t(rowSize) + 1; // with the filter byte
+    const size_t rowsPerFill = std::max<size_t>(1, std::min<size_t>(kStagingSize / rowLength, p.height));
+    MakeStaging(rowLength * (1 + rowsPerFill));
+    std::memset(staging_.get(), 0, rowLength);
+    stageStart_ = stagePos_ = stageLen_ = rowLength;
+    const uint8_t* above = staging_.get();
     for (uint32_t y = 0; y < p.height; ++y) {
-      InflateRow(current, size_t(rowSize) + 1);
-      UndoFilter(current[0], current + 1, size_t(rowSize), bytesPerPixel_, previous + 1);
-      const uint8_t* source = current + 1;
+      if (stageLen_ - stagePos_ < rowLength) {
+        // Fills hold whole rows, so a row is short only where the stream ended before the image.
+        if (stagePos_ != stageLen_ || streamEnded_) Invalid(kExtraData);
+        if (above != staging_.get()) std::memcpy(staging_.get(), above, rowLength);
+        above = staging_.get();
+        FillStaging();
+        if (stageLen_ - stagePos_ < rowLength) Invalid(kExtraData);
+      }
+      uint8_t* row = staging_.get() + stagePos_;
+      stagePos_ += rowLength;
+      if (streamEnded_ && pendingSize_ > 0) Invalid(kExtraData); // bytes after the stream's end
+      UndoPngFilter(row[0], row + 1, size_t(rowSize), bytesPerPixel_, above + 1);
+      const uint8_t* source = row + 1;
       uint8_t* target = picture_.scanLine(int(y));
       if (rgbInOnePass) {
         RgbRowToBgra32(source, reinterpret_cast<uint32_t*>(target), p.width);
@@ -690,10 +529,14 @@ void PngDecoder::DecodeImageData() {
         if (widen)
           WidenRowToBgra32(nativeRow.data(), reinterpret_cast<uint32_t*>(target), p.width, int(bits), lut);
       }
-      std::swap(current, previous);
+      above = row;
       if (progress_) Progress(ProgressStage::psRunning, MulDivPercent(y, p.height), "");
     }
   } else {
+    MakeStaging(size_t(std::min<uint64_t>(imageBytesLeft_, kStagingSize)));
+    std::vector<uint8_t> rowA(size_t(rowSize) + 1, 0), rowB(size_t(rowSize) + 1, 0);
+    uint8_t* current = rowA.data();
+    uint8_t* previous = rowB.data();
     // Whole-byte pixels are converted by pass rows side by side (the converters' quick paths).
     const size_t pixelBytes = bits == 8 || bits == 24 || bits == 32 ? size_t(bits / 8) : 0;
     std::vector<uint8_t> passPixels(pixelBytes * p.width);
@@ -705,7 +548,7 @@ void PngDecoder::DecodeImageData() {
       std::fill(previous, previous + passRow, uint8_t(0));
       for (uint32_t y = a.row; y < p.height; y += a.rowStep) {
         InflateRow(current, passRow);
-        UndoFilter(current[0], current + 1, passRow - 1, bytesPerPixel_, previous + 1);
+        UndoPngFilter(current[0], current + 1, passRow - 1, bytesPerPixel_, previous + 1);
         const uint8_t* source = current + 1;
         uint8_t* target = picture_.scanLine(int(y));
         if (pixelBytes == 0) {
@@ -796,19 +639,6 @@ PngPicture PngDecoder::Decode() {
 }
 
 } // namespace
-
-uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size) {
-  if (!data) return 0;
-  while (size > 0) {
-    const uInt n = uInt(std::min<size_t>(size, 1u << 30));
-    crc = uint32_t(crc32(crc, data, n));
-    data += n;
-    size -= n;
-  }
-  return crc;
-}
-
-uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft) { return Paeth(left, above, upperLeft); }
 
 bool PngStatedSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
   if (!data || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;

@@ -11,6 +11,7 @@
 
 #include "core/color_manager.h"
 #include "core/picture.h"
+#include "core/png_crc.h"
 #include "core/graphic_error.h"
 
 namespace qv::skin {
@@ -27,11 +28,6 @@ inline bool HasPngSignature(const uint8_t* data, size_t size) {
   return true;
 }
 
-// The CRC-32 of PNG chunks (ISO 3309, the same as zlib's crc32, whose table it uses),
-// continued from crc; nil data gives 0.
-uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t size);
-// The Paeth predictor: ties go to Left, then Above, then UpperLeft.
-uint8_t PaethPredict(uint8_t left, uint8_t above, uint8_t upperLeft);
 
 // Image properties read from IHDR (and gAMA).
 struct PngImageProperties {
