@@ -370,9 +370,7 @@ void TacEditWnd::AfterInherited(TMessage& m) {
       if (m.Result == 0 && IsEmptyListBox()) m.Result = -1;
       break;
     case WM_MOUSEMOVE:
-      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
-          DefaultManager->HotWindow() != CtrlHandle)
-        DefaultManager->SetHotWindow(CtrlHandle);
+      TakeHotWindow(CtrlHandle);
       // A move with the mouse held (text selected by dragging) may have scrolled the
       // window. Not while the thumb is dragged: the drag paints the bar itself, and asking
       // the system for the capture is a trip to the server under Wine at each step.
