@@ -9,6 +9,7 @@
 #include "gui/forms/forms.h"
 #include "gui/controls/hint_window.h"
 #include "gui/graphics/rect_size.h"
+#include "gui/statics/label.h"
 
 namespace qv::decor {
 
@@ -376,12 +377,7 @@ void TDCRBaseLabel::Notification(qv::TComponent* c, qv::TOperation op) {
 void TDCRBaseLabel::Dispatch(qv::TMessage& m) {
   switch (m.Msg) {
     case qv::CM_DIALOGCHAR:
-      if (showAccelChar_ && focusControl_ && Enabled() && qv::IsAccel(m.WParam, GetText()) &&
-          focusControl_->CanFocus()) {
-        focusControl_->SetFocus();
-        m.Result = 1;
-        return;
-      }
+      if (qv::FocusByAccel(m, showAccelChar_ && Enabled(), GetText(), focusControl_)) return;
       TDCRBaseGraphicControl::Dispatch(m);
       return;
     case qv::CM_FONTCHANGED: {

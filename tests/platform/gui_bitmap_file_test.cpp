@@ -11,6 +11,7 @@
 
 #include "classes/streams.h"
 #include "gui/graphics/bmp_layout.h"
+#include "gui/graphics/dib_header.h"
 #include "gui/graphics/graphics.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
@@ -324,6 +325,41 @@ TEST(BitmapFile, BitmapsWithoutRowAccessAreWrittenWithTheirRows) {
     EXPECT_EQ(copy.Canvas()->Pixel(1, 0), RGB(255, 0, 0));
     EXPECT_EQ(copy.Canvas()->Pixel(5, 3), RGB(0, 0, 255));
     EXPECT_EQ(copy.Canvas()->Pixel(0, 0), RGB(255, 255, 255));
+  }
+}
+
+
+// The info header the class library and the skin engine make their DIBs with: a negative
+// height hands the rows over from the top, a positive one from the bottom, each row padded
+// to 32 bits.
+TEST(BitmapFile, TheInfoHeaderSignOfHeightChoosesTheRowOrder) {
+  struct Case {
+    int bits, readHeight;
+    bool topFirst;
+  };
+  const Case cases[] = {{32, -3, true}, {32, 3, false}, {24, -3, true}, {24, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, read height " << c.readHeight);
+    BITMAPINFO made{};
+    made.bmiHeader = DibInfoHeader(2, -3, c.bits);
+    void* bits = nullptr;
+    const HBITMAP bmp = CreateDIBSection(nullptr, &made, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    const size_t row = ((2 * size_t(c.bits) + 31) / 32) * 4;
+    for (int y = 0; y < 3; ++y) std::memset(static_cast<uint8_t*>(bits) + row * y, 0x10 * (y + 1), row);
+    BITMAPINFO read{};
+    read.bmiHeader = DibInfoHeader(2, c.readHeight, c.bits);
+    std::vector<uint8_t> got(row * 3 + 16, 0xEE);
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, bmp, 0, 3, got.data(), &read, DIB_RGB_COLORS), 3);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(bmp);
+    for (int y = 0; y < 3; ++y) {
+      const int top = c.topFirst ? y : 2 - y;
+      EXPECT_EQ(got[row * y], 0x10 * (top + 1)) << "row " << y;
+      EXPECT_EQ(got[row * y + 2 * c.bits / 8 - 1], 0x10 * (top + 1)) << "row " << y << ", its last pixel";
+    }
+    EXPECT_EQ(got[row * 3], 0xEE) << "nothing written past the rows";
   }
 }
 

@@ -369,6 +369,44 @@ TEST_F(FocusTest, EnterAndEscapeReachTheDefaultAndCancelButtons) {
   EXPECT_EQ(clicks.size(), 2u);
 }
 
+// A label answers its accelerator only while it shows it and is enabled, and only when its
+// control can take the focus; otherwise the character goes on unanswered.
+TEST_F(FocusTest, ALabelsAcceleratorFocusesItsControlOnlyWhenBothAreReady) {
+  auto* label = Add<TLabel>(150, 10, 80, 20);
+  label->SetCaption("&Name");
+  label->SetFocusControl(edit);
+  struct Case {
+    const char* name;
+    bool showAccel, labelEnabled, editEnabled;
+    WPARAM ch;
+    bool focuses;
+  };
+  const Case cases[] = {
+      {"its letter", true, true, true, 'n', true},
+      {"its letter in upper case", true, true, true, 'N', true},
+      {"another letter", true, true, true, 'a', false},
+      {"accelerator not shown", false, true, true, 'n', false},
+      {"label disabled", true, false, true, 'n', false},
+      {"control disabled", true, true, false, 'n', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ok->SetFocus();
+    qv_test::PumpPending();
+    label->SetShowAccelChar(c.showAccel);
+    label->SetEnabled(c.labelEnabled);
+    edit->SetEnabled(c.editEnabled);
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, c.ch, 0), c.focuses ? 1 : 0);
+    EXPECT_EQ(GetFocus() == edit->Handle(), c.focuses);
+    label->SetShowAccelChar(true);
+    label->SetEnabled(true);
+    edit->SetEnabled(true);
+  }
+  // A label whose control is gone answers nothing.
+  label->SetFocusControl(nullptr);
+  EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'n', 0), 0);
+}
+
 TEST_F(FocusTest, AltAndAcceleratorClickTheButtonAndLabelsFocusTheirControl) {
   auto* label = Add<TLabel>(150, 10, 80, 20);
   label->SetCaption("&Name");

@@ -53,12 +53,26 @@ void TCustomComboBox::CreateParams(TCreateParams& p) {
   p.Height = height_ + itemHeight_ * dropDownCount_ + 2;
 }
 
-void TCustomComboBox::InitializeWindow() {
+namespace {
+COMBOBOXINFO ComboInfo(HWND Combo) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  if (GetComboBoxInfo(handle_, &info) && info.hwndItem && info.hwndItem != handle_ &&
-      SetWindowSubclass(info.hwndItem, &TCustomComboBox::EditPartProc, 1, reinterpret_cast<DWORD_PTR>(this)))
-    editPart_ = info.hwndItem;
+  if (!GetComboBoxInfo(Combo, &info)) return COMBOBOXINFO{};
+  return info;
+}
+}  // namespace
+
+HWND ComboEditPart(HWND Combo) {
+  const HWND item = ComboInfo(Combo).hwndItem;
+  return item != Combo ? item : nullptr;
+}
+
+HWND ComboListPart(HWND Combo) { return ComboInfo(Combo).hwndList; }
+
+void TCustomComboBox::InitializeWindow() {
+  if (HWND edit = ComboEditPart(handle_);
+      edit && SetWindowSubclass(edit, &TCustomComboBox::EditPartProc, 1, reinterpret_cast<DWORD_PTR>(this)))
+    editPart_ = edit;
   SyncItems();
   if (itemIndex_ >= 0) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
   if (style_ != csDropDownList && itemIndex_ < 0) SendMessageA(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));

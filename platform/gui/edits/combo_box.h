@@ -75,4 +75,10 @@ class TComboBox : public TCustomComboBox {
   using TCustomComboBox::TCustomComboBox;
 };
 
+// The edit part of a combo box window: its item window; null where it has none (the item of
+// a drop-down list is the combo box itself) or the system does not tell.
+HWND ComboEditPart(HWND Combo);
+// The list part of a combo box window; null when the system does not tell.
+HWND ComboListPart(HWND Combo);
+
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "classes/publish.h"
 #include "classes/streams.h"
 #include "gui/graphics/bmp_layout.h"
+#include "gui/graphics/dib_header.h"
 #include "gui/graphics/rect_size.h"
 #include "rtl/sysutils.h"
 
@@ -84,6 +85,17 @@ static int BitsOf(TPixelFormat pf) {
   }
 }
 
+BITMAPINFOHEADER DibInfoHeader(int Width, int Height, int BitCount) {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = Width;
+  h.biHeight = Height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(BitCount);
+  h.biCompression = BI_RGB;
+  return h;
+}
+
 void TBitmap::CreateDIB(int w, int h, int bits, const RGBQUAD* palette, int paletteCount) {
   FreeImage();
   width_ = std::max(0, w);
@@ -93,12 +105,7 @@ void TBitmap::CreateDIB(int w, int h, int bits, const RGBQUAD* palette, int pale
   if (static_cast<int64_t>(width_) * height_ > (int64_t(1) << 28)) throw EOutOfResources(SInvalidImageSize);
   std::vector<uint8_t> buf(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   auto* bi = reinterpret_cast<BITMAPINFO*>(buf.data());
-  bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi->bmiHeader.biWidth = width_;
-  bi->bmiHeader.biHeight = -height_;  // top-down
-  bi->bmiHeader.biPlanes = 1;
-  bi->bmiHeader.biBitCount = static_cast<WORD>(bits);
-  bi->bmiHeader.biCompression = BI_RGB;
+  bi->bmiHeader = DibInfoHeader(width_, -height_, bits);  // top-down
   int colors = bits <= 8 ? (1 << bits) : 0;
   for (int i = 0; i < colors; ++i) {
     if (palette && i < paletteCount)
@@ -271,12 +278,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   int paletteEntrySize = 4;
   if (hdrSize == 12) {  // OS/2 core header
     auto* core = reinterpret_cast<BITMAPCOREHEADER*>(hdr);
-    bih.biSize = sizeof bih;
-    bih.biWidth = core->bcWidth;
-    bih.biHeight = core->bcHeight;
-    bih.biPlanes = 1;
-    bih.biBitCount = core->bcBitCount;
-    bih.biCompression = BI_RGB;
+    bih = DibInfoHeader(core->bcWidth, core->bcHeight, core->bcBitCount);
     paletteEntrySize = 3;
   } else {
     std::memcpy(&bih, hdr, sizeof bih);
@@ -354,12 +356,7 @@ void TBitmap::SaveToStream(TStream& stream) {
   if (!bits_ && handle_ && layout->ImageSize) {
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = width_;
-    bi->bmiHeader.biHeight = height_;
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = layout->BitCount;
-    bi->bmiHeader.biCompression = BI_RGB;
+    bi->bmiHeader = DibInfoHeader(width_, height_, layout->BitCount);
     rows.resize(layout->ImageSize);
     GdiFlush();
     // GetDIBits wants the bitmap out of every DC: the canvas lets it go and takes it again

@@ -123,13 +123,15 @@ void TCustomLabel::AdjustSize() {
 
 void TCustomLabel::Dispatch(TMessage& m) {
   // The label's accelerator focuses its FocusControl.
-  if (m.Msg == CM_DIALOGCHAR && focusControl_ && Enabled() && showAccelChar_ && IsAccel(m.WParam, Caption()) &&
-      focusControl_->CanFocus()) {
-    focusControl_->SetFocus();
-    m.Result = 1;
-    return;
-  }
+  if (m.Msg == CM_DIALOGCHAR && FocusByAccel(m, showAccelChar_ && Enabled(), Caption(), focusControl_)) return;
   TGraphicControl::Dispatch(m);
+}
+
+bool FocusByAccel(TMessage& m, bool Shows, const std::string& Caption, TWinControl* FocusControl) {
+  if (!Shows || !FocusControl || !IsAccel(m.WParam, Caption) || !FocusControl->CanFocus()) return false;
+  FocusControl->SetFocus();
+  m.Result = 1;
+  return true;
 }
 
 }  // namespace qv

@@ -47,4 +47,9 @@ class TLabel : public TCustomLabel {
   using TCustomLabel::TCustomLabel;
 };
 
+// A label's CM_DIALOGCHAR: a label that shows its accelerator (Shows: shown and enabled)
+// and whose Caption's accelerator is the typed character gives the focus to FocusControl when
+// that can take it; true, with the message answered, when it did.
+bool FocusByAccel(TMessage& m, bool Shows, const std::string& Caption, TWinControl* FocusControl);
+
 }  // namespace qv

@@ -68,10 +68,7 @@ void TacMinTimer::Init() {
     CurrentAlpha = 255;
   }
   if (CurrentAlpha == 0 && Minimized) {
-    CurLeft = TargetRect.left;
-    CurTop = TargetRect.top;
-    CurRight = TargetRect.right;
-    CurBottom = TargetRect.bottom;
+    SetCurrentRect(TargetRect);
   } else if (CurrentAlpha >= MaxAlpha) {
     if (border)
       GetWindowRect(border->Handle(), &StartRect);
@@ -80,10 +77,7 @@ void TacMinTimer::Init() {
     StartCenterX = StartRect.left + RectWidth(StartRect) / 2;
     StartCenterY = StartRect.top + RectHeight(StartRect) / 2;
     ComputeTarget();
-    CurLeft = StartRect.left;
-    CurTop = StartRect.top;
-    CurRight = StartRect.right;
-    CurBottom = StartRect.bottom;
+    SetCurrentRect(StartRect);
   }
   AlphaStep = (MaxAlpha - MinAlpha) / static_cast<double>(std::max<int32_t>(1, StepCount - 1));
   const int32_t w = RectWidth(StartRect), h = RectHeight(StartRect);
@@ -134,10 +128,14 @@ void TacMinTimer::ApplyTarget(const RECT& R) {
 
 void TacMinTimer::WorkAreaChanged() {
   ComputeTarget();
-  CurLeft = TargetRect.left;
-  CurTop = TargetRect.top;
-  CurRight = TargetRect.right;
-  CurBottom = TargetRect.bottom;
+  SetCurrentRect(TargetRect);
+}
+
+void TacMinTimer::SetCurrentRect(const RECT& R) {
+  CurLeft = R.left;
+  CurTop = R.top;
+  CurRight = R.right;
+  CurBottom = R.bottom;
 }
 
 RECT TacMinTimer::CurrentRect() const {

@@ -32,8 +32,9 @@ class TacMinTimer : public TacThreadedTimer {
   void ApplyTarget(const RECT& R);
   void GetTargetRect(RECT& R);
   void TickHandler() override;
-  // The rectangle of the picture now (rounded).
+  // The rectangle of the picture now (rounded), and the picture put onto R.
   RECT CurrentRect() const;
+  void SetCurrentRect(const RECT& R);
   // The work area changed while the timer exists: the target again, and the picture put
   // onto it.
   void WorkAreaChanged();

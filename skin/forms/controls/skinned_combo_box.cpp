@@ -138,21 +138,9 @@ void TsCustomComboBox::CreateWnd() {
   skinData_->Loaded();
 }
 
-HWND TsCustomComboBox::EditWnd() const {
-  if (!handle_) return nullptr;
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetComboBoxInfo(handle_, &info)) return nullptr;
-  return info.hwndItem != handle_ ? info.hwndItem : nullptr;
-}
+HWND TsCustomComboBox::EditWnd() const { return handle_ ? ComboEditPart(handle_) : nullptr; }
 
-HWND TsCustomComboBox::ListBoxWnd() const {
-  if (!handle_) return nullptr;
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetComboBoxInfo(handle_, &info)) return nullptr;
-  return info.hwndList;
-}
+HWND TsCustomComboBox::ListBoxWnd() const { return handle_ ? ComboListPart(handle_) : nullptr; }
 
 void TsCustomComboBox::HookChildren() {
   UnhookChildren();

@@ -340,39 +340,33 @@ void TacCtrlAdapter::AttachGraphControl(TControl* Control) {
 void TacCtrlAdapter::CleanDeadItems() {
   // Each removal is taken out of the list before it is freed, so that nothing freed is
   // reached through the list while a window adapter lets its window go.
-  for (size_t i = 0; i < Items.size();) {
-    TacAdapterItem* item = Items[i];
-    if (item && item->Control && !item->Dead()) {
-      ++i;
-      continue;
+  auto clean = [this](auto& List) {
+    for (size_t i = 0; i < List.size();) {
+      auto* item = List[i];
+      if (item && item->Control && !item->Dead()) {
+        ++i;
+        continue;
+      }
+      List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+      if (item) Free(item);
     }
-    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
-    if (item) Free(item);
-  }
-  for (size_t i = 0; i < GraphicItems.size();) {
-    TacGraphItem* item = GraphicItems[i];
-    if (item && item->Control && !item->Dead()) {
-      ++i;
-      continue;
-    }
-    GraphicItems.erase(GraphicItems.begin() + static_cast<std::ptrdiff_t>(i));
-    if (item) Free(item);
-  }
+  };
+  clean(Items);
+  clean(GraphicItems);
 }
 
 void TacCtrlAdapter::FreeAllItems() {
   if (FreeingAdapterItems) return;
   FlagScope freeing(FreeingAdapterItems, true);
-  while (!Items.empty()) {
-    TacAdapterItem* item = Items.back();
-    Items.pop_back();
-    if (item) Free(item);
-  }
-  while (!GraphicItems.empty()) {
-    TacGraphItem* item = GraphicItems.back();
-    GraphicItems.pop_back();
-    if (item) Free(item);
-  }
+  auto freeAll = [this](auto& List) {
+    while (!List.empty()) {
+      auto* item = List.back();
+      List.pop_back();
+      if (item) Free(item);
+    }
+  };
+  freeAll(Items);
+  freeAll(GraphicItems);
 }
 
 void TacCtrlAdapter::RemoveItem(int Index) {

@@ -1,5 +1,6 @@
 #include "windows/base/adapter_messages.h"
 
+#include "gdi/manager/skin_manager.h"
 #include "gdi/messages/alpha_message.h"
 #include "gui/forms/forms.h"
 #include "gui/forms/nonclient_metrics.h"
@@ -34,6 +35,16 @@ void RedrawNonClient(HWND Handle, bool Full) {
     FrameChanged(Handle);
   else
     SendMessageA(Handle, WM_NCPAINT, 1, 0);
+}
+
+void RedrawWithChildrenNow(HWND Handle) {
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+void TakeHotWindow(HWND Handle) {
+  if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(Handle) &&
+      DefaultManager->HotWindow() != Handle)
+    DefaultManager->SetHotWindow(Handle);
 }
 
 }  // namespace qv::skin

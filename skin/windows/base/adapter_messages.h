@@ -1,6 +1,7 @@
 // Messages every adapter sends and answers alike: the command passed on to the children,
 // the top parent told of a new child, the questions answered for any asker, and the ways a
-// window is validated or its frame redrawn without its own paint.
+// window is validated or its frame redrawn without its own paint, the window redrawn once its
+// parent is painted and the hot window taken.
 #pragma once
 #include <windows.h>
 
@@ -23,5 +24,11 @@ void ValidateUnpainted(HWND Handle);
 void PaintThroughErase(HWND Handle);
 // The window's frame repainted: in full (the frame recomputed) with Full, else WM_NCPAINT.
 void RedrawNonClient(HWND Handle, bool Full);
+// The window with its frame and its child windows repainted at once (an adapter held back
+// while its parent prepared, once the parent is painted).
+void RedrawWithChildrenNow(HWND Handle);
+// The mouse moved over the window: an enabled window becomes the default manager's hot
+// window (not while designing).
+void TakeHotWindow(HWND Handle);
 
 }  // namespace qv::skin

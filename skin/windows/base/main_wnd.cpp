@@ -229,9 +229,7 @@ void TacMainWnd::WndProc(TMessage& m) {
       m.Result = 0;
       return;
     case WM_MOUSEMOVE:
-      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
-          DefaultManager->HotWindow() != CtrlHandle)
-        DefaultManager->SetHotWindow(CtrlHandle);
+      TakeHotWindow(CtrlHandle);
       break;
     case WM_PRINT:
       m.Result = SendMessageA(CtrlHandle, WM_PAINT, m.WParam, m.LParam);
@@ -265,7 +263,7 @@ void TacMainWnd::WndProc(TMessage& m) {
           CallPrev(m);
           return;
         case TacParentPainted::Ready:
-          RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+          RedrawWithChildrenNow(CtrlHandle);
           return;
         case TacParentPainted::StillWaiting:
           return;

@@ -11,6 +11,7 @@
 #include "gdi/pictures/png_graphic.h"
 #include "gdi/system/os_checks.h"
 #include "gui/buttons/glyph_frame.h"
+#include "gui/graphics/dib_header.h"
 #include "rtl/exceptions.h"
 
 namespace qv::skin {
@@ -95,20 +96,12 @@ bool ReadIcon(HICON Icon, TBitmap* Out, std::vector<bool>* Mask) {
     Out->SetPixelFormat(pf32bit);
     Out->SetSize(w, h);
     BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    bi.bmiHeader = DibInfoHeader(w, -h, 32);
     std::vector<uint32_t> px(size_t(w) * size_t(h)), mk(size_t(w) * size_t(h), 0);
     HDC dc = GetDC(nullptr);
     const bool got = GetDIBits(dc, ii.hbmColor, 0, UINT(h), px.data(), &bi, DIB_RGB_COLORS) == h;
     if (ii.hbmMask) {
-      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-      bi.bmiHeader.biWidth = w;
-      bi.bmiHeader.biHeight = -h;
-      bi.bmiHeader.biBitCount = 32;
+      bi.bmiHeader = DibInfoHeader(w, -h, 32);  // as it was before GetDIBits wrote into it
       GetDIBits(dc, ii.hbmMask, 0, UINT(h), mk.data(), &bi, DIB_RGB_COLORS);
     }
     ReleaseDC(nullptr, dc);

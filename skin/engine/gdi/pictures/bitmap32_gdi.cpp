@@ -6,6 +6,7 @@
 #include "gdi/messages/alpha_message.h"
 #include "gdi/paint/dc_fills.h"
 #include "gdi/paint/pix_rect_win.h"
+#include "gui/graphics/dib_header.h"
 #include "rtl/integer_math.h"
 
 namespace qv::skin {
@@ -120,12 +121,7 @@ HBITMAP ResampleBitmap(HBITMAP src, int32_t width, int32_t height, int32_t filte
   if (width <= 0) return nullptr;
   if (int64_t(width) * height > (int64_t(1) << 29)) return nullptr;
   BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = WORD(s.BytesPerPixel * 8);
-  bi.bmiHeader.biCompression = BI_RGB;
+  bi.bmiHeader = DibInfoHeader(width, height, s.BytesPerPixel * 8);
   void* bits = nullptr;
   HBITMAP dst = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!dst) return nullptr;

@@ -265,7 +265,7 @@ void TacToolBarWnd::WndProc(TMessage& m) {
     default:
       if (m.Msg == SM_ALPHACMD && AlphaSubCommand(m) == AC_PARENTPAINTED &&
           SkinData->TakeParentPainted(TacWaitTest::Preparing, false) == TacParentPainted::Ready) {
-        RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        RedrawWithChildrenNow(CtrlHandle);
         m.Result = 0;
         return;
       }

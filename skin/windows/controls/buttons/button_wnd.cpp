@@ -93,7 +93,7 @@ void TacBtnWnd::WndProc(TMessage& m) {
           case TacParentPainted::NotWaiting:
             break;
           case TacParentPainted::Ready:
-            RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            RedrawWithChildrenNow(CtrlHandle);
             return;
           case TacParentPainted::StillWaiting:
             return;

@@ -157,14 +157,19 @@ void TacEditWnd::CopyFrame(HDC DC, int32_t Width) {
 // A DC of the caller's (not the print DC) whose clipping leaves nothing to paint.
 bool TacEditWnd::PaintsNothing(HDC DC) const { return DC && DC != SkinData->PrintingDC && ClipsEverything(DC); }
 
-void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
-  if (!Visible(CtrlHandle) || ChangingStyle) return;
-  HDC dc = reinterpret_cast<HDC>(m.WParam);
-  if (PaintsNothing(dc)) {
+bool TacEditWnd::BeginsPaint(HDC DC, bool& Done) {
+  if (!Visible(CtrlHandle) || ChangingStyle) return false;
+  if (PaintsNothing(DC)) {
     Done = true;
-    return;
+    return false;
   }
   SkinData->HoldWhilePreparing();
+  return true;
+}
+
+void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  if (!BeginsPaint(dc, Done)) return;
   if (SkinData->HeldBack() || (AnimationInProgress && !SkinData->PrintingDC)) {
     // Not now: the window is only validated and is painted once its parent is ready.
     ValidateUnpainted(CtrlHandle);
@@ -179,13 +184,8 @@ void TacEditWnd::Paint(TMessage& m, bool& Done, bool BarsShown) {
 }
 
 void TacEditWnd::EraseBackground(TMessage& m, bool& Done) {
-  if (!Visible(CtrlHandle) || ChangingStyle) return;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
-  if (PaintsNothing(dc)) {
-    Done = true;
-    return;
-  }
-  SkinData->HoldWhilePreparing();
+  if (!BeginsPaint(dc, Done)) return;
   if (SkinData->HeldBack()) {
     Done = true;
     return;
@@ -370,9 +370,7 @@ void TacEditWnd::AfterInherited(TMessage& m) {
       if (m.Result == 0 && IsEmptyListBox()) m.Result = -1;
       break;
     case WM_MOUSEMOVE:
-      if (DefaultManager && !DefaultManager->Designing() && IsWindowEnabled(CtrlHandle) &&
-          DefaultManager->HotWindow() != CtrlHandle)
-        DefaultManager->SetHotWindow(CtrlHandle);
+      TakeHotWindow(CtrlHandle);
       // A move with the mouse held (text selected by dragging) may have scrolled the
       // window. Not while the thumb is dragged: the drag paints the bar itself, and asking
       // the system for the capture is a trip to the server under Wine at each step.

@@ -45,6 +45,10 @@ class TacEditWnd : public TacBaseWnd {
 
  private:
   bool PaintsNothing(HDC DC) const;
+  // The start that a paint and a background erase into DC share: false when the window is
+  // hidden or changing its style (the message goes on untouched) or when DC paints nothing
+  // (Done); otherwise the window is held while its parent prepares, and true.
+  bool BeginsPaint(HDC DC, bool& Done);
   // BarsShown: the bars painted at the end of the previous message are still on the screen.
   void HandleMessage(TMessage& m, bool BarsShown);
   void Paint(TMessage& m, bool& Done, bool BarsShown);

@@ -321,20 +321,7 @@ void TacSizerWnd::WndProc(TMessage& m) {
     TacMainWnd::WndProc(m);
     return;
   }
-  switch (m.Msg) {
-    case WM_PAINT:
-      Paint(reinterpret_cast<HDC>(m.WParam));
-      m.Result = 0;
-      return;
-    case WM_ERASEBKGND:
-      m.Result = 1;
-      return;
-    case WM_NCPAINT:
-      m.Result = 0;
-      return;
-    default:
-      break;
-  }
+  if (AnswerOwnPainting(m, [&] { Paint(reinterpret_cast<HDC>(m.WParam)); })) return;
   TacMainWnd::WndProc(m);
   // Only a real grip answers HTBOTTOMRIGHT: an ordinary scroll bar of a dialog keeps its answer.
   if (m.Msg == WM_NCHITTEST && !Released && m.Result == HTBOTTOMRIGHT && IsWindowEnabled(CtrlHandle)) {
