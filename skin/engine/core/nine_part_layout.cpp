@@ -7,10 +7,7 @@
 #include "core/bitmap32.h"
 #include "core/row_kernels.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_SSE2 1
-#endif
+#include "core/sse2.h"
 
 namespace qv::skin::nine_part {
 

@@ -10,10 +10,7 @@
 #include "core/pixel_view.h"
 #include "core/resample.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_SSE2 1
-#endif
+#include "core/sse2.h"
 
 namespace qv::skin {
 

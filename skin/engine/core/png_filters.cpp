@@ -5,9 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/sse2.h"
 
 namespace qv::skin {
 
@@ -21,7 +19,7 @@ inline uint8_t Paeth(int a, int b, int c) {
   return uint8_t(pb <= pc ? b : c);
 }
 
-#if defined(__SSE2__)
+#ifdef QV_SSE2
 // The row filters of pixels of 3, 4, 6 or 8 bytes, one pixel at a time in the low lanes of
 // a vector (the left neighbour is the pixel just made, so pixels cannot go side by side).
 template <size_t Bpp>
@@ -206,7 +204,7 @@ void UndoPngFilterBytes(uint8_t type, uint8_t* row, size_t count, size_t bpp, co
 }
 
 void UndoPngFilter(uint8_t type, uint8_t* row, size_t count, size_t bpp, const uint8_t* previous) {
-#if defined(__SSE2__)
+#ifdef QV_SSE2
   if (UndoFilterSse2(type, row, count, bpp, previous)) return;
 #endif
   UndoPngFilterBytes(type, row, count, bpp, previous);

@@ -12,10 +12,7 @@
 
 #include "core/pixel_view.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QV_SSE2 1
-#endif
+#include "core/sse2.h"
 // AVX2 is chosen at run time (bitmap32.cpp); only its file builds with AVX2 instructions.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QV_AVX2 1

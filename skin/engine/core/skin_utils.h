@@ -14,9 +14,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>  // ForEachLine
-#endif
+#include "core/sse2.h"  // ForEachLine
 
 #include "core/pixel_view.h"
 #include "rtl/ascii_case.h"  // UpperCase, SameText
@@ -129,7 +127,7 @@ void ForEachLine(std::string_view text, F f) {
     at = e + (base[e] == '\r' && e + 1 < n && base[e + 1] == '\n' ? 2 : 1);
   };
   size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef QV_SSE2
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
