@@ -301,19 +301,19 @@ class Loader {
   // The bytes of a file: a container entry is lent (no copy), a file is read into `owned`.
   struct FileBytes {
     std::vector<uint8_t> owned;
-    const std::vector<uint8_t>* lent = nullptr;
-    std::span<const uint8_t> Span() const {
-      const std::vector<uint8_t>& v = lent ? *lent : owned;
-      return {v.data(), v.size()};
+    std::optional<std::span<const uint8_t>> lent;
+    std::span<const uint8_t> Span() const { return lent ? *lent : std::span<const uint8_t>(owned); }
+    std::vector<uint8_t> Copy() const {
+      const std::span<const uint8_t> b = Span();
+      return {b.begin(), b.end()};
     }
-    std::vector<uint8_t> Copy() const { return lent ? *lent : owned; }
   };
   std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
       const TacImageItem* item = Entry(name);
       if (!item) return std::nullopt;
       FileBytes b;
-      b.lent = &item->Data;
+      b.lent = std::span<const uint8_t>(item->Data);
       return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
