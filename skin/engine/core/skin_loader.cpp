@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -77,15 +78,19 @@ struct BangWords {
   std::string_view Words[kMax];
   int Count = 0;
   explicit BangWords(std::string_view v) {
-    for (size_t i = 0; i < v.size();) {
-      if (v[i] == '!') {
-        ++i;
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    while (p < end) {
+      if (*p == '!') {
+        ++p;
         continue;
       }
-      const size_t start = i;
-      while (i < v.size() && v[i] != '!') ++i;
-      if (Count < kMax) Words[Count] = v.substr(start, i - start);
+      // The word's end in one search (a file name makes most of the value).
+      const void* bang = std::memchr(p, '!', static_cast<size_t>(end - p));
+      const char* stop = bang ? static_cast<const char*>(bang) : end;
+      if (Count < kMax) Words[Count] = std::string_view(p, static_cast<size_t>(stop - p));
       ++Count;
+      p = stop;
     }
   }
   // Word n (1-based); empty past the last.
@@ -269,12 +274,15 @@ class Loader {
   Loader(std::string_view text, const TacSkinFiles& files, const TacImageDecoder& decoder,
          const TacSkinLoadOptions& opts)
       : ini_(text), files_(files), decoder_(decoder), opts_(opts), t_(std::make_unique<TacSkinTables>()) {
-    std::string common;
-    for (const auto& l : opts.CommonSections) {
-      common += l;
-      common += '\n';
+    // Most loads have no extra text: its reader is then left empty, without tables.
+    if (!opts.CommonSections.empty()) {
+      std::string common;
+      for (const auto& l : opts.CommonSections) {
+        common += l;
+        common += '\n';
+      }
+      common_.SetText(common);
     }
-    common_.SetText(common);
     hasCommon_ = !common_.Sections().empty();
     pictures_.reserve(64);  // a skin's image files, without growing the list on the way
   }
