@@ -556,8 +556,8 @@ class Loader {
     t_->VersionWarning = d.Version > 7.99;
   }
 
-  // Reads one section through two readers (integers and strings) that know where the
-  // values come from; `states` is the section's STATES value.
+  // Reads one section into its new record `s` through two readers (integers and strings)
+  // that know where the values come from; `states` is the section's STATES value.
   template <typename IntRead, typename StrRead>
   void ReadSection(TsGeneralData& s, std::string_view name, IntRead ri, StrRead rs, int32_t states) {
     s.SectionName = name;
@@ -591,7 +591,8 @@ class Loader {
     n.TCBottom = s.TCBottom;
     n.GradientPercent = s.GradientPercent;
     n.GradientData = s.GradientData;
-    n.GradientArray = s.GradientArray;
+    // The record is new, its states' stops empty: most sections have no gradient to copy.
+    if (!s.GradientArray.empty()) n.GradientArray = s.GradientArray;
     n.ImagePercent = s.ImagePercent;
     n.GlowColor = s.GlowColor;
     n.GlowSize = s.GlowSize;
@@ -624,7 +625,7 @@ class Loader {
     h.TCBottom = s.HotTCBottom;
     h.GradientPercent = s.HotGradientPercent;
     h.GradientData = s.HotGradientData;
-    h.GradientArray = s.HotGradientArray;
+    if (!s.HotGradientArray.empty()) h.GradientArray = s.HotGradientArray;
     h.ImagePercent = s.HotImagePercent;
     h.GlowColor = s.HotGlowColor;
     h.GlowSize = s.HotGlowSize;
