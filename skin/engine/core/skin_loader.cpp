@@ -135,6 +135,22 @@ bool NamesBmpOrPng(std::string_view s) {
   return false;
 }
 
+// ".PNG" (as written) anywhere in `s`: one look at each ".".
+bool NamesPng(std::string_view s) {
+  for (size_t i = s.find('.'); i != std::string_view::npos && i + 4 <= s.size(); i = s.find('.', i + 1))
+    if (s.substr(i + 1, 3) == "PNG") return true;
+  return false;
+}
+
+// Whether a value can be an image descriptor at all: marked by its first character, or holding
+// the "#" of a hash image or the "." of a file name. Most values of a text (numbers, colours,
+// words) are not, and the loader skips them with this look alone, before the parser's call.
+bool MayDescribeImage(std::string_view v) {
+  if (v.empty()) return false;
+  if (v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~') return true;
+  return std::memchr(v.data(), '#', v.size()) || std::memchr(v.data(), '.', v.size());
+}
+
 }  // namespace
 
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
@@ -395,7 +411,7 @@ class Loader {
       // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
       // picture without alpha has none (alpha 0 is left only on the exact hole colour). The
       // decoder is asked to premultiply while it makes the rows.
-      const bool png = ContainsText(name, ".PNG");
+      const bool png = NamesPng(name);
       TacDecodedImage d = Decode(name, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
       if (!d.Image) return nullptr;
       if (!d.Has32Bits) MakeOpaque(*d.Image);
@@ -458,7 +474,7 @@ class Loader {
     // At most one image file a line, too (see Picture).
     pictureSlots_.Reset(lineCount(ini_) + lineCount(common_));
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
-      if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
+      if (!MayDescribeImage(value) || (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP"))) return;
       auto d = ParseImageDescriptor(value);
       if (d) AddDescribed(*d, section, key, true);
     });
