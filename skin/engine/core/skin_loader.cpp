@@ -142,12 +142,15 @@ bool NamesPng(std::string_view s) {
   return false;
 }
 
-// Whether a value can be an image descriptor at all: marked by its first character, or holding
-// the "#" of a hash image or the "." of a file name. Most values of a text (numbers, colours,
-// words) are not, and the loader skips them with this look alone, before the parser's call.
+// A (non-empty) value begun by the mark of an external, master, frame or texture image.
+bool Marked(std::string_view v) { return v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~'; }
+
+// Whether a value can be an image descriptor at all: marked, or holding the "#" of a hash
+// image or the "." of a file name. Most values of a text (numbers, colours, words) are not,
+// and the loader skips them with this look alone, before the parser's call.
 bool MayDescribeImage(std::string_view v) {
   if (v.empty()) return false;
-  if (v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~') return true;
+  if (Marked(v)) return true;
   return std::memchr(v.data(), '#', v.size()) || std::memchr(v.data(), '.', v.size());
 }
 
@@ -158,7 +161,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
   // Most values of the text are no descriptor (numbers, colours, words): told apart before
   // a descriptor is made, by one look at each character of these short values for the "#"
   // and the "." that a hash image and a plain file need.
-  const bool marked = v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~';
+  const bool marked = Marked(v);
   bool hash = false, dot = false;
   if (!marked)
     for (const char c : v) {
