@@ -59,7 +59,8 @@ TEST(ZlibInflate, BoundsAndFailures) {
       const std::vector<uint8_t> plain = Counting(c.plain);
       std::vector<uint8_t> z = Deflate(plain);
       z.resize(z.size() - c.cut);
-      const TInflateResult r = InflateBuffer(z, c.maxOutput, c.overflow, out);
+      TInflater inflater;
+      const TInflateResult r = inflater.Inflate(z, c.maxOutput, c.overflow, out);
       EXPECT_EQ(r.Status, c.status) << c.name << kind;
       ASSERT_EQ(out.size(), c.produced) << c.name << kind;
       EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin())) << c.name << kind;
