@@ -105,8 +105,9 @@ TInflateStream::TStep TInflateStream::Step(std::span<const uint8_t> In, std::spa
   return step;
 }
 
+template <class Allocator>
 TInflateResult TInflater::Inflate(std::span<const uint8_t> In, size_t MaxOutput, TInflateOverflow Overflow,
-                                  std::vector<uint8_t>& Out) {
+                                  std::vector<uint8_t, Allocator>& Out) {
   TInflateResult result;
   Out.clear();
   if (stream_.InitCode() != Z_OK) return {TInflateStatus::Failed, stream_.InitCode(), 0};
@@ -153,5 +154,9 @@ TInflateResult TInflater::Inflate(std::span<const uint8_t> In, size_t MaxOutput,
   Out.resize(std::min(produced, MaxOutput));
   return result;
 }
+
+template TInflateResult TInflater::Inflate(std::span<const uint8_t>, size_t, TInflateOverflow, std::vector<uint8_t>&);
+template TInflateResult TInflater::Inflate(std::span<const uint8_t>, size_t, TInflateOverflow,
+                                           std::vector<uint8_t, UnsetAllocator<uint8_t>>&);
 
 }  // namespace qv

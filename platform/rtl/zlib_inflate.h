@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include "rtl/unset_allocator.h"
+
 namespace qv {
 
 enum class TInflateStatus {
@@ -79,13 +81,20 @@ class TInflater {
   // Inflates the zlib stream at the start of In; Out receives at most MaxOutput bytes (and
   // holds what was produced when the inflate fails). Bytes of In after the stream's end are
   // left alone (Consumed tells where they begin).
+  // Out may leave the bytes it grows by unset (UnsetAllocator): every byte kept is written.
+  template <class Allocator>
   TInflateResult Inflate(std::span<const uint8_t> In, size_t MaxOutput, TInflateOverflow Overflow,
-                         std::vector<uint8_t>& Out);
+                         std::vector<uint8_t, Allocator>& Out);
 
  private:
   TInflateStream stream_;
   bool used_ = false;
 };
+
+extern template TInflateResult TInflater::Inflate(std::span<const uint8_t>, size_t, TInflateOverflow,
+                                                 std::vector<uint8_t>&);
+extern template TInflateResult TInflater::Inflate(std::span<const uint8_t>, size_t, TInflateOverflow,
+                                                 std::vector<uint8_t, UnsetAllocator<uint8_t>>&);
 
 // One stream with a state of its own.
 inline TInflateResult InflateBuffer(std::span<const uint8_t> In, size_t MaxOutput, TInflateOverflow Overflow,

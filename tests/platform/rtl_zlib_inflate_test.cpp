@@ -52,17 +52,27 @@ TEST(ZlibInflate, BoundsAndFailures) {
       {"cut short", 5000, 5000, TInflateOverflow::Fail, 4, TInflateStatus::Truncated, 5000},
       {"cut short while dropping", 5000, 10, TInflateOverflow::Drop, 4, TInflateStatus::Truncated, 10},
   };
-  for (const Case& c : cases) {
-    const std::vector<uint8_t> plain = Counting(c.plain);
-    std::vector<uint8_t> z = Deflate(plain);
-    z.resize(z.size() - c.cut);
-    std::vector<uint8_t> out{1, 2, 3};  // replaced, not added to
-    const TInflateResult r = InflateBuffer(z, c.maxOutput, c.overflow, out);
-    EXPECT_EQ(r.Status, c.status) << c.name;
-    ASSERT_EQ(out.size(), c.produced) << c.name;
-    EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin())) << c.name;
-    if (c.status == TInflateStatus::Ok) EXPECT_EQ(r.Consumed, z.size()) << c.name;
-  }
+  // Into a zeroing vector, and into one that leaves what it grows by unset, its memory
+  // still holding other bytes: every byte kept must come from the stream.
+  auto check = [&](auto out, const char* kind) {
+    for (const Case& c : cases) {
+      const std::vector<uint8_t> plain = Counting(c.plain);
+      std::vector<uint8_t> z = Deflate(plain);
+      z.resize(z.size() - c.cut);
+      TInflater inflater;
+      const TInflateResult r = inflater.Inflate(z, c.maxOutput, c.overflow, out);
+      EXPECT_EQ(r.Status, c.status) << c.name << kind;
+      ASSERT_EQ(out.size(), c.produced) << c.name << kind;
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin())) << c.name << kind;
+      if (c.status == TInflateStatus::Ok) EXPECT_EQ(r.Consumed, z.size()) << c.name << kind;
+      out.assign(400000, 0xEE);  // replaced, not added to
+      out.resize(3);
+    }
+  };
+  check(std::vector<uint8_t>{1, 2, 3}, "");
+  std::vector<uint8_t, UnsetAllocator<uint8_t>> unset(400000, 0xEE);
+  unset.resize(3);
+  check(std::move(unset), " (unset)");
 }
 
 TEST(ZlibInflate, DamagedDataIsZlibsError) {

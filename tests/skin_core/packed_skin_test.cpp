@@ -20,6 +20,9 @@ using test::DictionaryStream;
 using test::PutU32;
 using test::Raw;
 
+// An entry's bytes as a plain vector, to compare.
+std::vector<uint8_t> Plain(const TacImageItem& item) { return {item.Data.begin(), item.Data.end()}; }
+
 TEST(PackedSkin, RoundTripThroughTheWriter) {
   const std::vector<TacPackEntry> entries = test::RoundTripPackEntries();
   std::vector<uint8_t> packed = WritePackedSkin(entries);
@@ -31,10 +34,10 @@ TEST(PackedSkin, RoundTripThroughTheWriter) {
   EXPECT_EQ(c.ImageCount, 3);
   ASSERT_EQ(c.Images.size(), 3u);
   EXPECT_EQ(c.Images[0].Name, "BUTTON.PNG");
-  EXPECT_EQ(c.Images[0].Data, entries[1].Data);  // entries back to back, lengths not stored
+  EXPECT_EQ(Plain(c.Images[0]), entries[1].Data);  // entries back to back, lengths not stored
   EXPECT_FALSE(c.Images[0].IsBitmap);
   EXPECT_TRUE(c.Images[1].IsBitmap);
-  EXPECT_EQ(c.Images[1].Data, entries[2].Data);
+  EXPECT_EQ(Plain(c.Images[1]), entries[2].Data);
   EXPECT_TRUE(c.Images[2].Data.empty());  // an entry of size 0 reads as empty
   EXPECT_EQ(c.FindImage("Master.BMP"), &c.Images[1]);
   EXPECT_EQ(c.FindImage("NONE.BMP"), nullptr);
@@ -59,7 +62,7 @@ TEST(PackedSkin, StreamWithTrailingDataIsReadToItsEnd) {
   TacSkinConvertor c;
   UnpackSkin(bytes, c);
   ASSERT_EQ(c.Images.size(), 1u);
-  EXPECT_EQ(c.Images[0].Data, std::vector<uint8_t>(10, 'q'));
+  EXPECT_EQ(Plain(c.Images[0]), std::vector<uint8_t>(10, 'q'));
   EXPECT_EQ(*c.OptionsData, Bytes("abc"));
 }
 

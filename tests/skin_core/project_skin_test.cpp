@@ -51,7 +51,7 @@ TEST(ProjectSkin, PackedFileHoldsExactlyTheFolder) {
   unpacked["Options.dat"] = *c.OptionsData;
   for (const auto& img : c.Images) {
     EXPECT_FALSE(unpacked.count(img.Name)) << "twice: " << img.Name;
-    unpacked[img.Name] = img.Data;
+    unpacked[img.Name].assign(img.Data.begin(), img.Data.end());
   }
   EXPECT_EQ(c.ImageCount, static_cast<int>(c.Images.size()));
   ASSERT_EQ(unpacked.size(), folder.size());

@@ -33,7 +33,8 @@ namespace {
 
 // Inflates one zlib stream from `in` into exactly `size` bytes, then on to the stream's
 // end; returns the number of compressed bytes consumed.
-size_t InflateEntry(TInflater& inf, std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t>& out) {
+template <class Allocator>
+size_t InflateEntry(TInflater& inf, std::span<const uint8_t> in, uint32_t size, std::vector<uint8_t, Allocator>& out) {
   const TInflateResult r = inf.Inflate(in, size, TInflateOverflow::Drop, out);
   // No input left before the stream's end: the container was cut short; so was a stream that
   // ended before the stored size was produced.

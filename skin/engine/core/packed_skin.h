@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/graphic_error.h"  // kStreamReadErrorText
+#include "rtl/unset_allocator.h"
 
 namespace qv::skin {
 
@@ -28,7 +29,8 @@ inline constexpr uint32_t kPackedEntryCap = 256u << 20;
 struct TacImageItem {
   std::string Name;            // as stored
   bool IsBitmap = false;       // the upper-cased extension is ".BMP"
-  std::vector<uint8_t> Data;   // unpacked bytes
+  // Unpacked bytes; sized to the stored size and inflated over whole, so not zeroed first.
+  std::vector<uint8_t, UnsetAllocator<uint8_t>> Data;
 };
 
 class TacSkinConvertor {

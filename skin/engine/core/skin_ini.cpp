@@ -20,8 +20,6 @@ void TacSkinIni::SetText(std::string_view text) {
   text_.assign(text);
   lines_.clear();
   sections_.clear();
-  parent_.clear();
-  first_.clear();
   ownLines_.clear();
   keyFound_.clear();
   indexedKeys_ = 0;
@@ -60,20 +58,18 @@ void TacSkinIni::SetText(std::string_view text) {
   }
   // The first occurrence of each section name.
   sectionSlots_.Reset(sections_.size());
-  first_.resize(sections_.size());
   for (uint32_t i = 0; i < sections_.size(); ++i) {
     const std::string_view name = sections_[i].Name;
-    first_[i] = static_cast<int>(
+    sections_[i].First = static_cast<int>(
         sectionSlots_.Add(Slot(HashName(name), 0), i, [&](uint32_t o) { return SameName(sections_[o].Name, name); }));
   }
   // Resolve every section's parent once. A parent that is empty, "?" or exactly the
   // section's own name (case-sensitive) ends the chain.
-  parent_.assign(sections_.size(), -1);
   static constexpr Key kParentClass("PARENTCLASS");
   for (size_t i = 0; i < sections_.size(); ++i) {
     const Line* pc = Find(static_cast<int>(i), kParentClass);
     if (!pc || pc->Value.empty() || pc->Value == "?" || pc->Value == sections_[i].Name) continue;
-    parent_[i] = FindSection(pc->Value);
+    sections_[i].Parent = FindSection(pc->Value);
   }
 }
 
@@ -92,7 +88,7 @@ const TacSkinIni::Line* TacSkinIni::Find(int section, const Key& key) const {
 
 std::optional<std::string_view> TacSkinIni::ValueAt(int section, const Key& key) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return std::nullopt;
-  const Line* l = Find(first_[section], key);
+  const Line* l = Find(sections_[section].First, key);
   if (!l) return std::nullopt;
   return l->Value;
 }
@@ -112,7 +108,7 @@ std::optional<int32_t> TacSkinIni::OwnInteger(std::string_view section, const Ke
 
 std::optional<int32_t> TacSkinIni::OwnIntegerAt(int section, const Key& key) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return std::nullopt;
-  return IntegerOf(Find(first_[section], key));
+  return IntegerOf(Find(sections_[section].First, key));
 }
 
 int32_t TacSkinIni::ReadInteger(std::string_view section, const Key& key, int32_t def) const {
@@ -136,10 +132,10 @@ int32_t TacSkinIni::ReadInheritedInteger(std::string_view section, const Key& ke
 template <class FindLine>
 int32_t TacSkinIni::InheritedInteger(int section, FindLine find, int32_t def) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
-  int s = first_[section];
+  int s = sections_[section].First;
   if (auto own = IntegerOf(find(s))) return *own;
-  int p = parent_[s];
-  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p])
+  int p = sections_[s].Parent;
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = sections_[p].Parent)
     if (auto v = IntegerOf(find(p))) return SkinColorToRGB(*v);
   return def;
 }
@@ -158,11 +154,11 @@ std::string_view TacSkinIni::ReadInheritedString(std::string_view section, const
 template <class FindLine>
 std::string_view TacSkinIni::InheritedValue(int section, FindLine find, std::string_view def) const {
   if (section < 0 || section >= static_cast<int>(sections_.size())) return def;
-  int s = first_[section];
+  int s = sections_[section].First;
   const Line* own = find(s);
   if (own && own->Value != "?") return own->Value;
-  int p = parent_[s];
-  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = parent_[p]) {
+  int p = sections_[s].Parent;
+  for (int depth = 0; p >= 0 && depth < kMaxInheritanceDepth; ++depth, p = sections_[p].Parent) {
     const Line* v = find(p);
     if (v && v->Value != "?") return v->Value;
   }
@@ -206,7 +202,7 @@ void TacSkinIni::IndexKeys(std::span<const Key> keys) {
 
 std::optional<std::string_view> TacSkinIni::ValueIndexed(int section, size_t k) const {
   if (section < 0 || section >= static_cast<int>(sections_.size()) || k >= indexedKeys_) return std::nullopt;
-  const Line* l = IndexedLine(first_[section], k);
+  const Line* l = IndexedLine(sections_[section].First, k);
   if (!l) return std::nullopt;
   return l->Value;
 }

@@ -27,6 +27,8 @@ class TacSkinIni {
   struct Section {
     std::string_view Name;  // as written between the brackets, untrimmed
     uint32_t Begin = 0, End = 0;  // its lines in Lines()
+    int First = 0;    // the first occurrence of its name
+    int Parent = -1;  // the first occurrence of its PARENTCLASS, -1 none
   };
   // A key name with its hash, worked out once for the fixed keys of the loader.
   struct Key {
@@ -63,7 +65,7 @@ class TacSkinIni {
   int FindSection(std::string_view name) const;
   bool SectionExists(std::string_view name) const { return FindSection(name) >= 0; }
   // The first occurrence of the name of occurrence `section` (reads use that one).
-  int FirstOccurrence(int section) const { return first_[static_cast<size_t>(section)]; }
+  int FirstOccurrence(int section) const { return sections_[static_cast<size_t>(section)].First; }
 
   // Direct reads of the first occurrence, no inheritance. The texts returned are views of
   // the reader's text (or the default given).
@@ -133,8 +135,6 @@ class TacSkinIni {
   std::string text_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;
-  std::vector<int> parent_;  // per occurrence: the first occurrence of its PARENTCLASS, -1 none
-  std::vector<int> first_;   // per occurrence: the first occurrence of its name
   // The first line of each key per occurrence, and the first occurrence of each section name.
   NameSlots keySlots_, sectionSlots_;
   // IndexKeys: per occurrence and key of the set, its first line + 1 (0 none).

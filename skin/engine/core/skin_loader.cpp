@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -77,15 +78,19 @@ struct BangWords {
   std::string_view Words[kMax];
   int Count = 0;
   explicit BangWords(std::string_view v) {
-    for (size_t i = 0; i < v.size();) {
-      if (v[i] == '!') {
-        ++i;
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    while (p < end) {
+      if (*p == '!') {
+        ++p;
         continue;
       }
-      const size_t start = i;
-      while (i < v.size() && v[i] != '!') ++i;
-      if (Count < kMax) Words[Count] = v.substr(start, i - start);
+      // The word's end in one search (a file name makes most of the value).
+      const void* bang = std::memchr(p, '!', static_cast<size_t>(end - p));
+      const char* stop = bang ? static_cast<const char*>(bang) : end;
+      if (Count < kMax) Words[Count] = std::string_view(p, static_cast<size_t>(stop - p));
       ++Count;
+      p = stop;
     }
   }
   // Word n (1-based); empty past the last.
@@ -130,6 +135,25 @@ bool NamesBmpOrPng(std::string_view s) {
   return false;
 }
 
+// ".PNG" (as written) anywhere in `s`: one look at each ".".
+bool NamesPng(std::string_view s) {
+  for (size_t i = s.find('.'); i != std::string_view::npos && i + 4 <= s.size(); i = s.find('.', i + 1))
+    if (s.substr(i + 1, 3) == "PNG") return true;
+  return false;
+}
+
+// A (non-empty) value begun by the mark of an external, master, frame or texture image.
+bool Marked(std::string_view v) { return v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~'; }
+
+// Whether a value can be an image descriptor at all: marked, or holding the "#" of a hash
+// image or the "." of a file name. Most values of a text (numbers, colours, words) are not,
+// and the loader skips them with this look alone, before the parser's call.
+bool MayDescribeImage(std::string_view v) {
+  if (v.empty()) return false;
+  if (Marked(v)) return true;
+  return std::memchr(v.data(), '#', v.size()) || std::memchr(v.data(), '.', v.size());
+}
+
 }  // namespace
 
 std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
@@ -137,7 +161,7 @@ std::optional<TacImageDescriptor> ParseImageDescriptor(std::string_view v) {
   // Most values of the text are no descriptor (numbers, colours, words): told apart before
   // a descriptor is made, by one look at each character of these short values for the "#"
   // and the "." that a hash image and a plain file need.
-  const bool marked = v[0] == '!' || v[0] == '@' || v[0] == '^' || v[0] == '~';
+  const bool marked = Marked(v);
   bool hash = false, dot = false;
   if (!marked)
     for (const char c : v) {
@@ -269,12 +293,15 @@ class Loader {
   Loader(std::string_view text, const TacSkinFiles& files, const TacImageDecoder& decoder,
          const TacSkinLoadOptions& opts)
       : ini_(text), files_(files), decoder_(decoder), opts_(opts), t_(std::make_unique<TacSkinTables>()) {
-    std::string common;
-    for (const auto& l : opts.CommonSections) {
-      common += l;
-      common += '\n';
+    // Most loads have no extra text: its reader is then left empty, without tables.
+    if (!opts.CommonSections.empty()) {
+      std::string common;
+      for (const auto& l : opts.CommonSections) {
+        common += l;
+        common += '\n';
+      }
+      common_.SetText(common);
     }
-    common_.SetText(common);
     hasCommon_ = !common_.Sections().empty();
     pictures_.reserve(64);  // a skin's image files, without growing the list on the way
   }
@@ -301,19 +328,19 @@ class Loader {
   // The bytes of a file: a container entry is lent (no copy), a file is read into `owned`.
   struct FileBytes {
     std::vector<uint8_t> owned;
-    const std::vector<uint8_t>* lent = nullptr;
-    std::span<const uint8_t> Span() const {
-      const std::vector<uint8_t>& v = lent ? *lent : owned;
-      return {v.data(), v.size()};
+    std::optional<std::span<const uint8_t>> lent;
+    std::span<const uint8_t> Span() const { return lent ? *lent : std::span<const uint8_t>(owned); }
+    std::vector<uint8_t> Copy() const {
+      const std::span<const uint8_t> b = Span();
+      return {b.begin(), b.end()};
     }
-    std::vector<uint8_t> Copy() const { return lent ? *lent : owned; }
   };
   std::optional<FileBytes> Bytes(const std::string& name, bool fromContainer = true) {
     if (files_.Packed && fromContainer) {
       const TacImageItem* item = Entry(name);
       if (!item) return std::nullopt;
       FileBytes b;
-      b.lent = &item->Data;
+      b.lent = std::span<const uint8_t>(item->Data);
       return b;
     }
     std::string path = ContainsText(name, ":") ? name : files_.SkinFolder + name;
@@ -387,7 +414,7 @@ class Loader {
       // A PNG's white with alpha 0 ($00FFFFFF) becomes 0: premultiplying does it, and a
       // picture without alpha has none (alpha 0 is left only on the exact hole colour). The
       // decoder is asked to premultiply while it makes the rows.
-      const bool png = ContainsText(name, ".PNG");
+      const bool png = NamesPng(name);
       TacDecodedImage d = Decode(name, fromContainer, png ? TacAlphaForm::Premultiplied : TacAlphaForm::Straight);
       if (!d.Image) return nullptr;
       if (!d.Has32Bits) MakeOpaque(*d.Image);
@@ -450,7 +477,7 @@ class Loader {
     // At most one image file a line, too (see Picture).
     pictureSlots_.Reset(lineCount(ini_) + lineCount(common_));
     ForEachKey(ini_, [&](std::string_view section, std::string_view key, std::string_view value) {
-      if (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP")) return;
+      if (!MayDescribeImage(value) || (IsGlobalInfo(section) && SameText(key, "MASTERBITMAP"))) return;
       auto d = ParseImageDescriptor(value);
       if (d) AddDescribed(*d, section, key, true);
     });
@@ -548,8 +575,8 @@ class Loader {
     t_->VersionWarning = d.Version > 7.99;
   }
 
-  // Reads one section through two readers (integers and strings) that know where the
-  // values come from; `states` is the section's STATES value.
+  // Reads one section into its new record `s` through two readers (integers and strings)
+  // that know where the values come from; `states` is the section's STATES value.
   template <typename IntRead, typename StrRead>
   void ReadSection(TsGeneralData& s, std::string_view name, IntRead ri, StrRead rs, int32_t states) {
     s.SectionName = name;
@@ -583,7 +610,8 @@ class Loader {
     n.TCBottom = s.TCBottom;
     n.GradientPercent = s.GradientPercent;
     n.GradientData = s.GradientData;
-    n.GradientArray = s.GradientArray;
+    // The record is new, its states' stops empty: most sections have no gradient to copy.
+    if (!s.GradientArray.empty()) n.GradientArray = s.GradientArray;
     n.ImagePercent = s.ImagePercent;
     n.GlowColor = s.GlowColor;
     n.GlowSize = s.GlowSize;
@@ -616,7 +644,7 @@ class Loader {
     h.TCBottom = s.HotTCBottom;
     h.GradientPercent = s.HotGradientPercent;
     h.GradientData = s.HotGradientData;
-    h.GradientArray = s.HotGradientArray;
+    if (!s.HotGradientArray.empty()) h.GradientArray = s.HotGradientArray;
     h.ImagePercent = s.HotImagePercent;
     h.GlowColor = s.HotGlowColor;
     h.GlowSize = s.HotGlowSize;

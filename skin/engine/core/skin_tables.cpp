@@ -39,28 +39,33 @@ std::string_view SectionOf(const T& t) { return t.SectionName; }
 template <class T>
 std::string_view PropertyOf(const T& t) { return t.PropertyName; }
 
-// Slots for every entry's names, the first of equal names kept.
-template <class Items>
-void BuildSlots(NameSlots& slots, const Items& items) {
+// Slots for every entry's names, the first of equal names kept; kept(i, first) is told for
+// every entry the first entry of its names, as the look-up finds it.
+template <class Items, class Kept>
+void BuildSlots(NameSlots& slots, const Items& items, Kept kept) {
   slots.Reset(items.size());
   for (uint32_t i = 0; i < items.size(); ++i) {
     const std::string_view section = SectionOf(items[i]), property = PropertyOf(items[i]);
-    slots.Add(PairHash(section, property), i, [&](uint32_t o) {
+    kept(i, slots.Add(PairHash(section, property), i, [&](uint32_t o) {
       return SectionOf(items[o]) == section && PropertyOf(items[o]) == property;
-    });
+    }));
   }
+}
+template <class Items>
+void BuildSlots(NameSlots& slots, const Items& items) {
+  BuildSlots(slots, items, [](uint32_t, uint32_t) {});
 }
 
 }  // namespace
 
 void TacSkinTables::BuildIndexes() {
-  BuildSlots(sectionSlots_, sections_);
+  links_.assign(sections_.size(), {});
+  BuildSlots(sectionSlots_, sections_, [&](uint32_t i, uint32_t first) { links_[i].First = static_cast<int>(first); });
   BuildSlots(maskSlots_, masks_);
   BuildSlots(patternSlots_, patterns_);
-  parentIndex_.assign(sections_.size(), -1);
   for (size_t i = 0; i < sections_.size(); ++i) {
     const TsGeneralData& s = sections_[i];
-    if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) parentIndex_[i] = GetSkinIndex(s.ParentClass);
+    if (!s.ParentClass.empty() && s.ParentClass != s.SectionName) links_[i].Parent = GetSkinIndex(s.ParentClass);
   }
 }
 
@@ -80,12 +85,14 @@ int TacSkinTables::InheritedLookup(int skinIndex, std::string_view sectionName, 
   if (skinIndex < 0 || sectionName.empty()) return -1;
   int found = match(sectionName);
   if (found >= 0) return found;
-  if (!IsValidSkinIndex(skinIndex) || parentIndex_.size() != sections_.size()) return -1;
-  const std::string& parent = sections_[skinIndex].ParentClass;
+  if (!IsValidSkinIndex(skinIndex) || links_.size() != sections_.size()) return -1;
+  const TsGeneralData& s = sections_[skinIndex];
+  const std::string& parent = s.ParentClass;
   if (parent.empty() || parent == sectionName) return -1;
-  // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping.
-  int idx = GetSkinIndex(parent);
-  for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = parentIndex_[idx]) {
+  // A parent chain deeper than this is a cycle (A -> B -> A): stop instead of looping. The
+  // section asked for under its own name starts from its parent found once (BuildIndexes).
+  int idx = s.SectionName == sectionName ? links_[skinIndex].Parent : GetSkinIndex(parent);
+  for (int depth = 0; idx >= 0 && depth < 100; ++depth, idx = links_[idx].Parent) {
     found = match(sections_[idx].SectionName);
     if (found >= 0) return found;
   }
@@ -100,7 +107,7 @@ int TacSkinTables::GetMaskIndex(int skinIndex, std::string_view sectionName, std
 std::vector<int> TacSkinTables::InheritedMaskIndexes(std::span<const std::string_view> properties) const {
   const size_t n = properties.size();
   std::vector<int> result(sections_.size() * n, -1);
-  if (n == 0 || parentIndex_.size() != sections_.size()) return result;
+  if (n == 0 || links_.size() != sections_.size()) return result;
   // Each section's own images of the properties (the first image of the exact names, as
   // the look-up finds it), kept at the first section of that name.
   std::vector<int> own(sections_.size() * n, -1);
@@ -116,14 +123,14 @@ std::vector<int> TacSkinTables::InheritedMaskIndexes(std::span<const std::string
     const TsGeneralData& sec = sections_[i];
     if (sec.SectionName.empty()) continue;
     int* row = &result[i * n];
-    const int self = GetSkinIndex(sec.SectionName);  // the section the images are kept at
+    const int self = links_[i].First;  // the section the images are kept at
     size_t open = n;
     for (size_t p = 0; p < n; ++p)
       if ((row[p] = own[static_cast<size_t>(self) * n + p]) >= 0) --open;
-    if (open == 0 || sec.ParentClass.empty() || sec.ParentClass == sec.SectionName) continue;
+    if (open == 0) continue;
     // As InheritedLookup: a chain deeper than 100 is a cycle.
-    int idx = GetSkinIndex(sec.ParentClass);
-    for (int depth = 0; idx >= 0 && depth < 100 && open > 0; ++depth, idx = parentIndex_[idx])
+    int idx = links_[i].Parent;
+    for (int depth = 0; idx >= 0 && depth < 100 && open > 0; ++depth, idx = links_[idx].Parent)
       for (size_t p = 0; p < n; ++p)
         if (row[p] < 0 && (row[p] = own[static_cast<size_t>(idx) * n + p]) >= 0) --open;
   }

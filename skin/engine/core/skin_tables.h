@@ -120,7 +120,11 @@ class TacSkinTables {
 
   // Over exact names.
   NameSlots sectionSlots_;        // name -> first section
-  std::vector<int> parentIndex_;  // per section: its PARENTCLASS section, -1 none
+  struct SectionLinks {
+    int First = 0;    // the first section of its name (where its images are found)
+    int Parent = -1;  // its PARENTCLASS section, -1 none
+  };
+  std::vector<SectionLinks> links_;  // per section
   NameSlots maskSlots_;           // section and property -> first image
   NameSlots patternSlots_;        // section and property -> first texture
   TsMaskArray masks_;

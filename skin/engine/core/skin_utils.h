@@ -19,6 +19,7 @@
 #include "core/pixel_view.h"
 #include "rtl/ascii_case.h"  // UpperCase, SameText
 #include "rtl/number_text.h"  // TryTextToInt
+#include "rtl/unset_allocator.h"  // TacUnsetBytes
 
 namespace qv::skin {
 
@@ -144,27 +145,7 @@ void ForEachLine(std::string_view text, F f) {
 // Splits a text into lines at CR LF, LF or CR (ForEachLine's lines).
 std::vector<std::string> SplitLines(std::string_view text);
 
-// An allocator that leaves the elements a vector grows by (resize) unset instead of zeroing
-// them (elements given a value are set as usual): for buffers written over whole right after
-// they are sized, such as a file read in one piece.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  UnsetAllocator() = default;
-  template <class U>
-  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+// Bytes read or inflated over whole right after they are sized (rtl/unset_allocator.h).
 using TacUnsetBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
 
 // The whole file's bytes into `out` (sized once from the file's length); false when the
