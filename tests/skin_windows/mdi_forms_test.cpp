@@ -868,23 +868,27 @@ TEST_F(MDIFormsTest, RefreshingTheMDIParentFreesItsCaptionGlowCaches) {
 namespace qv::skin::test {
 namespace {
 
-// WM_NCPAINT messages sent to one window while the hook is set.
+// WM_NCPAINT messages sent to one window while the hook is set (with ZeroOnly those with
+// WParam 0 only: the skin's paint from its cache; the system never sends 0).
 struct TNcPaintCount {
   HWND Wnd = nullptr;
   int Count = 0;
+  bool ZeroOnly = false;
 };
 TNcPaintCount g_ncPaint;
 
 LRESULT CALLBACK CountNcPaint(int Code, WPARAM WParam, LPARAM LParam) {
   const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
-  if (Code == HC_ACTION && m && m->hwnd == g_ncPaint.Wnd && m->message == WM_NCPAINT) ++g_ncPaint.Count;
+  if (Code == HC_ACTION && m && m->hwnd == g_ncPaint.Wnd && m->message == WM_NCPAINT &&
+      (!g_ncPaint.ZeroOnly || m->wParam == 0))
+    ++g_ncPaint.Count;
   return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 // Counts the WM_NCPAINT sent to Wnd while Action runs.
 template <class F>
-int NcPaintsDuring(HWND Wnd, F Action) {
-  g_ncPaint = TNcPaintCount{Wnd, 0};
+int NcPaintsDuring(HWND Wnd, F Action, bool ZeroOnly = false) {
+  g_ncPaint = TNcPaintCount{Wnd, 0, ZeroOnly};
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &CountNcPaint, nullptr, GetCurrentThreadId());
   Action();
   UnhookWindowsHookEx(hook);
@@ -1216,6 +1220,25 @@ TEST_F(MDIFormsTest, TheParentBesideAMaximisedChildsButtonsMeasuresItsLineAgainW
       EXPECT_EQ(Internals(provider).MenuRowCount(), rows);
     else
       EXPECT_EQ(Internals(provider).MenuRows(), rows + 2);
+  }
+}
+
+// The parent's own window commands: once the system is done its frame is painted again from
+// its cache (WM_NCPAINT 0, which the system never sends).
+TEST_F(MDIFormsTest, TheParentsOwnWindowCommandsPaintItsFrameAfterTheSystem) {
+  MakeForms();
+  struct Case {
+    WPARAM Command;
+    bool Zoomed, Iconic;
+  };
+  for (const Case c : {Case{SC_MAXIMIZE, true, false}, Case{SC_RESTORE, false, false}, Case{SC_MINIMIZE, false, true},
+                       Case{SC_RESTORE, false, false}}) {
+    SCOPED_TRACE(c.Command);
+    Pump(20);
+    const int fromCache = NcPaintsDuring(Wnd(), [&] { SendMessageW(Wnd(), WM_SYSCOMMAND, c.Command, 0); }, true);
+    EXPECT_EQ(IsZoomed(Wnd()) != FALSE, c.Zoomed);
+    EXPECT_EQ(IsIconic(Wnd()) != FALSE, c.Iconic);
+    EXPECT_GT(fromCache, 0) << "the frame painted from the cache once the system is done";
   }
 }
 

@@ -412,17 +412,20 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool LeavesFrameToSystem() const;
   bool FrameGoingAway() const;
   bool FramePaintWaits(HWND Wnd, bool Showing) const;
-  bool WmNcActivate(TMessage& Message);
-  bool WmSetText(TMessage& Message);
+  // WM_NCACTIVATE runs the router's step Between the form's handling and the frame's;
+  // WM_SETTEXT asks the router's step first whether it PassedOnElsewhere the new text.
+  bool WmNcActivate(TMessage& Message, void (TsSkinProvider::*Between)());
+  bool WmSetText(TMessage& Message, bool (TsSkinProvider::*PassedOnElsewhere)(TMessage&));
   bool WmSetIcon(TMessage& Message);
   bool WmEraseBkgnd(TMessage& Message);
   bool WmPaint(TMessage& Message);
   bool WmPrint(TMessage& Message);
   bool FormShowing(HWND Wnd) const;  // the form shows and its window is visible
   // (provider_size.cpp) The size change: the frame's corners, cache, region and border
-  // window follow.
-  bool WmSize(TMessage& Message);
-  void FrameFollowsSize(TMessage& Message);
+  // window follow, then the router's step Between (told whether the frame cache was kept).
+  bool WmSize(TMessage& Message, void (TsSkinProvider::*Between)(const TMessage&, bool CacheKept));
+  // True when the frame cache still fits the new size and the frame stays as it is.
+  bool FrameFollowsSize(TMessage& Message);
   void RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight);
   // (provider_menu_line.cpp)
   bool WmMeasureItem(TMessage& Message);
@@ -439,6 +442,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // An MDI child behind a maximised child paints nothing at WM_NCPAINT, WM_ERASEBKGND,
   // WM_PAINT and WM_PRINT (true: the message is answered; other messages: false).
   bool MDIChildPaintsNothing(TMessage& Message);
+  // WM_SIZE of an MDI form once the frame followed: MDISizeKeptCache when the frame cache was
+  // kept, then MDIChildSized.
+  void MDISized(const TMessage& Message, bool CacheKept);
   // WM_SIZE of an MDI child maximised without its command: it becomes the active child.
   void MDIChildSized(const TMessage& Message);
   // (provider_window_state.cpp)
@@ -451,8 +457,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmStyleChanged(TMessage& Message);
   bool CmEnabledChanged(TMessage& Message);
   bool CmFloat(TMessage& Message);
-  // (provider_sys_command.cpp)
-  bool WmSysCommand(TMessage& Message);
+  // (provider_sys_command.cpp) Not an MDI child's command; what follows the command is the
+  // router's step's when FrameFollowsElsewhere takes it.
+  bool WmSysCommand(TMessage& Message, bool (TsSkinProvider::*FrameFollowsElsewhere)(const TMessage&, HWND));
   // (provider_session_end.cpp)
   bool WmQueryEndSession(TMessage& Message);
   bool WmEndSession(TMessage& Message);
@@ -470,9 +477,11 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmNotify(TMessage& Message);
   bool WmParentNotify(TMessage& Message);
   bool CmControlListChange(TMessage& Message);
-  // (provider_mdi.cpp)
-  bool WmChildActivate(TMessage& Message);
-  bool WmMDIActivate(TMessage& Message);  // and WM_MDIDESTROY
+  // (provider_mdi.cpp) After WM_CHILDACTIVATE: an MDI parent's frame follows its maximised
+  // active child. After WM_MDIACTIVATE and WM_MDIDESTROY: a child not maximised (Wnd) has its
+  // parent's line measured and painted again.
+  void MDIParentFollowsActiveChild();
+  void MDIParentLineFollows(HWND Wnd);
   // (provider_show_hide.cpp)
   bool WmShowWindow(TMessage& Message);
   bool WmClose(TMessage& Message);
@@ -600,8 +609,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // ---- the caption's changes and the cover form (provider_caption_change.cpp, provider_cover.cpp)
   // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
   // (provider_caption_change.cpp).
-  void NcActivate(TMessage& Message);
-  void CaptionTextChange(TMessage& Message);
+  void NcActivate(TMessage& Message, void (TsSkinProvider::*Between)());
+  void CaptionTextChange(TMessage& Message, bool (TsSkinProvider::*PassedOnElsewhere)(TMessage&));
   void IconChange(TMessage& Message);
   void CoverWndProc(TMessage& Message);
   void CoverPaint(TObject* Sender);  // the cover never paints
@@ -653,6 +662,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // What follows a message of an MDI form once the form's procedure had it.
   void MDIAfterMessage(const TMessage& Message);
   void MDIChildSysCommand(TMessage& Message);
+  // What follows an MDI parent's window command (false for other forms: theirs follows).
+  bool MDIParentCommandDone(const TMessage& Message, HWND Wnd);
   // WM_NCACTIVATE of a child being shown after the MDI client made it: its skin is set up
   // (when not yet) and the parent's frame follows.
   void MDIChildNcActivated();
@@ -715,7 +726,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
 
   // ---- window commands (provider_sys_command.cpp) and the end of the session
   // (provider_session_end.cpp)
-  void SysCommand(TMessage& Message);
+  void SysCommand(TMessage& Message, bool (TsSkinProvider::*FrameFollowsElsewhere)(const TMessage&, HWND));
   void WaitForFades();
 
   // ---- state

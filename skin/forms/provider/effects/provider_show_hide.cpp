@@ -166,7 +166,6 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
       borderForm_->UpdateBorderWindow(true, 255);
     }
   }
-  MDIChildShown();
 }
 
 void TsSkinProvider::PrepareHidePicture() {

@@ -1,7 +1,6 @@
 // The form's size change (WM_SIZE): the grip and the skin's corner pictures are painted again
-// at the new corner, the frame cache, region and border window follow, an MDI child
-// maximised without its command becomes the active child, and the client rectangle is kept
-// for the next change.
+// at the new corner, the frame cache, region and border window follow, and the client
+// rectangle is kept for the next change (the MDI step between: named in the router).
 #include "forms/provider/skin_provider.h"
 
 #include "gdi/messages/alpha_message.h"
@@ -19,20 +18,22 @@ namespace qv::skin {
 //   RefreshCorners     the grip and corner pictures invalidated at the old and new corner
 //   FrameFollowsSize   the form's own handler first (the frame held meanwhile), then the
 //                      cache, region and border window follow and the frame is painted
-//   MDIChildSized      an MDI child maximised without its command (provider_mdi.cpp)
+//   Between            the router's step, told whether the frame cache was kept (an MDI
+//                      form's: MDISized)
 //   LastClientRect     kept for the next change
-bool TsSkinProvider::WmSize(TMessage& Message) {
+bool TsSkinProvider::WmSize(TMessage& Message, void (TsSkinProvider::*Between)(const TMessage&, bool CacheKept)) {
   RefreshCorners(ownerForm_->Handle(), LOWORD(Message.LParam), HIWORD(Message.LParam));
   const TacCallOutWatch still(*this);
-  FrameFollowsSize(Message);
+  const bool cacheKept = FrameFollowsSize(Message);
   if (!still.Provider()) return true;
-  MDIChildSized(Message);
+  (this->*Between)(Message, cacheKept);
+  if (!still.Provider()) return true;
   // The client rectangle the next size change compares with.
   if (ownerForm_->HandleAllocated()) GetClientRect(ownerForm_->Handle(), &LastClientRect);
   return true;
 }
 
-void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
+bool TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = FormShowing(wnd);
   TBitmap* cache = skinData_->CacheBmp.get();
@@ -48,15 +49,15 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     CallSaved(Message);
   }
   // The form's OnResize may have freed the provider or begun the form's end.
-  if (!still.Window()) return;
-  if (AnimationInProgress) return;
+  if (!still.Window()) return false;
+  if (AnimationInProgress) return false;
   const TacFrameLayout l = FrameLayout();
   if (!showing) {
     skinData_->BgDirty = true;
     // The region follows a size change only: a hidden form told its size again (after a
     // frame change, say) keeps the region it has.
     if (l.WindowWidth != RegionSize.cx || l.WindowHeight != RegionSize.cy) RegionDirty = true;
-    return;
+    return false;
   }
   if (!drawNonClientArea_ && skinData_->ComplexBackground()) {
     // Under the system's frame nothing else paints the client after a size change: the
@@ -67,10 +68,8 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   // Composition as it was when the provider was made.
   const bool composition = DwmEnabled;
   if ((cache && cache->Width() == l.TitleWidth() && cache->Height() == l.WindowHeight) ||
-      (IsIconic(wnd) && composition)) {
-    MDISizeKeptCache(Message);
-    return;
-  }
+      (IsIconic(wnd) && composition))
+    return true;
   RegionDirty = true;
   skinData_->BgDirty = true;
   const bool shrunk = skinData_->ComplexBackground() && cache &&
@@ -87,7 +86,7 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     // The frame is painted now, through the form's procedure (its hooks and handlers hear
     // it), before the client below: the paint may call out too.
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
-    if (!still.Window()) return;
+    if (!still.Window()) return false;
     RECT client{};
     GetClientRect(wnd, &client);
     const bool heightChanged = client.bottom != RectHeight(LastClientRect);
@@ -99,10 +98,11 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     SendParentPainted(ownerForm_);
     // The client is painted at once (the form's OnPaint runs inside).
     RedrawWindow(wnd, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
-    if (!still.Window()) return;
+    if (!still.Window()) return false;
     if (borderForm_ && !bars && borderForm_->Handle()) SetZOrderQuietly(borderForm_->Handle(), wnd);
   }
   if (shrunk && !composition) InvalidateRect(wnd, nullptr, FALSE);
+  return false;
 }
 
 void TsSkinProvider::RefreshCorners(HWND Wnd, int32_t NewWidth, int32_t NewHeight) {

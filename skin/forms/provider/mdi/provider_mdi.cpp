@@ -416,29 +416,28 @@ void TsSkinProvider::MDIAfterMessage(const TMessage& Message) {
   }
 }
 
-bool TsSkinProvider::WmChildActivate(TMessage& Message) {
-  if (!PassOnFirst(Message)) return true;
-  RemeasureMenuLine();
+void TsSkinProvider::MDIParentFollowsActiveChild() {
   TsSkinProvider* parent = MDIParentProvider();
   if (parent && parent->MDIForm() && parent->OwnerForm()) {
     TCustomForm* child = parent->OwnerForm()->ActiveMDIChild();
     if (child && child->WindowState() == wsMaximized) parent->MDIForm()->RefreshFrame();
   }
-  return true;
 }
 
-bool TsSkinProvider::WmMDIActivate(TMessage& Message) {
-  HWND wnd = ownerForm_->Handle();
-  const TacCallOutWatch still(*this);
-  CallSaved(Message);
-  if (!still.Provider() || ownerForm_->FormStyle() != fsMDIChild) return true;
+void TsSkinProvider::MDIParentLineFollows(HWND Wnd) {
+  if (ownerForm_->FormStyle() != fsMDIChild) return;
   TsSkinProvider* parent = MDIParentProvider();
-  if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(wnd)) {
+  if (parent && parent->OwnerForm() && parent->OwnerForm()->HandleAllocated() && !IsZoomed(Wnd)) {
     MenuHooked = false;
     parent->MenuBandChanged(true);
     SendMessageW(parent->OwnerForm()->Handle(), WM_NCPAINT, 0, 0);
   }
-  return true;
+}
+
+void TsSkinProvider::MDISized(const TMessage& Message, bool CacheKept) {
+  const TacCallOutWatch still(*this);
+  if (CacheKept) MDISizeKeptCache(Message);
+  if (still.Provider()) MDIChildSized(Message);
 }
 
 void TsSkinProvider::MDIChildSized(const TMessage& Message) {
@@ -499,7 +498,18 @@ void TsSkinProvider::MDIChildWindowGone() {
       RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
 }
 
-// ---------------------------------------------------------------- window commands of a child
+// ---------------------------------------------------------------- window commands
+
+bool TsSkinProvider::MDIParentCommandDone(const TMessage& Message, HWND Wnd) {
+  if (!FormStyleIs(fsMDIForm)) return false;
+  const WPARAM family = Message.WParam & 0xFFF0;
+  if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
+    skinData_->BgDirty = true;
+    MenuRows = -1;
+    SendMessageW(Wnd, WM_NCPAINT, 0, 0);
+  }
+  return true;
+}
 
 void TsSkinProvider::MDIChildSysCommand(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();

@@ -1,7 +1,8 @@
-// The window commands of a skinned form (WM_SYSCOMMAND): an MDI child's go to its own steps
-// (provider_mdi.cpp); the restore after the hide effect and the maximise after the minimise
+// The window commands of a skinned form (WM_SYSCOMMAND; an MDI child's take their own way,
+// named in the router): the restore after the hide effect and the maximise after the minimise
 // animation run quietly; the outline drag takes move and size (rmBorder); after the command
-// the frame and the hot caption button follow, and Alt+Space opens the skinned system menu.
+// the frame and the hot caption button follow (an MDI parent's frame: the router's step in
+// place of that), and Alt+Space opens the skinned system menu.
 #include "forms/provider/effects/form_effect_calls.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/manager/engine_flags.h"
@@ -9,23 +10,19 @@
 
 namespace qv::skin {
 
-bool TsSkinProvider::WmSysCommand(TMessage& Message) {
-  if (ownerForm_->FormStyle() == fsMDIChild) {
-    // With rmBorder a child's move and size are the outline drag too.
-    if (!PrepareOutlineFromCommand(Message.WParam)) MDIChildSysCommand(Message);
-    return true;
-  }
-  if (!ownerForm_->HandleAllocated()) return false;
-  SysCommand(Message);
+bool TsSkinProvider::WmSysCommand(TMessage& Message,
+                                  bool (TsSkinProvider::*FrameFollowsElsewhere)(const TMessage&, HWND)) {
+  SysCommand(Message, FrameFollowsElsewhere);
   return true;
 }
 
-void TsSkinProvider::SysCommand(TMessage& Message) {
+void TsSkinProvider::SysCommand(TMessage& Message,
+                                bool (TsSkinProvider::*FrameFollowsElsewhere)(const TMessage&, HWND)) {
   HWND wnd = ownerForm_->Handle();
   const WPARAM command = Message.WParam;
   const WPARAM family = command & 0xFFF0;
   const TacCallOutWatch still(*this);
-  // An MDI child's commands never come here: WmSysCommand hands them to MDIChildSysCommand.
+  // An MDI child's commands never come here: the router hands them to MDIChildSysCommand.
   if (command == kScDragMove) {
     ownerForm_->Repaint();
   } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
@@ -51,13 +48,9 @@ void TsSkinProvider::SysCommand(TMessage& Message) {
     CallSaved(Message);
   }
   if (!still.Provider() || !ownerForm_->HandleAllocated()) return;
-  if (ownerForm_->FormStyle() == fsMDIForm) {
-    if (family == SC_MINIMIZE || family == SC_MAXIMIZE || family == SC_RESTORE) {
-      skinData_->BgDirty = true;
-      MenuRows = -1;
-      SendMessageW(wnd, WM_NCPAINT, 0, 0);
-    }
-  } else {
+  // What follows the command: the router's step when it takes it (an MDI parent's frame),
+  // else this.
+  if (!(this->*FrameFollowsElsewhere)(Message, wnd)) {
     if (family == SC_MINIMIZE) {
       // Rebuilt at full size by the next frame paint.
       if (skinData_->CacheBmp) skinData_->CacheBmp->SetSize(0, 0);

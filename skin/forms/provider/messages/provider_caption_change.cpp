@@ -16,7 +16,7 @@ void TsSkinProvider::DropCaptionCaches() {
   captionGlowInactive_.reset();
 }
 
-void TsSkinProvider::NcActivate(TMessage& Message) {
+void TsSkinProvider::NcActivate(TMessage& Message, void (TsSkinProvider::*Between)()) {
   HWND wnd = ownerForm_->Handle();
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
   const TacCallOutWatch still(*this);
@@ -67,7 +67,8 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
     if (!still.Provider()) return;
   }
   if (FormDestroying() || !ownerForm_->HandleAllocated()) return;
-  MDIChildNcActivated();
+  // The router's step between the form's handling and the frame's (an MDI child's set-up).
+  (this->*Between)();
   if (!still.Window()) return;
   // A layered window without a running animation paints its frame now.
   if (!AnimTimer && WindowLayered(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
@@ -88,14 +89,14 @@ void TsSkinProvider::NcActivate(TMessage& Message) {
   if (Skinned()) EnsureAdapter();
 }
 
-void TsSkinProvider::CaptionTextChange(TMessage& Message) {
+void TsSkinProvider::CaptionTextChange(TMessage& Message, bool (TsSkinProvider::*PassedOnElsewhere)(TMessage&)) {
   HWND wnd = ownerForm_->Handle();
   // The form's own handler of the new text may free the provider: nothing of it is touched
   // after that.
   const TacCallOutWatch still(*this);
   DropCaptionCaches();
-  if (MDIChildCaptionChange(Message)) {
-    // Passed on under the parent's cover.
+  if ((this->*PassedOnElsewhere)(Message)) {
+    // Passed on by the router's step (a maximised MDI child's, under its parent's cover).
   } else if (IsDwmCompositionEnabled()) {
     CallSaved(Message);
     if (!still.Provider()) return;
@@ -132,15 +133,15 @@ void TsSkinProvider::IconChange(TMessage& Message) {
 
 // ---------------------------------------------------------------- the messages
 
-bool TsSkinProvider::WmNcActivate(TMessage& Message) {
+bool TsSkinProvider::WmNcActivate(TMessage& Message, void (TsSkinProvider::*Between)()) {
   if (FormDestroying()) return false;
-  NcActivate(Message);
+  NcActivate(Message, Between);
   return true;
 }
 
-bool TsSkinProvider::WmSetText(TMessage& Message) {
+bool TsSkinProvider::WmSetText(TMessage& Message, bool (TsSkinProvider::*PassedOnElsewhere)(TMessage&)) {
   if (!FormShowing(ownerForm_->Handle()) || !drawNonClientArea_ || (ownerForm_->FormState() & fsCreating)) return false;
-  CaptionTextChange(Message);
+  CaptionTextChange(Message, PassedOnElsewhere);
   return true;
 }
 

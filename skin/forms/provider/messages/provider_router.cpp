@@ -3,10 +3,10 @@
 // engine's commands to AlphaCommand, an unskinned form's messages to the form with the hide
 // effect after them, and a skinned form's to RouteMessage (after DeferredSetUp, the set-up a
 // provider made on its own runs at the first hit test, paint or show), whose table names each
-// handler and, by group, the file it lives in. The MDI steps around a message join in
-// FormWindowProc (MDIChildPaintsNothing before, MDIAfterMessage after). The pass-on primitive
-// (PassOnFirst) and the watch over what is still there after calling out (TacCallOutWatch)
-// live here too.
+// handler and, by group, the file it lives in. Every MDI step of a message (provider_mdi.cpp)
+// is named here: before and after the handler in FormWindowProc, between the form's handling
+// and the handler's rest in RouteMessage's table. The pass-on primitive (PassOnFirst) and the
+// watch over what is still there after calling out (TacCallOutWatch) live here too.
 #include "forms/provider/skin_provider.h"
 
 #include "core/alpha_commands.h"
@@ -68,14 +68,26 @@ void TsSkinProvider::FormWindowProc(TMessage& Message) {
   }
   const TacCallOutWatch still(*this);
   if (!DeferredSetUp(Message)) return;
-  // The MDI steps around a message (provider_mdi.cpp) join here, before and after the
-  // handler; the handlers of WM_CREATE, WM_SIZE, WM_NCACTIVATE, WM_SETTEXT, WM_SYSCOMMAND,
-  // WM_CHILDACTIVATE, WM_MDIACTIVATE and WM_NCDESTROY take their MDI step in the middle
-  // (between the form's own handling and theirs), named there.
-  //   before: a child behind a maximised child paints nothing (WM_NCPAINT, WM_ERASEBKGND,
-  //           WM_PAINT, WM_PRINT): no handler, no form's procedure;
-  //   after:  an MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW, WM_PAINT and
-  //           WM_MDIACTIVATE up once the form has handled them.
+  // The MDI steps of a message (provider_mdi.cpp), each asking the form's style itself:
+  //   before the handler (here): a child behind a maximised child paints nothing
+  //     (WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_PRINT): no handler, no form's procedure;
+  //   WM_NCDESTROY of a child (above, skinned or not): the form's first, then its parent's
+  //     line and client follow (MDIChildWindowGone);
+  //   in RouteMessage's table, named with the handler they join:
+  //     WM_CREATE         MDIChildCreating before the handler;
+  //     WM_SIZE           MDISized between the form's handling with the frame's and the
+  //                       client rectangle kept;
+  //     WM_NCACTIVATE     MDIChildNcActivated between the form's handling and the frame's;
+  //     WM_SETTEXT        MDIChildCaptionChange passes the text on under the parent's cover
+  //                       in place of the form's own way;
+  //     WM_SYSCOMMAND     a child's commands take its way (MDIChildSysCommand); a parent's
+  //                       frame follows its own (MDIParentCommandDone in place of the rest);
+  //     WM_CHILDACTIVATE  MDIParentFollowsActiveChild after the form's and the menu line's;
+  //     WM_MDIACTIVATE,   MDIParentLineFollows after the form's handling;
+  //     WM_MDIDESTROY
+  //     CM_SHOWINGCHANGED MDIChildShown after the show effect;
+  //   after the handler (here): an MDI form or child follows WM_ACTIVATE, WM_SHOWWINDOW,
+  //     WM_PAINT and WM_MDIACTIVATE up once the form has handled them (MDIAfterMessage).
   if (!MDIChildPaintsNothing(Message) && !RouteMessage(Message)) CallSaved(Message);
   if (still.Provider()) MDIAfterMessage(Message);
 }
@@ -161,12 +173,13 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
 
     // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
     //      provider_client_paint.cpp; provider_caption_change.cpp; provider_size.cpp; what an
-    //      MDI child leaves unpainted: MDIChildPaintsNothing in FormWindowProc)
+    //      MDI child leaves unpainted: MDIChildPaintsNothing in FormWindowProc; the MDI steps
+    //      named with the handler: provider_mdi.cpp)
     case WM_NCPAINT: return window && WmNcPaint(Message);
-    case WM_NCACTIVATE: return window && WmNcActivate(Message);
-    case WM_SETTEXT: return window && WmSetText(Message);
+    case WM_NCACTIVATE: return window && WmNcActivate(Message, &TsSkinProvider::MDIChildNcActivated);
+    case WM_SETTEXT: return window && WmSetText(Message, &TsSkinProvider::MDIChildCaptionChange);
     case WM_SETICON: return window && WmSetIcon(Message);
-    case WM_SIZE: return window && WmSize(Message);
+    case WM_SIZE: return window && WmSize(Message, &TsSkinProvider::MDISized);
     case WM_ERASEBKGND: return window && WmEraseBkgnd(Message);
     case WM_PAINT: return window && WmPaint(Message);  // then MDIAfterMessage
     case WM_PRINT: return window && WmPrint(Message);
@@ -181,7 +194,9 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case CM_MENUCHANGED: return window && CmMenuChanged(Message);
 
     // ---- the window made and its state (provider_window_state.cpp)
-    case WM_CREATE: return WmCreate(Message);
+    case WM_CREATE:
+      MDIChildCreating();
+      return WmCreate(Message);
     case WM_NCCREATE: return window && WmNcCreate(Message);
     case WM_ACTIVATE: return window && WmActivate(Message);  // then MDIAfterMessage
     case WM_SETREDRAW: return window && WmSetRedraw(Message);
@@ -191,9 +206,15 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case CM_ENABLEDCHANGED: return window && CmEnabledChanged(Message);
     case CM_FLOAT: return window && CmFloat(Message);
 
-    // ---- window commands (provider_sys_command.cpp) and the end of the session
-    //      (provider_session_end.cpp)
-    case WM_SYSCOMMAND: return WmSysCommand(Message);
+    // ---- window commands (provider_sys_command.cpp; an MDI child's and what follows an MDI
+    //      parent's: provider_mdi.cpp) and the end of the session (provider_session_end.cpp)
+    case WM_SYSCOMMAND:
+      if (FormStyleIs(fsMDIChild)) {
+        // With rmBorder a child's move and size are the outline drag too.
+        if (!PrepareOutlineFromCommand(Message.WParam)) MDIChildSysCommand(Message);
+        return true;
+      }
+      return window && WmSysCommand(Message, &TsSkinProvider::MDIParentCommandDone);
     case WM_QUERYENDSESSION: return window && WmQueryEndSession(Message);
     case WM_ENDSESSION: return window && WmEndSession(Message);
 
@@ -202,18 +223,33 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_CLOSE: return window && WmClose(Message);
     case CM_VISIBLECHANGED:  // a first show has run the deferred set-up before (DeferredSetUp)
       return window && CmVisibleChanged(Message);
-    case CM_SHOWINGCHANGED: return window && CmShowingChanged(Message);
+    case CM_SHOWINGCHANGED: {
+      // Once the show effect ran to its end a maximised MDI child refreshes its parent.
+      if (!window) return false;
+      const TacCallOutWatch shown(*this);
+      if (!CmShowingChanged(Message)) return false;
+      if (shown.Provider()) MDIChildShown();
+      return true;
+    }
 
     // ---- the form's children come and go (provider_children.cpp)
     case WM_NOTIFY: return window && WmNotify(Message);
     case WM_PARENTNOTIFY: return window && WmParentNotify(Message);
     case CM_CONTROLLISTCHANGE: return window && CmControlListChange(Message);
 
-    // ---- MDI parents and children (provider_mdi.cpp)
-    case WM_CHILDACTIVATE: return window && WmChildActivate(Message);
+    // ---- MDI parents and children (provider_mdi.cpp; the menu line: provider_menu_line.cpp)
+    case WM_CHILDACTIVATE:
+      if (!window) return false;
+      if (PassOnFirst(Message)) {
+        RemeasureMenuLine();
+        MDIParentFollowsActiveChild();
+      }
+      return true;
     case WM_MDIDESTROY:
     case WM_MDIACTIVATE:  // WM_MDIACTIVATE then MDIAfterMessage
-      return window && WmMDIActivate(Message);
+      if (!window) return false;
+      if (PassOnFirst(Message, TacStillThere::Provider)) MDIParentLineFollows(wnd);
+      return true;
 
     // ---- the skin editor's live preview (provider_live_skin.cpp)
     case WM_COPYDATA:

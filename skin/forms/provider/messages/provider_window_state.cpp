@@ -19,7 +19,6 @@ constexpr uint32_t kMovingOrAnimating = kBlendOnMoving | kMinimizing | kRestorin
 }  // namespace
 
 bool TsSkinProvider::WmCreate(TMessage& Message) {
-  MDIChildCreating();
   if (!ownerForm_->HandleAllocated()) return false;
   // The skin is set up with each new window of the form (a form made after its manager
   // was loaded, a window made again); an MDI child's when it is first activated.

@@ -1,12 +1,10 @@
-// The skin manager's list of available skins and the window under the mouse.
+// The skins the manager offers to choose from: its stored skins and what its skin folder
+// holds (skin folders with their options file, packed ".asz" files).
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/skin_utils.h"
-#include "gdi/messages/alpha_message.h"
-#include "gdi/manager/skin_manager.h"
 #include "gdi/loading/skin_directory.h"
+#include "gdi/manager/skin_manager.h"
 #include "rtl/file_utils.h"
 
 namespace qv::skin {
@@ -46,14 +44,6 @@ void TsSkinManager::GetSkinNames(TStrings* List, int Kind, std::string& FirstNam
   names->Sort();
   List->AddStrings(names);
   Free(names);
-}
-
-void TsSkinManager::SetHotWindow(HWND Wnd) {
-  if (Wnd == hotWindow_) return;
-  HWND previous = hotWindow_;
-  hotWindow_ = Wnd;
-  if (previous) SendAlphaCmd(previous, AC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
-  if (Wnd) SendAlphaCmd(Wnd, AC_MOUSEENTER, reinterpret_cast<LPARAM>(this));
 }
 
 }  // namespace qv::skin
