@@ -352,6 +352,57 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   EXPECT_EQ(Internals(provider).HotButton(), 0);
 }
 
+// Through the border window: the real mouse resting on its close button shows the button's
+// hot look in the border window on the screen; off the form the look goes again. The rows
+// compared lie above the button's middle, where the cursor is not drawn.
+TEST_F(BorderFormTest, HotLookOnTheScreenFollowsTheRealMouse) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(form->Handle());
+  Pump(80);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  test_screen::PumpPaints();
+  const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
+  auto upperHalf = [](TBitmap* shot, const TacRect& r) {
+    std::vector<COLORREF> px;
+    for (int y = r.Top + 1; y < (r.Top + r.Bottom) / 2 - 2; ++y)
+      for (int x = r.Left + 1; x < r.Right - 1; ++x) px.push_back(test_screen::ShotPixel(shot, x, y));
+    return px;
+  };
+  const std::unique_ptr<TBitmap> normal = test_screen::ScreenShot(Border());
+  const POINT on = ToScreen(Centre(close));
+  ASSERT_EQ(WindowFromPoint(on), Border());
+  SetCursorPos(on.x - 3, on.y);
+  Pump(60);
+  SetCursorPos(on.x, on.y);
+  Pump(150);
+  test_screen::PumpPaints();
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
+  const std::unique_ptr<TBitmap> hot = test_screen::ScreenShot(Border());
+  EXPECT_NE(upperHalf(hot.get(), close), upperHalf(normal.get(), close)) << "no hot look";
+  EXPECT_EQ(upperHalf(hot.get(), min), upperHalf(normal.get(), min)) << "another button turned hot";
+  // Onto the shadow, which lets the mouse through to the window below: the hover goes.
+  const TacRect s = Shadow();
+  if (s.Left > 2) {
+    const RECT br = BorderRect();
+    SetCursorPos(br.left + 1, (br.top + br.bottom) / 2);
+    Pump(150);
+    test_screen::PumpPaints();
+    EXPECT_EQ(Internals(provider).HotButton(), 0);
+    const std::unique_ptr<TBitmap> shadow = test_screen::ScreenShot(Border());
+    EXPECT_EQ(upperHalf(shadow.get(), close), upperHalf(normal.get(), close)) << "the hot look stayed on the shadow";
+    SetCursorPos(on.x, on.y);
+    Pump(150);
+  }
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(Border());
+  EXPECT_EQ(upperHalf(left.get(), close), upperHalf(normal.get(), close)) << "the hot look stayed";
+}
+
 // The form's own hit test (OnExtHitTest) answers first on the border window too: a non-zero
 // answer is the code (no caption button turns hot), and it is what the form hears of a
 // right press there; no answer leaves the frame's code.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "classes/publish.h"
 #include "forms/provider/caption/button_hint.h"
@@ -14,6 +15,7 @@
 #include "gdi/messages/skinned_forms.h"
 #include "gui/forms/forms.h"
 #include "gui/forms/menus.h"
+#include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"
@@ -200,6 +202,40 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
   Pump(150);
   EXPECT_EQ(Internals(provider).HotButton(), 0);
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
+}
+
+// What the user sees: the real mouse resting on the close button gives it its hot look on the
+// screen, and only it; off the form the button looks as before. The rows compared lie above
+// the button's middle, where the cursor is not drawn.
+std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
+  std::vector<COLORREF> px;
+  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
+    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(test_screen::ShotPixel(Shot, x, y));
+  return px;
+}
+
+TEST_F(ProviderMouseTest, HotLookOnTheScreenFollowsTheRealMouse) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  SetWindowPos(Wnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Wnd());
+  Pump(80);
+  test_screen::PumpPaints();
+  const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
+  const std::unique_ptr<TBitmap> normal = test_screen::ScreenShot(Wnd());
+  const POINT on = Centre(Internals(provider).ButtonClose());
+  SetCursorPos(on.x - 3, on.y);
+  Pump(60);
+  SetCursorPos(on.x, on.y);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> hot = test_screen::ScreenShot(Wnd());
+  EXPECT_NE(UpperHalfOnScreen(hot.get(), close), UpperHalfOnScreen(normal.get(), close)) << "no hot look";
+  EXPECT_EQ(UpperHalfOnScreen(hot.get(), min), UpperHalfOnScreen(normal.get(), min)) << "another button turned hot";
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(Wnd());
+  EXPECT_EQ(UpperHalfOnScreen(left.get(), close), UpperHalfOnScreen(normal.get(), close)) << "the hot look stayed";
 }
 
 // The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
