@@ -345,10 +345,18 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   // The window's own answer: transparent over the shadow, its frame code elsewhere.
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2}))), HTTRANSPARENT);
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, s.Top + fw + 4}))), 19);
-  // Hovering a button makes it the hot one.
+  // The hit test only answers; moving onto a button makes it the hot one.
+  auto moveTo = [&](POINT local) {
+    SendMessageW(Border(), WM_NCMOUSEMOVE, SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen(local))),
+                 Pack(ToScreen(local)));
+  };
   HitAt(Centre(Internals(provider).ButtonClose().Rect));
+  EXPECT_EQ(Internals(provider).HotButton(), 0) << "the hit test changed the hover";
+  moveTo(Centre(Internals(provider).ButtonClose().Rect));
   EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
   HitAt({w / 2, s.Top + fw + 4});
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE) << "the hit test changed the hover";
+  moveTo({w / 2, s.Top + fw + 4});
   EXPECT_EQ(Internals(provider).HotButton(), 0);
 }
 

@@ -79,6 +79,18 @@ class ProviderMouseTest : public ::testing::Test {
     return Screen({l.WindowWidth / 2, l.InnerFrameExt + l.CaptionHeight(true) / 2});
   }
   LRESULT HitAt(POINT screen) { return SendMessageW(Wnd(), WM_NCHITTEST, 0, Pack(screen)); }
+  // The mouse moved to a screen point, as the system tells the form: the hit test, then the
+  // move over the frame with its code, or over the client in client coordinates.
+  void MoveTo(POINT screen) {
+    const LRESULT code = HitAt(screen);
+    if (code == HTCLIENT) {
+      POINT c = screen;
+      ScreenToClient(Wnd(), &c);
+      SendMessageW(Wnd(), WM_MOUSEMOVE, 0, Pack(c));
+    } else {
+      SendMessageW(Wnd(), WM_NCMOUSEMOVE, static_cast<WPARAM>(code), Pack(screen));
+    }
+  }
   // Press over a point and release over another (screen points), as the system delivers them.
   void Click(POINT down, POINT up) {
     const LRESULT code = HitAt(down);
@@ -156,19 +168,24 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
       {"maximise", Centre(Internals(provider).ButtonMax()), HTMAXBUTTON, HTMAXBUTTON},
       {"minimise", Centre(Internals(provider).ButtonMin()), HTMINBUTTON, HTMINBUTTON},
       {"caption", CaptionPoint(), HTCAPTION, 0},
+      {"close again", Centre(Internals(provider).ButtonClose()), HTCLOSE, HTCLOSE},
       {"client", {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, HTCLIENT, 0},
       {"left edge", {wr.left, (wr.top + wr.bottom) / 2}, HTLEFT, -1},
       {"bottom-right corner", {wr.right - 1, wr.bottom - 1}, HTBOTTOMRIGHT, -1},
       {"top edge", {(wr.left + wr.right) / 2, wr.top}, HTTOP, -1},
   };
   for (const Row& r : rows) {
+    // The hit test only answers; the move that follows it changes the hover.
+    const int32_t before = Internals(provider).HotButton();
     EXPECT_EQ(HitAt(r.p), r.code) << r.what;
+    EXPECT_EQ(Internals(provider).HotButton(), before) << r.what << ": the hit test changed the hover";
+    MoveTo(r.p);
     EXPECT_EQ(Internals(provider).HotButton(), r.hot) << r.what;
   }
   // Hovering moves from one button to the next: only one is hot.
-  HitAt(Centre(Internals(provider).ButtonClose()));
+  MoveTo(Centre(Internals(provider).ButtonClose()));
   EXPECT_EQ(Internals(provider).ButtonClose().State, 1);
-  HitAt(Centre(Internals(provider).ButtonMin()));
+  MoveTo(Centre(Internals(provider).ButtonMin()));
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   EXPECT_EQ(Internals(provider).ButtonMin().State, 1);
   // Leaving the frame clears it.
@@ -668,11 +685,13 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   const POINT p = Screen({b->State.Rect.Left + 10, b->State.Rect.Top + 5});
 
   EXPECT_EQ(HitAt(p), kTitleButtonCodeBase);
+  EXPECT_EQ(b->HintWindow, nullptr) << "the hit test showed the hint";
+  MoveTo(p);
   auto* hint = dynamic_cast<TacButtonHint*>(b->HintWindow.get());
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(IsWindowVisible(hint->Handle()));
   EXPECT_EQ(hint->Text(), "Neu laden");
-  HitAt(CaptionPoint());
+  MoveTo(CaptionPoint());
   EXPECT_EQ(b->HintWindow, nullptr);
 
   Click(p, CaptionPoint());

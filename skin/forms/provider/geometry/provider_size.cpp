@@ -49,8 +49,10 @@ void TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   }
   // The form's OnResize may have freed the provider or begun the form's end.
   if (!still.Window()) return;
-  if (AnimationInProgress) return;
   const TacFrameLayout l = FrameLayout();
+  // The buttons follow the size at once, also on a hidden form that no paint lays out.
+  LayoutFrameButtons(l);
+  if (AnimationInProgress) return;
   if (!showing) {
     skinData_->BgDirty = true;
     // The region follows a size change only: a hidden form told its size again (after a
