@@ -594,7 +594,7 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
   KillTimer(nullptr, ender);
   ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
-  EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
+  EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(HTCAPTION)) << "with the border window's hit code";
   EXPECT_TRUE(g_moveLoopRan) << "the dialog is moved by the press on its border window's caption";
   EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
 
