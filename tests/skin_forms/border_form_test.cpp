@@ -345,11 +345,70 @@ TEST_F(BorderFormTest, HitCodesOfTheLiveFrame) {
   // The window's own answer: transparent over the shadow, its frame code elsewhere.
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2}))), HTTRANSPARENT);
   EXPECT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, s.Top + fw + 4}))), 19);
-  // Hovering a button makes it the hot one.
+  // The hit test only answers; moving onto a button makes it the hot one.
+  auto moveTo = [&](POINT local) {
+    SendMessageW(Border(), WM_NCMOUSEMOVE, SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen(local))),
+                 Pack(ToScreen(local)));
+  };
   HitAt(Centre(Internals(provider).ButtonClose().Rect));
+  EXPECT_EQ(Internals(provider).HotButton(), 0) << "the hit test changed the hover";
+  moveTo(Centre(Internals(provider).ButtonClose().Rect));
   EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
   HitAt({w / 2, s.Top + fw + 4});
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE) << "the hit test changed the hover";
+  moveTo({w / 2, s.Top + fw + 4});
   EXPECT_EQ(Internals(provider).HotButton(), 0);
+}
+
+// Through the border window: the real mouse resting on its close button shows the button's
+// hot look in the border window on the screen; off the form the look goes again. The rows
+// compared lie above the button's middle, where the cursor is not drawn.
+TEST_F(BorderFormTest, HotLookOnTheScreenFollowsTheRealMouse) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(form->Handle());
+  Pump(80);
+  provider->SyncBorderWindow(true);
+  Pump(50);
+  test_screen::PumpPaints();
+  const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
+  auto upperHalf = [](TBitmap* shot, const TacRect& r) {
+    std::vector<COLORREF> px;
+    for (int y = r.Top + 1; y < (r.Top + r.Bottom) / 2 - 2; ++y)
+      for (int x = r.Left + 1; x < r.Right - 1; ++x) px.push_back(test_screen::ShotPixel(shot, x, y));
+    return px;
+  };
+  const std::unique_ptr<TBitmap> normal = test_screen::ScreenShot(Border());
+  const POINT on = ToScreen(Centre(close));
+  ASSERT_EQ(WindowFromPoint(on), Border());
+  SetCursorPos(on.x - 3, on.y);
+  Pump(60);
+  SetCursorPos(on.x, on.y);
+  Pump(150);
+  test_screen::PumpPaints();
+  EXPECT_EQ(Internals(provider).HotButton(), HTCLOSE);
+  const std::unique_ptr<TBitmap> hot = test_screen::ScreenShot(Border());
+  EXPECT_NE(upperHalf(hot.get(), close), upperHalf(normal.get(), close)) << "no hot look";
+  EXPECT_EQ(upperHalf(hot.get(), min), upperHalf(normal.get(), min)) << "another button turned hot";
+  // Onto the shadow, which lets the mouse through to the window below: the hover goes.
+  const TacRect s = Shadow();
+  if (s.Left > 2) {
+    const RECT br = BorderRect();
+    SetCursorPos(br.left + 1, (br.top + br.bottom) / 2);
+    Pump(150);
+    test_screen::PumpPaints();
+    EXPECT_EQ(Internals(provider).HotButton(), 0);
+    const std::unique_ptr<TBitmap> shadow = test_screen::ScreenShot(Border());
+    EXPECT_EQ(upperHalf(shadow.get(), close), upperHalf(normal.get(), close)) << "the hot look stayed on the shadow";
+    SetCursorPos(on.x, on.y);
+    Pump(150);
+  }
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(Border());
+  EXPECT_EQ(upperHalf(left.get(), close), upperHalf(normal.get(), close)) << "the hot look stayed";
 }
 
 // The form's own hit test (OnExtHitTest) answers first on the border window too: a non-zero

@@ -293,5 +293,35 @@ TEST(FrameHitTest, MDIButtonsWhereTheRenderPutThem) {
   EXPECT_NE(FrameHitTest(f, {272, 51}).Code, HTMDICLOSE);
 }
 
+// The hovered button after a move follows what the hit test found there: a button turns hot,
+// a sizing edge or corner hovers none (-1), and where the system's own answer stands (the
+// client, the caption, the menu line, nowhere) none (0) even when the frame's answer named a
+// hot code; the icon leaves the hover as it is.
+TEST(FrameHitTest, HoverAfterAMove) {
+  const struct {
+    const char* what;
+    TacHitResult hit;
+    bool changes;
+    int32_t hot;
+  } rows[] = {
+      {"close", {HTCLOSE, hcSet, HTCLOSE}, true, HTCLOSE},
+      {"title button", {kTitleButtonCodeBase + 1, hcSet, kTitleButtonCodeBase + 1}, true, kTitleButtonCodeBase + 1},
+      {"MDI restore", {HTMDIRESTORE, hcSet, HTMDIRESTORE}, true, HTMDIRESTORE},
+      {"grip", {HTBOTTOMRIGHT, hcSet, HTBOTTOMRIGHT}, true, HTBOTTOMRIGHT},
+      {"left edge", {HTLEFT, hcEdge, -1}, true, -1},
+      {"client", {HTCLIENT, hcSet, 0}, true, 0},
+      {"menu rows", {HTMENU, hcSet, HTMENU}, true, 0},
+      {"menu in the caption band", {HTMENU, hcNone, 0}, true, 0},
+      {"caption", {HTCAPTION, hcNone, 0}, true, 0},
+      {"nowhere", {HTNOWHERE, hcNone, 0}, true, 0},
+      {"icon", {HTSYSMENU, hcNone, 0}, false, HTCLOSE},
+  };
+  for (const auto& r : rows) {
+    int32_t hot = HTCLOSE;  // hovered before the move
+    EXPECT_EQ(HoverAfterMove(r.hit, hot), r.changes) << r.what;
+    EXPECT_EQ(hot, r.hot) << r.what;
+  }
+}
+
 }  // namespace
 }  // namespace qv::skin

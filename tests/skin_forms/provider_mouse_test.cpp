@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "classes/publish.h"
 #include "forms/provider/caption/button_hint.h"
@@ -14,6 +15,7 @@
 #include "gdi/messages/skinned_forms.h"
 #include "gui/forms/forms.h"
 #include "gui/forms/menus.h"
+#include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"
@@ -77,6 +79,18 @@ class ProviderMouseTest : public ::testing::Test {
     return Screen({l.WindowWidth / 2, l.InnerFrameExt + l.CaptionHeight(true) / 2});
   }
   LRESULT HitAt(POINT screen) { return SendMessageW(Wnd(), WM_NCHITTEST, 0, Pack(screen)); }
+  // The mouse moved to a screen point, as the system tells the form: the hit test, then the
+  // move over the frame with its code, or over the client in client coordinates.
+  void MoveTo(POINT screen) {
+    const LRESULT code = HitAt(screen);
+    if (code == HTCLIENT) {
+      POINT c = screen;
+      ScreenToClient(Wnd(), &c);
+      SendMessageW(Wnd(), WM_MOUSEMOVE, 0, Pack(c));
+    } else {
+      SendMessageW(Wnd(), WM_NCMOUSEMOVE, static_cast<WPARAM>(code), Pack(screen));
+    }
+  }
   // Press over a point and release over another (screen points), as the system delivers them.
   void Click(POINT down, POINT up) {
     const LRESULT code = HitAt(down);
@@ -154,19 +168,24 @@ TEST_F(ProviderMouseTest, HitCodesAndHoverOverTheLiveFrame) {
       {"maximise", Centre(Internals(provider).ButtonMax()), HTMAXBUTTON, HTMAXBUTTON},
       {"minimise", Centre(Internals(provider).ButtonMin()), HTMINBUTTON, HTMINBUTTON},
       {"caption", CaptionPoint(), HTCAPTION, 0},
+      {"close again", Centre(Internals(provider).ButtonClose()), HTCLOSE, HTCLOSE},
       {"client", {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}, HTCLIENT, 0},
       {"left edge", {wr.left, (wr.top + wr.bottom) / 2}, HTLEFT, -1},
       {"bottom-right corner", {wr.right - 1, wr.bottom - 1}, HTBOTTOMRIGHT, -1},
       {"top edge", {(wr.left + wr.right) / 2, wr.top}, HTTOP, -1},
   };
   for (const Row& r : rows) {
+    // The hit test only answers; the move that follows it changes the hover.
+    const int32_t before = Internals(provider).HotButton();
     EXPECT_EQ(HitAt(r.p), r.code) << r.what;
+    EXPECT_EQ(Internals(provider).HotButton(), before) << r.what << ": the hit test changed the hover";
+    MoveTo(r.p);
     EXPECT_EQ(Internals(provider).HotButton(), r.hot) << r.what;
   }
   // Hovering moves from one button to the next: only one is hot.
-  HitAt(Centre(Internals(provider).ButtonClose()));
+  MoveTo(Centre(Internals(provider).ButtonClose()));
   EXPECT_EQ(Internals(provider).ButtonClose().State, 1);
-  HitAt(Centre(Internals(provider).ButtonMin()));
+  MoveTo(Centre(Internals(provider).ButtonMin()));
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
   EXPECT_EQ(Internals(provider).ButtonMin().State, 1);
   // Leaving the frame clears it.
@@ -200,6 +219,40 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
   Pump(150);
   EXPECT_EQ(Internals(provider).HotButton(), 0);
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
+}
+
+// What the user sees: the real mouse resting on the close button gives it its hot look on the
+// screen, and only it; off the form the button looks as before. The rows compared lie above
+// the button's middle, where the cursor is not drawn.
+std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
+  std::vector<COLORREF> px;
+  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
+    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(test_screen::ShotPixel(Shot, x, y));
+  return px;
+}
+
+TEST_F(ProviderMouseTest, HotLookOnTheScreenFollowsTheRealMouse) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  SetWindowPos(Wnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Wnd());
+  Pump(80);
+  test_screen::PumpPaints();
+  const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
+  const std::unique_ptr<TBitmap> normal = test_screen::ScreenShot(Wnd());
+  const POINT on = Centre(Internals(provider).ButtonClose());
+  SetCursorPos(on.x - 3, on.y);
+  Pump(60);
+  SetCursorPos(on.x, on.y);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> hot = test_screen::ScreenShot(Wnd());
+  EXPECT_NE(UpperHalfOnScreen(hot.get(), close), UpperHalfOnScreen(normal.get(), close)) << "no hot look";
+  EXPECT_EQ(UpperHalfOnScreen(hot.get(), min), UpperHalfOnScreen(normal.get(), min)) << "another button turned hot";
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, 5);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(Wnd());
+  EXPECT_EQ(UpperHalfOnScreen(left.get(), close), UpperHalfOnScreen(normal.get(), close)) << "the hot look stayed";
 }
 
 // The buttons the hit test finds are the ones the title bar shows, by the system menu's rules.
@@ -632,11 +685,13 @@ TEST_F(ProviderMouseTest, TitleButtonHintAndClick) {
   const POINT p = Screen({b->State.Rect.Left + 10, b->State.Rect.Top + 5});
 
   EXPECT_EQ(HitAt(p), kTitleButtonCodeBase);
+  EXPECT_EQ(b->HintWindow, nullptr) << "the hit test showed the hint";
+  MoveTo(p);
   auto* hint = dynamic_cast<TacButtonHint*>(b->HintWindow.get());
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(IsWindowVisible(hint->Handle()));
   EXPECT_EQ(hint->Text(), "Neu laden");
-  HitAt(CaptionPoint());
+  MoveTo(CaptionPoint());
   EXPECT_EQ(b->HintWindow, nullptr);
 
   Click(p, CaptionPoint());

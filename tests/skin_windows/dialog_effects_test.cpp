@@ -339,13 +339,15 @@ TEST_F(DialogEffectsTest, BorderWindowForwardsFrameClicksToTheDialog) {
   Spy();
   const LPARAM close = MAKELPARAM(b.left + (r.Left + r.Right) / 2, b.top + (r.Top + r.Bottom) / 2);
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCLOSE, close);
+  // The press is the border window's: the dialog takes the code it came with.
+  EXPECT_EQ(adapter->PressedButton, HTCLOSE);
   SendMessageA(Border(), WM_NCLBUTTONUP, HTCLOSE, close);
   ASSERT_GE(g_arrived.size(), 2u);
   EXPECT_EQ(g_arrived[0].Msg, static_cast<UINT>(WM_NCLBUTTONDOWN));
   EXPECT_EQ(g_arrived[1].Msg, static_cast<UINT>(WM_NCLBUTTONUP));
   for (int i = 0; i < 2; ++i) {
-    // The dialog asks the border window's hit test itself (WParam -1) at the same point.
-    EXPECT_EQ(g_arrived[i].WParam, static_cast<WPARAM>(-1));
+    // The border window's hit code at the same point comes with it.
+    EXPECT_EQ(g_arrived[i].WParam, static_cast<WPARAM>(HTCLOSE));
     EXPECT_EQ(g_arrived[i].LParam, close);
   }
 
@@ -592,7 +594,7 @@ TEST_F(DialogEffectsTest, CaptionPressOnTheBorderWindowStartsTheBlendOnlyWhenAct
   SendMessageA(Border(), WM_NCLBUTTONDOWN, HTCAPTION, caption);
   KillTimer(nullptr, ender);
   ASSERT_EQ(g_arrived.size(), 1u) << "without blend on moving the dialog gets the press";
-  EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(-1));
+  EXPECT_EQ(g_arrived[0].WParam, static_cast<WPARAM>(HTCAPTION)) << "with the border window's hit code";
   EXPECT_TRUE(g_moveLoopRan) << "the dialog is moved by the press on its border window's caption";
   EXPECT_FALSE(adapter->StateFlags & kBlendOnMoving);
 

@@ -44,6 +44,7 @@ TacBorderForm::TacBorderForm(TObject* AOwner, std::unique_ptr<IacBorderOwner> Ow
 }
 
 TacBorderForm::~TacBorderForm() {
+  *alive_ = false;
   if (owner_) owner_->StopButtonAnimations();
   if (BorderWnd) {
     if (BorderWnd->WindowProc == TWndMethod(this, &TacBorderForm::BorderWndProc)) BorderWnd->WindowProc = SavedWndProc;
@@ -145,7 +146,7 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
   f.InnerFrameExt = InnerFrameWidth(o, this, true);
   f.CaptionHeightExt = owner_->OwnerCaptionHeight(true);
   f.MenuBand = owner_->OwnerMenuRows() * owner_->OwnerMenuHeight();
-  f.IconRect = owner_->OwnerIconRect();
+  f.IconRect = f.Buttons.IconRect;
   // The grip belongs to a provider's form only.
   const bool grip = owner_->OwnerHasGrip();
   f.GripCounts = grip && f.Buttons.GripCounts;
@@ -157,21 +158,42 @@ TacBorderHitFrame TacBorderForm::HitFrame() const {
 
 // ---------------------------------------------------------------- hit testing
 
-int32_t TacBorderForm::HitTest(TMessage& Message) {
-  const POINT screen = PointFromLParam(Message.LParam);
+TacHitResult TacBorderForm::HitAt(POINT Screen) const {
+  // The owner's own answer and a disabled owner leave the hovered button as it is.
   if (owner_)
-    if (const int32_t code = owner_->OwnerHitTest(screen)) return code;
+    if (const int32_t code = owner_->OwnerHitTest(Screen)) return {code, hcNone, 0};
   HWND o = OwnerWnd();
   HWND b = Handle();
-  if (!o || !b || !owner_ || !IsWindowEnabled(o)) return -1;
+  if (!o || !b || !owner_ || !IsWindowEnabled(o)) return {-1, hcNone, 0};
   RECT r{};
   GetWindowRect(b, &r);
-  const TacHitResult h = BorderHitTest(HitFrame(), POINT{screen.x - r.left, screen.y - r.top});
-  owner_->SetHotButton(h.Hot == hcSet ? h.HotCode : 0, true);
-  return h.Code;
+  return BorderHitTest(HitFrame(), POINT{Screen.x - r.left, Screen.y - r.top});
 }
 
-bool TacBorderForm::OutsideFrame(const TMessage& Message) {
+int32_t TacBorderForm::HitTest(const TMessage& Message) const { return HitAt(PointFromLParam(Message.LParam)).Code; }
+
+void TacBorderForm::HoverAt(POINT Screen) {
+  const TacHitResult h = HitAt(Screen);
+  if (h.Hot != hcNone && owner_) owner_->SetHotButton(h.Hot == hcSet ? h.HotCode : 0, true);
+}
+
+void TacBorderForm::ForwardToOwner(UINT Msg, int32_t Code, LPARAM Point) {
+  HWND o = OwnerWnd();
+  if (!o) return;
+  const TForwarded outer = forwarded_;
+  forwarded_ = {Msg, Point};
+  // The owner may free this object: nothing of it is touched after the send but the flag,
+  // which the owner's end leaves alone only while the object lives.
+  const std::shared_ptr<bool> alive = alive_;
+  SendMessageW(o, Msg, static_cast<WPARAM>(Code), Point);
+  if (*alive) forwarded_ = outer;
+}
+
+bool TacBorderForm::Forwarded(const TMessage& Message) const {
+  return forwarded_.Msg != 0 && forwarded_.Msg == Message.Msg && forwarded_.Point == Message.LParam;
+}
+
+bool TacBorderForm::InShadow(const TMessage& Message) const {
   if (ApplicationGoing() || !SkinData || !Handle() || !owner_) return false;
   TsSkinManager* m = SkinManager();
   if (!m || !m->Active() || OwnerMaximized()) return false;
@@ -184,7 +206,11 @@ bool TacBorderForm::OutsideFrame(const TMessage& Message) {
     p.y -= r.top;
   }
   const RECT s = ShadowMargins();
-  if (!InShadowZone(RectWidth(r), RectHeight(r), ToPixRect(s), p)) return false;
+  return InShadowZone(RectWidth(r), RectHeight(r), ToPixRect(s), p);
+}
+
+bool TacBorderForm::OutsideFrame(const TMessage& Message) {
+  if (!InShadow(Message)) return false;
   owner_->SetHotButton(0, true);
   return true;
 }
@@ -193,7 +219,7 @@ bool TacBorderForm::SetBorderCursor(TMessage& Message) {
   POINT c{};
   GetCursorPos(&c);
   TMessage h{WM_NCHITTEST, 0, PackPoint(c), 0};
-  if (OutsideFrame(h)) return false;
+  if (InShadow(h)) return false;
   const int32_t code = HitTest(h);
   Message.LParam = static_cast<LPARAM>(MAKELONG(static_cast<WORD>(code), HIWORD(Message.LParam)));
   const LPCSTR id = BorderCursorFor(code);
@@ -335,7 +361,9 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
       if (owner_) owner_->StopButtonAnimations();
       break;
     case WM_NCHITTEST:
-      // The shadow lets the mouse through to whatever lies below.
+      // The shadow lets the mouse through to whatever lies below. The one change a hit test
+      // makes: there the border window hears nothing else of the mouse (its moves and
+      // presses go to the window below), so the hovered button is let go here.
       if (OutsideFrame(Message)) {
         CallSaved(Message);
         Message.Result = HTTRANSPARENT;
@@ -343,25 +371,22 @@ void TacBorderForm::BorderWndProc(TMessage& Message) {
         Message.Result = HTBORDERFRAME;
       }
       return;
+    case WM_NCMOUSEMOVE:
+      if (!OutsideFrame(Message)) HoverAt(PointFromLParam(Message.LParam));
+      break;
     case WM_NCLBUTTONDOWN: {
       if (OutsideFrame(Message)) return;
-      HWND o = OwnerWnd();
       const int32_t hit = HitTest(Message);
       if (hit == HTCAPTION && owner_ && owner_->CaptionPressed(*this)) return;
-      if (o) SendMessageW(o, WM_NCLBUTTONDOWN, static_cast<WPARAM>(kBorderForwardedHit), Message.LParam);
+      ForwardToOwner(WM_NCLBUTTONDOWN, hit, Message.LParam);
       return;
     }
     case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
       if (OutsideFrame(Message)) return;
-      if (HWND o = OwnerWnd()) SendMessageW(o, Message.Msg, static_cast<WPARAM>(kBorderForwardedHit), Message.LParam);
+      ForwardToOwner(Message.Msg, HitTest(Message), Message.LParam);
       return;
-    case WM_NCRBUTTONDOWN: {
-      if (OutsideFrame(Message)) return;
-      const int32_t hit = HitTest(Message);
-      if (HWND o = OwnerWnd()) SendMessageW(o, WM_NCRBUTTONDOWN, static_cast<WPARAM>(hit), Message.LParam);
-      return;
-    }
     case WM_NCLBUTTONDBLCLK:
       NCDoubleClick(Message);
       return;
@@ -495,11 +520,6 @@ HRGN TacBorderForm::BuildRegion(int32_t NewWidth, int32_t NewHeight) {
     DeleteObject(h);
   }
   return rgn;
-}
-
-int32_t BorderHitCode(TacBorderForm* Border, TMessage& Message) {
-  const auto code = static_cast<int32_t>(Message.WParam);
-  return Border && code == kBorderForwardedHit ? Border->HitTest(Message) : code;
 }
 
 }  // namespace qv::skin

@@ -53,11 +53,9 @@ class IacBorderOwner {
   virtual int32_t OwnerCaptionHeight(bool UseExtended) const = 0;
   virtual int32_t OwnerMenuHeight() const = 0;  // one menu row; 0 without menu line
   virtual int32_t OwnerMenuRows() const = 0;
-  // The title icon in frame-cache coordinates.
-  virtual TacRect OwnerIconRect() const = 0;
   virtual void StopButtonAnimations() = 0;
-  // The caption buttons as laid out by the last render (frame-cache coordinates), which of
-  // them exist and work.
+  // The caption buttons and the title icon where the frame as it is now has them
+  // (frame-cache coordinates), which of the buttons exist and work.
   virtual TacHitFrame CaptionButtons() const = 0;
   virtual TsCommonData* OwnerSkinData() const = 0;
   // The caption drag with fading; False when the owner has none.
@@ -99,10 +97,6 @@ class IacBorderOwner {
   }
 };
 
-// The hit code of the frame mouse messages the border window forwards to its owner window:
-// the owner takes the border window's own hit test instead (BorderHitCode).
-inline constexpr int32_t kBorderForwardedHit = -1;
-
 class TacBorderForm : public TPersistent, public IacBorderWindow {
  public:
   // Owner: any object that implements IacBorderOwner, or (with OwnAdapter) the object the
@@ -112,8 +106,14 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
 
   // Places, repaints (with Repaint) and shows the border window at constant alpha Alpha.
   void UpdateBorderWindow(bool Repaint, uint8_t Alpha);
-  // Hit code of the message's screen point (Result of a WM_NCHITTEST).
-  int32_t HitTest(TMessage& Message);
+  // What lies at a screen point: the hit code and how a move there leaves the hovered
+  // button; nothing is changed.
+  TacHitResult HitAt(POINT Screen) const;
+  // HitAt's code at the message's screen point.
+  int32_t HitTest(const TMessage& Message) const;
+  // True while the owner window handles a frame mouse message the border window sent on to
+  // it (with the border window's hit code), not one of the system's.
+  bool Forwarded(const TMessage& Message) const;
   // The border window's region (0: none); NewWidth/NewHeight give the owner's size while
   // it is being sized (0: the current size).
   HRGN BuildRegion(int32_t NewWidth, int32_t NewHeight);
@@ -129,7 +129,9 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   POINT OwnerPlace() const;
   // The hit-test inputs of the border window as it is now.
   TacBorderHitFrame HitFrame() const;
-  // True when the message's point lies in the shadow zone (clears the hot button then).
+  // True when the message's point lies in the shadow zone; nothing is changed.
+  bool InShadow(const TMessage& Message) const;
+  // InShadow, and the hot button cleared then (a mouse message that the window lets through).
   bool OutsideFrame(const TMessage& Message);
   HWND Handle() const;
 
@@ -165,6 +167,11 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
  private:
   void BorderWndProc(TMessage& Message);
   bool SetBorderCursor(TMessage& Message);
+  // The mouse moved over the frame at a screen point: the caption button there turns hot.
+  void HoverAt(POINT Screen);
+  // Sends a frame mouse message on to the owner window with the hit code Code (Forwarded
+  // holds while the owner handles it).
+  void ForwardToOwner(UINT Msg, int32_t Code, LPARAM Point);
   void MouseToWindowBelow(TMessage& Message);
   void NCDoubleClick(TMessage& Message);
   bool ShowForHide(TMessage& Message);
@@ -176,13 +183,15 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool heldForHide_ = false;  // held by HoldShown: let go by ForgetShown or the owner's state
   bool placing_ = false;      // UpdateBorderWindow runs: a nested call returns at once
   bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
+  struct TForwarded {
+    UINT Msg = 0;
+    LPARAM Point = 0;
+  };
+  TForwarded forwarded_;  // the message ForwardToOwner is sending (Msg 0: none)
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
   std::unique_ptr<IacBorderOwner> ownAdapter_;  // the provider's adapter
   IacBorderOwner* owner_ = nullptr;
 };
-
-// The hit code of a frame mouse message to the owner of Border (nil: none): Border's hit
-// test at the message's point when the border window forwarded it, else the message's own.
-int32_t BorderHitCode(TacBorderForm* Border, TMessage& Message);
 
 // The border form's window: 0 without a border form or while it has no window.
 inline HWND BorderWindowOf(const TacBorderForm* Border) { return Border ? Border->Handle() : nullptr; }

@@ -118,4 +118,26 @@ TacHitResult FrameHitTest(const TacHitFrame& F, POINT P) {
   return {HTCLIENT, hcSet, 0};
 }
 
+bool SystemAnswersHit(int32_t Code) {
+  return Code == HTNOWHERE || Code == HTCLIENT || Code == HTCAPTION || Code == HTMENU;
+}
+
+bool HoverAfterMove(const TacHitResult& R, int32_t& Hot) {
+  if (SystemAnswersHit(R.Code)) {
+    Hot = 0;
+    return true;
+  }
+  switch (R.Hot) {
+    case hcSet:
+      Hot = R.HotCode;
+      return true;
+    case hcEdge:
+      Hot = -1;
+      return true;
+    case hcNone:
+      break;
+  }
+  return false;
+}
+
 }  // namespace qv::skin

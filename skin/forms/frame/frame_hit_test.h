@@ -72,6 +72,14 @@ struct TacHitResult {
 };
 TacHitResult FrameHitTest(const TacHitFrame& F, POINT P);
 
+// Where the frame's hit test leaves the system's own answer (the client, the caption, the
+// menu line, nowhere).
+bool SystemAnswersHit(int32_t Code);
+// The hovered button once the mouse has moved to where the frame's hit test answered R: the
+// button it sets, none (-1) on a sizing edge, none (0) where the system's answer stands.
+// False when the hover stays as it is (Hot untouched).
+bool HoverAfterMove(const TacHitResult& R, int32_t& Hot);
+
 // The sizing hit code of a point on the frame's edges (top before bottom, left before
 // right; a corner where two meet), 0 on none.
 int32_t EdgeHitCode(bool Top, bool Bottom, bool Left, bool Right);

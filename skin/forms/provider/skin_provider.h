@@ -25,6 +25,7 @@
 
 #include "classes/component.h"
 #include "forms/border/border_form.h"
+#include "forms/frame/caption_button_place.h"
 #include "forms/frame/frame_geometry.h"
 #include "forms/frame/frame_hit_test.h"
 #include "forms/provider/mdi/mdi_client_owner.h"
@@ -228,9 +229,14 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   int32_t MDIButtonHeight() const;
   // The screen point that frame coordinates count from (an MDI child's from its client).
   POINT FormScreenOrigin() const;
-  // The caption and title buttons' rectangles laid out on the frame of L: the frame's paint
-  // and its hit test both lay them out first.
+  // The caption and title buttons' rectangles on the frame of L, kept nowhere (the hit test
+  // asks them of the frame as it is now) ...
+  TacCaptionButtonRects CaptionButtonRects(const TacFrameLayout& L) const;
+  // ... and kept in the buttons' states: the frame's paint and a press lay them out first.
   void LayoutCaptionButtons(const TacFrameLayout& L);
+  // The caption, title and MDI buttons kept where the frame of L has them (a size change, a
+  // press).
+  void LayoutFrameButtons(const TacFrameLayout& L);
   // SM_CYMENU - 1 with a main-menu line, else 0.
   int32_t MenuHeight() const;
   // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
@@ -328,9 +334,9 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool DwmEnabled = false;
 
   // ---- the mouse over the frame (provider_mouse.cpp), also as the border window forwards it
-  // The frame as the hit test sees it, with the caption buttons laid out on the frame as it
-  // is now (also before the next paint).
-  TacHitFrame HitFrame();
+  // The frame as the hit test sees it, with the caption buttons where the frame as it is now
+  // has them (also before the next paint); nothing is changed.
+  TacHitFrame HitFrame() const;
   // The caption buttons the form shows and which of them work.
   TacSysMenuRules SysMenuRules() const;
   int32_t HotButton = 0;
@@ -347,10 +353,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void MDIButtonCommand(int32_t HitCode);
   // The maximise button of an MDI child released: the parent waits for the refresh.
   void MDIChildMaxButtonReleased();
-  // The hit code at a screen point; updates the hovered button.
-  int32_t HitTest(int32_t X, int32_t Y);
+  // What lies at a screen point: the hit code and how a move there leaves the hovered button;
+  // nothing is changed.
+  TacHitResult HitAt(int32_t X, int32_t Y) const;
+  int32_t HitTest(int32_t X, int32_t Y) const;  // HitAt's code
   TacCaptionButtonState ButtonMin, ButtonMax, ButtonClose, ButtonHelp, ButtonMDIMin, ButtonMDIMax, ButtonMDIClose;
-  int32_t ButtonIndexAt(POINT P);  // P in frame coordinates
+  int32_t ButtonIndexAt(POINT P) const;  // P in frame coordinates
   void SetPressedButton(int32_t Code);
   // The hint window of a hovered title button (by its hit code), shown under the cursor and
   // freed again; nothing for other codes or a button without hint.
@@ -524,9 +532,6 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool PassOnFirst(TMessage& Message, TacStillThere Needed = TacStillThere::Window);
 
   // ---- the mouse over the frame (provider_mouse.cpp)
-  // The message with the hit code of a press the border window forwarded (kBorderForwardedHit)
-  // replaced by BorderHitCode's.
-  TMessage& WithBorderHitCode(TMessage& Message);
   // The mouse messages that several parts share, one handler each (provider_mouse.cpp), and
   // the parts' own handlers; true when the message is answered.
   bool NCRButtonDown(const TMessage& Message) const;
@@ -538,7 +543,12 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool FormHearsMoveFirst(TMessage& Message, HWND Wnd);
   void CaptureChanged(const TMessage& Message, HWND Wnd);
   bool NCLButtonDblClk(TMessage& Message, HWND Wnd);
+  // The frame answers the hit test and its buttons follow the mouse (a painted frame with a
+  // caption).
+  bool FrameTakesTheMouse() const;
   bool NCHitTestMessage(TMessage& Message);  // provider_hit_test.cpp
+  // The mouse moved over the frame: the button under it turns hot (provider_hit_test.cpp).
+  bool NCMouseMove(const TMessage& Message, HWND Wnd);
   // The caption and title buttons (provider_caption_buttons.cpp).
   bool PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Code);
   // The caption-button release: acts when the press started on the same button and the
@@ -645,9 +655,16 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void DropWindowMenuEntries();
 
   // ---- the MDI buttons in an MDI parent's line (provider_mdi_buttons.cpp)
-  // The MDI buttons' images taken from the skin and their rectangles laid out on the frame
-  // of L (empty without MDI buttons; False then): the paint and the hit test both place
-  // them here.
+  // The MDI buttons' images from the skin (the caption buttons' where it has no small ones).
+  struct TacMDIButtonImages {
+    int32_t Min = -1, Restore = -1, Close = -1;
+  };
+  TacMDIButtonImages MDIButtonImages() const;
+  // The MDI buttons' rectangles on the frame of L, kept nowhere (the hit test asks them of the
+  // frame as it is now); False and empty ones without MDI buttons ...
+  bool MDIButtonRects(const TacFrameLayout& L, TacMDIButtonRects& Rects) const;
+  // ... and kept with their images in the buttons' states: the paint and a press place them
+  // here.
   bool LayoutMDIButtons(const TacFrameLayout& L);
   // The MDI buttons laid out and painted into the cache (after the caption buttons).
   void PaintMDIButtons(const TacFrameLayout& L);

@@ -74,7 +74,7 @@ void TacDialogWnd::SysCommand(WPARAM Command) {
 void TacDialogWnd::ButtonUp(TMessage& m) {
   HWND wnd = CtrlHandle;
   // WM_LBUTTONUP's WParam holds key flags, not a hit code.
-  const int32_t code = m.Msg == WM_NCLBUTTONUP ? BorderHitCode(BorderForm, m) : static_cast<int32_t>(m.WParam);
+  const auto code = static_cast<int32_t>(m.WParam);
   const int32_t pressed = PressedButton;
   PressedButton = 0;
   if (m.Msg == WM_LBUTTONUP || !IsSystemButtonCode(code)) {
@@ -125,17 +125,14 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
 void TacDialogWnd::NcLButtonDown(TMessage& m) {
   HWND wnd = CtrlHandle;
   int32_t code = static_cast<int32_t>(m.WParam);
-  if (BorderForm) {
+  // The border window's press comes with its own hit code; the system's is tested again here
+  // (the size grip's corner stays what it is).
+  if (BorderForm && !BorderForm->Forwarded(m)) {
     if (code == HTOBJECT) {
       CallPrev(m);
       return;
     }
-    // The border window's own press, or a code this adapter tests again; the size grip's
-    // corner stays what it is.
-    if (code == kBorderForwardedHit)
-      code = BorderHitCode(BorderForm, m);
-    else if (code != HTBOTTOMRIGHT)
-      code = HitTest(m);
+    if (code != HTBOTTOMRIGHT) code = HitTest(m);
     m.WParam = static_cast<WPARAM>(code);
   }
   if (code == HTSYSMENU) {
@@ -234,7 +231,7 @@ void TacDialogWnd::NcRButtonDown(TMessage& m) {
 
 // A right release on the caption or the icon opens the system menu where it was released.
 void TacDialogWnd::NcRButtonUp(TMessage& m) {
-  const int32_t code = BorderHitCode(BorderForm, m);
+  const auto code = static_cast<int32_t>(m.WParam);
   if (code == HTCAPTION || code == HTSYSMENU) {
     SetHotButton(0, true);
     const POINT s = PointFromLParam(m.LParam);

@@ -26,11 +26,6 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
   int32_t OwnerCaptionHeight(bool UseExtended) const override { return d_->CaptionHeight(UseExtended); }
   int32_t OwnerMenuHeight() const override { return 0; }
   int32_t OwnerMenuRows() const override { return 0; }
-  TacRect OwnerIconRect() const override {
-    RECT r{};
-    d_->GetIconRect(r);
-    return ToPixRect(r);
-  }
   void StopButtonAnimations() override { d_->FreeButtonAnimations(); }
   // A dialog's border offers close (with a system menu) and help (with context help) only:
   // its system menu shows neither maximise nor minimise.
@@ -42,6 +37,9 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
     f.Help = d_->HasHelpButton();
     f.CloseRect = d_->ButtonClose.Rect;
     f.HelpRect = d_->ButtonHelp.Rect;
+    RECT icon{};
+    d_->GetIconRect(icon);
+    f.IconRect = ToPixRect(icon);
     return f;
   }
   TsCommonData* OwnerSkinData() const override { return d_->SkinData; }

@@ -110,6 +110,8 @@ bool TsSkinProvider::PressCaptionButton(TMessage& Message, HWND Wnd, int32_t Cod
     Message.Result = 0;
     return true;
   }
+  // The press follows the button where the frame as it is now has it.
+  LayoutFrameButtons(FrameLayout());
   SetPressedButton(Code);
   if (CaptionButtonDown) {
     SetCapture(Wnd);
@@ -135,7 +137,7 @@ void TsSkinProvider::PressedLookFollows(POINT Screen) {
 void TsSkinProvider::HoverLeaves(HWND Wnd) {
   if (CaptionButtonDown && GetCapture() == Wnd) return;
   // The client area's leave also comes when the mouse goes from the client onto a
-  // caption button, after the hit test made that button hot: the hover stays while the
+  // caption button, after the move there made that button hot: the hover stays while the
   // cursor rests on it (the frame's own leave is asked for again).
   if (CursorOnHotButton(Wnd)) {
     RequestMouseLeave(Wnd, true);

@@ -31,7 +31,6 @@ class TacProviderBorderOwner : public IacBorderOwner {
   int32_t OwnerCaptionHeight(bool UseExtended) const override { return p_->CaptionHeight(UseExtended); }
   int32_t OwnerMenuHeight() const override { return p_->FrameLayout().MenuHeight; }
   int32_t OwnerMenuRows() const override { return p_->FrameLayout().MenuRows; }
-  TacRect OwnerIconRect() const override { return p_->HitFrame().IconRect; }
   void StopButtonAnimations() override { p_->StopButtonAnimations(); }
   TacHitFrame CaptionButtons() const override {
     TacHitFrame f = p_->HitFrame();

@@ -240,9 +240,9 @@ POINT TsSkinProvider::ScreenToFrame(int32_t X, int32_t Y) const {
 
 // ---------------------------------------------------------------- the caption buttons' places
 
-void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
+TacCaptionButtonRects TsSkinProvider::CaptionButtonRects(const TacFrameLayout& L) const {
   TsSkinManager* m = SkinManager();
-  if (!m || !ownerForm_) return;
+  if (!m || !ownerForm_) return {};
   const TacSkinTables& t = m->Tables();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
   TacCaptionButtonRow row;
@@ -264,7 +264,17 @@ void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
     TsTitleButton* b = titleButtons_->Items(i);
     row.TitleButtons.push_back({b->Visible(), TitleButtonWidth(b), b->State.TitleImage});
   }
-  const TacCaptionButtonRects r = qv::skin::LayoutCaptionButtons(L, row);
+  return qv::skin::LayoutCaptionButtons(L, row);
+}
+
+void TsSkinProvider::LayoutFrameButtons(const TacFrameLayout& L) {
+  LayoutCaptionButtons(L);
+  LayoutMDIButtons(L);
+}
+
+void TsSkinProvider::LayoutCaptionButtons(const TacFrameLayout& L) {
+  if (!SkinManager() || !ownerForm_) return;
+  const TacCaptionButtonRects r = CaptionButtonRects(L);
   ButtonClose.Rect = r.Close;
   ButtonMax.Rect = r.Max;
   ButtonMin.Rect = r.Min;

@@ -1,6 +1,7 @@
-// The skin provider's hit test: the frame as the mouse sees it (the form's state, its laid-out
-// buttons, the icon, the menu line, the grip and the scroll corner) and WM_NCHITTEST's answer,
-// with the hovered button kept up to date.
+// The skin provider's hit test: the frame as the mouse sees it (the form's state, its buttons
+// where the frame as it is now has them, the icon, the menu line, the grip and the scroll
+// corner) and WM_NCHITTEST's answer. The hit test changes nothing: the hovered button follows
+// the mouse's moves (NCMouseMove here; the client's moves and the leaves in provider_mouse.cpp).
 #include <algorithm>
 
 #include "forms/provider/caption/caption_buttons_shown.h"
@@ -11,27 +12,29 @@
 
 namespace qv::skin {
 
-TacHitFrame TsSkinProvider::HitFrame() {
+TacHitFrame TsSkinProvider::HitFrame() const {
   TacHitFrame f;
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
   if (!wnd) return f;
-  TacFrameLayout l = FrameLayout();
+  const TacFrameLayout l = FrameLayout();
   // The buttons where the frame as it is now has them, not where the last paint put them.
-  LayoutCaptionButtons(l);
-  LayoutMDIButtons(l);
+  const TacCaptionButtonRects buttons = CaptionButtonRects(l);
+  TacMDIButtonRects mdi;
+  MDIButtonRects(l, mdi);
   f.Rules = SysMenuRules();
   f.Help = (ownerForm_->BorderIcons() & biHelp) != 0;
   f.Minimized = l.Minimized;
   f.Maximized = l.Maximized;
   f.Sizable = (l.Style & WS_THICKFRAME) != 0;
   f.HasBorderWindow = l.HasBorderWindow;
-  f.CloseRect = ButtonClose.Rect;
-  f.MaxRect = ButtonMax.Rect;
-  f.MinRect = ButtonMin.Rect;
-  f.HelpRect = ButtonHelp.Rect;
+  f.CloseRect = buttons.Close;
+  f.MaxRect = buttons.Max;
+  f.MinRect = buttons.Min;
+  f.HelpRect = buttons.Help;
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     const TsTitleButton* b = titleButtons_->Items(i);
-    f.TitleButtons.push_back({b->State.Rect, b->Visible(), b->Enabled()});
+    const size_t n = static_cast<size_t>(i);
+    f.TitleButtons.push_back({n < buttons.TitleButtons.size() ? buttons.TitleButtons[n] : TacRect{}, b->Visible(), b->Enabled()});
   }
   f.Width = l.WindowWidth;
   f.Height = l.WindowHeight;
@@ -46,9 +49,9 @@ TacHitFrame TsSkinProvider::HitFrame() {
   // The icon where the title shows it (the layout sized it by the same rule).
   if (ShowsIcon()) f.IconRect = l.IconRect();
   f.MDIButtons = HasMDIButtons();
-  f.MDICloseRect = ButtonMDIClose.Rect;
-  f.MDIRestoreRect = ButtonMDIMax.Rect;
-  f.MDIMinRect = ButtonMDIMin.Rect;
+  f.MDICloseRect = mdi.Close;
+  f.MDIRestoreRect = mdi.Restore;
+  f.MDIMinRect = mdi.Min;
   f.GripCounts = gripMode_ == gmRightBottom && !l.Maximized && f.Sizable;
   // Both skinned bars of a scrolling form: the square between their ends.
   if (scrollAdapter_ && !scrollAdapter_->IsReleased() && scrollAdapter_->BarShown(0) && scrollAdapter_->BarShown(1)) {
@@ -72,36 +75,36 @@ TacHitFrame TsSkinProvider::HitFrame() {
   return f;
 }
 
-int32_t TsSkinProvider::ButtonIndexAt(POINT P) { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+int32_t TsSkinProvider::ButtonIndexAt(POINT P) const { return qv::skin::ButtonIndexAt(HitFrame(), P); }
+
+bool TsSkinProvider::FrameTakesTheMouse() const {
+  return drawNonClientArea_ && FrameLayout().CaptionHeight(true) != 0;
+}
 
 bool TsSkinProvider::NCHitTestMessage(TMessage& Message) {
-  if (!drawNonClientArea_ || FrameLayout().CaptionHeight(true) == 0) return false;
+  if (!FrameTakesTheMouse()) return false;
   // (OnExtHitTest belongs to the border window's hit test, not to the form's.)
   const POINT pt = MessagePoint(Message);
   const int32_t code = HitTest(pt.x, pt.y);
-  if (code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU) {
-    // The system's own answer stands for the client, the caption and the menu.
+  // The system's own answer stands for the client, the caption and the menu.
+  if (SystemAnswersHit(code))
     CallSaved(Message);
-    SetHotButton(0, true);
-  } else {
+  else
     Message.Result = code;
-  }
   return true;
 }
 
-int32_t TsSkinProvider::HitTest(int32_t X, int32_t Y) {
-  const TacHitResult r = FrameHitTest(HitFrame(), ScreenToFrame(X, Y));
-  switch (r.Hot) {
-    case hcSet:
-      SetHotButton(r.HotCode, true);
-      break;
-    case hcEdge:
-      SetHotButton(-1, true);
-      break;
-    case hcNone:
-      break;
-  }
-  return r.Code;
+bool TsSkinProvider::NCMouseMove(const TMessage& Message, HWND Wnd) {
+  // A held button keeps its press; the pressed look follows the mouse (PressedLookFollows).
+  if (!FrameTakesTheMouse() || (CaptionButtonDown && GetCapture() == Wnd)) return false;
+  const POINT pt = MessagePoint(Message);
+  int32_t hot = HotButton;
+  if (HoverAfterMove(HitAt(pt.x, pt.y), hot)) SetHotButton(hot, true);
+  return false;  // the form hears of the move as well
 }
+
+TacHitResult TsSkinProvider::HitAt(int32_t X, int32_t Y) const { return FrameHitTest(HitFrame(), ScreenToFrame(X, Y)); }
+
+int32_t TsSkinProvider::HitTest(int32_t X, int32_t Y) const { return HitAt(X, Y).Code; }
 
 }  // namespace qv::skin

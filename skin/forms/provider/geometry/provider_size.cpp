@@ -50,8 +50,10 @@ bool TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   }
   // The form's OnResize may have freed the provider or begun the form's end.
   if (!still.Window()) return false;
-  if (AnimationInProgress) return false;
   const TacFrameLayout l = FrameLayout();
+  // The buttons follow the size at once, also on a hidden form that no paint lays out.
+  LayoutFrameButtons(l);
+  if (AnimationInProgress) return false;
   if (!showing) {
     skinData_->BgDirty = true;
     // The region follows a size change only: a hidden form told its size again (after a

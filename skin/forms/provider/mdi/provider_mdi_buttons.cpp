@@ -59,31 +59,49 @@ bool TsSkinProvider::MDIButtonAllowed(int32_t Code) const {
 
 // ---------------------------------------------------------------- places
 
-bool TsSkinProvider::LayoutMDIButtons(const TacFrameLayout& L) {
+TsSkinProvider::TacMDIButtonImages TsSkinProvider::MDIButtonImages() const {
+  TacMDIButtonImages i;
   TsSkinManager* m = SkinManager();
-  for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->Rect = TacRect{};
-  if (!m || !HasMDIButtons() || MenuHeight() <= 0) return false;
+  if (!m) return i;
   const TacSkinTables& t = m->Tables();
   auto own = [m](const char* name) { return m->GetOwnMaskIndex(kGlobalInfoSection, name); };
-  ButtonMDIMin.ImageIndex = own("SICONMIN");
-  ButtonMDIMax.ImageIndex = own("SICONNORM");
-  if (!t.IsValidImgIndex(ButtonMDIMax.ImageIndex)) ButtonMDIMax.ImageIndex = own("BICONNORM");
-  ButtonMDIClose.ImageIndex = own("SICONCLOSE");
-  if (!t.IsValidImgIndex(ButtonMDIClose.ImageIndex)) {
+  i.Min = own("SICONMIN");
+  i.Restore = own("SICONNORM");
+  if (!t.IsValidImgIndex(i.Restore)) i.Restore = own("BICONNORM");
+  i.Close = own("SICONCLOSE");
+  if (!t.IsValidImgIndex(i.Close)) {
     // A skin without the small close image: the MDI buttons take the big images.
-    ButtonMDIMin.ImageIndex = own("BICONMIN");
-    ButtonMDIClose.ImageIndex = own("BICONCLOSE");
+    i.Min = own("BICONMIN");
+    i.Close = own("BICONCLOSE");
   }
-  if (!t.IsValidImgIndex(ButtonMDIMin.ImageIndex)) {
-    ButtonMDIMin.ImageIndex = ButtonMin.ImageIndex;
-    ButtonMDIMax.ImageIndex = ButtonMax.ImageIndex;
-    ButtonMDIClose.ImageIndex = ButtonClose.ImageIndex;
+  if (!t.IsValidImgIndex(i.Min)) {
+    i.Min = ButtonMin.ImageIndex;
+    i.Restore = ButtonMax.ImageIndex;
+    i.Close = ButtonClose.ImageIndex;
   }
-  const TacMDIButtonRects r =
-      qv::skin::LayoutMDIButtons(L, SIZE{MDIButtonWidth(), MDIButtonHeight()}, MenuHeight(), MenuRowCount());
+  return i;
+}
+
+bool TsSkinProvider::MDIButtonRects(const TacFrameLayout& L, TacMDIButtonRects& Rects) const {
+  Rects = TacMDIButtonRects{};
+  TsSkinManager* m = SkinManager();
+  if (!m || !HasMDIButtons() || MenuHeight() <= 0) return false;
+  const SIZE button = MDIButtonSize(m->Tables(), MDIButtonImages().Close);
+  Rects = qv::skin::LayoutMDIButtons(L, button, MenuHeight(), MenuRowCount());
+  return true;
+}
+
+bool TsSkinProvider::LayoutMDIButtons(const TacFrameLayout& L) {
+  TacMDIButtonRects r;
+  const bool shown = MDIButtonRects(L, r);
   ButtonMDIMin.Rect = r.Min;
   ButtonMDIMax.Rect = r.Restore;
   ButtonMDIClose.Rect = r.Close;
+  if (!shown) return false;
+  const TacMDIButtonImages i = MDIButtonImages();
+  ButtonMDIMin.ImageIndex = i.Min;
+  ButtonMDIMax.ImageIndex = i.Restore;
+  ButtonMDIClose.ImageIndex = i.Close;
   for (TacCaptionButtonState* b : {&ButtonMDIMin, &ButtonMDIMax, &ButtonMDIClose}) b->TitleImage = false;
   return true;
 }

@@ -224,8 +224,8 @@ void TsSkinProvider::ResetHotMenuLineItem() {
   RECT itemOnScreen = r;
   OffsetRect(&itemOnScreen, onScreen.left, onScreen.top);
   POINT cursor{};
-  // The item under the mouse is hot by right (the hit test clears the caption buttons on
-  // every move over the menu line).
+  // The item under the mouse is hot by right (every move over the menu line clears the
+  // caption buttons).
   if (GetCursorPos(&cursor) && PtInRect(&itemOnScreen, cursor)) return;
   engine->ForgetHotLineItem();
   DrawMenuLineItem(item, r, 0);

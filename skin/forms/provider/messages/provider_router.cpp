@@ -127,14 +127,16 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
   switch (Message.Msg) {
     // ---- the mouse over the frame (provider_mouse.cpp; the hit test: provider_hit_test.cpp;
     //      the caption buttons: provider_caption_buttons.cpp; the system menu:
-    //      provider_system_menu.cpp; moving and sizing: provider_move_size.cpp). The border
-    //      window forwards its presses with the hit code -1: WithBorderHitCode puts its own in.
+    //      provider_system_menu.cpp; moving and sizing: provider_move_size.cpp). The hit test
+    //      only answers; the hovered button follows the moves and the leaves. The border
+    //      window forwards its presses with its own hit code.
     case WM_NCHITTEST: return window && NCHitTestMessage(Message);
-    case WM_NCLBUTTONDOWN: return window && NCLButtonDown(WithBorderHitCode(Message), wnd);
-    case WM_NCLBUTTONUP: return window && NCLButtonUp(WithBorderHitCode(Message), wnd);
-    case WM_NCLBUTTONDBLCLK: return window && NCLButtonDblClk(WithBorderHitCode(Message), wnd);
+    case WM_NCMOUSEMOVE: return window && NCMouseMove(Message, wnd);
+    case WM_NCLBUTTONDOWN: return window && NCLButtonDown(Message, wnd);
+    case WM_NCLBUTTONUP: return window && NCLButtonUp(Message, wnd);
+    case WM_NCLBUTTONDBLCLK: return window && NCLButtonDblClk(Message, wnd);
     case WM_NCRBUTTONDOWN: return window && NCRButtonDown(Message);
-    case WM_NCRBUTTONUP: return window && NCRButtonUp(WithBorderHitCode(Message));
+    case WM_NCRBUTTONUP: return window && NCRButtonUp(Message);
     case WM_LBUTTONUP: return window && LButtonUp(Message, wnd);
     case WM_MOUSEMOVE: return window && MouseMove(Message, wnd);
     case WM_KEYDOWN: return window && EscapeEndsOutlineDrag(Message);

@@ -37,12 +37,6 @@ void TsSkinProvider::CancelMouseTracking() {
   if (wnd && GetCapture() == wnd) ReleaseCapture();
 }
 
-TMessage& TsSkinProvider::WithBorderHitCode(TMessage& Message) {
-  if (borderForm_ && static_cast<int32_t>(Message.WParam) == kBorderForwardedHit)
-    Message.WParam = static_cast<WPARAM>(BorderHitCode(borderForm_.get(), Message));
-  return Message;
-}
-
 // A press on the frame: a caption or title button, the icon, or a part that moves or sizes.
 bool TsSkinProvider::NCLButtonDown(TMessage& Message, HWND Wnd) {
   const int32_t code = static_cast<int32_t>(Message.WParam);
@@ -88,11 +82,13 @@ bool TsSkinProvider::LButtonUp(TMessage& Message, HWND Wnd) {
   return ReleaseCaptionButton(HotButton, pt);
 }
 
-// The mouse over the client: an outline drag's outline, or a held button's pressed look,
-// follows it.
+// The mouse over the client: no caption button stays hovered; an outline drag's outline, or
+// a held button's pressed look, follows it.
 bool TsSkinProvider::MouseMove(TMessage& Message, HWND Wnd) {
   // The mouse is over the form itself: no control of another window stays hot.
   if (TsSkinManager* m = SkinManager(); m && m->HotWindow()) m->SetHotWindow(nullptr);
+  // Without the capture the move came from the client: the frame's buttons are left.
+  if (GetCapture() != Wnd && FrameTakesTheMouse()) SetHotButton(0, true);
   if (outline_.Active()) {
     if (FormHearsMoveFirst(Message, Wnd) && outline_.Active())
       outline_.Track(Wnd, ClientPointOnScreen(Message, Wnd));
