@@ -11,7 +11,9 @@
 #include "rtl/exceptions.h"
 #include "core/section_paint.h"
 #include "core/skin_errors.h"
+#include "core/skin_image_on_bitmap.h"
 #include "core/skin_image_paint.h"
+#include "core/skin_image_region_runs.h"
 #include "core/skin_loader.h"
 
 namespace {

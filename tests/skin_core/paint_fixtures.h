@@ -33,6 +33,24 @@ inline TsMaskData OwnImage(const TacSkinImagePtr& img, int16_t count, int16_t ma
   return m;
 }
 
+// A PNG border (premultiplied alpha, no fuchsia): 6 x 6 frames with 2-pixel borders; the
+// outer corner pixel clear, the rest of the outer ring half covered, the inner ring opaque.
+inline TacSkinImagePtr TranslucentFrames(int frames) {
+  const int W = 6 * frames;
+  std::vector<uint32_t> px(size_t(W) * 6, Px(255, 9, 9, 9));
+  for (int f = 0; f < frames; ++f)
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) {
+        uint32_t& p = px[size_t(y) * W + f * 6 + x];
+        const bool outer = x == 0 || y == 0 || x == 5 || y == 5;
+        const bool corner = (x == 0 || x == 5) && (y == 0 || y == 5);
+        if (corner) p = 0;
+        else if (outer) p = Px(128, uint8_t(40 + f), 0, 20);
+        else if (x == 1 || y == 1 || x == 4 || y == 4) p = Px(255, 0, uint8_t(100 + f), 0);
+      }
+  return Image(W, 6, px);
+}
+
 // Tables with an empty master bitmap.
 inline TacSkinTables EmptyTables() {
   TacSkinTables t;

@@ -1,11 +1,13 @@
 // Skin images painted in nine parts and unsliced, their masked frames, the parent's picture
-// in border corners, transparent border runs and margins.
+// in border corners and a border into a control's cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/bitmap32.h"
+#include "core/skin_image_on_bitmap.h"
 #include "core/skin_image_paint.h"
+#include "core/skin_image_region_runs.h"
 #include "paint_fixtures.h"
 
 namespace qv::skin {
@@ -323,29 +325,6 @@ TEST(PaintSkinImageAt, OwnPictureWithAlphaIsLaidOverTheDestination) {
   EXPECT_EQ(dst(4, 0), noAlpha);
 }
 
-TEST(CollectTransparentRuns, CornerRunsOfTopAndBottomBorders) {
-  auto tables = test::EmptyTables();
-  const uint32_t S = Px(255, 1, 1, 1);
-  const TsMaskData m = OwnImage(Image(5, 4, {H, H, S, H, H,  //
-                                             S, H, S, S, S,  //
-                                             S, S, S, S, S,  //
-                                             H, S, S, S, H}),
-                                1, 0, 3, 2, 2, 1, 0);
-  TAOR top;
-  CollectTransparentRuns(top, 20, tables, m, 10, false);
-  const TAOR wantTop = {{0, 10, 2, 11}, {18, 10, 20, 11}, {1, 11, 2, 12}};
-  EXPECT_EQ(top, wantTop);
-  TAOR bottom;
-  CollectTransparentRuns(bottom, 20, tables, m, 30, true);
-  const TAOR wantBottom = {{0, 30, 1, 31}, {19, 30, 20, 31}};
-  EXPECT_EQ(bottom, wantBottom);
-  TsMaskData tall = m;
-  tall.WT = 9;  // more border rows than the picture has
-  TAOR none;
-  CollectTransparentRuns(none, 20, tables, tall, 0, false);
-  EXPECT_TRUE(none.empty());
-}
-
 TEST(CopyParentIntoBorderCorners, HolesTakeTheParentOrItsColour) {
   auto tables = test::EmptyTables();
   const uint32_t S = Px(255, 1, 1, 1);
@@ -367,148 +346,6 @@ TEST(CopyParentIntoBorderCorners, HolesTakeTheParentOrItsColour) {
   Pic keep(6, 4, C);
   CopyParentIntoBorderCorners(keep.View(), tables, masked, 0, ColorBgSource(0x0000FF));
   EXPECT_EQ(keep(0, 0), Px(0x77, 255, 0, 0));
-}
-
-TEST(PaintSkinImageOnBitmap, CornerHolesBecomeRegionCutOuts) {
-  auto tables = test::EmptyTables();
-  const uint32_t S = Px(255, 5, 5, 5);
-  const TsMaskData m = OwnImage(Image(4, 3, {H, H, S, S,  S, S, S, S,  S, S, S, H}), 1, 0, 2, 1, 1, 1, 4);
-  Pic bmp(6, 4, 0x44444444);
-  TAOR cut;
-  PaintSkinImageOnBitmap(bmp.View(), &cut, true, tables, m, 0);
-  const TAOR want = {{0, 0, 2, 1}, {5, 3, 6, 4}};
-  EXPECT_EQ(cut, want);
-  EXPECT_EQ(bmp(0, 0), 0x44444444u);  // cut pixels are not painted
-  EXPECT_EQ(bmp(5, 3), 0x44444444u);
-  EXPECT_EQ(bmp(2, 0), S);
-  EXPECT_EQ(bmp(3, 2), S);  // the centre
-  EXPECT_TRUE(bmp.GuardsIntact());
-}
-
-// A PNG border (premultiplied alpha, no fuchsia): 6 x 6 frames with 2-pixel borders; the
-// outer corner pixel clear, the rest of the outer ring half covered, the inner ring opaque.
-TacSkinImagePtr TranslucentFrames(int frames) {
-  const int W = 6 * frames;
-  std::vector<uint32_t> px(size_t(W) * 6, Px(255, 9, 9, 9));
-  for (int f = 0; f < frames; ++f)
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) {
-        uint32_t& p = px[size_t(y) * W + f * 6 + x];
-        const bool outer = x == 0 || y == 0 || x == 5 || y == 5;
-        const bool corner = (x == 0 || x == 5) && (y == 0 || y == 5);
-        if (corner) p = 0;
-        else if (outer) p = Px(128, uint8_t(40 + f), 0, 20);
-        else if (x == 1 || y == 1 || x == 4 || y == 4) p = Px(255, 0, uint8_t(100 + f), 0);
-      }
-  return Image(W, 6, px);
-}
-
-TEST(PaintSkinImageOnBitmap, TranslucentFrameLooksAsPaintSkinImageRectPaintsIt) {
-  auto tables = test::EmptyTables();
-  Pic back(20, 20);
-  back.Pattern(5);
-  struct Case {
-    const char* name;
-    int16_t drawMode;
-    TacBgSource bg;
-  } cases[] = {
-      {"tiled, bitmap behind", 4, MakeBgSource(back.View(), 3, 2)},
-      {"stretched, bitmap behind", 5, MakeBgSource(back.View(), 3, 2)},
-      {"tiled, colour behind", 4, ColorBgSource(0x203040)},
-      {"stretched, colour behind", 5, ColorBgSource(0x203040)},
-  };
-  const TsMaskData m = OwnImage(TranslucentFrames(2), 2, 0, 2, 2, 2, 2, 0);
-  for (Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TsMaskData img = m;
-    img.DrawMode = c.drawMode;
-    for (int32_t state : {0, 1}) {
-      Pic want(11, 9, Px(255, 70, 80, 90));
-      PaintSkinImageRect(want.View(), {0, 0, 11, 9}, c.bg, tables, img, state, true);
-      Pic got(11, 9, Px(255, 70, 80, 90));
-      TAOR cut;
-      PaintSkinImageOnBitmap(got.View(), &cut, true, tables, img, state, &c.bg);
-      EXPECT_EQ(got.Pixels(), want.Pixels()) << "state " << state;
-      // The clear corner pixels, and only those, are cut out of the region.
-      const TAOR corners = {{0, 0, 1, 1}, {0, 8, 1, 9}, {10, 8, 11, 9}, {10, 0, 11, 1}};
-      EXPECT_EQ(cut, corners);
-      EXPECT_TRUE(got.GuardsIntact());
-    }
-  }
-  // Without a background the half covered corner pixels lie over the picture itself.
-  Pic over(11, 9, Px(255, 70, 80, 90));
-  PaintSkinImageOnBitmap(over.View(), nullptr, true, tables, m, 0);
-  const uint32_t half = Px(128, 40, 0, 20);
-  auto laid = [&](uint32_t s, uint32_t b) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-      v |= std::min<uint32_t>(((s >> (8 * i)) & 0xFF) + (((b >> (8 * i)) & 0xFF) * 127 + 127) / 255, 255) << (8 * i);
-    return v;
-  };
-  EXPECT_EQ(over(1, 0), laid(half, Px(255, 70, 80, 90)));
-  EXPECT_EQ(over(5, 0), laid(half, Px(255, 70, 80, 90)));
-  EXPECT_EQ(over(0, 0), Px(255, 70, 80, 90));  // clear: the picture stays
-  EXPECT_EQ(over(5, 1), Px(255, 0, 100, 0));
-}
-
-// A 32-bit picture without alpha data (alpha 0 under its colours) is no PNG: both painters
-// copy its pixels as they are instead of adding them to what lies below.
-TEST(PaintSkinImageOnBitmap, PictureWithoutAlphaDataIsCopied) {
-  auto tables = test::EmptyTables();
-  const uint32_t f = 0x00404040u;
-  std::vector<uint32_t> px(36, f);
-  px[0] = px[5] = px[30] = px[35] = H;
-  for (int16_t drawMode : {int16_t(0), int16_t(1)}) {
-    SCOPED_TRACE(drawMode);
-    const TsMaskData m = OwnImage(Image(6, 6, px), 1, 0, 2, 2, 2, 2, drawMode);
-    Pic a(11, 9, Px(255, 70, 80, 90)), b(11, 9, Px(255, 70, 80, 90));
-    TAOR cut;
-    PaintSkinImageOnBitmap(a.View(), &cut, false, tables, m, 0);
-    PaintSkinImageRect(b.View(), {0, 0, 11, 9}, TacBgSource{}, tables, m, 0, false);
-    for (auto [x, y] : {std::pair{1, 4}, std::pair{5, 0}, std::pair{10, 4}, std::pair{5, 8}, std::pair{1, 1}}) {
-      EXPECT_EQ(a(x, y), f) << x << "," << y;
-      EXPECT_EQ(b(x, y), f) << x << "," << y;
-    }
-    const TAOR corners = {{0, 0, 1, 1}, {0, 8, 1, 9}, {10, 8, 11, 9}, {10, 0, 11, 1}};
-    EXPECT_EQ(cut, corners);
-  }
-}
-
-TEST(PaintSkinImageOnBitmap, KeyedCornerHolesTakeWhatLiesBehind) {
-  auto tables = test::EmptyTables();
-  const uint32_t S = Px(255, 5, 5, 5);
-  const TsMaskData m = OwnImage(Image(4, 3, {H, H, S, S,  S, S, S, S,  S, S, S, H}), 1, 0, 2, 1, 1, 1, 4);
-  Pic back(10, 10);
-  back.Pattern(7);
-  const TacBgSource bg = MakeBgSource(back.View(), 1, 2);
-  Pic bmp(6, 4, 0x44444444);
-  TAOR cut;
-  PaintSkinImageOnBitmap(bmp.View(), &cut, true, tables, m, 0, &bg);
-  const TAOR want = {{0, 0, 2, 1}, {5, 3, 6, 4}};
-  EXPECT_EQ(cut, want);
-  EXPECT_EQ(bmp(0, 0), back(1, 2) | 0xFF000000u);
-  EXPECT_EQ(bmp(1, 0), back(2, 2) | 0xFF000000u);
-  EXPECT_EQ(bmp(5, 3), back(6, 5) | 0xFF000000u);
-  const TacBgSource colour = ColorBgSource(0x0000FF);
-  Pic filled(6, 4, 0x44444444);
-  PaintSkinImageOnBitmap(filled.View(), nullptr, true, tables, m, 0, &colour);
-  EXPECT_EQ(filled(0, 0), Px(255, 255, 0, 0));
-  EXPECT_EQ(filled(2, 0), S);
-}
-
-TEST(DrawBitmapByMargins, CornersSidesAndCentre) {
-  // 3 x 3 source with 1-pixel margins over 5 x 4: sides stretched, centre tiled.
-  Pic src(3, 3);
-  src.Pattern(9);
-  Pic dst(5, 4, 0);
-  DrawBitmapByMargins(dst.View(), src.View(), {0, 0, 5, 4}, {0, 0, 3, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
-                      0, true);
-  EXPECT_EQ(dst(0, 0), src(0, 0));
-  EXPECT_EQ(dst(4, 3), src(2, 2));
-  EXPECT_EQ(dst(2, 0), src(1, 0));
-  EXPECT_EQ(dst(0, 2), src(0, 1));
-  EXPECT_EQ(dst(3, 2), src(1, 1));
-  EXPECT_TRUE(dst.GuardsIntact());
 }
 
 TEST(SkinImagePainters, HostileImagesNeverWriteOutside) {
@@ -798,7 +635,7 @@ TEST(PaintSkinImageRect, RepeatedPaintsFollowSizeAndFramePixels) {
   };
   for (int16_t mode : {4, 5}) {
     SCOPED_TRACE(mode);
-    const TacSkinImagePtr img = TranslucentFrames(1);
+    const TacSkinImagePtr img = test::TranslucentFrames(1);
     TsMaskData m = OwnImage(img, 1, 0, 2, 2, 2, 2, mode);
     const auto first = paint(m, 11, 9);
     const auto other = paint(m, 13, 7);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/bitmap_by_margins.h"
 #include "core/picture.h"
-#include "core/skin_image_paint.h"
 
 namespace qv::skin {
 

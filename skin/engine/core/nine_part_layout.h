@@ -1,6 +1,7 @@
 // The nine-part geometry of a skin image's frame over an area, and the prepared layouts of
 // plain frames that repeated paints of one size take instead of cutting the frame into
-// pieces again. Used by the skin image painters only (skin_image_paint.cpp). No windows.h.
+// pieces again. Used by the skin image painters only (skin_image_paint.cpp,
+// skin_image_on_bitmap.cpp). No windows.h.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -8,47 +8,12 @@
 #include "core/nine_part_layout.h"
 #include "core/pixel_blits.h"
 #include "core/pixel_math.h"
+#include "core/skin_image_pieces.h"
 #include "core/skin_loader.h"
 
 namespace qv::skin {
 
 using namespace nine_part;
-
-namespace {
-
-// Calls piece(dstX, dstY, w, h, srcX, srcY) for tiles of a pw x ph piece at (sx, sy) over
-// [x0, x1) x [y0, y1), the last column and row cut. A piece without size tiles nothing.
-template <typename F>
-void Tile(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t sx, int32_t sy, int32_t pw, int32_t ph, F piece) {
-  if (pw <= 0 || ph <= 0) return;
-  for (int64_t y = y0; y < y1; y += ph) {
-    const int64_t h = std::min<int64_t>(ph, y1 - y);
-    for (int64_t x = x0; x < x1; x += pw) {
-      const int64_t w = std::min<int64_t>(pw, x1 - x);
-      piece(x, y, w, h, sx, sy);
-    }
-  }
-}
-
-// The pieces of a frame in painting order, for every painter of a frame: Painter has
-// Corner(piece) and Side(piece). No side overlaps a corner or another side (the bands of an
-// axis never overlap); corners overlap one another only where the border widths, cut to the
-// area, leave the middle band empty: then the later corner covers the earlier one, in this
-// order top-left, bottom-left, bottom-right, top-right.
-template <class Painter>
-void PaintFramePieces(const FrameMap& f, bool centre, const Painter& p) {
-  p.Corner(f.Corner(kTopLeft));
-  p.Side(f.Side(kLeftSide));
-  p.Side(f.Side(kTopSide));
-  p.Corner(f.Corner(kBottomLeft));
-  p.Side(f.Side(kBottomSide));
-  p.Corner(f.Corner(kBottomRight));
-  p.Corner(f.Corner(kTopRight));
-  p.Side(f.Side(kRightSide));
-  if (centre) p.Side(f.Centre());
-}
-
-}  // namespace
 
 namespace {
 
@@ -62,12 +27,6 @@ void ShrinkWidthPair(int32_t& nearW, int32_t& farW, int32_t size) {
   if (size % 2 != 0) farW -= 1;
   nearW = std::max(nearW, 0);
   farW = std::max(farW, 0);
-}
-
-// An image's own border widths, negative ones as 0.
-SkinBorderWidths OwnBorderWidths(const TsMaskData& m) {
-  return {std::max<int32_t>(m.WL, 0), std::max<int32_t>(m.WT, 0), std::max<int32_t>(m.WR, 0),
-          std::max<int32_t>(m.WB, 0)};
 }
 
 }  // namespace
@@ -326,9 +285,9 @@ struct MaskedFramePainter {
   }
 };
 
-// A stretched side or centre: laid over what lies below where both the frame and the piece
-// have an alpha channel, else stretched as it is.
-void StretchFramePiece(const PixelView& bmp, const PixelView& src, const FramePiece& p, bool translucent) {
+}  // namespace
+
+void nine_part::StretchFramePiece(const PixelView& bmp, const PixelView& src, const FramePiece& p, bool translucent) {
   if (p.pw <= 0 || p.ph <= 0) return;
   const int32_t sx = Clamp32(p.sx), sy = Clamp32(p.sy);
   const PixRect d{Clamp32(p.x0), Clamp32(p.y0), Clamp32(p.x1), Clamp32(p.y1)};
@@ -336,6 +295,8 @@ void StretchFramePiece(const PixelView& bmp, const PixelView& src, const FramePi
   if (translucent && FrameTranslucent(src, sx, sy, p.pw, p.ph)) OverPiece(bmp, d, src, sr, false, TacBgSource{}, false);
   else StretchPixels(bmp, d, src, sr);
 }
+
+namespace {
 
 // A plain frame (keyed on fuchsia, or laid over what lies below when it has an alpha
 // channel): the corners fill their holes from the background, the sides and the centre
@@ -487,43 +448,6 @@ void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t m
   }
 }
 
-void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& m, int32_t y,
-                            bool bottom) {
-  const PixelView src = SkinImagePixels(tables, m);
-  if (!src.Valid()) return;
-  const int32_t fw = MaskFrameWidth(m), fh = MaskFrameHeight(m);
-  const auto [wl, wt, wr, wb] = OwnBorderWidths(m);
-  if (fw <= 0 || fh <= 0) return;
-  const int32_t rows = bottom ? wb : wt;
-  const int64_t firstRow = bottom ? int64_t(m.R.Top) + fh - wb : m.R.Top;
-  if (firstRow < 0 || firstRow + rows > src.Height) return;
-  auto scan = [&](const uint32_t* row, int64_t c0, int64_t c1, int64_t shift, int32_t ry) {
-    c0 = std::max<int64_t>(c0, 0);
-    int64_t start = -1;
-    for (int64_t c = c0; c <= c1; ++c) {
-      const int64_t sx = int64_t(m.R.Left) + c;
-      const bool hole = c < c1 && sx >= 0 && sx < src.Width && IsExactHole(row[sx]);
-      if (hole && start < 0) start = c;
-      if (!hole && start >= 0) {
-        runs.push_back({Clamp32(start + shift), ry, Clamp32(c + shift), Clamp32(int64_t(ry) + 1)});
-        start = -1;
-      }
-    }
-  };
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t* row = src.Row(int32_t(firstRow + r));
-    const int32_t ry = Clamp32(int64_t(y) + r);
-    scan(row, 0, std::min(wl, fw), 0, ry);
-    scan(row, int64_t(fw) - wr, fw, int64_t(width) - fw, ry);
-  }
-}
-
-void CollectFrameTransparentRuns(TAOR& runs, int32_t width, int32_t height, const TacSkinTables& tables,
-                                 const TsMaskData& m) {
-  CollectTransparentRuns(runs, width, tables, m, 0, false);
-  CollectTransparentRuns(runs, width, tables, m, Clamp32(int64_t(height) - m.WB), true);
-}
-
 void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& tables, const TsMaskData& border,
                                  int32_t state, const TacBgSource& parent) {
   if (!cache.Valid()) return;
@@ -568,181 +492,6 @@ void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& ta
       }
     }
   }
-}
-
-void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dr, PixRect sr, PixRect mg,
-                         PixRect im, PixRect modes, int32_t centreMode, bool drawCentre) {
-  if (!dst.Valid() || !src.Valid()) return;
-  mg = {std::max(mg.Left, 0), std::max(mg.Top, 0), std::max(mg.Right, 0), std::max(mg.Bottom, 0)};
-  const int32_t dl = std::max(std::min(mg.Left, im.Left), 0), dt = std::max(std::min(mg.Top, im.Top), 0);
-  const int32_t drr = std::max(std::min(mg.Right, im.Right), 0), db = std::max(std::min(mg.Bottom, im.Bottom), 0);
-  const int64_t DL = dr.Left, DT = dr.Top, DR = dr.Right, DB = dr.Bottom;
-  const int64_t SL = sr.Left, ST = sr.Top, SR = sr.Right, SB = sr.Bottom;
-  auto copy = [&](int64_t dx, int64_t dy, int64_t w, int64_t h, int64_t sx, int64_t sy) {
-    if (w <= 0 || h <= 0) return;
-    CopyPixels(dst, Clamp32(dx), Clamp32(dy), src, Clamp32(sx), Clamp32(sy), Clamp32(w), Clamp32(h));
-  };
-  // Corners, each an L shape.
-  copy(DL, DT, mg.Left, dt, SL, ST);
-  if (dt != mg.Top) copy(DL, DT + dt, dl, mg.Top - dt, SL, ST + dt);
-  copy(DL, DB - db, mg.Left, db, SL, SB - db);
-  if (db != mg.Bottom) copy(DL, DB - mg.Bottom, dl, mg.Bottom - db, SL, SB - mg.Bottom);
-  copy(DR - mg.Right, DT, mg.Right, dt, SR - mg.Right, ST);
-  if (dt != mg.Top) copy(DR - drr, DT + dt, drr, mg.Top - dt, SR - drr, ST + dt);
-  copy(DR - mg.Right, DB - db, mg.Right, db, SR - mg.Right, SB - db);
-  if (db != mg.Bottom) copy(DR - drr, DB - mg.Bottom, drr, mg.Bottom - db, SR - drr, SB - mg.Bottom);
-  const int64_t cw = std::max<int64_t>(0, (SR - SL) - mg.Left - mg.Right);
-  const int64_t ch = std::max<int64_t>(0, (SB - ST) - mg.Top - mg.Bottom);
-  auto part = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t sx, int64_t sy, int64_t pw, int64_t ph,
-                  int32_t mode) {
-    if (pw <= 0 || ph <= 0 || x1 <= x0 || y1 <= y0) return;
-    if (mode == 1) {
-      StretchPixels(dst, {Clamp32(x0), Clamp32(y0), Clamp32(x1), Clamp32(y1)}, src,
-                    {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw), Clamp32(sy + ph)});
-    } else {
-      Tile(x0, y0, x1, y1, Clamp32(sx), Clamp32(sy), Clamp32(pw), Clamp32(ph),
-           [&](int64_t dx, int64_t dy, int64_t w, int64_t h, int32_t px, int32_t py) { copy(dx, dy, w, h, px, py); });
-    }
-  };
-  part(DL, DT + mg.Top, DL + dl, DB - mg.Bottom, SL, ST + mg.Top, dl, ch, modes.Left);
-  part(DL + mg.Left, DT, DR - mg.Right, DT + dt, SL + mg.Left, ST, cw, dt, modes.Top);
-  part(DR - drr, DT + mg.Top, DR, DB - mg.Bottom, SR - drr, ST + mg.Top, drr, ch, modes.Right);
-  part(DL + mg.Left, DB - db, DR - mg.Right, DB, SL + mg.Left, SB - db, cw, db, modes.Bottom);
-  if (drawCentre)
-    part(DL + mg.Left, DT + mg.Top, DR - mg.Right, DB - mg.Bottom, SL + mg.Left, ST + mg.Top, cw, ch, centreMode);
-}
-
-namespace {
-
-// One piece of PaintSkinImageOnBitmap (rectangles inclusive); hole runs of a cut piece are
-// appended to cutOuts. A plain frame with an alpha channel (translucent: a PNG image, loaded
-// premultiplied) lays its pixels over what lies below as PaintSkinImageRect does, and its
-// clear corner pixels are cut out like holes. With `under` (what lies behind the picture),
-// the cut pieces show it in their holes and lay their partly covered pixels over it.
-void CopyImagePieceToBitmap(const PixelView& bmp, PixRect dIncl, PixRect sIncl, bool cutHoles, const TsMaskData& m,
-                            const PixelView& src, TAOR* cutOuts, bool translucent, const TacBgSource* under) {
-  const int32_t maskRows = m.MaskType == 1 ? RectHeight(m.R) / 2 : 0;
-  PixBlock b;
-  if (!ClipBlock({dIncl.Left, dIncl.Top, Clamp32(int64_t(dIncl.Right) + 1), Clamp32(int64_t(dIncl.Bottom) + 1)},
-                 {sIncl.Left, sIncl.Top, Clamp32(int64_t(sIncl.Right) + 1), Clamp32(int64_t(sIncl.Bottom) + 1)}, bmp,
-                 src, b, maskRows))
-    return;
-  translucent = translucent && m.MaskType == 0;
-  // A side piece of a translucent frame that has no partly covered pixel is copied as it is.
-  const bool over = translucent && (cutHoles || FrameTranslucent(src, b.sl, b.st, b.w, b.h));
-  const bool fill = cutHoles && under;
-  const bool readyUnder = fill && under->HasPixels();
-  const bool fromBg = readyUnder && !SameMemory(bmp, under->Bmp);
-  const uint32_t fillColour = fill ? ExchangeRedBlue(under->FillColor) : 0;
-  for (int64_t row = 0; row < b.h; ++row) {
-    uint32_t* d = bmp.Row(int32_t(b.dt + row)) + b.dl;
-    const uint32_t* s = src.Row(int32_t(b.st + row)) + b.sl;
-    const uint32_t* mk = src.Row(int32_t(b.st + row + maskRows)) + b.sl;
-    const int32_t y = int32_t(b.dt + row);
-    int64_t start = -1;
-    for (int64_t c = 0; c <= b.w; ++c) {
-      const bool hole = c < b.w && IsExactHole(s[c]);
-      // A clear pixel of an alpha picture (premultiplied: nothing at all) counts as a hole.
-      const bool clear = hole || (c < b.w && translucent && s[c] == 0);
-      if (cutHoles && cutOuts) {
-        if (clear && start < 0) start = c;
-        if (!clear && start >= 0) {
-          cutOuts->push_back({Clamp32(b.dl + start), y, Clamp32(b.dl + c), y + 1});
-          start = -1;
-        }
-      }
-      if (c == b.w) break;
-      // The background pixel under this one, when the piece is laid over the background
-      // (none where the background ends).
-      uint32_t bgPixel = 0;
-      const bool haveBg = fromBg && BgPixelAt(*under, b.dl + c, y, bgPixel);
-      const uint32_t sp = s[c];
-      if (m.MaskType == 1) {
-        if (readyUnder) d[c] |= 0xFF000000u;
-        if (!hole) d[c] = MaskBlend(d[c], sp, mk[c]);
-        else if (haveBg) d[c] = bgPixel;
-        else if (fill && !readyUnder) d[c] = fillColour;  // the colour's top byte as alpha
-      } else if (over) {
-        const uint32_t a = sp >> 24;
-        // Opaque, or a colour with alpha 0 (a picture without alpha data): copied.
-        if (a == 255 || (a == 0 && (sp & 0x00FFFFFFu) != 0)) {
-          if (!hole || !cutHoles) d[c] = sp;
-          else if (haveBg) d[c] = bgPixel;
-          else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
-          continue;
-        }
-        if (fromBg && !haveBg) continue;
-        const uint32_t u = fromBg ? bgPixel : d[c];
-        if (hole && cutHoles) {
-          if (fromBg) d[c] = u;
-          else if (fill && !readyUnder) d[c] = fillColour | 0xFF000000u;
-          continue;
-        }
-        d[c] = a == 0 && (sp & 0x00FFFFFFu) == 0 ? u : OverPixel(sp, u);
-      } else if (!hole || !cutHoles) {
-        d[c] = readyUnder ? sp | 0xFF000000u : sp;
-      } else if (haveBg) {
-        d[c] = bgPixel;
-      } else if (fill && !readyUnder) {
-        d[c] = fillColour | 0xFF000000u;
-      }
-    }
-  }
-}
-
-// The pieces of PaintSkinImageOnBitmap: the corners cut their holes out, the sides and the
-// centre are stretched (plain frames) or tiled.
-struct BitmapFramePainter {
-  const PixelView& bmp;
-  const PixelView& src;
-  const TsMaskData& m;
-  TAOR* cutOuts;
-  const TacBgSource* under;
-  bool translucent;
-  bool stretch;
-
-  void Piece(int64_t dx, int64_t dy, int64_t pw, int64_t ph, int64_t sx, int64_t sy, bool cut) const {
-    if (pw <= 0 || ph <= 0) return;
-    CopyImagePieceToBitmap(bmp, {Clamp32(dx), Clamp32(dy), Clamp32(dx + pw - 1), Clamp32(dy + ph - 1)},
-                           {Clamp32(sx), Clamp32(sy), Clamp32(sx + pw - 1), Clamp32(sy + ph - 1)}, cut, m, src,
-                           cutOuts, translucent, under);
-  }
-  void Corner(const FramePiece& p) const { Piece(p.x0, p.y0, p.pw, p.ph, p.sx, p.sy, true); }
-  void Side(const FramePiece& p) const {
-    if (stretch) {
-      StretchFramePiece(bmp, src, p, translucent);
-      return;
-    }
-    Tile(p.x0, p.y0, p.x1, p.y1, Clamp32(p.sx), Clamp32(p.sy), p.pw, p.ph,
-         [this](int64_t dx, int64_t dy, int64_t tw, int64_t th, int32_t sx, int32_t sy) {
-           Piece(dx, dy, tw, th, sx, sy, false);
-         });
-  }
-};
-
-}  // namespace
-
-void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
-                            const TsMaskData& image, int32_t state, const TacBgSource* under) {
-  if (!bmp.Valid() || bmp.Width < 2 || bmp.Height < 2) return;
-  TsMaskData m = image;
-  const PixelView src = SkinImagePixels(tables, m);
-  if (!src.Valid()) return;
-  if (m.ImageCount < 1) {
-    m.ImageCount = 1;
-    if (m.Bmp) m.R = {0, 0, src.Width, src.Height};
-  }
-  const int32_t rows = int32_t(m.MaskType) + 1;
-  if (rows <= 0) return;
-  const SkinBorderWidths w = BorderWidthsFor(m, bmp.Width, bmp.Height);
-  const PixRect frame = StateFrameRect(m, state);
-  const int32_t fw = frame.Width(), fh = frame.Height();
-  if (fw <= 0 || fh <= 0) return;
-  const FrameMap f = MapFrame(0, 0, bmp.Width, bmp.Height, w, frame.Left, frame.Top, fw, fh);
-  const bool translucent = m.MaskType == 0 && FrameTranslucent(src, f.fx, f.fy, fw, fh);
-  const bool stretch = (m.DrawMode & kDrawModeStretch) && m.MaskType != 1;
-  PaintFramePieces(f, drawCentre && (m.DrawMode & kDrawModeCentre) && f.cw > 0 && f.ch > 0,
-                   BitmapFramePainter{bmp, src, m, cutOuts, under, translucent, stretch});
 }
 
 bool PaintSkinBorderToCache(const PixelView& cache, PixRect r, int32_t extraWidth, const TacSkinTables& tables,

@@ -1,8 +1,10 @@
 // Painting skin images (TsMaskData) into 32-bit pictures: nine-part stretching over a
 // rectangle, an unsliced frame at a point, the masked frames, the parent's picture in the
-// transparent corners of a border, the transparent runs of a border for window regions, a
-// border into a control's cache and a nine-part copy with two margin sets. The general
-// copies they are made of are in pixel_blits.h. No windows.h.
+// transparent corners of a border and a border into a control's cache. A border over a whole
+// window's picture with its region cut-outs is in skin_image_on_bitmap.h, the transparent
+// runs of a border for window regions in skin_image_region_runs.h, the nine-part copy with
+// two margin sets in bitmap_by_margins.h. The general copies they are made of are in
+// pixel_blits.h. No windows.h.
 //
 // An image lies in its own picture (TsMaskData.Bmp) or in the skin's master bitmap; the
 // painters take the loaded tables for the latter. Every width, count and step read from a
@@ -71,36 +73,11 @@ bool PaintSkinImageRectOverColour(const PixelView& bmp, PixRect r, const TacBgSo
 void PaintSkinImageAt(const PixelView& bmp, PixPoint p, int32_t state, int32_t mode, const TacSkinTables& tables,
                       const TsMaskData& image, const TacBgSource& bg);
 
-// The transparent border runs of an image's first frame, one row high each, for a window
-// of the given width whose top (or, with bottom, bottom border) starts at row Y: the left
-// corner's runs, then the right corner's moved right by width - frame width.
-void CollectTransparentRuns(TAOR& runs, int32_t width, const TacSkinTables& tables, const TsMaskData& image,
-                            int32_t y, bool bottom);
-// The transparent border runs of a window width x height framed by the image: its top
-// border's at row 0, its bottom border's at row height - WB.
-void CollectFrameTransparentRuns(TAOR& runs, int32_t width, int32_t height, const TacSkinTables& tables,
-                                 const TsMaskData& image);
-
 // Puts the parent's picture into the four corner areas of a control's cache wherever the
 // border image's frame has a hole. `parent` is the parent's answer already moved to the
 // control (its pixel for cache point (x, y) is (X + x, Y + y)), or its colour in FillColor.
 void CopyParentIntoBorderCorners(const PixelView& cache, const TacSkinTables& tables, const TsMaskData& border,
                                  int32_t state, const TacBgSource& parent);
-
-// Nine-part copy of SrcRect over DstRect with outer and inner margins (Left, Top, Right,
-// Bottom); SideModes and centreMode: 0 tile, 1 stretch.
-void DrawBitmapByMargins(const PixelView& dst, const PixelView& src, PixRect dstRect, PixRect srcRect,
-                         PixRect margins, PixRect innerMargins, PixRect sideModes, int32_t centreMode,
-                         bool drawCentre);
-
-// A border image over a whole picture in nine parts. With cutOuts, the runs of hole pixels
-// of the corner pieces (rectangles one row high, picture coordinates) are appended: the
-// window glue removes them from the window's region. A plain frame with an alpha channel
-// (a PNG image) is laid over the picture, and the clear pixels of its corners are cut out
-// too. With `under` (what lies behind the picture, seen from it), the corner pieces fill
-// their holes from it and lay their partly covered pixels over it.
-void PaintSkinImageOnBitmap(const PixelView& bmp, TAOR* cutOuts, bool drawCentre, const TacSkinTables& tables,
-                            const TsMaskData& image, int32_t state, const TacBgSource* under = nullptr);
 
 // The border of a control painted into its cache over R: a masked border gets the parent's
 // pixels (or `color` in its strips) first, then the image; an extra frame of `color`

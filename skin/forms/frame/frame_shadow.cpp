@@ -5,7 +5,7 @@
 #include "core/shadow_corners.h"
 #include "core/skin_tables.h"
 #include "core/picture.h"
-#include "core/skin_image_paint.h"
+#include "core/bitmap_by_margins.h"
 
 namespace qv::skin {
 

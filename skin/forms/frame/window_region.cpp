@@ -1,6 +1,6 @@
 #include "forms/frame/window_region.h"
 
-#include "core/skin_image_paint.h"
+#include "core/skin_image_region_runs.h"
 #include "core/skin_loader.h"
 #include "forms/frame/frame_geometry.h"
 #include "gdi/paint/border_paint_win.h"

@@ -1,5 +1,6 @@
 #include "gdi/paint/border_paint_win.h"
 
+#include "core/skin_image_on_bitmap.h"
 #include "core/skin_image_paint.h"
 #include "gdi/messages/bg_request.h"
 #include "gdi/pictures/bitmap32_gdi.h"
