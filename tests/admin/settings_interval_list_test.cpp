@@ -6,7 +6,7 @@
 #include "forms/controls/skinned_combo_box.h"
 #include "support/message_pump.h"
 #include "windows/controls/edits/combo_list_wnd.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/adoption/window_adapters.h"
 
 using admin::Form2;

@@ -23,7 +23,7 @@
 #include "support/message_pump.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/adoption/window_adapters.h"
 
 namespace qv::skin {

@@ -27,7 +27,7 @@
 #include "gui/edits/edit.h"
 #include "gui/graphics/image_list.h"
 #include "skinned_controls_fixture.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "support/message_pump.h"

@@ -12,7 +12,7 @@
 #include "gdi/manager/skin_manager.h"
 #include "gui/forms/forms.h"
 #include "rtl/exceptions.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/adoption/window_adapters.h"
 #include "windows/scroll/scroll_wnd.h"
 #include "support/project_skin.h"

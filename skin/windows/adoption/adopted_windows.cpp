@@ -19,7 +19,7 @@
 #include "windows/controls/edits/edit_wnd.h"
 #include "windows/controls/statics/group_box_wnd.h"
 #include "windows/controls/lists/list_view_wnd.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/menus/menu_wnd.h"
 #include "windows/controls/statics/panel_wnd.h"
 #include "windows/scroll/scroll_wnd.h"

@@ -17,7 +17,7 @@
 #include "gdi/messages/adapter_seams.h"
 #include "gdi/common_data/common_data.h"
 #include "gui/statics/label.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

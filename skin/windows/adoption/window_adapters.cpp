@@ -9,7 +9,7 @@
 #include "windows/controls/edits/combo_list_wnd.h"
 #include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/edits/edit_wnd.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/mdi/mdi_wnd.h"
 #include "windows/menus/menu_wnd.h"
 #include "windows/scroll/scroll_wnd.h"

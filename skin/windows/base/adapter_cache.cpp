@@ -9,7 +9,7 @@
 #include "gdi/paint/pix_rect_win.h"
 #include "gdi/manager/skin_manager.h"
 #include "gdi/paint/skin_paint_win.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -9,7 +9,7 @@
 #include "gui/messages/reflected_messages.h"
 #include "rtl/consts.h"
 #include "rtl/exceptions.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/scroll/scroll_bar.h"
 
 namespace qv::skin {

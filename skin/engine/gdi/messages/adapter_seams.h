@@ -112,7 +112,7 @@ using TacComboListAdapterFactory = std::unique_ptr<IacComboListAdapter> (*)(
 // Nil: long drop-down lists stay system lists.
 TacComboListAdapterFactory& ComboListAdapterFactory();
 
-// ---- the adapter base (main_wnd.cpp: the list of a drop-down combo box of another set)
+// ---- the adapter base (adapter_base.cpp: the list of a drop-down combo box of another set)
 // The class the list adapter is made of; nil: the plain adapter base.
 using TacAdapterFactory = TacMainWnd* (*)(HWND Handle, TsCommonData* SkinData, TsSkinManager* Manager,
                                           const std::string& SkinSection, bool Repaint);

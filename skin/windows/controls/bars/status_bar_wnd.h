@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/bars/status_bar.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gui/bars/tool_bar.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

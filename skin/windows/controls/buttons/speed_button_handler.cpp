@@ -14,7 +14,7 @@
 #include "gui/buttons/button_layout.h"
 #include "gui/buttons/glyph_frame.h"
 #include "gui/buttons/speed_button.h"
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

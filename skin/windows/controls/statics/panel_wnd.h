@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 namespace qv::skin {
 

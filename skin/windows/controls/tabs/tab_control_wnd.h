@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 #include "windows/controls/tabs/tab_geometry.h"
 
 namespace qv::skin {

@@ -1,4 +1,4 @@
-#include "windows/base/main_wnd.h"
+#include "windows/base/adapter_base.h"
 
 #include <unordered_map>
 
