@@ -8,7 +8,7 @@
 #include "classes/component.h"
 #include "forms/provider/mdi/mdi_client_owner.h"
 #include "gdi/messages/adapter_seams.h"
-#include "windows/scroll/base_wnd.h"
+#include "windows/scroll/client_drawn_scroll_wnd.h"
 
 namespace qv::skin {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "windows/scroll/base_wnd.h"
+#include "windows/scroll/client_drawn_scroll_wnd.h"
 
 namespace qv::skin {
 

@@ -1,4 +1,4 @@
-#include "windows/scroll/base_wnd.h"
+#include "windows/scroll/client_drawn_scroll_wnd.h"
 
 #include "gdi/messages/alpha_message.h"
 #include "gui/messages/messages.h"
