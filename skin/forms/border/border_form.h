@@ -4,10 +4,10 @@
 // on the frame to the form.
 //
 // The window it serves (its owner) is reached through IacBorderOwner: a skinned form (its
-// provider's adapter, forms/provider/provider_border_owner) or a skinned system dialog. What
-// only a form adds (its hit-test event, the grip, the hide effect, screen snapping, the edge
-// double-click stretch, the client hole as the form lays it out) are owner calls whose
-// defaults are the dialog's.
+// provider's adapter, forms/provider/border/provider_border_owner) or a skinned system
+// dialog. What only a form adds (its hit-test event, the grip, the hide effect, screen
+// snapping, the edge double-click stretch, the client hole as the form lays it out) are
+// owner calls whose defaults are the dialog's.
 #pragma once
 #include <functional>
 #include <windows.h>

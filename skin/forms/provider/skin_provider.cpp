@@ -7,7 +7,7 @@
 #include "gdi/layered/layered_windows.h"
 
 #include "forms/provider/messages/form_proc_forwarder.h"
-#include "forms/provider/effects/provider_border_owner.h"
+#include "forms/provider/border/provider_border_owner.h"
 #include "forms/provider/geometry/provider_geometry.h"
 #include "forms/provider/skin_change/provider_live_skin.h"
 #include "forms/provider/mdi/provider_mdi.h"

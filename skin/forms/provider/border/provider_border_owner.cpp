@@ -2,7 +2,7 @@
 // form's state through it, and the branches only a skinned form has (its hit-test event, the
 // grip, the hide effect, screen snapping, the edge double-click stretch, the client hole as
 // the provider lays the form out) run here.
-#include "forms/provider/effects/provider_border_owner.h"
+#include "forms/provider/border/provider_border_owner.h"
 
 #include <algorithm>
 
