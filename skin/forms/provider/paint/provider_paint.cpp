@@ -43,8 +43,10 @@ namespace qv::skin {
 //       PaintAll              the render of a stale cache (frame_cache_render.cpp): the layout
 //                             (FrameLayout, provider_geometry.cpp), the background, the title,
 //                             the menu line (PaintMenuLine, provider_menu_line.cpp), the caption,
-//                             the caption buttons (laid out by LayoutCaptionButtons,
-//                             provider_geometry.cpp and caption_button_place.cpp) and the MDI buttons
+//                             with a border window the shadow or the skin's outer frame
+//                             (PaintExtendedFrame, provider_extended_frame.cpp), the caption
+//                             buttons (laid out by LayoutCaptionButtons, provider_geometry.cpp
+//                             and caption_button_place.cpp) and the MDI buttons
 
 bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
 
