@@ -479,7 +479,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
   bool CmMouseEnter(TMessage& Message);
   // (provider_menu_line.cpp)
-  bool WmContextMenu(TMessage& Message);
+  bool WmContextMenu(TMessage& Message);  // provider_system_menu.cpp
   bool CmMenuChanged(TMessage& Message);
   // (provider_children.cpp)
   bool WmNotify(TMessage& Message);
