@@ -173,10 +173,11 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_SIZING: return window && WmSizing(Message);
     case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
 
-    // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
-    //      provider_client_paint.cpp; provider_caption_change.cpp; provider_size.cpp; what an
-    //      MDI child leaves unpainted: MDIChildPaintsNothing in FormWindowProc; the MDI steps
-    //      named with the handler: provider_mdi.cpp)
+    // ---- painting, activation, the caption and the size (the frame: provider_paint.cpp; the
+    //      client area: provider_client_paint.cpp; activation, the caption and the icon:
+    //      provider_activation_caption.cpp; provider_size.cpp; what an MDI child leaves
+    //      unpainted: MDIChildPaintsNothing in FormWindowProc; the MDI steps named with the
+    //      handler: provider_mdi.cpp)
     case WM_NCPAINT: return window && WmNcPaint(Message);
     case WM_NCACTIVATE: return window && WmNcActivate(Message, &TsSkinProvider::MDIChildNcActivated);
     case WM_SETTEXT: return window && WmSetText(Message, &TsSkinProvider::MDIChildCaptionChange);
