@@ -1,6 +1,6 @@
 #include "forms/skinned_classes.h"
 
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "forms/provider/skin_provider.h"
 #include "forms/controls/skinned_bit_btn.h"

@@ -1,7 +1,7 @@
 // Minimise and restore through the application's hidden window when there is no main form.
 #include <gtest/gtest.h>
 
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "gdi/layered/layered_windows.h"
 #include "gdi/manager/skin_engine_startup.h"

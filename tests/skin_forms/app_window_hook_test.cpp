@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "gdi/layered/layered_windows.h"
 #include "forms/border/border_form.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "forms/frame/frame_shadow.h"
 #include "forms/provider/skin_provider.h"

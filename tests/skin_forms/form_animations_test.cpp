@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms/animations/button_animation.h"
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/layered_show.h"
 #include "forms/animations/skin_change_animation.h"

@@ -672,6 +672,79 @@ TEST_F(FormBackgroundTest, TheFormsAnswersAreKeptForOnePaintCycleAndDroppedOnEac
   EXPECT_EQ(count.AlphaReceivedOf(AC_GETBGINFO), 1);
 }
 
+// The form's own procedure, behind its provider: on kAsk it asks the form a child's
+// question twice, as two children painting inside one of the form's messages would.
+class TAskingProc : public TObject {
+ public:
+  static constexpr UINT kAsk = WM_APP + 0x3A;
+  HWND Wnd = nullptr;
+  TWndMethod Next;
+  void Proc(TMessage& Message) {
+    if (Message.Msg != kAsk) {
+      Next(Message);
+      return;
+    }
+    SendAlphaCmd(Wnd, AC_QUERYPARTLYCOVERED, 0);
+    SendAlphaCmd(Wnd, AC_QUERYPARTLYCOVERED, 0);
+    Message.Result = 0;
+  }
+};
+
+// The side steps around each message of a form: answers kept while the form handles a
+// message go when it ends (the message may have changed them after they were kept); the
+// children's colour questions leave the kept answers alone, every other message drops them.
+TEST_F(FormBackgroundTest, TheFormsKeptAnswersGoAfterEachMessageButAColourQuestion) {
+  Load("Gradient");
+  TForm* form = NewForm(bsSizeable, 40, 40, 300, 240);
+  TAskingProc asking;
+  asking.Next = form->WindowProc;
+  form->WindowProc = TWndMethod(&asking, &TAskingProc::Proc);
+  Skin(form);
+  form->Show();
+  Pump(50);
+  const HWND wnd = form->Handle();
+  asking.Wnd = wnd;
+  auto reached = [&] {
+    qv_test::TCallCounter count(SM_ALPHACMD);
+    SendAlphaCmd(wnd, AC_QUERYPARTLYCOVERED, 0);
+    return count.AlphaReceivedOf(AC_QUERYPARTLYCOVERED);
+  };
+
+  {
+    qv_test::TCallCounter count(SM_ALPHACMD);
+    SendMessageW(wnd, TAskingProc::kAsk, 0, 0);
+    EXPECT_EQ(count.AlphaReceivedOf(AC_QUERYPARTLYCOVERED), 1)
+        << "inside the message the second question is answered from the first";
+  }
+  EXPECT_EQ(reached(), 1) << "what was kept inside the message went with it";
+
+  HDC dc = GetDC(wnd);
+  struct TCase {
+    const char* What;
+    UINT Msg;
+    WPARAM WParam;
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"WM_CTLCOLORSTATIC", WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), true},
+      {"WM_CTLCOLOREDIT", WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), true},
+      {"WM_CTLCOLORMSGBOX", WM_CTLCOLORMSGBOX, reinterpret_cast<WPARAM>(dc), true},
+      {"WM_NULL", WM_NULL, 0, false},
+      {"WM_GETTEXTLENGTH", WM_GETTEXTLENGTH, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    reached();
+    EXPECT_EQ(reached(), 0) << "kept";
+    SendMessageW(wnd, c.Msg, c.WParam, 0);
+    EXPECT_EQ(reached(), c.Kept ? 0 : 1);
+  }
+  ReleaseDC(wnd, dc);
+  // The procedure behind the provider lives no longer than the form.
+  forms.pop_back();
+  Free(form);
+}
+
 }  // namespace
 }  // namespace qv::skin
 

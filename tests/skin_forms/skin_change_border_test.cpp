@@ -7,7 +7,7 @@
 
 #include "core/alpha_commands.h"
 #include "forms/animations/anim_frames.h"
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 #include "forms/animations/form_animations.h"
 #include "forms/animations/skin_change_animation.h"
 #include "forms/border/border_form.h"

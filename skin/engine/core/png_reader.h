@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/color_manager.h"
+#include "core/png_color_manager.h"
 #include "core/picture.h"
 #include "core/png_crc.h"
 #include "core/graphic_error.h"

@@ -411,7 +411,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // show (which also makes the border window); false when the provider was freed by it.
   bool DeferredSetUp(const TMessage& Message);
   // One handler per message; true when the message is answered.
-  // (provider_paint.cpp, provider_caption_change.cpp, provider_client_paint.cpp)
+  // (provider_paint.cpp, provider_activation_caption.cpp, provider_client_paint.cpp)
   bool WmNcPaint(TMessage& Message);
   // When a WM_NCPAINT paints no frame, each reason once (provider_paint.cpp): the system
   // draws the frame (the message goes on to it); the window or form goes away; the frame
@@ -479,7 +479,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool WmMouseLeave(TMessage& Message);  // and CM_MOUSELEAVE
   bool CmMouseEnter(TMessage& Message);
   // (provider_menu_line.cpp)
-  bool WmContextMenu(TMessage& Message);
+  bool WmContextMenu(TMessage& Message);  // provider_system_menu.cpp
   bool CmMenuChanged(TMessage& Message);
   // (provider_children.cpp)
   bool WmNotify(TMessage& Message);
@@ -616,9 +616,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void PaintFrameBackground(const TacFrameLayout& L, int32_t W, int32_t H);
   void ApplyRegionBeforePaint(bool& PaintEnds);
 
-  // ---- the caption's changes and the cover form (provider_caption_change.cpp, provider_cover.cpp)
+  // ---- activation, the caption's changes and the cover form (provider_activation_caption.cpp,
+  //      provider_cover.cpp)
   // WM_NCACTIVATE, WM_SETTEXT and WM_SETICON of a showing skinned form
-  // (provider_caption_change.cpp).
+  // (provider_activation_caption.cpp).
   void NcActivate(TMessage& Message, void (TsSkinProvider::*Between)());
   void CaptionTextChange(TMessage& Message, bool (TsSkinProvider::*PassedOnElsewhere)(TMessage&));
   void IconChange(TMessage& Message);

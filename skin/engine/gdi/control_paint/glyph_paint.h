@@ -1,7 +1,7 @@
 // The glyph of the skinned buttons (a bitmap strip or an image of an image list) painted
-// beside the caption in every state, the placement of glyph and caption inside a button,
-// and three small drawing routines (bevel frame, dotted focus frame, text extent of a font).
-// Also the window class names that the window-creation hook never adopts.
+// beside the caption in every state, a tool button's image placed as the system tool bar
+// places it, the placement of glyph and caption inside a button, and three small drawing
+// routines (bevel frame, dotted focus frame, text extent of a font).
 #pragma once
 #include <windows.h>
 

@@ -185,9 +185,10 @@ class TsSkinManager : public TComponent {
   HWND HotWindow() const { return hotWindow_; }
 
   // ---- hooks
+  // The window-creation hook (skin_manager_creation_hook.cpp).
   void HookWindowCreation();
   void UnhookWindowCreation();
-  // The application's hidden main window; True = handled.
+  // The application's hidden main window (skin_manager_app_window_hook.cpp); True = handled.
   bool AppWindowHook(TMessage& Message);
 
  private:

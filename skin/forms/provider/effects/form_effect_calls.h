@@ -1,6 +1,6 @@
 // The form effects' hooks: the show, hide, minimise, caption-button and moving animations
 // that the providers start through one table, which the form animations fill at their start-up
-// (app_window_hooks.cpp), and how long a log-off waits for the running fades.
+// (animation_hook_tables.cpp), and how long a log-off waits for the running fades.
 #pragma once
 #include <windows.h>
 
@@ -15,8 +15,8 @@ struct TacCaptionButtonState;
 
 // Longest wait of a log-off for the running fades (ms; provider_session_end.cpp).
 inline constexpr DWORD kEndSessionFadeWait = 3000;
-// The form animations the providers start (forms/animations fills them, app_window_hooks.cpp;
-// tests replace the show and hide animations to watch the calls).
+// The form animations the providers start (forms/animations fills them,
+// animation_hook_tables.cpp; tests replace the show and hide animations to watch the calls).
 struct TacFormEffectCalls {
   void (*ShowForm)(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, TacAnimType Mode) = nullptr;
   void (*HideForm)(TsSkinProvider* Provider) = nullptr;

@@ -427,11 +427,4 @@ bool TsSkinProvider::CmMenuChanged(TMessage&) {
   return false;
 }
 
-bool TsSkinProvider::WmContextMenu(TMessage&) {
-  TsSkinManager* m = SkinManager();
-  if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
-    m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
-  return false;
-}
-
 }  // namespace qv::skin

@@ -2,7 +2,8 @@
 // buttons the title bar shows); the icon's press opens it (after a short wait for a double
 // click under plain popups), the icon's double click closes the form, and a right click on
 // the caption or the icon opens it at the mouse. It opens skinned when popups are skinned, else as
-// the system's own menu with the form's rules applied.
+// the system's own menu with the form's rules applied. The form's own popup menu (WM_CONTEXTMENU)
+// is made skinned or plain the same way before it opens.
 #include "core/alpha_commands.h"
 #include "forms/provider/caption/caption_buttons_shown.h"
 #include "forms/provider/mdi/provider_mdi.h"
@@ -159,6 +160,13 @@ bool TsSkinProvider::WmPopupSystemMenu(TMessage& Message) {
   PopupSystemMenu(p.x, p.y);
   Message.Result = 0;
   return true;
+}
+
+bool TsSkinProvider::WmContextMenu(TMessage&) {
+  TsSkinManager* m = SkinManager();
+  if (TPopupMenu* popup = ownerForm_->PopupMenu(); popup && m && m->MenuEngine())
+    m->MenuEngine()->SetPopupSkinned(popup, m->SkinnedPopups());
+  return false;
 }
 
 }  // namespace qv::skin

@@ -1,5 +1,8 @@
 // The provider's window procedure: where each of the form's messages goes. FormMessage takes
-// every message and keeps the children's read-only answers; FormWindowProc sends the skin
+// every message with the side steps around it (TacFormMessageScope: before and after each
+// message the frame layouts kept for one message are let go, FormMessageTurn in
+// provider_geometry.cpp, and the children's kept answers dropped, DropAlphaAnswers in
+// kept_answers.cpp) and keeps the children's read-only answers; FormWindowProc sends the skin
 // engine's commands to AlphaCommand, an unskinned form's messages to the form with the hide
 // effect after them, and a skinned form's to RouteMessage (after DeferredSetUp, the set-up a
 // provider made on its own runs at the first hit test, paint or show), whose table names each
@@ -18,26 +21,57 @@
 #include "gdi/common_data/kept_answers.h"
 #include "gdi/manager/skin_manager.h"
 #include "gui/messages/messages.h"
-#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
-void TsSkinProvider::FormMessage(TMessage& Message) {
-  FormMessageTurn();
-  // The children's read-only questions asked while they paint are answered once and kept;
-  // any other message may change the answers, before and while it is handled.
-  const HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  ScopeExit next([] { FormMessageTurn(); });
-  const bool query = Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam);
-  // The children's colour questions while they paint change nothing of the form.
-  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) {
-    FormWindowProc(Message);
-    return;
+namespace {
+
+// What one message of the form does to the answers its children keep (kept_answers.cpp).
+enum class TacKeptAnswers {
+  Untouched,  // the children's colour questions while they paint change nothing of the form
+  Kept,       // a child's read-only question asked while it paints: answered once and kept
+  Dropped,    // any other message may change the answers, before and while it is handled
+};
+
+TacKeptAnswers KeptAnswersOf(const TMessage& Message) {
+  if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) return TacKeptAnswers::Untouched;
+  if (Message.Msg == SM_ALPHACMD && KeepsAlphaAnswer(AlphaSubCommand(Message), Message.LParam))
+    return TacKeptAnswers::Kept;
+  return TacKeptAnswers::Dropped;
+}
+
+// The side steps around every message of a form, in one place. Before the message: the
+// frame layouts kept for one message are let go (FormMessageTurn, provider_geometry.cpp) and,
+// when the message may change them, the children's kept answers of the form's window are
+// dropped (DropAlphaAnswers, kept_answers.cpp). After it: the answers are dropped again once
+// the message is handled (Handled), and the layouts let go again on every way out, an
+// exception included. Nothing here touches the provider, which the message may have freed.
+class TacFormMessageScope {
+ public:
+  TacFormMessageScope(HWND Wnd, TacKeptAnswers Answers) : drop_(Answers == TacKeptAnswers::Dropped ? Wnd : nullptr) {
+    FormMessageTurn();
+    if (drop_) DropAlphaAnswers(drop_);
   }
-  if (!query) {
-    if (wnd) DropAlphaAnswers(wnd);
+  ~TacFormMessageScope() { FormMessageTurn(); }
+  TacFormMessageScope(const TacFormMessageScope&) = delete;
+  TacFormMessageScope& operator=(const TacFormMessageScope&) = delete;
+  void Handled() const {
+    if (drop_) DropAlphaAnswers(drop_);
+  }
+
+ private:
+  HWND drop_;  // the window whose kept answers the message drops; nil: none
+};
+
+}  // namespace
+
+void TsSkinProvider::FormMessage(TMessage& Message) {
+  const HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
+  const TacKeptAnswers answers = KeptAnswersOf(Message);
+  const TacFormMessageScope scope(wnd, answers);
+  if (answers != TacKeptAnswers::Kept) {
     FormWindowProc(Message);
-    if (wnd) DropAlphaAnswers(wnd);
+    scope.Handled();
     return;
   }
   const TacCallOutWatch still(*this);
@@ -173,10 +207,11 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     case WM_SIZING: return window && WmSizing(Message);
     case WM_EXITSIZEMOVE: return window && WmExitSizeMove(Message);
 
-    // ---- painting, the caption and the size (the frame: provider_paint.cpp; the client area:
-    //      provider_client_paint.cpp; provider_caption_change.cpp; provider_size.cpp; what an
-    //      MDI child leaves unpainted: MDIChildPaintsNothing in FormWindowProc; the MDI steps
-    //      named with the handler: provider_mdi.cpp)
+    // ---- painting, activation, the caption and the size (the frame: provider_paint.cpp; the
+    //      client area: provider_client_paint.cpp; activation, the caption and the icon:
+    //      provider_activation_caption.cpp; provider_size.cpp; what an MDI child leaves
+    //      unpainted: MDIChildPaintsNothing in FormWindowProc; the MDI steps named with the
+    //      handler: provider_mdi.cpp)
     case WM_NCPAINT: return window && WmNcPaint(Message);
     case WM_NCACTIVATE: return window && WmNcActivate(Message, &TsSkinProvider::MDIChildNcActivated);
     case WM_SETTEXT: return window && WmSetText(Message, &TsSkinProvider::MDIChildCaptionChange);

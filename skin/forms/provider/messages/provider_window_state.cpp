@@ -1,6 +1,7 @@
 // The skinned form's window made and its state changed: the skin set up with each new
-// window, activation, the redraw lock, system settings and colours, the layered style, the
-// enabled state and a floating form's new window.
+// window, activation (WM_ACTIVATE; the frame's WM_NCACTIVATE is in
+// provider_activation_caption.cpp), the redraw lock, system settings and colours, the layered
+// style, the enabled state and a floating form's new window.
 #include <algorithm>
 
 #include "core/alpha_commands.h"

@@ -1,7 +1,6 @@
 // The skin provider's frame on the window: WM_NCPAINT from the message to the copy of the
 // frame cache (the steps are listed below, each with the file that holds it), the frame
-// painted again outside WM_NCPAINT, one caption button repainted in its new state, and the
-// redraw after a skin change.
+// painted again outside WM_NCPAINT and one caption button repainted in its new state.
 #include <algorithm>
 
 #include "core/pixel_blits.h"
@@ -25,7 +24,6 @@
 #include "gdi/manager/skin_manager.h"
 #include "gdi/messages/skinned_forms.h"
 #include "rtl/flag_scope.h"
-#include "rtl/os_version.h"
 #include "core/skin_section_names.h"
 
 namespace qv::skin {
@@ -43,8 +41,10 @@ namespace qv::skin {
 //       PaintAll              the render of a stale cache (frame_cache_render.cpp): the layout
 //                             (FrameLayout, provider_geometry.cpp), the background, the title,
 //                             the menu line (PaintMenuLine, provider_menu_line.cpp), the caption,
-//                             the caption buttons (laid out by LayoutCaptionButtons,
-//                             provider_geometry.cpp and caption_button_place.cpp) and the MDI buttons
+//                             with a border window the shadow or the skin's outer frame
+//                             (PaintExtendedFrame, provider_extended_frame.cpp), the caption
+//                             buttons (laid out by LayoutCaptionButtons, provider_geometry.cpp
+//                             and caption_button_place.cpp) and the MDI buttons
 
 bool TsSkinProvider::FormShowing(HWND Wnd) const { return ownerForm_->Showing() && IsWindowVisible(Wnd); }
 
@@ -249,27 +249,6 @@ void TsSkinProvider::RedrawCaptionButton(int32_t HitCode) {
     ShowCacheRect(ownerForm_->Handle(), cache, b->Rect);
   // Repainted directly, the button shows no glow (glowing is off or it would fade).
   HideGlowWindow(b->GlowIndex);
-}
-
-// ---------------------------------------------------------------- skin change
-
-
-void TsSkinProvider::RedrawAfterSkinChange(bool WithChildren) {
-  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
-  HWND wnd = ownerForm_->Handle();
-  skinData_->BgDirty = true;
-  FrameDirty = true;
-  RegionDirty = HasFrame();
-  if (OSVersionSource()().Major < 6) {
-    // Older systems keep the old skin's region until the next size change: the new skin's
-    // cut-outs go on at once.
-    SetWindowRgn(wnd, nullptr, FALSE);
-    CollectCutRects();
-    ApplyWindowRegion(false);
-  }
-  RedrawWindow(wnd, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | (WithChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
-  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 
 }  // namespace qv::skin

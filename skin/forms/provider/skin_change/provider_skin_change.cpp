@@ -1,11 +1,13 @@
-// A form with a border window through a skin change: before the new skin is loaded its
+// A form through a skin change: with a border window, before the new skin is loaded its
 // whole picture under the old skin is kept, shown in the border window while the form is
-// frozen, and handed to the skin-change animation as the picture it fades from.
+// frozen, and handed to the skin-change animation as the picture it fades from; once the
+// forms thaw, the frame and the window are redrawn under the new skin.
 #include "gdi/layered/layered_windows.h"
 #include "forms/provider/paint/form_picture.h"
 #include "forms/provider/skin_provider.h"
 #include "gdi/pictures/bitmap32_gdi.h"
 #include "gdi/layered/window_region_win.h"
+#include "rtl/os_version.h"
 
 namespace qv::skin {
 
@@ -46,6 +48,24 @@ void TsSkinProvider::EndSkinChange(bool) {
   ShowWindow(wnd, SW_SHOWMAXIMIZED);
   SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) | (style & WS_VISIBLE));
   if (active && active != GetActiveWindow() && IsWindow(active)) SetActiveWindow(active);
+}
+
+void TsSkinProvider::RedrawAfterSkinChange(bool WithChildren) {
+  if (!ownerForm_ || !ownerForm_->HandleAllocated()) return;
+  HWND wnd = ownerForm_->Handle();
+  skinData_->BgDirty = true;
+  FrameDirty = true;
+  RegionDirty = HasFrame();
+  if (OSVersionSource()().Major < 6) {
+    // Older systems keep the old skin's region until the next size change: the new skin's
+    // cut-outs go on at once.
+    SetWindowRgn(wnd, nullptr, FALSE);
+    CollectCutRects();
+    ApplyWindowRegion(false);
+  }
+  RedrawWindow(wnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | (WithChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
+  if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);
 }
 
 }  // namespace qv::skin

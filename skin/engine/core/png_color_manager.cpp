@@ -1,4 +1,4 @@
-#include "core/color_manager.h"
+#include "core/png_color_manager.h"
 
 #include "core/pixel_view.h"
 #include "core/premultiply.h"

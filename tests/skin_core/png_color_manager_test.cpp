@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/color_manager.h"
+#include "core/png_color_manager.h"
 
 using namespace qv::skin;
 

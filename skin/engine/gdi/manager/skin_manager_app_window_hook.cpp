@@ -1,25 +1,12 @@
-// The skin manager's hooks: the window-creation hook of the default manager, and its answers
-// to the application window's messages (minimise and restore, activation, menu borders).
+// The skin manager's hook of the application window: its answers to the application
+// window's messages (the window hidden while the application ends, minimise and restore,
+// activation, menu borders). The window-creation hook's install: skin_manager_creation_hook.cpp.
 #include "gdi/manager/skin_manager.h"
 
 #include "gdi/messages/alpha_message.h"
 #include "gdi/messages/skinned_forms.h"
-#include "gdi/messages/creation_hook.h"
 
 namespace qv::skin {
-
-void TsSkinManager::HookWindowCreation() {
-  if (!IsDefault() || hookInstalled_) return;
-  // Only a hook that is really in place counts: a refused one is tried again at the next
-  // skin load.
-  hookInstalled_ = InstallCreationHook();
-}
-
-void TsSkinManager::UnhookWindowCreation() {
-  if (!IsDefault() || !hookInstalled_) return;
-  RemoveCreationHook();
-  hookInstalled_ = false;
-}
 
 bool TsSkinManager::AppWindowHook(TMessage& Message) {
   switch (Message.Msg) {

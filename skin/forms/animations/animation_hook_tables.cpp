@@ -1,9 +1,9 @@
-// The hooks into the form animations, filled in one place: the skin engine's
+// The hook tables of the form animations, filled in one place: the skin engine's
 // (FormAnimationHooks: the skin change of a form, the application window's minimise and
 // restore commands and its going while the application terminates, app_window_commands.cpp)
 // and the skin provider's (FormEffectCalls: show and hide, minimise and restore, caption
 // buttons).
-#include "forms/animations/app_window_hooks.h"
+#include "forms/animations/animation_hook_tables.h"
 
 #include "forms/animations/app_window_commands.h"
 #include "forms/animations/button_animation.h"
