@@ -173,7 +173,7 @@ TEST_F(FormAnimationTest, ShowFadesInFramesOfTwelveMilliseconds) {
       EXPECT_FALSE(IsWindow(g_frames.front().Wnd)) << "the temporary window is freed";
     }
     EXPECT_FALSE(AnimationInProgress);
-    EXPECT_FALSE(provider->ShowPending);
+    EXPECT_FALSE(Internals(provider).ShowPending());
     EXPECT_TRUE(IsWindowVisible(Wnd()));
     EXPECT_FALSE(Layered());
     EXPECT_EQ(ThreadWindows(), windows);
@@ -345,11 +345,11 @@ TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {
 // its drawing back and ends the pending show.
 TEST_F(FormAnimationTest, FailingShowFrameGivesTheFormItsDrawingBack) {
   MakeForm();
-  provider->ShowPending = true;
+  Internals(provider).ShowPending() = true;
   SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
   g_throwAt = 2;
   EXPECT_THROW(AnimShowForm(provider, 120, 255, atFading), std::runtime_error);
-  EXPECT_FALSE(provider->ShowPending);
+  EXPECT_FALSE(Internals(provider).ShowPending());
   EXPECT_TRUE(IsWindowVisible(Wnd())) << "drawing switched on again";
   SendMessageA(Wnd(), WM_SETREDRAW, 1, 0);
 }
@@ -374,7 +374,7 @@ TEST_F(FormAnimationTest, ShowOfAMaximisedFormWithLowTitleFadesInWhereTheBorderW
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(300);
   ASSERT_TRUE(IsZoomed(Wnd()));
-  ASSERT_TRUE(provider->ZoomedSkinCaption);
+  ASSERT_TRUE(Internals(provider).ZoomedSkinCaption());
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
   const HWND bw = border->Handle();
@@ -638,8 +638,8 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   // The system's move loop ends on Escape.
   PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   provider->StartBlendOnMoving();
-  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
-  EXPECT_EQ(provider->AnimTimer, nullptr) << "the move timer is freed with the move";
+  EXPECT_FALSE(Internals(provider).StateFlags() & kBlendOnMoving);
+  EXPECT_EQ(Internals(provider).AnimTimer(), nullptr) << "the move timer is freed with the move";
   EXPECT_FALSE(Layered());
   const std::vector<int> a = AlphasOf(Wnd());
   ASSERT_FALSE(a.empty());
@@ -649,7 +649,7 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   g_frames.clear();
   provider->StartBlendOnMoving();
   EXPECT_TRUE(g_frames.empty());
-  EXPECT_EQ(provider->AnimTimer, nullptr);
+  EXPECT_EQ(Internals(provider).AnimTimer(), nullptr);
 }
 
 // What the border window was doing while the move loop ran.
@@ -679,7 +679,7 @@ TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringThe
   EXPECT_TRUE(g_borderShownInLoop) << "the moving border window is not put back over the form meanwhile";
   ASSERT_EQ(provider->BorderForm(), border);
   EXPECT_FALSE(border->Shown()) << "after the move the border window follows the form again";
-  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kBlendOnMoving);
   manager->SetExtendedBorders(false);
 }
 
@@ -778,7 +778,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   const RECT start = t->StartRect;
   t->ApplyTarget(RECT{600, 700, 640, 730});
   const double cx0 = (start.left + start.right) / 2.0, cy0 = (start.top + start.bottom) / 2.0;
-  provider->StateFlags |= kMinimizing;
+  Internals(provider).StateFlags() |= kMinimizing;
   std::vector<RECT> path;
   for (int i = 0; i < 3; ++i) {
     t->TickHandler();
@@ -793,9 +793,9 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   }
   EXPECT_EQ(t->CurrentAlpha, 0);
   EXPECT_TRUE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kMinimizing);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kMinimizing);
   // Restore: the same path backwards, up to full alpha.
-  provider->StateFlags |= kRestoring;
+  Internals(provider).StateFlags() |= kRestoring;
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 85);
   EXPECT_TRUE(RectsEqual(t->CurrentRect(), path[1]));
@@ -803,7 +803,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 255);
   EXPECT_FALSE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kRestoring);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kRestoring);
   const RECT back = t->CurrentRect();
   EXPECT_TRUE(RectsEqual(back, start)) << back.left << "," << back.top << "," << back.right << "," << back.bottom;
   EXPECT_FALSE(Layered());
@@ -839,14 +839,14 @@ TEST_F(FormAnimationTest, RestoreEndingInAFormThatFreesItsProviderTouchesNeither
   manager->AnimEffects()->Minimizing()->SetTime(48);  // 4 steps
   qv_test::FreedMemoryWatch watch;
   TacMinTimer* t = Create<qv_test::Watched<TacMinTimer>>(provider, true);
-  provider->AnimTimer = t;
-  provider->StateFlags |= kMinimizing;
+  Internals(provider).AnimTimer() = t;
+  Internals(provider).StateFlags() |= kMinimizing;
   for (int i = 0; i < 4 && !t->Minimized; ++i) t->TickHandler();
   ASSERT_TRUE(t->Minimized);
   ShowWindow(Wnd(), SW_HIDE);
   SetWindowAlpha(Wnd(), 0);
   f->Provider = provider;
-  provider->StateFlags |= kRestoring;
+  Internals(provider).StateFlags() |= kRestoring;
   for (int i = 0; i < 4 && f->Provider; ++i) t->TickHandler();
   ASSERT_EQ(f->Provider, nullptr) << "the restore's end showed the form";
   provider = nullptr;
@@ -862,24 +862,24 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
   MakeForm();
   manager->AnimEffects()->Minimizing()->SetActive(true);
   StartMinimizeAnimation(provider);
-  auto* t = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+  auto* t = dynamic_cast<TacMinTimer*>(Internals(provider).AnimTimer());
   ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(provider->StateFlags & kMinimizing);
-  EXPECT_TRUE(provider->AnimPending);
+  EXPECT_TRUE(Internals(provider).StateFlags() & kMinimizing);
+  EXPECT_TRUE(Internals(provider).AnimPending());
   t->SetEnabled(false);  // the ticks come from the test
   t->TickHandler();
   const uint8_t alpha = t->CurrentAlpha;
   const RECT r = t->CurrentRect();
   EXPECT_LT(alpha, 255);
   StartMinimizeAnimation(provider);
-  EXPECT_EQ(provider->AnimTimer, t);
+  EXPECT_EQ(Internals(provider).AnimTimer(), t);
   EXPECT_EQ(t->CurrentAlpha, alpha);
   EXPECT_TRUE(RectsEqual(t->CurrentRect(), r));
   EXPECT_FALSE(t->Enabled());
   // A restore reverses it; a second restore is refused.
   EXPECT_TRUE(StartRestoreAnimation(provider));
-  EXPECT_TRUE(provider->StateFlags & kRestoring);
-  EXPECT_FALSE(provider->StateFlags & kMinimizing);
+  EXPECT_TRUE(Internals(provider).StateFlags() & kRestoring);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kMinimizing);
   EXPECT_FALSE(StartRestoreAnimation(provider));
   t->SetEnabled(false);
 }

@@ -153,7 +153,7 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   LoadAndShow("Frame A");
   const POINT t = TitlePoint();
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
-  EXPECT_TRUE(provider->FormActive);
+  EXPECT_TRUE(Internals(provider).FormActive());
   EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleHotColor));
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
   // The frame below the title takes the form section's active colour.
@@ -167,7 +167,7 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
 
   SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
-  EXPECT_FALSE(provider->FormActive);
+  EXPECT_FALSE(Internals(provider).FormActive());
   EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleColor));
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
 }
@@ -179,7 +179,7 @@ TEST_F(FramePaintTest, TitleFollowsActivationWhileAMinimiseTimerRests) {
   timer->SetEnabled(false);
   // At rest: the run's snapshot of the form went with its end.
   if (TForm* snapshot = timer->TakeSnapshotForm()) Free(snapshot);
-  provider->AnimTimer = timer;
+  Internals(provider).AnimTimer() = timer;
   const POINT t = TitlePoint();
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
@@ -279,7 +279,7 @@ TEST_F(FramePaintTest, RegionAndClientOffsetFollowTheSkin) {
   } cases[] = {{"Frame A", 2}, {"Frame B", 4}};
   for (const Case& k : cases) {
     LoadAndShow(k.skin);  // the second pass switches skins on the shown form (freeze and thaw)
-    EXPECT_FALSE(provider->AnimPending) << k.skin;
+    EXPECT_FALSE(Internals(provider).AnimPending()) << k.skin;
     RECT w{}, c{};
     GetWindowRect(Wnd(), &w);
     GetClientRect(Wnd(), &c);
@@ -449,8 +449,8 @@ TEST_F(FramePaintTest, CaptionChangeDropsTheOldGlow) {
   SendMessageW(fresh->Handle(), WM_NCACTIVATE, FALSE, 0);
   SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
   Pump(50);
-  ASSERT_FALSE(provider->FormActive);
-  ASSERT_FALSE(freshProvider->FormActive);
+  ASSERT_FALSE(Internals(provider).FormActive());
+  ASSERT_FALSE(Internals(freshProvider).FormActive());
   TBitmap* a = provider->SkinData()->CacheBmp.get();
   TBitmap* b = freshProvider->SkinData()->CacheBmp.get();
   ASSERT_TRUE(a && b);

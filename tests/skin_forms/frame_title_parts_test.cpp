@@ -430,11 +430,11 @@ TEST_F(FrameTitlePartsTest, HotMenuLineItemIsPutBackWhenTheMouseLeavesItForTheFr
 TEST_F(FrameTitlePartsTest, NoRenderWhileTheFormIsMovedWithFading) {
   WriteSkin(dir, "Plain", "", "");
   LoadAndShow("Plain");
-  provider->StateFlags |= kBlendOnMoving;
+  Internals(provider).StateFlags() |= kBlendOnMoving;
   provider->SkinData()->BgDirty = true;
   provider->PaintAll();
   EXPECT_TRUE(provider->SkinData()->BgDirty) << "the frame was rendered during the fading move";
-  provider->StateFlags &= ~kBlendOnMoving;
+  Internals(provider).StateFlags() &= ~kBlendOnMoving;
   provider->PaintAll();
   EXPECT_FALSE(provider->SkinData()->BgDirty);
 }

@@ -432,7 +432,7 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
   const RECT inWindow = ItemRect(1);
   for (bool zoomed : {false, true}) {
     SCOPED_TRACE(zoomed ? "maximised, low skin title" : "normal");
-    provider->ZoomedSkinCaption = zoomed;
+    Internals(provider).ZoomedSkinCaption() = zoomed;
     const TacFrameLayout l = provider->FrameLayout();
     RECT inCache = inWindow;
     OffsetRect(&inCache, l.FrameExtra + l.ShadowMargins().Left,
@@ -446,7 +446,7 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
     EXPECT_EQ(fromWindow.x, fromCache.x);
     EXPECT_EQ(fromWindow.y, fromCache.y);
   }
-  provider->ZoomedSkinCaption = false;
+  Internals(provider).ZoomedSkinCaption() = false;
   ReleaseDC(Wnd(), windowDC);
 }
 
@@ -490,7 +490,7 @@ TEST_F(MenuLineTest, MaximisedFormWithBorderWindowShowsTheLineOverTheWholeBarOnS
     SetForegroundWindow(Wnd());
     Pump(300);
     ASSERT_TRUE(IsZoomed(Wnd()));
-    ASSERT_EQ(provider->ZoomedSkinCaption, c.LowTitle);
+    ASSERT_EQ(Internals(provider).ZoomedSkinCaption(), c.LowTitle);
     // The system's bar on the screen, from its top row down to the client area, right of the
     // items.
     MENUBARINFO bar{};

@@ -176,10 +176,10 @@ TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrig
   TacBgRequest waiting;
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
   EXPECT_TRUE(d->BgDirty);
-  p->ShowPending = true;
+  Internals(p).ShowPending() = true;
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
   EXPECT_FALSE(d->BgDirty) << "a show being prepared has its background answered";
-  p->ShowPending = false;
+  Internals(p).ShowPending() = false;
   d->ReleaseHold();
 }
 
@@ -496,8 +496,8 @@ TEST_F(ProviderCommandsTest, ShowEffectBrokenOffLeavesTheFormAsItWas) {
     g_throwInShow = r.ThrowInAnimation;
     EXPECT_THROW(f->Show(), std::runtime_error);
     g_throwInShow = false;
-    EXPECT_FALSE(p->ShowPending);
-    EXPECT_FALSE(p->AnimPending);
+    EXPECT_FALSE(Internals(p).ShowPending());
+    EXPECT_FALSE(Internals(p).AnimPending());
     EXPECT_FALSE(p->SkinData()->HeldBack());
     ExpectShownPlainly(f, panel);
     EXPECT_EQ(IsWindowVisible(f->Handle()) != FALSE, r.InSight);

@@ -299,11 +299,11 @@ TEST_F(ProviderFrameRulesTest, PaintBringsBackAMissingOrHiddenBorderWindow) {
   }
   // While the form waits for its show animation the border window stays as it is.
   ShowWindow(border->Handle(), SW_HIDE);
-  provider->ShowPending = true;
+  Internals(provider).ShowPending() = true;
   InvalidateRect(Wnd(), nullptr, FALSE);
   UpdateWindow(Wnd());
   EXPECT_FALSE(IsWindowVisible(border->Handle()));
-  provider->ShowPending = false;
+  Internals(provider).ShowPending() = false;
 }
 
 

@@ -1327,12 +1327,12 @@ TEST_F(MDIFormsTest, AChildMinimisedWithTheAnimationOnIsNotLeftCovered) {
     SCOPED_TRACE(on ? "animation on" : "animation off");
     minimizing->SetActive(on);
     TsSkinProvider* child = childProviders[0];
-    child->AnimPending = true;
+    Internals(child).AnimPending() = true;
     SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Pump(20);
     ASSERT_TRUE(IsIconic(children[0]->Handle()));
-    EXPECT_EQ(child->AnimPending, !on);
-    child->AnimPending = false;
+    EXPECT_EQ(Internals(child).AnimPending(), !on);
+    Internals(child).AnimPending() = false;
     SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     Pump(20);
   }

@@ -150,7 +150,7 @@ void TacMinTimer::TickHandler() {
   ScopeExit reset([this, alive] {
     if (*alive) Busy = false;
   });
-  const uint32_t flags = Provider ? Provider->StateFlags : 0;
+  const uint32_t flags = Provider ? Provider->StateFlags() : 0;
   if (!Minimized && (flags & kRestoring)) Minimized = true;
   else if (Minimized && (flags & kMinimizing)) Minimized = false;
   if (!Minimized) {

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "classes/component.h"
 #include "forms/border/border_form.h"
@@ -43,8 +44,11 @@ namespace qv::skin {
 
 class TsSkinProvider;
 class TsCustomSysMenu;
+class TsSystemMenu;
 class TacFormProcForwarder;
 class TacProviderBorderOwner;
+struct TacCaptionButtonsShown;
+struct TacCaptionButtonAsk;
 
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
@@ -121,43 +125,61 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   COLORREF BackgroundColor() const override;
   // Where the MDI client window lies in the frame cache (empty without one).
   RECT MDIClientCacheRect() const override;
-  bool ZoomedSkinCaption = false;
 
   // ---- painting: the frame picture as the animations and the MDI client window have it
   // painted again
   // Renders the whole non-client area into SkinData's cache when it is dirty.
   void PaintAll() override;
-  bool FormActive = true;
   // The whole line measured and painted again.
   void RefreshMenuLine() override;
   // The menu band may have changed: the frame's background is painted again and the menu's
   // rows are counted again at the next paint (WithFrame: the whole frame is rendered again).
   void MenuBandChanged(bool WithFrame = false) override;
 
-  // ---- the form animations' state (forms/animations sets it while an effect runs; the
-  // provider's painting and messages follow it)
-  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
-  TacThreadedTimer* AnimTimer = nullptr;
-  // The snapshot left on screen by a hide effect; the hide animation takes it over.
-  TForm* SnapshotForm = nullptr;
-  uint32_t StateFlags = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
-  bool InHideEffect = false;    // the hide animation runs
-  bool ShowPending = false;     // the show effect has the form hidden from drawing
-  bool AnimPending = false;     // an animation covers the form: its frame waits
+  // ---- the form animations' state (forms/animations drives it by the calls below while an
+  // effect runs; the provider's painting and messages follow it)
+  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ... as they stand.
+  uint32_t StateFlags() const { return stateFlags_; }
+  // The running minimise or blend-on-moving timer (owned; form_animations.cpp): read, taken
+  // out (none left) and handed over.
+  TacThreadedTimer* AnimTimer() const { return animTimer_; }
+  TacThreadedTimer* TakeAnimTimer() { return std::exchange(animTimer_, nullptr); }
+  void SetAnimTimer(TacThreadedTimer* Timer) { animTimer_ = Timer; }
+  // The snapshot left on screen by a hide effect, taken over by the hide animation (nil: none).
+  TForm* TakeSnapshotForm() { return std::exchange(SnapshotForm, nullptr); }
+  // The frame under the old skin taken before a skin change, taken over by its animation
+  // (nil: none).
+  std::unique_ptr<TBitmap> TakeSkinChangeBitmap() { return std::move(SkinChangeBitmap); }
+  // The caption drag with fading runs (the frame's render waits for it) and ends.
+  void BeginBlendOnMoving() { stateFlags_ |= kBlendOnMoving; }
+  void EndBlendOnMoving() { stateFlags_ &= ~kBlendOnMoving; }
+  // The form comes back without animation from the hide effect's hiding.
+  void EndHiddenByEffect() { stateFlags_ &= ~kHiddenByEffect; }
+  // The hide animation starts for the form; false when it runs already.
+  bool EnterHideEffect() {
+    if (InHideEffect) return false;
+    InHideEffect = true;
+    return true;
+  }
+  // The show effect is over: the form draws again.
+  void EndShowPending() { ShowPending = false; }
+  // The frame is drawn active (a restore animation brings the form back active).
+  void ShowActive() { FormActive = true; }
+  // Whether the skin caption is zoomed follows the frame as it is now (a border window is
+  // placed after it).
+  void FollowCaptionZoom() { ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout()); }
   bool FrameWaitsForAnimation() const override { return AnimPending; }
   // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
   // goes): the frame waits for it (AnimPending) until a restore ends.
   void StartMinimizeState(uint32_t Direction) {
-    StateFlags = (StateFlags & ~(kMinimizing | kRestoring)) | Direction;
+    stateFlags_ = (stateFlags_ & ~(kMinimizing | kRestoring)) | Direction;
     AnimPending = true;
   }
   // That way ended: its flag goes; the end of a restore lets the frame paint again.
   void EndMinimizeState(uint32_t Direction) {
-    StateFlags &= ~Direction;
+    stateFlags_ &= ~Direction;
     if (Direction == kRestoring) AnimPending = false;
   }
-  // The frame under the old skin, taken before a skin change; the animation takes it over.
-  std::unique_ptr<TBitmap> SkinChangeBitmap;
   // The caption drag with fading (the system's move loop runs inside; the form-effect hook
   // BlendOnMoving, form_effect_calls.h).
   void StartBlendOnMoving();
@@ -209,11 +231,31 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   friend class TacProviderBorderOwner;
   // The MDI parent's frame brought up to date from its children (provider_mdi.cpp).
   friend void RefreshMDIParent(bool Repaint);
+  // The skinned system menu: its rules and a minimise from it without the hide effect
+  // (system_menu.cpp).
+  friend class TsSystemMenu;
+  // The caption buttons as the frame shows and paints them (caption_buttons_shown.cpp).
+  friend TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& Provider);
+  friend TacCaptionButtonAsk CaptionButtonAskOf(const TsSkinProvider& Provider, const TacCaptionButtonState& Button,
+                                                int32_t Image, int32_t State, bool Enabled, bool Zoomed, bool Iconic);
 
   // ---- life cycle (skin_provider.cpp)
   bool AutoCreated() const { return autoCreated_; }
   void SetupSkin();
   void InitAfterLoad();
+
+  // ---- the form animations' state (driven from outside by the calls above)
+  uint32_t stateFlags_ = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
+  TacThreadedTimer* animTimer_ = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
+  // The frame under the old skin, taken before a skin change; the animation takes it over.
+  std::unique_ptr<TBitmap> SkinChangeBitmap;
+  bool InHideEffect = false;  // the hide animation runs
+  bool ShowPending = false;   // the show effect has the form hidden from drawing
+  bool AnimPending = false;   // an animation covers the form: its frame waits
+  bool FormActive = true;
+  bool ZoomedSkinCaption = false;
 
   // ---- geometry: what the frame's painting and hit testing measure (provider_geometry.cpp)
   int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
