@@ -192,7 +192,7 @@ TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   ASSERT_EQ(l.TitleWidth(), cache->Width());
   ASSERT_EQ(l.CacheHeight(), cache->Height());
   const POINT painted = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
@@ -880,7 +880,7 @@ TEST_F(BorderFormTest, FreedWhenExtendedBordersEndOrAreNotAllowed) {
   EXPECT_EQ(provider->BorderForm(), nullptr);
   EXPECT_FALSE(IsWindow(b));
   // The form's frame is its own again: no region cut down to the client.
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_FALSE(l.HasBorderWindow);
 
   manager->SetExtendedBorders(true);
@@ -998,7 +998,7 @@ TEST_F(BorderFormTest, CoverFormOverTheCaption) {
   EXPECT_EQ(cr.left, fr.left);
   EXPECT_EQ(cr.top, fr.top);
   EXPECT_EQ(cr.right - cr.left, fr.right - fr.left);
-  EXPECT_EQ(cr.bottom - cr.top, provider->FrameLayout().TopAreaHeight());
+  EXPECT_EQ(cr.bottom - cr.top, provider->Geometry().FrameLayout().TopAreaHeight());
   // Right above the form.
   EXPECT_EQ(GetWindow(cover, GW_HWNDNEXT), form->Handle());
   // It never erases its background: the screen's pixels stay.

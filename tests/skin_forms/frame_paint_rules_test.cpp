@@ -157,7 +157,7 @@ TEST_F(FramePaintRulesTest, MDIAreaCoversTheCaptionWithABorderWindow) {
   MakeForm(true);
   form->SetCaption("WWWWWWWWWWWWWWWW");
   LoadAndShow("Offset", true);
-  const RECT mdi = provider->MDIClientCacheRect();
+  const RECT mdi = provider->Geometry().MDIClientCacheRect();
   ASSERT_FALSE(IsRectEmpty(&mdi));
   ASSERT_GT(CachePixelsOf(Rgb(kMdiArea), mdi), 0) << "no MDI area painted";
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
@@ -186,7 +186,7 @@ TEST_F(FramePaintRulesTest, MDIClientInASkinWithoutMDIAreaShowsTheFrameCacheUnde
   ASSERT_GT(ch, 20);
   // Read after each paint: a paint may render the cache again in the form's present state.
   auto cacheAt = [&](int X, int Y) {
-    const RECT r = provider->MDIClientCacheRect();
+    const RECT r = provider->Geometry().MDIClientCacheRect();
     return Colour(r.left + X, r.top + Y);
   };
   const std::vector<POINT> inside{{0, 0}, {cw / 2, ch / 2}, {cw - 3, ch - 3}};

@@ -433,7 +433,7 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
   for (bool zoomed : {false, true}) {
     SCOPED_TRACE(zoomed ? "maximised, low skin title" : "normal");
     Internals(provider).ZoomedSkinCaption() = zoomed;
-    const TacFrameLayout l = provider->FrameLayout();
+    const TacFrameLayout l = provider->Geometry().FrameLayout();
     RECT inCache = inWindow;
     OffsetRect(&inCache, l.FrameExtra + l.ShadowMargins().Left,
                TitleHeightExtra(provider->BorderForm()) + l.ShadowMargins().Top + (zoomed ? 4 : 0));
@@ -672,7 +672,7 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   // Right to left: close, restore, minimise, inside the menu band at the right end.
   EXPECT_LT(minimize.Right, restore.Right);
   EXPECT_LT(restore.Right, close.Right);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_LE(close.Right, l.WindowWidth - l.FrameWidth);
   EXPECT_GT(close.Right, l.WindowWidth - l.FrameWidth - 10);
   const int32_t bandTop = l.InnerFrame + l.CaptionHeight(true);

@@ -152,7 +152,7 @@ class ProviderCommandsTest : public ::testing::Test {
 TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrigin) {
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   ASSERT_GT(l.ClientOffsetY(), 0);
   TsCommonData* d = p->SkinData();
   ASSERT_TRUE(d->ComplexBackground()) << "the project skin's form has a picture";
@@ -186,7 +186,7 @@ TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrig
 TEST_F(ProviderCommandsTest, BackgroundPaintedIntoTheAskersDCFromTheClientArea) {
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   TsCommonData* d = p->SkinData();
   d->BgDirty = true;
   p->PaintAll();

@@ -134,7 +134,7 @@ TEST_F(ProviderSettersTest, StoredUseGlobalColorOffKeepsTheStoredFormColour) {
 TEST_F(ProviderSettersTest, ShowAppIconRepaintsTheTitleOnScreen) {
   ShowForm();
   ASSERT_TRUE(Internals(provider).ShowsIcon());
-  const TacRect icon = provider->FrameLayout().IconRect();
+  const TacRect icon = provider->Geometry().FrameLayout().IconRect();
   ASSERT_GT(icon.Width(), 0);
   auto iconPixels = [&] {
     std::vector<COLORREF> out;

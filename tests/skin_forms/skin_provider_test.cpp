@@ -199,7 +199,7 @@ TEST_F(ProviderTest, SkinnedAnswersAndSwallows) {
   EXPECT_TRUE(form->Commands.empty());
   EXPECT_EQ(Command(AC_GETAPPLICATION), reinterpret_cast<LRESULT>(Application));
   const LRESULT off = Command(AC_GETCLIENTOFFSET);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   EXPECT_EQ(LOWORD(off), l.ClientOffsetX());
   EXPECT_EQ(HIWORD(off), l.ClientOffsetY());
   EXPECT_GT(l.ClientOffsetY(), 0);  // the caption lies above the client area

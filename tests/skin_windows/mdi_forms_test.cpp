@@ -563,7 +563,7 @@ TEST_F(MDIFormsTest, TheMDIIconStripShowsTheFrameUnderIt) {
   // The cache under the strip: its window position moved into the cache.
   RECT w{};
   GetWindowRect(Wnd(), &w);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   const TacRect s = l.ShadowMargins();
   const int cx = sr.left - w.left + l.FrameExtra + s.Left;
   const int cy = sr.top - w.top + TitleHeightExtra(provider->BorderForm()) + s.Top;
@@ -618,7 +618,7 @@ TEST_F(MDIFormsTest, PrintingTheParentPaintsItsChildrenWhereTheyLie) {
   RECT w{};
   GetWindowRect(Wnd(), &w);
   auto bmp = NewBitmap32(w.right - w.left, w.bottom - w.top);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   TacFormPaintInfo info;
   info.ClientOffsetX = l.ClientOffsetX();
   info.ClientOffsetY = l.ClientOffsetY();
@@ -824,7 +824,7 @@ TEST_F(MDIFormsTest, APlainChildsEraseKeepsOnlyTheTitlePartOfItsCache) {
     HDC dc = GetDC(child);
     SendMessageW(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(child, dc);
-    const TacFrameLayout l = p->FrameLayout();
+    const TacFrameLayout l = p->Geometry().FrameLayout();
     const int title = l.InnerFrameExt + p->CaptionHeight(true) + std::max(0, Internals(p).MenuRowCount()) * Internals(p).MenuHeight() + 1;
     if (c.Shrinks) {
       EXPECT_EQ(cache->Height(), title);

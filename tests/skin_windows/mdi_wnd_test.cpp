@@ -151,7 +151,7 @@ TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
 
   ASSERT_FALSE(provider->BorderForm()) << "the frame is read from the window";
   provider->PaintAll();
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   const POINT title{l.WindowWidth / 2, l.InnerFrame + l.CaptionHeight(false) / 2};
   auto pixel = [&] {
     HDC dc = GetWindowDC(form->Handle());
@@ -207,10 +207,10 @@ TEST_F(MDIWndTest, BackgroundComesFromTheFrameCacheInsideTheEdge) {
   ASSERT_TRUE(a);
   provider->SkinData()->BgDirty = true;
   provider->PaintAll();
-  const RECT r = provider->MDIClientCacheRect();
+  const RECT r = provider->Geometry().MDIClientCacheRect();
   ASSERT_FALSE(IsRectEmpty(&r));
   // The client lies in the form's client area, below the title.
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_EQ(r.left, l.ClientOffsetX());
   EXPECT_GE(r.top, l.ClientOffsetY());
 

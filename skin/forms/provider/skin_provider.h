@@ -32,6 +32,7 @@
 #include "forms/provider/mdi/mdi_client_owner.h"
 #include "forms/provider/mouse/outline_drag.h"
 #include "forms/provider/caption/title_options.h"
+#include "forms/provider/provider_geometry_view.h"
 #include "gdi/messages/adapter_seams.h"
 #include "gdi/common_data/common_data.h"
 #include "gdi/messages/control_tree.h"
@@ -63,7 +64,11 @@ using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
 // control's section may be changed.
 using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost, public IacMDIClientOwner {
+class TsSkinProvider : public TComponent,
+                       public IacFormProvider,
+                       public IacTitleHost,
+                       public IacMDIClientOwner,
+                       public IacProviderGeometry {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -114,17 +119,10 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // touches the provider afterwards.
   std::shared_ptr<bool> AliveFlag() const { return alive_; }
 
-  // ---- geometry: the frame's layout as the animations, the form's picture and the MDI
-  // client window measure it (provider_geometry.cpp)
-  // The frame's inputs read from the form and the skin now.
-  TacFrameLayout FrameLayout() const;
-  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
-  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
-  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
-  bool HasFrame() const;
-  COLORREF BackgroundColor() const override;
-  // Where the MDI client window lies in the frame cache (empty without one).
-  RECT MDIClientCacheRect() const override;
+  // ---- geometry: the frame's layout as the form animations, the MDI client window and the
+  // tests measure it (IacProviderGeometry, provider_geometry_view.h)
+  IacProviderGeometry& Geometry() { return *this; }
+  const IacProviderGeometry& Geometry() const { return *this; }
 
   // ---- painting: the frame picture as the animations and the MDI client window have it
   // painted again
@@ -257,7 +255,13 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool FormActive = true;
   bool ZoomedSkinCaption = false;
 
-  // ---- geometry: what the frame's painting and hit testing measure (provider_geometry.cpp)
+  // ---- geometry: IacProviderGeometry's members (provider_geometry.cpp,
+  // provider_client_paint.cpp; final: the provider's own calls go straight) and what the
+  // frame's painting and hit testing measure
+  TacFrameLayout FrameLayout() const final;
+  bool HasFrame() const final;
+  COLORREF BackgroundColor() const final;
+  RECT MDIClientCacheRect() const final;
   int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
   // One caption button's width from its image (21 without one); the height of the close
   // button's image (21 without one); a user title button's width.
