@@ -223,7 +223,7 @@ TEST_F(AppWindowHookTest, RestoreOfAFormHiddenByTheEffect) {
   qv_test::PumpMessages(20);
   provider->SyncBorderWindow(false);  // the hide took the border window away
   ASSERT_EQ(provider->BorderForm(), nullptr);
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   provider->SkinData()->BgDirty = false;
   ASSERT_NE(provider->SkinData()->CacheBmp, nullptr);
   Internals(provider).StateFlags() |= kHiddenByEffect;

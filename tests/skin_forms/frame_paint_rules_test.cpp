@@ -104,7 +104,7 @@ class FramePaintRulesTest : public ::testing::Test {
   void Render() {
     provider->SkinData()->BgDirty = true;
     Internals(provider).FrameDirty() = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     GdiFlush();
   }
   HWND Wnd() { return form->Handle(); }
@@ -234,7 +234,7 @@ TEST_F(FramePaintRulesTest, FrameStripsFollowTheFrameNotTheClientRectangle) {
   const int bar = (wr.right - wr.left - c.right) - c.left;
   ASSERT_GT(bar, 8) << "no scroll bar beside the client";
   Mark(w, RECT{c.right + 1, c.top + 4, c.right + bar - 1, c.top + 30});
-  provider->RepaintNonClient();
+  provider->Painting().RepaintNonClient();
   EXPECT_EQ(WindowPixel(w, c.right + bar / 2, c.top + 10), kMarker) << "the frame copy covered the scroll bar";
   const TacRect b = Internals(provider).ButtonClose().Rect;
   ASSERT_GT(b.Right - b.Left, 4);
@@ -306,7 +306,7 @@ TEST_F(FramePaintRulesTest, NoFramePaintWhileTheHandleIsDestroyed) {
     const char* What;
     std::function<void()> Paint;
   } cases[] = {{"WM_NCPAINT", [&] { SendMessageW(Wnd(), WM_NCPAINT, 1, 0); }},
-               {"RepaintNonClient", [&] { provider->RepaintNonClient(); }}};
+               {"RepaintNonClient", [&] { provider->Painting().RepaintNonClient(); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     Mark(Wnd(), RECT{t.x - 2, t.y - 2, t.x + 2, t.y + 2});

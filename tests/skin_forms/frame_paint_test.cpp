@@ -716,7 +716,7 @@ TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   const DcState before = StateOf(cache);
   provider->SkinData()->BgDirty = true;
   Internals(provider).FramePainted() = false;
-  EXPECT_THROW(provider->PaintAll(), Exception);
+  EXPECT_THROW(provider->Painting().PaintAll(), Exception);
   EXPECT_TRUE(StateOf(provider->SkinData()->CacheBmp->Canvas()->Handle()) == before);
   EXPECT_TRUE(Internals(provider).FramePainted());
   EXPECT_FALSE(provider->SkinData()->HeldBack());

@@ -142,7 +142,7 @@ class FrameTitlePartsTest : public ::testing::Test {
   void Render() {
     provider->SkinData()->BgDirty = true;
     Internals(provider).FrameDirty() = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     GdiFlush();
   }
   HWND Wnd() { return form->Handle(); }
@@ -432,10 +432,10 @@ TEST_F(FrameTitlePartsTest, NoRenderWhileTheFormIsMovedWithFading) {
   LoadAndShow("Plain");
   Internals(provider).StateFlags() |= kBlendOnMoving;
   provider->SkinData()->BgDirty = true;
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   EXPECT_TRUE(provider->SkinData()->BgDirty) << "the frame was rendered during the fading move";
   Internals(provider).StateFlags() &= ~kBlendOnMoving;
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   EXPECT_FALSE(provider->SkinData()->BgDirty);
 }
 

@@ -223,7 +223,7 @@ TEST_F(MenuLineTest, InvisibleItemsGiveNoMenuLine) {
   Item(0)->SetVisible(false);
   Item(1)->SetVisible(false);
   Internals(provider).MenuLineBitmap().reset();
-  provider->RefreshMenuLine();
+  provider->Painting().RefreshMenuLine();
   Repaint();
   EXPECT_TRUE(Internals(provider).HasMainMenuLine());
   EXPECT_FALSE(Internals(provider).HasVisibleMenuItems());
@@ -395,7 +395,7 @@ TEST_F(MenuLineTest, CaptionOnTheLineOfABorderFormIsWrittenOpaque) {
     SCOPED_TRACE(border ? "border window" : "frame in the form");
     manager->SetExtendedBorders(border);
     Pump(50);
-    ASSERT_EQ(provider->HasBorderWindow(), border);
+    ASSERT_EQ(provider->Painting().HasBorderWindow(), border);
     const RECT r = ItemRect(0);
     const int w = r.right - r.left, h = r.bottom - r.top;
     ASSERT_GT(w, 0);
@@ -425,7 +425,7 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
   MakeForm({"&Datei", "&Hilfe"});
   manager->SetExtendedBorders(true);
   Pump(50);
-  ASSERT_TRUE(provider->HasBorderWindow());
+  ASSERT_TRUE(provider->Painting().HasBorderWindow());
   Repaint();
   HDC cacheDC = provider->SkinData()->CacheBmp->Canvas()->Handle();
   HDC windowDC = GetWindowDC(Wnd());
@@ -485,7 +485,7 @@ TEST_F(MenuLineTest, MaximisedFormWithBorderWindowShowsTheLineOverTheWholeBarOnS
     ASSERT_TRUE(manager->SkinReady());
     manager->SetExtendedBorders(true);
     MakeForm({"&Datei", "&Hilfe"});
-    ASSERT_TRUE(provider->HasBorderWindow());
+    ASSERT_TRUE(provider->Painting().HasBorderWindow());
     SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     SetForegroundWindow(Wnd());
     Pump(300);
@@ -664,7 +664,7 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   Pump(20);
   ASSERT_TRUE(IsZoomed(children[1]->Handle()));
   ASSERT_TRUE(Internals(provider).HasMDIButtons());
-  provider->RefreshMenuLine();
+  provider->Painting().RefreshMenuLine();
   Repaint();
   const TacRect close = Internals(provider).ButtonMDIClose().Rect, restore = Internals(provider).ButtonMDIMax().Rect,
                 minimize = Internals(provider).ButtonMDIMin().Rect;
@@ -720,7 +720,7 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     row.maximise(form, child);
     Pump(20);
     ASSERT_TRUE(IsZoomed(child->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     ASSERT_TRUE(Internals(provider).HasMDIButtons());
     const TacRect restore = Internals(provider).ButtonMDIMax().Rect;
@@ -747,7 +747,7 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     row.maximise(form, child);
     Pump(20);
     ASSERT_TRUE(IsZoomed(child->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     ASSERT_NE(ActiveChildProvider(), nullptr);
     EXPECT_EQ(ActiveChildProvider()->OwnerForm(), child);
@@ -783,7 +783,7 @@ TEST_F(MDIMenuLineTest, ChildsButtonsWorkInAMaximisedParent) {
     SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     Pump(20);
     ASSERT_TRUE(IsZoomed(children[1]->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     GetWindowRect(Wnd(), &w);
     const TacCaptionButtonState& b = row.code == HTMDIRESTORE ? Internals(provider).ButtonMDIMax() : Internals(provider).ButtonMDIMin();

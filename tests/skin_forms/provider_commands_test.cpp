@@ -189,7 +189,7 @@ TEST_F(ProviderCommandsTest, BackgroundPaintedIntoTheAskersDCFromTheClientArea) 
   const TacFrameLayout l = p->Geometry().FrameLayout();
   TsCommonData* d = p->SkinData();
   d->BgDirty = true;
-  p->PaintAll();
+  p->Painting().PaintAll();
   ASSERT_TRUE(d->CacheBmp);
   std::unique_ptr<TBitmap> target = NewBitmap32(12, 12);
   TacBgRequest r;

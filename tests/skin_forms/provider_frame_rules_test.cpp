@@ -472,7 +472,7 @@ TEST_F(ProviderFrameRulesTest, CaptionAlignmentAndEllipsis) {
   auto columns = [&](TAlignment A) {
     provider->SetCaptionAlignment(A);
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     return TitleColumnsOf(provider, kText);
   };
   const auto left = columns(taLeftJustify), centre = columns(taCenter), right = columns(taRightJustify);
@@ -519,7 +519,7 @@ TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
     provider->SkinData()->BgDirty = true;
     SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     // Right of the caption's own text: the added title's columns.
     const int32_t captionEnd = provider->Geometry().FrameLayout().FrameWidthExt + 60;
     const auto cols = TitleColumnsOf(provider, kText);
@@ -556,7 +556,7 @@ TEST_F(ProviderFrameRulesTest, AddedTitleInTheCaptionsPlaceKeepsItsOwnColour) {
     provider->AddedTitle()->SetShowMainCaption(false);
     provider->AddedTitle()->SetText("MMMM");
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     const auto lime = TitleColumnsOf(provider, kLime);
     const auto title = TitleColumnsOf(provider, kText);
     EXPECT_EQ(lime.first >= 0, c.inLime);
@@ -592,7 +592,7 @@ TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
     form->SetBorderIcons(c.icons);
     AddProviderAndShow();
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     ASSERT_TRUE(cache);
     GdiFlush();

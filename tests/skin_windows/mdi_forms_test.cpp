@@ -210,7 +210,7 @@ class MDIFormsTest : public AdapterTest {
     return r;
   }
   void Repaint() {
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
   }
@@ -1377,7 +1377,7 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
   HWND first = children[0]->Handle(), second = children[1]->Handle();
   // A child activated: every other visible child paints its frame again (its title goes
   // inactive), and the parent's frame cache is dirty.
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   ASSERT_FALSE(provider->SkinData()->BgDirty);
   EXPECT_GT(NcPaintsDuring(first, [&] { SendMessageW(second, WM_ACTIVATE, WA_ACTIVE, 0); }), 0);
   EXPECT_TRUE(provider->SkinData()->BgDirty);

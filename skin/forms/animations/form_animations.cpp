@@ -85,7 +85,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
   TacOwned<TBitmap> picture;
   {
     TacRegionOff regionOff(border);
-    if (!border) Provider->PaintAll();
+    if (!border) Provider->Painting().PaintAll();
     TBitmap* cache = Provider->SkinData()->CacheBmp.get();
     // Without layered windows the form simply appears; under one frame (n = 0) the first,
     // the one stepped and the final frame all show the whole picture at MaxAlpha.
@@ -262,7 +262,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   TacAnimationScope scope;
   // Every form hide runs on a timer of its own; an earlier one ends on its own.
   ForgetHideTimer();
-  if (!(Provider->StateFlags() & kHiddenByEffect)) Provider->PaintAll();
+  if (!(Provider->StateFlags() & kHiddenByEffect)) Provider->Painting().PaintAll();
   TForm* window = nullptr;
   TacOwned<TBitmap> picture;
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());

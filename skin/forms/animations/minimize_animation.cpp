@@ -69,7 +69,7 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
     timer->SetEnabled(true);
     Provider->ShowActive();
     Provider->SkinData()->BgDirty = true;
-    Provider->PaintAll();
+    Provider->Painting().PaintAll();
     SetWindowRgn(BorderWindowOf(border), nullptr, FALSE);
   } else {
     if (wnd) SetWindowAlpha(wnd, 0);

@@ -33,6 +33,7 @@
 #include "forms/provider/mouse/outline_drag.h"
 #include "forms/provider/caption/title_options.h"
 #include "forms/provider/provider_geometry_view.h"
+#include "forms/provider/provider_painting.h"
 #include "gdi/messages/adapter_seams.h"
 #include "gdi/common_data/common_data.h"
 #include "gdi/messages/control_tree.h"
@@ -68,7 +69,8 @@ class TsSkinProvider : public TComponent,
                        public IacFormProvider,
                        public IacTitleHost,
                        public IacMDIClientOwner,
-                       public IacProviderGeometry {
+                       public IacProviderGeometry,
+                       public IacProviderPainting {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -124,15 +126,9 @@ class TsSkinProvider : public TComponent,
   IacProviderGeometry& Geometry() { return *this; }
   const IacProviderGeometry& Geometry() const { return *this; }
 
-  // ---- painting: the frame picture as the animations and the MDI client window have it
-  // painted again
-  // Renders the whole non-client area into SkinData's cache when it is dirty.
-  void PaintAll() override;
-  // The whole line measured and painted again.
-  void RefreshMenuLine() override;
-  // The menu band may have changed: the frame's background is painted again and the menu's
-  // rows are counted again at the next paint (WithFrame: the whole frame is rendered again).
-  void MenuBandChanged(bool WithFrame = false) override;
+  // ---- painting: the frame picture as the form animations, the MDI client window and the
+  // tests have it painted again (IacProviderPainting, provider_painting.h)
+  IacProviderPainting& Painting() { return *this; }
 
   // ---- the form animations' state (forms/animations drives it by the calls below while an
   // effect runs; the provider's painting and messages follow it)
@@ -166,7 +162,6 @@ class TsSkinProvider : public TComponent,
   // Whether the skin caption is zoomed follows the frame as it is now (a border window is
   // placed after it).
   void FollowCaptionZoom() { ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout()); }
-  bool FrameWaitsForAnimation() const override { return AnimPending; }
   // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
   // goes): the frame waits for it (AnimPending) until a restore ends.
   void StartMinimizeState(uint32_t Direction) {
@@ -210,10 +205,8 @@ class TsSkinProvider : public TComponent,
   TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
   void SetAnimPending(bool Value) override { AnimPending = Value; }
   bool DrawsNonClient() const override { return drawNonClientArea_; }
-  bool HasBorderWindow() const override { return borderForm_ != nullptr; }
   // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
   bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
-  void RepaintNonClient() override;
   bool LoadingLayout() const override { return (ComponentState() & csLoading) != 0; }
   void EndSkinChange(bool Animate) override;
   void RedrawAfterSkinChange(bool WithChildren) override;
@@ -318,7 +311,14 @@ class TsSkinProvider : public TComponent,
   bool NoRegion = false;
   bool InRegionUpdate = false;
 
-  // ---- painting
+  // ---- painting: IacProviderPainting's members (frame_cache_render.cpp, provider_paint.cpp,
+  // provider_menu_line.cpp; final: the provider's own calls go straight) and the frame's state
+  void PaintAll() final;
+  void RepaintNonClient() final;
+  void RefreshMenuLine() final;
+  void MenuBandChanged(bool WithFrame = false) final;
+  bool FrameWaitsForAnimation() const final { return AnimPending; }
+  bool HasBorderWindow() const final { return borderForm_ != nullptr; }
   bool FrameDirty = true;
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
