@@ -221,7 +221,7 @@ TEST_F(AppWindowHookTest, MinimiseOfTheMainFormByItsProvider) {
 TEST_F(AppWindowHookTest, RestoreOfAFormHiddenByTheEffect) {
   manager->SetExtendedBorders(true);
   qv_test::PumpMessages(20);
-  provider->SyncBorderWindow(false);  // the hide took the border window away
+  provider->Commands().SyncBorderWindow(false);  // the hide took the border window away
   ASSERT_EQ(provider->BorderForm(), nullptr);
   provider->Painting().PaintAll();
   provider->SkinData()->BgDirty = false;

@@ -117,7 +117,7 @@ class BorderFormTest : public ::testing::Test {
     Pump(50);
     if (Extended && manager->ExtendedBorders()) {
       // A form shown while the borders are on: what its show does.
-      provider->SyncBorderWindow(true);
+      provider->Commands().SyncBorderWindow(true);
     } else if (Extended) {
       manager->SetExtendedBorders(true);
     }
@@ -369,7 +369,7 @@ TEST_F(BorderFormTest, HotLookOnTheScreenFollowsTheRealMouse) {
   SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(form->Handle());
   Pump(80);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   test_screen::PumpPaints();
   const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
@@ -715,9 +715,9 @@ TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack
   ASSERT_NE(form->Height(), 220);
   // The border window is made again (extended borders off and on): the next double click
   // still knows the bounds from before the stretch.
-  provider->SyncBorderWindow(false);
+  provider->Commands().SyncBorderWindow(false);
   ASSERT_EQ(Border(), nullptr);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   ASSERT_NE(Border(), nullptr);
   dblclickBottom();
   EXPECT_EQ(form->Top(), 180);

@@ -399,7 +399,7 @@ TEST_F(FormAnimationTest, ShowOfAMaximisedFormWithLowTitleFadesInWhereTheBorderW
 TEST_F(FormAnimationTest, DetachedBorderWindowStaysTopLevelAndVisible) {
   manager->SetExtendedBorders(true);
   MakeForm();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(30);
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
@@ -637,7 +637,7 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   blend->SetTime(12);
   // The system's move loop ends on Escape.
   PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
-  provider->StartBlendOnMoving();
+  provider->Commands().StartBlendOnMoving();
   EXPECT_FALSE(Internals(provider).StateFlags() & kBlendOnMoving);
   EXPECT_EQ(Internals(provider).AnimTimer(), nullptr) << "the move timer is freed with the move";
   EXPECT_FALSE(Layered());
@@ -647,7 +647,7 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   // Not active: nothing starts.
   blend->SetActive(false);
   g_frames.clear();
-  provider->StartBlendOnMoving();
+  provider->Commands().StartBlendOnMoving();
   EXPECT_TRUE(g_frames.empty());
   EXPECT_EQ(Internals(provider).AnimTimer(), nullptr);
 }
@@ -664,7 +664,7 @@ void CALLBACK LookAtBorderInMoveLoop(HWND, UINT, UINT_PTR Id, DWORD) {
 TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringTheMove) {
   manager->SetExtendedBorders(true);
   MakeForm();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   TacBorderForm* border = provider->BorderForm();
   if (!border || !border->Handle()) GTEST_SKIP() << "no border window with this skin";
@@ -674,7 +674,7 @@ TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringThe
   g_blendProvider = provider;
   g_borderShownInLoop = false;
   SetTimer(nullptr, 0, 30, &LookAtBorderInMoveLoop);
-  provider->StartBlendOnMoving();
+  provider->Commands().StartBlendOnMoving();
   g_blendProvider = nullptr;
   EXPECT_TRUE(g_borderShownInLoop) << "the moving border window is not put back over the form meanwhile";
   ASSERT_EQ(provider->BorderForm(), border);
@@ -706,7 +706,7 @@ TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMov
   provider = nullptr;
   const std::shared_ptr<bool> alive = p->AliveFlag();
   const HWND wnd = g_formToFree->Handle();
-  p->StartBlendOnMoving();  // returns after the move loop without touching the freed provider
+  p->Commands().StartBlendOnMoving();  // returns after the move loop without touching the freed provider
   if (g_formToFree) {      // the loop ended before the timer: the path was not taken
     KillTimer(nullptr, timer);
     form = g_formToFree;
@@ -888,7 +888,7 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
 
 TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonClose();
   ASSERT_FALSE(b.Rect.Empty());
   RECT wr{};
@@ -914,7 +914,7 @@ TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
   EXPECT_EQ(a->GlowForm, nullptr);
   EXPECT_FALSE(IsWindow(glow));
   EXPECT_FALSE(a->Enabled());
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   EXPECT_EQ(b.Animation, nullptr);
 }
 
@@ -922,7 +922,7 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
   ASSERT_TRUE(manager->Effects()->GetAllowGlowing());
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   Internals(provider).ButtonMax().State = 1;
   Internals(provider).RedrawCaptionButton(HTMAXBUTTON);
   auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMax().Animation.get());
@@ -936,7 +936,7 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   EXPECT_EQ(a->StepCount, -1);
   EXPECT_EQ(a->State, 1);
   EXPECT_EQ(Internals(provider).ButtonMax().State, 1);
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
 }
 
 // A hot maximise button's glow image cut from the skin's master bitmap: the fade's frame
@@ -1034,7 +1034,7 @@ void AddGlowPicture(TsSkinManager* manager, const TacCaptionButtonState& b, int 
 TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
@@ -1058,7 +1058,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   ASSERT_NE(a->Frame, nullptr);
   EXPECT_EQ(PixelViewOf(a->Frame.get()).At(kGlowW / 2, kGlowH / 2), 0xFF30A050u) << "the glow picture";
   // Not hot: no glow, the button's own size and place.
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   b.State = 2;
   StartTitleButtonAnimation(b, 2, 1, provider, true);
   a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
@@ -1066,7 +1066,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   a->FrameRect(r);
   EXPECT_EQ(r.left, wr.left + b.Rect.Left);
   EXPECT_EQ(r.right - r.left, b.Rect.Right - b.Rect.Left);
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   t.SkinData.MaxIconGlowMargin = 0;
 }
 
@@ -1075,7 +1075,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
 TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
@@ -1099,7 +1099,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   ASSERT_EQ(shot->Width(), kGlowW);
   for (POINT p : {POINT{1, 1}, POINT{kGlowW / 2, kGlowH / 2}, POINT{kGlowW - 2, kGlowH - 2}})
     EXPECT_EQ(test_screen::ShotPixel(shot.get(), p.x, p.y), RGB(0x30, 0xA0, 0x50)) << p.x << "," << p.y;
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   t.SkinData.MaxIconGlowMargin = 0;
 }
 
@@ -1107,7 +1107,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
 // restores the form), not with its own.
 TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreImage) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   auto& t = manager->Tables();
   const int norm = t.GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
   ASSERT_TRUE(t.IsValidImgIndex(norm));
@@ -1131,7 +1131,7 @@ TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreIm
       Pump(50);
       ASSERT_TRUE(IsIconic(Wnd()));
     }
-    provider->StopButtonAnimations();
+    provider->Commands().StopButtonAnimations();
     StartTitleButtonAnimation(b, 2, 1, provider, true);
     auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
     ASSERT_NE(a, nullptr);
@@ -1141,21 +1141,21 @@ TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreIm
     ASSERT_GT(v.Height, 0);
     EXPECT_EQ(v.At(v.Width / 2, v.Height / 2) & 0xFFFFFF, iconic ? 0x2040C0u : 0xC04020u);
   }
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   ShowWindow(Wnd(), SW_RESTORE);
   Pump(50);
 }
 
 TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   g_frames.clear();
   StartTitleButtonAnimation(Internals(provider).ButtonMin(), 2, 1, provider, true);
   auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMin().Animation.get());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(AllAlphas(), (std::vector<int>{255}));
   EXPECT_FALSE(a->Enabled()) << "one step: nothing left to time";
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     form->Show();
     Pump(150);
     if (c.BorderWindow) {
-      p->SyncBorderWindow(true);
+      p->Commands().SyncBorderWindow(true);
       Pump(50);
       ASSERT_NE(p->BorderForm(), nullptr);
     }
@@ -273,7 +273,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     // No title section: the band under the caption is the form's colour too.
     EXPECT_EQ(CachePixel(p, Internals(p).TitleWidth() / 2, s.Top + p->CaptionHeight() / 2), Rgb(kCustomColor));
     EXPECT_EQ(WindowPixel(form->Handle(), p->ClientOffsetX() + 100, midY), Rgb(kCustomColor));
-    if (c.BorderWindow) p->SyncBorderWindow(false);
+    if (c.BorderWindow) p->Commands().SyncBorderWindow(false);
     manager->SetExtendedBorders(false);
   }
 }

@@ -94,7 +94,7 @@ class FramePaintRulesTest : public ::testing::Test {
     form->Show();
     Pump(100);
     if (Extended) {
-      provider->SyncBorderWindow(true);
+      provider->Commands().SyncBorderWindow(true);
       Pump(50);
       ASSERT_NE(provider->BorderForm(), nullptr);
     }

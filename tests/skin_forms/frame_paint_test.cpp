@@ -481,7 +481,7 @@ BOOL WINAPI RecordLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Sour
 TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
   LoadAndShow("Frame A");
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   ASSERT_NE(bound::UpdateLayeredWindow, nullptr);
@@ -530,7 +530,7 @@ TEST_F(FramePaintTest, NoFontIsDeletedWhileTheCachesDCHoldsIt) {
   for (bool border : {false, true}) {
     SCOPED_TRACE(border);
     manager->SetExtendedBorders(border);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     Pump(50);
     if (border) ASSERT_NE(provider->BorderForm(), nullptr);
     qv_test::TGdiDeleteWatch watch;
@@ -563,7 +563,7 @@ TEST_F(FramePaintTest, MaximisedCaptionOfASkinWithoutMaxHeight) {
     EXPECT_TRUE(manager->SkinReady());
     form->Show();
     manager->SetExtendedBorders(true);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     ShowWindow(Wnd(), SW_MAXIMIZE);
     Pump(50);
     SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
@@ -590,7 +590,7 @@ TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
   LoadAndShow("Frame A");
   auto gapToTheRight = [&](bool Extended) {
     manager->SetExtendedBorders(Extended);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     Pump(50);
     if (Extended) {
       EXPECT_NE(provider->BorderForm(), nullptr);
@@ -617,7 +617,7 @@ TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
 TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
   LoadAndShow("Frame A");
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);

@@ -73,7 +73,7 @@ class MinimizeWithBorderTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     Pump(30);
   }
   HWND Border() const { return provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr; }
@@ -171,7 +171,7 @@ TEST_F(MinimizeWithBorderTest, MinimisingTwiceAndAfterTheBorderWindowWasRemade) 
   // The border window is remade while the form rests: the next run uses the new one.
   manager->SetExtendedBorders(false);
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   HWND second = Border();
   ASSERT_NE(second, nullptr);
@@ -196,7 +196,7 @@ TEST_F(MinimizeWithBorderTest, RunInterruptedWithoutBorderWindowLeavesNoSnapshot
   EXPECT_EQ(NewWindows(), withForm + 1);
   // The border window comes; the next run is prepared with it.
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   ASSERT_NE(Border(), nullptr);
   t->Init();

@@ -405,7 +405,7 @@ TEST_F(ProviderCommandsTest, SetUpWhileTheFormIsReadMakesNoBorderWindow) {
   ASSERT_TRUE(manager->ExtendedBorders());
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  p->SyncBorderWindow(false);
+  p->Commands().SyncBorderWindow(false);
   ASSERT_EQ(p->BorderForm(), nullptr);
   f->SetLoadingState(true);
   Internals(p).SetupSkin();

@@ -276,7 +276,7 @@ TEST_F(ProviderFrameRulesTest, PaintBringsBackAMissingOrHiddenBorderWindow) {
   manager->SetExtendedBorders(true);
   MakeForm(bsSizeable);
   AddProviderAndShow();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
@@ -416,7 +416,7 @@ TEST_F(ProviderFrameRulesTest, MaximisedSizeWithABorderWindowHidesTheSystemCapti
   manager->SetExtendedBorders(true);
   MakeForm(bsSizeable);
   AddProviderAndShow();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   MINMAXINFO info{};

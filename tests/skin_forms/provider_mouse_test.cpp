@@ -54,7 +54,7 @@ class ProviderMouseTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(50);
-    ASSERT_TRUE(provider->SysMenuStyleRemoved());
+    ASSERT_TRUE(Internals(provider).SysMenuStyleRemoved());
     PlaceButtons();
   }
   HWND Wnd() const { return form->Handle(); }

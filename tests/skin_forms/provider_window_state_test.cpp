@@ -118,7 +118,7 @@ class ProviderWindowStateTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     PaintFrame();
   }
   void PaintFrame() {

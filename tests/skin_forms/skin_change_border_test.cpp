@@ -100,7 +100,7 @@ class SkinChangeTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     Pump(30);
     g_shown.clear();  // the frames of the show itself
   }

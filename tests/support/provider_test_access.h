@@ -88,6 +88,7 @@ struct TacProviderTestAccess {
   QV_PROVIDER_CALL(PopupSystemMenu)
   QV_PROVIDER_CALL(ShowMDIIcons)
   QV_PROVIDER_CALL(HideMDIIcons)
+  QV_PROVIDER_CALL(SysMenuStyleRemoved)
   QV_PROVIDER_FIELD(CopyDataBusy)
   QV_PROVIDER_FIELD(DwmEnabled)
 

@@ -280,7 +280,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   }
   TacFormHide* hide = m->AnimEffects()->FormHide();
   StartHideAnimation(window, picture.release(), hide->Time(), hide->Mode(), 255);
-  if (border) Provider->SyncBorderWindow(false);
+  if (border) Provider->Commands().SyncBorderWindow(false);
 }
 
 }  // namespace qv::skin

@@ -197,7 +197,7 @@ void TacMinTimer::DrawStep() {
 void TacMinTimer::EndMinimize() {
   SetEnabled(false);
   if (Provider) {
-    Provider->SetHotButton(0, true);
+    Provider->Commands().SetHotButton(0, true);
     Provider->EndMinimizeState(kMinimizing);
   }
   if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);

@@ -32,6 +32,7 @@
 #include "forms/provider/mdi/mdi_client_owner.h"
 #include "forms/provider/mouse/outline_drag.h"
 #include "forms/provider/caption/title_options.h"
+#include "forms/provider/provider_commands.h"
 #include "forms/provider/provider_geometry_view.h"
 #include "forms/provider/provider_painting.h"
 #include "gdi/messages/adapter_seams.h"
@@ -70,7 +71,8 @@ class TsSkinProvider : public TComponent,
                        public IacTitleHost,
                        public IacMDIClientOwner,
                        public IacProviderGeometry,
-                       public IacProviderPainting {
+                       public IacProviderPainting,
+                       public IacProviderCommands {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -173,31 +175,18 @@ class TsSkinProvider : public TComponent,
     stateFlags_ &= ~Direction;
     if (Direction == kRestoring) AnimPending = false;
   }
-  // The caption drag with fading (the system's move loop runs inside; the form-effect hook
-  // BlendOnMoving, form_effect_calls.h).
-  void StartBlendOnMoving();
 
-  // ---- commands: what the skin engine, the animations, the system menu and the window
-  // adapters switch on the form (the border window reaches the provider through
-  // TacProviderBorderOwner, provider_border_owner.cpp)
-  // Frees the border window unless it is needed (the border window itself comes later).
-  void SyncBorderWindow(bool Needed);
-  // The border window as the skin manager's extended borders want it (the lazy step of the
-  // paint, the show and the refresh).
-  void SyncBorderWindowToSkin();
+  // ---- commands: what the form animations, the MDI client window and the tests switch on
+  // the form (IacProviderCommands, provider_commands.h); the border window reaches the
+  // provider through TacProviderBorderOwner (provider_border_owner.cpp)
+  IacProviderCommands& Commands() { return *this; }
+  // The objects the provider keeps for its form: the border window, the control adapter, the
+  // MDI support of an MDI parent (nil for other forms and while the unit is missing) and the
+  // skinned system menu (nil until the skin is set up; freed with the provider).
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
   IacMDISupport* MDIForm() const override { return mdiForm_.get(); }
-  // The skinned system menu (nil until the skin is set up); freed with the provider.
   TsCustomSysMenu* SystemMenu = nullptr;
-  // The skinned system menu's items follow the form's state (Rebuild: made again); nothing
-  // without it.
-  void SyncSystemMenu(bool Rebuild = false) override;
-  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
-  void StopButtonAnimations();
-  // A caption button's look (0: none hot), repainted with Repaint.
-  void SetHotButton(int32_t Code, bool Repaint = true);
 
   // ---- IacFormProvider and IacTitleHost: the skin engine and the title options
   // Takes a command the skin engine hands to a form's provider, without effect.
@@ -350,7 +339,18 @@ class TsSkinProvider : public TComponent,
   // the frame paint, the print and the activation.
   void EnsureMenuLineMeasured();
 
-  // ---- commands
+  // ---- commands: IacProviderCommands's members (skin_provider.cpp, provider_system_menu.cpp,
+  // provider_caption_buttons.cpp, provider_move_size.cpp; final: the provider's own calls go
+  // straight) and the provider's own
+  void SyncBorderWindow(bool Needed) final;
+  void SyncSystemMenu(bool Rebuild = false) final;
+  void SetHotButton(int32_t Code, bool Repaint = true) final;
+  void StopButtonAnimations() final;
+  void StartBlendOnMoving() final;
+  // The border window as the skin manager's extended borders want it (the lazy step of the
+  // paint, the show and the refresh).
+  void SyncBorderWindowToSkin();
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
   // The form's menus handed to the menu engine, skinned or given back to the system.
   void UpdateMenus(bool Skinned);
   virtual void StartAdapter();
