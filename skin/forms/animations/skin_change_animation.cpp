@@ -88,7 +88,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     // the cache as it is.
     TacOwned<TBitmap> oldBorder;
     if (border) {
-      if (std::unique_ptr<TBitmap> taken = provider->TakeSkinChangeBitmap())
+      if (std::unique_ptr<TBitmap> taken = provider->AnimationState().TakeSkinChangeBitmap())
         oldBorder.reset(taken.release());
       else
         oldBorder = Copy32(provider->SkinData()->CacheBmp.get());

@@ -3,16 +3,19 @@
 // the form in the list of skinned forms and holds the frame's state (title options, caption
 // buttons, region). The frame painting, hit testing and the window messages build on it.
 //
-// What other parts call comes in public groups, each naming who relies on it: the life cycle
-// and published properties, the frame's geometry and painting (the animations, the form's
-// picture, the MDI client window), the form animations' state, the commands, and the skin
-// engine's interfaces (IacFormProvider, IacTitleHost). The MDI client window relies on what
-// IacMDIClientOwner names (mdi_client_owner.h; those members are marked override below). The
-// border window reaches the provider only through its owner interface (IacBorderOwner,
-// TacProviderBorderOwner in provider_border_owner.cpp), which also serves the mouse over the
-// frame. The window
-// procedure (FormWindowProc, provider_router.cpp) routes each message to one handler; the
-// handlers and the rest are the provider's own.
+// What other parts call: the life cycle and the published properties, the objects the
+// provider keeps for its form (border window, control adapter, MDI support, system menu), and
+// four interfaces in headers of their own beside this one, each given out by a named
+// accessor: the frame's geometry (IacProviderGeometry, Geometry()), its painting
+// (IacProviderPainting, Painting()), the commands (IacProviderCommands, Commands()) and the
+// form animations' state (IacProviderAnimationState, AnimationState()). Their members are the
+// provider's private, final overrides: the other parts call them through the interface, the
+// provider's own calls go straight. The skin engine holds IacFormProvider and IacTitleHost, the
+// MDI client window IacMDIClientOwner (mdi_client_owner.h). The border window reaches the
+// provider only through its owner interface (IacBorderOwner, TacProviderBorderOwner in
+// provider_border_owner.cpp), which also carries the mouse over the frame: no other part
+// drives the provider's mouse. The window procedure (FormWindowProc, provider_router.cpp)
+// routes each message to one handler; the handlers and the rest are the provider's own.
 //
 // The window adapters (control adapter, scroll adapter, MDI support) are reached through
 // their seams (gdi/messages/adapter_seams.h); while they have not started the provider runs without
@@ -32,6 +35,7 @@
 #include "forms/provider/mdi/mdi_client_owner.h"
 #include "forms/provider/mouse/outline_drag.h"
 #include "forms/provider/caption/title_options.h"
+#include "forms/provider/provider_animation_state.h"
 #include "forms/provider/provider_commands.h"
 #include "forms/provider/provider_geometry_view.h"
 #include "forms/provider/provider_painting.h"
@@ -72,7 +76,8 @@ class TsSkinProvider : public TComponent,
                        public IacMDIClientOwner,
                        public IacProviderGeometry,
                        public IacProviderPainting,
-                       public IacProviderCommands {
+                       public IacProviderCommands,
+                       public IacProviderAnimationState {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -132,49 +137,9 @@ class TsSkinProvider : public TComponent,
   // tests have it painted again (IacProviderPainting, provider_painting.h)
   IacProviderPainting& Painting() { return *this; }
 
-  // ---- the form animations' state (forms/animations drives it by the calls below while an
-  // effect runs; the provider's painting and messages follow it)
-  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ... as they stand.
-  uint32_t StateFlags() const { return stateFlags_; }
-  // The running minimise or blend-on-moving timer (owned; form_animations.cpp): read, taken
-  // out (none left) and handed over.
-  TacThreadedTimer* AnimTimer() const { return animTimer_; }
-  TacThreadedTimer* TakeAnimTimer() { return std::exchange(animTimer_, nullptr); }
-  void SetAnimTimer(TacThreadedTimer* Timer) { animTimer_ = Timer; }
-  // The snapshot left on screen by a hide effect, taken over by the hide animation (nil: none).
-  TForm* TakeSnapshotForm() { return std::exchange(SnapshotForm, nullptr); }
-  // The frame under the old skin taken before a skin change, taken over by its animation
-  // (nil: none).
-  std::unique_ptr<TBitmap> TakeSkinChangeBitmap() { return std::move(SkinChangeBitmap); }
-  // The caption drag with fading runs (the frame's render waits for it) and ends.
-  void BeginBlendOnMoving() { stateFlags_ |= kBlendOnMoving; }
-  void EndBlendOnMoving() { stateFlags_ &= ~kBlendOnMoving; }
-  // The form comes back without animation from the hide effect's hiding.
-  void EndHiddenByEffect() { stateFlags_ &= ~kHiddenByEffect; }
-  // The hide animation starts for the form; false when it runs already.
-  bool EnterHideEffect() {
-    if (InHideEffect) return false;
-    InHideEffect = true;
-    return true;
-  }
-  // The show effect is over: the form draws again.
-  void EndShowPending() { ShowPending = false; }
-  // The frame is drawn active (a restore animation brings the form back active).
-  void ShowActive() { FormActive = true; }
-  // Whether the skin caption is zoomed follows the frame as it is now (a border window is
-  // placed after it).
-  void FollowCaptionZoom() { ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout()); }
-  // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
-  // goes): the frame waits for it (AnimPending) until a restore ends.
-  void StartMinimizeState(uint32_t Direction) {
-    stateFlags_ = (stateFlags_ & ~(kMinimizing | kRestoring)) | Direction;
-    AnimPending = true;
-  }
-  // That way ended: its flag goes; the end of a restore lets the frame paint again.
-  void EndMinimizeState(uint32_t Direction) {
-    stateFlags_ &= ~Direction;
-    if (Direction == kRestoring) AnimPending = false;
-  }
+  // ---- the form animations' state: what forms/animations reads and drives while an effect
+  // runs (IacProviderAnimationState, provider_animation_state.h)
+  IacProviderAnimationState& AnimationState() { return *this; }
 
   // ---- commands: what the form animations, the MDI client window and the tests switch on
   // the form (IacProviderCommands, provider_commands.h); the border window reaches the
@@ -224,7 +189,33 @@ class TsSkinProvider : public TComponent,
   void SetupSkin();
   void InitAfterLoad();
 
-  // ---- the form animations' state (driven from outside by the calls above)
+  // ---- the form animations' state: IacProviderAnimationState's members (final: the
+  // provider's own calls go straight) and the state they change
+  uint32_t StateFlags() const final { return stateFlags_; }
+  TacThreadedTimer* AnimTimer() const final { return animTimer_; }
+  TacThreadedTimer* TakeAnimTimer() final { return std::exchange(animTimer_, nullptr); }
+  void SetAnimTimer(TacThreadedTimer* Timer) final { animTimer_ = Timer; }
+  TForm* TakeSnapshotForm() final { return std::exchange(SnapshotForm, nullptr); }
+  std::unique_ptr<TBitmap> TakeSkinChangeBitmap() final { return std::move(SkinChangeBitmap); }
+  void BeginBlendOnMoving() final { stateFlags_ |= kBlendOnMoving; }
+  void EndBlendOnMoving() final { stateFlags_ &= ~kBlendOnMoving; }
+  void StartMinimizeState(uint32_t Direction) final {
+    stateFlags_ = (stateFlags_ & ~(kMinimizing | kRestoring)) | Direction;
+    AnimPending = true;
+  }
+  void EndMinimizeState(uint32_t Direction) final {
+    stateFlags_ &= ~Direction;
+    if (Direction == kRestoring) AnimPending = false;
+  }
+  void EndHiddenByEffect() final { stateFlags_ &= ~kHiddenByEffect; }
+  bool EnterHideEffect() final {
+    if (InHideEffect) return false;
+    InHideEffect = true;
+    return true;
+  }
+  void EndShowPending() final { ShowPending = false; }
+  void ShowActive() final { FormActive = true; }
+  void FollowCaptionZoom() final { ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout()); }
   uint32_t stateFlags_ = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
   TacThreadedTimer* animTimer_ = nullptr;
   // The snapshot left on screen by a hide effect; the hide animation takes it over.
