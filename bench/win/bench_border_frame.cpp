@@ -68,7 +68,7 @@ int main() {
     };
     auto compose = [&](int) {
       provider->SkinData()->BgDirty = true;
-      provider->PaintAll();
+      provider->Painting().PaintAll();
       GdiFlush();
     };
     auto show = [&](int i) {

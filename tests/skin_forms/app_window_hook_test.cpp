@@ -22,6 +22,7 @@
 #include "rtl/os_version.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -31,7 +32,7 @@ struct THideCall {
   bool InHideEffect;
 };
 std::vector<THideCall> g_hides;
-void RecordHide(TsSkinProvider* P) { g_hides.push_back({P, P->InHideEffect}); }
+void RecordHide(TsSkinProvider* P) { g_hides.push_back({P, Internals(P).InHideEffect()}); }
 
 // The system's animation setting as the test keeps it (Wine does not keep it).
 bool g_animationOn = true;
@@ -77,7 +78,7 @@ class AppWindowHookTest : public ::testing::Test {
   }
   void TearDown() override {
     FormEffectCalls() = savedCalls_;
-    if (provider) provider->InHideEffect = false;
+    if (provider) Internals(provider).InHideEffect() = false;
     Free(manager);
     Application = saved_;
     Free(app_);  // and its form
@@ -155,7 +156,7 @@ TEST_F(AppWindowHookTest, NoHideWithoutTheEffectOrForAHiddenForm) {
       manager->AnimEffects()->FormHide()->SetActive(c.Active);
       ASSERT_FALSE(IsWindowVisible(form->Handle()));
     }
-    provider->InHideEffect = false;
+    Internals(provider).InHideEffect() = false;
     g_hides.clear();
     EXPECT_FALSE(AppWindowHidden());
     EXPECT_EQ(g_hides.size(), c.Hides);
@@ -220,15 +221,15 @@ TEST_F(AppWindowHookTest, MinimiseOfTheMainFormByItsProvider) {
 TEST_F(AppWindowHookTest, RestoreOfAFormHiddenByTheEffect) {
   manager->SetExtendedBorders(true);
   qv_test::PumpMessages(20);
-  provider->SyncBorderWindow(false);  // the hide took the border window away
+  provider->Commands().SyncBorderWindow(false);  // the hide took the border window away
   ASSERT_EQ(provider->BorderForm(), nullptr);
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   provider->SkinData()->BgDirty = false;
   ASSERT_NE(provider->SkinData()->CacheBmp, nullptr);
-  provider->StateFlags |= kHiddenByEffect;
+  Internals(provider).StateFlags() |= kHiddenByEffect;
   TMessage m{WM_SYSCOMMAND, SC_RESTORE, 0, 0};
   EXPECT_FALSE(manager->AppWindowHook(m));
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
   EXPECT_TRUE(provider->SkinData()->CacheBmp == nullptr || provider->SkinData()->CacheBmp->Empty());
   EXPECT_TRUE(provider->SkinData()->BgDirty);
 }

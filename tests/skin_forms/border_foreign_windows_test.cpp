@@ -108,7 +108,7 @@ TEST_F(ShadowClickTest, HungWindowBelowTheShadowDoesNotHoldTheClick) {
   auto* provider = Create<TsSkinProvider>(form);
   form->Show();
   Pump(30);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(30);
   ASSERT_NE(provider->BorderForm(), nullptr);
   HWND border = provider->BorderForm()->Handle();

@@ -117,7 +117,7 @@ class BorderFormTest : public ::testing::Test {
     Pump(50);
     if (Extended && manager->ExtendedBorders()) {
       // A form shown while the borders are on: what its show does.
-      provider->SyncBorderWindow(true);
+      provider->Commands().SyncBorderWindow(true);
     } else if (Extended) {
       manager->SetExtendedBorders(true);
     }
@@ -192,7 +192,7 @@ TEST_F(BorderFormTest, GripAnswersWhereItIsPainted) {
   const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   ASSERT_EQ(l.TitleWidth(), cache->Width());
   ASSERT_EQ(l.CacheHeight(), cache->Height());
   const POINT painted = l.GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
@@ -369,7 +369,7 @@ TEST_F(BorderFormTest, HotLookOnTheScreenFollowsTheRealMouse) {
   SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(form->Handle());
   Pump(80);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   test_screen::PumpPaints();
   const TacRect close = Internals(provider).ButtonClose().Rect, min = Internals(provider).ButtonMin().Rect;
@@ -514,7 +514,7 @@ TEST_F(BorderFormTest, HeldInPlaceWhileTheFormIsUpdatedCoveredOrArranged) {
          uint16_t& st = provider->SkinData()->SkinState;
          st = on ? static_cast<uint16_t>(st | kStateUpdating) : static_cast<uint16_t>(st & ~kStateUpdating);
        }},
-      {"animation covering the form", [&](bool on) { provider->AnimPending = on; }},
+      {"animation covering the form", [&](bool on) { Internals(provider).AnimPending() = on; }},
       {"screen arranging its forms", [&](bool on) { on ? Screen->DisableAlign() : Screen->EnableAlign(); }},
   };
   int x = 200;
@@ -613,7 +613,7 @@ TEST_F(BorderFormTest, DraggedBorderSnapsByTheVisibleFrame) {
   manager->Tables().SkinData.FrameAlignOffset = 6;
   provider->SetScreenSnap(true);
   provider->SetSnapBuffer(10);
-  provider->StateFlags |= kBlendOnMoving;
+  Internals(provider).StateFlags() |= kBlendOnMoving;
   const TacRect s = Shadow();
   const RECT before = BorderRect();
   const int32_t w = before.right - before.left, h = before.bottom - before.top;
@@ -629,7 +629,7 @@ TEST_F(BorderFormTest, DraggedBorderSnapsByTheVisibleFrame) {
   r = BorderRect();
   EXPECT_EQ(r.right, work.right + s.Right + 6);
   EXPECT_EQ(r.bottom, work.bottom + s.Bottom + 6);
-  provider->StateFlags &= ~kBlendOnMoving;
+  Internals(provider).StateFlags() &= ~kBlendOnMoving;
   manager->Tables().SkinData.FrameAlignOffset = 0;
 }
 
@@ -640,11 +640,11 @@ TEST_F(BorderFormTest, RegionOfAHiddenFormFollowsItsLastClientSize) {
   ASSERT_NE(Border(), nullptr);
   form->Hide();
   Pump(20);
-  provider->StateFlags |= kBorderFollowsSize;
+  Internals(provider).StateFlags() |= kBorderFollowsSize;
   Internals(provider).LastClientRect() = RECT{0, 0, 100, 80};
   const int32_t x = provider->ClientOffsetX(), y = provider->ClientOffsetY();
   HRGN rgn = provider->BorderForm()->BuildRegion(0, 0);
-  provider->StateFlags &= ~kBorderFollowsSize;
+  Internals(provider).StateFlags() &= ~kBorderFollowsSize;
   ASSERT_NE(rgn, nullptr);
   EXPECT_FALSE(PtInRegion(rgn, x + 50, y + 40)) << "inside the last client size";
   EXPECT_TRUE(PtInRegion(rgn, x + 150, y + 40)) << "right of it, where the current client reaches";
@@ -687,10 +687,10 @@ TEST_F(BorderFormTest, RegionTakesTheNewSizeOnlyForAHiddenFormAboveItsMinimum) {
     // Every minimum lies below the form's own 320 x 220, so the form keeps its size.
     form->Constraints()->SetMinWidth(c.minWidth);
     form->Constraints()->SetMinHeight(c.minHeight);
-    provider->StateFlags |= kBorderFollowsSize;
+    Internals(provider).StateFlags() |= kBorderFollowsSize;
     Internals(provider).LastClientRect() = RECT{0, 0, 100, 80};
     HRGN rgn = provider->BorderForm()->BuildRegion(c.newWidth, c.newHeight);
-    provider->StateFlags &= ~kBorderFollowsSize;
+    Internals(provider).StateFlags() &= ~kBorderFollowsSize;
     ASSERT_NE(rgn, nullptr);
     EXPECT_FALSE(PtInRegion(rgn, x + c.holeWidth - 2, y + c.holeHeight - 2)) << "inside the hole";
     EXPECT_TRUE(PtInRegion(rgn, x + c.holeWidth + 2, y + 10)) << "right of the hole";
@@ -715,9 +715,9 @@ TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack
   ASSERT_NE(form->Height(), 220);
   // The border window is made again (extended borders off and on): the next double click
   // still knows the bounds from before the stretch.
-  provider->SyncBorderWindow(false);
+  provider->Commands().SyncBorderWindow(false);
   ASSERT_EQ(Border(), nullptr);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   ASSERT_NE(Border(), nullptr);
   dblclickBottom();
   EXPECT_EQ(form->Top(), 180);
@@ -731,7 +731,7 @@ TEST_F(BorderFormTest, StretchSurvivesANewBorderWindowAndAMoveGivesTheHeightBack
   EXPECT_EQ(form->Height(), 220);
   EXPECT_EQ(form->Left(), 150);
   EXPECT_EQ(form->Width(), 320);
-  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+  EXPECT_EQ(Internals(provider).StateFlags() & (kStretchedVert | kStretchedHorz), 0u);
 }
 
 // Stretched by an edge double click, then sized at its bottom edge (the top stays): the form
@@ -745,7 +745,7 @@ TEST_F(BorderFormTest, StretchedFormSizedAtItsBottomKeepsTheNewBottom) {
   const POINT local{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
   SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
   Pump(20);
-  ASSERT_NE(provider->StateFlags & kStretchedVert, 0u);
+  ASSERT_NE(Internals(provider).StateFlags() & kStretchedVert, 0u);
   ASSERT_NE(form->Top(), topBefore);
   const int32_t stretchedTop = form->Top();
   const int32_t newBottom = stretchedTop + form->Height() - 40;
@@ -754,7 +754,7 @@ TEST_F(BorderFormTest, StretchedFormSizedAtItsBottomKeepsTheNewBottom) {
   Pump(20);
   EXPECT_EQ(form->Top(), topBefore);
   EXPECT_EQ(form->Top() + form->Height(), newBottom);
-  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+  EXPECT_EQ(Internals(provider).StateFlags() & (kStretchedVert | kStretchedHorz), 0u);
 }
 
 // A stretched form moved near a work-area edge snaps there as any form does, and takes its
@@ -772,7 +772,7 @@ TEST_F(BorderFormTest, StretchedFormMovedNearAnEdgeSnapsAndTakesItsHeightBack) {
   const POINT local{(br.right - br.left) / 2, br.bottom - br.top - s.Bottom - 1};
   SendMessageW(Border(), WM_NCLBUTTONDBLCLK, 19, Pack(ToScreen(local)));
   Pump(20);
-  ASSERT_NE(provider->StateFlags & kStretchedVert, 0u);
+  ASSERT_NE(Internals(provider).StateFlags() & kStretchedVert, 0u);
   ASSERT_NE(form->Height(), heightBefore);
   // Moved 3 pixels right of the work area's left edge.
   const int32_t x = work.left + 3, y = work.top + 100;
@@ -780,7 +780,7 @@ TEST_F(BorderFormTest, StretchedFormMovedNearAnEdgeSnapsAndTakesItsHeightBack) {
   Pump(20);
   const int32_t stretchedLeft = form->Left();
   EXPECT_EQ(form->Height(), heightBefore);
-  EXPECT_EQ(provider->StateFlags & (kStretchedVert | kStretchedHorz), 0u);
+  EXPECT_EQ(Internals(provider).StateFlags() & (kStretchedVert | kStretchedHorz), 0u);
   // The same move of the form no longer stretched.
   SetWindowPos(form->Handle(), nullptr, x + 200, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   Pump(20);
@@ -880,7 +880,7 @@ TEST_F(BorderFormTest, FreedWhenExtendedBordersEndOrAreNotAllowed) {
   EXPECT_EQ(provider->BorderForm(), nullptr);
   EXPECT_FALSE(IsWindow(b));
   // The form's frame is its own again: no region cut down to the client.
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_FALSE(l.HasBorderWindow);
 
   manager->SetExtendedBorders(true);
@@ -908,11 +908,11 @@ TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   const bool wasAnimating = AnimationInProgress;
   AnimationInProgress = false;
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
-  EXPECT_TRUE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_TRUE(Internals(provider).StateFlags() & kHiddenByEffect);
   EXPECT_TRUE(IsWindowVisible(Border()));
   EXPECT_TRUE(provider->BorderForm()->HeldAsPicture) << "held as the picture";
   // Once the form is back the border follows it again.
-  provider->StateFlags &= ~kHiddenByEffect;
+  Internals(provider).StateFlags() &= ~kHiddenByEffect;
   form->SetBounds(260, 200, 320, 220);
   provider->BorderForm()->UpdateBorderWindow(false, 255);
   RECT fr{};
@@ -930,10 +930,10 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   manager->AnimEffects()->FormHide()->SetTime(100);
   const bool wasAnimating = AnimationInProgress;
   AnimationInProgress = false;
-  provider->StateFlags |= kSkinChanging;
+  Internals(provider).StateFlags() |= kSkinChanging;
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
-  provider->StateFlags &= ~kSkinChanging;
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  Internals(provider).StateFlags() &= ~kSkinChanging;
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
   EXPECT_FALSE(provider->BorderForm()->HeldAsPicture);
   AnimationInProgress = wasAnimating;
 }
@@ -974,10 +974,10 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
     SCOPED_TRACE(testing::Message() << "lParam " << c.reason);
     spy.PassedOn = 0;
     SendMessageW(Border(), WM_SHOWWINDOW, 0, c.reason);
-    EXPECT_EQ((provider->StateFlags & kHiddenByEffect) != 0, c.held);
+    EXPECT_EQ((Internals(provider).StateFlags() & kHiddenByEffect) != 0, c.held);
     EXPECT_EQ(b->HeldAsPicture, c.held);
     EXPECT_EQ(spy.PassedOn, c.held ? 0 : 1);
-    provider->StateFlags &= ~kHiddenByEffect;
+    Internals(provider).StateFlags() &= ~kHiddenByEffect;
     b->UpdateBorderWindow(false, 255);  // lets the window go again
     ASSERT_FALSE(b->HeldAsPicture);
   }
@@ -998,7 +998,7 @@ TEST_F(BorderFormTest, CoverFormOverTheCaption) {
   EXPECT_EQ(cr.left, fr.left);
   EXPECT_EQ(cr.top, fr.top);
   EXPECT_EQ(cr.right - cr.left, fr.right - fr.left);
-  EXPECT_EQ(cr.bottom - cr.top, provider->FrameLayout().TopAreaHeight());
+  EXPECT_EQ(cr.bottom - cr.top, provider->Geometry().FrameLayout().TopAreaHeight());
   // Right above the form.
   EXPECT_EQ(GetWindow(cover, GW_HWNDNEXT), form->Handle());
   // It never erases its background: the screen's pixels stay.

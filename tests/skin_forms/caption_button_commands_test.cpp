@@ -33,7 +33,7 @@ class TCommandRecordingForm : public TForm {
   TsSkinProvider* provider = nullptr;
   void Dispatch(TMessage& m) override {
     if (m.Msg == WM_SYSCOMMAND) {
-      commands.push_back({m.WParam & 0xFFF0, provider && provider->InHideEffect});
+      commands.push_back({m.WParam & 0xFFF0, provider && Internals(provider).InHideEffect()});
       if ((m.WParam & 0xFFF0) == SC_CONTEXTHELP) return;
     }
     TForm::Dispatch(m);
@@ -112,7 +112,7 @@ TEST_F(CaptionButtonCommandsTest, MainFormMinimisesWithoutItsHideEffect) {
     ASSERT_EQ(f->commands.size(), 1u);
     EXPECT_EQ(f->commands[0].Code, static_cast<WPARAM>(SC_MINIMIZE));
     EXPECT_EQ(f->commands[0].InHideEffect, isMain);
-    EXPECT_FALSE(f->provider->InHideEffect) << "the flag is put back";
+    EXPECT_FALSE(Internals(f->provider).InHideEffect()) << "the flag is put back";
     EXPECT_EQ(Internals(f->provider).HotButton(), 0);
   }
 }

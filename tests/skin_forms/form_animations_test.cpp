@@ -173,7 +173,7 @@ TEST_F(FormAnimationTest, ShowFadesInFramesOfTwelveMilliseconds) {
       EXPECT_FALSE(IsWindow(g_frames.front().Wnd)) << "the temporary window is freed";
     }
     EXPECT_FALSE(AnimationInProgress);
-    EXPECT_FALSE(provider->ShowPending);
+    EXPECT_FALSE(Internals(provider).ShowPending());
     EXPECT_TRUE(IsWindowVisible(Wnd()));
     EXPECT_FALSE(Layered());
     EXPECT_EQ(ThreadWindows(), windows);
@@ -345,11 +345,11 @@ TEST_F(FormAnimationTest, FailingFrameLeavesNoFlagAndNoWindow) {
 // its drawing back and ends the pending show.
 TEST_F(FormAnimationTest, FailingShowFrameGivesTheFormItsDrawingBack) {
   MakeForm();
-  provider->ShowPending = true;
+  Internals(provider).ShowPending() = true;
   SendMessageA(Wnd(), WM_SETREDRAW, 0, 0);
   g_throwAt = 2;
   EXPECT_THROW(AnimShowForm(provider, 120, 255, atFading), std::runtime_error);
-  EXPECT_FALSE(provider->ShowPending);
+  EXPECT_FALSE(Internals(provider).ShowPending());
   EXPECT_TRUE(IsWindowVisible(Wnd())) << "drawing switched on again";
   SendMessageA(Wnd(), WM_SETREDRAW, 1, 0);
 }
@@ -374,7 +374,7 @@ TEST_F(FormAnimationTest, ShowOfAMaximisedFormWithLowTitleFadesInWhereTheBorderW
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(300);
   ASSERT_TRUE(IsZoomed(Wnd()));
-  ASSERT_TRUE(provider->ZoomedSkinCaption);
+  ASSERT_TRUE(Internals(provider).ZoomedSkinCaption());
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
   const HWND bw = border->Handle();
@@ -399,7 +399,7 @@ TEST_F(FormAnimationTest, ShowOfAMaximisedFormWithLowTitleFadesInWhereTheBorderW
 TEST_F(FormAnimationTest, DetachedBorderWindowStaysTopLevelAndVisible) {
   manager->SetExtendedBorders(true);
   MakeForm();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(30);
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
@@ -637,9 +637,9 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   blend->SetTime(12);
   // The system's move loop ends on Escape.
   PostMessageA(Wnd(), WM_KEYDOWN, VK_ESCAPE, 0);
-  provider->StartBlendOnMoving();
-  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
-  EXPECT_EQ(provider->AnimTimer, nullptr) << "the move timer is freed with the move";
+  provider->Commands().StartBlendOnMoving();
+  EXPECT_FALSE(Internals(provider).StateFlags() & kBlendOnMoving);
+  EXPECT_EQ(Internals(provider).AnimTimer(), nullptr) << "the move timer is freed with the move";
   EXPECT_FALSE(Layered());
   const std::vector<int> a = AlphasOf(Wnd());
   ASSERT_FALSE(a.empty());
@@ -647,9 +647,9 @@ TEST_F(FormAnimationTest, BlendOnMovingRunsTheMoveLoopAndEndsOpaque) {
   // Not active: nothing starts.
   blend->SetActive(false);
   g_frames.clear();
-  provider->StartBlendOnMoving();
+  provider->Commands().StartBlendOnMoving();
   EXPECT_TRUE(g_frames.empty());
-  EXPECT_EQ(provider->AnimTimer, nullptr);
+  EXPECT_EQ(Internals(provider).AnimTimer(), nullptr);
 }
 
 // What the border window was doing while the move loop ran.
@@ -664,7 +664,7 @@ void CALLBACK LookAtBorderInMoveLoop(HWND, UINT, UINT_PTR Id, DWORD) {
 TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringTheMove) {
   manager->SetExtendedBorders(true);
   MakeForm();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   TacBorderForm* border = provider->BorderForm();
   if (!border || !border->Handle()) GTEST_SKIP() << "no border window with this skin";
@@ -674,12 +674,12 @@ TEST_F(FormAnimationTest, BlendOnMovingWithABorderWindowHoldsItsPictureDuringThe
   g_blendProvider = provider;
   g_borderShownInLoop = false;
   SetTimer(nullptr, 0, 30, &LookAtBorderInMoveLoop);
-  provider->StartBlendOnMoving();
+  provider->Commands().StartBlendOnMoving();
   g_blendProvider = nullptr;
   EXPECT_TRUE(g_borderShownInLoop) << "the moving border window is not put back over the form meanwhile";
   ASSERT_EQ(provider->BorderForm(), border);
   EXPECT_FALSE(border->Shown()) << "after the move the border window follows the form again";
-  EXPECT_FALSE(provider->StateFlags & kBlendOnMoving);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kBlendOnMoving);
   manager->SetExtendedBorders(false);
 }
 
@@ -706,7 +706,7 @@ TEST_F(FormAnimationTest, BlendOnMovingEndsQuietlyWhenTheFormIsFreedDuringTheMov
   provider = nullptr;
   const std::shared_ptr<bool> alive = p->AliveFlag();
   const HWND wnd = g_formToFree->Handle();
-  p->StartBlendOnMoving();  // returns after the move loop without touching the freed provider
+  p->Commands().StartBlendOnMoving();  // returns after the move loop without touching the freed provider
   if (g_formToFree) {      // the loop ended before the timer: the path was not taken
     KillTimer(nullptr, timer);
     form = g_formToFree;
@@ -778,7 +778,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   const RECT start = t->StartRect;
   t->ApplyTarget(RECT{600, 700, 640, 730});
   const double cx0 = (start.left + start.right) / 2.0, cy0 = (start.top + start.bottom) / 2.0;
-  provider->StateFlags |= kMinimizing;
+  Internals(provider).StateFlags() |= kMinimizing;
   std::vector<RECT> path;
   for (int i = 0; i < 3; ++i) {
     t->TickHandler();
@@ -793,9 +793,9 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   }
   EXPECT_EQ(t->CurrentAlpha, 0);
   EXPECT_TRUE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kMinimizing);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kMinimizing);
   // Restore: the same path backwards, up to full alpha.
-  provider->StateFlags |= kRestoring;
+  Internals(provider).StateFlags() |= kRestoring;
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 85);
   EXPECT_TRUE(RectsEqual(t->CurrentRect(), path[1]));
@@ -803,7 +803,7 @@ TEST_F(FormAnimationTest, MinimiseMovesTowardsTheTargetAndRestoreComesBack) {
   t->TickHandler();
   EXPECT_EQ(t->CurrentAlpha, 255);
   EXPECT_FALSE(t->Minimized);
-  EXPECT_FALSE(provider->StateFlags & kRestoring);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kRestoring);
   const RECT back = t->CurrentRect();
   EXPECT_TRUE(RectsEqual(back, start)) << back.left << "," << back.top << "," << back.right << "," << back.bottom;
   EXPECT_FALSE(Layered());
@@ -839,14 +839,14 @@ TEST_F(FormAnimationTest, RestoreEndingInAFormThatFreesItsProviderTouchesNeither
   manager->AnimEffects()->Minimizing()->SetTime(48);  // 4 steps
   qv_test::FreedMemoryWatch watch;
   TacMinTimer* t = Create<qv_test::Watched<TacMinTimer>>(provider, true);
-  provider->AnimTimer = t;
-  provider->StateFlags |= kMinimizing;
+  Internals(provider).AnimTimer() = t;
+  Internals(provider).StateFlags() |= kMinimizing;
   for (int i = 0; i < 4 && !t->Minimized; ++i) t->TickHandler();
   ASSERT_TRUE(t->Minimized);
   ShowWindow(Wnd(), SW_HIDE);
   SetWindowAlpha(Wnd(), 0);
   f->Provider = provider;
-  provider->StateFlags |= kRestoring;
+  Internals(provider).StateFlags() |= kRestoring;
   for (int i = 0; i < 4 && f->Provider; ++i) t->TickHandler();
   ASSERT_EQ(f->Provider, nullptr) << "the restore's end showed the form";
   provider = nullptr;
@@ -862,24 +862,24 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
   MakeForm();
   manager->AnimEffects()->Minimizing()->SetActive(true);
   StartMinimizeAnimation(provider);
-  auto* t = dynamic_cast<TacMinTimer*>(provider->AnimTimer);
+  auto* t = dynamic_cast<TacMinTimer*>(Internals(provider).AnimTimer());
   ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(provider->StateFlags & kMinimizing);
-  EXPECT_TRUE(provider->AnimPending);
+  EXPECT_TRUE(Internals(provider).StateFlags() & kMinimizing);
+  EXPECT_TRUE(Internals(provider).AnimPending());
   t->SetEnabled(false);  // the ticks come from the test
   t->TickHandler();
   const uint8_t alpha = t->CurrentAlpha;
   const RECT r = t->CurrentRect();
   EXPECT_LT(alpha, 255);
   StartMinimizeAnimation(provider);
-  EXPECT_EQ(provider->AnimTimer, t);
+  EXPECT_EQ(Internals(provider).AnimTimer(), t);
   EXPECT_EQ(t->CurrentAlpha, alpha);
   EXPECT_TRUE(RectsEqual(t->CurrentRect(), r));
   EXPECT_FALSE(t->Enabled());
   // A restore reverses it; a second restore is refused.
   EXPECT_TRUE(StartRestoreAnimation(provider));
-  EXPECT_TRUE(provider->StateFlags & kRestoring);
-  EXPECT_FALSE(provider->StateFlags & kMinimizing);
+  EXPECT_TRUE(Internals(provider).StateFlags() & kRestoring);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kMinimizing);
   EXPECT_FALSE(StartRestoreAnimation(provider));
   t->SetEnabled(false);
 }
@@ -888,7 +888,7 @@ TEST_F(FormAnimationTest, SecondMinimiseWhileOneRunsDoesNothing) {
 
 TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonClose();
   ASSERT_FALSE(b.Rect.Empty());
   RECT wr{};
@@ -914,7 +914,7 @@ TEST_F(FormAnimationTest, CaptionButtonFadesInThenOutAndFreesItsWindow) {
   EXPECT_EQ(a->GlowForm, nullptr);
   EXPECT_FALSE(IsWindow(glow));
   EXPECT_FALSE(a->Enabled());
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   EXPECT_EQ(b.Animation, nullptr);
 }
 
@@ -922,7 +922,7 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
   ASSERT_TRUE(manager->Effects()->GetAllowGlowing());
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   Internals(provider).ButtonMax().State = 1;
   Internals(provider).RedrawCaptionButton(HTMAXBUTTON);
   auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMax().Animation.get());
@@ -936,7 +936,7 @@ TEST_F(FormAnimationTest, WithGlowingAHotButtonChangesThroughItsFade) {
   EXPECT_EQ(a->StepCount, -1);
   EXPECT_EQ(a->State, 1);
   EXPECT_EQ(Internals(provider).ButtonMax().State, 1);
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
 }
 
 // A hot maximise button's glow image cut from the skin's master bitmap: the fade's frame
@@ -1034,7 +1034,7 @@ void AddGlowPicture(TsSkinManager* manager, const TacCaptionButtonState& b, int 
 TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
@@ -1058,7 +1058,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   ASSERT_NE(a->Frame, nullptr);
   EXPECT_EQ(PixelViewOf(a->Frame.get()).At(kGlowW / 2, kGlowH / 2), 0xFF30A050u) << "the glow picture";
   // Not hot: no glow, the button's own size and place.
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   b.State = 2;
   StartTitleButtonAnimation(b, 2, 1, provider, true);
   a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
@@ -1066,7 +1066,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
   a->FrameRect(r);
   EXPECT_EQ(r.left, wr.left + b.Rect.Left);
   EXPECT_EQ(r.right - r.left, b.Rect.Right - b.Rect.Left);
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   t.SkinData.MaxIconGlowMargin = 0;
 }
 
@@ -1075,7 +1075,7 @@ TEST_F(FormAnimationTest, AGlowingButtonsWindowIsTheGlowPictureAroundTheButton) 
 TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   manager->Effects()->SetAllowGlowing(true);
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   TacCaptionButtonState& b = Internals(provider).ButtonMax();
   ASSERT_FALSE(b.Rect.Empty());
   auto& t = manager->Tables();
@@ -1099,7 +1099,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
   ASSERT_EQ(shot->Width(), kGlowW);
   for (POINT p : {POINT{1, 1}, POINT{kGlowW / 2, kGlowH / 2}, POINT{kGlowW - 2, kGlowH - 2}})
     EXPECT_EQ(test_screen::ShotPixel(shot.get(), p.x, p.y), RGB(0x30, 0xA0, 0x50)) << p.x << "," << p.y;
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   t.SkinData.MaxIconGlowMargin = 0;
 }
 
@@ -1107,7 +1107,7 @@ TEST_F(FormAnimationTest, AFinishedGlowShowsTheGlowPictureOnTheScreen) {
 // restores the form), not with its own.
 TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreImage) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   auto& t = manager->Tables();
   const int norm = t.GetOwnMaskIndex("GLOBALINFO", "BICONNORM");
   ASSERT_TRUE(t.IsValidImgIndex(norm));
@@ -1131,7 +1131,7 @@ TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreIm
       Pump(50);
       ASSERT_TRUE(IsIconic(Wnd()));
     }
-    provider->StopButtonAnimations();
+    provider->Commands().StopButtonAnimations();
     StartTitleButtonAnimation(b, 2, 1, provider, true);
     auto* a = dynamic_cast<TacSBAnimation*>(b.Animation.get());
     ASSERT_NE(a, nullptr);
@@ -1141,21 +1141,21 @@ TEST_F(FormAnimationTest, TheMinimiseButtonOfAMinimisedFormFadesWithTheRestoreIm
     ASSERT_GT(v.Height, 0);
     EXPECT_EQ(v.At(v.Width / 2, v.Height / 2) & 0xFFFFFF, iconic ? 0x2040C0u : 0xC04020u);
   }
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   ShowWindow(Wnd(), SW_RESTORE);
   Pump(50);
 }
 
 TEST_F(FormAnimationTest, PressedCaptionButtonShowsAtFullAlphaAtOnce) {
   MakeForm();
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
   g_frames.clear();
   StartTitleButtonAnimation(Internals(provider).ButtonMin(), 2, 1, provider, true);
   auto* a = dynamic_cast<TacSBAnimation*>(Internals(provider).ButtonMin().Animation.get());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(AllAlphas(), (std::vector<int>{255}));
   EXPECT_FALSE(a->Enabled()) << "one step: nothing left to time";
-  provider->StopButtonAnimations();
+  provider->Commands().StopButtonAnimations();
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     form->Show();
     Pump(150);
     if (c.BorderWindow) {
-      p->SyncBorderWindow(true);
+      p->Commands().SyncBorderWindow(true);
       Pump(50);
       ASSERT_NE(p->BorderForm(), nullptr);
     }
@@ -264,7 +264,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     p->SkinData()->BgDirty = true;
     Repaint(form->Handle());
     ASSERT_FALSE(p->SkinData()->ComplexBackground());
-    const TacFrameLayout l = p->FrameLayout();
+    const TacFrameLayout l = p->Geometry().FrameLayout();
     const TacRect s = l.ShadowMargins();
     const int midY = p->ClientOffsetY() + 60;
     // The border image at the outer edge, the form's colour between it and the client.
@@ -273,7 +273,7 @@ TEST_F(FormBackgroundTest, PlainSectionPaintsItsFrameInTheFormsOwnColour) {
     // No title section: the band under the caption is the form's colour too.
     EXPECT_EQ(CachePixel(p, Internals(p).TitleWidth() / 2, s.Top + p->CaptionHeight() / 2), Rgb(kCustomColor));
     EXPECT_EQ(WindowPixel(form->Handle(), p->ClientOffsetX() + 100, midY), Rgb(kCustomColor));
-    if (c.BorderWindow) p->SyncBorderWindow(false);
+    if (c.BorderWindow) p->Commands().SyncBorderWindow(false);
     manager->SetExtendedBorders(false);
   }
 }
@@ -303,7 +303,7 @@ TEST_F(FormBackgroundTest, EraseOfAPlainFormPaintsTheGripAndTheWindowlessChildre
   // The grip sits in the client's bottom-right corner (10 x 10, one pixel off the frame).
   TBitmap* cache = p->SkinData()->CacheBmp.get();
   ASSERT_NE(cache, nullptr);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   ASSERT_EQ(l.TitleWidth(), cache->Width());
   ASSERT_EQ(l.CacheHeight(), cache->Height());
   const POINT g = l.GripPosition(10, 10);
@@ -560,7 +560,7 @@ TEST_F(FormBackgroundTest, CornerGradientSectionFillsTheClientOnScreen) {
   const int cw = form->ClientWidth(), ch = form->ClientHeight();
   ASSERT_GT(cw, 100);
   ASSERT_GT(ch, 100);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   const TacRect sm = l.ShadowMargins();
   const int gw = w + sm.Left + sm.Right, gh = h + sm.Top + sm.Bottom;  // the form's picture
   int white = 0;

@@ -94,7 +94,7 @@ class FramePaintRulesTest : public ::testing::Test {
     form->Show();
     Pump(100);
     if (Extended) {
-      provider->SyncBorderWindow(true);
+      provider->Commands().SyncBorderWindow(true);
       Pump(50);
       ASSERT_NE(provider->BorderForm(), nullptr);
     }
@@ -104,7 +104,7 @@ class FramePaintRulesTest : public ::testing::Test {
   void Render() {
     provider->SkinData()->BgDirty = true;
     Internals(provider).FrameDirty() = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     GdiFlush();
   }
   HWND Wnd() { return form->Handle(); }
@@ -157,7 +157,7 @@ TEST_F(FramePaintRulesTest, MDIAreaCoversTheCaptionWithABorderWindow) {
   MakeForm(true);
   form->SetCaption("WWWWWWWWWWWWWWWW");
   LoadAndShow("Offset", true);
-  const RECT mdi = provider->MDIClientCacheRect();
+  const RECT mdi = provider->Geometry().MDIClientCacheRect();
   ASSERT_FALSE(IsRectEmpty(&mdi));
   ASSERT_GT(CachePixelsOf(Rgb(kMdiArea), mdi), 0) << "no MDI area painted";
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
@@ -186,7 +186,7 @@ TEST_F(FramePaintRulesTest, MDIClientInASkinWithoutMDIAreaShowsTheFrameCacheUnde
   ASSERT_GT(ch, 20);
   // Read after each paint: a paint may render the cache again in the form's present state.
   auto cacheAt = [&](int X, int Y) {
-    const RECT r = provider->MDIClientCacheRect();
+    const RECT r = provider->Geometry().MDIClientCacheRect();
     return Colour(r.left + X, r.top + Y);
   };
   const std::vector<POINT> inside{{0, 0}, {cw / 2, ch / 2}, {cw - 3, ch - 3}};
@@ -234,7 +234,7 @@ TEST_F(FramePaintRulesTest, FrameStripsFollowTheFrameNotTheClientRectangle) {
   const int bar = (wr.right - wr.left - c.right) - c.left;
   ASSERT_GT(bar, 8) << "no scroll bar beside the client";
   Mark(w, RECT{c.right + 1, c.top + 4, c.right + bar - 1, c.top + 30});
-  provider->RepaintNonClient();
+  provider->Painting().RepaintNonClient();
   EXPECT_EQ(WindowPixel(w, c.right + bar / 2, c.top + 10), kMarker) << "the frame copy covered the scroll bar";
   const TacRect b = Internals(provider).ButtonClose().Rect;
   ASSERT_GT(b.Right - b.Left, 4);
@@ -306,7 +306,7 @@ TEST_F(FramePaintRulesTest, NoFramePaintWhileTheHandleIsDestroyed) {
     const char* What;
     std::function<void()> Paint;
   } cases[] = {{"WM_NCPAINT", [&] { SendMessageW(Wnd(), WM_NCPAINT, 1, 0); }},
-               {"RepaintNonClient", [&] { provider->RepaintNonClient(); }}};
+               {"RepaintNonClient", [&] { provider->Painting().RepaintNonClient(); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     Mark(Wnd(), RECT{t.x - 2, t.y - 2, t.x + 2, t.y + 2});

@@ -153,7 +153,7 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   LoadAndShow("Frame A");
   const POINT t = TitlePoint();
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
-  EXPECT_TRUE(provider->FormActive);
+  EXPECT_TRUE(Internals(provider).FormActive());
   EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleHotColor));
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
   // The frame below the title takes the form section's active colour.
@@ -167,7 +167,7 @@ TEST_F(FramePaintTest, ActiveAndInactiveTitleInCacheAndWindow) {
   EXPECT_EQ(WindowPixel(c.x, c.y), Rgb(kCloseFrames[0]));
 
   SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
-  EXPECT_FALSE(provider->FormActive);
+  EXPECT_FALSE(Internals(provider).FormActive());
   EXPECT_EQ(CachePixel(t.x, t.y), Rgb(kTitleColor));
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleColor));
 }
@@ -179,7 +179,7 @@ TEST_F(FramePaintTest, TitleFollowsActivationWhileAMinimiseTimerRests) {
   timer->SetEnabled(false);
   // At rest: the run's snapshot of the form went with its end.
   if (TForm* snapshot = timer->TakeSnapshotForm()) Free(snapshot);
-  provider->AnimTimer = timer;
+  Internals(provider).AnimTimer() = timer;
   const POINT t = TitlePoint();
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
   EXPECT_EQ(WindowPixel(t.x, t.y), Rgb(kTitleHotColor));
@@ -279,7 +279,7 @@ TEST_F(FramePaintTest, RegionAndClientOffsetFollowTheSkin) {
   } cases[] = {{"Frame A", 2}, {"Frame B", 4}};
   for (const Case& k : cases) {
     LoadAndShow(k.skin);  // the second pass switches skins on the shown form (freeze and thaw)
-    EXPECT_FALSE(provider->AnimPending) << k.skin;
+    EXPECT_FALSE(Internals(provider).AnimPending()) << k.skin;
     RECT w{}, c{};
     GetWindowRect(Wnd(), &w);
     GetClientRect(Wnd(), &c);
@@ -449,8 +449,8 @@ TEST_F(FramePaintTest, CaptionChangeDropsTheOldGlow) {
   SendMessageW(fresh->Handle(), WM_NCACTIVATE, FALSE, 0);
   SendMessageW(Wnd(), WM_NCACTIVATE, FALSE, 0);
   Pump(50);
-  ASSERT_FALSE(provider->FormActive);
-  ASSERT_FALSE(freshProvider->FormActive);
+  ASSERT_FALSE(Internals(provider).FormActive());
+  ASSERT_FALSE(Internals(freshProvider).FormActive());
   TBitmap* a = provider->SkinData()->CacheBmp.get();
   TBitmap* b = freshProvider->SkinData()->CacheBmp.get();
   ASSERT_TRUE(a && b);
@@ -481,7 +481,7 @@ BOOL WINAPI RecordLayered(HWND Wnd, HDC Screen, POINT* Pos, SIZE* Size, HDC Sour
 TEST_F(FramePaintTest, BorderWindowFollowsActivationAndCaption) {
   LoadAndShow("Frame A");
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   ASSERT_NE(bound::UpdateLayeredWindow, nullptr);
@@ -530,7 +530,7 @@ TEST_F(FramePaintTest, NoFontIsDeletedWhileTheCachesDCHoldsIt) {
   for (bool border : {false, true}) {
     SCOPED_TRACE(border);
     manager->SetExtendedBorders(border);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     Pump(50);
     if (border) ASSERT_NE(provider->BorderForm(), nullptr);
     qv_test::TGdiDeleteWatch watch;
@@ -563,7 +563,7 @@ TEST_F(FramePaintTest, MaximisedCaptionOfASkinWithoutMaxHeight) {
     EXPECT_TRUE(manager->SkinReady());
     form->Show();
     manager->SetExtendedBorders(true);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     ShowWindow(Wnd(), SW_MAXIMIZE);
     Pump(50);
     SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
@@ -590,7 +590,7 @@ TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
   LoadAndShow("Frame A");
   auto gapToTheRight = [&](bool Extended) {
     manager->SetExtendedBorders(Extended);
-    provider->SyncBorderWindow(true);
+    provider->Commands().SyncBorderWindow(true);
     Pump(50);
     if (Extended) {
       EXPECT_NE(provider->BorderForm(), nullptr);
@@ -617,7 +617,7 @@ TEST_F(FramePaintTest, LongCaptionEndsAsNearTheButtonsWithABorderWindow) {
 TEST_F(FramePaintTest, PrintWithABorderWindowGivesTheWholeFramePicture) {
   LoadAndShow("Frame A");
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
@@ -716,7 +716,7 @@ TEST_F(FramePaintTest, OnPaintThatRaisesLeavesTheDCsAsTheyWere) {
   const DcState before = StateOf(cache);
   provider->SkinData()->BgDirty = true;
   Internals(provider).FramePainted() = false;
-  EXPECT_THROW(provider->PaintAll(), Exception);
+  EXPECT_THROW(provider->Painting().PaintAll(), Exception);
   EXPECT_TRUE(StateOf(provider->SkinData()->CacheBmp->Canvas()->Handle()) == before);
   EXPECT_TRUE(Internals(provider).FramePainted());
   EXPECT_FALSE(provider->SkinData()->HeldBack());

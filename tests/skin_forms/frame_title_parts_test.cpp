@@ -131,7 +131,7 @@ class FrameTitlePartsTest : public ::testing::Test {
     Pump(100);
     if (Extended) {
       manager->SetExtendedBorders(true);
-      provider->SyncBorderWindow(true);
+      provider->Commands().SyncBorderWindow(true);
       Pump(50);
       ASSERT_NE(provider->BorderForm(), nullptr);
     }
@@ -142,7 +142,7 @@ class FrameTitlePartsTest : public ::testing::Test {
   void Render() {
     provider->SkinData()->BgDirty = true;
     Internals(provider).FrameDirty() = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     GdiFlush();
   }
   HWND Wnd() { return form->Handle(); }
@@ -417,25 +417,25 @@ TEST_F(FrameTitlePartsTest, HotMenuLineItemIsPutBackWhenTheMouseLeavesItForTheFr
   ASSERT_NE(shot(), normal) << "the item must look hot for this test";
   // The mouse over the item: it stays hot while the frame's hit test runs.
   SetCursorPos(w.left + (r.left + r.right) / 2, w.top + (r.top + r.bottom) / 2);
-  provider->SetHotButton(0, true);
+  provider->Commands().SetHotButton(0, true);
   EXPECT_NE(shot(), normal);
   // The mouse went on to the caption buttons: the item is drawn normal again.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
-  provider->SetHotButton(HTCLOSE, true);
+  provider->Commands().SetHotButton(HTCLOSE, true);
   EXPECT_EQ(shot(), normal);
   EXPECT_EQ(engine->HotLineItem(), nullptr);
-  provider->SetHotButton(0, false);
+  provider->Commands().SetHotButton(0, false);
 }
 
 TEST_F(FrameTitlePartsTest, NoRenderWhileTheFormIsMovedWithFading) {
   WriteSkin(dir, "Plain", "", "");
   LoadAndShow("Plain");
-  provider->StateFlags |= kBlendOnMoving;
+  Internals(provider).StateFlags() |= kBlendOnMoving;
   provider->SkinData()->BgDirty = true;
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   EXPECT_TRUE(provider->SkinData()->BgDirty) << "the frame was rendered during the fading move";
-  provider->StateFlags &= ~kBlendOnMoving;
-  provider->PaintAll();
+  Internals(provider).StateFlags() &= ~kBlendOnMoving;
+  provider->Painting().PaintAll();
   EXPECT_FALSE(provider->SkinData()->BgDirty);
 }
 

@@ -183,7 +183,7 @@ TEST_F(MenuLineEngineSwitchTest, ItemsGoToTheEngineAfterTheRenderAndUnderComposi
     provider->SkinData()->BgDirty = true;
     spy.InsidePaint.clear();
     spy.InRender = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     spy.InRender = false;
     EXPECT_TRUE(spy.InsidePaint.empty()) << "the render measured or changed the menu";
     EXPECT_EQ(menu->OwnerDraw(), c.Change == OwnHandlers) << "the render switched the bar";

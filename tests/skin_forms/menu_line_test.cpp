@@ -223,7 +223,7 @@ TEST_F(MenuLineTest, InvisibleItemsGiveNoMenuLine) {
   Item(0)->SetVisible(false);
   Item(1)->SetVisible(false);
   Internals(provider).MenuLineBitmap().reset();
-  provider->RefreshMenuLine();
+  provider->Painting().RefreshMenuLine();
   Repaint();
   EXPECT_TRUE(Internals(provider).HasMainMenuLine());
   EXPECT_FALSE(Internals(provider).HasVisibleMenuItems());
@@ -395,7 +395,7 @@ TEST_F(MenuLineTest, CaptionOnTheLineOfABorderFormIsWrittenOpaque) {
     SCOPED_TRACE(border ? "border window" : "frame in the form");
     manager->SetExtendedBorders(border);
     Pump(50);
-    ASSERT_EQ(provider->HasBorderWindow(), border);
+    ASSERT_EQ(provider->Painting().HasBorderWindow(), border);
     const RECT r = ItemRect(0);
     const int w = r.right - r.left, h = r.bottom - r.top;
     ASSERT_GT(w, 0);
@@ -425,15 +425,15 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
   MakeForm({"&Datei", "&Hilfe"});
   manager->SetExtendedBorders(true);
   Pump(50);
-  ASSERT_TRUE(provider->HasBorderWindow());
+  ASSERT_TRUE(provider->Painting().HasBorderWindow());
   Repaint();
   HDC cacheDC = provider->SkinData()->CacheBmp->Canvas()->Handle();
   HDC windowDC = GetWindowDC(Wnd());
   const RECT inWindow = ItemRect(1);
   for (bool zoomed : {false, true}) {
     SCOPED_TRACE(zoomed ? "maximised, low skin title" : "normal");
-    provider->ZoomedSkinCaption = zoomed;
-    const TacFrameLayout l = provider->FrameLayout();
+    Internals(provider).ZoomedSkinCaption() = zoomed;
+    const TacFrameLayout l = provider->Geometry().FrameLayout();
     RECT inCache = inWindow;
     OffsetRect(&inCache, l.FrameExtra + l.ShadowMargins().Left,
                TitleHeightExtra(provider->BorderForm()) + l.ShadowMargins().Top + (zoomed ? 4 : 0));
@@ -446,7 +446,7 @@ TEST_F(MenuLineTest, AnItemDrawnInTheWindowLiesOverTheSameLineAsInTheCache) {
     EXPECT_EQ(fromWindow.x, fromCache.x);
     EXPECT_EQ(fromWindow.y, fromCache.y);
   }
-  provider->ZoomedSkinCaption = false;
+  Internals(provider).ZoomedSkinCaption() = false;
   ReleaseDC(Wnd(), windowDC);
 }
 
@@ -485,12 +485,12 @@ TEST_F(MenuLineTest, MaximisedFormWithBorderWindowShowsTheLineOverTheWholeBarOnS
     ASSERT_TRUE(manager->SkinReady());
     manager->SetExtendedBorders(true);
     MakeForm({"&Datei", "&Hilfe"});
-    ASSERT_TRUE(provider->HasBorderWindow());
+    ASSERT_TRUE(provider->Painting().HasBorderWindow());
     SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     SetForegroundWindow(Wnd());
     Pump(300);
     ASSERT_TRUE(IsZoomed(Wnd()));
-    ASSERT_EQ(provider->ZoomedSkinCaption, c.LowTitle);
+    ASSERT_EQ(Internals(provider).ZoomedSkinCaption(), c.LowTitle);
     // The system's bar on the screen, from its top row down to the client area, right of the
     // items.
     MENUBARINFO bar{};
@@ -664,7 +664,7 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   Pump(20);
   ASSERT_TRUE(IsZoomed(children[1]->Handle()));
   ASSERT_TRUE(Internals(provider).HasMDIButtons());
-  provider->RefreshMenuLine();
+  provider->Painting().RefreshMenuLine();
   Repaint();
   const TacRect close = Internals(provider).ButtonMDIClose().Rect, restore = Internals(provider).ButtonMDIMax().Rect,
                 minimize = Internals(provider).ButtonMDIMin().Rect;
@@ -672,7 +672,7 @@ TEST_F(MDIMenuLineTest, MaximizedChildsButtonsSitAtTheRightEndAndWork) {
   // Right to left: close, restore, minimise, inside the menu band at the right end.
   EXPECT_LT(minimize.Right, restore.Right);
   EXPECT_LT(restore.Right, close.Right);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_LE(close.Right, l.WindowWidth - l.FrameWidth);
   EXPECT_GT(close.Right, l.WindowWidth - l.FrameWidth - 10);
   const int32_t bandTop = l.InnerFrame + l.CaptionHeight(true);
@@ -720,7 +720,7 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     row.maximise(form, child);
     Pump(20);
     ASSERT_TRUE(IsZoomed(child->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     ASSERT_TRUE(Internals(provider).HasMDIButtons());
     const TacRect restore = Internals(provider).ButtonMDIMax().Rect;
@@ -747,7 +747,7 @@ TEST_F(MDIMenuLineTest, ChildMaximisedAgainAfterTheLinesRestoreGetsItsButtonsBac
     row.maximise(form, child);
     Pump(20);
     ASSERT_TRUE(IsZoomed(child->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     ASSERT_NE(ActiveChildProvider(), nullptr);
     EXPECT_EQ(ActiveChildProvider()->OwnerForm(), child);
@@ -783,7 +783,7 @@ TEST_F(MDIMenuLineTest, ChildsButtonsWorkInAMaximisedParent) {
     SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     Pump(20);
     ASSERT_TRUE(IsZoomed(children[1]->Handle()));
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     Repaint();
     GetWindowRect(Wnd(), &w);
     const TacCaptionButtonState& b = row.code == HTMDIRESTORE ? Internals(provider).ButtonMDIMax() : Internals(provider).ButtonMDIMin();

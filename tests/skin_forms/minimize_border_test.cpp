@@ -22,6 +22,7 @@
 #include "gui/forms/forms.h"
 #include "support/message_pump.h"
 #include "support/project_skin.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -72,20 +73,20 @@ class MinimizeWithBorderTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     Pump(30);
   }
   HWND Border() const { return provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr; }
-  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(provider->AnimTimer); }
+  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(Internals(provider).AnimTimer()); }
   // The ticks come from the test: the run goes to its end (or at most Ticks ticks).
   void Run(int Ticks = 20) {
     TacMinTimer* t = Timer();
     ASSERT_NE(t, nullptr);
     t->SetEnabled(false);
-    const bool minimizing = (provider->StateFlags & kMinimizing) != 0;
+    const bool minimizing = (Internals(provider).StateFlags() & kMinimizing) != 0;
     for (int i = 0; i < Ticks; ++i) {
       t->TickHandler();
-      if (minimizing ? t->Minimized : !t->Minimized && !(provider->StateFlags & kRestoring)) break;
+      if (minimizing ? t->Minimized : !t->Minimized && !(Internals(provider).StateFlags() & kRestoring)) break;
     }
   }
   void Minimize() {
@@ -153,7 +154,7 @@ TEST_F(MinimizeWithBorderTest, SkinRemovedWhileMinimisedThenRestored) {
   Restore();
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
   EXPECT_FALSE(GetWindowLongPtrA(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
-  EXPECT_FALSE(provider->StateFlags & kRestoring);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kRestoring);
 }
 
 TEST_F(MinimizeWithBorderTest, MinimisingTwiceAndAfterTheBorderWindowWasRemade) {
@@ -170,7 +171,7 @@ TEST_F(MinimizeWithBorderTest, MinimisingTwiceAndAfterTheBorderWindowWasRemade) 
   // The border window is remade while the form rests: the next run uses the new one.
   manager->SetExtendedBorders(false);
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   HWND second = Border();
   ASSERT_NE(second, nullptr);
@@ -195,13 +196,13 @@ TEST_F(MinimizeWithBorderTest, RunInterruptedWithoutBorderWindowLeavesNoSnapshot
   EXPECT_EQ(NewWindows(), withForm + 1);
   // The border window comes; the next run is prepared with it.
   manager->SetExtendedBorders(true);
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(20);
   ASSERT_NE(Border(), nullptr);
   t->Init();
   EXPECT_EQ(t->AnimForm(), provider->BorderForm()->BorderWnd);
   EXPECT_EQ(NewWindows(), withForm + 1) << "the border window only: the snapshot is gone";
-  provider->StateFlags &= ~kMinimizing;
+  Internals(provider).StateFlags() &= ~kMinimizing;
 }
 
 // A work-area change while minimised aims the picture at the new target at once.
@@ -249,7 +250,7 @@ TEST_F(MinimizeWithBorderTest, ARunEndsAfterItsSteps) {
     ASSERT_TRUE(StartRestoreAnimation(provider));
     t->SetEnabled(false);
     ticks = 0;
-    while ((t->Minimized || (provider->StateFlags & kRestoring)) && ticks < 50) {
+    while ((t->Minimized || (Internals(provider).StateFlags() & kRestoring)) && ticks < 50) {
       t->TickHandler();
       ++ticks;
     }

@@ -152,7 +152,7 @@ class ProviderCommandsTest : public ::testing::Test {
 TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrigin) {
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   ASSERT_GT(l.ClientOffsetY(), 0);
   TsCommonData* d = p->SkinData();
   ASSERT_TRUE(d->ComplexBackground()) << "the project skin's form has a picture";
@@ -176,20 +176,20 @@ TEST_F(ProviderCommandsTest, BackgroundAnswerGivesTheFramePictureAtTheClientOrig
   TacBgRequest waiting;
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
   EXPECT_TRUE(d->BgDirty);
-  p->ShowPending = true;
+  Internals(p).ShowPending() = true;
   Command(f, AC_GETBGINFO, reinterpret_cast<LPARAM>(&waiting));
   EXPECT_FALSE(d->BgDirty) << "a show being prepared has its background answered";
-  p->ShowPending = false;
+  Internals(p).ShowPending() = false;
   d->ReleaseHold();
 }
 
 TEST_F(ProviderCommandsTest, BackgroundPaintedIntoTheAskersDCFromTheClientArea) {
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   TsCommonData* d = p->SkinData();
   d->BgDirty = true;
-  p->PaintAll();
+  p->Painting().PaintAll();
   ASSERT_TRUE(d->CacheBmp);
   std::unique_ptr<TBitmap> target = NewBitmap32(12, 12);
   TacBgRequest r;
@@ -405,7 +405,7 @@ TEST_F(ProviderCommandsTest, SetUpWhileTheFormIsReadMakesNoBorderWindow) {
   ASSERT_TRUE(manager->ExtendedBorders());
   TsSkinProvider* p = nullptr;
   TCommandsForm* f = ShownForm(&p);
-  p->SyncBorderWindow(false);
+  p->Commands().SyncBorderWindow(false);
   ASSERT_EQ(p->BorderForm(), nullptr);
   f->SetLoadingState(true);
   Internals(p).SetupSkin();
@@ -496,8 +496,8 @@ TEST_F(ProviderCommandsTest, ShowEffectBrokenOffLeavesTheFormAsItWas) {
     g_throwInShow = r.ThrowInAnimation;
     EXPECT_THROW(f->Show(), std::runtime_error);
     g_throwInShow = false;
-    EXPECT_FALSE(p->ShowPending);
-    EXPECT_FALSE(p->AnimPending);
+    EXPECT_FALSE(Internals(p).ShowPending());
+    EXPECT_FALSE(Internals(p).AnimPending());
     EXPECT_FALSE(p->SkinData()->HeldBack());
     ExpectShownPlainly(f, panel);
     EXPECT_EQ(IsWindowVisible(f->Handle()) != FALSE, r.InSight);

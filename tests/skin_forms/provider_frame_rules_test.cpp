@@ -263,7 +263,7 @@ TEST_F(ProviderFrameRulesTest, IconOpensTheSkinnedSystemMenuWhenTheSystemDrawsTh
   KillTimer(nullptr, guard);
   Pump(20);
   EXPECT_EQ(g_menu.popups, 1) << "the skinned system menu did not open";
-  EXPECT_EQ(g_menu.where.left, r.left + provider->FrameLayout().FrameWidthExt);
+  EXPECT_EQ(g_menu.where.left, r.left + provider->Geometry().FrameLayout().FrameWidthExt);
   // Other codes stay the system's.
   SendMessageW(Wnd(), WM_NCLBUTTONDOWN, HTCLIENT, Pack(icon));
   EXPECT_EQ(g_menu.popups, 1);
@@ -276,7 +276,7 @@ TEST_F(ProviderFrameRulesTest, PaintBringsBackAMissingOrHiddenBorderWindow) {
   manager->SetExtendedBorders(true);
   MakeForm(bsSizeable);
   AddProviderAndShow();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   TacBorderForm* border = provider->BorderForm();
   ASSERT_NE(border, nullptr);
@@ -299,11 +299,11 @@ TEST_F(ProviderFrameRulesTest, PaintBringsBackAMissingOrHiddenBorderWindow) {
   }
   // While the form waits for its show animation the border window stays as it is.
   ShowWindow(border->Handle(), SW_HIDE);
-  provider->ShowPending = true;
+  Internals(provider).ShowPending() = true;
   InvalidateRect(Wnd(), nullptr, FALSE);
   UpdateWindow(Wnd());
   EXPECT_FALSE(IsWindowVisible(border->Handle()));
-  provider->ShowPending = false;
+  Internals(provider).ShowPending() = false;
 }
 
 
@@ -416,14 +416,14 @@ TEST_F(ProviderFrameRulesTest, MaximisedSizeWithABorderWindowHidesTheSystemCapti
   manager->SetExtendedBorders(true);
   MakeForm(bsSizeable);
   AddProviderAndShow();
-  provider->SyncBorderWindow(true);
+  provider->Commands().SyncBorderWindow(true);
   Pump(50);
   ASSERT_NE(provider->BorderForm(), nullptr);
   MINMAXINFO info{};
   SendMessageW(Wnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   // The skin's title (30) is taller than the system caption and frame: the window moves up
   // by the frame only by what the taller title does not cover.
   const int a = l.FrameWidth;
@@ -472,7 +472,7 @@ TEST_F(ProviderFrameRulesTest, CaptionAlignmentAndEllipsis) {
   auto columns = [&](TAlignment A) {
     provider->SetCaptionAlignment(A);
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     return TitleColumnsOf(provider, kText);
   };
   const auto left = columns(taLeftJustify), centre = columns(taCenter), right = columns(taRightJustify);
@@ -519,9 +519,9 @@ TEST_F(ProviderFrameRulesTest, AddedTitleWithoutColourTakesTheTitleFontColour) {
     provider->SkinData()->BgDirty = true;
     SendMessageW(Wnd(), WM_NCACTIVATE, TRUE, 0);
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     // Right of the caption's own text: the added title's columns.
-    const int32_t captionEnd = provider->FrameLayout().FrameWidthExt + 60;
+    const int32_t captionEnd = provider->Geometry().FrameLayout().FrameWidthExt + 60;
     const auto cols = TitleColumnsOf(provider, kText);
     EXPECT_EQ(cols.second > captionEnd, c.inTitleColour);
     if (!c.inTitleColour) EXPECT_GE(TitleColumnsOf(provider, 0x00FF00).first, 0) << "its own colour";
@@ -556,14 +556,14 @@ TEST_F(ProviderFrameRulesTest, AddedTitleInTheCaptionsPlaceKeepsItsOwnColour) {
     provider->AddedTitle()->SetShowMainCaption(false);
     provider->AddedTitle()->SetText("MMMM");
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     const auto lime = TitleColumnsOf(provider, kLime);
     const auto title = TitleColumnsOf(provider, kText);
     EXPECT_EQ(lime.first >= 0, c.inLime);
     EXPECT_EQ(title.first >= 0, c.inTitleColour);
     // The added title starts where the caption would.
     const auto& text = c.inLime ? lime : title;
-    EXPECT_LT(text.first, provider->FrameLayout().FrameWidthExt + 40);
+    EXPECT_LT(text.first, provider->Geometry().FrameLayout().FrameWidthExt + 40);
   }
 }
 
@@ -592,7 +592,7 @@ TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
     form->SetBorderIcons(c.icons);
     AddProviderAndShow();
     provider->SkinData()->BgDirty = true;
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     ASSERT_TRUE(cache);
     GdiFlush();
@@ -600,9 +600,9 @@ TEST_F(ProviderFrameRulesTest, TitleBarImageCoversTheButtonBlock) {
     const int32_t left = v.Width - (2 * 6 + Internals(provider).ButtonsWidth());
     auto at = [&](int x, int y) { return v.At(x, y) & 0xFFFFFF; };
     EXPECT_EQ(at(left + 1, 1) == kBar, c.bar);
-    EXPECT_EQ(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame - 1) == kBar, c.bar);
+    EXPECT_EQ(at(left + 1, provider->CaptionHeight(true) + provider->Geometry().FrameLayout().InnerFrame - 1) == kBar, c.bar);
     EXPECT_NE(at(left - 2, 1), kBar) << "left of the image's place";
-    EXPECT_NE(at(left + 1, provider->CaptionHeight(true) + provider->FrameLayout().InnerFrame + 1), kBar)
+    EXPECT_NE(at(left + 1, provider->CaptionHeight(true) + provider->Geometry().FrameLayout().InnerFrame + 1), kBar)
         << "below the title";
     Free(form);
     form = nullptr;

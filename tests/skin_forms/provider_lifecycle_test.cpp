@@ -182,16 +182,16 @@ TEST_F(ProviderLifecycleTest, MinimiseStartInvalidatesTheThumbnailsInEveryCase) 
   // The effect off: no animation, the thumbnails still go.
   minimizing->SetActive(false);
   StartMinimizeAnimation(p);
-  EXPECT_EQ(p->AnimTimer, nullptr);
+  EXPECT_EQ(Internals(p).AnimTimer(), nullptr);
   EXPECT_EQ(g_dwmIconic, std::vector<HWND>{f->Handle()});
   // A minimise already running: the same.
   minimizing->SetActive(true);
-  p->StateFlags |= kMinimizing;
+  Internals(p).StateFlags() |= kMinimizing;
   g_dwmIconic.clear();
   StartMinimizeAnimation(p);
-  EXPECT_EQ(p->AnimTimer, nullptr);
+  EXPECT_EQ(Internals(p).AnimTimer(), nullptr);
   EXPECT_EQ(g_dwmIconic, std::vector<HWND>{f->Handle()});
-  p->StateFlags &= ~kMinimizing;
+  Internals(p).StateFlags() &= ~kMinimizing;
 }
 
 TEST_F(ProviderLifecycleTest, AutoCreatedProviderIsSetUpOnceByItsFirstMessage) {
@@ -270,7 +270,7 @@ TEST_F(ProviderLifecycleTest, RefusedCloseLeavesTheFormUnmarked) {
   SendMessageW(f->Handle(), WM_CLOSE, 0, 0);
   Pump(20);
   EXPECT_TRUE(IsWindowVisible(f->Handle()));
-  EXPECT_FALSE(p->StateFlags & kHiddenByEffect) << "a form that stays is not hidden by the effect";
+  EXPECT_FALSE(Internals(p).StateFlags() & kHiddenByEffect) << "a form that stays is not hidden by the effect";
   f->OnCloseQuery = {};
   hide->SetTime(0);
 }

@@ -142,7 +142,7 @@ void RecordShow(TsSkinProvider* P, uint16_t Time, uint8_t MaxAlpha, TacAnimType 
 
 void RecordHide(TsSkinProvider* P) {
   ++g_effects.Hides;
-  g_effects.InHideEffectDuringHide = P->InHideEffect;
+  g_effects.InHideEffectDuringHide = Internals(P).InHideEffect();
   g_effects.VisibleAtHide = IsWindowVisible(P->OwnerForm()->Handle()) != FALSE;
   g_effects.HideTimerAtHide = HideTimer();
   if (g_realEffects.HideForm) g_realEffects.HideForm(P);
@@ -382,8 +382,8 @@ TEST_F(ProviderMessagesTest, ShowRunsTheShowEffectWithTheManagersSettings) {
   EXPECT_EQ(g_effects.Shows, 1);
   EXPECT_EQ(g_effects.ShowTime, 0);
   EXPECT_EQ(g_effects.ShowAlpha, 255);
-  EXPECT_FALSE(p->AnimPending);
-  EXPECT_FALSE(p->ShowPending);
+  EXPECT_FALSE(Internals(p).AnimPending());
+  EXPECT_FALSE(Internals(p).ShowPending());
   EXPECT_FALSE(p->SkinData()->HeldBack());  // the form paints normally afterwards
   EXPECT_TRUE(IsWindowVisible(f->Handle()));
 
@@ -416,8 +416,8 @@ TEST_F(ProviderMessagesTest, HideEffectOnlyWhenActiveWithATime) {
     Pump(20);
     EXPECT_EQ(g_effects.Hides, r.calls) << r.active << " " << r.time;
     EXPECT_FALSE(IsWindowVisible(f->Handle()));
-    EXPECT_FALSE(p->InHideEffect);
-    EXPECT_EQ(p->SnapshotForm, nullptr);  // nothing of the form stays on screen
+    EXPECT_FALSE(Internals(p).InHideEffect());
+    EXPECT_EQ(Internals(p).SnapshotForm(), nullptr);  // nothing of the form stays on screen
     if (r.calls) {
       EXPECT_TRUE(g_effects.InHideEffectDuringHide);
       EXPECT_FALSE(g_effects.VisibleAtHide);  // the animation starts after the window went
@@ -447,7 +447,7 @@ TEST_F(ProviderMessagesTest, UnskinnedFormFadesOutWithTheHideEffect) {
   EXPECT_EQ(g_effects.Hides, 1);
   EXPECT_EQ(g_effects.HideTimerAtHide, nullptr) << "the form's fade gets a timer of its own";
   EXPECT_TRUE(g_effects.InHideEffectDuringHide);
-  EXPECT_FALSE(p->InHideEffect);
+  EXPECT_FALSE(Internals(p).InHideEffect());
   EXPECT_FALSE(GetWindowLongW(f->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
   // Without the effect's time nothing runs.
   manager->AnimEffects()->FormHide()->SetTime(0);
@@ -612,7 +612,7 @@ TEST_F(ProviderCompositionTest, FormHiddenWithTheEffectComesBackVisible) {
     DWORD flags = 0;
     if (Layered(wnd) && GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
       ADD_FAILURE() << "shown layered at alpha " << int(alpha);
-    EXPECT_FALSE(p->AnimPending);
+    EXPECT_FALSE(Internals(p).AnimPending());
   }
 }
 
@@ -639,18 +639,18 @@ TEST_F(ProviderCompositionTest, ActivationKeepsTheCaptionWithoutTheCoverForm) {
     DwmLoader() = r.composition ? &ThisProgramAsCompositionLibrary : TDwmLoader([]() -> HMODULE { return nullptr; });
     ResetDwmApiForTests();
     ASSERT_EQ(IsDwmCompositionEnabled(), r.composition);
-    p->AnimPending = r.pending;
+    Internals(p).AnimPending() = r.pending;
     f->Trace.clear();
     f->CoveredAtActivation = false;
     SendMessageW(f->Handle(), WM_NCACTIVATE, FALSE, 0);
-    p->AnimPending = false;
+    Internals(p).AnimPending() = false;
     const std::vector<std::pair<UINT, WPARAM>> offAround{
         {WM_SETREDRAW, 0}, {WM_NCACTIVATE, FALSE}, {WM_SETREDRAW, 1}};
     const std::vector<std::pair<UINT, WPARAM>> plain{{WM_NCACTIVATE, FALSE}};
     EXPECT_EQ(f->Trace, r.redrawOff ? offAround : plain);
     EXPECT_EQ(f->CoveredAtActivation, r.covered);
     EXPECT_EQ(Internals(p).CoverForm(), nullptr) << "the cover form stays";
-    EXPECT_FALSE(p->FormActive);
+    EXPECT_FALSE(Internals(p).FormActive());
     EXPECT_EQ(Internals(p).RedrawLockCount(), 0);
   }
 }

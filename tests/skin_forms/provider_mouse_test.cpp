@@ -54,7 +54,7 @@ class ProviderMouseTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(50);
-    ASSERT_TRUE(provider->SysMenuStyleRemoved());
+    ASSERT_TRUE(Internals(provider).SysMenuStyleRemoved());
     PlaceButtons();
   }
   HWND Wnd() const { return form->Handle(); }
@@ -75,7 +75,7 @@ class ProviderMouseTest : public ::testing::Test {
     return Screen({(b.Rect.Left + b.Rect.Right) / 2, (b.Rect.Top + b.Rect.Bottom) / 2});
   }
   POINT CaptionPoint() const {
-    const TacFrameLayout l = provider->FrameLayout();
+    const TacFrameLayout l = provider->Geometry().FrameLayout();
     return Screen({l.WindowWidth / 2, l.InnerFrameExt + l.CaptionHeight(true) / 2});
   }
   LRESULT HitAt(POINT screen) { return SendMessageW(Wnd(), WM_NCHITTEST, 0, Pack(screen)); }
@@ -141,7 +141,7 @@ TEST_F(ProviderMouseTest, GripAnswersAtItsNewPlaceBeforeTheFrameIsPainted) {
   const int32_t grip = manager->GetOwnMaskIndex("GLOBALINFO", "GRIPIMAGE");
   ASSERT_TRUE(manager->Tables().IsValidImgIndex(grip)) << "the skin has a grip image";
   const TsMaskData& md = manager->Tables().Masks()[static_cast<size_t>(grip)];
-  const POINT painted = provider->FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
+  const POINT painted = provider->Geometry().FrameLayout().GripPosition(MaskFrameWidth(md), MaskFrameHeight(md));
   const POINT inGrip{painted.x + 2, painted.y + 2};
   ASSERT_EQ(HitAt(Screen(inGrip)), HTBOTTOMRIGHT);
   form->Hide();
@@ -444,7 +444,7 @@ TEST_F(ProviderMouseTest, PaintedIconOfAFormWithoutSystemMenuStyleIsTheSystemMen
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_EQ(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU, 0);
   ASSERT_TRUE(Internals(provider).ShowsIcon());
-  const TacRect icon = provider->FrameLayout().IconRect();
+  const TacRect icon = provider->Geometry().FrameLayout().IconRect();
   ASSERT_FALSE(icon.Empty());
   EXPECT_EQ(HitAt(Screen({(icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2})), HTSYSMENU);
   EXPECT_EQ(HitAt(Screen({icon.Right + 30, (icon.Top + icon.Bottom) / 2})), HTCAPTION);

@@ -245,16 +245,16 @@ TEST_P(ProviderRaisingFormTest, CoverAndDrawingAreUndoneWhenTheFormsHandlerRaise
         break;
     }
   };
-  p->AnimPending = c.AnimationPending;
+  Internals(p).AnimPending() = c.AnimationPending;
   form->RaiseOn = c.Msg;
   EXPECT_THROW(send(), EAbort);
-  p->AnimPending = false;
+  Internals(p).AnimPending() = false;
   ASSERT_TRUE(form->Raised);
   ASSERT_EQ(form->CoveredAtRaise, c.Covers) << "the provider's work around the handler";
   ASSERT_EQ(form->DrawingAtRaise, c.Covers);
   EXPECT_EQ(Internals(p).CoverForm(), nullptr) << "the cover form stays over the caption";
   EXPECT_TRUE(IsWindowVisible(wnd)) << "drawing stays off";
-  EXPECT_EQ(p->StateFlags & kInNCActivate, 0u) << "the provider stays inside the activation";
+  EXPECT_EQ(Internals(p).StateFlags() & kInNCActivate, 0u) << "the provider stays inside the activation";
   // The next one goes through as usual.
   EXPECT_NO_THROW(send());
   EXPECT_EQ(Internals(p).CoverForm(), nullptr);

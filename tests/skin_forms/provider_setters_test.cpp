@@ -134,7 +134,7 @@ TEST_F(ProviderSettersTest, StoredUseGlobalColorOffKeepsTheStoredFormColour) {
 TEST_F(ProviderSettersTest, ShowAppIconRepaintsTheTitleOnScreen) {
   ShowForm();
   ASSERT_TRUE(Internals(provider).ShowsIcon());
-  const TacRect icon = provider->FrameLayout().IconRect();
+  const TacRect icon = provider->Geometry().FrameLayout().IconRect();
   ASSERT_GT(icon.Width(), 0);
   auto iconPixels = [&] {
     std::vector<COLORREF> out;
@@ -162,13 +162,13 @@ TEST_F(ProviderSettersTest, WindowMadeAgainStartsFromItsOwnSystemMenuStyle) {
   };
   for (const Case c : {Case{0, false}, Case{biSystemMenu | biMinimize, true}}) {
     ShowForm();
-    ASSERT_TRUE(provider->SysMenuStyleRemoved());
+    ASSERT_TRUE(Internals(provider).SysMenuStyleRemoved());
     ASSERT_GT(Internals(provider).SystemButtonCount(), 0);
     const HWND before = Wnd();
     form->SetBorderIcons(c.Icons);
     Pump(50);
     ASSERT_NE(Wnd(), before) << "the window is made again";
-    EXPECT_EQ(provider->SysMenuStyleRemoved(), c.SystemMenuAfter) << c.Icons;
+    EXPECT_EQ(Internals(provider).SysMenuStyleRemoved(), c.SystemMenuAfter) << c.Icons;
     EXPECT_EQ(Internals(provider).SystemButtonCount() > 0, c.SystemMenuAfter) << c.Icons;
     EXPECT_EQ(Internals(provider).ShowsIcon(), c.SystemMenuAfter) << c.Icons;
     EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_STYLE) & WS_SYSMENU) << "the skin draws the frame";

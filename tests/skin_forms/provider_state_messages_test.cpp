@@ -119,7 +119,7 @@ class ProviderStateMessagesTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     Internals(provider).FrameDirty() = true;
     provider->SkinData()->BgDirty = true;
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
@@ -199,11 +199,11 @@ TEST_F(ProviderStateMessagesTest, BorderWindowFollowsALayeredStyleChangeOutsideT
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     SetWindowPos(border, nullptr, home.left + 150, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    provider->StateFlags |= r.flags;
+    Internals(provider).StateFlags() |= r.flags;
     const LONG ex = GetWindowLongW(Wnd(), GWL_EXSTYLE);
     SetWindowLongW(Wnd(), GWL_EXSTYLE, ex ^ r.style);
     SetWindowLongW(Wnd(), GWL_EXSTYLE, ex);
-    provider->StateFlags &= ~r.flags;
+    Internals(provider).StateFlags() &= ~r.flags;
     RECT now{};
     GetWindowRect(border, &now);
     EXPECT_EQ(now.left == home.left, r.follows) << now.left << " " << home.left;
@@ -245,14 +245,14 @@ TEST_F(ProviderStateMessagesTest, CoverFormStaysAwayWhileTheFormIsLocked) {
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "lock " << r.lock);
     if (r.lock == kRedrawLock) SendMessageW(Wnd(), WM_SETREDRAW, 0, 0);
-    if (r.lock == kShowPending) provider->ShowPending = true;
-    if (r.lock == kBlending) provider->StateFlags |= kBlendOnMoving;
+    if (r.lock == kShowPending) Internals(provider).ShowPending() = true;
+    if (r.lock == kBlending) Internals(provider).StateFlags() |= kBlendOnMoving;
     Internals(provider).ShowCoverForm(false);
     const bool covered = Internals(provider).CoverForm() != nullptr && IsWindowVisible(Internals(provider).CoverForm()->Handle());
     Internals(provider).RemoveCoverForm();
     if (r.lock == kRedrawLock) SendMessageW(Wnd(), WM_SETREDRAW, 1, 0);
-    provider->ShowPending = false;
-    provider->StateFlags &= ~kBlendOnMoving;
+    Internals(provider).ShowPending() = false;
+    Internals(provider).StateFlags() &= ~kBlendOnMoving;
     EXPECT_EQ(covered, r.covered);
   }
   EXPECT_EQ(Internals(provider).RedrawLockCount(), 0);

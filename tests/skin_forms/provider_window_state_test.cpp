@@ -118,7 +118,7 @@ class ProviderWindowStateTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     PaintFrame();
   }
   void PaintFrame() {
@@ -129,16 +129,16 @@ class ProviderWindowStateTest : public ::testing::Test {
   }
   HWND Wnd() const { return form->Handle(); }
   HWND Border() const { return provider->BorderForm() ? provider->BorderForm()->Handle() : nullptr; }
-  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(provider->AnimTimer); }
+  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(Internals(provider).AnimTimer()); }
   // The timer's ticks come from the test, up to the end of the run.
   void RunTimer() {
     TacMinTimer* t = Timer();
     ASSERT_NE(t, nullptr);
     t->SetEnabled(false);
-    const bool minimizing = (provider->StateFlags & kMinimizing) != 0;
+    const bool minimizing = (Internals(provider).StateFlags() & kMinimizing) != 0;
     for (int i = 0; i < 40; ++i) {
       t->TickHandler();
-      if (minimizing ? t->Minimized : !(provider->StateFlags & kRestoring)) break;
+      if (minimizing ? t->Minimized : !(Internals(provider).StateFlags() & kRestoring)) break;
     }
   }
   // Down through the minimise animation, as the application window's minimise takes it.
@@ -173,15 +173,15 @@ TEST_F(ProviderWindowStateTest, MaximisingAFormTheAnimationMinimisedPlaysTheRest
     SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_EQ(form->MaximizedWithAnimation, 0) << "the system's animation was on while the form maximised";
     EXPECT_TRUE(g_animationOn) << "the setting is put back";
-    EXPECT_TRUE(provider->StateFlags & kRestoring) << "the restore animation plays";
-    EXPECT_FALSE(provider->StateFlags & kMinimizing);
-    EXPECT_TRUE(provider->AnimPending);
+    EXPECT_TRUE(Internals(provider).StateFlags() & kRestoring) << "the restore animation plays";
+    EXPECT_FALSE(Internals(provider).StateFlags() & kMinimizing);
+    EXPECT_TRUE(Internals(provider).AnimPending());
     EXPECT_TRUE(IsZoomed(Wnd()));
 
     RunTimer();
     EXPECT_FALSE(Timer()->Minimized);
-    EXPECT_FALSE(provider->StateFlags & (kRestoring | kMinimizing));
-    EXPECT_FALSE(provider->AnimPending);
+    EXPECT_FALSE(Internals(provider).StateFlags() & (kRestoring | kMinimizing));
+    EXPECT_FALSE(Internals(provider).AnimPending());
     EXPECT_TRUE(IsZoomed(Wnd())) << "back maximised";
     EXPECT_TRUE(IsWindowVisible(Wnd()));
     EXPECT_FALSE(GetWindowLongW(Wnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
@@ -214,8 +214,8 @@ TEST_F(ProviderWindowStateTest, MaximiseOfAFormTheAnimationDidNotMinimiseIsAPlai
   ASSERT_FALSE(Timer()->Minimized);
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_EQ(form->MaximizedWithAnimation, 1) << "the system animates its own maximise";
-  EXPECT_FALSE(provider->StateFlags & kRestoring);
-  EXPECT_FALSE(provider->AnimPending);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kRestoring);
+  EXPECT_FALSE(Internals(provider).AnimPending());
   EXPECT_TRUE(IsZoomed(Wnd()));
 }
 
@@ -236,8 +236,8 @@ TEST_F(ProviderWindowStateTest, ClosingAMinimisedFormRunsNoHideEffect) {
   SendMessageW(Wnd(), WM_CLOSE, 0, 0);
   Pump(30);
   EXPECT_FALSE(IsWindowVisible(Wnd()));
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
-  EXPECT_EQ(provider->SnapshotForm, nullptr);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
+  EXPECT_EQ(Internals(provider).SnapshotForm(), nullptr);
   EXPECT_EQ(g_hides, 0);
 }
 
@@ -250,14 +250,14 @@ TEST_F(ProviderWindowStateTest, MinimisingWithTheHideEffectHoldsNoPicture) {
   MakeForm(true);
   ASSERT_NE(Border(), nullptr);
   EXPECT_FALSE(provider->BorderForm()->Shown()) << "held already when shown";
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect) << "marked hidden already when shown";
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect) << "marked hidden already when shown";
   RECT before{};
   GetWindowRect(Border(), &before);
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   Pump(30);
   ASSERT_TRUE(IsIconic(Wnd()));
   EXPECT_FALSE(provider->BorderForm()->Shown()) << "held as the picture of the minimised form";
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
   RECT now{};
   GetWindowRect(Border(), &now);
   EXPECT_FALSE(IsWindowVisible(Border()) && EqualRect(&now, &before)) << "the form's picture stays where it was";
@@ -275,7 +275,7 @@ TEST_F(ProviderWindowStateTest, ShownWithTheHideEffectTheBorderWindowFollowsTheF
   manager->AnimEffects()->FormHide()->SetTime(300);
   MakeForm(true);
   ASSERT_NE(Border(), nullptr);
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
   RECT b0{};
   GetWindowRect(Border(), &b0);
   SetWindowPos(Wnd(), nullptr, 260, 230, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -295,8 +295,8 @@ TEST_F(ProviderWindowStateTest, FormWithoutAFramePictureClosesWithoutTheHideEffe
   SendMessageW(Wnd(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindowVisible(Wnd()));
   EXPECT_EQ(g_hides, 0) << "nothing to fade out";
-  EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
-  EXPECT_EQ(provider->SnapshotForm, nullptr);
+  EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
+  EXPECT_EQ(Internals(provider).SnapshotForm(), nullptr);
   // With its picture the same close fades the form out.
   form->Show();
   Pump(30);
@@ -374,7 +374,7 @@ TEST_F(ProviderWindowStateTest, BorderWindowHoleFollowsASmallerSizeUnlessSkinned
     SetWindowPos(Wnd(), nullptr, 210, 190, r.cx, r.cy, SWP_NOZORDER | r.flags);
     const bool regionSet = !EqualRect(&form->BorderBox, &marker);
     EXPECT_EQ(regionSet, r.follows);
-    EXPECT_FALSE(provider->StateFlags & kBorderFollowsSize);
+    EXPECT_FALSE(Internals(provider).StateFlags() & kBorderFollowsSize);
     form->Border = nullptr;
     Free(form);
     form = nullptr;

@@ -25,6 +25,7 @@
 #include "gui/statics/panel.h"
 #include "solid_skin.h"
 #include "support/message_pump.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -99,7 +100,7 @@ class SkinChangeTest : public ::testing::Test {
     provider = Create<TsSkinProvider>(form);
     form->Show();
     Pump(30);
-    if (Extended) provider->SyncBorderWindow(true);
+    if (Extended) provider->Commands().SyncBorderWindow(true);
     Pump(30);
     g_shown.clear();  // the frames of the show itself
   }
@@ -142,8 +143,8 @@ TEST_F(SkinChangeTest, FadeWithBorderWindowStartsFromTheOldSkinsBorder) {
   EXPECT_EQ(onOld.front().Pixel & 0xFFFFFF, qv_test::RgbOf(kOldFrame));
   EXPECT_GT(onOld.front().Alpha, onOld.back().Alpha) << "and fades out";
   EXPECT_FALSE(IsWindow(oldBorder));
-  EXPECT_EQ(provider->SkinChangeBitmap, nullptr) << "taken over and freed";
-  EXPECT_FALSE(provider->StateFlags & kSkinChanging);
+  EXPECT_EQ(Internals(provider).SkinChangeBitmap(), nullptr) << "taken over and freed";
+  EXPECT_FALSE(Internals(provider).StateFlags() & kSkinChanging);
   // The new border window shows the new skin's frame.
   ASSERT_NE(provider->BorderForm(), nullptr);
   TBitmap* cache = provider->SkinData()->CacheBmp.get();
@@ -164,15 +165,15 @@ TEST_F(SkinChangeTest, ChangeToASkinFoundNowhereLetsTheFormsPaintAgain) {
   manager->SetSkinName("Nowhere");
   ASSERT_FALSE(manager->Active()) << "no source: the skin is removed";
   EXPECT_FALSE(AnimationInProgress);
-  EXPECT_FALSE(provider->AnimPending);
-  EXPECT_FALSE(provider->StateFlags & kSkinChanging);
-  EXPECT_EQ(provider->SkinChangeBitmap, nullptr);
+  EXPECT_FALSE(Internals(provider).AnimPending());
+  EXPECT_FALSE(Internals(provider).StateFlags() & kSkinChanging);
+  EXPECT_EQ(Internals(provider).SkinChangeBitmap(), nullptr);
   // Switched on again, the form takes the skin as usual.
   manager->SetSkinName("New");
   manager->SetActive(true);
   ASSERT_TRUE(manager->SkinReady());
   EXPECT_FALSE(AnimationInProgress);
-  EXPECT_FALSE(provider->AnimPending);
+  EXPECT_FALSE(Internals(provider).AnimPending());
 }
 
 // A control (or an embedded form) changes skin through a cross-fade in a window of its own,
@@ -224,7 +225,7 @@ TEST_F(SkinChangeTest, UnderOneFrameTheNewPictureIsShownWhole) {
       EXPECT_EQ(onNew, (std::vector<int>{255})) << "one frame on the new border window";
       EXPECT_EQ(onOld, (std::vector<int>{0})) << "the old border window gone at once";
       EXPECT_FALSE(IsWindow(oldBorder));
-      EXPECT_EQ(provider->SkinChangeBitmap, nullptr) << "taken over and freed";
+      EXPECT_EQ(Internals(provider).SkinChangeBitmap(), nullptr) << "taken over and freed";
       ASSERT_NE(provider->BorderForm(), nullptr);
       EXPECT_TRUE(IsWindowVisible(provider->BorderForm()->Handle()));
     } else {
@@ -233,7 +234,7 @@ TEST_F(SkinChangeTest, UnderOneFrameTheNewPictureIsShownWhole) {
       EXPECT_NE(g_shown.front().Wnd, form->Handle());
       EXPECT_FALSE(IsWindow(g_shown.front().Wnd)) << "the temporary window is freed";
     }
-    EXPECT_FALSE(provider->StateFlags & kSkinChanging);
+    EXPECT_FALSE(Internals(provider).StateFlags() & kSkinChanging);
     EXPECT_TRUE(IsWindowVisible(form->Handle()));
     EXPECT_FALSE(AnimationInProgress);
     Free(form);

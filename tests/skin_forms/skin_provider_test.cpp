@@ -199,7 +199,7 @@ TEST_F(ProviderTest, SkinnedAnswersAndSwallows) {
   EXPECT_TRUE(form->Commands.empty());
   EXPECT_EQ(Command(AC_GETAPPLICATION), reinterpret_cast<LRESULT>(Application));
   const LRESULT off = Command(AC_GETCLIENTOFFSET);
-  const TacFrameLayout l = p->FrameLayout();
+  const TacFrameLayout l = p->Geometry().FrameLayout();
   EXPECT_EQ(LOWORD(off), l.ClientOffsetX());
   EXPECT_EQ(HIWORD(off), l.ClientOffsetY());
   EXPECT_GT(l.ClientOffsetY(), 0);  // the caption lies above the client area
@@ -213,7 +213,7 @@ TEST_F(ProviderTest, SkinSetUpTakesSystemMenuStyleAndGivesItBackOnRemoval) {
   auto* p = Create<TsSkinProvider>(form);
   form->Commands.clear();
   EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_TRUE(p->SysMenuStyleRemoved());
+  EXPECT_TRUE(Internals(p).SysMenuStyleRemoved());
   EXPECT_EQ(form->Color(), manager->GetGlobalColor());
   EXPECT_GE(Internals(p).ButtonClose().ImageIndex, 0);
   EXPECT_EQ(Internals(p).ButtonClose().HitCode, HTCLOSE);
@@ -221,7 +221,7 @@ TEST_F(ProviderTest, SkinSetUpTakesSystemMenuStyleAndGivesItBackOnRemoval) {
   // The manager's removal message for this provider's manager.
   Command(AC_SKINREMOVED, reinterpret_cast<LPARAM>(manager));
   EXPECT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_FALSE(p->SysMenuStyleRemoved());
+  EXPECT_FALSE(Internals(p).SysMenuStyleRemoved());
   EXPECT_EQ(form->Color(), clBtnFace);
   EXPECT_TRUE(form->Commands.empty());
   Free(p);

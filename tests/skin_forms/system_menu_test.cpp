@@ -16,6 +16,7 @@
 #include "gdi/messages/skinned_forms.h"
 #include "gui/forms/forms.h"
 #include "support/project_skin.h"
+#include "support/provider_test_access.h"
 
 namespace qv::skin {
 namespace {
@@ -252,7 +253,7 @@ class TMinimizeSpy : public TObject {
   TWndMethod next;
   std::vector<bool> inHideEffect;
   void Proc(TMessage& m) {
-    if (m.Msg == WM_SYSCOMMAND && (m.WParam & 0xFFF0) == SC_MINIMIZE) inHideEffect.push_back(provider->InHideEffect);
+    if (m.Msg == WM_SYSCOMMAND && (m.WParam & 0xFFF0) == SC_MINIMIZE) inHideEffect.push_back(Internals(provider).InHideEffect());
     next(m);
   }
 };
@@ -283,7 +284,7 @@ TEST_F(SystemMenuTest, MinimiseFromTheMenuRunsNoHideEffect) {
   form->WindowProc = spy.next;
   ASSERT_EQ(spy.inHideEffect.size(), 1u);
   EXPECT_TRUE(spy.inHideEffect[0]);
-  EXPECT_FALSE(provider->InHideEffect) << "and off again afterwards";
+  EXPECT_FALSE(Internals(provider).InHideEffect()) << "and off again afterwards";
   EXPECT_TRUE(IsIconic(form->Handle()));
   ShowWindow(form->Handle(), SW_RESTORE);
   form->Hide();

@@ -210,7 +210,7 @@ class MDIFormsTest : public AdapterTest {
     return r;
   }
   void Repaint() {
-    provider->RefreshMenuLine();
+    provider->Painting().RefreshMenuLine();
     RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
   }
@@ -563,7 +563,7 @@ TEST_F(MDIFormsTest, TheMDIIconStripShowsTheFrameUnderIt) {
   // The cache under the strip: its window position moved into the cache.
   RECT w{};
   GetWindowRect(Wnd(), &w);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   const TacRect s = l.ShadowMargins();
   const int cx = sr.left - w.left + l.FrameExtra + s.Left;
   const int cy = sr.top - w.top + TitleHeightExtra(provider->BorderForm()) + s.Top;
@@ -618,7 +618,7 @@ TEST_F(MDIFormsTest, PrintingTheParentPaintsItsChildrenWhereTheyLie) {
   RECT w{};
   GetWindowRect(Wnd(), &w);
   auto bmp = NewBitmap32(w.right - w.left, w.bottom - w.top);
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   TacFormPaintInfo info;
   info.ClientOffsetX = l.ClientOffsetX();
   info.ClientOffsetY = l.ClientOffsetY();
@@ -824,7 +824,7 @@ TEST_F(MDIFormsTest, APlainChildsEraseKeepsOnlyTheTitlePartOfItsCache) {
     HDC dc = GetDC(child);
     SendMessageW(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(child, dc);
-    const TacFrameLayout l = p->FrameLayout();
+    const TacFrameLayout l = p->Geometry().FrameLayout();
     const int title = l.InnerFrameExt + p->CaptionHeight(true) + std::max(0, Internals(p).MenuRowCount()) * Internals(p).MenuHeight() + 1;
     if (c.Shrinks) {
       EXPECT_EQ(cache->Height(), title);
@@ -1327,12 +1327,12 @@ TEST_F(MDIFormsTest, AChildMinimisedWithTheAnimationOnIsNotLeftCovered) {
     SCOPED_TRACE(on ? "animation on" : "animation off");
     minimizing->SetActive(on);
     TsSkinProvider* child = childProviders[0];
-    child->AnimPending = true;
+    Internals(child).AnimPending() = true;
     SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Pump(20);
     ASSERT_TRUE(IsIconic(children[0]->Handle()));
-    EXPECT_EQ(child->AnimPending, !on);
-    child->AnimPending = false;
+    EXPECT_EQ(Internals(child).AnimPending(), !on);
+    Internals(child).AnimPending() = false;
     SendMessageW(children[0]->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     Pump(20);
   }
@@ -1377,7 +1377,7 @@ TEST_F(MDIFormsTest, WhatAChildsActivationRefreshAndEndPaintAgain) {
   HWND first = children[0]->Handle(), second = children[1]->Handle();
   // A child activated: every other visible child paints its frame again (its title goes
   // inactive), and the parent's frame cache is dirty.
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   ASSERT_FALSE(provider->SkinData()->BgDirty);
   EXPECT_GT(NcPaintsDuring(first, [&] { SendMessageW(second, WM_ACTIVATE, WA_ACTIVE, 0); }), 0);
   EXPECT_TRUE(provider->SkinData()->BgDirty);

@@ -140,7 +140,7 @@ TEST_F(MDIWndTest, ParentGetsTheClientAdapterAndGivesItBack) {
 TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
   MakeParent();
   ASSERT_TRUE(ClientAdapter());
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   Internals(provider).FrameDirty() = false;
   Internals(provider).MenuRows() = 3;
   ASSERT_FALSE(provider->SkinData()->BgDirty);
@@ -150,8 +150,8 @@ TEST_F(MDIWndTest, TheClientsMenuMessagesKeepTheParentsFrameUpToDate) {
   EXPECT_EQ(Internals(provider).MenuRows(), -1);
 
   ASSERT_FALSE(provider->BorderForm()) << "the frame is read from the window";
-  provider->PaintAll();
-  const TacFrameLayout l = provider->FrameLayout();
+  provider->Painting().PaintAll();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   const POINT title{l.WindowWidth / 2, l.InnerFrame + l.CaptionHeight(false) / 2};
   auto pixel = [&] {
     HDC dc = GetWindowDC(form->Handle());
@@ -206,11 +206,11 @@ TEST_F(MDIWndTest, BackgroundComesFromTheFrameCacheInsideTheEdge) {
   TacMDIWnd* a = ClientAdapter();
   ASSERT_TRUE(a);
   provider->SkinData()->BgDirty = true;
-  provider->PaintAll();
-  const RECT r = provider->MDIClientCacheRect();
+  provider->Painting().PaintAll();
+  const RECT r = provider->Geometry().MDIClientCacheRect();
   ASSERT_FALSE(IsRectEmpty(&r));
   // The client lies in the form's client area, below the title.
-  const TacFrameLayout l = provider->FrameLayout();
+  const TacFrameLayout l = provider->Geometry().FrameLayout();
   EXPECT_EQ(r.left, l.ClientOffsetX());
   EXPECT_GE(r.top, l.ClientOffsetY());
 
@@ -262,7 +262,7 @@ TEST_F(MDIWndTest, TileAndCascadeRefreshTheParentsFrame) {
   };
   for (const Case c : {Case{WM_MDITILE, MDITILE_VERTICAL}, Case{WM_MDICASCADE, 0}}) {
     SCOPED_TRACE(c.Msg);
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     Internals(provider).MenuRows() = 3;
     ASSERT_FALSE(provider->SkinData()->BgDirty);
     const RECT before = ChildRect(0);
@@ -371,7 +371,7 @@ TEST_F(MDIWndTest, MaximizingAChildRefreshesTheParentAndMarksTheActiveChild) {
   MakeParent();
   auto* childProvider = Create<TsSkinProvider>(children[1]);
   Pump(20);
-  provider->PaintAll();
+  provider->Painting().PaintAll();
   Internals(provider).MenuRows() = 3;
   SendMessageW(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   Pump(20);

@@ -25,6 +25,17 @@ struct TacProviderTestAccess {
   QV_PROVIDER_CALL(InitAfterLoad)
   bool Passive() const { return P->passive_; }
 
+  // the form animations' state, set up and read as an effect would leave it
+  uint32_t& StateFlags() const { return P->stateFlags_; }
+  TacThreadedTimer*& AnimTimer() const { return P->animTimer_; }
+  QV_PROVIDER_FIELD(SnapshotForm)
+  QV_PROVIDER_FIELD(SkinChangeBitmap)
+  QV_PROVIDER_FIELD(InHideEffect)
+  QV_PROVIDER_FIELD(ShowPending)
+  QV_PROVIDER_FIELD(AnimPending)
+  QV_PROVIDER_FIELD(FormActive)
+  QV_PROVIDER_FIELD(ZoomedSkinCaption)
+
   // geometry and the region
   QV_PROVIDER_CALL(TitleWidth)
   QV_PROVIDER_CALL(MenuHeight)
@@ -77,6 +88,7 @@ struct TacProviderTestAccess {
   QV_PROVIDER_CALL(PopupSystemMenu)
   QV_PROVIDER_CALL(ShowMDIIcons)
   QV_PROVIDER_CALL(HideMDIIcons)
+  QV_PROVIDER_CALL(SysMenuStyleRemoved)
   QV_PROVIDER_FIELD(CopyDataBusy)
   QV_PROVIDER_FIELD(DwmEnabled)
 

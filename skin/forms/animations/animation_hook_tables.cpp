@@ -25,12 +25,12 @@ void AnimateSkinChangeHook(TCustomForm* Form, uint16_t Time, uint8_t MaxAlpha, i
 }
 
 bool MinimizedByAnimationCall(TsSkinProvider* Provider) {
-  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimationState().AnimTimer());
   return timer && timer->Minimized;
 }
 
 void WorkAreaChangedCall(TsSkinProvider* Provider) {
-  if (auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer)) timer->WorkAreaChanged();
+  if (auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimationState().AnimTimer())) timer->WorkAreaChanged();
 }
 
 }  // namespace

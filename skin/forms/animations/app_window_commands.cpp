@@ -36,10 +36,10 @@ bool AnimateAppMinimizeCommand(TsSkinManager* Manager, WPARAM Command) {
     return true;
   }
   if (Command != SC_RESTORE || !main) return false;
-  if (provider && (provider->StateFlags & kHiddenByEffect)) {
+  if (provider && (provider->AnimationState().StateFlags() & kHiddenByEffect)) {
     // Hidden by the hide effect: back without any animation. The picture the hide left is
     // not the form's any more; the border window shows the form again at its next update.
-    provider->StateFlags &= ~kHiddenByEffect;
+    provider->AnimationState().EndHiddenByEffect();
     TacBorderForm* border = provider->BorderForm();
     if (!border && Manager->ExtendedBorders() && provider->AllowExtBorders() && provider->SkinData()) {
       provider->SkinData()->CacheBmp.reset();
@@ -55,7 +55,7 @@ bool AnimateAppMinimizeCommand(TsSkinManager* Manager, WPARAM Command) {
   }
   if (!Manager->AnimEffects()->Minimizing()->Active() || (provider && !provider->DrawsNonClient())) return false;
   if (wnd && !(provider && StartRestoreAnimation(provider))) {
-    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimTimer) : nullptr;
+    auto* timer = provider ? dynamic_cast<TacMinTimer*>(provider->AnimationState().AnimTimer()) : nullptr;
     TacOwned<TForm> snapshot(timer ? timer->TakeSnapshotForm() : nullptr);
     if (snapshot && snapshot->HandleAllocated()) {
       SetWindowPos(wnd, snapshot->Handle(), 0, 0, 0, 0,
@@ -83,8 +83,7 @@ void AnimateAppWindowHidden(TsSkinManager* Manager) {
   HWND wnd = TWinControl::HandleIfAllocated(main);
   if (!wnd || !IsWindowVisible(wnd)) return;
   auto* provider = dynamic_cast<TsSkinProvider*>(QueryProvider(main));
-  if (!provider || !provider->DrawsNonClient() || provider->InHideEffect) return;
-  provider->InHideEffect = true;
+  if (!provider || !provider->DrawsNonClient() || !provider->AnimationState().EnterHideEffect()) return;
   if (IsDwmCompositionEnabled()) SetLayeredMode(wnd, true);
   ForgetHideTimer();
   if (FormEffectCalls().HideForm) FormEffectCalls().HideForm(provider);

@@ -73,7 +73,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
     bool Done = false;
     ~TShowEnd() {
       if (Done) return;
-      Provider->ShowPending = false;
+      Provider->AnimationState().EndShowPending();
       if (!IsWindow(Wnd)) return;
       SendMessageA(Wnd, WM_SETREDRAW, 1, 0);
       RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
@@ -85,7 +85,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
   TacOwned<TBitmap> picture;
   {
     TacRegionOff regionOff(border);
-    if (!border) Provider->PaintAll();
+    if (!border) Provider->Painting().PaintAll();
     TBitmap* cache = Provider->SkinData()->CacheBmp.get();
     // Without layered windows the form simply appears; under one frame (n = 0) the first,
     // the one stepped and the final frame all show the whole picture at MaxAlpha.
@@ -96,7 +96,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
       RECT r{};
       if (border) {
         layered = BorderWindowOf(border);
-        Provider->ZoomedSkinCaption = SkinCaptionZoomed(Provider->FrameLayout());
+        Provider->AnimationState().FollowCaptionZoom();
         GetWindowRect(formWnd, &r);
         // Where the border window stands once the form is shown, a zoomed caption counted.
         const POINT place = border->OwnerPlace();
@@ -109,7 +109,7 @@ void AnimShowForm(TsSkinProvider* Provider, uint16_t Time, uint8_t MaxAlpha, Tac
       TacShowFrames frames(picture.get(), n, MaxAlpha, Mode);
       RunLayeredShow(frames, layered, formWnd, POINT{r.left, r.top}, TacLayeredPlace::OverWindow);
     }
-    Provider->ShowPending = false;
+    Provider->AnimationState().EndShowPending();
     SendMessageA(formWnd, WM_SETREDRAW, 1, 0);
     showEnd.Done = true;
     scope.Release();
@@ -262,7 +262,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   TacAnimationScope scope;
   // Every form hide runs on a timer of its own; an earlier one ends on its own.
   ForgetHideTimer();
-  if (!(Provider->StateFlags & kHiddenByEffect)) Provider->PaintAll();
+  if (!(Provider->AnimationState().StateFlags() & kHiddenByEffect)) Provider->Painting().PaintAll();
   TForm* window = nullptr;
   TacOwned<TBitmap> picture;
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
@@ -270,9 +270,8 @@ void AnimHideForm(TsSkinProvider* Provider) {
     window = DetachBorderWindow(border);
     picture = Copy32(Provider->SkinData()->CacheBmp.get());
   } else {
-    if (Provider->SnapshotForm) {
-      window = Provider->SnapshotForm;
-      Provider->SnapshotForm = nullptr;
+    if (TForm* snapshot = Provider->AnimationState().TakeSnapshotForm()) {
+      window = snapshot;
     } else if (HWND w = TWinControl::HandleIfAllocated(Provider->OwnerForm())) {
       window = MakeSnapshotForm(w);
     }
@@ -281,7 +280,7 @@ void AnimHideForm(TsSkinProvider* Provider) {
   }
   TacFormHide* hide = m->AnimEffects()->FormHide();
   StartHideAnimation(window, picture.release(), hide->Time(), hide->Mode(), 255);
-  if (border) Provider->SyncBorderWindow(false);
+  if (border) Provider->Commands().SyncBorderWindow(false);
 }
 
 }  // namespace qv::skin

@@ -25,15 +25,15 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
     ~Thumbnails() { InvalidateIconicBitmaps(Wnd); }
   } thumbnails{wnd};
   TsSkinManager* m = Provider->SkinManager();
-  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kMinimizing)) return;
-  Provider->StartMinimizeState(kMinimizing);
-  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
-  if (Provider->AnimTimer && !timer) FreeAndNil(Provider->AnimTimer);
+  if (!m || !m->AnimEffects()->Minimizing()->Active() || (Provider->AnimationState().StateFlags() & kMinimizing)) return;
+  Provider->AnimationState().StartMinimizeState(kMinimizing);
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimationState().AnimTimer());
+  if (Provider->AnimationState().AnimTimer() && !timer) Free(Provider->AnimationState().TakeAnimTimer());
   if (timer) {
     timer->Init();
   } else {
     timer = Create<TacMinTimer>(Provider, true);
-    Provider->AnimTimer = timer;
+    Provider->AnimationState().SetAnimTimer(timer);
   }
   if (timer->CurrentAlpha >= timer->MaxAlpha && !timer->Enabled()) {
     TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
@@ -55,21 +55,21 @@ void StartMinimizeAnimation(TsSkinProvider* Provider) {
 
 bool StartRestoreAnimation(TsSkinProvider* Provider) {
   if (!Provider) return false;
-  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimTimer);
+  auto* timer = dynamic_cast<TacMinTimer*>(Provider->AnimationState().AnimTimer());
   TsSkinManager* m = Provider->SkinManager();
-  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->StateFlags & kRestoring))
+  if (!timer || !m || !m->AnimEffects()->Minimizing()->Active() || (Provider->AnimationState().StateFlags() & kRestoring))
     return false;
   HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
-  Provider->StartMinimizeState(kRestoring);
+  Provider->AnimationState().StartMinimizeState(kRestoring);
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   if (border) {
     border->HoldShown();
     SetWindowPos(BorderWindowOf(border), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
     if (wnd) SetWindowAlpha(wnd, 0);
     timer->SetEnabled(true);
-    Provider->FormActive = true;
+    Provider->AnimationState().ShowActive();
     Provider->SkinData()->BgDirty = true;
-    Provider->PaintAll();
+    Provider->Painting().PaintAll();
     SetWindowRgn(BorderWindowOf(border), nullptr, FALSE);
   } else {
     if (wnd) SetWindowAlpha(wnd, 0);
@@ -80,14 +80,8 @@ bool StartRestoreAnimation(TsSkinProvider* Provider) {
 
 void FreeAnimationObjects(TsSkinProvider* Provider) {
   if (!Provider) return;
-  if (TacThreadedTimer* t = Provider->AnimTimer) {
-    Provider->AnimTimer = nullptr;
-    Free(t);
-  }
-  if (TForm* s = Provider->SnapshotForm) {
-    Provider->SnapshotForm = nullptr;
-    Free(s);
-  }
+  if (TacThreadedTimer* t = Provider->AnimationState().TakeAnimTimer()) Free(t);
+  if (TForm* s = Provider->AnimationState().TakeSnapshotForm()) Free(s);
 }
 
 }  // namespace qv::skin

@@ -150,7 +150,7 @@ void TacMinTimer::TickHandler() {
   ScopeExit reset([this, alive] {
     if (*alive) Busy = false;
   });
-  const uint32_t flags = Provider ? Provider->StateFlags : 0;
+  const uint32_t flags = Provider ? Provider->AnimationState().StateFlags() : 0;
   if (!Minimized && (flags & kRestoring)) Minimized = true;
   else if (Minimized && (flags & kMinimizing)) Minimized = false;
   if (!Minimized) {
@@ -197,8 +197,8 @@ void TacMinTimer::DrawStep() {
 void TacMinTimer::EndMinimize() {
   SetEnabled(false);
   if (Provider) {
-    Provider->SetHotButton(0, true);
-    Provider->EndMinimizeState(kMinimizing);
+    Provider->Commands().SetHotButton(0, true);
+    Provider->AnimationState().EndMinimizeState(kMinimizing);
   }
   if (Wnd && IsWindow(Wnd)) RemoveExStyle(Wnd, WS_EX_LAYERED);
   if (TForm* anim = AnimForm(); anim && anim->HandleAllocated()) ShowWindow(anim->Handle(), SW_HIDE);
@@ -243,7 +243,7 @@ void TacMinTimer::EndRestore() {
   if (animWnd) SetZOrderQuietly(animWnd, HWND_TOP);
   if (alive) RemoveExStyle(wnd, WS_EX_LAYERED);
   if (Provider) {
-    Provider->EndMinimizeState(kRestoring);
+    Provider->AnimationState().EndMinimizeState(kRestoring);
   }
   if (InBorderWindow)
     if (TacBorderForm* border = BorderForm()) border->ForgetShown();

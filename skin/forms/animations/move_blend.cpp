@@ -49,12 +49,13 @@ void DragWhileBlending(HWND Moving, const std::shared_ptr<const bool>& Alive,
   SendMessageA(Moving, WM_SYSCOMMAND, kScDragMove, 0);
 }
 
-void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset, uint32_t& Flags) {
+void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset,
+                            const std::function<void()>& BlendEnded) {
   UpdateLayeredFromBitmap(BorderWnd, Cache, 255, nullptr);
   RECT b{};
   GetWindowRect(BorderWnd, &b);
   SetWindowPos(Wnd, nullptr, b.left + Offset.x, b.top + Offset.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Flags &= ~kBlendOnMoving;
+  BlendEnded();
   RemoveExStyle(Wnd, WS_EX_LAYERED);
 }
 
@@ -81,22 +82,22 @@ namespace {
 
 void StopFormBlend(TsSkinProvider* Provider) {
   HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
-  auto* timer = dynamic_cast<TacMoveTimer*>(Provider->AnimTimer);
+  auto* timer = dynamic_cast<TacMoveTimer*>(Provider->AnimationState().AnimTimer());
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   HaltMoveTimer(timer);
   if (border && wnd) {
     ReturnFromBorderWindow(wnd, BorderWindowOf(border), Provider->SkinData()->CacheBmp.get(), border->OwnerPlace(),
-                           Provider->StateFlags);
+                           [Provider] { Provider->AnimationState().EndBlendOnMoving(); });
     RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
     border->ForgetShown();
     border->UpdateBorderWindow(true, 255);
   } else {
     // Repainted while the flag still holds the frame's picture.
     UnlayerUnderSnapshot(wnd);
-    Provider->StateFlags &= ~kBlendOnMoving;
+    Provider->AnimationState().EndBlendOnMoving();
   }
   if (timer) {
-    Provider->AnimTimer = nullptr;
+    Provider->AnimationState().TakeAnimTimer();
     FreeMoveTimer(timer);
   }
 }
@@ -105,18 +106,17 @@ void StopFormBlend(TsSkinProvider* Provider) {
 
 void BlendFormOnMoving(TsSkinProvider* Provider) {
   TsSkinManager* m = Provider->SkinManager();
-  if ((Provider->StateFlags & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
+  if ((Provider->AnimationState().StateFlags() & kBlendOnMoving) || !m || !m->AnimEffects()->BlendOnMoving()->Active()) return;
   HWND wnd = TWinControl::HandleIfAllocated(Provider->OwnerForm());
   if (!wnd) return;
-  Provider->StateFlags |= kBlendOnMoving;
+  Provider->AnimationState().BeginBlendOnMoving();
   TacBlendOnMoving* blend = m->AnimEffects()->BlendOnMoving();
   TacBorderForm* border = BorderWithWindow(Provider->BorderForm());
   const uint8_t target = Provider->AllowBlendOnMoving() ? blend->BlendValue() : 255;
-  TacThreadedTimer* old = Provider->AnimTimer;
-  Provider->AnimTimer = nullptr;
+  TacThreadedTimer* old = Provider->AnimationState().TakeAnimTimer();
   TacMoveTimer* timer =
       NewMoveTimer(old, Provider, wnd, border, Provider, target, BlendOnMovingStep(blend->Time(), target));
-  Provider->AnimTimer = timer;
+  Provider->AnimationState().SetAnimTimer(timer);
   HWND bw = nullptr;
   if (border) {
     border->UpdateBorderWindow(false, 255);
@@ -129,7 +129,7 @@ void BlendFormOnMoving(TsSkinProvider* Provider) {
   // The form (and the provider with it) may be freed inside the loop: the stop then
   // touches nothing.
   DragWhileBlending(moving, Provider->AliveFlag(), [Provider] {
-    if (Provider->StateFlags & kBlendOnMoving) StopFormBlend(Provider);
+    if (Provider->AnimationState().StateFlags() & kBlendOnMoving) StopFormBlend(Provider);
   });
 }
 

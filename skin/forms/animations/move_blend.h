@@ -44,8 +44,10 @@ void BlendFormOnMoving(TsSkinProvider* Provider);
 
 // The end of a blend on moving with a border window: the border window shows Cache opaque
 // again, Wnd goes back to its place in it (Offset: Wnd's top-left inside the border window),
-// kBlendOnMoving leaves Flags and Wnd is layered no more. The caller then repaints Wnd.
-void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset, uint32_t& Flags);
+// BlendEnded takes kBlendOnMoving from the owner's flags and Wnd is layered no more. The caller
+// then repaints Wnd.
+void ReturnFromBorderWindow(HWND Wnd, HWND BorderWnd, TBitmap* Cache, POINT Offset,
+                            const std::function<void()>& BlendEnded);
 // The end without one: Wnd layered no more and repainted whole under a snapshot of itself,
 // so that nothing flickers. Nothing for a window already gone.
 void UnlayerUnderSnapshot(HWND Wnd);

@@ -77,7 +77,7 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
   // A form that the skin change still holds would paint nothing now, nor would the controls
   // that wait for its background: it is only invalidated, and the thaw that follows draws it
   // and its controls once.
-  const UINT updateNow = provider && provider->AnimPending ? 0 : RDW_UPDATENOW;
+  const UINT updateNow = provider && provider->Painting().FrameWaitsForAnimation() ? 0 : RDW_UPDATENOW;
   const auto redraw = [&] {
     SendMessageA(wnd, WM_SETREDRAW, 1, 0);
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | updateNow | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
@@ -88,12 +88,12 @@ void AnimSkinChange(TControl* Form, uint16_t Time, uint8_t MaxAlpha, TacAnimType
     // the cache as it is.
     TacOwned<TBitmap> oldBorder;
     if (border) {
-      if (provider->SkinChangeBitmap)
-        oldBorder.reset(provider->SkinChangeBitmap.release());
+      if (std::unique_ptr<TBitmap> taken = provider->AnimationState().TakeSkinChangeBitmap())
+        oldBorder.reset(taken.release());
       else
         oldBorder = Copy32(provider->SkinData()->CacheBmp.get());
     }
-    provider->PaintAll();
+    provider->Painting().PaintAll();
     TBitmap* cache = provider->SkinData()->CacheBmp.get();
     // Under one frame (n = 0) the one frame shows the new picture at MaxAlpha (and the old
     // border window at alpha 0), as a form's show does.

@@ -3,16 +3,19 @@
 // the form in the list of skinned forms and holds the frame's state (title options, caption
 // buttons, region). The frame painting, hit testing and the window messages build on it.
 //
-// What other parts call comes in public groups, each naming who relies on it: the life cycle
-// and published properties, the frame's geometry and painting (the animations, the form's
-// picture, the MDI client window), the form animations' state, the commands, and the skin
-// engine's interfaces (IacFormProvider, IacTitleHost). The MDI client window relies on what
-// IacMDIClientOwner names (mdi_client_owner.h; those members are marked override below). The
-// border window reaches the provider only through its owner interface (IacBorderOwner,
-// TacProviderBorderOwner in provider_border_owner.cpp), which also serves the mouse over the
-// frame. The window
-// procedure (FormWindowProc, provider_router.cpp) routes each message to one handler; the
-// handlers and the rest are the provider's own.
+// What other parts call: the life cycle and the published properties, the objects the
+// provider keeps for its form (border window, control adapter, MDI support, system menu), and
+// four interfaces in headers of their own beside this one, each given out by a named
+// accessor: the frame's geometry (IacProviderGeometry, Geometry()), its painting
+// (IacProviderPainting, Painting()), the commands (IacProviderCommands, Commands()) and the
+// form animations' state (IacProviderAnimationState, AnimationState()). Their members are the
+// provider's private, final overrides: the other parts call them through the interface, the
+// provider's own calls go straight. The skin engine holds IacFormProvider and IacTitleHost, the
+// MDI client window IacMDIClientOwner (mdi_client_owner.h). The border window reaches the
+// provider only through its owner interface (IacBorderOwner, TacProviderBorderOwner in
+// provider_border_owner.cpp), which also carries the mouse over the frame: no other part
+// drives the provider's mouse. The window procedure (FormWindowProc, provider_router.cpp)
+// routes each message to one handler; the handlers and the rest are the provider's own.
 //
 // The window adapters (control adapter, scroll adapter, MDI support) are reached through
 // their seams (gdi/messages/adapter_seams.h); while they have not started the provider runs without
@@ -22,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "classes/component.h"
 #include "forms/border/border_form.h"
@@ -31,6 +35,10 @@
 #include "forms/provider/mdi/mdi_client_owner.h"
 #include "forms/provider/mouse/outline_drag.h"
 #include "forms/provider/caption/title_options.h"
+#include "forms/provider/provider_animation_state.h"
+#include "forms/provider/provider_commands.h"
+#include "forms/provider/provider_geometry_view.h"
+#include "forms/provider/provider_painting.h"
 #include "gdi/messages/adapter_seams.h"
 #include "gdi/common_data/common_data.h"
 #include "gdi/messages/control_tree.h"
@@ -43,8 +51,11 @@ namespace qv::skin {
 
 class TsSkinProvider;
 class TsCustomSysMenu;
+class TsSystemMenu;
 class TacFormProcForwarder;
 class TacProviderBorderOwner;
+struct TacCaptionButtonsShown;
+struct TacCaptionButtonAsk;
 
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
@@ -59,7 +70,14 @@ using TacNCHitTest = TEvent<void(TObject* Sender, int& HitCode, int X, int Y)>;
 // control's section may be changed.
 using TAddItemEvent = TEvent<void(TObject* Sender, TObject* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitleHost, public IacMDIClientOwner {
+class TsSkinProvider : public TComponent,
+                       public IacFormProvider,
+                       public IacTitleHost,
+                       public IacMDIClientOwner,
+                       public IacProviderGeometry,
+                       public IacProviderPainting,
+                       public IacProviderCommands,
+                       public IacProviderAnimationState {
   QV_CLASS(TsSkinProvider)
  public:
   // ---- life cycle and the published properties (the form, stored layouts, the creation hook;
@@ -110,79 +128,30 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // touches the provider afterwards.
   std::shared_ptr<bool> AliveFlag() const { return alive_; }
 
-  // ---- geometry: the frame's layout as the animations, the form's picture and the MDI
-  // client window measure it (provider_geometry.cpp)
-  // The frame's inputs read from the form and the skin now.
-  TacFrameLayout FrameLayout() const;
-  int32_t CaptionHeight(bool UseExtended = true) const { return FrameLayout().CaptionHeight(UseExtended); }
-  int32_t ClientOffsetX() const { return FrameLayout().ClientOffsetX(); }
-  int32_t ClientOffsetY() const { return FrameLayout().ClientOffsetY(); }
-  bool HasFrame() const;
-  COLORREF BackgroundColor() const override;
-  // Where the MDI client window lies in the frame cache (empty without one).
-  RECT MDIClientCacheRect() const override;
-  bool ZoomedSkinCaption = false;
+  // ---- geometry: the frame's layout as the form animations, the MDI client window and the
+  // tests measure it (IacProviderGeometry, provider_geometry_view.h)
+  IacProviderGeometry& Geometry() { return *this; }
+  const IacProviderGeometry& Geometry() const { return *this; }
 
-  // ---- painting: the frame picture as the animations and the MDI client window have it
-  // painted again
-  // Renders the whole non-client area into SkinData's cache when it is dirty.
-  void PaintAll() override;
-  bool FormActive = true;
-  // The whole line measured and painted again.
-  void RefreshMenuLine() override;
-  // The menu band may have changed: the frame's background is painted again and the menu's
-  // rows are counted again at the next paint (WithFrame: the whole frame is rendered again).
-  void MenuBandChanged(bool WithFrame = false) override;
+  // ---- painting: the frame picture as the form animations, the MDI client window and the
+  // tests have it painted again (IacProviderPainting, provider_painting.h)
+  IacProviderPainting& Painting() { return *this; }
 
-  // ---- the form animations' state (forms/animations sets it while an effect runs; the
-  // provider's painting and messages follow it)
-  // The running minimise or blend-on-moving timer (owned; form_animations.cpp).
-  TacThreadedTimer* AnimTimer = nullptr;
-  // The snapshot left on screen by a hide effect; the hide animation takes it over.
-  TForm* SnapshotForm = nullptr;
-  uint32_t StateFlags = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
-  bool InHideEffect = false;    // the hide animation runs
-  bool ShowPending = false;     // the show effect has the form hidden from drawing
-  bool AnimPending = false;     // an animation covers the form: its frame waits
-  bool FrameWaitsForAnimation() const override { return AnimPending; }
-  // The minimise animation runs one way (kMinimizing or kRestoring; the other way's flag
-  // goes): the frame waits for it (AnimPending) until a restore ends.
-  void StartMinimizeState(uint32_t Direction) {
-    StateFlags = (StateFlags & ~(kMinimizing | kRestoring)) | Direction;
-    AnimPending = true;
-  }
-  // That way ended: its flag goes; the end of a restore lets the frame paint again.
-  void EndMinimizeState(uint32_t Direction) {
-    StateFlags &= ~Direction;
-    if (Direction == kRestoring) AnimPending = false;
-  }
-  // The frame under the old skin, taken before a skin change; the animation takes it over.
-  std::unique_ptr<TBitmap> SkinChangeBitmap;
-  // The caption drag with fading (the system's move loop runs inside; the form-effect hook
-  // BlendOnMoving, form_effect_calls.h).
-  void StartBlendOnMoving();
+  // ---- the form animations' state: what forms/animations reads and drives while an effect
+  // runs (IacProviderAnimationState, provider_animation_state.h)
+  IacProviderAnimationState& AnimationState() { return *this; }
 
-  // ---- commands: what the skin engine, the animations, the system menu and the window
-  // adapters switch on the form (the border window reaches the provider through
-  // TacProviderBorderOwner, provider_border_owner.cpp)
-  // Frees the border window unless it is needed (the border window itself comes later).
-  void SyncBorderWindow(bool Needed);
-  // The border window as the skin manager's extended borders want it (the lazy step of the
-  // paint, the show and the refresh).
-  void SyncBorderWindowToSkin();
+  // ---- commands: what the form animations, the MDI client window and the tests switch on
+  // the form (IacProviderCommands, provider_commands.h); the border window reaches the
+  // provider through TacProviderBorderOwner (provider_border_owner.cpp)
+  IacProviderCommands& Commands() { return *this; }
+  // The objects the provider keeps for its form: the border window, the control adapter, the
+  // MDI support of an MDI parent (nil for other forms and while the unit is missing) and the
+  // skinned system menu (nil until the skin is set up; freed with the provider).
   TacBorderForm* BorderForm() const { return borderForm_.get(); }
   IacCtrlAdapter* Adapter() const { return adapter_.get(); }
-  // The MDI support of an MDI parent (nil for other forms and while the unit is missing).
   IacMDISupport* MDIForm() const override { return mdiForm_.get(); }
-  // The skinned system menu (nil until the skin is set up); freed with the provider.
   TsCustomSysMenu* SystemMenu = nullptr;
-  // The skinned system menu's items follow the form's state (Rebuild: made again); nothing
-  // without it.
-  void SyncSystemMenu(bool Rebuild = false) override;
-  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
-  void StopButtonAnimations();
-  // A caption button's look (0: none hot), repainted with Repaint.
-  void SetHotButton(int32_t Code, bool Repaint = true);
 
   // ---- IacFormProvider and IacTitleHost: the skin engine and the title options
   // Takes a command the skin engine hands to a form's provider, without effect.
@@ -190,10 +159,8 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TsSkinManager* SkinManager() const override { return skinData_ ? skinData_->GetSkinManager() : nullptr; }
   void SetAnimPending(bool Value) override { AnimPending = Value; }
   bool DrawsNonClient() const override { return drawNonClientArea_; }
-  bool HasBorderWindow() const override { return borderForm_ != nullptr; }
   // IacFormProvider: the menu engine asks where an item lies in MenuLineBitmap.
   bool MenuLineSource(HDC DC, const RECT& Rect, TBitmap*& Bitmap, POINT& Origin) override;
-  void RepaintNonClient() override;
   bool LoadingLayout() const override { return (ComponentState() & csLoading) != 0; }
   void EndSkinChange(bool Animate) override;
   void RedrawAfterSkinChange(bool WithChildren) override;
@@ -209,13 +176,65 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   friend class TacProviderBorderOwner;
   // The MDI parent's frame brought up to date from its children (provider_mdi.cpp).
   friend void RefreshMDIParent(bool Repaint);
+  // The skinned system menu: its rules and a minimise from it without the hide effect
+  // (system_menu.cpp).
+  friend class TsSystemMenu;
+  // The caption buttons as the frame shows and paints them (caption_buttons_shown.cpp).
+  friend TacCaptionButtonsShown CaptionButtonsOf(const TsSkinProvider& Provider);
+  friend TacCaptionButtonAsk CaptionButtonAskOf(const TsSkinProvider& Provider, const TacCaptionButtonState& Button,
+                                                int32_t Image, int32_t State, bool Enabled, bool Zoomed, bool Iconic);
 
   // ---- life cycle (skin_provider.cpp)
   bool AutoCreated() const { return autoCreated_; }
   void SetupSkin();
   void InitAfterLoad();
 
-  // ---- geometry: what the frame's painting and hit testing measure (provider_geometry.cpp)
+  // ---- the form animations' state: IacProviderAnimationState's members (final: the
+  // provider's own calls go straight) and the state they change
+  uint32_t StateFlags() const final { return stateFlags_; }
+  TacThreadedTimer* AnimTimer() const final { return animTimer_; }
+  TacThreadedTimer* TakeAnimTimer() final { return std::exchange(animTimer_, nullptr); }
+  void SetAnimTimer(TacThreadedTimer* Timer) final { animTimer_ = Timer; }
+  TForm* TakeSnapshotForm() final { return std::exchange(SnapshotForm, nullptr); }
+  std::unique_ptr<TBitmap> TakeSkinChangeBitmap() final { return std::move(SkinChangeBitmap); }
+  void BeginBlendOnMoving() final { stateFlags_ |= kBlendOnMoving; }
+  void EndBlendOnMoving() final { stateFlags_ &= ~kBlendOnMoving; }
+  void StartMinimizeState(uint32_t Direction) final {
+    stateFlags_ = (stateFlags_ & ~(kMinimizing | kRestoring)) | Direction;
+    AnimPending = true;
+  }
+  void EndMinimizeState(uint32_t Direction) final {
+    stateFlags_ &= ~Direction;
+    if (Direction == kRestoring) AnimPending = false;
+  }
+  void EndHiddenByEffect() final { stateFlags_ &= ~kHiddenByEffect; }
+  bool EnterHideEffect() final {
+    if (InHideEffect) return false;
+    InHideEffect = true;
+    return true;
+  }
+  void EndShowPending() final { ShowPending = false; }
+  void ShowActive() final { FormActive = true; }
+  void FollowCaptionZoom() final { ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout()); }
+  uint32_t stateFlags_ = 0;  // kBlendOnMoving, kMinimizing, kHiddenByEffect, ...
+  TacThreadedTimer* animTimer_ = nullptr;
+  // The snapshot left on screen by a hide effect; the hide animation takes it over.
+  TForm* SnapshotForm = nullptr;
+  // The frame under the old skin, taken before a skin change; the animation takes it over.
+  std::unique_ptr<TBitmap> SkinChangeBitmap;
+  bool InHideEffect = false;  // the hide animation runs
+  bool ShowPending = false;   // the show effect has the form hidden from drawing
+  bool AnimPending = false;   // an animation covers the form: its frame waits
+  bool FormActive = true;
+  bool ZoomedSkinCaption = false;
+
+  // ---- geometry: IacProviderGeometry's members (provider_geometry.cpp,
+  // provider_client_paint.cpp; final: the provider's own calls go straight) and what the
+  // frame's painting and hit testing measure
+  TacFrameLayout FrameLayout() const final;
+  bool HasFrame() const final;
+  COLORREF BackgroundColor() const final;
+  RECT MDIClientCacheRect() const final;
   int32_t TitleWidth() const { return FrameLayout().TitleWidth(); }
   // One caption button's width from its image (21 without one); the height of the close
   // button's image (21 without one); a user title button's width.
@@ -272,7 +291,14 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   bool NoRegion = false;
   bool InRegionUpdate = false;
 
-  // ---- painting
+  // ---- painting: IacProviderPainting's members (frame_cache_render.cpp, provider_paint.cpp,
+  // provider_menu_line.cpp; final: the provider's own calls go straight) and the frame's state
+  void PaintAll() final;
+  void RepaintNonClient() final;
+  void RefreshMenuLine() final;
+  void MenuBandChanged(bool WithFrame = false) final;
+  bool FrameWaitsForAnimation() const final { return AnimPending; }
+  bool HasBorderWindow() const final { return borderForm_ != nullptr; }
   bool FrameDirty = true;
   // The copy of the title bar's right end taken before the caption buttons are drawn.
   std::unique_ptr<TBitmap> TitleButtonsBitmap;
@@ -304,7 +330,18 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   // the frame paint, the print and the activation.
   void EnsureMenuLineMeasured();
 
-  // ---- commands
+  // ---- commands: IacProviderCommands's members (skin_provider.cpp, provider_system_menu.cpp,
+  // provider_caption_buttons.cpp, provider_move_size.cpp; final: the provider's own calls go
+  // straight) and the provider's own
+  void SyncBorderWindow(bool Needed) final;
+  void SyncSystemMenu(bool Rebuild = false) final;
+  void SetHotButton(int32_t Code, bool Repaint = true) final;
+  void StopButtonAnimations() final;
+  void StartBlendOnMoving() final;
+  // The border window as the skin manager's extended borders want it (the lazy step of the
+  // paint, the show and the refresh).
+  void SyncBorderWindowToSkin();
+  bool SysMenuStyleRemoved() const { return sysMenuStyleRemoved_; }
   // The form's menus handed to the menu engine, skinned or given back to the system.
   void UpdateMenus(bool Skinned);
   virtual void StartAdapter();

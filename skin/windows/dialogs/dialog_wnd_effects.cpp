@@ -150,7 +150,8 @@ void TacDialogWnd::StopBlendOnMoving() {
   const bool alive = wnd && IsWindow(wnd);
   if (border && alive) {
     ReturnFromBorderWindow(wnd, BorderWindowOf(border), SkinData ? SkinData->CacheBmp.get() : nullptr,
-                           POINT{border->OwnerLeft(), border->OwnerTop()}, StateFlags);
+                           POINT{border->OwnerLeft(), border->OwnerTop()},
+                           [this] { StateFlags &= ~kBlendOnMoving; });
     SetFocus(wnd);
     RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
   } else {

@@ -237,7 +237,7 @@ void TacMDIWnd::WndProc(TMessage& m) {
     }
     case WM_MDISETMENU:
       CallPrev(m);
-      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) parent->MenuBandChanged(true);
+      if (TsSkinProvider* parent = MDIParentProvider(); parent && parent->SkinData()) parent->Painting().MenuBandChanged(true);
       return;
     case WM_PRINT:
       if (PaintingAllowed() && m.WParam) {

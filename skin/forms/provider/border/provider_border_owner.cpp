@@ -25,7 +25,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
     TCustomForm* f = p_->OwnerForm();
     return TWinControl::HandleIfAllocated(f);
   }
-  uint32_t OwnerStateFlags() const override { return p_->StateFlags; }
+  uint32_t OwnerStateFlags() const override { return p_->stateFlags_; }
   void PaintFrame() override { p_->PaintAll(); }
   void SetHotButton(int32_t Code, bool Repaint) override { p_->SetHotButton(Code, Repaint); }
   int32_t OwnerCaptionHeight(bool UseExtended) const override { return p_->CaptionHeight(UseExtended); }
@@ -52,7 +52,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
   bool OwnerHasGrip() const override { return true; }
   bool OwnerModal() const override { return p_->OwnerForm() && (p_->OwnerForm()->FormState() & fsModal); }
   bool HideInBorderWindow() const override { return p_->DrawNonClientArea(); }
-  void AddOwnerStateFlags(uint32_t Flags) override { p_->StateFlags |= Flags; }
+  void AddOwnerStateFlags(uint32_t Flags) override { p_->stateFlags_ |= Flags; }
   bool PaintWholeOwner(TBitmap* Bmp) override {
     PaintFormToBitmap(Bmp, p_);
     return true;
@@ -90,7 +90,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
         // The bounds before the stretch are the provider's: they outlive this window.
         RECT& normal = p_->NormalBounds;
         int32_t left = form->Left(), top = form->Top(), width = form->Width(), height = form->Height();
-        const bool restore = (p_->StateFlags & flag) != 0;
+        const bool restore = (p_->stateFlags_ & flag) != 0;
         if (restore) {
           if (horizontal) {
             left = normal.left;
@@ -99,7 +99,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
             top = normal.top;
             height = RectHeight(normal);
           }
-          p_->StateFlags &= ~flag;
+          p_->stateFlags_ &= ~flag;
         } else {
           if (horizontal) {
             normal.left = left;
@@ -118,7 +118,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
         form->SetBounds(left, top, width, height);
         // Set after the stretch itself: the provider's bookkeeping of later moves must not
         // take this one for a move of the user's.
-        if (!restore) p_->StateFlags |= flag;
+        if (!restore) p_->stateFlags_ |= flag;
         Border.UpdateBorderWindow(true, 255);
         return;
       }
@@ -158,7 +158,7 @@ class TacProviderBorderOwner : public IacBorderOwner {
     if (d->InUpdate() || p_->AnimPending || d->HeldBack() || !p_->DrawNonClientArea() ||
         (Screen && Screen->AlignLevel() == 1))
       return true;
-    if (!IsWindowVisible(Owner) && (p_->StateFlags == 0 || p_->StateFlags == kInNCActivate)) {
+    if (!IsWindowVisible(Owner) && (p_->stateFlags_ == 0 || p_->stateFlags_ == kInNCActivate)) {
       ShowWindow(Border.Handle(), SW_HIDE);
       return true;
     }

@@ -25,7 +25,7 @@ void TsSkinProvider::CoverWndProc(TMessage& Message) {
 
 void TsSkinProvider::ShowCoverForm(bool WholeForm) {
   if (!drawNonClientArea_ || ShowPending || !ownerForm_ || !ownerForm_->HandleAllocated() || FormDestroying()) return;
-  if (StateFlags & 0x80) return;  // blend on moving
+  if (stateFlags_ & 0x80) return;  // blend on moving
   if (RedrawLockCount > 0) return;  // nothing is drawn below it anyway
   const bool mdiChild = ownerForm_->FormStyle() == fsMDIChild;
   if (TsSkinProvider* parent = MDIParentProvider(); mdiChild && parent && parent->RedrawLockCount > 0) return;

@@ -79,7 +79,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
   const TacCallOutWatch still(*this);
   TsSkinManager* m = SkinManager();
-  StateFlags &= ~kHiddenByEffect;
+  stateFlags_ &= ~kHiddenByEffect;
   // The border window follows the form again (it held the form's picture for the hide).
   if (borderForm_) borderForm_->ForgetShown();
   if (PreviewMode && (!Application || !Application->MainForm() || IsMainForm())) PreviewHandshake(wnd);
@@ -156,11 +156,11 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
     }
   }
   unwind.Armed = false;
-  if (StateFlags & kHiddenByEffect) {
+  if (stateFlags_ & kHiddenByEffect) {
     // The border window, made or hidden while the form was still invisible, took that hide
     // for one by the hide effect and held its picture: the form is shown, the border window
     // follows it again.
-    StateFlags &= ~kHiddenByEffect;
+    stateFlags_ &= ~kHiddenByEffect;
     if (borderForm_) {
       borderForm_->ForgetShown();
       borderForm_->UpdateBorderWindow(true, 255);
@@ -170,7 +170,7 @@ void TsSkinProvider::ShowEffect(TMessage& Message) {
 
 void TsSkinProvider::PrepareHidePicture() {
   // (Only with a frame picture: the callers check it.)
-  StateFlags |= kHiddenByEffect;
+  stateFlags_ |= kHiddenByEffect;
   PaintFormToBitmap(skinData_->CacheBmp.get(), this);
   if (TacBorderForm* border = BorderWithWindow(borderForm_.get())) {
     HWND bw = border->Handle();
@@ -190,7 +190,7 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
   auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
   if (pos && m && LayeredWindowsAvailable() && drawNonClientArea_ && !InHideEffect) {
     if ((pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd) && m->MinimizeState() != 2 &&
-        HideEffectWanted(m) && !(StateFlags & kHiddenByEffect)) {
+        HideEffectWanted(m) && !(stateFlags_ & kHiddenByEffect)) {
       PrepareHidePicture();
       if (!borderForm_) {
         DropSnapshot();
@@ -202,11 +202,11 @@ bool TsSkinProvider::HideOnPosChanging(TMessage& Message) {
                (pos->cx < LastClientRect.right || pos->cy < LastClientRect.bottom) && !SkinnedScrollBarShown() &&
                BorderWindowOf(border)) {
       // Shrinking: the border window's hole follows before the form is placed behind it.
-      StateFlags |= kBorderFollowsSize;
+      stateFlags_ |= kBorderFollowsSize;
       HWND bw = border->Handle();
       HandWindowRegion(bw, border->BuildRegion(pos->cx, pos->cy), false);
       SetZOrderQuietly(wnd, bw);
-      StateFlags &= ~kBorderFollowsSize;
+      stateFlags_ &= ~kBorderFollowsSize;
     }
   }
   CallSaved(Message);
@@ -221,7 +221,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
     CallSaved(Message);
     return;
   }
-  ZoomedSkinCaption = SkinCaptionZoomed(FrameLayout());
+  FollowCaptionZoom();
   if (!InHideEffect && (pos->flags & SWP_HIDEWINDOW) && HasFramePicture(skinData_.get()) && !IsIconic(wnd)) {
     if (m->MinimizeState() == 2) {
       if (IsMainForm() && MinimizeAnimationOn()) {
@@ -250,7 +250,7 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
   // The window is gone without the effect: nothing keeps its picture on screen.
   if (pos->flags & SWP_HIDEWINDOW) DropSnapshot();
   if (!PassOnFirst(Message, TacStillThere::Form)) return;
-  if (borderForm_ && !(pos->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)) && !(StateFlags & 0x80))
+  if (borderForm_ && !(pos->flags & (SWP_NOREDRAW | SWP_FRAMECHANGED)) && !(stateFlags_ & 0x80))
     borderForm_->UpdateBorderWindow(false, 255);
 }
 
@@ -258,16 +258,16 @@ void TsSkinProvider::HideOnPosChanged(TMessage& Message) {
 
 bool TsSkinProvider::WmClose(TMessage& Message) {
   HWND wnd = ownerForm_->Handle();
-  if (!HideEffectWanted(SkinManager()) || !drawNonClientArea_ || (StateFlags & kHiddenByEffect)) return false;
+  if (!HideEffectWanted(SkinManager()) || !drawNonClientArea_ || (stateFlags_ & kHiddenByEffect)) return false;
   // A minimised form, or one without a frame picture, simply disappears: a border window
   // held for the hide would show a picture of the closed form that nothing takes away.
   if (IsIconic(wnd) || !HasFramePicture(skinData_.get())) return false;
   PrepareHidePicture();
-  if (!PassOnFirst(Message, TacStillThere::Window) || !IsWindowVisible(wnd) || !(StateFlags & kHiddenByEffect)) return true;
+  if (!PassOnFirst(Message, TacStillThere::Window) || !IsWindowVisible(wnd) || !(stateFlags_ & kHiddenByEffect)) return true;
   // The close was refused: the form stays, so it is not "hidden by the effect" (its next
   // hide makes its own picture, a restore is an ordinary one) and the border window
   // follows it again. The cache holds the form's picture now: the frame is rebuilt.
-  StateFlags &= ~kHiddenByEffect;
+  stateFlags_ &= ~kHiddenByEffect;
   skinData_->BgDirty = true;
   if (borderForm_) {
     borderForm_->ForgetShown();

@@ -81,9 +81,9 @@ bool TsSkinProvider::FrameFollowsSize(TMessage& Message) {
     // show, the border window keeps its place in the z-order.
     const bool bars = SkinnedScrollBarShown();
     if (borderForm_ && !bars) {
-      StateFlags |= kBorderFollowsSize;
+      stateFlags_ |= kBorderFollowsSize;
       borderForm_->UpdateBorderWindow(true, 255);
-      StateFlags &= ~kBorderFollowsSize;
+      stateFlags_ &= ~kBorderFollowsSize;
     }
     // The frame is painted now, through the form's procedure (its hooks and handlers hear
     // it), before the client below: the paint may call out too.

@@ -25,9 +25,9 @@ void TsSkinProvider::SysCommand(TMessage& Message,
   // An MDI child's commands never come here: the router hands them to MDIChildSysCommand.
   if (command == kScDragMove) {
     ownerForm_->Repaint();
-  } else if (command == SC_RESTORE && (StateFlags & kHiddenByEffect)) {
+  } else if (command == SC_RESTORE && (stateFlags_ & kHiddenByEffect)) {
     // Back from the hide effect: the picture is not animated out of the taskbar again.
-    StateFlags &= ~kHiddenByEffect;
+    stateFlags_ &= ~kHiddenByEffect;
     if (borderForm_) borderForm_->ForgetShown();
     TacSystemAnimationOff quiet;
     CallSaved(Message);

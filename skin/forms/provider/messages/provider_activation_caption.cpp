@@ -20,11 +20,11 @@ void TsSkinProvider::NcActivate(TMessage& Message, void (TsSkinProvider::*Betwee
   HWND wnd = ownerForm_->Handle();
   const bool showing = ownerForm_->Showing() && IsWindowVisible(wnd);
   const TacCallOutWatch still(*this);
-  StateFlags |= kInNCActivate;
+  stateFlags_ |= kInNCActivate;
   // Cleared however this ends, an exception of the form's handler included (unless the
   // handler freed the provider).
   const ScopeExit activated([&] {
-    if (still.Provider()) StateFlags &= ~kInNCActivate;
+    if (still.Provider()) stateFlags_ &= ~kInNCActivate;
   });
   // A parent keeps its title active while its active MDI child is.
   FormActive = Message.WParam != 0 || MDIKeepsTitleActive();
@@ -71,14 +71,14 @@ void TsSkinProvider::NcActivate(TMessage& Message, void (TsSkinProvider::*Betwee
   (this->*Between)();
   if (!still.Window()) return;
   // A layered window without a running animation paints its frame now.
-  if (!AnimTimer && WindowLayered(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  if (!animTimer_ && WindowLayered(wnd)) SendMessageW(wnd, WM_NCPAINT, 1, 0);
   if (!still.Provider()) return;
   if (ownerForm_->FormState() & fsCreating) return;
   // Beside a maximised child's buttons the parent's line is measured again (its title was
   // kept active above).
   if (HasFrame() && HasMDIButtons() && (Message.WParam != 0 || MDIKeepsTitleActive())) MenuRows = -1;
   // A minimise timer stays with the provider between runs: only a running one holds the frame.
-  if (!AnimTimer || !AnimTimer->Enabled()) {
+  if (!animTimer_ || !animTimer_->Enabled()) {
     if (showing && drawNonClientArea_) SendMessageW(wnd, WM_NCPAINT, 1, 0);
     if (!still.Provider()) return;
     if (borderForm_) borderForm_->UpdateBorderWindow(true, 255);

@@ -72,7 +72,7 @@ bool TsSkinProvider::WmSysColorChange(TMessage& Message) {
 bool TsSkinProvider::WmStyleChanged(TMessage& Message) {
   if (!PassOnFirst(Message)) return true;
   auto* ss = reinterpret_cast<const STYLESTRUCT*>(Message.LParam);
-  if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(StateFlags & kMovingOrAnimating) &&
+  if (static_cast<int>(Message.WParam) == GWL_EXSTYLE && ss && !(stateFlags_ & kMovingOrAnimating) &&
       ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED) && borderForm_)
     borderForm_->UpdateBorderWindow(true, 255);
   return true;

@@ -115,11 +115,11 @@ bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
     pos->x = x;
     pos->y = y;
   }
-  if (StateFlags & (kStretchedVert | kStretchedHorz)) {
+  if (stateFlags_ & (kStretchedVert | kStretchedHorz)) {
     // The user moves or sizes a form that an edge double-click stretched: it takes its
     // height from before the stretch back (sized at the bottom edge: its top too, the
     // bottom staying where the user put it).
-    if (StateFlags & kStretchedVert) {
+    if (stateFlags_ & kStretchedVert) {
       const int32_t top = ownerForm_->Top();
       if (pos->flags & SWP_NOSIZE) {  // a plain move: the height from before as well
         pos->flags &= ~SWP_NOSIZE;
@@ -132,7 +132,7 @@ bool TsSkinProvider::PosChanging(TMessage& Message, HWND Wnd) {
         pos->cy = RectHeight(NormalBounds);
       }
     }
-    StateFlags &= ~(kStretchedVert | kStretchedHorz);
+    stateFlags_ &= ~(kStretchedVert | kStretchedHorz);
     Message.Result = 0;
     return true;
   }

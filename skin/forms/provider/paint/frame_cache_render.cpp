@@ -114,7 +114,7 @@ void TsSkinProvider::RestoreTitleButtonsArea() {
 void TsSkinProvider::PaintAll() {
   if (!ownerForm_ || !ownerForm_->HandleAllocated() || (ownerForm_->FormState() & fsCreating)) return;
   // While the form is dragged with fading, the moving picture is the one taken at the start.
-  if (StateFlags & kBlendOnMoving) return;
+  if (stateFlags_ & kBlendOnMoving) return;
   if (MDIParentPaintWaits()) return;
   TsSkinManager* m = SkinManager();
   if (!m || !skinData_->Skinned()) return;

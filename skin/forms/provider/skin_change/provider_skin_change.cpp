@@ -12,7 +12,7 @@
 namespace qv::skin {
 
 void TsSkinProvider::TakeSkinChangeSnapshot() {
-  StateFlags |= kSkinChanging;
+  stateFlags_ |= kSkinChanging;
   PaintAll();  // the cache under the old skin, if it was out of date
   TBitmap* cache = skinData_ ? skinData_->CacheBmp.get() : nullptr;
   if (!cache || cache->Width() <= 0 || cache->Height() <= 0) return;
@@ -35,7 +35,7 @@ void TsSkinProvider::ShowSkinChangeSnapshot() {
 }
 
 void TsSkinProvider::EndSkinChange(bool) {
-  StateFlags &= ~kSkinChanging;
+  stateFlags_ &= ~kSkinChanging;
   // A snapshot the animation did not take over is not needed any more.
   SkinChangeBitmap.reset();
   // A maximised form with a border window is shown maximised again for the new frame,
