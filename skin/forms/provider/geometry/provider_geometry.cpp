@@ -245,21 +245,13 @@ TacCaptionButtonRects TsSkinProvider::CaptionButtonRects(const TacFrameLayout& L
   if (!m || !ownerForm_) return {};
   const TacSkinTables& t = m->Tables();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  TacCaptionButtonRow row;
-  row.RightMargin = t.SkinData.TitleIconRightMargin;
-  row.Spacing = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
-  row.VAlign = t.SkinData.TitleIconVAlign;
-  row.BiTop = t.SkinData.TitleIconTopMargin;
+  TacCaptionButtonRow row = SkinCaptionButtonRow(t, BigButtonsOf(ownerForm_), ButtonClose.ImageIndex);
   if (TSizeConstraints* c = ownerForm_->Constraints()) row.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
-  row.ButtonHeight = ButtonHeight();
-  auto button = [this](const TacCaptionButtonState& B, bool Shown) {
-    return TacCaptionButtonRow::TButton{Shown, ButtonWidth(B), B.TitleImage};
-  };
   // A close button without an image is not drawn and takes no place.
-  row.Close = button(ButtonClose, shown.Rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex));
-  row.Max = button(ButtonMax, shown.Rules.VisibleMax);
-  row.Min = button(ButtonMin, shown.Rules.VisibleMin);
-  row.Help = button(ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
+  row.Close = SkinCaptionButton(t, ButtonClose, shown.Rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex));
+  row.Max = SkinCaptionButton(t, ButtonMax, shown.Rules.VisibleMax);
+  row.Min = SkinCaptionButton(t, ButtonMin, shown.Rules.VisibleMin);
+  row.Help = SkinCaptionButton(t, ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);
     row.TitleButtons.push_back({b->Visible(), TitleButtonWidth(b), b->State.TitleImage});
