@@ -184,13 +184,14 @@ int32_t TsSkinProvider::MDIButtonHeight() const {
 
 int32_t TsSkinProvider::MenuHeight() const { return HasMainMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
 
-int32_t TsSkinProvider::MenuRowCount() const {
-  if (MenuRows != -1) return MenuRows;
+bool TsSkinProvider::CountMenuRows(int32_t& Rows) const {
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd || !HasMainMenuLine()) return 0;
+  Rows = 0;
+  if (!wnd || !HasMainMenuLine()) return false;
+  Rows = 1;
   HMENU bar = GetMenu(wnd);
   RECT item{};
-  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return 1;
+  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return false;
   RECT w{}, c{};
   GetWindowRect(wnd, &w);
   GetClientRect(wnd, &c);
@@ -202,8 +203,20 @@ int32_t TsSkinProvider::MenuRowCount() const {
                            ? GetSystemMetrics(SM_CYHSCROLL)
                            : 0;
   const int32_t clientTop = w.bottom - c.bottom - inner - hbar - 2 * border;
-  MenuRows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
-  return MenuRows;
+  Rows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
+  return true;
+}
+
+int32_t TsSkinProvider::MenuRowCount() const {
+  if (MenuRows != -1) return MenuRows;
+  int32_t rows = 0;
+  CountMenuRows(rows);
+  return rows;
+}
+
+void TsSkinProvider::KeepMenuRows() {
+  int32_t rows = 0;
+  if (MenuRows == -1 && CountMenuRows(rows)) MenuRows = rows;
 }
 
 // ---------------------------------------------------------------- screen and frame coordinates
