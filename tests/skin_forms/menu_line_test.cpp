@@ -253,6 +253,36 @@ TEST_F(MenuLineTest, WrappedBarGivesTwoRowsAndADoubleLine) {
   EXPECT_EQ(Internals(provider).MenuRowCount(), 1);
 }
 
+// A bar that grows after the first paint wraps into more rows. Once the count is dropped the
+// hit test finds every row of the bar as it is now, but keeps no count: the next paint does.
+TEST_F(MenuLineTest, TheHitTestCountsTheRowsOfTheBarAsItIsNowAndKeepsNothing) {
+  MakeForm({"Eintrag &1", "Eintrag &2"}, 200);
+  ASSERT_EQ(Internals(provider).MenuRowCount(), 1);
+  for (const char* c : {"Eintrag &3", "Eintrag &4", "Eintrag &5", "Eintrag &6"}) {
+    auto* item = Create<TMenuItem>(form);
+    item->SetCaption(c);
+    menu->Items()->Add(item);
+  }
+  Pump(20);
+  std::vector<LONG> tops;
+  for (int i = 0; i < 6; ++i)
+    if (std::find(tops.begin(), tops.end(), ItemRect(i).top) == tops.end()) tops.push_back(ItemRect(i).top);
+  ASSERT_GE(tops.size(), 2u);
+  const int rows = static_cast<int>(tops.size());
+  EXPECT_EQ(Internals(provider).MenuRowCount(), rows) << "the grown bar's rows";
+  // The count dropped (as a menu-band change drops it): the hit test asks the bar itself.
+  Internals(provider).MenuRows() = -1;
+  RECT w{};
+  GetWindowRect(Wnd(), &w);
+  const RECT last = ItemRect(5);
+  const POINT onLast{w.left + (last.left + last.right) / 2, w.top + (last.top + last.bottom) / 2};
+  EXPECT_EQ(Internals(provider).HitFrame().MenuRows, rows);
+  EXPECT_EQ(SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(onLast.x, onLast.y)), HTMENU) << "the last row";
+  EXPECT_EQ(Internals(provider).MenuRows(), -1) << "the hit test kept a count";
+  Repaint();
+  EXPECT_EQ(Internals(provider).MenuRows(), rows) << "the paint keeps the count";
+}
+
 TEST_F(MenuLineTest, ItemDrawnSelectedAndBackToNormal) {
   MakeForm({"&Datei", "&Hilfe"});
   const RECT r = ItemRect(1);

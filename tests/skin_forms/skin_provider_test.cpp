@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "classes/publish.h"
 #include "core/alpha_commands.h"
@@ -177,6 +179,66 @@ TEST_F(ProviderTest, AutoCreatedSetsUpAtTheFirstNonClientMessage) {
   EXPECT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_SYSMENU);
   EXPECT_GE(Internals(p).ButtonClose().ImageIndex, 0);
   Free(p);
+}
+
+// What reached the adopted form, in order, and whether its provider was set up when each
+// arrived (recorded before the form's procedure runs).
+struct TArrival {
+  UINT Msg;
+  bool SetUp;
+};
+std::vector<TArrival> g_arrivals;
+HWND g_watched = nullptr;
+TsSkinProvider* g_watchedProvider = nullptr;
+LRESULT CALLBACK WatchArrivals(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m && m->hwnd == g_watched &&
+      (m->message == WM_NCHITTEST || m->message == WM_SETCURSOR || m->message == WM_NCPAINT))
+    g_arrivals.push_back({m->message, Internals(g_watchedProvider).ButtonClose().ImageIndex >= 0});
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// A form adopted while it is shown under the mouse hears the mouse before the paint of its
+// frame (input comes before paints): its first hit test runs the deferred set-up, so the
+// mouse's messages after it (WM_SETCURSOR, the moves, a press) meet a provider that is set
+// up.
+TEST_F(ProviderTest, AutoCreatedUnderTheMouseIsSetUpBeforeTheMouseReachesIt) {
+  LoadSkin();
+  HWND wnd = form->Handle();
+  form->SetBounds(120, 120, 300, 200);
+  SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const POINT over{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+  SetCursorPos(over.x - 4, over.y);
+  MSG msg;
+  for (int i = 0; i < 20; ++i) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(5);
+  }
+  g_arrivals.clear();
+  g_watched = wnd;
+  g_watchedProvider = TsSkinProvider::CreateAuto(form);
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchArrivals, nullptr, GetCurrentThreadId());
+  // As the adoption leaves it: the frame invalidated, painted when the queue is empty.
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  SetCursorPos(over.x, over.y);
+  for (int i = 0; i < 20; ++i) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(5);
+  }
+  UnhookWindowsHookEx(hook);
+  g_watched = nullptr;
+  std::string order;
+  for (const TArrival& a : g_arrivals)
+    order += a.Msg == WM_NCHITTEST ? "hit " : a.Msg == WM_SETCURSOR ? "cursor " : "ncpaint ";
+  ASSERT_FALSE(g_arrivals.empty()) << "nothing reached the form";
+  EXPECT_EQ(g_arrivals.front().Msg, static_cast<UINT>(WM_NCHITTEST)) << "the hit test comes first: " << order;
+  for (const TArrival& a : g_arrivals)
+    if (a.Msg == WM_SETCURSOR) EXPECT_TRUE(a.SetUp) << "the mouse met a provider not set up: " << order;
+  EXPECT_GE(Internals(g_watchedProvider).ButtonClose().ImageIndex, 0);
+  Free(g_watchedProvider);
+  g_watchedProvider = nullptr;
 }
 
 TEST_F(ProviderTest, UnskinnedPassesCommandsButQueries) {

@@ -15,6 +15,7 @@
 #include "gdi/manager/skin_manager.h"
 #include "gui/forms/forms.h"
 #include "rtl/os_version.h"
+#include "skin_forms/screen_capture.h"
 #include "skin_forms/solid_skin.h"
 #include "skin_windows/adapter_fixture.h"
 #include "support/temp_dir.h"
@@ -142,6 +143,18 @@ class DialogWndTest : public AdapterTest {
     return POINT{w.left + 60, w.top + WindowFrameWidth(dlg, nullptr, false) + GetSystemMetrics(SM_CYCAPTION) / 2};
   }
   LRESULT HitAt(POINT s) { return SendMessageA(dlg, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)); }
+  // The mouse moved to a screen point, as the system tells the dialog: the hit test, then the
+  // move over the frame with its code, or over the client in client coordinates.
+  void MoveTo(POINT s, WPARAM keys = 0) {
+    const LRESULT code = HitAt(s);
+    if (code == HTCLIENT) {
+      POINT c = s;
+      ScreenToClient(dlg, &c);
+      SendMessageA(dlg, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y));
+    } else {
+      SendMessageA(dlg, WM_NCMOUSEMOVE, static_cast<WPARAM>(code), MAKELPARAM(s.x, s.y));
+    }
+  }
   void Click(UINT down, WPARAM downCode, POINT downAt, WPARAM upCode, POINT upAt) {
     SendMessageA(dlg, down, downCode, MAKELPARAM(downAt.x, downAt.y));
     SendMessageA(dlg, WM_NCLBUTTONUP, upCode, MAKELPARAM(upAt.x, upAt.y));
@@ -275,6 +288,8 @@ TEST_F(DialogWndTest, HitTestOfIconAndCaptionButtons) {
       at = Centre(*b);
     }
     EXPECT_EQ(HitAt(at), c.expected);
+    EXPECT_EQ(adapter->HotButton, 0) << "the hit test changed the hover";
+    MoveTo(at);
     if (c.expected == HTCLOSE || c.expected == HTHELP || c.expected == HTMINBUTTON || c.expected == HTMAXBUTTON) {
       EXPECT_EQ(adapter->HotButton, c.expected);
       EXPECT_EQ(adapter->ButtonByCode(static_cast<int32_t>(c.expected))->State, 1);
@@ -301,12 +316,63 @@ TEST_F(DialogWndTest, ButtonsLieInsideTheTitleAndDoNotOverlap) {
   EXPECT_GT(adapter->ButtonHelp.Rect.Left, WindowFrameWidth(dlg, nullptr, false) + GetSystemMetrics(SM_CXSMICON));
 }
 
-TEST_F(DialogWndTest, HotButtonIsClearedOffTheButtons) {
+// The hit test only answers; each move turns the button under the mouse hot and lets the
+// one before go, and off the buttons (the caption, the client, a sizing edge) none stays hot.
+TEST_F(DialogWndTest, HoverFollowsTheMovesAndTheHitTestChangesNothing) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kSizable | kBoxes);
+  RECT w{};
+  GetWindowRect(dlg, &w);
+  const POINT close = Centre(adapter->ButtonClose), max = Centre(adapter->ButtonMax), min = Centre(adapter->ButtonMin);
+  struct Row {
+    const char* what;
+    POINT p;
+    LRESULT code;
+    int32_t hot;
+  };
+  const Row rows[] = {
+      {"close", close, HTCLOSE, HTCLOSE},
+      {"caption", CaptionPoint(), HTCAPTION, 0},
+      {"maximise", max, HTMAXBUTTON, HTMAXBUTTON},
+      {"minimise", min, HTMINBUTTON, HTMINBUTTON},
+      {"client", {(w.left + w.right) / 2, (w.top + w.bottom) / 2}, HTCLIENT, 0},
+      {"close again", close, HTCLOSE, HTCLOSE},
+      {"left edge", {w.left, (w.top + w.bottom) / 2}, HTLEFT, 0},
+      {"maximise again", max, HTMAXBUTTON, HTMAXBUTTON},
+      {"top edge", {(w.left + w.right) / 2, w.top}, HTTOP, 0},
+      {"close once more", close, HTCLOSE, HTCLOSE},
+      {"bottom-right corner", {w.right - 1, w.bottom - 1}, HTBOTTOMRIGHT, 0},
+  };
+  for (const Row& r : rows) {
+    const int32_t before = adapter->HotButton;
+    EXPECT_EQ(HitAt(r.p), r.code) << r.what;
+    EXPECT_EQ(adapter->HotButton, before) << r.what << ": the hit test changed the hover";
+    MoveTo(r.p);
+    EXPECT_EQ(adapter->HotButton, r.hot) << r.what;
+    for (const TacCaptionButtonState* b : {&adapter->ButtonClose, &adapter->ButtonMax, &adapter->ButtonMin})
+      EXPECT_EQ(b->State, b->HitCode == r.hot ? 1 : 0) << r.what << ": button " << b->HitCode;
+  }
+}
+
+// A held button (the dialog takes no capture) shows pressed while the mouse is on it, normal
+// while it is off it, and pressed again when it comes back.
+TEST_F(DialogWndTest, HeldButtonFollowsTheMoves) {
+  manager->Effects()->SetAllowGlowing(false);
   Open(kModal);
-  EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
-  EXPECT_EQ(HitAt(CaptionPoint()), HTCAPTION);
-  EXPECT_EQ(adapter->HotButton, 0);
+  const POINT p = Centre(adapter->ButtonClose);
+  MoveTo(p);
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(p.x, p.y));
+  ASSERT_EQ(adapter->ButtonClose.State, 2);
+  MoveTo(CaptionPoint(), MK_LBUTTON);
   EXPECT_EQ(adapter->ButtonClose.State, 0);
+  EXPECT_EQ(adapter->PressedButton, HTCLOSE);
+  // Leaving the frame keeps the press.
+  SendMessageA(dlg, WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_EQ(adapter->PressedButton, HTCLOSE);
+  MoveTo(p, MK_LBUTTON);
+  EXPECT_EQ(adapter->ButtonClose.State, 2);
+  SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(SysCommands(), std::vector<WPARAM>{SC_CLOSE});
 }
 
 // A dialog sized while hidden gets no frame paint: its hit test still finds the caption
@@ -848,7 +914,7 @@ TEST_F(DialogWndTest, WithGlowingTheButtonChangeFades) {
   manager->Effects()->SetAllowGlowing(true);
   Open(kModal);
   ASSERT_TRUE(manager->Effects()->GetAllowGlowing()) << "the test desktop has layered windows";
-  EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
+  MoveTo(Centre(adapter->ButtonClose));
   EXPECT_TRUE(adapter->ButtonClose.Animation);
   // The notice that the dialog is hidden (CM_VISIBLECHANGED, WParam 0) frees the fades.
   SendMessageA(dlg, CM_VISIBLECHANGED, 0, 0);
@@ -858,10 +924,49 @@ TEST_F(DialogWndTest, WithGlowingTheButtonChangeFades) {
 TEST_F(DialogWndTest, LeavingTheFrameClearsTheHotButton) {
   manager->Effects()->SetAllowGlowing(false);
   Open(kModal);
-  EXPECT_EQ(HitAt(Centre(adapter->ButtonClose)), HTCLOSE);
+  MoveTo(Centre(adapter->ButtonClose));
+  ASSERT_EQ(adapter->HotButton, HTCLOSE);
   SendMessageA(dlg, WM_NCMOUSELEAVE, 0, 0);
   EXPECT_EQ(adapter->HotButton, 0);
   EXPECT_EQ(adapter->ButtonClose.State, 0);
+}
+
+// What the screen shows of a caption button: the rows above its middle, where the cursor is
+// not drawn.
+std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
+  std::vector<COLORREF> px;
+  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
+    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(test_screen::ShotPixel(Shot, x, y));
+  return px;
+}
+
+// The real mouse over the close button shows it hot on the screen, and only it; moved off
+// the dialog the button looks as before.
+TEST_F(DialogWndTest, HotLookOnTheScreenFollowsTheRealMouse) {
+  manager->Effects()->SetAllowGlowing(false);
+  Open(kSizable | kBoxes);
+  SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dlg);
+  Pump(80);
+  test_screen::PumpPaints();
+  const TacRect close = adapter->ButtonClose.Rect, min = adapter->ButtonMin.Rect;
+  ASSERT_GT(RectWidth(close), 0);
+  ASSERT_GT(RectWidth(min), 0);
+  const std::unique_ptr<TBitmap> normal = test_screen::ScreenShot(dlg);
+  const POINT on = Centre(adapter->ButtonClose);
+  SetCursorPos(on.x - 3, on.y);
+  Pump(60);
+  SetCursorPos(on.x, on.y);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> hot = test_screen::ScreenShot(dlg);
+  EXPECT_NE(UpperHalfOnScreen(hot.get(), close), UpperHalfOnScreen(normal.get(), close)) << "no hot look";
+  EXPECT_EQ(UpperHalfOnScreen(hot.get(), min), UpperHalfOnScreen(normal.get(), min)) << "another button turned hot";
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
+  Pump(150);
+  test_screen::PumpPaints();
+  const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(dlg);
+  EXPECT_EQ(UpperHalfOnScreen(left.get(), close), UpperHalfOnScreen(normal.get(), close)) << "the hot look stayed";
 }
 
 TEST_F(DialogWndTest, MinimisedDialogRestoresFromTheMinimiseButton) {

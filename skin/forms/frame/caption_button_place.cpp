@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/skin_tables.h"
+
 namespace qv::skin {
 
 int32_t CaptionButtonTop(const TacButtonTopInput& In) {
@@ -46,6 +48,21 @@ TacButtonTopInput ButtonTopInputOf(const TacFrameLayout& L) {
   in.TitleHeight = L.SkinTitleHeightValue;
   in.MaxHeight = L.SkinMaxHeight;
   return in;
+}
+
+TacCaptionButtonRow SkinCaptionButtonRow(const TacSkinTables& Tables, bool BigButtons, int32_t CloseImage) {
+  TacCaptionButtonRow row;
+  row.RightMargin = Tables.SkinData.TitleIconRightMargin;
+  row.Spacing = BigButtons ? Tables.SkinData.TitleIconSpacing : 0;
+  row.VAlign = Tables.SkinData.TitleIconVAlign;
+  row.BiTop = Tables.SkinData.TitleIconTopMargin;
+  row.ButtonHeight = CaptionButtonHeight(Tables, CloseImage);
+  return row;
+}
+
+TacCaptionButtonRow::TButton SkinCaptionButton(const TacSkinTables& Tables, const TacCaptionButtonState& Button,
+                                               bool Shown) {
+  return {Shown, CaptionButtonWidth(Tables, Button.ImageIndex), Button.TitleImage};
 }
 
 TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row) {

@@ -64,6 +64,14 @@ struct TacCaptionButtonRects {
   std::vector<TacRect> TitleButtons;  // one for each of the row's title buttons
 };
 
+// The row as the skin measures it, for a form's title and a dialog's alike: BIRIGHT, BISPACE
+// between big buttons (none between small ones), BIVALIGN, BITOP and the close image's
+// height. The buttons shown and the form's constraints are the caller's ...
+TacCaptionButtonRow SkinCaptionButtonRow(const TacSkinTables& Tables, bool BigButtons, int32_t CloseImage);
+// ... and each system button as its image measures it.
+TacCaptionButtonRow::TButton SkinCaptionButton(const TacSkinTables& Tables, const TacCaptionButtonState& Button,
+                                               bool Shown);
+
 // The row laid out on the frame of the layout snapshot L: nothing without a frame or a caption.
 TacCaptionButtonRects LayoutCaptionButtons(const TacFrameLayout& L, const TacCaptionButtonRow& Row);
 

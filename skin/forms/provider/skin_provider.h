@@ -258,8 +258,15 @@ class TsSkinProvider : public TComponent,
   void LayoutFrameButtons(const TacFrameLayout& L);
   // SM_CYMENU - 1 with a main-menu line, else 0.
   int32_t MenuHeight() const;
-  // The rows the system wraps the menu bar into (cached in MenuRows until it is -1).
+  // The rows the system wraps the menu bar into: the count kept in MenuRows, or, while it is
+  // -1, the bar as it is now counted without keeping it (so the hit test keeps nothing) ...
   int32_t MenuRowCount() const;
+  // ... and the count kept again once it was dropped (a menu-band change, a size change, a new
+  // skin set MenuRows to -1): the size change and the paint keep it.
+  void KeepMenuRows();
+  // The rows of the bar as it is now; False (0 without a menu line, else 1) without an item
+  // to count them from, which is kept nowhere.
+  bool CountMenuRows(int32_t& Rows) const;
   // The form shows its main menu as a line of its own (not AutoMerge, an item, no dialog
   // frame, no MDI child); ...and at least one item of it is visible.
   bool HasMainMenuLine() const;
@@ -280,7 +287,7 @@ class TsSkinProvider : public TComponent,
   bool PaintsEdgeStripsOnly() const;
   std::string TitleSkinName() const { return titleSkin_.empty() ? kFormTitleSection : titleSkin_; }
   int32_t TitleSkinIndex();
-  mutable int32_t MenuRows = -1;  // cached by MenuRowCount
+  int32_t MenuRows = -1;  // kept by KeepMenuRows
   // The form's bounds (screen) before an edge double-click of the border window stretched
   // it: left and right for $4000, top and bottom for $2000. Kept here, so that a new border
   // window (hide effect, skin change, extended borders toggled) still restores them.

@@ -2,7 +2,7 @@
 // that TacDialogWnd::FrameLayout fills): the title icon and the caption's own hit test. A
 // dialog's caption is the system's own or, under a border window, the skin's title height; its
 // icon is centred in frame and caption. The caption buttons are laid out by the title bar's
-// shared layout (LayoutCaptionButtons, TacDialogWnd::LayoutButtons).
+// shared layout (LayoutCaptionButtons, TacDialogWnd::ButtonRects).
 #pragma once
 #include <windows.h>
 

@@ -1,7 +1,8 @@
-// The mouse on the dialog frame: the hit test with the hot caption button, and one handler
-// per mouse message: presses and releases of the caption buttons, the icon's system menu,
-// double and right clicks on the caption, and the drag of the dialog. The caption's rules
-// are the forms' (caption_mouse_rules.h).
+// The mouse on the dialog frame: the hit test, which answers without changing anything, the
+// hovered caption button following the mouse's moves (the forms' rule, HoverAfterMove), and
+// one handler per mouse message: presses and releases of the caption buttons, the icon's
+// system menu, double and right clicks on the caption, and the drag of the dialog. The
+// caption's rules are the forms' (caption_mouse_rules.h).
 #include "windows/dialogs/dialog_wnd.h"
 
 #include <cstdint>
@@ -21,48 +22,66 @@ constexpr int32_t kFirstAddedButtonCode = 101, kLastAddedButtonCode = 103;
 
 }  // namespace
 
-int32_t TacDialogWnd::HitTest(TMessage& Message) {
+TacHitResult TacDialogWnd::HitAt(LPARAM Point) {
   HWND wnd = CtrlHandle;
-  GetWindowRect(wnd, &WindowRectNow);
-  const POINT s = PointFromLParam(Message.LParam);
+  RECT w{};
+  GetWindowRect(wnd, &w);
+  const POINT s = PointFromLParam(Point);
   if (IsZoomed(wnd)) {
-    RECT inner = WindowRectNow;
+    RECT inner = w;
     InflateRect(&inner, -2, -2);
-    if (!PtInRect(&inner, s)) return -1;
+    if (!PtInRect(&inner, s)) return {-1, hcNone, 0};
   }
-  const POINT p{s.x - WindowRectNow.left, s.y - WindowRectNow.top};
+  const POINT p{s.x - w.left, s.y - w.top};
   TsSkinManager* m = Manager();
   const int32_t caption = CaptionHeight(false);
   if (m && caption > 0 && !BorderForm) {
-    // The buttons where the frame as it is now has them, not where the last paint put them.
-    LayoutButtons(FrameLayout());
+    // The buttons where the frame as it is now has them, not where the last layout put them.
+    const TacCaptionButtonRects buttons = ButtonRects(FrameLayout());
     TacDialogCaptionRow row;
     row.Top = ButtonRowTop();
     row.Height = CaptionButtonHeight(m->Tables(), ButtonClose.ImageIndex);
     row.FrameWidth = WindowFrameWidth(wnd, Border(), false);
     row.IconWidth = GetSystemMetrics(SM_CXSMICON);
-    int32_t i = 0;
-    for (const TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp})
-      row.Buttons[i++] = TacDialogCaptionRow::Button{b->Rect, b->HitCode};
+    row.Buttons[0] = {buttons.Close, ButtonClose.HitCode};
+    row.Buttons[1] = {buttons.Max, ButtonMax.HitCode};
+    row.Buttons[2] = {buttons.Min, ButtonMin.HitCode};
+    row.Buttons[3] = {buttons.Help, ButtonHelp.HitCode};
     const int32_t code = DialogCaptionHitAt(row, p);
-    if (code == HTSYSMENU) return HTSYSMENU;
+    if (code == HTSYSMENU) return {HTSYSMENU, hcNone, 0};
     if (code != 0) {
       TacDialogButtonsAct act;
       act.Close = HasSysMenu();
       act.Max = CanMaximize() || CanRestore();
       act.Min = CanMinimize() || IsIconic(wnd);
       const int32_t result = DialogButtonAnswer(code, act);
-      SetHotButton(IsSystemButtonCode(result) ? result : 0, true);
-      return result;
+      return {result, hcSet, IsSystemButtonCode(result) ? result : 0};
     }
   }
   // Asked as a hit test of its own: the message at hand may be a press, which must not reach
   // the dialog's procedure twice.
-  TMessage hit{WM_NCHITTEST, 0, Message.LParam, 0};
+  TMessage hit{WM_NCHITTEST, 0, Point, 0};
   NcHitTest(hit);
-  const int32_t r = static_cast<int32_t>(hit.Result);
-  if (r == HTNOWHERE || r == HTCAPTION || r == HTCLIENT || IsSystemButtonCode(r)) SetHotButton(0, true);
-  return r;
+  const auto r = static_cast<int32_t>(hit.Result);
+  // The system's own caption buttons are none of the skin's: no button is hovered there, nor
+  // on a sizing edge.
+  if (IsSystemButtonCode(r)) return {r, hcSet, 0};
+  if (r >= HTLEFT && r <= HTBOTTOMRIGHT) return {r, hcEdge, -1};
+  return {r, hcNone, 0};
+}
+
+int32_t TacDialogWnd::HitTest(const TMessage& Message) { return HitAt(Message.LParam).Code; }
+
+void TacDialogWnd::HoverFollows(const TacHitResult& Hit) {
+  int32_t hot = HotButton;
+  if (HoverAfterMove(Hit, hot)) SetHotButton(hot, true);
+}
+
+void TacDialogWnd::FrameMouseMove(const TMessage& Message) { HoverFollows(HitAt(Message.LParam)); }
+
+void TacDialogWnd::ClientMouseMove() {
+  // Without the capture the move came from the client: the frame's buttons are left.
+  if (GetCapture() != CtrlHandle) SetHotButton(0, true);
 }
 
 void TacDialogWnd::SysCommand(WPARAM Command) {
@@ -86,11 +105,17 @@ void TacDialogWnd::ButtonUp(TMessage& m) {
   // A command only for the button that was pressed, released over that same button.
   TacCaptionButtonState* b = ButtonByCode(code);
   bool inside = false;
-  if (b && RectWidth(b->Rect) > 0) {
+  if (b) {
+    // The button where the frame as it is now has it.
+    const TacCaptionButtonRects buttons = ButtonRects(FrameLayout());
+    const TacRect r = code == HTCLOSE       ? buttons.Close
+                      : code == HTMAXBUTTON ? buttons.Max
+                      : code == HTMINBUTTON ? buttons.Min
+                                            : buttons.Help;
     RECT w{};
     GetWindowRect(wnd, &w);
     const POINT s = PointFromLParam(m.LParam);
-    inside = RectHolds(b->Rect, POINT{s.x - w.left, s.y - w.top}) || BorderForm;
+    inside = RectWidth(r) > 0 && (RectHolds(r, POINT{s.x - w.left, s.y - w.top}) || BorderForm);
   }
   const bool act = pressed != 0 && pressed == code && inside;
   if (b) b->State = act ? 1 : 0;
@@ -126,15 +151,21 @@ void TacDialogWnd::NcLButtonDown(TMessage& m) {
   HWND wnd = CtrlHandle;
   int32_t code = static_cast<int32_t>(m.WParam);
   // The border window's press comes with its own hit code; the system's is tested again here
-  // (the size grip's corner stays what it is).
+  // (the size grip's corner stays what it is), and the hover goes where the press is.
   if (BorderForm && !BorderForm->Forwarded(m)) {
     if (code == HTOBJECT) {
       CallPrev(m);
       return;
     }
-    if (code != HTBOTTOMRIGHT) code = HitTest(m);
+    if (code != HTBOTTOMRIGHT) {
+      const TacHitResult hit = HitAt(m.LParam);
+      HoverFollows(hit);
+      code = hit.Code;
+    }
     m.WParam = static_cast<WPARAM>(code);
   }
+  // The press follows the buttons where the frame as it is now has them.
+  LayoutButtons(FrameLayout());
   if (code == HTSYSMENU) {
     SetHotButton(0, true);
     RECT w{};

@@ -99,10 +99,14 @@ bool TacDialogWnd::WindowMessage(TMessage& m) {
     case WM_NCDESTROY:
       Destroyed(m);
       return true;
+    // The mouse on the frame (dialog_frame_mouse.cpp). The hit test only answers; the hovered
+    // button follows the moves and the leaves.
     case WM_NCHITTEST:
       m.Result = HitTest(m);
       return true;
-    // The mouse on the frame (dialog_frame_mouse.cpp).
+    case WM_NCMOUSEMOVE:
+      FrameMouseMove(m);
+      return false;  // the scroll bars hear of it as well
     case WM_NCLBUTTONDOWN:
       NcLButtonDown(m);
       return true;
@@ -121,6 +125,7 @@ bool TacDialogWnd::WindowMessage(TMessage& m) {
       return true;
     case WM_MOUSEMOVE:
       if (DefaultManager && IsWindowEnabled(CtrlHandle)) DefaultManager->SetHotWindow(nullptr);
+      ClientMouseMove();
       return false;
     case WM_MOUSELEAVE:
     case WM_NCMOUSELEAVE:
@@ -129,6 +134,11 @@ bool TacDialogWnd::WindowMessage(TMessage& m) {
     // The window.
     case WM_SIZE:
       Sized(m);
+      return true;
+    case WM_STYLECHANGED:
+      // The caption and the buttons follow the style (the caption's height is read from it).
+      TacScrollWnd::WndProc(m);
+      if (!Released && IsWindow(CtrlHandle)) LayoutButtons(FrameLayout());
       return true;
     case WM_SETFOCUS:
       CallPrev(m);
@@ -206,6 +216,7 @@ void TacDialogWnd::ReadSkinIndexes() {
   SkinData->UpdateIndexes();
   CaptionIndex = Manager()->GetSkinIndex(kCaptionSection);
   LoadButtonImages();
+  LayoutButtons(FrameLayout());
   RegionDirty = true;
 }
 
@@ -238,6 +249,8 @@ void TacDialogWnd::Sized(TMessage& m) {
   SkinData->BgDirty = true;
   RegionDirty = true;
   CallPrev(m);
+  // The buttons follow the size at once, also on a hidden dialog that no paint lays out.
+  LayoutButtons(FrameLayout());
   if (BorderForm && !AnimationInProgress) UpdateBorderForm(true);
   RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }

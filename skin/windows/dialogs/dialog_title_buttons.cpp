@@ -40,32 +40,27 @@ void TacDialogWnd::LoadButtonImages() {
   ButtonHelp.TitleImage = false;
 }
 
-void TacDialogWnd::LayoutButtons(const TacFrameLayout& L) {
-  for (TacCaptionButtonState* b : {&ButtonClose, &ButtonMax, &ButtonMin, &ButtonHelp}) b->Rect = TacRect{};
+TacCaptionButtonRects TacDialogWnd::ButtonRects(const TacFrameLayout& L) const {
   TsSkinManager* m = Manager();
-  if (!m || !CtrlHandle || !HasSysMenu()) return;
+  if (!m || !CtrlHandle || !HasSysMenu()) return {};
   const TacSkinTables& t = m->Tables();
-  TacCaptionButtonRow row;
-  row.RightMargin = t.SkinData.TitleIconRightMargin;
-  row.Spacing = BigButtonImages ? t.SkinData.TitleIconSpacing : 0;
-  row.VAlign = t.SkinData.TitleIconVAlign;
-  row.BiTop = t.SkinData.TitleIconTopMargin;
-  row.ButtonHeight = CaptionButtonHeight(t, ButtonClose.ImageIndex);
-  auto button = [&](const TacCaptionButtonState& B, bool Shown) {
-    return TacCaptionButtonRow::TButton{Shown, CaptionButtonWidth(t, B.ImageIndex), B.TitleImage};
-  };
+  TacCaptionButtonRow row = SkinCaptionButtonRow(t, BigButtonImages, ButtonClose.ImageIndex);
   // Close is there with the system menu, image or not; the others as the stored style shows them.
-  row.Close = button(ButtonClose, true);
-  row.Max = button(ButtonMax, HasMaxButton());
-  row.Min = button(ButtonMin, HasMinButton());
-  row.Help = button(ButtonHelp, HasHelpButton());
+  row.Close = SkinCaptionButton(t, ButtonClose, true);
+  row.Max = SkinCaptionButton(t, ButtonMax, HasMaxButton());
+  row.Min = SkinCaptionButton(t, ButtonMin, HasMinButton());
+  row.Help = SkinCaptionButton(t, ButtonHelp, HasHelpButton());
   TacFrameLayout l = L;
   // A maximised dialog's frame lies off the screen, and its buttons come down by it as a
   // maximised form's do. A border window draws the dialog's title as it is when not maximised
   // (the skin's TITLEHEIGHT, the icon and the caption text in their places), and the buttons
   // stay in that title.
   l.Maximized = L.Maximized && !L.HasBorderWindow;
-  const TacCaptionButtonRects r = qv::skin::LayoutCaptionButtons(l, row);
+  return qv::skin::LayoutCaptionButtons(l, row);
+}
+
+void TacDialogWnd::LayoutButtons(const TacFrameLayout& L) {
+  const TacCaptionButtonRects r = ButtonRects(L);
   ButtonClose.Rect = r.Close;
   ButtonMax.Rect = r.Max;
   ButtonMin.Rect = r.Min;

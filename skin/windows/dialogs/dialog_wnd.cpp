@@ -88,6 +88,7 @@ void TacDialogWnd::Init() {
     sysMenuTaken_ = true;
   }
   if (SystemMenu) SystemMenu->UpdateItems();
+  LayoutButtons(FrameLayout());
   if (SkinData) SkinData->BgDirty = true;
   RegionDirty = true;
 }

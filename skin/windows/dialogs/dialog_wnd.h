@@ -19,7 +19,9 @@
 #include <string>
 
 #include "forms/animations/anim_frames.h"
+#include "forms/frame/caption_button_place.h"
 #include "forms/frame/frame_geometry.h"
+#include "forms/frame/frame_hit_test.h"
 #include "forms/frame/title_button_images.h"
 #include "gui/graphics/graphics.h"
 #include "windows/scroll/scroll_wnd.h"
@@ -90,8 +92,11 @@ class TacDialogWnd : public TacScrollWnd {
 
   // ---- caption buttons (dialog_title_buttons.cpp)
   void LoadButtonImages();
-  // The buttons' rectangles laid out on the frame of the layout snapshot L (the frame as it
-  // is now), for the paint and the hit test alike; all empty without a system menu.
+  // The buttons' rectangles on the frame of the layout snapshot L, kept nowhere (the hit test
+  // asks them of the frame as it is now); all empty without a system menu ...
+  TacCaptionButtonRects ButtonRects(const TacFrameLayout& L) const;
+  // ... and kept in the buttons' states: a size, skin or style change, a press and the paint
+  // lay them out.
   void LayoutButtons(const TacFrameLayout& L);
   void PaintButtons();
   void RepaintButton(int32_t HitCode);
@@ -105,7 +110,11 @@ class TacDialogWnd : public TacScrollWnd {
   TacCaptionButtonState* ButtonByCode(int32_t HitCode);
 
   // ---- mouse on the frame (dialog_frame_mouse.cpp)
-  int32_t HitTest(TMessage& Message);
+  // What lies at the screen point of a mouse message's LParam on the frame as it is now: the
+  // hit code and how a move there leaves the hovered button (the forms' rule,
+  // HoverAfterMove). Nothing is changed.
+  TacHitResult HitAt(LPARAM Point);
+  int32_t HitTest(const TMessage& Message);  // HitAt's code
 
   // ---- system menu (dialog_system_menu.cpp)
   void ShowSystemMenu(int32_t X, int32_t Y);
@@ -158,7 +167,6 @@ class TacDialogWnd : public TacScrollWnd {
   uint32_t StateFlags = 0;  // the border window's owner flags (kBlendOnMoving, ...), border_form.h
   uint32_t Style = 0, ExStyle = 0;
   bool RegionDirty = true;
-  RECT WindowRectNow{};
   SIZE FrameSize{};
   uint8_t BorderKind = kDialogInitial;
   TBitmap* TitleBmp = nullptr;
@@ -176,6 +184,12 @@ class TacDialogWnd : public TacScrollWnd {
   void NcLButtonDblClk(TMessage& Message);
   void NcRButtonDown(TMessage& Message);
   void NcRButtonUp(TMessage& Message);
+  // The mouse moved over the frame, or over the client without the capture: the hovered
+  // button follows it.
+  void FrameMouseMove(const TMessage& Message);
+  void ClientMouseMove();
+  // The hovered button where the mouse went, by the forms' rule (HoverAfterMove).
+  void HoverFollows(const TacHitResult& Hit);
   // The window procedure's tables and handlers (dialog_messages.cpp); WindowMessage answers
   // whether a handler took the message.
   void SkinCommand(TMessage& Message);

@@ -30,13 +30,13 @@ class TacDialogBorderOwner : public TObject, public IacBorderOwner {
   // A dialog's border offers close (with a system menu) and help (with context help) only:
   // its system menu shows neither maximise nor minimise.
   TacHitFrame CaptionButtons() const override {
-    // Laid out from the frame as it is now, not taken from the last paint.
-    d_->LayoutButtons(d_->FrameLayout());
+    // Where the frame as it is now has them, not where the last layout put them.
+    const TacCaptionButtonRects buttons = d_->ButtonRects(d_->FrameLayout());
     TacHitFrame f;
     f.Rules.VisibleClose = d_->HasSysMenu();
     f.Help = d_->HasHelpButton();
-    f.CloseRect = d_->ButtonClose.Rect;
-    f.HelpRect = d_->ButtonHelp.Rect;
+    f.CloseRect = buttons.Close;
+    f.HelpRect = buttons.Help;
     RECT icon{};
     d_->GetIconRect(icon);
     f.IconRect = ToPixRect(icon);

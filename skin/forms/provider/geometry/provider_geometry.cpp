@@ -184,13 +184,14 @@ int32_t TsSkinProvider::MDIButtonHeight() const {
 
 int32_t TsSkinProvider::MenuHeight() const { return HasMainMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
 
-int32_t TsSkinProvider::MenuRowCount() const {
-  if (MenuRows != -1) return MenuRows;
+bool TsSkinProvider::CountMenuRows(int32_t& Rows) const {
   HWND wnd = TWinControl::HandleIfAllocated(ownerForm_);
-  if (!wnd || !HasMainMenuLine()) return 0;
+  Rows = 0;
+  if (!wnd || !HasMainMenuLine()) return false;
+  Rows = 1;
   HMENU bar = GetMenu(wnd);
   RECT item{};
-  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return 1;
+  if (!bar || GetMenuItemCount(bar) <= 0 || !GetMenuItemRect(wnd, bar, 0, &item)) return false;
   RECT w{}, c{};
   GetWindowRect(wnd, &w);
   GetClientRect(wnd, &c);
@@ -202,8 +203,20 @@ int32_t TsSkinProvider::MenuRowCount() const {
                            ? GetSystemMetrics(SM_CYHSCROLL)
                            : 0;
   const int32_t clientTop = w.bottom - c.bottom - inner - hbar - 2 * border;
-  MenuRows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
-  return MenuRows;
+  Rows = MenuRowsFor(true, item.bottom, clientTop, GetSystemMetrics(SM_CYMENU) - 1);
+  return true;
+}
+
+int32_t TsSkinProvider::MenuRowCount() const {
+  if (MenuRows != -1) return MenuRows;
+  int32_t rows = 0;
+  CountMenuRows(rows);
+  return rows;
+}
+
+void TsSkinProvider::KeepMenuRows() {
+  int32_t rows = 0;
+  if (MenuRows == -1 && CountMenuRows(rows)) MenuRows = rows;
 }
 
 // ---------------------------------------------------------------- screen and frame coordinates
@@ -245,21 +258,13 @@ TacCaptionButtonRects TsSkinProvider::CaptionButtonRects(const TacFrameLayout& L
   if (!m || !ownerForm_) return {};
   const TacSkinTables& t = m->Tables();
   const TacCaptionButtonsShown shown = CaptionButtonsOf(*this);
-  TacCaptionButtonRow row;
-  row.RightMargin = t.SkinData.TitleIconRightMargin;
-  row.Spacing = BigButtonsOf(ownerForm_) ? t.SkinData.TitleIconSpacing : 0;
-  row.VAlign = t.SkinData.TitleIconVAlign;
-  row.BiTop = t.SkinData.TitleIconTopMargin;
+  TacCaptionButtonRow row = SkinCaptionButtonRow(t, BigButtonsOf(ownerForm_), ButtonClose.ImageIndex);
   if (TSizeConstraints* c = ownerForm_->Constraints()) row.Constrained = c->MaxWidth() != 0 || c->MaxHeight() != 0;
-  row.ButtonHeight = ButtonHeight();
-  auto button = [this](const TacCaptionButtonState& B, bool Shown) {
-    return TacCaptionButtonRow::TButton{Shown, ButtonWidth(B), B.TitleImage};
-  };
   // A close button without an image is not drawn and takes no place.
-  row.Close = button(ButtonClose, shown.Rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex));
-  row.Max = button(ButtonMax, shown.Rules.VisibleMax);
-  row.Min = button(ButtonMin, shown.Rules.VisibleMin);
-  row.Help = button(ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
+  row.Close = SkinCaptionButton(t, ButtonClose, shown.Rules.VisibleClose && t.MaskOrNull(ButtonClose.ImageIndex));
+  row.Max = SkinCaptionButton(t, ButtonMax, shown.Rules.VisibleMax);
+  row.Min = SkinCaptionButton(t, ButtonMin, shown.Rules.VisibleMin);
+  row.Help = SkinCaptionButton(t, ButtonHelp, (ownerForm_->BorderIcons() & biHelp) != 0);
   for (int i = 0; i < titleButtons_->Count(); ++i) {
     TsTitleButton* b = titleButtons_->Items(i);
     row.TitleButtons.push_back({b->Visible(), TitleButtonWidth(b), b->State.TitleImage});

@@ -50,6 +50,8 @@ bool TsSkinProvider::FrameFollowsSize(TMessage& Message) {
   }
   // The form's OnResize may have freed the provider or begun the form's end.
   if (!still.Window()) return false;
+  // The menu bar wrapped for the new width: its rows are counted again and kept.
+  KeepMenuRows();
   const TacFrameLayout l = FrameLayout();
   // The buttons follow the size at once, also on a hidden form that no paint lays out.
   LayoutFrameButtons(l);

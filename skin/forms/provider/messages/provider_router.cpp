@@ -140,6 +140,12 @@ bool TsSkinProvider::TacCallOutWatch::Serves(HWND Wnd) const {
          SendAlphaCmd(Wnd, AC_QUERYPROVIDER, 0) == reinterpret_cast<LRESULT>(static_cast<const IacFormProvider*>(p_));
 }
 
+// The one step a hit test takes besides its answer: a form adopted while shown under the
+// mouse hears WM_NCHITTEST, WM_SETCURSOR and the mouse's moves and presses before the paint of
+// its invalidated frame (input comes before paints, on Windows and Wine alike; both also
+// move the mouse over a window newly shown under it), and no WM_NCCALCSIZE or
+// WM_NCACTIVATE need come at all. Its first hit test sets it up, so that no mouse message
+// meets a provider without its buttons, system menu style and menu line.
 bool TsSkinProvider::DeferredSetUp(const TMessage& Message) {
   if (!autoSetupPending_) return true;
   const bool shown = Message.Msg == CM_VISIBLECHANGED && Message.WParam != 0;
@@ -164,6 +170,7 @@ bool TsSkinProvider::RouteMessage(TMessage& Message) {
     //      provider_system_menu.cpp; moving and sizing: provider_move_size.cpp). The hit test
     //      only answers; the hovered button follows the moves and the leaves. The border
     //      window forwards its presses with its own hit code.
+    // (The first hit test of an adopted form has run its deferred set-up: DeferredSetUp.)
     case WM_NCHITTEST: return window && NCHitTestMessage(Message);
     case WM_NCMOUSEMOVE: return window && NCMouseMove(Message, wnd);
     case WM_NCLBUTTONDOWN: return window && NCLButtonDown(Message, wnd);

@@ -118,6 +118,8 @@ void TsSkinProvider::PaintAll() {
   if (MDIParentPaintWaits()) return;
   TsSkinManager* m = SkinManager();
   if (!m || !skinData_->Skinned()) return;
+  // The menu bar's rows dropped by a change are counted again for the picture and kept.
+  KeepMenuRows();
   const TacFrameLayout l = FrameLayout();
   const int32_t w = l.TitleWidth();
   const int32_t h = l.CacheHeight();
