@@ -35,6 +35,7 @@
 #include "gdi/common_data/common_data.h"
 #include "gdi/messages/control_tree.h"
 #include "gdi/messages/skinned_forms.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gdi/timers/threaded_timer.h"
 #include "gui/forms/forms.h"
 #include "core/skin_section_names.h"
@@ -43,7 +44,6 @@ namespace qv::skin {
 
 class TsSkinProvider;
 class TsCustomSysMenu;
-class TacFormProcForwarder;
 class TacProviderBorderOwner;
 
 enum TsGripMode { gmNone, gmRightBottom };
@@ -762,7 +762,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   TWndMethod savedWndProc_;  // the form's procedure before the provider took it over
   // Stands in the form's procedure chain for this provider; outlives it when a procedure
   // was placed in front of it.
-  TacFormProcForwarder* procForwarder_ = nullptr;
+  TacWindowProcHookPtr procHook_;
   std::unique_ptr<TsCommonData> skinData_;
   std::unique_ptr<TacAddedTitle> addedTitle_;
   std::unique_ptr<TsTitleIcon> titleIcon_;
