@@ -624,7 +624,7 @@ class TsSkinProvider : public TComponent, public IacFormProvider, public IacTitl
   void IconChange(TMessage& Message);
   void CoverWndProc(TMessage& Message);
   void CoverPaint(TObject* Sender);  // the cover never paints
-  TWndMethod CoverSavedWndProc;
+  TacWindowProcHookPtr coverHook_;
 
   // ---- the menu line and an MDI parent's line (provider_menu_line.cpp)
   bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
