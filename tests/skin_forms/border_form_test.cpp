@@ -304,12 +304,12 @@ TEST_F(BorderFormTest, ShadowHitTestPassesThroughTheOwnProcedureAndStaysTranspar
   const int32_t w = br.right - br.left, h = br.bottom - br.top;
   TacBorderForm* b = provider->BorderForm();
   SavedProcSpy spy;
-  spy.Next = b->SavedWndProc;
-  b->SavedWndProc = TWndMethod(&spy, &SavedProcSpy::Proc);
+  spy.Next = b->WindowHook()->Saved();
+  b->WindowHook()->ChainBehind(TWndMethod(&spy, &SavedProcSpy::Proc));
   const LRESULT shadow = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2})));
   const int shadowCalls = spy.HitTests;
   const LRESULT frame = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, h / 2})));
-  b->SavedWndProc = spy.Next;
+  b->WindowHook()->ChainBehind(spy.Next);
   EXPECT_EQ(shadow, HTTRANSPARENT);
   EXPECT_EQ(shadowCalls, 1);
   EXPECT_EQ(frame, 19);
@@ -900,6 +900,47 @@ TEST_F(BorderFormTest, FormWithoutFrameGetsNoBorderWindow) {
   EXPECT_EQ(provider->BorderForm(), nullptr);
 }
 
+// A procedure someone put in front of the border window's own: the window taken away for an
+// animation keeps it in front, and what it passes on reaches the window's own procedure, not
+// the border's.
+TEST_F(BorderFormTest, AWindowTakenAwayKeepsAProcedurePutInFrontOfTheBorders) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  TacBorderForm* b = provider->BorderForm();
+  struct TOther : TObject {
+    TWndMethod Next;
+    int Seen = 0;
+    void Proc(TMessage& m) {
+      ++Seen;
+      Next(m);
+    }
+  };
+  for (const bool hookedOver : {false, true}) {
+    SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
+    const RECT br = BorderRect();
+    const LPARAM frame = Pack({(br.left + br.right) / 2, br.top + 10});
+    ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, frame), HTBORDERFRAME);
+    TForm* w = b->BorderWnd;
+    const TWndMethod own = b->WindowHook()->Saved();
+    TOther other;
+    const TWndMethod theirs(&other, &TOther::Proc);
+    if (hookedOver) {
+      other.Next = w->WindowProc;
+      w->WindowProc = theirs;
+    }
+    TForm* taken = DetachBorderWindow(b);
+    ASSERT_EQ(taken, w);
+    EXPECT_EQ(b->BorderWnd, nullptr);
+    EXPECT_EQ(w->WindowProc, hookedOver ? theirs : own);
+    EXPECT_NE(SendMessageW(w->Handle(), WM_NCHITTEST, 0, frame), HTBORDERFRAME) << "the border let go";
+    EXPECT_EQ(other.Seen > 0, hookedOver);
+    Free(taken);
+    b->CreateLayeredForm();
+    b->UpdateBorderWindow(true, 255);
+    Pump(20);
+  }
+}
+
 TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
@@ -963,8 +1004,8 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
   AnimationInProgress = false;
   TacBorderForm* b = provider->BorderForm();
   ShowWindowSpy spy;
-  spy.Next = b->SavedWndProc;
-  b->SavedWndProc = TWndMethod(&spy, &ShowWindowSpy::Proc);
+  spy.Next = b->WindowHook()->Saved();
+  b->WindowHook()->ChainBehind(TWndMethod(&spy, &ShowWindowSpy::Proc));
   const struct {
     LPARAM reason;
     bool held;
@@ -981,7 +1022,7 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
     b->UpdateBorderWindow(false, 255);  // lets the window go again
     ASSERT_FALSE(b->HeldAsPicture);
   }
-  b->SavedWndProc = spy.Next;
+  b->WindowHook()->ChainBehind(spy.Next);
   AnimationInProgress = wasAnimating;
 }
 

@@ -46,10 +46,8 @@ TacBorderForm::TacBorderForm(TObject* AOwner, std::unique_ptr<IacBorderOwner> Ow
 TacBorderForm::~TacBorderForm() {
   *alive_ = false;
   if (owner_) owner_->StopButtonAnimations();
-  if (BorderWnd) {
-    if (BorderWnd->WindowProc == TWndMethod(this, &TacBorderForm::BorderWndProc)) BorderWnd->WindowProc = SavedWndProc;
-    FreeAndNil(BorderWnd);
-  }
+  wndHook_.reset();
+  FreeAndNil(BorderWnd);
 }
 
 void TacBorderForm::CreateLayeredForm() {
@@ -66,8 +64,14 @@ void TacBorderForm::CreateLayeredForm() {
     SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   PrevParent = reinterpret_cast<HWND>(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT));
   SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  SavedWndProc = BorderWnd->WindowProc;
-  BorderWnd->WindowProc = TWndMethod(this, &TacBorderForm::BorderWndProc);
+  wndHook_ = HookWindowProc(BorderWnd, TWndMethod(this, &TacBorderForm::BorderWndProc));
+}
+
+TForm* TacBorderForm::TakeWindow() {
+  TForm* w = BorderWnd;
+  BorderWnd = nullptr;
+  wndHook_.reset();
+  return w;
 }
 
 void TacBorderForm::HoldShown() {
@@ -232,7 +236,7 @@ bool TacBorderForm::SetBorderCursor(TMessage& Message) {
 // ---------------------------------------------------------------- the window procedure
 
 void TacBorderForm::CallSaved(TMessage& Message) {
-  if (SavedWndProc) SavedWndProc(Message);
+  if (wndHook_) wndHook_->PassOn(Message);
 }
 
 void TacBorderForm::MouseToWindowBelow(TMessage& Message) {

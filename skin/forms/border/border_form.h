@@ -23,6 +23,7 @@
 #include "forms/frame/work_area_placement.h"
 #include "forms/frame/border_hit_test.h"
 #include "gdi/common_data/common_data.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gui/forms/forms.h"
 
 namespace qv::skin {
@@ -143,7 +144,8 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   TObject* Owner = nullptr;
   bool InMouseMsg = false;
   TForm* BorderWnd = nullptr;
-  TWndMethod SavedWndProc;
+  // The border's procedure in front of BorderWnd's own (nil while there is no window).
+  TacWindowProcHook* WindowHook() const { return wndHook_.get(); }
   // Updates leave the window alone: it shows the form's picture on its own (set by HoldShown,
   // or by HoldWhileDragged).
   bool HeldAsPicture = false;
@@ -155,6 +157,9 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
 
  // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();
+  // The window goes to the caller, the border's procedure out of it (an animation fades it
+  // out on its own); the border has none until CreateLayeredForm. Nil without a window.
+  TForm* TakeWindow();
   // The window shows the form's picture on its own (hide effect, blend on moving, minimise
   // and restore): updates leave it alone until ForgetShown, or until the owner's state
   // flags hold none of these any more.
@@ -181,6 +186,7 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool OwnerIconic() const;
 
   bool heldForHide_ = false;  // held by HoldShown: let go by ForgetShown or the owner's state
+  TacWindowProcHookPtr wndHook_;  // BorderWndProc in front of BorderWnd's own
   bool placing_ = false;      // UpdateBorderWindow runs: a nested call returns at once
   bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
   struct TForwarded {
