@@ -900,6 +900,58 @@ TEST_F(BorderFormTest, FormWithoutFrameGetsNoBorderWindow) {
   EXPECT_EQ(provider->BorderForm(), nullptr);
 }
 
+// The two holds are separate: the end of a drag lets go of the drag's hold only, the end of
+// a hide effect (ForgetShown, or the owner's state) of the hide's only. While either holds,
+// an update leaves the window where it is.
+TEST_F(BorderFormTest, HoldsForAHideAndForADragAreEachLetGoByTheirOwnEnd) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  TacBorderForm* b = provider->BorderForm();
+  int x = 200;
+  // The owner's state holds the hide while the effect runs.
+  const auto hide = [&] {
+    provider->StateFlags |= kHiddenByEffect;
+    b->HoldShown();
+  };
+  const auto hideEnds = [&] {
+    provider->StateFlags &= ~kHiddenByEffect;
+    b->ForgetShown();
+  };
+  const auto stateEnds = [&] {
+    provider->StateFlags &= ~kHiddenByEffect;
+    b->UpdateBorderWindow(false, 255);
+  };
+  const struct Step {
+    const char* What;
+    std::function<void()> Act;
+    bool Held, Shown;
+  } steps[] = {
+      {"the hide effect holds", hide, true, true},
+      {"a drag holds too", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, true, true},
+      {"a drag holds again", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the hide effect ends", hideEnds, true, false},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, false, false},
+      {"the hide effect holds", hide, true, true},
+      {"a drag holds", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the owner's state holds neither", stateEnds, true, false},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, false, false},
+  };
+  ASSERT_EQ(provider->StateFlags & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring), 0u);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Act();
+    EXPECT_EQ(b->HeldAsPicture(), step.Held);
+    EXPECT_EQ(b->Shown(), step.Shown);
+    // The form moves: a held window stays, a free one follows.
+    const RECT before = BorderRect();
+    x += 10;
+    form->SetBounds(x, 180, 320, 220);
+    b->UpdateBorderWindow(false, 255);
+    EXPECT_EQ(BorderRect().left == before.left, step.Held);
+  }
+}
+
 // A procedure someone put in front of the border window's own: the window taken away for an
 // animation keeps it in front, and what it passes on reaches the window's own procedure, not
 // the border's.
@@ -951,7 +1003,7 @@ TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   EXPECT_TRUE(provider->StateFlags & kHiddenByEffect);
   EXPECT_TRUE(IsWindowVisible(Border()));
-  EXPECT_TRUE(provider->BorderForm()->HeldAsPicture) << "held as the picture";
+  EXPECT_TRUE(provider->BorderForm()->HeldAsPicture()) << "held as the picture";
   // Once the form is back the border follows it again.
   provider->StateFlags &= ~kHiddenByEffect;
   form->SetBounds(260, 200, 320, 220);
@@ -975,7 +1027,7 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   provider->StateFlags &= ~kSkinChanging;
   EXPECT_FALSE(provider->StateFlags & kHiddenByEffect);
-  EXPECT_FALSE(provider->BorderForm()->HeldAsPicture);
+  EXPECT_FALSE(provider->BorderForm()->HeldAsPicture());
   AnimationInProgress = wasAnimating;
 }
 
@@ -1016,11 +1068,11 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
     spy.PassedOn = 0;
     SendMessageW(Border(), WM_SHOWWINDOW, 0, c.reason);
     EXPECT_EQ((provider->StateFlags & kHiddenByEffect) != 0, c.held);
-    EXPECT_EQ(b->HeldAsPicture, c.held);
+    EXPECT_EQ(b->HeldAsPicture(), c.held);
     EXPECT_EQ(spy.PassedOn, c.held ? 0 : 1);
     provider->StateFlags &= ~kHiddenByEffect;
     b->UpdateBorderWindow(false, 255);  // lets the window go again
-    ASSERT_FALSE(b->HeldAsPicture);
+    ASSERT_FALSE(b->HeldAsPicture());
   }
   b->WindowHook()->ChainBehind(spy.Next);
   AnimationInProgress = wasAnimating;

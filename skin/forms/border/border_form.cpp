@@ -13,6 +13,7 @@
 #include "gui/forms/nonclient_metrics.h"
 #include "gdi/messages/bounded_send.h"
 #include "gdi/layered/window_region_win.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -38,8 +39,6 @@ TacBorderForm::TacBorderForm(TObject* AOwner, std::unique_ptr<IacBorderOwner> Ow
   owner_ = ownAdapter_ ? ownAdapter_.get() : dynamic_cast<IacBorderOwner*>(AOwner);
   if (owner_) SkinData = owner_->OwnerSkinData();
   PrevParent = nullptr;
-  HeldAsPicture = false;
-  InMouseMsg = false;
   CreateLayeredForm();
 }
 
@@ -74,16 +73,9 @@ TForm* TacBorderForm::TakeWindow() {
   return w;
 }
 
-void TacBorderForm::HoldShown() {
-  heldForHide_ = true;
-  HeldAsPicture = true;
-}
+void TacBorderForm::HoldShown() { heldForHide_ = true; }
 
-void TacBorderForm::ForgetShown() {
-  if (!heldForHide_) return;
-  heldForHide_ = false;
-  HeldAsPicture = false;
-}
+void TacBorderForm::ForgetShown() { heldForHide_ = false; }
 
 // ---------------------------------------------------------------- geometry
 
@@ -242,7 +234,7 @@ void TacBorderForm::CallSaved(TMessage& Message) {
 void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
   HWND b = Handle();
   if (!b) return;
-  InMouseMsg = true;
+  const FlagScope forwarding(inMouseMsg_, true);
   POINT screen = PointFromLParam(Message.LParam);
   ClientToScreen(b, &screen);
   const bool modal = owner_ && owner_->OwnerModal();
@@ -265,7 +257,6 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
     ScreenToClient(below, &p);
     SendBounded(below, Message.Msg, Message.WParam, PackPoint(p));
   }
-  InMouseMsg = false;
 }
 
 bool TacBorderForm::ShowForHide(TMessage& Message) {
@@ -411,9 +402,8 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   if (heldForHide_ && !(owner_->OwnerStateFlags() & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring))) {
     // The form is back after the hide effect or the animation: the border follows it again.
     heldForHide_ = false;
-    HeldAsPicture = false;
   }
-  if (HeldAsPicture || placing_) return;
+  if (HeldAsPicture() || placing_) return;
   HWND o = OwnerWnd();
   RECT ownerRect{};
   if (!o || !GetWindowRect(o, &ownerRect) || !SkinData || SkinData->PrintingDC) return;
@@ -468,7 +458,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   UINT swp = sizeChanged ? 0x610 : 0x611;
   if (!Repaint) swp |= SWP_NOREDRAW;
   POINT pos{ownerRect.left - place.x, ownerRect.top - place.y};
-  if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
+  if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !inMouseMsg_) {
     SIZE size{cache->Width(), cache->Height()};
     if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
     if (size.cx != RectWidth(br) || size.cy != RectHeight(br))
