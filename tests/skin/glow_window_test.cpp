@@ -10,6 +10,7 @@
 #include "gdi/layered/layered_windows.h"
 #include "gdi/manager/skin_effects.h"
 #include "skin_probes.h"
+#include "support/freed_memory_watch.h"
 
 namespace qv::skin {
 namespace {
@@ -299,6 +300,42 @@ TEST_F(GlowWindows, GlowIsAnEngineFormWithAReplaceablePicture) {
     ExpectGone(w);
   }
   EXPECT_EQ(ShownGlowCount(), 0);
+}
+
+// A procedure someone put in front of the glow's window afterwards: the glow, freed when it
+// is hidden, is never reached through that procedure's next link while its window waits for
+// the queued messages that free it.
+TEST_F(GlowWindows, AGlowHookedOverIsNeverCalledOnceFreed) {
+  struct TOther : TObject {
+    TWndMethod Next;
+    int Seen = 0;
+    void Proc(TMessage& m) {
+      ++Seen;
+      Next(m);
+    }
+  };
+  for (const bool hookedOver : {false, true}) {
+    SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
+    qv_test::FreedMemoryWatch watch;
+    auto* glow = Create<qv_test::Watched<TacGlowEffect>>(manager);
+    glow->GlowImageIndex = manager->Tables().GetOwnMaskIndex("BTN", "GLOW0");
+    glow->Margin = 3;
+    const int k = ShowGlowEffect(glow, RECT{100, 100, 200, 130}, RECT{0, 0, 100, 30}, nullptr);
+    ASSERT_GE(k, 0);
+    TForm* window = glow->Window;
+    HWND w = window->Handle();
+    TOther other;
+    if (hookedOver) {
+      other.Next = window->WindowProc;
+      window->WindowProc = TWndMethod(&other, &TOther::Proc);
+    }
+    HideGlowWindowByHandle(k);
+    ASSERT_TRUE(IsWindow(w)) << "freed after the queued messages";
+    EXPECT_NE(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(100, 100)), HTTRANSPARENT) << "the glow let go";
+    EXPECT_EQ(other.Seen > 0, hookedOver);
+    ExpectGone(w);
+    EXPECT_EQ(qv_test::FreedMemoryWatch::Touches(), 0) << "the freed glow was called";
+  }
 }
 
 TEST_F(GlowWindows, AppearsAroundAHoveredProbeAndGoesOnLeaveAndSkinRemoval) {

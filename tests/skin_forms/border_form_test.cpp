@@ -304,12 +304,12 @@ TEST_F(BorderFormTest, ShadowHitTestPassesThroughTheOwnProcedureAndStaysTranspar
   const int32_t w = br.right - br.left, h = br.bottom - br.top;
   TacBorderForm* b = provider->BorderForm();
   SavedProcSpy spy;
-  spy.Next = b->SavedWndProc;
-  b->SavedWndProc = TWndMethod(&spy, &SavedProcSpy::Proc);
+  spy.Next = b->WindowHook()->Saved();
+  b->WindowHook()->ChainBehind(TWndMethod(&spy, &SavedProcSpy::Proc));
   const LRESULT shadow = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({1, h / 2})));
   const int shadowCalls = spy.HitTests;
   const LRESULT frame = SendMessageW(Border(), WM_NCHITTEST, 0, Pack(ToScreen({w / 2, h / 2})));
-  b->SavedWndProc = spy.Next;
+  b->WindowHook()->ChainBehind(spy.Next);
   EXPECT_EQ(shadow, HTTRANSPARENT);
   EXPECT_EQ(shadowCalls, 1);
   EXPECT_EQ(frame, 19);
@@ -900,6 +900,99 @@ TEST_F(BorderFormTest, FormWithoutFrameGetsNoBorderWindow) {
   EXPECT_EQ(provider->BorderForm(), nullptr);
 }
 
+// The two holds are separate: the end of a drag lets go of the drag's hold only, the end of
+// a hide effect (ForgetShown, or the owner's state) of the hide's only. While either holds,
+// an update leaves the window where it is.
+TEST_F(BorderFormTest, HoldsForAHideAndForADragAreEachLetGoByTheirOwnEnd) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  TacBorderForm* b = provider->BorderForm();
+  int x = 200;
+  // The owner's state holds the hide while the effect runs.
+  const auto hide = [&] {
+    provider->StateFlags |= kHiddenByEffect;
+    b->HoldShown();
+  };
+  const auto hideEnds = [&] {
+    provider->StateFlags &= ~kHiddenByEffect;
+    b->ForgetShown();
+  };
+  const auto stateEnds = [&] {
+    provider->StateFlags &= ~kHiddenByEffect;
+    b->UpdateBorderWindow(false, 255);
+  };
+  const struct Step {
+    const char* What;
+    std::function<void()> Act;
+    bool Held, Shown;
+  } steps[] = {
+      {"the hide effect holds", hide, true, true},
+      {"a drag holds too", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, true, true},
+      {"a drag holds again", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the hide effect ends", hideEnds, true, false},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, false, false},
+      {"the hide effect holds", hide, true, true},
+      {"a drag holds", [&] { b->HoldWhileDragged(true); }, true, true},
+      {"the owner's state holds neither", stateEnds, true, false},
+      {"the drag ends", [&] { b->HoldWhileDragged(false); }, false, false},
+  };
+  ASSERT_EQ(provider->StateFlags & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring), 0u);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Act();
+    EXPECT_EQ(b->HeldAsPicture(), step.Held);
+    EXPECT_EQ(b->Shown(), step.Shown);
+    // The form moves: a held window stays, a free one follows.
+    const RECT before = BorderRect();
+    x += 10;
+    form->SetBounds(x, 180, 320, 220);
+    b->UpdateBorderWindow(false, 255);
+    EXPECT_EQ(BorderRect().left == before.left, step.Held);
+  }
+}
+
+// A procedure someone put in front of the border window's own: the window taken away for an
+// animation keeps it in front, and what it passes on reaches the window's own procedure, not
+// the border's.
+TEST_F(BorderFormTest, AWindowTakenAwayKeepsAProcedurePutInFrontOfTheBorders) {
+  MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
+  ASSERT_NE(Border(), nullptr);
+  TacBorderForm* b = provider->BorderForm();
+  struct TOther : TObject {
+    TWndMethod Next;
+    int Seen = 0;
+    void Proc(TMessage& m) {
+      ++Seen;
+      Next(m);
+    }
+  };
+  for (const bool hookedOver : {false, true}) {
+    SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
+    const RECT br = BorderRect();
+    const LPARAM frame = Pack({(br.left + br.right) / 2, br.top + 10});
+    ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, frame), HTBORDERFRAME);
+    TForm* w = b->BorderWnd;
+    const TWndMethod own = b->WindowHook()->Saved();
+    TOther other;
+    const TWndMethod theirs(&other, &TOther::Proc);
+    if (hookedOver) {
+      other.Next = w->WindowProc;
+      w->WindowProc = theirs;
+    }
+    TForm* taken = DetachBorderWindow(b);
+    ASSERT_EQ(taken, w);
+    EXPECT_EQ(b->BorderWnd, nullptr);
+    EXPECT_EQ(w->WindowProc, hookedOver ? theirs : own);
+    EXPECT_NE(SendMessageW(w->Handle(), WM_NCHITTEST, 0, frame), HTBORDERFRAME) << "the border let go";
+    EXPECT_EQ(other.Seen > 0, hookedOver);
+    Free(taken);
+    b->CreateLayeredForm();
+    b->UpdateBorderWindow(true, 255);
+    Pump(20);
+  }
+}
+
 TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
@@ -910,7 +1003,7 @@ TEST_F(BorderFormTest, HideEffectKeepsTheBorderAsTheFormsPicture) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   EXPECT_TRUE(Internals(provider).StateFlags() & kHiddenByEffect);
   EXPECT_TRUE(IsWindowVisible(Border()));
-  EXPECT_TRUE(provider->BorderForm()->HeldAsPicture) << "held as the picture";
+  EXPECT_TRUE(provider->BorderForm()->HeldAsPicture()) << "held as the picture";
   // Once the form is back the border follows it again.
   Internals(provider).StateFlags() &= ~kHiddenByEffect;
   form->SetBounds(260, 200, 320, 220);
@@ -934,7 +1027,7 @@ TEST_F(BorderFormTest, HideDuringASkinChangeIsPassedOn) {
   SendMessageW(Border(), WM_SHOWWINDOW, 0, 0);
   Internals(provider).StateFlags() &= ~kSkinChanging;
   EXPECT_FALSE(Internals(provider).StateFlags() & kHiddenByEffect);
-  EXPECT_FALSE(provider->BorderForm()->HeldAsPicture);
+  EXPECT_FALSE(provider->BorderForm()->HeldAsPicture());
   AnimationInProgress = wasAnimating;
 }
 
@@ -963,8 +1056,8 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
   AnimationInProgress = false;
   TacBorderForm* b = provider->BorderForm();
   ShowWindowSpy spy;
-  spy.Next = b->SavedWndProc;
-  b->SavedWndProc = TWndMethod(&spy, &ShowWindowSpy::Proc);
+  spy.Next = b->WindowHook()->Saved();
+  b->WindowHook()->ChainBehind(TWndMethod(&spy, &ShowWindowSpy::Proc));
   const struct {
     LPARAM reason;
     bool held;
@@ -975,13 +1068,13 @@ TEST_F(BorderFormTest, HideEffectAnswersOnlyAShowWindowHide) {
     spy.PassedOn = 0;
     SendMessageW(Border(), WM_SHOWWINDOW, 0, c.reason);
     EXPECT_EQ((Internals(provider).StateFlags() & kHiddenByEffect) != 0, c.held);
-    EXPECT_EQ(b->HeldAsPicture, c.held);
+    EXPECT_EQ(b->HeldAsPicture(), c.held);
     EXPECT_EQ(spy.PassedOn, c.held ? 0 : 1);
     Internals(provider).StateFlags() &= ~kHiddenByEffect;
     b->UpdateBorderWindow(false, 255);  // lets the window go again
-    ASSERT_FALSE(b->HeldAsPicture);
+    ASSERT_FALSE(b->HeldAsPicture());
   }
-  b->SavedWndProc = spy.Next;
+  b->WindowHook()->ChainBehind(spy.Next);
   AnimationInProgress = wasAnimating;
 }
 

@@ -116,7 +116,7 @@ void CALLBACK ProbeBlend(HWND, UINT, UINT_PTR Id, DWORD) {
     g_probe.Target = d->MoveTimer->TargetAlpha;
   }
   if (d->BorderForm) {
-    g_probe.BorderUpdating = d->BorderForm->HeldAsPicture;
+    g_probe.BorderUpdating = d->BorderForm->HeldAsPicture();
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     g_probe.BorderRegion = GetWindowRgn(d->BorderForm->Handle(), r) != ERROR;
     DeleteObject(r);
@@ -498,7 +498,7 @@ TEST_F(DialogEffectsTest, BlendOnMovingWithBorderWindow) {
   EXPECT_FALSE(HasExStyle(dlg, WS_EX_LAYERED));
   EXPECT_EQ(adapter->MoveTimer, nullptr);
   ASSERT_TRUE(adapter->BorderForm);
-  EXPECT_FALSE(adapter->BorderForm->HeldAsPicture);
+  EXPECT_FALSE(adapter->BorderForm->HeldAsPicture());
   const RECT d = WindowRectOf(dlg), b = WindowRectOf(Border());
   EXPECT_EQ(d.left, b.left + adapter->BorderForm->OwnerLeft()) << "the dialog sits inside its border window";
   EXPECT_EQ(d.top, b.top + adapter->BorderForm->OwnerTop());

@@ -18,6 +18,7 @@
 #include "gui/buttons/speed_button.h"
 #include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/buttons/speed_button_handler.h"
+#include "support/freed_memory_watch.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/window_adapters.h"
 
@@ -285,7 +286,7 @@ TEST_F(HandlerAloneTest, AHandlerFreedBeforeTheButtonGivesTheWindowProcBack) {
   auto* h = new TacSpeedButtonHandler(button, data.get(), nullptr, "SPEEDBUTTON", true);
   EXPECT_EQ(h->HandlerManager, manager);
   EXPECT_EQ(data->SkinSection(), "SPEEDBUTTON");
-  EXPECT_EQ(button->WindowProc, TWndMethod(h, &TacSpeedButtonHandler::WndProc));
+  EXPECT_NE(button->WindowProc, original) << "taken over";
   delete h;
   EXPECT_EQ(button->WindowProc, original);
   // The button still works on its own.
@@ -303,6 +304,40 @@ TEST_F(HandlerAloneTest, AHandlerHookedOverIsNotUnhookedFromUnderTheOtherHook) {
   delete h;
   EXPECT_EQ(button->WindowProc, theirs);
   button->WindowProc = original;
+}
+
+// A procedure someone put in front of the handler's afterwards: the handler freed then is
+// never reached through that procedure's next link; the button's own procedure is.
+TEST_F(HandlerAloneTest, AHandlerHookedOverIsNeverCalledOnceFreed) {
+  struct TOther : TObject {
+    TWndMethod Next;
+    int Seen = 0;
+    void Proc(TMessage& m) {
+      ++Seen;
+      Next(m);
+    }
+  };
+  for (const bool hookedOver : {false, true}) {
+    SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
+    qv_test::FreedMemoryWatch watch;
+    TacSpeedButtonHandler* h =
+        new qv_test::Watched<TacSpeedButtonHandler>(button, data.get(), manager, "SPEEDBUTTON", true);
+    TOther other;
+    const TWndMethod theirs(&other, &TOther::Proc);
+    if (hookedOver) {
+      other.Next = button->WindowProc;
+      button->WindowProc = theirs;
+    }
+    delete h;
+    EXPECT_EQ(button->WindowProc, hookedOver ? theirs : original);
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(button->State(), bsDown) << "the button's own procedure got the press";
+    button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+    EXPECT_EQ(other.Seen, hookedOver ? 2 : 0);
+    EXPECT_EQ(qv_test::FreedMemoryWatch::Touches(), 0) << "the freed handler was called";
+    // The other party leaves; what it kept forwards until the button is freed.
+    button->WindowProc = hookedOver ? other.Next : button->WindowProc;
+  }
 }
 
 TEST_F(HandlerAloneTest, AButtonFreedBeforeItsHandlerIsNeverTouched) {

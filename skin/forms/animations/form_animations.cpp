@@ -47,10 +47,8 @@ void TacRegionOff::Restore() {
 }
 
 TForm* DetachBorderWindow(TacBorderForm* B) {
-  TForm* w = B->BorderWnd;
+  TForm* w = B->TakeWindow();
   if (!w) return nullptr;
-  B->BorderWnd = nullptr;
-  if (B->SavedWndProc) w->WindowProc = B->SavedWndProc;
   // The window stays top-level: only its owner goes back to the earlier one, so the form
   // can go while the window still fades (a parent would take it off the screen).
   if (w->HandleAllocated())

@@ -13,6 +13,7 @@
 #include "gui/forms/nonclient_metrics.h"
 #include "gdi/messages/bounded_send.h"
 #include "gdi/layered/window_region_win.h"
+#include "rtl/flag_scope.h"
 
 namespace qv::skin {
 
@@ -38,18 +39,14 @@ TacBorderForm::TacBorderForm(TObject* AOwner, std::unique_ptr<IacBorderOwner> Ow
   owner_ = ownAdapter_ ? ownAdapter_.get() : dynamic_cast<IacBorderOwner*>(AOwner);
   if (owner_) SkinData = owner_->OwnerSkinData();
   PrevParent = nullptr;
-  HeldAsPicture = false;
-  InMouseMsg = false;
   CreateLayeredForm();
 }
 
 TacBorderForm::~TacBorderForm() {
   *alive_ = false;
   if (owner_) owner_->StopButtonAnimations();
-  if (BorderWnd) {
-    if (BorderWnd->WindowProc == TWndMethod(this, &TacBorderForm::BorderWndProc)) BorderWnd->WindowProc = SavedWndProc;
-    FreeAndNil(BorderWnd);
-  }
+  wndHook_.reset();
+  FreeAndNil(BorderWnd);
 }
 
 void TacBorderForm::CreateLayeredForm() {
@@ -66,20 +63,19 @@ void TacBorderForm::CreateLayeredForm() {
     SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   PrevParent = reinterpret_cast<HWND>(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT));
   SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  SavedWndProc = BorderWnd->WindowProc;
-  BorderWnd->WindowProc = TWndMethod(this, &TacBorderForm::BorderWndProc);
+  wndHook_ = HookWindowProc(BorderWnd, TWndMethod(this, &TacBorderForm::BorderWndProc));
 }
 
-void TacBorderForm::HoldShown() {
-  heldForHide_ = true;
-  HeldAsPicture = true;
+TForm* TacBorderForm::TakeWindow() {
+  TForm* w = BorderWnd;
+  BorderWnd = nullptr;
+  wndHook_.reset();
+  return w;
 }
 
-void TacBorderForm::ForgetShown() {
-  if (!heldForHide_) return;
-  heldForHide_ = false;
-  HeldAsPicture = false;
-}
+void TacBorderForm::HoldShown() { heldForHide_ = true; }
+
+void TacBorderForm::ForgetShown() { heldForHide_ = false; }
 
 // ---------------------------------------------------------------- geometry
 
@@ -232,13 +228,13 @@ bool TacBorderForm::SetBorderCursor(TMessage& Message) {
 // ---------------------------------------------------------------- the window procedure
 
 void TacBorderForm::CallSaved(TMessage& Message) {
-  if (SavedWndProc) SavedWndProc(Message);
+  if (wndHook_) wndHook_->PassOn(Message);
 }
 
 void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
   HWND b = Handle();
   if (!b) return;
-  InMouseMsg = true;
+  const FlagScope forwarding(inMouseMsg_, true);
   POINT screen = PointFromLParam(Message.LParam);
   ClientToScreen(b, &screen);
   const bool modal = owner_ && owner_->OwnerModal();
@@ -261,7 +257,6 @@ void TacBorderForm::MouseToWindowBelow(TMessage& Message) {
     ScreenToClient(below, &p);
     SendBounded(below, Message.Msg, Message.WParam, PackPoint(p));
   }
-  InMouseMsg = false;
 }
 
 bool TacBorderForm::ShowForHide(TMessage& Message) {
@@ -407,9 +402,8 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   if (heldForHide_ && !(owner_->OwnerStateFlags() & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring))) {
     // The form is back after the hide effect or the animation: the border follows it again.
     heldForHide_ = false;
-    HeldAsPicture = false;
   }
-  if (HeldAsPicture || placing_) return;
+  if (HeldAsPicture() || placing_) return;
   HWND o = OwnerWnd();
   RECT ownerRect{};
   if (!o || !GetWindowRect(o, &ownerRect) || !SkinData || SkinData->PrintingDC) return;
@@ -464,7 +458,7 @@ void TacBorderForm::UpdateBorderWindow(bool Repaint, uint8_t Alpha) {
   UINT swp = sizeChanged ? 0x610 : 0x611;
   if (!Repaint) swp |= SWP_NOREDRAW;
   POINT pos{ownerRect.left - place.x, ownerRect.top - place.y};
-  if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !InMouseMsg) {
+  if (LayeredWindowsAvailable() && bound::UpdateLayeredWindow && sizeChanged && !inMouseMsg_) {
     SIZE size{cache->Width(), cache->Height()};
     if (owner_->TrimZoomedBottom() && IsZoomed(o)) size.cy = std::max<LONG>(1, size.cy - s.bottom - WindowFrameWidth(o, this, true));
     if (size.cx != RectWidth(br) || size.cy != RectHeight(br))

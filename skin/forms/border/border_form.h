@@ -23,6 +23,7 @@
 #include "forms/frame/work_area_placement.h"
 #include "forms/frame/border_hit_test.h"
 #include "gdi/common_data/common_data.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gui/forms/forms.h"
 
 namespace qv::skin {
@@ -141,20 +142,24 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   int32_t OwnerCaptionHeight(bool UseExtended) const override;
 
   TObject* Owner = nullptr;
-  bool InMouseMsg = false;
   TForm* BorderWnd = nullptr;
-  TWndMethod SavedWndProc;
-  // Updates leave the window alone: it shows the form's picture on its own (set by HoldShown,
-  // or by HoldWhileDragged).
-  bool HeldAsPicture = false;
-  // A dialog dragged with the blend on moving: the window shows the whole dialog and moves in
-  // its place until the drag ends (Hold false); its state flags do not let go of it.
-  void HoldWhileDragged(bool Hold) { HeldAsPicture = Hold; }
+  // The border's procedure in front of BorderWnd's own (nil while there is no window).
+  TacWindowProcHook* WindowHook() const { return wndHook_.get(); }
   HWND PrevParent = nullptr;
   TsCommonData* SkinData = nullptr;
 
- // Makes the layered window (a new one after the old was taken away by an animation).
+  // Makes the layered window (a new one after the old was taken away by an animation).
   void CreateLayeredForm();
+  // The window goes to the caller, the border's procedure out of it (an animation fades it
+  // out on its own); the border has none until CreateLayeredForm. Nil without a window.
+  TForm* TakeWindow();
+
+  // Updates leave the window alone: it shows the form's picture on its own, held for a hide
+  // effect or an animation (HoldShown) or while a dialog is dragged (HoldWhileDragged).
+  bool HeldAsPicture() const { return heldForHide_ || heldWhileDragged_; }
+  // A dialog dragged with the blend on moving: the window shows the whole dialog and moves in
+  // its place until the drag ends (Hold false); its state flags do not let go of it.
+  void HoldWhileDragged(bool Hold) { heldWhileDragged_ = Hold; }
   // The window shows the form's picture on its own (hide effect, blend on moving, minimise
   // and restore): updates leave it alone until ForgetShown, or until the owner's state
   // flags hold none of these any more.
@@ -181,6 +186,12 @@ class TacBorderForm : public TPersistent, public IacBorderWindow {
   bool OwnerIconic() const;
 
   bool heldForHide_ = false;  // held by HoldShown: let go by ForgetShown or the owner's state
+  bool heldWhileDragged_ = false;  // held by HoldWhileDragged: let go by HoldWhileDragged(false)
+  // A client mouse message on the shadow goes on to the window below (MouseToWindowBelow),
+  // with the mouse's pixel cut out of the window's shape; UpdateBorderWindow, called by what
+  // that window does meanwhile, then only moves the window: no new picture and region.
+  bool inMouseMsg_ = false;
+  TacWindowProcHookPtr wndHook_;  // BorderWndProc in front of BorderWnd's own
   bool placing_ = false;      // UpdateBorderWindow runs: a nested call returns at once
   bool parentClosing_ = false;  // inside the system's hide for the owner's minimise
   struct TForwarded {

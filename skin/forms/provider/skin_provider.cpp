@@ -6,7 +6,6 @@
 
 #include "gdi/layered/layered_windows.h"
 
-#include "forms/provider/messages/form_proc_forwarder.h"
 #include "forms/provider/border/provider_border_owner.h"
 #include "forms/provider/geometry/provider_geometry.h"
 #include "forms/provider/skin_change/provider_live_skin.h"
@@ -102,8 +101,8 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(AOwner) {
     form->SetDoubleBuffered(false);
     firstSetup_ = true;
     MenuRows = -1;
-    procForwarder_ = new TacFormProcForwarder(form, TWndMethod(this, &TsSkinProvider::FormMessage));
-    savedWndProc_ = procForwarder_->Saved();
+    procHook_ = HookWindowProc(form, TWndMethod(this, &TsSkinProvider::FormMessage));
+    savedWndProc_ = procHook_->Saved();
     hooked_ = true;
     AddSkinnedForm(form);
     FormActive = true;
@@ -148,8 +147,8 @@ TsSkinProvider::~TsSkinProvider() {
       RemoveSkinnedForm(ownerForm_);
       if (hooked_) {
         // The saved procedure goes back while the provider is still the form's procedure; a
-        // procedure placed in front of it later keeps a forwarder as its next link.
-        TacFormProcForwarder::Release(procForwarder_);
+        // procedure placed in front of it later keeps the hook, forwarding, as its next link.
+        procHook_.reset();
         hooked_ = false;
       }
     }

@@ -43,6 +43,7 @@
 #include "gdi/common_data/common_data.h"
 #include "gdi/messages/control_tree.h"
 #include "gdi/messages/skinned_forms.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gdi/timers/threaded_timer.h"
 #include "gui/forms/forms.h"
 #include "core/skin_section_names.h"
@@ -52,7 +53,6 @@ namespace qv::skin {
 class TsSkinProvider;
 class TsCustomSysMenu;
 class TsSystemMenu;
-class TacFormProcForwarder;
 class TacProviderBorderOwner;
 struct TacCaptionButtonsShown;
 struct TacCaptionButtonAsk;
@@ -669,7 +669,7 @@ class TsSkinProvider : public TComponent,
   void IconChange(TMessage& Message);
   void CoverWndProc(TMessage& Message);
   void CoverPaint(TObject* Sender);  // the cover never paints
-  TWndMethod CoverSavedWndProc;
+  TacWindowProcHookPtr coverHook_;
 
   // ---- the menu line and an MDI parent's line (provider_menu_line.cpp)
   bool MenuHooked = false;  // the menu line was measured again once after the skin was set up
@@ -807,7 +807,7 @@ class TsSkinProvider : public TComponent,
   TWndMethod savedWndProc_;  // the form's procedure before the provider took it over
   // Stands in the form's procedure chain for this provider; outlives it when a procedure
   // was placed in front of it.
-  TacFormProcForwarder* procForwarder_ = nullptr;
+  TacWindowProcHookPtr procHook_;
   std::unique_ptr<TsCommonData> skinData_;
   std::unique_ptr<TacAddedTitle> addedTitle_;
   std::unique_ptr<TsTitleIcon> titleIcon_;

@@ -120,7 +120,8 @@ TacGlowEffect::TacGlowEffect(TsSkinManager* Manager) : SkinManager(Manager) {}
 
 TacGlowEffect::~TacGlowEffect() {
   if (!Window) return;
-  if (Window->WindowProc == TWndMethod(this, &TacGlowEffect::WndProc)) Window->WindowProc = SavedWndProc;
+  // Hooked over, the hook stays as the other procedure's next link while the window lives.
+  hook_.reset();
   TForm* w = Window;
   Window = nullptr;
   // A manager being destroyed, or an application that goes, takes the window at once;
@@ -150,7 +151,7 @@ void TacGlowEffect::WndProc(TMessage& Message) {
     Message.Result = HTTRANSPARENT;  // the mouse falls through to the windows below
     return;
   }
-  SavedWndProc(Message);
+  if (hook_) hook_->PassOn(Message);
 }
 
 bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
@@ -173,8 +174,7 @@ bool TacGlowEffect::Show(const RECT& R, const RECT& Clip, HWND OwnerWnd) {
   Window->SetVisible(false);
   Window->SetControlStyle(Window->ControlStyle() & ~csCaptureMouse);
   HWND wnd = Window->Handle();
-  SavedWndProc = Window->WindowProc;
-  Window->WindowProc = TWndMethod(this, &TacGlowEffect::WndProc);
+  hook_ = HookWindowProc(Window, TWndMethod(this, &TacGlowEffect::WndProc));
 
   PrepareImage(picW, picH);
   if (!GlowBitmap || GlowBitmap->Empty()) return false;

@@ -12,6 +12,7 @@
 
 #include "classes/object.h"
 #include "core/skin_loader.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gui/forms/forms.h"
 #include "gui/graphics/graphics.h"
 
@@ -38,11 +39,13 @@ class TacGlowEffect : public TObject {
   void WndProc(TMessage& Message);
 
   TForm* Window = nullptr;  // owned
-  TWndMethod SavedWndProc;
   TsSkinManager* SkinManager = nullptr;
   int32_t GlowImageIndex = -1;
   int32_t Margin = 0;
   std::unique_ptr<TBitmap> GlowBitmap;  // while showing
+
+ private:
+  TacWindowProcHookPtr hook_;  // WndProc in front of the window's own
 };
 
 // Largest side of a glow window; larger requests are refused.

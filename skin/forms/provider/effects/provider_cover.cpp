@@ -20,7 +20,7 @@ void TsSkinProvider::CoverWndProc(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (CoverSavedWndProc) CoverSavedWndProc(Message);
+  if (coverHook_) coverHook_->PassOn(Message);
 }
 
 void TsSkinProvider::ShowCoverForm(bool WholeForm) {
@@ -38,8 +38,7 @@ void TsSkinProvider::ShowCoverForm(bool WholeForm) {
     CoverForm->SetTag(-98);
     CoverForm->OnPaint = TNotifyEvent(this, &TsSkinProvider::CoverPaint);
     CoverForm->SetBorderStyle(bsNone);
-    CoverSavedWndProc = CoverForm->WindowProc;
-    CoverForm->WindowProc = TWndMethod(this, &TsSkinProvider::CoverWndProc);
+    coverHook_ = HookWindowProc(CoverForm, TWndMethod(this, &TsSkinProvider::CoverWndProc));
   }
   CoverForm->SetVisible(false);
 
@@ -81,8 +80,7 @@ void TsSkinProvider::RemoveCoverForm() {
   if (!CoverForm) return;
   TForm* cover = CoverForm;
   CoverForm = nullptr;
-  if (cover->WindowProc == TWndMethod(this, &TsSkinProvider::CoverWndProc)) cover->WindowProc = CoverSavedWndProc;
-  CoverSavedWndProc = TWndMethod();
+  coverHook_.reset();
   Free(cover);
 }
 

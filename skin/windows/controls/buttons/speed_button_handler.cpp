@@ -43,14 +43,14 @@ TacSpeedButtonHandler::TacSpeedButtonHandler(TControl* Control, TsCommonData* Sk
   }
   watch_ = new TControlWatch(this);
   HandledControl->FreeNotification(watch_);
-  OldWindowProc = HandledControl->WindowProc;
-  HandledControl->WindowProc = TWndMethod(this, &TacSpeedButtonHandler::WndProc);
+  hook_ = HookWindowProc(HandledControl, TWndMethod(this, &TacSpeedButtonHandler::WndProc));
 }
 
 TacSpeedButtonHandler::~TacSpeedButtonHandler() {
-  // A handler freed while it still holds the WindowProc of a living control gives it back:
-  // the control would otherwise call into a freed handler.
-  if (!Released) GiveBack();
+  // A handler freed while it still holds the WindowProc of a living control gives it back
+  // (hooked over, its hook stays as the other procedure's next link): the control would
+  // otherwise call into a freed handler.
+  GiveBack();
   if (HandledControl && watch_) HandledControl->RemoveFreeNotification(watch_);
   HandledControl = nullptr;
   HandlerManager = nullptr;
@@ -59,18 +59,15 @@ TacSpeedButtonHandler::~TacSpeedButtonHandler() {
 
 void TacSpeedButtonHandler::ControlGone() { HandledControl = nullptr; }
 
-void TacSpeedButtonHandler::GiveBack() {
-  const TWndMethod mine(this, &TacSpeedButtonHandler::WndProc);
-  if (HandledControl && HandledControl->WindowProc == mine) HandledControl->WindowProc = OldWindowProc;
-}
+void TacSpeedButtonHandler::GiveBack() { hook_.reset(); }
 
 void TacSpeedButtonHandler::PassOn(TMessage& m) {
-  if (!OldWindowProc.Assigned()) {
+  if (!hook_) {
     m.Result = 0;
     return;
   }
   TMessage copy{m.Msg, m.WParam, m.LParam, 0};
-  OldWindowProc(copy);
+  hook_->PassOn(copy);
   m.LParam = copy.LParam;
   m.Result = copy.Result;
 }

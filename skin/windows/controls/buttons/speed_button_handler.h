@@ -10,6 +10,7 @@
 #include "gdi/messages/adapter_seams.h"
 #include "gdi/common_data/common_data.h"
 #include "gdi/manager/skin_manager.h"
+#include "gdi/messages/window_proc_hook.h"
 #include "gui/controls/controls.h"
 
 namespace qv::skin {
@@ -20,7 +21,8 @@ class TacSpeedButtonHandler : public TObject, public IacSpeedButtonHandler {
   TacSpeedButtonHandler(TControl* Control, TsCommonData* SkinData, TsSkinManager* SkinManager,
                         const std::string& SkinSection, bool Repaint);
   // Gives the WindowProc back when the control still lives and its WindowProc is still the
-  // handler's; a control that went away first is never touched.
+  // handler's; hooked over, the handler's hook stays and forwards until the control goes. A
+  // control that went away first is never touched.
   ~TacSpeedButtonHandler() override;
 
   virtual void WndProc(TMessage& Message);
@@ -33,7 +35,6 @@ class TacSpeedButtonHandler : public TObject, public IacSpeedButtonHandler {
   bool PrepareCache();
 
   TControl* HandledControl = nullptr;
-  TWndMethod OldWindowProc;
   TsSkinManager* HandlerManager = nullptr;
   TsCommonData* HandlerData = nullptr;
   bool Released = false;
@@ -46,6 +47,7 @@ class TacSpeedButtonHandler : public TObject, public IacSpeedButtonHandler {
   void GiveBack();
 
   TControlWatch* watch_ = nullptr;
+  TacWindowProcHookPtr hook_;  // WndProc in front of the control's own
 };
 
 // Where glyph and caption stand in a speed button of W x H painted by the handler: where the
