@@ -336,7 +336,7 @@ void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
   isPacked_ = read || (!folderFirst && !IsNoSuchFileError(error) && FileExists(PackedFileName()));
   try {
     if (read)
-      InstallTables(PackedTables(packed, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
+      InstallPackedSkin(packed);
     else if (isPacked_)
       LoadPackedSkin();
     else
@@ -443,7 +443,11 @@ void TsSkinManager::LoadPackedSkin() {
   TacUnsetBytes bytes;
   DWORD error = ERROR_SUCCESS;
   if (!ReadWholeFile(PackedFileName(), bytes, error)) throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
-  InstallTables(PackedTables(bytes, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
+  InstallPackedSkin(bytes);
+}
+
+void TsSkinManager::InstallPackedSkin(std::span<const uint8_t> Bytes) {
+  InstallTables(PackedTables(Bytes, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
 }
 
 void TsSkinManager::SetLiveSkinText(std::vector<std::string> Lines) {

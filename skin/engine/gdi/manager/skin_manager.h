@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,8 @@ class TsSkinManager : public TComponent {
 
  private:
   void InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed);
+  // The tables of a packed skin's bytes, its images named relative to the skins' folder.
+  void InstallPackedSkin(std::span<const uint8_t> Bytes);
   void ComputeShadows();
   void ClearTables();
   void ReloadForOptionChange(bool RefreshAllowed);
