@@ -64,7 +64,6 @@ using TacGetExtraLineData = TEvent<void(TMenuItem* FirstItem, std::string& SkinS
 // Process-wide state of the manager unit.
 extern TsSkinManager* DefaultManager;
 extern bool IsNTPlatform;
-extern bool LivePushActive;  // a live push is being applied
 extern bool LivePushSeen;    // a live push has been received once (never cleared)
 // The built-in shadow pictures, 32-bit premultiplied (nil when the program has none).
 TacSkinImagePtr BuiltInShadow(bool Active);
@@ -132,6 +131,10 @@ class TsSkinManager : public TComponent {
   // cleared.
   void SetLiveSkinText(std::vector<std::string> Lines);
   void ClearLiveSkinText();
+  // The folder and name of a live push, set as one load that applies nothing (the push
+  // applies the skin afterwards); LivePushLoading holds meanwhile, however the load ends.
+  void LoadPushedSkin(const std::string& Directory, const std::string& Name);
+  bool LivePushLoading() const { return livePushLoading_; }
 
   // ---- the loaded skin
   TacSkinTables& Tables() { return *tables_; }
@@ -246,6 +249,7 @@ class TsSkinManager : public TComponent {
   TacSkinImagePtr shadowActive_, shadowInactive_;
   std::vector<std::string> liveText_;  // the live push's skin text while it is applied
   bool hasLiveText_ = false;
+  bool livePushLoading_ = false;
 };
 
 // Index is a section (an image) of Manager's skin; false without a manager.
