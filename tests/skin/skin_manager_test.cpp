@@ -392,6 +392,7 @@ TEST_F(SkinManagerTest, LivePushLoadingLastsForThePushedLoadOnly) {
 
   // A name set outside a push is no pushed load.
   loadingSeen.clear();
+  step.Step = [&] { loadingSeen.push_back(manager->LivePushLoading()); };
   manager->SetSkinName("Stored");
   EXPECT_EQ(loadingSeen, std::vector<bool>{false});
 
