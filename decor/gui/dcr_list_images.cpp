@@ -6,7 +6,7 @@ bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index) {
   if (!List) return false;
   if (auto* l = dynamic_cast<IDCRListImages*>(List)) return l->IsValidImage(ListIndex, Index);
   // Another list has one row of images: the image that is copied is the one checked.
-  return Index >= 0 && Index < List->Count();
+  return ImageIndexInCount(Index, List->Count());
 }
 
 void CopyListImage(qv::TCustomImageList* List, int ListIndex, int Index, TBitmap* Bitmap) {

@@ -19,6 +19,10 @@ class IDCRListImages {
   virtual void CopyImage(int List, int Index, TBitmap* Bitmap) = 0;
 };
 
+// The rule every list checks an image index by: an image of a list with Count images (none,
+// or a negative count, for a list that does not exist) is named by 0 to Count - 1.
+inline bool ImageIndexInCount(int Index, int Count) { return Index >= 0 && Index < Count; }
+
 // Module routines over any image list: the rows of a list with IDCRListImages, the image
 // Index of any other list.
 bool IsValidListImage(qv::TCustomImageList* List, int ListIndex, int Index);

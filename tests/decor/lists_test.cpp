@@ -12,6 +12,7 @@
 #include "gui/lists/dcr_bitmap_list.h"
 #include "gui/lists/dcr_container.h"
 #include "gui/lists/dcr_image_list.h"
+#include "gui/lists/dcr_image_list_connector.h"
 #include "gui/lists/dcr_list_files.h"
 #include "gui/lists/dcr_string_list.h"
 #include "gui/lists/dcr_wave_list.h"
@@ -608,6 +609,85 @@ TEST_F(ListsFixture, ImagesOfOtherImageListsAreCheckedAndCopiedByTheirIndex) {
   CopyListImage(&plain, 0, 1, &copy);
   EXPECT_EQ(ColorToRGB(copy.Canvas()->Pixel(3, 3)), ColorToRGB(clBlue));
   CopyListImage(&plain, 0, 1, nullptr);  // nothing to copy into: nothing happens
+}
+
+// Which list and image index names an image, as a fill asks it: the same rule in every
+// decorative list (an index from 0 to below the list's image count, a list index in range),
+// but the bitmap list, whose item is one picture that any index names.
+TEST_F(ListsFixture, EveryListNamesItsImagesByOneRule) {
+  TDCRImageList images(nullptr);
+  TBitmap strip;
+  Paint(&strip, 32, 16, 3);
+  static_cast<TDCRImageListItem*>(images.Add())->AddImages(&strip);  // two images
+  images.Add();                                                       // none
+  TDCRBitmapList bitmaps(nullptr);
+  Paint(static_cast<TDCRBitmapListItem*>(bitmaps.Add())->Picture(), 5, 4, 7);
+  bitmaps.Add();  // an empty picture
+  TImageList plain(nullptr);
+  plain.SetSize(16, 16);
+  for (int i = 0; i < 2; ++i) {
+    TBitmap image, mask;
+    Paint(&image, 16, 16, 11);
+    mask.SetPixelFormat(pf1bit);
+    mask.SetSize(16, 16);
+    mask.Canvas()->Brush()->SetColor(clBlack);
+    mask.Canvas()->FillRect(RECT{0, 0, 16, 16});
+    ICONINFO ii{TRUE, 0, 0, mask.Handle(), image.Handle()};
+    HICON icon = CreateIconIndirect(&ii);
+    plain.AddIcon(icon);
+    DestroyIcon(icon);
+  }
+  TDCRImageListConnector connector(nullptr);
+  connector.ImageLists()->AddList(&plain);  // two images
+  connector.ImageLists()->AddList(nullptr);
+  ASSERT_EQ(images.ImageCountOf(0), 2);
+  ASSERT_EQ(plain.Count(), 2);
+
+  struct Case {
+    const char* what;
+    TCustomImageList* list;
+    int listIndex, index;
+    bool valid;
+  } cases[] = {
+      {"image list: first image", &images, 0, 0, true},
+      {"image list: last image", &images, 0, 1, true},
+      {"image list: past the last", &images, 0, 2, false},
+      {"image list: no image", &images, 0, -1, false},
+      {"image list: an item without images", &images, 1, 0, false},
+      {"image list: list past the last", &images, 2, 0, false},
+      {"image list: no list", &images, -1, 0, false},
+      {"connector: last image", &connector, 0, 1, true},
+      {"connector: past the last", &connector, 0, 2, false},
+      {"connector: no image", &connector, 0, -1, false},
+      {"connector: an item without a list", &connector, 1, 0, false},
+      {"connector: list past the last", &connector, 2, 0, false},
+      {"connector: no list", &connector, -1, 0, false},
+      {"plain list: last image, any list", &plain, 5, 1, true},
+      {"plain list: past the last", &plain, 0, 2, false},
+      {"plain list: no image", &plain, 0, -1, false},
+      {"bitmap list: the picture", &bitmaps, 0, 0, true},
+      {"bitmap list: the picture by any index", &bitmaps, 0, 3, true},
+      {"bitmap list: the picture by -1", &bitmaps, 0, -1, true},
+      {"bitmap list: an empty picture", &bitmaps, 1, 0, false},
+      {"bitmap list: list past the last", &bitmaps, 2, 0, false},
+      {"bitmap list: no list", &bitmaps, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsValidListImage(c.list, c.listIndex, c.index), c.valid);
+    // What is valid is copied; what is not leaves the picture as it was.
+    TBitmap copy;
+    if (c.valid) {
+      CopyListImage(c.list, c.listIndex, c.index, &copy);
+      EXPECT_FALSE(copy.Empty());
+    }
+  }
+  // The counts behind the rule: -1 for a list out of range, but 0 in the bitmap list.
+  EXPECT_EQ(images.ImageCountOf(2), -1);
+  EXPECT_EQ(connector.ImageCountOf(2), -1);
+  EXPECT_EQ(connector.ImageCountOf(1), 0);
+  EXPECT_EQ(bitmaps.ImageCountOf(2), 0);
+  EXPECT_EQ(bitmaps.ImageCountOf(1), 0);
 }
 
 TEST_F(ListsFixture, MakeDIBFileNeedsABitmap) {

@@ -335,7 +335,7 @@ TEST_F(SkinManagerTest, LivePushBlock) {
   EXPECT_EQ(manager->SkinData().SkinFolder, dir.Path() + "\\Live\\");  // images from the folder
   EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 1u);  // applied once, after the load
   EXPECT_TRUE(LivePushSeen);
-  EXPECT_FALSE(LivePushActive);
+  EXPECT_FALSE(manager->LivePushLoading());
   EXPECT_TRUE(manager->AnimEffects()->SkinChanging()->Active());  // restored after the push
   (void)f;
 
@@ -348,6 +348,65 @@ TEST_F(SkinManagerTest, LivePushBlock) {
   EXPECT_EQ(send(tail, static_cast<DWORD>(tail.size())), 1);
   EXPECT_EQ(manager->SkinName(), "Live");
   EXPECT_GE(manager->GetSkinIndex("PUSHED"), 0);
+  LivePushSeen = false;
+}
+
+// Runs a test's step when the manager is about to change its skin.
+class TChangeStep : public TObject {
+ public:
+  std::function<void()> Step;
+  void Before(TObject*) { Step(); }
+  TNotifyEvent Event() { return TNotifyEvent(this, &TChangeStep::Before); }
+};
+
+// The manager is loading a live push only while the pushed folder and name load: a push
+// that arrives meanwhile is refused, and the mark goes however the load ends.
+TEST_F(SkinManagerTest, LivePushLoadingLastsForThePushedLoadOnly) {
+  NewManager(dir.Path());
+  AddStoredSkin("Stored", ProjectPackedSkin());
+  manager->SetSkinName("Stored");
+  ASSERT_TRUE(manager->SkinReady());
+  const std::string text = "[GLOBALINFO]\r\nCOLOR=77\r\n[PUSHED]\r\nCOLOR=5\r\n";
+  auto send = [&](const std::string& name) {
+    const std::string block = PushBlock(kLiveSkinTag, name, dir.Path(), text);
+    COPYDATASTRUCT cds{};
+    cds.cbData = kLiveSkinBlockSize;
+    cds.lpData = const_cast<char*>(block.data());
+    return LoadSkinFromCopyData(&cds, manager, 42);
+  };
+  TChangeStep step;
+  manager->OnBeforeChange = step.Event();
+
+  // A push that arrives while a pushed skin loads is refused; the first one goes on.
+  std::vector<bool> loadingSeen;
+  LRESULT nested = 0;
+  step.Step = [&] {
+    loadingSeen.push_back(manager->LivePushLoading());
+    if (loadingSeen.size() == 1) nested = send("Nested");
+  };
+  EXPECT_EQ(send("Live"), 1);
+  EXPECT_EQ(nested, 42);
+  EXPECT_EQ(loadingSeen, std::vector<bool>{true});
+  EXPECT_EQ(manager->SkinName(), "Live");
+  EXPECT_FALSE(manager->LivePushLoading());
+
+  // A name set outside a push is no pushed load.
+  loadingSeen.clear();
+  step.Step = [&] { loadingSeen.push_back(manager->LivePushLoading()); };
+  manager->SetSkinName("Stored");
+  EXPECT_EQ(loadingSeen, std::vector<bool>{false});
+
+  // A load that throws leaves no mark behind: the next push is taken and applied.
+  step.Step = [] { throw std::runtime_error("change refused"); };
+  EXPECT_THROW(send("Thrown"), std::runtime_error);
+  EXPECT_FALSE(manager->LivePushLoading());
+  step.Step = [] {};
+  TProbeForm* f = NewForm("f");
+  g_log.clear();
+  EXPECT_EQ(send("Live"), 1);
+  EXPECT_EQ(Count("f:" + std::to_string(AC_NEWSKIN)), 1u);
+  (void)f;
+  manager->OnBeforeChange = TNotifyEvent();
   LivePushSeen = false;
 }
 

@@ -19,6 +19,7 @@ class TDCRBitmapList : public TDCRCustomImageList {
   RECT ImageRect(int List, int Index) override;
   int ImageDimension(int List, int Which) override;
   int ImageCountOf(int List) override;
+  // Any index names the item's one picture, when it has one.
   bool IsValidImage(int List, int Index) override;
   void CopyImage(int List, int Index, TBitmap* Bitmap) override;
   bool IsMasked(int) override { return false; }

@@ -56,8 +56,12 @@ class TDCRCustomImageList : public qv::TCustomImageList, public TDCRItemOwner, p
   virtual TCanvas* ListCanvas(int List) = 0;
   virtual RECT ImageRect(int List, int Index) = 0;
   virtual int ImageDimension(int List, int Which) = 0;  // 0 width, 1 height
+  // The images of a list: -1 for a list index out of range in the image list and the
+  // connector, 0 in the bitmap list (none of the components asks it: they ask IsValidImage).
   virtual int ImageCountOf(int List) = 0;
-  bool IsValidImage(int List, int Index) override = 0;
+  // An index from 0 to below the list's image count (the bitmap list: any index names the
+  // item's one picture).
+  bool IsValidImage(int List, int Index) override { return ImageIndexInCount(Index, ImageCountOf(List)); }
   void CopyImage(int List, int Index, TBitmap* Bitmap) override = 0;
   virtual bool IsMasked(int List) = 0;
   virtual HPALETTE ListPalette(int List) = 0;

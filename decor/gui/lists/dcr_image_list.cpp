@@ -33,10 +33,6 @@ int TDCRImageList::ImageDimension(int List, int Which) {
 
 int TDCRImageList::ImageCountOf(int List) { return InRange(List) ? Image(List)->ImageCount() : -1; }
 
-bool TDCRImageList::IsValidImage(int List, int Index) {
-  return InRange(List) && Index >= 0 && Index < Image(List)->ImageCount();
-}
-
 void TDCRImageList::CopyImage(int List, int Index, TBitmap* B) {
   if (InRange(List)) Image(List)->CopyImage(Index, B);
 }

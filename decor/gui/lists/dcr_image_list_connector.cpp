@@ -127,11 +127,6 @@ int TDCRImageListConnector::ImageCountOf(int List) {
   return l ? l->Count() : 0;
 }
 
-bool TDCRImageListConnector::IsValidImage(int List, int Index) {
-  qv::TCustomImageList* l = BorList(List);
-  return l && Index >= 0 && Index < l->Count();
-}
-
 void TDCRImageListConnector::CopyImage(int List, int Index, TBitmap* Bitmap) {
   if (qv::TCustomImageList* l = BorList(List)) l->GetBitmap(Index, Bitmap);
 }

@@ -76,7 +76,6 @@ class TDCRImageListConnector : public TDCRCustomImageList {
   RECT ImageRect(int List, int Index) override;
   int ImageDimension(int List, int Which) override;
   int ImageCountOf(int List) override;
-  bool IsValidImage(int List, int Index) override;
   void CopyImage(int List, int Index, TBitmap* Bitmap) override;
   bool IsMasked(int List) override;
   HPALETTE ListPalette(int) override { return nullptr; }

@@ -23,12 +23,7 @@ TBrush::~TBrush() {
   OnChanging = TNotifyEvent();
   FreeHandle();
 }
-void TBrush::FreeHandle() {
-  if (!handle_) return;
-  Changing();
-  DeleteObject(handle_);
-  handle_ = nullptr;
-}
+void TBrush::FreeHandle() { ReleaseHandle(handle_); }
 void TBrush::SetColor(TColor v) {
   if (v == color_ && style_ != bsClear) return;
   FreeHandle();
@@ -84,12 +79,7 @@ TPen::~TPen() {
   OnChanging = TNotifyEvent();
   FreeHandle();
 }
-void TPen::FreeHandle() {
-  if (!handle_) return;
-  Changing();
-  DeleteObject(handle_);
-  handle_ = nullptr;
-}
+void TPen::FreeHandle() { ReleaseHandle(handle_); }
 void TPen::SetColor(TColor v) {
   if (v == color_) return;
   FreeHandle();

@@ -29,9 +29,7 @@ TFont::~TFont() {
 
 void TFont::FreeHandle() {
   if (!handle_) return;
-  Changing();
-  if (ownsHandle_) DeleteObject(handle_);
-  handle_ = nullptr;
+  ReleaseHandle(handle_, ownsHandle_);
   ownsHandle_ = true;
 }
 

@@ -57,6 +57,15 @@ class TGraphicsObject : public TPersistent {
  protected:
   void Changing();
   void Changed();
+  // Lets the object's handle go: whoever holds it selected is told first (OnChanging), an
+  // owned handle is deleted, and Handle is cleared. Nothing without a handle.
+  template <class H>
+  void ReleaseHandle(H& Handle, bool Owned = true) {
+    if (!Handle) return;
+    Changing();
+    if (Owned) DeleteObject(Handle);
+    Handle = nullptr;
+  }
 };
 
 class TFont : public TGraphicsObject {

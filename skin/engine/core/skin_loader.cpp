@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "core/skin_errors.h"
 #include "core/skin_utils.h"
@@ -575,80 +576,81 @@ class Loader {
     t_->VersionWarning = d.Version > 7.99;
   }
 
+  // The keys one state of a section is read with, and how its values are kept: the normal
+  // state's COLOR is turned into RGB when read, the hot state's HOTCOLOR is kept as written
+  // (its users turn it); a missing GRADIENTDATA reads as " ", a missing HOTGRADIENTDATA as "".
+  struct StateKeys {
+    SectionKey Color, FontColor, TCLeft, TCTop, TCRight, TCBottom, GlowColor, GlowSize, Transparency,
+        GradientPercent, GradientData, ImagePercent;
+    bool ColorToRgb;
+    std::string_view NoGradient;
+  };
+  static constexpr StateKeys kNormalState{
+      kColor, kFontColor, kTCLeft, kTCTop, kTCRight, kTCBottom, kGCol, kGSize,
+      kTransparency, kGradientPercent, kGradientData, kImagePercent, true, " "};
+  static constexpr StateKeys kHotState{
+      kHotColor, kHotFontColor, kHotTCLeft, kHotTCTop, kHotTCRight, kHotTCBottom, kHGCol, kHGSize,
+      kHotTransparency, kHotGradientPercent, kHotGradientData, kHotImagePercent, false, ""};
+
+  // Fills one state of a section from its keys.
+  template <typename IntRead, typename StrRead>
+  static void ReadState(TsGenState& st, const StateKeys& k, IntRead ri, StrRead rs) {
+    const int32_t color = ri(k.Color, 0xFFFFFF);
+    st.Color = k.ColorToRgb ? SkinColorToRGB(color) : color;
+    st.FontColor = ri(k.FontColor, 0);
+    st.TCLeft = ri(k.TCLeft, -1);
+    st.TCTop = ri(k.TCTop, -1);
+    st.TCRight = ri(k.TCRight, -1);
+    st.TCBottom = ri(k.TCBottom, -1);
+    st.GlowColor = SkinColorToRGB(ri(k.GlowColor, 0xFFFFFF));
+    st.GlowSize = U8(ri(k.GlowSize, 0));
+    st.Transparency = ri(k.Transparency, 0);
+    st.GradientPercent = ri(k.GradientPercent, 0);
+    st.GradientData = rs(k.GradientData, k.NoGradient);
+    if (st.GradientData.size() < 2) st.GradientPercent = 0;
+    else ParseGradientData(st.GradientData, st.GradientArray);
+    st.ImagePercent = ri(k.ImagePercent, 0);
+  }
+
+  // The section's own copies of a state's values (the normal ones, or the Hot... ones), in
+  // the order of StateValues.
+  static auto SectionCopy(TsGeneralData& s, bool hot) {
+    if (hot)
+      return std::tie(s.HotColor, s.HotFontColor, s.HotTCLeft, s.HotTCTop, s.HotTCRight, s.HotTCBottom,
+                      s.HotGlowColor, s.HotGlowSize, s.HotTransparency, s.HotGradientPercent, s.HotGradientData,
+                      s.HotGradientArray, s.HotImagePercent);
+    return std::tie(s.Color, s.FontColor, s.TCLeft, s.TCTop, s.TCRight, s.TCBottom, s.GlowColor, s.GlowSize,
+                    s.Transparency, s.GradientPercent, s.GradientData, s.GradientArray, s.ImagePercent);
+  }
+  static auto StateValues(const TsGenState& st) {
+    return std::tie(st.Color, st.FontColor, st.TCLeft, st.TCTop, st.TCRight, st.TCBottom, st.GlowColor,
+                    st.GlowSize, st.Transparency, st.GradientPercent, st.GradientData, st.GradientArray,
+                    st.ImagePercent);
+  }
+
   // Reads one section into its new record `s` through two readers (integers and strings)
-  // that know where the values come from; `states` is the section's STATES value.
+  // that know where the values come from; `states` is the section's STATES value. A section
+  // of fewer than two states takes its normal state as its hot one (its Hot... copies keep
+  // their defaults).
   template <typename IntRead, typename StrRead>
   void ReadSection(TsGeneralData& s, std::string_view name, IntRead ri, StrRead rs, int32_t states) {
     s.SectionName = name;
-    s.Color = SkinColorToRGB(ri(kColor, 0xFFFFFF));
     s.ReservedBoolean = BoolText(rs(kReservedBoolean, "0"));
     s.GiveOwnFont = BoolText(rs(kGiveOwnFont, "0"));
     s.Glow = ri(kGlow, 0);
     s.GlowMargin = ri(kGlowMargin, 0);
-    s.FontColor = ri(kFontColor, 0);
-    s.TCLeft = ri(kTCLeft, -1);
-    s.TCTop = ri(kTCTop, -1);
-    s.TCRight = ri(kTCRight, -1);
-    s.TCBottom = ri(kTCBottom, -1);
-    s.Transparency = ri(kTransparency, 0);
-    s.GradientPercent = ri(kGradientPercent, 0);
-    s.ImagePercent = ri(kImagePercent, 0);
-    s.GradientData = rs(kGradientData, " ");
-    if (s.GradientData.size() < 2) s.GradientPercent = 0;
-    else ParseGradientData(s.GradientData, s.GradientArray);
     s.ShowFocus = BoolText(rs(kShowFocus, "0"));
     s.FadingEnabled = BoolText(rs(kFadingEnabled, "0"));
     s.FadingIterations = Count32(ri(kFadingIterations, 5));
-    s.GlowColor = SkinColorToRGB(ri(kGCol, 0xFFFFFF));
-    s.GlowSize = U8(ri(kGSize, 0));
-    TsGenState& n = s.Props[0];
-    n.Color = s.Color;
-    n.FontColor = s.FontColor;
-    n.TCLeft = s.TCLeft;
-    n.TCTop = s.TCTop;
-    n.TCRight = s.TCRight;
-    n.TCBottom = s.TCBottom;
-    n.GradientPercent = s.GradientPercent;
-    n.GradientData = s.GradientData;
-    // The record is new, its states' stops empty: most sections have no gradient to copy.
-    if (!s.GradientArray.empty()) n.GradientArray = s.GradientArray;
-    n.ImagePercent = s.ImagePercent;
-    n.GlowColor = s.GlowColor;
-    n.GlowSize = s.GlowSize;
-    n.Transparency = s.Transparency;
     s.States = Count32(states);
+    ReadState(s.Props[0], kNormalState, ri, rs);
+    SectionCopy(s, false) = StateValues(s.Props[0]);
     if (s.States < 2) {
-      s.Props[1] = n;
+      s.Props[1] = s.Props[0];
       return;
     }
-    s.HotFontColor = ri(kHotFontColor, 0);
-    s.HotTCLeft = ri(kHotTCLeft, -1);
-    s.HotTCTop = ri(kHotTCTop, -1);
-    s.HotTCRight = ri(kHotTCRight, -1);
-    s.HotTCBottom = ri(kHotTCBottom, -1);
-    s.HotGlowColor = SkinColorToRGB(ri(kHGCol, 0xFFFFFF));
-    s.HotGlowSize = U8(ri(kHGSize, 0));
-    s.HotColor = ri(kHotColor, 0xFFFFFF);
-    s.HotTransparency = ri(kHotTransparency, 0);
-    s.HotGradientPercent = ri(kHotGradientPercent, 0);
-    s.HotGradientData = rs(kHotGradientData, "");
-    if (s.HotGradientData.size() < 2) s.HotGradientPercent = 0;
-    else ParseGradientData(s.HotGradientData, s.HotGradientArray);
-    s.HotImagePercent = ri(kHotImagePercent, 0);
-    TsGenState& h = s.Props[1];
-    h.Color = s.HotColor;
-    h.FontColor = s.HotFontColor;
-    h.TCLeft = s.HotTCLeft;
-    h.TCTop = s.HotTCTop;
-    h.TCRight = s.HotTCRight;
-    h.TCBottom = s.HotTCBottom;
-    h.GradientPercent = s.HotGradientPercent;
-    h.GradientData = s.HotGradientData;
-    if (!s.HotGradientArray.empty()) h.GradientArray = s.HotGradientArray;
-    h.ImagePercent = s.HotImagePercent;
-    h.GlowColor = s.HotGlowColor;
-    h.GlowSize = s.HotGlowSize;
-    h.Transparency = s.HotTransparency;
+    ReadState(s.Props[1], kHotState, ri, rs);
+    SectionCopy(s, true) = StateValues(s.Props[1]);
   }
 
   static bool BoolText(std::string_view v) { return v == "1" || SameText(v, "TRUE"); }

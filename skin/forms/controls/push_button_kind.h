@@ -1,6 +1,13 @@
 // What sets the two skinned push buttons apart: the plain button (TButton) and the bitmap
 // button (TBitBtn) share one body (skinned_push_button.cpp), which asks these answers and
-// never which kind of button it is.
+// never which kind of button it is. The two kinds differ in every answer, each at its own
+// place. What a user or a program can tell apart: a double click reaches the bitmap button
+// as one (the plain button's class takes none; both click twice), a mouse-up without a
+// press of the button's own reaches only the bitmap button's OnMouseUp, the bitmap button's
+// platform keeps its default look itself, and while the skin is being loaded only the
+// bitmap button's platform draws its face. The others change when a change is painted
+// (at once or at the next paint, with drawing off), not what the button shows: every
+// cache paint takes the control's font, and the classic face has no hot look.
 #pragma once
 #include <windows.h>
 

@@ -272,21 +272,26 @@ void TacCtrlAdapter::RestoreLabels() {
   }
 }
 
+template <class Item, class Ctl>
+Item* TacCtrlAdapter::ItemOf(std::vector<Item*>& List, Ctl* Control, bool& IsNew) {
+  auto found = std::find_if(List.begin(), List.end(), [&](Item* i) { return i && i->Control == Control; });
+  IsNew = found == List.end();
+  if (!IsNew) return *found;
+  Item* item = Create<Item>(this);
+  item->Control = Control;
+  List.push_back(item);
+  Watch(Control);
+  return item;
+}
+
 void TacCtrlAdapter::AttachControlSection(TWinControl* Control, const std::string& SkinSection) {
   if (!Control || Control->Tag() == kNeverSkinned || !Control->Parent() || SkinnedItself(Control)) return;
   bool canBeAdded = true;
   std::string section = SkinSection;
   canBeAdded = AskOnSkinItem(Control, section);
   if (!canBeAdded || dynamic_cast<TCustomFrame*>(Control)) return;
-  auto found = std::find_if(Items.begin(), Items.end(), [&](TacAdapterItem* i) { return i && i->Control == Control; });
-  TacAdapterItem* item = found != Items.end() ? *found : nullptr;
-  const bool isNew = !item;
-  if (isNew) {
-    item = Create<TacAdapterItem>(this);
-    item->Control = Control;
-    Items.push_back(item);
-    Watch(Control);
-  }
+  bool isNew = false;
+  TacAdapterItem* item = ItemOf(Items, Control, isNew);
   item->DefaultSection = section.empty();
   if (!section.empty()) item->SkinData->SetSkinSection(section);
   if (!isNew) {
@@ -310,16 +315,8 @@ void TacCtrlAdapter::AttachGraphControl(TControl* Control) {
     return;
   std::string section = kSpeedButtonSection;
   if (!AskOnSkinItem(Control, section)) return;
-  auto found = std::find_if(GraphicItems.begin(), GraphicItems.end(),
-                            [&](TacGraphItem* i) { return i && i->Control == Control; });
-  TacGraphItem* item = found != GraphicItems.end() ? *found : nullptr;
-  const bool isNew = !item;
-  if (isNew) {
-    item = Create<TacGraphItem>(this);
-    item->Control = Control;
-    GraphicItems.push_back(item);
-    Watch(Control);
-  }
+  bool isNew = false;
+  TacGraphItem* item = ItemOf(GraphicItems, Control, isNew);
   // The event may refuse a speed button but not choose its section.
   auto flat = SpeedButtonSupport().IsFlat;
   item->SkinData->SetSkinSection(flat && flat(Control) ? kSmallSpeedButtonSection : kSpeedButtonSection);

@@ -120,6 +120,9 @@ class TacCtrlAdapter : public TPersistent, public IacCtrlAdapter {
   void RestoreLabels();
   void Forget(TComponent* Component);
   void Watch(TComponent* Component);
+  // The item of Control in List; a new one (its control watched) when there is none yet.
+  template <class Item, class Ctl>
+  Item* ItemOf(std::vector<Item*>& List, Ctl* Control, bool& IsNew);
 
   TLabelWatch* watch_ = nullptr;
   std::vector<TSavedLabel> labels_;

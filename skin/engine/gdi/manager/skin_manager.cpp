@@ -32,7 +32,6 @@ namespace qv::skin {
 
 TsSkinManager* DefaultManager = nullptr;
 bool IsNTPlatform = false;
-bool LivePushActive = false;
 bool LivePushSeen = false;
 
 namespace {
@@ -263,13 +262,13 @@ void TsSkinManager::SetCommonSections(TStrings* Value) {
 void TsSkinManager::SetSaturation(int Value) {
   if (saturation_ == Value) return;
   saturation_ = Value;
-  ReloadForOptionChange(!LoadingOrReading() && !LivePushActive);
+  ReloadForOptionChange(!LoadingOrReading() && !livePushLoading_);
 }
 
 void TsSkinManager::SetHueOffset(int Value) {
   if (hueOffset_ == Value) return;
   hueOffset_ = Value;
-  ReloadForOptionChange(!LoadingOrReading() && !LivePushActive);
+  ReloadForOptionChange(!LoadingOrReading() && !livePushLoading_);
 }
 
 void TsSkinManager::SetSkinDirectory(const std::string& Value) {
@@ -313,7 +312,7 @@ void TsSkinManager::SetSkinName(const std::string& Value) {
   if (!active_) return;
   OnBeforeChange(this);
   const bool snapshot =
-      ExtendedBorders() && !LivePushActive && animEffects_->SkinChanging()->Active() && SnapshotForSkinChange(this);
+      ExtendedBorders() && !livePushLoading_ && animEffects_->SkinChanging()->Active() && SnapshotForSkinChange(this);
   LoadSkin({.NotReadyWhileLoading = true, .FolderFirstAfterLivePush = true, .NameOnError = &oldName,
             .ApplyWhileLoading = true});
   // No apply thaws the forms: the snapshots must not hold them back for good.
@@ -336,7 +335,7 @@ void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
   isPacked_ = read || (!folderFirst && !IsNoSuchFileError(error) && FileExists(PackedFileName()));
   try {
     if (read)
-      InstallTables(PackedTables(packed, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
+      InstallPackedSkin(packed);
     else if (isPacked_)
       LoadPackedSkin();
     else
@@ -352,7 +351,7 @@ void TsSkinManager::LoadSkin(const TacSkinLoadRequest& Request) {
   // apply, a button would keep the old skin's shape and a border window would show part of
   // its frame in the old skin. Fades are given up meanwhile as well.
   if (active_) {
-    if (!LivePushActive) ApplySkin(true);
+    if (!livePushLoading_) ApplySkin(true);
   } else {
     RemoveSkin();
   }
@@ -443,7 +442,11 @@ void TsSkinManager::LoadPackedSkin() {
   TacUnsetBytes bytes;
   DWORD error = ERROR_SUCCESS;
   if (!ReadWholeFile(PackedFileName(), bytes, error)) throw EFOpenError(Format(SFOpenError, {PackedFileName()}));
-  InstallTables(PackedTables(bytes, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
+  InstallPackedSkin(bytes);
+}
+
+void TsSkinManager::InstallPackedSkin(std::span<const uint8_t> Bytes) {
+  InstallTables(PackedTables(Bytes, ResolveSkinDirectory(skinDirectory_) + "\\", LoadOptions()), true);
 }
 
 void TsSkinManager::SetLiveSkinText(std::vector<std::string> Lines) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,6 @@ using TacGetExtraLineData = TEvent<void(TMenuItem* FirstItem, std::string& SkinS
 // Process-wide state of the manager unit.
 extern TsSkinManager* DefaultManager;
 extern bool IsNTPlatform;
-extern bool LivePushActive;  // a live push is being applied
 extern bool LivePushSeen;    // a live push has been received once (never cleared)
 // The built-in shadow pictures, 32-bit premultiplied (nil when the program has none).
 TacSkinImagePtr BuiltInShadow(bool Active);
@@ -131,6 +131,10 @@ class TsSkinManager : public TComponent {
   // cleared.
   void SetLiveSkinText(std::vector<std::string> Lines);
   void ClearLiveSkinText();
+  // The folder and name of a live push, set as one load that applies nothing (the push
+  // applies the skin afterwards); LivePushLoading holds meanwhile, however the load ends.
+  void LoadPushedSkin(const std::string& Directory, const std::string& Name);
+  bool LivePushLoading() const { return livePushLoading_; }
 
   // ---- the loaded skin
   TacSkinTables& Tables() { return *tables_; }
@@ -193,6 +197,8 @@ class TsSkinManager : public TComponent {
 
  private:
   void InstallTables(std::unique_ptr<TacSkinTables> Tables, bool Packed);
+  // The tables of a packed skin's bytes, its images named relative to the skins' folder.
+  void InstallPackedSkin(std::span<const uint8_t> Bytes);
   void ComputeShadows();
   void ClearTables();
   void ReloadForOptionChange(bool RefreshAllowed);
@@ -244,6 +250,7 @@ class TsSkinManager : public TComponent {
   TacSkinImagePtr shadowActive_, shadowInactive_;
   std::vector<std::string> liveText_;  // the live push's skin text while it is applied
   bool hasLiveText_ = false;
+  bool livePushLoading_ = false;
 };
 
 // Index is a section (an image) of Manager's skin; false without a manager.

@@ -10,17 +10,14 @@
 namespace qv::skin {
 
 LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager, LRESULT Result) {
-  if (!Data || !Manager || LivePushActive) return Result;
+  if (!Data || !Manager || Manager->LivePushLoading()) return Result;
   auto block = ParseLiveSkinBlock(Data->lpData, Data->cbData);
   if (!block) return Result;
   LivePushSeen = true;
   {
-    FlagScope pushing(LivePushActive, true);
     Manager->SetLiveSkinText(SplitLines(block->SkinText));
     ScopeExit dropText([Manager] { Manager->ClearLiveSkinText(); });
-    Manager->SetSkinDirectory(block->SkinDirectory);
-    Manager->SetSkinName(block->SkinName);
-    LivePushActive = false;
+    Manager->LoadPushedSkin(block->SkinDirectory, block->SkinName);
     TacSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
     const bool wasActive = changing->Active();
     changing->SetActive(false);
@@ -28,6 +25,12 @@ LRESULT LoadSkinFromCopyData(const COPYDATASTRUCT* Data, TsSkinManager* Manager,
     Manager->ApplySkin(true);
   }
   return 1;
+}
+
+void TsSkinManager::LoadPushedSkin(const std::string& Directory, const std::string& Name) {
+  FlagScope pushing(livePushLoading_, true);
+  SetSkinDirectory(Directory);
+  SetSkinName(Name);
 }
 
 }  // namespace qv::skin
