@@ -910,15 +910,15 @@ TEST_F(BorderFormTest, HoldsForAHideAndForADragAreEachLetGoByTheirOwnEnd) {
   int x = 200;
   // The owner's state holds the hide while the effect runs.
   const auto hide = [&] {
-    provider->StateFlags |= kHiddenByEffect;
+    Internals(provider).StateFlags() |= kHiddenByEffect;
     b->HoldShown();
   };
   const auto hideEnds = [&] {
-    provider->StateFlags &= ~kHiddenByEffect;
+    Internals(provider).StateFlags() &= ~kHiddenByEffect;
     b->ForgetShown();
   };
   const auto stateEnds = [&] {
-    provider->StateFlags &= ~kHiddenByEffect;
+    Internals(provider).StateFlags() &= ~kHiddenByEffect;
     b->UpdateBorderWindow(false, 255);
   };
   const struct Step {
@@ -937,7 +937,7 @@ TEST_F(BorderFormTest, HoldsForAHideAndForADragAreEachLetGoByTheirOwnEnd) {
       {"the owner's state holds neither", stateEnds, true, false},
       {"the drag ends", [&] { b->HoldWhileDragged(false); }, false, false},
   };
-  ASSERT_EQ(provider->StateFlags & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring), 0u);
+  ASSERT_EQ(Internals(provider).StateFlags() & (kHiddenByEffect | kBlendOnMoving | kMinimizing | kRestoring), 0u);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
     step.Act();
