@@ -11,6 +11,7 @@
 #include "gdi/manager/skin_effects.h"
 #include "skin_probes.h"
 #include "support/freed_memory_watch.h"
+#include "support/proc_in_front.h"
 
 namespace qv::skin {
 namespace {
@@ -306,14 +307,6 @@ TEST_F(GlowWindows, GlowIsAnEngineFormWithAReplaceablePicture) {
 // is hidden, is never reached through that procedure's next link while its window waits for
 // the queued messages that free it.
 TEST_F(GlowWindows, AGlowHookedOverIsNeverCalledOnceFreed) {
-  struct TOther : TObject {
-    TWndMethod Next;
-    int Seen = 0;
-    void Proc(TMessage& m) {
-      ++Seen;
-      Next(m);
-    }
-  };
   for (const bool hookedOver : {false, true}) {
     SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
     qv_test::FreedMemoryWatch watch;
@@ -324,11 +317,8 @@ TEST_F(GlowWindows, AGlowHookedOverIsNeverCalledOnceFreed) {
     ASSERT_GE(k, 0);
     TForm* window = glow->Window;
     HWND w = window->Handle();
-    TOther other;
-    if (hookedOver) {
-      other.Next = window->WindowProc;
-      window->WindowProc = TWndMethod(&other, &TOther::Proc);
-    }
+    qv_test::ProcInFront other;
+    if (hookedOver) other.PutInFront(window);
     HideGlowWindowByHandle(k);
     ASSERT_TRUE(IsWindow(w)) << "freed after the queued messages";
     EXPECT_NE(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(100, 100)), HTTRANSPARENT) << "the glow let go";

@@ -7,6 +7,7 @@
 
 #include "gui/forms/forms.h"
 #include "support/freed_memory_watch.h"
+#include "support/proc_in_front.h"
 
 namespace qv::skin {
 namespace {
@@ -36,17 +37,6 @@ class TTarget : public TObject {
   int Seen = 0;
 };
 using TWatchedTarget = qv_test::Watched<TTarget>;
-
-// Another party that puts its procedure in front afterwards.
-class TOther : public TObject {
- public:
-  TWndMethod Next;
-  int Seen = 0;
-  void Proc(TMessage& m) {
-    if (m.Msg == kProbe) ++Seen;
-    Next(m);
-  }
-};
 
 // Learns when the hook is freed.
 class TFreeWatch : public TComponent {
@@ -85,11 +75,8 @@ TEST(WindowProcHook, GivenBackOrForwardingWhoeverGoesFirst) {
     EXPECT_EQ(target->Seen, 1);
     EXPECT_EQ(form->Own, 1);
 
-    TOther other;
-    if (c.HookedOver) {
-      other.Next = form->WindowProc;
-      form->WindowProc = TWndMethod(&other, &TOther::Proc);
-    }
+    qv_test::ProcInFront other(kProbe);
+    if (c.HookedOver) other.PutInFront(form);
     if (c.ControlFirst) {
       Free(form);
       form = nullptr;
@@ -100,7 +87,7 @@ TEST(WindowProcHook, GivenBackOrForwardingWhoeverGoesFirst) {
       delete target;
       if (c.HookedOver) {
         EXPECT_FALSE(hookWatch.Freed) << "the other procedure's next link";
-        EXPECT_EQ(form->WindowProc, TWndMethod(&other, &TOther::Proc)) << "the other procedure stays in front";
+        EXPECT_EQ(form->WindowProc, other.Method()) << "the other procedure stays in front";
         form->Perform(kProbe);
         EXPECT_EQ(other.Seen, 1);
         EXPECT_EQ(form->Own, 2) << "passed on to the form's own procedure";

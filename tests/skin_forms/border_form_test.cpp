@@ -24,6 +24,7 @@
 #include "gui/controls/size_constraints.h"
 #include "skin_forms/screen_capture.h"
 #include "support/message_pump.h"
+#include "support/proc_in_front.h"
 #include "support/project_skin.h"
 #include "support/provider_test_access.h"
 
@@ -959,14 +960,6 @@ TEST_F(BorderFormTest, AWindowTakenAwayKeepsAProcedurePutInFrontOfTheBorders) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);
   ASSERT_NE(Border(), nullptr);
   TacBorderForm* b = provider->BorderForm();
-  struct TOther : TObject {
-    TWndMethod Next;
-    int Seen = 0;
-    void Proc(TMessage& m) {
-      ++Seen;
-      Next(m);
-    }
-  };
   for (const bool hookedOver : {false, true}) {
     SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
     const RECT br = BorderRect();
@@ -974,12 +967,9 @@ TEST_F(BorderFormTest, AWindowTakenAwayKeepsAProcedurePutInFrontOfTheBorders) {
     ASSERT_EQ(SendMessageW(Border(), WM_NCHITTEST, 0, frame), HTBORDERFRAME);
     TForm* w = b->BorderWnd;
     const TWndMethod own = b->WindowHook()->Saved();
-    TOther other;
-    const TWndMethod theirs(&other, &TOther::Proc);
-    if (hookedOver) {
-      other.Next = w->WindowProc;
-      w->WindowProc = theirs;
-    }
+    qv_test::ProcInFront other;
+    const TWndMethod theirs = other.Method();
+    if (hookedOver) other.PutInFront(w);
     TForm* taken = DetachBorderWindow(b);
     ASSERT_EQ(taken, w);
     EXPECT_EQ(b->BorderWnd, nullptr);

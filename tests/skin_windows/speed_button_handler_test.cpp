@@ -19,6 +19,7 @@
 #include "windows/adoption/ctrl_adapter.h"
 #include "windows/controls/buttons/speed_button_handler.h"
 #include "support/freed_memory_watch.h"
+#include "support/proc_in_front.h"
 #include "support/provider_test_access.h"
 #include "windows/adoption/window_adapters.h"
 
@@ -309,25 +310,14 @@ TEST_F(HandlerAloneTest, AHandlerHookedOverIsNotUnhookedFromUnderTheOtherHook) {
 // A procedure someone put in front of the handler's afterwards: the handler freed then is
 // never reached through that procedure's next link; the button's own procedure is.
 TEST_F(HandlerAloneTest, AHandlerHookedOverIsNeverCalledOnceFreed) {
-  struct TOther : TObject {
-    TWndMethod Next;
-    int Seen = 0;
-    void Proc(TMessage& m) {
-      ++Seen;
-      Next(m);
-    }
-  };
   for (const bool hookedOver : {false, true}) {
     SCOPED_TRACE(hookedOver ? "hooked over" : "alone");
     qv_test::FreedMemoryWatch watch;
     TacSpeedButtonHandler* h =
         new qv_test::Watched<TacSpeedButtonHandler>(button, data.get(), manager, "SPEEDBUTTON", true);
-    TOther other;
-    const TWndMethod theirs(&other, &TOther::Proc);
-    if (hookedOver) {
-      other.Next = button->WindowProc;
-      button->WindowProc = theirs;
-    }
+    qv_test::ProcInFront other;
+    const TWndMethod theirs = other.Method();
+    if (hookedOver) other.PutInFront(button);
     delete h;
     EXPECT_EQ(button->WindowProc, hookedOver ? theirs : original);
     button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
