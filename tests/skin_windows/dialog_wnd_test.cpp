@@ -963,7 +963,9 @@ TEST_F(DialogWndTest, HotLookOnTheScreenFollowsTheRealMouse) {
   EXPECT_NE(UpperHalfOnScreen(hot.get(), close), UpperHalfOnScreen(normal.get(), close)) << "no hot look";
   EXPECT_EQ(UpperHalfOnScreen(hot.get(), min), UpperHalfOnScreen(normal.get(), min)) << "another button turned hot";
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
-  Pump(150);
+  // The system tells the frame that the mouse left it once the cursor has rested off it for
+  // the hover time (Wine looks on a timer).
+  for (int waited = 0; adapter->HotButton != 0 && waited < 3000; waited += 50) Pump(50);
   test_screen::PumpPaints();
   const std::unique_ptr<TBitmap> left = test_screen::ScreenShot(dlg);
   EXPECT_EQ(UpperHalfOnScreen(left.get(), close), UpperHalfOnScreen(normal.get(), close)) << "the hot look stayed";
