@@ -102,6 +102,32 @@ TEST(WindowProcHook, GivenBackOrForwardingWhoeverGoesFirst) {
   }
 }
 
+// A released hook parked behind another procedure takes itself out once that procedure has
+// left: the form's own procedure is back, and nothing freed is called.
+TEST(WindowProcHook, AParkedHookLeavesOnceTheProcedureInFrontHasLeft) {
+  InitializeClassLibrary();
+  qv_test::FreedMemoryWatch watch;
+  auto* form = Create<TCountingForm>(nullptr);
+  const TWndMethod own = form->WindowProc;
+  TTarget* target = new TWatchedTarget(form);
+  TFreeWatch hookWatch;
+  hookWatch.Watched = target->Hook.get();
+  target->Hook->FreeNotification(&hookWatch);
+  qv_test::ProcInFront other(kProbe);
+  other.PutInFront(form);
+  delete target;
+  ASSERT_FALSE(hookWatch.Freed) << "parked behind the other procedure";
+  form->WindowProc = other.Next;  // the other procedure takes itself out
+  form->Perform(kProbe);
+  EXPECT_EQ(form->Own, 1) << "the message still reaches the form";
+  EXPECT_TRUE(hookWatch.Freed);
+  EXPECT_EQ(form->WindowProc, own);
+  form->Perform(kProbe);
+  EXPECT_EQ(form->Own, 2);
+  Free(form);
+  EXPECT_EQ(qv_test::FreedMemoryWatch::Touches(), 0) << "a freed target was called";
+}
+
 // A target that lets go of its hook while it handles a message: the rest of the message
 // still reaches the form, and the form's own procedure is back for the next one.
 TEST(WindowProcHook, ReleasedFromInsideItsOwnTarget) {

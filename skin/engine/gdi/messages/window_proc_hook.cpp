@@ -19,10 +19,18 @@ bool TacWindowProcHook::InPlace() const {
 void TacWindowProcHook::Proc(TMessage& Message) {
   // The target may release this hook (and free it) while it runs: nothing here touches the
   // hook after the call.
-  if (target_)
+  if (target_) {
     target_(Message);
-  else
-    saved_(Message);
+    return;
+  }
+  // Released and parked behind another procedure: once that one has taken itself out again,
+  // the hook is the control's WindowProc once more and takes itself out too.
+  const TWndMethod next = saved_;
+  if (InPlace()) {
+    control_->WindowProc = next;
+    Free(this);
+  }
+  next(Message);
 }
 
 void TacWindowProcHook::Release(TacWindowProcHook*& H) {

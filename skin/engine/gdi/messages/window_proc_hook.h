@@ -5,7 +5,9 @@
 // Released, the hook takes itself out when it is still the control's WindowProc: the saved
 // procedure goes back and the hook is freed. When someone has put a procedure of their own
 // in front of it meanwhile, that procedure's next link is this hook: the hook then stays,
-// passing every message straight to the saved procedure, until the control is freed. Nothing
+// passing every message straight to the saved procedure, until the control is freed or the
+// other procedure has taken itself out again (the next message finds the hook in front and
+// the hook takes itself out as well). Nothing
 // ever calls a freed target or a freed hook, whoever hooks over whom and whichever goes first.
 #pragma once
 #include <memory>
@@ -27,8 +29,6 @@ class TacWindowProcHook : public TComponent {
   void PassOn(TMessage& Message) const { saved_(Message); }
   // Puts Next where messages are passed on; Next itself passes them on to Saved() as it was.
   void ChainBehind(TWndMethod Next) { saved_ = Next; }
-  // The control, until it is freed.
-  TControl* Control() const { return control_; }
   // Still the control's WindowProc.
   bool InPlace() const;
 
