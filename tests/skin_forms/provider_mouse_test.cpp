@@ -221,15 +221,11 @@ TEST_F(ProviderMouseTest, HoverStaysWhenTheMouseComesFromTheClient) {
   EXPECT_EQ(Internals(provider).ButtonClose().State, 0);
 }
 
+using test_screen::UpperHalfOnScreen;
+
 // What the user sees: the real mouse resting on the close button gives it its hot look on the
 // screen, and only it; off the form the button looks as before. The rows compared lie above
 // the button's middle, where the cursor is not drawn.
-std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
-  std::vector<COLORREF> px;
-  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
-    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(test_screen::ShotPixel(Shot, x, y));
-  return px;
-}
 
 TEST_F(ProviderMouseTest, HotLookOnTheScreenFollowsTheRealMouse) {
   MakeForm(bsSizeable, biSystemMenu | biMinimize | biMaximize);

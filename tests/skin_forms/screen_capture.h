@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
+#include "core/skin_utils.h"
 #include "gdi/pictures/bitmap32_gdi.h"
 #include "gui/forms/forms.h"
 
@@ -41,6 +43,15 @@ inline COLORREF ShotPixel(TBitmap* Shot, int x, int y) {
 }
 
 // Repaints the window and its children at once and returns what the screen shows of it.
+// A caption button's look on a screen shot: the rows above its middle, where the cursor is
+// not drawn.
+inline std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
+  std::vector<COLORREF> px;
+  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
+    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(ShotPixel(Shot, x, y));
+  return px;
+}
+
 inline std::unique_ptr<TBitmap> ShownNow(HWND Wnd) {
   RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpPaints();

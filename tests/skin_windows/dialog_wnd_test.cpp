@@ -931,14 +931,7 @@ TEST_F(DialogWndTest, LeavingTheFrameClearsTheHotButton) {
   EXPECT_EQ(adapter->ButtonClose.State, 0);
 }
 
-// What the screen shows of a caption button: the rows above its middle, where the cursor is
-// not drawn.
-std::vector<COLORREF> UpperHalfOnScreen(TBitmap* Shot, const TacRect& R) {
-  std::vector<COLORREF> px;
-  for (int y = R.Top + 1; y < (R.Top + R.Bottom) / 2 - 2; ++y)
-    for (int x = R.Left + 1; x < R.Right - 1; ++x) px.push_back(test_screen::ShotPixel(Shot, x, y));
-  return px;
-}
+using test_screen::UpperHalfOnScreen;
 
 // The real mouse over the close button shows it hot on the screen, and only it; moved off
 // the dialog the button looks as before.
